@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with the sanitizers and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+./setup-deps.sh
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DTREV_SANITIZE=ON
+cmake --build build -j "$jobs"
+export QT_QPA_PLATFORM=offscreen
+# Qt's font and platform libraries keep memory until exit: leaks are not reported.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd build
+ctest --output-on-failure -j "$jobs"

@@ -1,0 +1,6 @@
+#include "TempFolderTest.h"
+
+void TempFolderTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid()) << "could not create a temporary folder";
+}
