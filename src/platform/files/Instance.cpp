@@ -18,7 +18,11 @@ namespace files {
 namespace {
 
 constexpr qint64 maxPosition = std::numeric_limits<qint64>::max();
-constexpr int batchSizes[] = {1, 8, 32, 128};
+// Rows read at once: a browse reads on (32, then 128 at a time); a lookup that read one
+// record after its last positioning starts with a few.
+constexpr int browseBatch = 32;
+constexpr int lookupBatch = 4;
+constexpr int laterBatch = 128;
 
 QString nameOf(const DataFile &file)
 {
@@ -439,6 +443,8 @@ void Instance::positionAt(int key, Anchor anchor, QByteArray image, qint64 nextP
     m_anchorPrevious = previousPosition;
     m_ahead.clear();
     m_aheadIndex = 0;
+    m_lookup = m_servedSincePositioning == 1;
+    m_servedSincePositioning = 0;
     m_batch = 0;
 }
 
@@ -493,7 +499,7 @@ bool Instance::fetch(bool forward)
     }
     const bool fromEdge = m_anchor != Anchor::At;
     const auto *key = keySql(m_sequenceKey);
-    const int limit = batchSizes[std::min<int>(m_batch++, std::size(batchSizes) - 1)];
+    const int limit = m_batch++ > 0 ? laterBatch : m_lookup ? lookupBatch : browseBatch;
     sqlite3_stmt *s = nullptr;
     if (!key) {
         s = m_connection->prepare(forward ? m_schema->recordOrderNextSql()
@@ -550,6 +556,7 @@ bool Instance::serve(Row &row)
         m_record->setMemo(int(m), row.memos[m]);
     m_current = row.position;
     m_currentChanges = row.changes;
+    ++m_servedSincePositioning;
     m_lastBytes = m_file.layout().recordSize;
     m_anchor = Anchor::At;
     m_anchorImage = row.image;

@@ -164,7 +164,7 @@ QByteArray TableSchema::quote(const QString &identifier)
 
 std::shared_ptr<const TableSchema> TableSchema::of(const Layout &layout, const QString &table)
 {
-    static QHash<QString, std::shared_ptr<const TableSchema>> cache;
+    static auto &cache = *new QHash<QString, std::shared_ptr<const TableSchema>>; // never freed
     const QString key =
         QString::number(reinterpret_cast<quintptr>(&layout)) + u'|' + table.toUpper();
     auto &entry = cache[key];
@@ -303,40 +303,49 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
     const QByteArray orderPrevious =
         " ORDER BY " + join(descending, ",") + ",_position DESC LIMIT " + limitParam;
 
-    // Keyset condition past the anchor (values ?1..?n, position ?n+1) in key order.
-    const auto after = [&](bool forward) {
-        const bool uniform =
-            std::none_of(k.descending.begin(), k.descending.end(), [](bool d) { return d; });
+    const QByteArray optAnd = opt.isEmpty() ? QByteArray() : " AND " + opt;
+    const QByteArray optWhere = opt.isEmpty() ? QByteArray() : " WHERE " + opt;
+    bool collated = false;
+    for (int c : k.columns)
+        collated = collated || (noCase && isText(m_columns[c].type));
+    const bool uniform = !collated && std::none_of(k.descending.begin(), k.descending.end(),
+                                                   [](bool d) { return d; });
+
+    // The rows past the anchor (values ?1..?n, position ?n+1) in key order. A plain
+    // ascending key compares the row value at once; otherwise SQLite would use the
+    // index for the first column only, so the rows are taken as a chain of index
+    // ranges: same values and a later position, then a greater last component with
+    // the others equal, and so on down to a greater first component.
+    const auto past = [&](bool forward) -> QByteArray {
+        const QByteArray &order = forward ? orderNext : orderPrevious;
         if (uniform) {
             std::vector<QByteArray> params;
             for (int i = 0; i < n; ++i)
                 params.push_back(param(i + 1));
-            return "(" + join(exprs, ",") + ",_position)" + (forward ? ">" : "<") + "(" +
-                   join(params, ",") + "," + positionParam + ")";
+            return m_selectList + " WHERE (" + join(exprs, ",") + ",_position)" +
+                   (forward ? ">" : "<") + "(" + join(params, ",") + "," + positionParam + ")" +
+                   optAnd + order;
         }
-        std::vector<QByteArray> terms;
-        for (int i = 0; i <= n; ++i) {
+        std::vector<QByteArray> branches;
+        for (int i = n; i >= 0; --i) {
             std::vector<QByteArray> parts;
             for (int j = 0; j < i; ++j)
                 parts.push_back(exprs[j] + "=" + param(j + 1));
-            if (i < n) {
+            if (i == n) {
+                parts.push_back(QByteArray("_position") + (forward ? ">" : "<") + positionParam);
+            } else {
                 const bool greater = forward != k.descending[i];
                 parts.push_back(exprs[i] + (greater ? ">" : "<") + param(i + 1));
-            } else {
-                parts.push_back(QByteArray("_position") + (forward ? ">" : "<") + positionParam);
             }
-            terms.push_back("(" + join(parts, " AND ") + ")");
+            branches.push_back("SELECT * FROM (" + m_selectList + " WHERE " + join(parts, " AND ") +
+                               optAnd + order + ")");
         }
-        const bool leadGreater = forward != k.descending[0];
-        return exprs[0] + (leadGreater ? ">=" : "<=") + param(1) + " AND (" + join(terms, " OR ") +
-               ")";
+        return join(branches, " UNION ALL ") + " LIMIT " + limitParam;
     };
-    const QByteArray optAnd = opt.isEmpty() ? QByteArray() : " AND " + opt;
-    const QByteArray optWhere = opt.isEmpty() ? QByteArray() : " WHERE " + opt;
     k.nextFromStart = m_selectList + optWhere + orderNext;
     k.previousFromEnd = m_selectList + optWhere + orderPrevious;
-    k.nextAfter = m_selectList + " WHERE " + after(true) + optAnd + orderNext;
-    k.previousBefore = m_selectList + " WHERE " + after(false) + optAnd + orderPrevious;
+    k.nextAfter = past(true);
+    k.previousBefore = past(false);
     std::vector<QByteArray> equal;
     for (int i = 0; i < n; ++i)
         equal.push_back(exprs[i] + "=" + param(i + 1));
