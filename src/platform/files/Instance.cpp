@@ -80,6 +80,11 @@ FileHooks *Instance::hooks()
 
 bool Instance::fail(int rc)
 {
+    if (rc == SQLITE_MISMATCH) { // refused before SQLite saw it
+        setError(DriverError, QStringLiteral("Valor decimal inválido no registro"));
+        setErrorFile(m_file.label());
+        return false;
+    }
     return failFromSqlite(rc, m_connection ? m_connection->db() : nullptr, m_file.label());
 }
 
@@ -761,8 +766,8 @@ bool Instance::add()
         ok = s != nullptr;
         if (ok) {
             StatementScope scope(s);
-            m_schema->bindRecord(s, 1, *m_record);
-            const int rc = sqlite3_step(s);
+            const int rc =
+                m_schema->bindRecord(s, 1, *m_record) < 0 ? SQLITE_MISMATCH : sqlite3_step(s);
             if (rc == SQLITE_DONE) {
                 position = sqlite3_last_insert_rowid(m_connection->db());
             } else {
@@ -831,7 +836,7 @@ bool Instance::put()
             sqlite3_bind_int64(s, next, m_current);
             if (watched)
                 sqlite3_bind_int64(s, next + 1, m_watchedChanges);
-            const int rc = sqlite3_step(s);
+            const int rc = next < 0 ? SQLITE_MISMATCH : sqlite3_step(s);
             if (rc != SQLITE_DONE) {
                 ok = false;
                 if ((rc & 0xFF) == SQLITE_CONSTRAINT) {

@@ -89,6 +89,37 @@ template <class V> long long loadInteger(const char *p)
     return v;
 }
 
+// Packed decimal as rt::Decimal lays it out (digits high nibble first, the sign in the
+// last nibble: 0x0D or 0x0B negative), without exceptions on the hot path. False when
+// a nibble is not a digit.
+bool unpack(const char *p, int size, __int128 &units)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(p);
+    __int128 magnitude = 0;
+    for (int nibble = 0; nibble < 2 * size - 1; ++nibble) {
+        const unsigned digit = (nibble % 2 == 0) ? (in[nibble / 2] >> 4) : (in[nibble / 2] & 0x0F);
+        if (digit > 9)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    const unsigned sign = in[size - 1] & 0x0F;
+    units = (sign == 0x0D || sign == 0x0B) ? -magnitude : magnitude;
+    return true;
+}
+
+void pack(__int128 units, char *p, int size)
+{
+    auto *out = reinterpret_cast<unsigned char *>(p);
+    std::memset(out, 0, size);
+    out[size - 1] = units < 0 ? 0x0D : 0x00;
+    unsigned __int128 magnitude = units < 0 ? -units : units;
+    for (int nibble = 2 * size - 2; nibble >= 0 && magnitude != 0; --nibble) {
+        const auto digit = static_cast<unsigned char>(magnitude % 10);
+        magnitude /= 10;
+        out[nibble / 2] |= (nibble % 2 == 0) ? static_cast<unsigned char>(digit << 4) : digit;
+    }
+}
+
 long long integerAt(const char *p, FieldType type)
 {
     switch (type) {
@@ -107,13 +138,13 @@ long long integerAt(const char *p, FieldType type)
     }
 }
 
-void bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const char *image,
+bool bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const char *image,
                 bool search)
 {
     const char *p = image + c.offset;
     if (c.raw) {
         sqlite3_bind_blob(s, param, p, c.size, SQLITE_TRANSIENT);
-        return;
+        return true;
     }
     switch (c.type) {
     case FieldType::String:
@@ -126,7 +157,7 @@ void bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const 
                 ++high;
             if (n > 0 && high == n) {
                 sqlite3_bind_text(s, param, "\xF4\x8F\xBF\xBF", 4, SQLITE_STATIC);
-                return;
+                return true;
             }
             if (c.type == FieldType::String)
                 while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
@@ -135,21 +166,22 @@ void bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const 
             n = clippedLength(p, n);
         }
         bindText(s, param, p, n);
-        return;
+        return true;
     }
     case FieldType::Decimal: {
-        const auto value = rt::Decimal::fromPacked(QByteArray(p, c.size), c.digits, c.places);
+        __int128 units = 0;
+        const bool valid = unpack(p, c.size, units);
         if (decimalAsInteger(c))
-            sqlite3_bind_int64(s, param,
-                               static_cast<sqlite3_int64>(value.rounded(c.places).units()));
+            sqlite3_bind_int64(s, param, static_cast<sqlite3_int64>(units));
         else
-            sqlite3_bind_text(s, param, value.toString(c.places).toLatin1().constData(), -1,
-                              SQLITE_TRANSIENT);
-        return;
+            sqlite3_bind_text(
+                s, param, rt::Decimal::fromUnits(units, c.places).toString().toLatin1().constData(),
+                -1, SQLITE_TRANSIENT);
+        return valid || search;
     }
     default:
         sqlite3_bind_int64(s, param, integerAt(p, c.type));
-        return;
+        return true;
     }
 }
 
@@ -400,16 +432,17 @@ void TableSchema::readRow(sqlite3_stmt *s, char *image, std::vector<QByteArray> 
                 p[c.size - 1] = '\0';
             break;
         case FieldType::Decimal: {
-            rt::Decimal value;
+            __int128 units = 0;
             if (decimalAsInteger(c)) {
-                value = rt::Decimal::fromUnits(sqlite3_column_int64(s, col), c.places);
+                units = sqlite3_column_int64(s, col);
             } else {
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
-                value =
-                    rt::Decimal::parse(std::string_view(text ? text : "0")).value_or(rt::Decimal());
+                units = rt::Decimal::parse(std::string_view(text ? text : "0"))
+                            .value_or(rt::Decimal())
+                            .rounded(c.places)
+                            .units();
             }
-            const auto packed = value.toPacked(c.digits, c.places);
-            std::memcpy(p, packed.constData(), std::min<qsizetype>(packed.size(), c.size));
+            pack(units, p, c.size); // a value too long keeps its low-order digits
             break;
         }
         case FieldType::Byte:
@@ -449,7 +482,8 @@ int TableSchema::bindRecord(sqlite3_stmt *s, int first, const RecordBase &record
 {
     int param = first;
     for (const auto &c : m_columns)
-        bindColumn(s, param++, c, record.data(), false);
+        if (!bindColumn(s, param++, c, record.data(), false))
+            return -1;
     for (size_t m = 0; m < m_memoColumns.size(); ++m, ++param) {
         const auto &bytes = record.memo(int(m));
         if (m_layout.memos[m].blob) {
