@@ -185,8 +185,7 @@ Picture Picture::parse(QStringView text)
             p.m_minus = true;
             ++pos;
         }
-        if (pos < body.size() && (body[pos] == QLatin1Char('0') || body[pos] == QLatin1Char('_') ||
-                                  body[pos] == QLatin1Char('*'))) {
+        if (pos < body.size() && (body[pos] == QLatin1Char('0') || body[pos] == QLatin1Char('_'))) {
             p.m_fill = body[pos] == QLatin1Char('0') ? Fill::Zeros : Fill::Blanks;
             ++pos;
         }

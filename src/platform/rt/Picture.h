@@ -14,7 +14,7 @@ namespace rt {
 // and to read typed text back (deformat). Pictures are accepted with or without
 // the leading "@" and in any case:
 //
-//   numbers   n[-][0|_|*]width[grouping][. or `][places][-][B]
+//   numbers   n[-][0|_]width[grouping][. or `][places][-][B]
 //             "n03" zero-filled, "n_8" blank-filled (neither groups thousands);
 //             a '.' ',' or '_' right after the width is the thousands separator;
 //             then '.' gives a decimal point and '`' a decimal comma ("n-14.`2"
