@@ -84,6 +84,7 @@ public:
     {
         return formatInteger(static_cast<long long>(value));
     }
+    template <std::floating_point F> QString format(F) const = delete; // use a Decimal
     // String: the text padded or cut. Pattern: the digits found in the text, as
     // stored without the pattern's punctuation. Other kinds read the text as a
     // plain number first (blank or not a number counts as 0).

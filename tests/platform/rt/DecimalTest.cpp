@@ -23,6 +23,9 @@ QByteArray bytes(std::initializer_list<unsigned char> list)
     return out;
 }
 
+static_assert(!std::is_constructible_v<Decimal, double>, "doubles must not truncate silently");
+static_assert(std::is_constructible_v<Decimal, unsigned>);
+
 } // namespace
 
 TEST(DecimalText, ParsesAndPrintsWithoutLocale)
