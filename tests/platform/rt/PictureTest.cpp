@@ -271,6 +271,7 @@ TEST(PictureDates, ReadsWhatUsersTypeAndRefusesImpossibleDates)
         {"@d06", "23/3/24", saturday23March2024},
         {"@d06", "23-03-2024", saturday23March2024},
         {"@d06", "29/02/2024", leapDay},
+        {"@d06", "2024-03-23", saturday23March2024},
         {"@d06", "29/02/2023", -1},
         {"@d06", "32/01/2024", -1},
         {"@d06", "00/01/2024", -1},
