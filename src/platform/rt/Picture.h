@@ -95,7 +95,8 @@ public:
     // Number (and Pattern: its digits). Blank text is 0. A minus is refused when
     // the picture does not allow one, and so is a value too wide for the picture.
     std::optional<Decimal> deformatNumber(QStringView text) const;
-    // Date: day number; blank text is 0 (no date); an impossible date is nullopt.
+    // Date: day number; blank text is 0 (no date); an impossible date is nullopt
+    // (where a bad date simply means no date, take value_or(0)).
     std::optional<int32_t> deformatDate(QStringView text) const;
     // Time: hundredths of a second since midnight; blank text is 0.
     std::optional<int32_t> deformatTime(QStringView text) const;
