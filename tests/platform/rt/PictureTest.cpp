@@ -29,7 +29,7 @@ int32_t hundredths(int h, int m, int s = 0)
 
 } // namespace
 
-TEST(PictureParse, ReadsTheParts)
+TEST(PictureParse, ReadsEachElement)
 {
     const Picture comma = pic("@n-15.`2");
     EXPECT_EQ(comma.kind(), Picture::Kind::Number);
