@@ -135,11 +135,10 @@ bool Instance::open(int mode)
     }
     {
         auto *s = c->prepare("SELECT layout FROM _layouts WHERE name=?1");
-        if (!s) {
-            if (!tableExists(*c, where.table)) {
-                setError(FileNotFound);
-                setErrorFile(m_file.label());
-            }
+        if (!s) { // no layouts recorded: a database that this engine did not make
+            if (errorCode() != InvalidDataFile)
+                setError(tableExists(*c, where.table) ? InvalidDataFile : FileNotFound);
+            setErrorFile(m_file.label());
             return false;
         }
         StatementScope scope(s);
