@@ -148,3 +148,21 @@ TEST_F(ContextsTest, LockHeldByAnotherStationFailsAfterTheTimeOut)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContextsTest, ContextEndingWhileCurrentClosesItsFiles)
+{
+    auto *previous = &rt::Context::current();
+    {
+        rt::Context ending;
+        rt::Context::setCurrent(&ending);
+        ASSERT_TRUE(ITEM.open());
+        ASSERT_TRUE(addItem(1, u"A"_s));
+    } // destroyed while current, as the process's first context is at exit
+    rt::Context::setCurrent(previous);
+    ITEM.close();
+    EXPECT_TRUE(ITEM.open(files::ReadWriteExclusive)); // no instance of it is left open
+}
+
+} // namespace
