@@ -1,6 +1,7 @@
 #include "FilesFixture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <sqlite3.h>
 
 #include "platform/files/FileName.h"
@@ -163,6 +164,27 @@ TEST_F(ContextsTest, ContextEndingWhileCurrentClosesItsFiles)
     rt::Context::setCurrent(previous);
     ITEM.close();
     EXPECT_TRUE(ITEM.open(files::ReadWriteExclusive)); // no instance of it is left open
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContextsTest, SameFolderByAnotherPathIsTheSameDatabase)
+{
+    ASSERT_TRUE(QFile::link(folder(), pathOf("alias")));
+    rt::Context holder;
+    files::File<ItemRecord> viaAlias{"ITEMALIAS", "ALI"};
+    viaAlias.setName(pathOf("alias/ITEM"));
+    auto *held = in(
+        holder, [&] { return viaAlias.open() ? new files::Transaction({&viaAlias}, 1) : nullptr; });
+    ASSERT_TRUE(held && held->active());
+    QElapsedTimer timer;
+    timer.start();
+    files::Transaction tx({&ITEM}, 20);
+    EXPECT_FALSE(tx.active());
+    EXPECT_LT(timer.elapsed(), 5000); // recognised as this process's own lock
+    delete held;
 }
 
 } // namespace
