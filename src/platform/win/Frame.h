@@ -24,8 +24,8 @@ public:
     QMainWindow *mainWindow() const { return m_main; }
     QMdiArea *mdiArea() const { return m_area; }
 
-    // The procedure window of the active MDI child's context (the one it is working
-    // in), or nullptr.
+    // The window the active MDI child's context works in (the last it opened, message
+    // boxes aside), or nullptr.
     Window *activeWindow() const;
     // Posts an event to that window (the toolbar's record buttons go there).
     bool forward(int event);
