@@ -38,6 +38,15 @@ Window *Window::topOf(rt::Context &context)
     return WindowStack::of(context).top();
 }
 
+bool Window::postTo(rt::Context &context, int event)
+{
+    Window *window = WindowStack::of(context).working();
+    if (!window)
+        return false;
+    window->post(event);
+    return true;
+}
+
 void Window::open(QMdiArea *area)
 {
     if (m_state != State::New)

@@ -71,6 +71,11 @@ public:
 
     // The window a context is working in (the last one it opened), or nullptr.
     static Window *topOf(rt::Context &context);
+    // Posts to the window that takes a context's events: the last one it opened,
+    // message boxes aside (the window under a question holds the event until the
+    // question is answered). False when the context has no such window.
+    static bool postTo(rt::Context &context, int event);
+    virtual bool takesPostedEvents() const { return true; }
 
 signals:
     void posted(int event);

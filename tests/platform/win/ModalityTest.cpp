@@ -194,12 +194,12 @@ TEST_F(ModalityTest, ClosingTheFrameEndsEveryWaitingChain)
 
 TEST_F(ModalityTest, WaitingHoldsTimerTicksAndPostedEvents)
 {
-    h.start([this] { return process(&run); });
+    rt::Context &context = h.start([this] { return process(&run); });
     ASSERT_TRUE(h.waitFor([&] { return run.slices >= 3; }));
     ASSERT_TRUE(h.click("?Cancel"));
     ASSERT_TRUE(h.messageBox());
-    auto *progress = h.find<win::Window>("Progresso");
-    progress->post(1023);
+    // Posted to the context: the progress window takes it, not the question.
+    ASSERT_TRUE(win::Window::postTo(context, 1023));
 
     const int slicesWhileAsking = run.slices;
     h.settle(100);
