@@ -58,6 +58,8 @@ void Window::open(QMdiArea *area)
         return;
     }
     m_state = State::Open;
+    static quint64 openings = 0;
+    m_openingOrder = ++openings;
     if (area) {
         m_sub = new QMdiSubWindow;
         m_sub->setWidget(this);
@@ -66,10 +68,7 @@ void Window::open(QMdiArea *area)
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *activated) {
             if (activated && activated == m_sub && m_waiting) {
                 // Keep the callee on top: activating a waiting window shows what it waits for.
-                QTimer::singleShot(0, this, [this] {
-                    if (Window *top = topOf(*m_context); top && top != this)
-                        top->bringToFront();
-                });
+                QTimer::singleShot(0, this, &Window::raiseCallees);
             }
         });
     }
@@ -92,6 +91,13 @@ void Window::bringToFront()
         raise();
         activateWindow();
     }
+}
+
+void Window::raiseCallees()
+{
+    const auto stack = WindowStack::of(*m_context).windows();
+    for (auto i = stack.indexOf(this) + 1; i > 0 && i < stack.size(); ++i)
+        stack[i]->bringToFront();
 }
 
 void Window::closeEvent(QCloseEvent *event)
@@ -122,10 +128,7 @@ void Window::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !m_sub && isWindow() && isActiveWindow() &&
         m_waiting) {
-        QTimer::singleShot(0, this, [this] {
-            if (Window *top = topOf(*m_context); top && top != this)
-                top->bringToFront();
-        });
+        QTimer::singleShot(0, this, &Window::raiseCallees);
     }
 }
 

@@ -144,7 +144,9 @@ TEST_F(ModalityTest, ToolbarEventsGoToTheActiveWindowsContext)
     // A's browse is active but waits: the event goes to the window A works in, the form,
     // which holds it while its question is open.
     frame->mdiArea()->setActiveSubWindow(browse->subWindow());
-    h.settle(20);
+    // The callee is kept on top of its waiting caller.
+    EXPECT_TRUE(
+        h.waitFor([&] { return frame->mdiArea()->activeSubWindow() == form->subWindow(); }));
     EXPECT_EQ(frame->activeWindow(), form);
     ASSERT_TRUE(frame->forward(2008));
     h.settle(50);
