@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 #include <QtDebug>
 #include <exception>
 
@@ -72,10 +73,15 @@ void Window::open(QMdiArea *area)
             }
         });
     }
+    Window *caller = stack.top();
     stack.push(this);
     if (m_sub)
         m_sub->show();
     show();
+    if (!m_sub && isWindow() && caller && windowHandle() && caller->window()->windowHandle()) {
+        // The window manager keeps a callee above its caller, without any modality.
+        windowHandle()->setTransientParent(caller->window()->windowHandle());
+    }
     bringToFront();
     restartTimer();
     scheduleDelivery();
