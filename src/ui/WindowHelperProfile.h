@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/DecorationRule.h"
+
+namespace ui {
+
+// Which window helpers a kind of window gets.
+struct WindowHelperProfile
+{
+    bool placeOnMonitor = true; // moved onto a visible monitor after opening
+    bool decorate = true;       // drawn backings behind the controls
+    unsigned decorationRules = unsigned(DecorationRuleSet::All);
+    bool focusHighlight = true; // box around the control with the focus
+    bool windowFont = true;     // the program-wide window font
+    bool keepPlacement = true;  // placement restored at opening and saved at close
+
+    // Browses, forms, selection and settings windows, the frame, the print preview.
+    static WindowHelperProfile standard();
+    // The login splash and the backup reminder: no window font.
+    static WindowHelperProfile splash();
+    // The message window: no decoration.
+    static WindowHelperProfile message();
+    // The processes over the audit files: focus highlight and kept placement only.
+    static WindowHelperProfile auditProcess();
+    // Processes with a progress bar, reports, postings, the update check: no helper acts.
+    static WindowHelperProfile none();
+
+    // The same, neither restoring nor saving the placement (the about, status,
+    // quick-access, password-change, file-conversion and product-selection windows).
+    WindowHelperProfile withoutPlacement() const;
+};
+
+} // namespace ui
