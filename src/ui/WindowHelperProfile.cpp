@@ -11,6 +11,7 @@ WindowHelperProfile WindowHelperProfile::splash()
 {
     WindowHelperProfile profile;
     profile.windowFont = false;
+    profile.animated = true;
     return profile;
 }
 
@@ -32,7 +33,7 @@ WindowHelperProfile WindowHelperProfile::auditProcess()
 
 WindowHelperProfile WindowHelperProfile::none()
 {
-    return WindowHelperProfile{false, false, 0, false, false, false};
+    return WindowHelperProfile{false, false, 0, false, false, false, false};
 }
 
 WindowHelperProfile WindowHelperProfile::withoutPlacement() const

@@ -13,10 +13,13 @@ struct WindowHelperProfile
     bool focusHighlight = true; // box around the control with the focus
     bool windowFont = true;     // the program-wide window font
     bool keepPlacement = true;  // placement restored at opening and saved at close
+    // Grows out of its centre at opening and shrinks at closing, with a temporary
+    // "Bcr….bmp" file while open.
+    bool animated = false;
 
     // Browses, forms, selection and settings windows, the frame, the print preview.
     static WindowHelperProfile standard();
-    // The login splash and the backup reminder: no window font.
+    // The login splash and the backup reminder: no window font; animated.
     static WindowHelperProfile splash();
     // The message window: no decoration.
     static WindowHelperProfile message();

@@ -3,6 +3,7 @@
 #include "ui/RestoreWindowPlacement.h"
 #include "ui/SaveWindowPlacement.h"
 #include "ui/UiFiles.h"
+#include "ui/WindowAnimation.h"
 
 #include <QWidget>
 
@@ -16,11 +17,14 @@ WindowHelperSet::WindowHelperSet(const WindowHelperProfile &profile) : m_profile
         m_focus = std::make_unique<FocusHighlightClass>();
     if (profile.windowFont)
         m_font = std::make_unique<WindowFontClass>();
+    if (profile.animated)
+        m_gradient = std::make_unique<GradientBackgroundClass>();
 }
 
 WindowHelperSet::~WindowHelperSet()
 {
     // Released in the reverse order of creation: font, focus, decoration.
+    m_gradient.reset();
     m_font.reset();
     m_focus.reset();
     m_decorator.reset();
@@ -38,6 +42,8 @@ void WindowHelperSet::open(QWidget *window, const QString &procedureName)
         m_decorator->addStandardRules(m_profile.decorationRules);
         m_decorator->decorateWindow(window);
     }
+    if (m_profile.animated)
+        WindowAnimation::open(window);
     if (m_focus) {
         m_focus->init(window);
         m_focus->excludeControlKind(ControlKind::ComboBox);
@@ -66,6 +72,13 @@ void WindowHelperSet::close()
         m_focus->restoreControl();
     if (m_decorator)
         m_decorator->dispose();
+}
+
+WindowAnimation *WindowHelperSet::animateClose()
+{
+    if (!m_profile.animated || !m_window || !m_open)
+        return nullptr;
+    return WindowAnimation::close(m_window);
 }
 
 void WindowHelperSet::relayout()

@@ -2,6 +2,7 @@
 
 #include "ui/ControlDecoratorClass.h"
 #include "ui/FocusHighlightClass.h"
+#include "ui/GradientBackgroundClass.h"
 #include "ui/MonitorPlacementClass.h"
 #include "ui/WindowFontClass.h"
 #include "ui/WindowHelperProfile.h"
@@ -14,6 +15,8 @@ class QWidget;
 
 namespace ui {
 
+class WindowAnimation;
+
 // The helpers of one window procedure, created and released together.
 //
 // open() once the window and its controls exist (it may already be shown): window
@@ -21,7 +24,8 @@ namespace ui {
 // the procedure's name), then the move onto a visible monitor. close() while the
 // window is still open: the placement is saved and the designed-font geometry given
 // back; then the helpers are released, font first. A set that never opened saves
-// nothing.
+// nothing. An animated window starts growing out of its centre in open(); before
+// close(), wait for the animation that animateClose() answers.
 class WindowHelperSet
 {
 public:
@@ -32,6 +36,8 @@ public:
 
     void open(QWidget *window, const QString &procedureName);
     void close();
+    // Animated windows: starts the closing animation (null for other windows).
+    WindowAnimation *animateClose();
     // Lays backings and the focus mark out again (after the window was laid out anew).
     void relayout();
 
@@ -41,6 +47,7 @@ public:
     ControlDecoratorClass *decorator() const { return m_decorator.get(); }
     FocusHighlightClass *focusHighlight() const { return m_focus.get(); }
     WindowFontClass *windowFont() const { return m_font.get(); }
+    GradientBackgroundClass *gradientBackground() const { return m_gradient.get(); }
 
 private:
     WindowHelperProfile m_profile;
@@ -51,6 +58,7 @@ private:
     std::unique_ptr<ControlDecoratorClass> m_decorator;
     std::unique_ptr<FocusHighlightClass> m_focus;
     std::unique_ptr<WindowFontClass> m_font;
+    std::unique_ptr<GradientBackgroundClass> m_gradient;
 };
 
 } // namespace ui
