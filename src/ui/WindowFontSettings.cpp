@@ -32,6 +32,20 @@ WindowFontSettings WindowFontSettings::read(const QString &file, const WindowFon
     return settings;
 }
 
+void WindowFontSettings::writeFont(const QString &file) const
+{
+    rt::putIni(QString(), QStringLiteral("FontName"), name, file);
+    rt::putIni(QString(), QStringLiteral("FontSize"), QString::number(size), file);
+    rt::putIni(QString(), QStringLiteral("FontColor"), QString::number(color), file);
+    rt::putIni(QString(), QStringLiteral("FontStyle"), QString::number(style), file);
+    rt::putIni(QString(), QStringLiteral("FontCharset"), QString::number(charset), file);
+}
+
+void WindowFontSettings::writeDisable(const QString &file) const
+{
+    rt::putIni(QString(), QStringLiteral("Disable"), QString::number(disable), file);
+}
+
 WindowFontSettings &WindowFontSettings::programWide()
 {
     if (!g_programWideRead) {

@@ -20,6 +20,10 @@ struct WindowFontSettings
     // Reads the settings, each key defaulting to the value in `defaults`.
     static WindowFontSettings read(const QString &file, const WindowFontSettings &defaults);
 
+    // Keeps the chosen font ("FontName" … "FontCharset") or the switch ("Disable").
+    void writeFont(const QString &file) const;
+    void writeDisable(const QString &file) const;
+
     // The program-wide values, read from "GALVERO.INI" by the first window that asks
     // and changed afterwards only by the font-selection window.
     static WindowFontSettings &programWide();

@@ -1,5 +1,7 @@
 #include "ui/WindowHelperProfile.h"
 
+#include <QStringList>
+
 namespace ui {
 
 WindowHelperProfile WindowHelperProfile::standard()
@@ -34,6 +36,23 @@ WindowHelperProfile WindowHelperProfile::auditProcess()
 WindowHelperProfile WindowHelperProfile::none()
 {
     return WindowHelperProfile{false, false, 0, false, false, false, false};
+}
+
+bool WindowHelperProfile::keepsPlacement(const QString &procedureName)
+{
+    // The about, status, quick-access, password-change and file-conversion windows
+    // and the three product selections.
+    static const QStringList without = {"SobreOSistema",         "MostraRegistro",
+                                        "MenuPrincipal",         "Acesso_rapido",
+                                        "Troca_senha",           "ReorganizaArquivosDC",
+                                        "LimitaProdutosEstoque", "LimitaProdutosCompleta",
+                                        "LimitaProdutosResumida"};
+    return !without.contains(procedureName, Qt::CaseInsensitive);
+}
+
+WindowHelperProfile WindowHelperProfile::standardFor(const QString &procedureName)
+{
+    return keepsPlacement(procedureName) ? standard() : standard().withoutPlacement();
 }
 
 WindowHelperProfile WindowHelperProfile::withoutPlacement() const

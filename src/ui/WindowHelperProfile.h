@@ -2,6 +2,8 @@
 
 #include "ui/DecorationRule.h"
 
+#include <QString>
+
 namespace ui {
 
 // Which window helpers a kind of window gets.
@@ -31,6 +33,11 @@ struct WindowHelperProfile
     // The same, neither restoring nor saving the placement (the about, status,
     // quick-access, password-change, file-conversion and product-selection windows).
     WindowHelperProfile withoutPlacement() const;
+
+    // Whether a procedure's window keeps its placement in "GALVERO.INI".
+    static bool keepsPlacement(const QString &procedureName);
+    // The standard profile, without placement for the windows that keep none.
+    static WindowHelperProfile standardFor(const QString &procedureName);
 };
 
 } // namespace ui

@@ -50,6 +50,24 @@ TEST_F(WindowFont, SettingsAreReadOnceFromTheEmptySection)
     EXPECT_EQ(WindowFontSettings::programWide().size, 12); // read once per run
 }
 
+TEST_F(WindowFont, ChosenFontAndSwitchAreWrittenBackAndReadNextRun)
+{
+    WindowFontSettings chosen;
+    chosen.name = "Liberation Serif";
+    chosen.size = 12;
+    chosen.style = 700;
+    chosen.disable = 1;
+    chosen.writeFont(galveroIni);
+    EXPECT_EQ(galvero("", "Disable"), "<missing>"); // the switch is kept on its own
+    chosen.writeDisable(galveroIni);
+    const WindowFontSettings read = WindowFontSettings::read(galveroIni, WindowFontSettings{});
+    EXPECT_EQ(read.name, "Liberation Serif");
+    EXPECT_EQ(read.size, 12);
+    EXPECT_EQ(read.color, -1);
+    EXPECT_EQ(read.style, 700);
+    EXPECT_EQ(read.disable, 1);
+}
+
 TEST_F(WindowFont, FirstRunKeepsEveryWindowsDesignedFont)
 {
     const WindowFontSettings settings = WindowFontSettings::programWide();

@@ -61,6 +61,15 @@ TEST_F(WindowHelpers, ProfilesChooseTheHelpers)
     EXPECT_TRUE(audit.profile().keepPlacement);
 }
 
+TEST_F(WindowHelpers, SomeProceduresNeverKeepTheirPlacement)
+{
+    for (const char *name : {"SobreOSistema", "MostraRegistro", "MenuPrincipal", "Troca_senha",
+                             "ReorganizaArquivosDC", "LimitaProdutosResumida"})
+        EXPECT_FALSE(WindowHelperProfile::standardFor(name).keepPlacement) << name;
+    for (const char *name : {"PesquisaUsuarios", "CadastraUsuarios", "Fontes"})
+        EXPECT_TRUE(WindowHelperProfile::standardFor(name).keepPlacement) << name;
+}
+
 TEST_F(WindowHelpers, WindowsWithoutPlacementNeitherReadNorWriteIt)
 {
     putGalvero("MostraRegistro", "Maximize", "No");
