@@ -36,6 +36,8 @@ ProgressBarClass::ProgressBarClass(QWidget *parent) : QWidget(parent)
 
 ProgressBarClass *ProgressBarClass::overlay(QProgressBar *control, const QString &processName)
 {
+    if (!control || !control->parentWidget())
+        return nullptr; // no window to lay the bar on
     auto *bar = new ProgressBarClass(control->parentWidget());
     bar->setObjectName(control->objectName() + QStringLiteral("_bar"));
     bar->setGeometry(control->geometry());

@@ -31,6 +31,7 @@ public:
 
     // Lays a bar over `control` (same place and size), with the process's colours and
     // the range 0 to 100, hides the control and follows its value and text from then on.
+    // Null when the control lies on no window.
     static ProgressBarClass *overlay(QProgressBar *control, const QString &processName);
 
     void setBarColor(int64_t color);

@@ -68,10 +68,8 @@ void WindowHelperSet::close()
         if (m_font)
             m_font->restoreGeometry();
     }
-    if (m_focus)
-        m_focus->restoreControl();
-    if (m_decorator)
-        m_decorator->dispose();
+    // The backings and the focus mark stay until the set is released, so the window
+    // keeps its look until it is gone.
 }
 
 WindowAnimation *WindowHelperSet::animateClose()

@@ -23,7 +23,7 @@ class WindowAnimation;
 // font, decoration, focus highlight, stored placement from "GALVERO.INI" (section =
 // the procedure's name), then the move onto a visible monitor. close() while the
 // window is still open: the placement is saved and the designed-font geometry given
-// back; then the helpers are released, font first. A set that never opened saves
+// back. The helpers are released with the set, font first. A set that never opened saves
 // nothing. An animated window starts growing out of its centre in open(); before
 // close(), wait for the animation that animateClose() answers.
 class WindowHelperSet
