@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace ui;
@@ -160,6 +161,22 @@ TEST_F(WindowFont, LaidOutWindowIsNotSmallerThanItsLayoutNeeds)
     WindowFontClass font;
     font.setWindowFont(&window, "", false, 20, -1, -1, -1);
     EXPECT_GE(window.height(), window.minimumSizeHint().height());
+}
+
+TEST_F(WindowFont, ListTakesTheFontAndKeepsItsColumnWidths)
+{
+    Dialog d;
+    auto *list = new QTableWidget(3, 2, &d.window);
+    list->setGeometry(10, 90, 260, 25);
+    list->setColumnWidth(0, 70);
+    list->setColumnWidth(1, 120);
+    const int rowHeight = list->rowHeight(0);
+    WindowFontClass font;
+    font.setWindowFont(&d.window, "Liberation Mono", false, 14, -1, -1, -1);
+    EXPECT_EQ(list->font().family(), "Liberation Mono");
+    EXPECT_EQ(list->columnWidth(0), 70);
+    EXPECT_EQ(list->columnWidth(1), 120);
+    EXPECT_EQ(list->rowHeight(0), rowHeight);
 }
 
 TEST_F(WindowFont, StyleBitsAndColour)
