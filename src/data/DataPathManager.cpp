@@ -75,6 +75,13 @@ void DataPathManager::AddFile(NameSetter setName, const QString &label, const QS
     m_files.push_back({std::move(setName), label, noDefault ? QString() : defaultName, boundName});
 }
 
+void DataPathManager::AddFile(files::DataFile &file, const QString &label,
+                              const QString &defaultName, bool noDefault, const QString *boundName)
+{
+    AddFile([&file](const QString &name) { file.setName(name); }, label, defaultName, noDefault,
+            boundName);
+}
+
 void DataPathManager::AddFile(QString &nameVariable, const QString &label,
                               const QString &defaultName, bool noDefault, const QString *boundName)
 {
