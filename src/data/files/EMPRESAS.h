@@ -7,9 +7,9 @@ namespace data {
 // The companies (audited).
 struct EmpresasRecord : files::Record<EmpresasRecord>
 {
-    files::UShortField CODIGOEMPRESA{this, "CODIGOEMPRESA"};
-    files::StringField NOMEEMPRESA{this, "NOMEEMPRESA", 20};
-    files::DecimalField SALDOCAIXA{this, "SALDOCAIXA", 11, 2};
+    files::UShortField CODIGOEMPRESA{this, "CodigoEmpresa"};
+    files::StringField NOMEEMPRESA{this, "NomeEmpresa", 20};
+    files::DecimalField SALDOCAIXA{this, "SaldoCaixa", 11, 2};
     files::LongField ULTIMAATUALIZACAO{this, "ULTIMAATUALIZACAO"};
     files::Key CHAVE_01{this, "CHAVE_01", {CODIGOEMPRESA}, files::Primary};
 };
