@@ -95,7 +95,14 @@ bool DataPathManager::ApplyPath()
         PathMessage(2);
         return false;
     }
-    const QString folder = rt::clip(AddBackslash(m_pathToData));
+    // A relative data folder (".\DADOS" from the paths list) is fixed now: a layout
+    // conversion later makes the data folder current, and relative names would then
+    // point inside it.
+    QString folder = rt::clip(m_pathToData);
+    if (QDir::isRelativePath(QDir::fromNativeSeparators(folder)))
+        folder = QDir::toNativeSeparators(
+            QDir::cleanPath(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(folder))));
+    folder = AddBackslash(folder);
     for (const Entry &entry : m_files)
         entry.setName(nameFor(entry, folder));
     return true;
