@@ -1,6 +1,9 @@
 #include "data/DeclaredFiles.h"
 
-#include "platform/files/Layout.h"
+#include "TempFolderTest.h"
+
+#include "platform/files/Files.h"
+#include "platform/rt/Context.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -169,6 +172,39 @@ TEST(Declarations, PrimaryKeysOverGroups)
     EXPECT_EQ(produto.fields[leaves[0].field].name, "CODIGOFILIAL");
     EXPECT_EQ(produto.fields[leaves[1].field].name, "CODIGOPRODUTO");
     EXPECT_EQ(produto.fields[produto.fieldIndex(u"GRUPO_01")].size, 19);
+}
+
+} // namespace
+
+namespace {
+
+class DeclarationsOnDisk : public TempFolderTest
+{
+};
+
+// Every declaration is one the storage accepts: the file is created, opened, takes a
+// record and gives it back.
+TEST_F(DeclarationsOnDisk, EveryFileCanBeCreatedAndWritten)
+{
+    rt::Context context;
+    rt::ContextScope scope(context);
+    for (files::DataFile *file : data::declaredFiles()) {
+        const QString label = file->label();
+        const QString saved = file->name();
+        if (label.endsWith(QLatin1String("HelpFile")))
+            file->setName(pathOf("Galvero.lhl\\!") + label);
+        else
+            file->setName(pathOf(label));
+        ASSERT_TRUE(file->create()) << label.toStdString() << ": " << files::error().toStdString();
+        ASSERT_TRUE(file->open()) << label.toStdString() << ": " << files::error().toStdString();
+        file->record().clear();
+        EXPECT_TRUE(file->add()) << label.toStdString() << ": " << files::error().toStdString();
+        EXPECT_EQ(file->records(), 1) << label.toStdString();
+        file->setRecordOrder();
+        EXPECT_TRUE(file->next()) << label.toStdString();
+        EXPECT_TRUE(file->close());
+        file->setName(saved);
+    }
 }
 
 } // namespace
