@@ -1,4 +1,5 @@
 #include "data/DeclaredFiles.h"
+#include "data/files/Audit.h"
 
 #include "TempFolderTest.h"
 
@@ -205,6 +206,37 @@ TEST_F(DeclarationsOnDisk, EveryFileCanBeCreatedAndWritten)
         EXPECT_TRUE(file->close());
         file->setName(saved);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The audit memos carry zlib streams: every byte value must come back as it went in.
+TEST_F(DeclarationsOnDisk, AuditMemosKeepEveryByte)
+{
+    rt::Context context;
+    rt::ContextScope scope(context);
+    const QString saved = data::Audit.name();
+    data::Audit.setName(pathOf("Audit"));
+    ASSERT_TRUE(data::Audit.create());
+    ASSERT_TRUE(data::Audit.open());
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    auto &aud = data::Audit.rec();
+    aud.clear();
+    aud.INTERNALNUMBER = 1;
+    aud.STOREDRECORD = bytes;
+    aud.MEMOFIELD5 = bytes + bytes;
+    ASSERT_TRUE(data::Audit.add()) << files::error().toStdString();
+    aud.clear();
+    aud.INTERNALNUMBER = 1;
+    ASSERT_TRUE(data::Audit.get(aud.BYINTNUMBER));
+    EXPECT_EQ(aud.STOREDRECORD.bytes(), bytes);
+    EXPECT_EQ(aud.MEMOFIELD5.bytes(), bytes + bytes);
+    data::Audit.close();
+    data::Audit.setName(saved);
 }
 
 } // namespace
