@@ -70,8 +70,9 @@ TEST(Declarations, RecordImagesHaveTheStatedSizes)
     };
     for (const auto &c : cases) {
         const files::Layout &layout = layoutOf(c.label);
-        if (c.size >= 0)
+        if (c.size >= 0) {
             EXPECT_EQ(layout.recordSize, c.size) << c.label;
+        }
         EXPECT_EQ(int(layout.fields.size()), c.fields) << c.label;
         EXPECT_EQ(int(layout.memos.size()), c.memos) << c.label;
         EXPECT_EQ(int(layout.keys.size()), c.keys) << c.label;
@@ -138,8 +139,9 @@ TEST(Declarations, EveryFileIsDeclaredOnceWithItsKeys)
         EXPECT_FALSE(labels.contains(file->label())) << file->label().toStdString();
         labels.insert(file->label());
         for (const files::KeyInfo &key : file->layout().keys) {
-            if (!(key.flags & files::Index))
+            if (!(key.flags & files::Index)) {
                 EXPECT_FALSE(key.components.empty()) << key.name.toStdString();
+            }
         }
     }
     EXPECT_EQ(labels.size(), 44);
