@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/ExportProgressWindow.h"
 #include "platform/report/PageRecorder.h"
 #include "platform/report/ReportGenerator.h"
 
@@ -12,7 +13,7 @@ class QWidget;
 
 namespace report {
 
-class ExportProgressWindow;
+
 
 // Feeds recorded pages to a generator, which writes its file(s).
 class PageExporter : public QObject
