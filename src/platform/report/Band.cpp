@@ -4,8 +4,7 @@ namespace report {
 
 Band::Band(QString name, double height, double width)
     : m_name(std::move(name)), m_height(height), m_width(width)
-{
-}
+{}
 
 BandControl &Band::add(BandControl control)
 {

@@ -4,8 +4,7 @@ namespace report {
 
 BandReport::BandReport(PageRecorder &recorder, const PageSetup &setup, const QRectF &body)
     : m_recorder(recorder), m_setup(setup), m_body(body), m_cursor(body.top())
-{
-}
+{}
 
 void BandReport::setPageHeader(const Band &band, QPointF position)
 {

@@ -123,17 +123,18 @@ bool HtmlGenerator::begin(int)
         return fail(QStringLiteral("Não foi possível criar as pastas \"%1\" e \"%2\".")
                         .arg(filesFolder(), imagesFolder()));
     m_started = true;
-    const QByteArray css = "body { margin: 0; background: #808080; }\n"
-                           ".pagina { position: relative; background: #ffffff; margin: 8px auto;"
-                           " overflow: hidden; }\n"
-                           ".pagina svg { position: absolute; left: 0; top: 0; }\n"
-                           ".t { position: absolute; white-space: pre; line-height: 1.15; }\n"
-                           ".m { position: absolute; white-space: pre-wrap; overflow: hidden;"
-                           " line-height: 1.15; }\n"
-                           ".i { position: absolute; }\n"
-                           ".navegacao { background: #e0e0e0; padding: 4px; font-family: sans-serif; }\n"
-                           ".navegacao a { margin-right: 12px; }\n"
-                           "iframe { width: 100%; height: 90vh; border: 0; }\n";
+    const QByteArray css =
+        "body { margin: 0; background: #808080; }\n"
+        ".pagina { position: relative; background: #ffffff; margin: 8px auto;"
+        " overflow: hidden; }\n"
+        ".pagina svg { position: absolute; left: 0; top: 0; }\n"
+        ".t { position: absolute; white-space: pre; line-height: 1.15; }\n"
+        ".m { position: absolute; white-space: pre-wrap; overflow: hidden;"
+        " line-height: 1.15; }\n"
+        ".i { position: absolute; }\n"
+        ".navegacao { background: #e0e0e0; padding: 4px; font-family: sans-serif; }\n"
+        ".navegacao a { margin-right: 12px; }\n"
+        "iframe { width: 100%; height: 90vh; border: 0; }\n";
     return writeFile(QDir(filesFolder()).filePath(baseName() + QStringLiteral(".css")), css);
 }
 
@@ -145,8 +146,8 @@ QString HtmlGenerator::imageFor(const QString &sourceFile)
     QString relative;
     QImage image(sourceFile);
     if (!image.isNull()) {
-        QString name = QStringLiteral("imagem%1.png").arg(m_images.size() + 1, 3, 10,
-                                                            QLatin1Char('0'));
+        QString name =
+            QStringLiteral("imagem%1.png").arg(m_images.size() + 1, 3, 10, QLatin1Char('0'));
         QString path = QDir(imagesFolder()).filePath(name);
         if (image.save(path, "PNG")) {
             noteWritten(path);
@@ -166,10 +167,10 @@ bool HtmlGenerator::addPage(const Page &page)
     const QString u = cssUnit(unit);
     const QSizeF size = page.setup.sizeInUnits();
 
-    QString svg = QStringLiteral("<svg width=\"%1%3\" height=\"%2%3\" viewBox=\"0 0 %4 %5\">\n")
-                      .arg(number(cssValue(size.width(), unit)),
-                           number(cssValue(size.height(), unit)), u, number(size.width()),
-                           number(size.height()));
+    QString svg =
+        QStringLiteral("<svg width=\"%1%3\" height=\"%2%3\" viewBox=\"0 0 %4 %5\">\n")
+            .arg(number(cssValue(size.width(), unit)), number(cssValue(size.height(), unit)), u,
+                 number(size.width()), number(size.height()));
     const double hairline = unitsPerInch(unit) / 96.0;
     QString html;
     for (const PageItem &item : page.items) {
@@ -200,8 +201,8 @@ bool HtmlGenerator::addPage(const Page &page)
                             b->border.isValid() ? colour(b->border) : QStringLiteral("none"),
                             number(b->borderWidth > 0 ? b->borderWidth : hairline));
         } else if (auto image = std::get_if<ImageItem>(&item)) {
-            QString source = image->fileName.trimmed().isEmpty() ? QString()
-                                                                 : imageFor(image->fileName);
+            QString source =
+                image->fileName.trimmed().isEmpty() ? QString() : imageFor(image->fileName);
             if (source.isEmpty())
                 continue;
             html += QStringLiteral("<img class=\"i\" src=\"%1\" alt=\"\" style=\"%2width:%3%5;"
@@ -259,8 +260,8 @@ bool HtmlGenerator::finish()
         options += QStringLiteral("<option value=\"%1\">Página_%1</option>\n").arg(i);
     QString pages;
     for (int i = 1; i <= m_pages; ++i)
-        pages += QStringLiteral("\"%1/%2\"%3").arg(folder, pageFileName(i),
-                                                   i < m_pages ? QStringLiteral(",") : QString());
+        pages += QStringLiteral("\"%1/%2\"%3")
+                     .arg(folder, pageFileName(i), i < m_pages ? QStringLiteral(",") : QString());
     QString document =
         QStringLiteral(
             "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -279,8 +280,8 @@ bool HtmlGenerator::finish()
             "  document.getElementById('pagina').src = paginas[n - 1];\n"
             "  document.getElementById('selecao').value = n;\n}\n</script>\n"
             "</body>\n</html>\n")
-            .arg(m_documentName.toHtmlEscaped(), folder.toHtmlEscaped(),
-                 baseName().toHtmlEscaped(), options,
+            .arg(m_documentName.toHtmlEscaped(), folder.toHtmlEscaped(), baseName().toHtmlEscaped(),
+                 options,
                  m_pages > 0 ? QStringLiteral("%1/%2").arg(folder, pageFileName(1)) : QString(),
                  pages);
     return writeFile(outputFile(), document.toUtf8());

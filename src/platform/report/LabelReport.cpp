@@ -4,8 +4,7 @@ namespace report {
 
 LabelReport::LabelReport(PageRecorder &recorder, const LabelSheet &sheet)
     : m_recorder(recorder), m_sheet(sheet)
-{
-}
+{}
 
 void LabelReport::print(const Band &label)
 {

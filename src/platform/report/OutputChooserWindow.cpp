@@ -25,8 +25,8 @@ OutputChooserWindow::OutputChooserWindow(const ReportOutputChooser &chooser, boo
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("?OutputList"));
     if (offerPrinter)
-        m_list->addItem(new QListWidgetItem(QIcon::fromTheme(QStringLiteral("printer")),
-                                            printerChoiceText()));
+        m_list->addItem(
+            new QListWidgetItem(QIcon::fromTheme(QStringLiteral("printer")), printerChoiceText()));
     for (int i = 0; i < chooser.count(); ++i)
         m_list->addItem(new QListWidgetItem(chooser.at(i).icon(), chooser.at(i).displayName()));
     if (m_list->count() > 0)

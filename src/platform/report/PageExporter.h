@@ -13,8 +13,6 @@ class QWidget;
 
 namespace report {
 
-
-
 // Feeds recorded pages to a generator, which writes its file(s).
 class PageExporter : public QObject
 {
@@ -24,8 +22,7 @@ public:
     // `progress(written, total)` runs after each page. A page whose file can no
     // longer be read is left out.
     static bool run(const PageRecorder &recorder, const QList<int> &pages,
-                    ReportGenerator &generator,
-                    const std::function<void(int, int)> &progress = {});
+                    ReportGenerator &generator, const std::function<void(int, int)> &progress = {});
 
     // The same, a few pages per event-loop turn under the progress window, so the
     // screen stays alive. finished() comes once; the exporter then deletes itself.

@@ -10,8 +10,7 @@ namespace report {
 
 PageRecorder::PageRecorder(Storage storage, const QString &parentFolder)
     : m_storage(storage), m_parentFolder(parentFolder)
-{
-}
+{}
 
 PageRecorder::~PageRecorder() = default;
 
@@ -29,9 +28,9 @@ bool PageRecorder::addPage(Page page)
             return false;
         }
     }
-    QString name = QDir(m_folder->path())
-                       .filePath(QStringLiteral("pag%1.trp").arg(m_files.size() + 1, 5, 10,
-                                                                  QLatin1Char('0')));
+    QString name =
+        QDir(m_folder->path())
+            .filePath(QStringLiteral("pag%1.trp").arg(m_files.size() + 1, 5, 10, QLatin1Char('0')));
     if (!PageFile::write(name, page))
         return false;
     m_files << name;

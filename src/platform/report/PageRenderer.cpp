@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
+#include <optional>
 
 namespace report {
 
@@ -52,19 +53,25 @@ public:
     }
     double width(double w) const { return w > 0 ? w * m_scaleX : m_hairline; }
 
-    QFont font(const FontSpec &spec) const
+    // Consecutive items mostly share a font; resolving one costs more than drawing.
+    const QFont &font(const FontSpec &spec)
     {
-        return m_device ? QFont(toQFont(spec), m_device) : toQFont(spec);
+        if (!m_font || !(m_fontSpec == spec)) {
+            m_fontSpec = spec;
+            m_font = m_device ? QFont(toQFont(spec), m_device) : toQFont(spec);
+            m_metrics.emplace(*m_font);
+        }
+        return *m_font;
     }
+    const QFontMetricsF &metrics() const { return *m_metrics; }
 
     void operator()(const TextItem &item)
     {
         if (item.text.isEmpty())
             return;
-        QFont f = font(item.font);
-        QFontMetricsF metrics(f);
-        m_painter.setFont(f);
+        m_painter.setFont(font(item.font));
         m_painter.setPen(item.colour);
+        const QFontMetricsF &metrics = this->metrics();
         QRectF box = rect(item.box);
         double lineHeight = metrics.height();
         if (box.width() > 0) {
@@ -164,16 +171,16 @@ public:
             f.setPixelSize(std::max(1, int(textHeight * 0.9)));
             m_painter.setFont(f);
             m_painter.setPen(Qt::black);
-            m_painter.drawText(QRectF(box.left(), box.bottom() - textHeight, box.width(),
-                                      textHeight),
-                               Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, pattern.text);
+            m_painter.drawText(
+                QRectF(box.left(), box.bottom() - textHeight, box.width(), textHeight),
+                Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, pattern.text);
         }
     }
 
     void operator()(const CheckItem &item)
     {
         QFont f = font(item.font);
-        QFontMetricsF metrics(f);
+        const QFontMetricsF metrics = this->metrics();
         QRectF box = rect(item.box);
         double side = metrics.ascent() * 0.8;
         QRectF mark(box.left(), box.top() + (metrics.ascent() - side), side, side);
@@ -215,6 +222,9 @@ private:
     double m_scaleX = 1;
     double m_scaleY = 1;
     double m_hairline = 1;
+    FontSpec m_fontSpec;
+    std::optional<QFont> m_font;
+    std::optional<QFontMetricsF> m_metrics;
 };
 
 } // namespace

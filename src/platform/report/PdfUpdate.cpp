@@ -1,6 +1,7 @@
 #include "platform/report/PdfUpdate.h"
 
 #include <QRegularExpression>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -8,23 +9,63 @@ namespace report {
 
 namespace {
 
-// Offset of "n 0 obj" at the start of a line, or -1.
-qsizetype objectOffset(const QByteArray &pdf, int number)
+// Where each object starts, read from the file's cross-reference table.
+class ObjectTable
 {
-    const QByteArray head = QByteArray::number(number) + " 0 obj";
-    qsizetype at = 0;
-    while ((at = pdf.indexOf(head, at)) >= 0) {
-        if (at == 0 || pdf[at - 1] == '\n' || pdf[at - 1] == '\r')
-            return at;
-        at += head.size();
+public:
+    ObjectTable(const QByteArray &pdf, qsizetype xrefAt) : m_pdf(pdf)
+    {
+        qsizetype at = xrefAt;
+        if (pdf.mid(at, 4) != "xref")
+            return;
+        at = pdf.indexOf('\n', at) + 1;
+        while (at > 0 && at < pdf.size()) {
+            qsizetype end = pdf.indexOf('\n', at);
+            if (end < 0)
+                return;
+            const QList<QByteArray> head = pdf.mid(at, end - at).trimmed().split(' ');
+            if (head.size() != 2)
+                return; // "trailer"
+            const int first = head[0].toInt();
+            const int count = head[1].toInt();
+            at = end + 1;
+            for (int i = 0; i < count; ++i, at += 20) {
+                const QByteArray entry = pdf.mid(at, 20);
+                if (entry.size() < 18)
+                    return;
+                if (entry[17] == 'n')
+                    m_offsets[first + i] = entry.left(10).toLongLong();
+            }
+        }
     }
-    return -1;
-}
+
+    // Offset of "n 0 obj", or -1.
+    qsizetype offset(int number) const
+    {
+        auto it = m_offsets.find(number);
+        if (it != m_offsets.end())
+            return it->second;
+        // No table entry: look for the object itself.
+        const QByteArray head = QByteArray::number(number) + " 0 obj";
+        qsizetype at = 0;
+        while ((at = m_pdf.indexOf(head, at)) >= 0) {
+            if (at == 0 || m_pdf[at - 1] == '\n' || m_pdf[at - 1] == '\r')
+                return at;
+            at += head.size();
+        }
+        return -1;
+    }
+
+private:
+    const QByteArray &m_pdf;
+    std::map<int, qsizetype> m_offsets;
+};
 
 // The outermost dictionary of object `number`, without its "<<" and ">>".
-std::optional<QByteArray> objectDictionary(const QByteArray &pdf, int number)
+std::optional<QByteArray> objectDictionary(const QByteArray &pdf, const ObjectTable &table,
+                                           int number)
 {
-    qsizetype at = objectOffset(pdf, number);
+    qsizetype at = table.offset(number);
     if (at < 0)
         return std::nullopt;
     qsizetype open = pdf.indexOf("<<", at);
@@ -55,11 +96,12 @@ std::optional<int> reference(const QByteArray &dictionary, const char *key)
 }
 
 // The page objects under a page tree node, in order.
-bool collectPages(const QByteArray &pdf, int node, std::vector<int> &pages, int depth = 0)
+bool collectPages(const QByteArray &pdf, const ObjectTable &table, int node,
+                  std::vector<int> &pages, int depth = 0)
 {
     if (depth > 32)
         return false;
-    auto dict = objectDictionary(pdf, node);
+    auto dict = objectDictionary(pdf, table, node);
     if (!dict)
         return false;
     QString text = QString::fromLatin1(*dict);
@@ -70,9 +112,10 @@ bool collectPages(const QByteArray &pdf, int node, std::vector<int> &pages, int 
     auto kids = QRegularExpression(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]")).match(text);
     if (!kids.hasMatch())
         return false;
-    auto refs = QRegularExpression(QStringLiteral("(\\d+)\\s+0\\s+R")).globalMatch(kids.captured(1));
+    auto refs =
+        QRegularExpression(QStringLiteral("(\\d+)\\s+0\\s+R")).globalMatch(kids.captured(1));
     while (refs.hasNext())
-        if (!collectPages(pdf, refs.next().captured(1).toInt(), pages, depth + 1))
+        if (!collectPages(pdf, table, refs.next().captured(1).toInt(), pages, depth + 1))
             return false;
     return true;
 }
@@ -96,23 +139,25 @@ bool PdfUpdate::append(QByteArray &pdf, const PdfDocumentInfo &info, const QStri
         return false;
     const QByteArray trailer = pdf.mid(trailerAt, startxrefAt - trailerAt);
     auto root = reference(trailer, "Root");
-    auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)"))
-                    .match(QString::fromLatin1(trailer));
+    auto size =
+        QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(QString::fromLatin1(trailer));
     auto previous = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)"))
                         .match(QString::fromLatin1(pdf.mid(startxrefAt)));
     if (!root || !size.hasMatch() || !previous.hasMatch())
         return false;
-    auto catalog = objectDictionary(pdf, *root);
+    const ObjectTable table(pdf, previous.captured(1).toLongLong());
+    auto catalog = objectDictionary(pdf, table, *root);
     if (!catalog)
         return false;
     std::vector<int> pages;
     if (!pageTitles.isEmpty()) {
         auto pagesRoot = reference(*catalog, "Pages");
-        if (!pagesRoot || !collectPages(pdf, *pagesRoot, pages))
+        if (!pagesRoot || !collectPages(pdf, table, *pagesRoot, pages))
             return false;
     }
     const bool outline = !pageTitles.isEmpty() && !pages.empty();
-    const int outlineCount = outline ? int(std::min<qsizetype>(pages.size(), pageTitles.size())) : 0;
+    const int outlineCount =
+        outline ? int(std::min<qsizetype>(pages.size(), pageTitles.size())) : 0;
 
     int nextNumber = size.captured(1).toInt();
     auto oldInfo = reference(trailer, "Info");
@@ -133,7 +178,7 @@ bool PdfUpdate::append(QByteArray &pdf, const PdfDocumentInfo &info, const QStri
 
     QByteArray creationDate;
     if (oldInfo) {
-        if (auto dict = objectDictionary(pdf, *oldInfo)) {
+        if (auto dict = objectDictionary(pdf, table, *oldInfo)) {
             auto date = QRegularExpression(QStringLiteral("/CreationDate\\s*\\(([^)]*)\\)"))
                             .match(QString::fromLatin1(*dict));
             if (date.hasMatch())
@@ -143,8 +188,8 @@ bool PdfUpdate::append(QByteArray &pdf, const PdfDocumentInfo &info, const QStri
     startObject(infoNumber);
     update += "<<\n/Title " + textString(info.title) + "\n/Subject " + textString(info.subject) +
               "\n/Creator " + textString(info.creator) + "\n/Producer " +
-              textString(info.producer) + "\n/Author " + textString(info.author) +
-              "\n/Keywords " + textString(info.keywords) + "\n";
+              textString(info.producer) + "\n/Author " + textString(info.author) + "\n/Keywords " +
+              textString(info.keywords) + "\n";
     if (!creationDate.isEmpty())
         update += "/CreationDate (" + creationDate + ")\n";
     update += ">>\nendobj\n";

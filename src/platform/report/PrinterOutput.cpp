@@ -62,7 +62,8 @@ bool PrinterOutput::print(const PageRecorder &recorder, const PrintOptions &opti
 
     auto first = recorder.page(sequence.first());
     if (!first)
-        return failed(QStringLiteral("Não foi possível ler a página %1.").arg(sequence.first() + 1));
+        return failed(
+            QStringLiteral("Não foi possível ler a página %1.").arg(sequence.first() + 1));
     printer.setPageLayout(first->setup.pageLayout());
     QPainter painter;
     if (!painter.begin(&printer))

@@ -18,8 +18,8 @@ public:
                       QString *errorText = nullptr);
     // The same on a printer the caller set up (a print dialog's); the options'
     // printer name and output file are then not used.
-    static bool print(const PageRecorder &recorder, const PrintOptions &options,
-                      QPrinter &printer, QString *errorText = nullptr);
+    static bool print(const PageRecorder &recorder, const PrintOptions &options, QPrinter &printer,
+                      QString *errorText = nullptr);
 };
 
 } // namespace report

@@ -41,8 +41,7 @@ bool TextGenerator::finish()
         return fail(QStringLiteral("A geração do texto não foi iniciada."));
     m_started = false;
     QSaveFile file(outputFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_text) != m_text.size() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_text) != m_text.size() || !file.commit())
         return fail(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
                         .arg(outputFile(), file.errorString()));
     m_text.clear();

@@ -31,11 +31,10 @@ TEST(BandReport, PageBreakWhenTheNextBandDoesNotFit)
         QList<double> bands;
         QList<int> pagesOfBands; // page (1-based) each band lands on
     } cases[] = {
-        {1000, {500, 500}, {1, 1}},               // exactly full
-        {1000, {500, 501}, {1, 2}},               // one over
-        {1000, {1200, 100}, {1, 2}},              // taller than the body: a page of its own
-        {1000, {100, 1200, 100}, {1, 2, 3}},
-        {1000, {400, 400, 400, 400, 400}, {1, 1, 2, 2, 3}},
+        {1000, {500, 500}, {1, 1}},  // exactly full
+        {1000, {500, 501}, {1, 2}},  // one over
+        {1000, {1200, 100}, {1, 2}}, // taller than the body: a page of its own
+        {1000, {100, 1200, 100}, {1, 2, 3}}, {1000, {400, 400, 400, 400, 400}, {1, 1, 2, 2, 3}},
     };
     for (const auto &c : cases) {
         PageRecorder recorder;

@@ -10,8 +10,8 @@ TEST(BarCode, Ean13CheckDigit)
     {
         const char *digits;
         char check;
-    } cases[] = {{"789123456789", '5'}, {"400638133393", '1'}, {"978030640615", '7'},
-                 {"000000000000", '0'}};
+    } cases[] = {
+        {"789123456789", '5'}, {"400638133393", '1'}, {"978030640615", '7'}, {"000000000000", '0'}};
     for (const auto &c : cases)
         EXPECT_EQ(*ean13CheckDigit(QString::fromLatin1(c.digits)), QChar(c.check)) << c.digits;
     EXPECT_FALSE(ean13CheckDigit(u"78912345678").has_value());

@@ -36,9 +36,9 @@ protected:
 TEST_F(HtmlGeneratorTest, OneFilePerPageAndTheFolders)
 {
     QDir files(pathOf(u"Listagem_Files"_qs));
-    EXPECT_EQ(files.entryList({u"*.htm"_qs}, QDir::Files, QDir::Name),
-              (QStringList{u"Listagem_0001.htm"_qs, u"Listagem_0002.htm"_qs,
-                           u"Listagem_0003.htm"_qs}));
+    EXPECT_EQ(
+        files.entryList({u"*.htm"_qs}, QDir::Files, QDir::Name),
+        (QStringList{u"Listagem_0001.htm"_qs, u"Listagem_0002.htm"_qs, u"Listagem_0003.htm"_qs}));
     EXPECT_TRUE(files.exists(u"Listagem.css"_qs));
     QDir images(pathOf(u"Listagem_Images"_qs));
     // The one logo, converted once for every page.
@@ -55,9 +55,9 @@ TEST_F(HtmlGeneratorTest, OneFilePerPageAndTheFolders)
 TEST_F(HtmlGeneratorTest, NavigationPage)
 {
     QString nav = readAll(pathOf(u"Listagem.htm"_qs));
-    for (const QString &expected :
-         {u"Primeira"_qs, u"Anterior"_qs, u"Próxima"_qs, u"Última"_qs, u"Selec. Pág."_qs,
-          u"Página_1"_qs, u"Página_3"_qs, u"Carrega Página"_qs, u"Listagem_Files/Listagem_0001.htm"_qs})
+    for (const QString &expected : {u"Primeira"_qs, u"Anterior"_qs, u"Próxima"_qs, u"Última"_qs,
+                                    u"Selec. Pág."_qs, u"Página_1"_qs, u"Página_3"_qs,
+                                    u"Carrega Página"_qs, u"Listagem_Files/Listagem_0001.htm"_qs})
         EXPECT_TRUE(nav.contains(expected)) << expected.toStdString();
     EXPECT_FALSE(nav.contains(u"Página_4"_qs));
 }
@@ -74,7 +74,9 @@ TEST_F(HtmlGeneratorTest, WrittenFilesAreListed)
 TEST_F(HtmlGeneratorTest, TextIsEscaped)
 {
     PageRecorder one;
-    one.addPage(Page{PageSetup{}, {TextItem{QRectF(100, 100, 0, 0), u"<b>&"_qs, FontSpec{}, Qt::black, Qt::AlignLeft}}});
+    one.addPage(
+        Page{PageSetup{},
+             {TextItem{QRectF(100, 100, 0, 0), u"<b>&"_qs, FontSpec{}, Qt::black, Qt::AlignLeft}}});
     HtmlGenerator generator;
     generator.setOutputFile(pathOf(u"Escapa.htm"_qs));
     ASSERT_TRUE(PageExporter::run(one, {}, generator));

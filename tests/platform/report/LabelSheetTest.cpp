@@ -1,5 +1,5 @@
-#include "platform/report/LabelReport.h"
 #include "platform/report/LabelSheet.h"
+#include "platform/report/LabelReport.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,8 @@ TEST(LabelReport, AcrossThenDownWithTheShiftAndNewPages)
     ASSERT_EQ(recorder.pageCount(), 2);
     auto page1 = *recorder.page(0);
     ASSERT_EQ(page1.items.size(), 30u);
-    EXPECT_EQ(std::get<TextItem>(page1.items[0]).box.topLeft(), QPointF(100 + 100 + 50, 500 + 100 - 20));
+    EXPECT_EQ(std::get<TextItem>(page1.items[0]).box.topLeft(),
+              QPointF(100 + 100 + 50, 500 + 100 - 20));
     EXPECT_EQ(std::get<TextItem>(page1.items[1]).box.topLeft(), QPointF(2625 + 250, 580));
     EXPECT_EQ(std::get<TextItem>(page1.items[3]).box.topLeft(), QPointF(250, 1580));
     auto page2 = *recorder.page(1);

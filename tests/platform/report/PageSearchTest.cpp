@@ -22,7 +22,8 @@ Page pageOf(std::initializer_list<QString> texts)
     Page page;
     double y = 0;
     for (const QString &t : texts)
-        page.items.push_back(TextItem{QRectF(0, y += 200, 0, 0), t, FontSpec{}, Qt::black, Qt::AlignLeft});
+        page.items.push_back(
+            TextItem{QRectF(0, y += 200, 0, 0), t, FontSpec{}, Qt::black, Qt::AlignLeft});
     return page;
 }
 } // namespace

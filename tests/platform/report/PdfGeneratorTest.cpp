@@ -43,8 +43,8 @@ struct PdfWord
 std::vector<PdfWord> pdfWords(const QString &file)
 {
     std::vector<PdfWord> words;
-    QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file,
-                                                         QStringLiteral("-")});
+    QString html =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
     QXmlStreamReader xml(html);
     int page = -1;
     while (!xml.atEnd()) {
@@ -85,7 +85,8 @@ TEST_F(PdfGeneratorTest, WordsStandWhereTheyWereRecorded)
 
 TEST_F(PdfGeneratorTest, LogoOnEveryPage)
 {
-    QString list = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf.outputFile()});
+    QString list =
+        runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf.outputFile()});
     QSet<int> pages;
     for (const QString &line : list.split(u'\n').mid(2)) {
         QStringList fields = line.simplified().split(u' ');
@@ -98,7 +99,8 @@ TEST_F(PdfGeneratorTest, LogoOnEveryPage)
 TEST_F(PdfGeneratorTest, DocumentInformation)
 {
     QString info = runTool(QStringLiteral("pdfinfo"), {pdf.outputFile()});
-    EXPECT_TRUE(info.contains(QRegularExpression(u"Title:\\s+Gerador de Relatórios Trevolandime\n"_qs)))
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(u"Title:\\s+Gerador de Relatórios Trevolandime\n"_qs)))
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+ListagemEstoqueProduto\n"_qs)));
     EXPECT_TRUE(info.contains(QRegularExpression(u"Creator:\\s+estoque\n"_qs)));

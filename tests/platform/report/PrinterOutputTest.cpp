@@ -17,10 +17,8 @@ TEST(PrinterOutput, CopiesSequence)
         bool collate;
         QList<int> expected;
     } cases[] = {
-        {{0, 2}, 2, true, {0, 2, 0, 2}},
-        {{0, 2}, 2, false, {0, 0, 2, 2}},
-        {{1}, 3, true, {1, 1, 1}},
-        {{0, 1}, 1, false, {0, 1}},
+        {{0, 2}, 2, true, {0, 2, 0, 2}}, {{0, 2}, 2, false, {0, 0, 2, 2}},
+        {{1}, 3, true, {1, 1, 1}},       {{0, 1}, 1, false, {0, 1}},
         {{0, 1}, 0, true, {0, 1}},
     };
     for (const auto &c : cases)

@@ -35,8 +35,9 @@ TEST_F(ReportTextsTest, DefaultsWithoutTheFile)
     EXPECT_EQ(t.buttonYesNoCancel, u"&Sim|&Não|&Cancela"_qs);
     EXPECT_EQ(t.progWinPctText, u"% Completados"_qs);
     EXPECT_EQ(t.nothingToPrvwText, u"Sem Previsão."_qs);
-    EXPECT_EQ(t.cancelPrvwPartialText,
-              u"Cancelamento do Relatório Solicitado !||Deseja a Previsão do Relatório até aqui ?"_qs);
+    EXPECT_EQ(
+        t.cancelPrvwPartialText,
+        u"Cancelamento do Relatório Solicitado !||Deseja a Previsão do Relatório até aqui ?"_qs);
     EXPECT_EQ(t.noDfltPrtrText.size(), 254);
     EXPECT_TRUE(t.noDfltPrtrText.startsWith(u"Alerta:  Nenhum driver PADRÃO"_qs));
     EXPECT_FALSE(QFile::exists(pathOf(u"PRTTEXTS.INI"_qs))); // nothing written
@@ -46,8 +47,8 @@ TEST_F(ReportTextsTest, ValuesFromTheFileCutToTheirCapacity)
 {
     ASSERT_TRUE(rt::putIni(u"DISPLAY STRINGS 2.0"_qs, u"NothingToPrvwText"_qs,
                            u"Nada para mostrar."_qs, u"PRTTEXTS.INI"_qs));
-    ASSERT_TRUE(rt::putIni(u"DISPLAY STRINGS 2.0"_qs, u"ProgWinTitlePrvw"_qs,
-                           QString(100, u'x'), u"PRTTEXTS.INI"_qs));
+    ASSERT_TRUE(rt::putIni(u"DISPLAY STRINGS 2.0"_qs, u"ProgWinTitlePrvw"_qs, QString(100, u'x'),
+                           u"PRTTEXTS.INI"_qs));
     load();
     EXPECT_EQ(reportTexts().nothingToPrvwText, u"Nada para mostrar."_qs);
     EXPECT_EQ(reportTexts().progWinTitlePrvw, QString(63, u'x'));
@@ -56,8 +57,7 @@ TEST_F(ReportTextsTest, ValuesFromTheFileCutToTheirCapacity)
 
 TEST_F(ReportTextsTest, BlankNameReadsWinIni)
 {
-    ASSERT_TRUE(rt::putIni(u"DISPLAY STRINGS 2.0"_qs, u"ButtonOk"_qs, u"&Certo"_qs,
-                           u"WIN.INI"_qs));
+    ASSERT_TRUE(rt::putIni(u"DISPLAY STRINGS 2.0"_qs, u"ButtonOk"_qs, u"&Certo"_qs, u"WIN.INI"_qs));
     loadReportTexts(u"?"_qs, u"T"_qs, u"usuário"_qs, u"   "_qs);
     EXPECT_EQ(reportTexts().buttonOk, u"&Certo"_qs);
     EXPECT_EQ(reportTexts().progWinUsrText, u"usuário"_qs);

@@ -58,8 +58,8 @@ void SampleReport::record(PageRecorder &recorder, const QString &folder)
 
     for (int line = 1; line <= 36; ++line) {
         detail.setBackground(alternatingBackground(line));
-        detail.control(QStringLiteral("?CODIGO"))->text = QStringLiteral("P%1").arg(line, 4, 10,
-                                                                                QLatin1Char('0'));
+        detail.control(QStringLiteral("?CODIGO"))->text =
+            QStringLiteral("P%1").arg(line, 4, 10, QLatin1Char('0'));
         detail.control(QStringLiteral("?NOME"))->text = QStringLiteral("Produto%1").arg(line);
         detail.control(QStringLiteral("?BARRAS"))->text =
             QStringLiteral("7891234%1").arg(line, 5, 10, QLatin1Char('0'));
@@ -74,7 +74,8 @@ void SampleReport::record(PageRecorder &recorder, const QString &folder)
     totals.addText(QStringLiteral("?VALOR"), QPointF(6552, 100), QStringLiteral("1.234,56"),
                    FontSpec{QStringLiteral("Arial"), 10, true});
     totals.addLine(QStringLiteral("?DIAGONAL"), QPointF(100, 100), QPointF(900, 600));
-    totals.addBox(QStringLiteral("?SOMBRA"), QRectF(1200, 100, 1000, 400), QColor(0x40, 0x40, 0x40));
+    totals.addBox(QStringLiteral("?SOMBRA"), QRectF(1200, 100, 1000, 400),
+                  QColor(0x40, 0x40, 0x40));
     report.print(totals);
     report.finish();
 }

@@ -27,8 +27,9 @@ TextItem text(double x, double y, const QString &t, Qt::Alignment a = Qt::AlignL
 TEST(TextPage, PlacesTextsByColumnAndLine)
 {
     // One column a twelfth of an inch (83.3), one line a sixth (166.7).
-    Page page = pageWith({text(0, 0, u"Código"_qs), text(1000, 0, u"Nome"_qs),
-                          text(0, 334, u"P1"_qs), text(1000, 21, u"Mesma linha"_qs, Qt::AlignRight)});
+    Page page =
+        pageWith({text(0, 0, u"Código"_qs), text(1000, 0, u"Nome"_qs), text(0, 334, u"P1"_qs),
+                  text(1000, 21, u"Mesma linha"_qs, Qt::AlignRight)});
     QStringList lines = TextPage::lines(page);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], u"Código Mesma linha Nome"_qs);
@@ -45,10 +46,10 @@ TEST(TextPage, TextsNeverOverwriteEachOther)
 TEST(TextPage, LinesBoxesAndMarks)
 {
     Page page = pageWith({
-        LineItem{QLineF(0, 0, 500, 0)},                // - - -
-        LineItem{QLineF(0, 167, 0, 500)},              // |
-        LineItem{QLineF(250, 167, 583, 500)},          // \ going right
-        LineItem{QLineF(1000, 167, 667, 500)},         // / going left
+        LineItem{QLineF(0, 0, 500, 0)},                            // - - -
+        LineItem{QLineF(0, 167, 0, 500)},                          // |
+        LineItem{QLineF(250, 167, 583, 500)},                      // \ going right
+        LineItem{QLineF(1000, 167, 667, 500)},                     // / going left
         BoxItem{QRectF(1500, 167, 250, 167), QColor(), Qt::black}, // no border, black fill
         BoxItem{QRectF(1750, 167, 250, 167), QColor(), QColor(0x60, 0x60, 0x60)},
         BoxItem{QRectF(2000, 167, 250, 167), QColor(), QColor(0xA0, 0xA0, 0xA0)},
@@ -93,10 +94,10 @@ TEST_F(TextGeneratorTest, SampleReportInOneUtf8File)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString content = QString::fromUtf8(file.readAll());
     EXPECT_EQ(content.count(u'\f'), 2); // three pages, no breaks by length
-    for (const QString &expected : {u"[X] Ativo"_qs, u"[_] Ativo"_qs, u"(*) Normal"_qs,
-                                    u"(_) Normal"_qs, u"-----"_qs, u"\\"_qs, u"▓"_qs,
-                                    u"░"_qs, u"Página: 0003"_qs, u"TOTAL"_qs,
-                                    u"7891234000019"_qs, u"Código"_qs})
+    for (const QString &expected :
+         {u"[X] Ativo"_qs, u"[_] Ativo"_qs, u"(*) Normal"_qs, u"(_) Normal"_qs, u"-----"_qs,
+          u"\\"_qs, u"▓"_qs, u"░"_qs, u"Página: 0003"_qs, u"TOTAL"_qs, u"7891234000019"_qs,
+          u"Código"_qs})
         EXPECT_TRUE(content.contains(expected)) << expected.toStdString();
 }
 
