@@ -2,6 +2,7 @@
 
 #include "platform/report/PageRenderer.h"
 
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 
@@ -44,9 +45,14 @@ bool PrinterOutput::print(const PageRecorder &recorder, const PrintOptions &opti
         return false;
     };
     QList<int> pages = options.pages;
-    if (pages.isEmpty())
+    if (pages.isEmpty()) {
+        // Page ranges typed in a print dialog ("1-3,5") pick from every page.
+        const bool ranged =
+            printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty();
         for (int i = 0; i < recorder.pageCount(); ++i)
-            pages << i;
+            if (!ranged || printer.pageRanges().contains(i + 1))
+                pages << i;
+    }
     if (pages.isEmpty())
         return failed(QStringLiteral("Nada a Imprimir."));
 

@@ -17,7 +17,8 @@ public:
     static bool print(const PageRecorder &recorder, const PrintOptions &options,
                       QString *errorText = nullptr);
     // The same on a printer the caller set up (a print dialog's); the options'
-    // printer name and output file are then not used.
+    // printer name and output file are then not used. Without pages in the options
+    // the printer's page ranges, when it has some, choose the pages.
     static bool print(const PageRecorder &recorder, const PrintOptions &options, QPrinter &printer,
                       QString *errorText = nullptr);
 };

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 using namespace report;
@@ -150,4 +151,26 @@ TEST_F(PdfGeneratorTest, WrittenFilesAreListedAndAFailedWriteKeepsTheOldFile)
     EXPECT_TRUE(blocked.errorText().startsWith(u"Não foi possível gravar"_qs))
         << blocked.errorText().toStdString();
     EXPECT_TRUE(blocked.writtenFiles().isEmpty());
+}
+
+TEST(PdfGenerator, MillimetreLayoutAndUserPaper)
+{
+    QTemporaryDir folder;
+    PageRecorder recorder;
+    // A label sheet of 100 x 150 mm.
+    Page page{
+        PageSetup{paper::User, 1000, 1500, false, Unit::Millimetres},
+        {TextItem{QRectF(20, 30, 0, 0), u"Etiqueta"_qs, FontSpec{}, Qt::black, Qt::AlignLeft}}};
+    recorder.addPage(page);
+    PdfGenerator pdf;
+    pdf.setOutputFile(QDir(folder.path()).filePath(u"etiquetas.pdf"_qs));
+    ASSERT_TRUE(PageExporter::run(recorder, {}, pdf));
+    QString info = runTool(u"pdfinfo"_qs, {pdf.outputFile()});
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(u"Page size:\\s+283(\\.\\d+)? x 425(\\.\\d+)? pts"_qs)))
+        << info.toStdString();
+    auto words = pdfWords(pdf.outputFile());
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_NEAR(words[0].xMin, 20 / 25.4 * 72, 72 / 25.4 * 0.5);
+    EXPECT_NEAR(words[0].yMin, 30 / 25.4 * 72, 72 / 25.4 * 0.5);
 }

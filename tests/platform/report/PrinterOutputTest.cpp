@@ -4,9 +4,24 @@
 
 #include "platform/report/PrinterOutput.h"
 
+#include <QPageRanges>
+#include <QPrinter>
 #include <QRegularExpression>
 
 using namespace report;
+
+namespace {
+// The page numbers of the header, in the order the pages were printed.
+QStringList printedPageNumbers(const QString &pdf)
+{
+    QString text = runTool(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs});
+    QStringList numbers;
+    auto it = QRegularExpression(u"Página: (\\d{4})"_qs).globalMatch(text);
+    while (it.hasNext())
+        numbers << it.next().captured(1);
+    return numbers;
+}
+} // namespace
 
 TEST(PrinterOutput, CopiesSequence)
 {
@@ -40,12 +55,23 @@ TEST_F(PrinterOutputTest, MarkedPagesWithCopiesToAFile)
     options.outputFile = pathOf(u"impresso.pdf"_qs);
     QString error;
     ASSERT_TRUE(PrinterOutput::print(recorder, options, &error)) << error.toStdString();
-    QString text = runTool(u"pdftotext"_qs, {u"-layout"_qs, options.outputFile, u"-"_qs});
-    QStringList numbers;
-    auto it = QRegularExpression(u"Página: (\\d{4})"_qs).globalMatch(text);
-    while (it.hasNext())
-        numbers << it.next().captured(1);
-    EXPECT_EQ(numbers, (QStringList{u"0001"_qs, u"0003"_qs, u"0001"_qs, u"0003"_qs}));
+    EXPECT_EQ(printedPageNumbers(options.outputFile),
+              (QStringList{u"0001"_qs, u"0003"_qs, u"0001"_qs, u"0003"_qs}));
+}
+
+TEST_F(PrinterOutputTest, PageRangesOfThePrinter)
+{
+    PageRecorder recorder;
+    SampleReport::record(recorder, folder());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pathOf(u"faixa.pdf"_qs));
+    QPageRanges ranges;
+    ranges.addRange(2, 3);
+    printer.setPageRanges(ranges);
+    printer.setPrintRange(QPrinter::PageRange);
+    ASSERT_TRUE(PrinterOutput::print(recorder, PrintOptions{}, printer));
+    EXPECT_EQ(printedPageNumbers(printer.outputFileName()), (QStringList{u"0002"_qs, u"0003"_qs}));
 }
 
 TEST_F(PrinterOutputTest, NothingToPrint)
