@@ -54,6 +54,20 @@ OutputChooserWindow::OutputChooserWindow(const ReportOutputChooser &chooser, boo
             [this](QListWidgetItem *item) { choose(m_list->row(item)); });
 }
 
+OutputChooserWindow *OutputChooserWindow::ask(const ReportOutputChooser &chooser, bool offerPrinter,
+                                              QWidget *parent,
+                                              std::function<void(OutputChoice)> done)
+{
+    auto *window = new OutputChooserWindow(chooser, offerPrinter, parent);
+    connect(window, &OutputChooserWindow::chosen, window,
+            [done = std::move(done)](OutputChoice choice) {
+                if (done)
+                    done(choice);
+            });
+    window->show();
+    return window;
+}
+
 void OutputChooserWindow::choose(int row)
 {
     if (row < 0 || row >= m_list->count())

@@ -3,6 +3,7 @@
 #include "platform/report/ReportOutputChooser.h"
 
 #include <QWidget>
+#include <functional>
 
 class QListWidget;
 class QPushButton;
@@ -31,6 +32,11 @@ class OutputChooserWindow : public QWidget
 public:
     OutputChooserWindow(const ReportOutputChooser &chooser, bool offerPrinter,
                         QWidget *parent = nullptr);
+
+    // Shows the window; `done` runs once with the answer. For callers that do not
+    // await the `chosen` signal.
+    static OutputChooserWindow *ask(const ReportOutputChooser &chooser, bool offerPrinter,
+                                    QWidget *parent, std::function<void(OutputChoice)> done);
 
     // The list's rows: "Impressora" first when offered, then the generators.
     QListWidget *list() const { return m_list; }

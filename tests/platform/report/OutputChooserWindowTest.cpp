@@ -104,6 +104,26 @@ TEST(OutputChooserWindow, PrinterCancelAndClosing)
     }
 }
 
+TEST(OutputChooserWindow, AskAnswersThroughTheCallback)
+{
+    ReportOutputChooser chooser;
+    addStandardOutputs(chooser);
+    std::optional<OutputChoice> answer;
+    QPointer<OutputChooserWindow> window =
+        OutputChooserWindow::ask(chooser, false, nullptr, [&](OutputChoice c) { answer = c; });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(rows(window->list()), (QStringList{u"TEXTO"_qs, u"HTML"_qs, u"PDF"_qs}));
+    const QPoint row = window->list()->visualItemRect(window->list()->item(1)).center();
+    // A real double click starts with a press on the same row.
+    QTest::mousePress(window->list()->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(window->list()->viewport(), Qt::LeftButton, {}, row);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->generator, &chooser.at(1));
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window);
+}
+
 class SaveDialogTest : public TempFolderTest
 {
 };

@@ -174,3 +174,17 @@ TEST(PdfGenerator, MillimetreLayoutAndUserPaper)
     EXPECT_NEAR(words[0].xMin, 20 / 25.4 * 72, 72 / 25.4 * 0.5);
     EXPECT_NEAR(words[0].yMin, 30 / 25.4 * 72, 72 / 25.4 * 0.5);
 }
+
+TEST(PdfGenerator, NoPageGivesAnEmptyPageWithTheInformation)
+{
+    QTemporaryDir folder;
+    PageRecorder empty;
+    PdfGenerator pdf;
+    PdfDocumentInfo info;
+    info.subject = u"Vazio"_qs;
+    pdf.setDocumentInfo(info);
+    pdf.setOutputFile(QDir(folder.path()).filePath(u"vazio.pdf"_qs));
+    ASSERT_TRUE(PageExporter::run(empty, {}, pdf));
+    QString text = runTool(u"pdfinfo"_qs, {pdf.outputFile()});
+    EXPECT_TRUE(text.contains(QRegularExpression(u"Subject:\\s+Vazio\n"_qs))) << text.toStdString();
+}
