@@ -59,16 +59,22 @@ public:
         }
     }
 
-    void box(const BoxItem &b)
+    void fill(const BoxItem &b)
+    {
+        if (!b.fill.isValid())
+            return;
+        int left = column(b.box.left()), right = column(b.box.right());
+        int top = row(b.box.top()), bottom = row(b.box.bottom());
+        QChar s = TextPage::shade(b.fill);
+        for (int r = top; r < std::max(top + 1, bottom); ++r)
+            for (int c = left; c < std::max(left + 1, right); ++c)
+                put(r, c, s);
+    }
+
+    void border(const BoxItem &b)
     {
         int left = column(b.box.left()), right = column(b.box.right());
         int top = row(b.box.top()), bottom = row(b.box.bottom());
-        if (b.fill.isValid()) {
-            QChar s = TextPage::shade(b.fill);
-            for (int r = top; r < std::max(top + 1, bottom); ++r)
-                for (int c = left; c < std::max(left + 1, right); ++c)
-                    put(r, c, s);
-        }
         // Small boxes (marks beside a field) would only scribble over their text.
         if (b.border.isValid() && bottom - top >= 2 && right - left >= 3) {
             line(QLineF(b.box.topLeft(), b.box.topRight()));
@@ -151,21 +157,33 @@ int anchoredColumn(const Grid &grid, const QRectF &box, Qt::Alignment alignment,
 
 QChar TextPage::shade(const QColor &fill)
 {
+    // Light backgrounds (the silver stripes) stay blank: shading them would bury
+    // the text of every other line.
     double lightness = fill.lightnessF();
     if (lightness < 0.2)
         return QChar(0x2588); // █
-    if (lightness < 0.45)
+    if (lightness < 0.4)
         return QChar(0x2593); // ▓
-    if (lightness < 0.7)
+    if (lightness < 0.55)
         return QChar(0x2592); // ▒
-    if (lightness < 0.95)
+    if (lightness < 0.7)
         return QChar(0x2591); // ░
     return u' ';
 }
 
 QStringList TextPage::lines(const Page &page)
 {
+    // Shades first, rules over them, texts over both.
     Grid grid(page.setup.unit);
+    for (const PageItem &item : page.items)
+        if (auto b = std::get_if<BoxItem>(&item))
+            grid.fill(*b);
+    for (const PageItem &item : page.items) {
+        if (auto l = std::get_if<LineItem>(&item))
+            grid.line(l->line);
+        else if (auto b = std::get_if<BoxItem>(&item))
+            grid.border(*b);
+    }
     for (const PageItem &item : page.items) {
         if (auto t = std::get_if<TextItem>(&item)) {
             QString text = t->text;
@@ -177,10 +195,6 @@ QStringList TextPage::lines(const Page &page)
             int row = grid.row(memo->box.top());
             for (const QString &part : memo->text.split(u'\n'))
                 grid.addText(row++, grid.column(memo->box.left()), part.trimmed());
-        } else if (auto l = std::get_if<LineItem>(&item)) {
-            grid.line(l->line);
-        } else if (auto b = std::get_if<BoxItem>(&item)) {
-            grid.box(*b);
         } else if (auto check = std::get_if<CheckItem>(&item)) {
             QString mark = check->radio ? (check->checked ? u"(*)"_qs : u"(_)"_qs)
                                         : (check->checked ? u"[X]"_qs : u"[_]"_qs);

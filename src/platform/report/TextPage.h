@@ -9,7 +9,7 @@ namespace report {
 
 // A recorded page laid out in characters: one column per twelfth of an inch, one
 // line per sixth of an inch. Lines are drawn with "|", "-", "/" and "\", filled
-// boxes with shades (█ ▓ ▒ ░ or a blank, by darkness), check boxes as "[X]"/"[_]",
+// boxes with shades (█ ▓ ▒ ░ by darkness; light fills stay blank), check boxes as "[X]"/"[_]",
 // option buttons as "(*)"/"(_)". Texts are written over the drawing and never over
 // each other: a text that would overwrite the one before it on its line moves right.
 class TextPage

@@ -52,9 +52,9 @@ TEST(TextPage, LinesBoxesAndMarks)
         LineItem{QLineF(1000, 167, 667, 500)},                     // / going left
         BoxItem{QRectF(1500, 167, 250, 167), QColor(), Qt::black}, // no border, black fill
         BoxItem{QRectF(1750, 167, 250, 167), QColor(), QColor(0x60, 0x60, 0x60)},
-        BoxItem{QRectF(2000, 167, 250, 167), QColor(), QColor(0xA0, 0xA0, 0xA0)},
-        BoxItem{QRectF(2250, 167, 250, 167), QColor(), QColor(0xC0, 0xC0, 0xC0)},
-        BoxItem{QRectF(2500, 167, 250, 167), QColor(), Qt::white},
+        BoxItem{QRectF(2000, 167, 250, 167), QColor(), QColor(0x80, 0x80, 0x80)},
+        BoxItem{QRectF(2250, 167, 250, 167), QColor(), QColor(0xA0, 0xA0, 0xA0)},
+        BoxItem{QRectF(2500, 167, 250, 167), QColor(), QColor(0xC0, 0xC0, 0xC0)},
         CheckItem{QRectF(0, 834, 500, 100), u"Sim"_qs, true, false, {}, Qt::black},
         CheckItem{QRectF(1000, 834, 500, 100), u"Não"_qs, false, false, {}, Qt::black},
         CheckItem{QRectF(0, 1000, 500, 100), u"A"_qs, true, true, {}, Qt::black},
@@ -63,7 +63,7 @@ TEST(TextPage, LinesBoxesAndMarks)
     QStringList lines = TextPage::lines(page);
     ASSERT_GE(lines.size(), 7);
     EXPECT_EQ(lines[0], u"-------"_qs);
-    // A white fill is blank, so the line ends with the lightest shade.
+    // The silver fill is blank, so the line ends with the lightest shade.
     EXPECT_EQ(lines[1], u"|  \\        /     ███▓▓▓▒▒▒░░░"_qs);
     EXPECT_EQ(lines[5], u"[X] Sim     [_] Não"_qs);
     EXPECT_EQ(lines[6], u"(*) A       (_) B"_qs);
@@ -73,8 +73,9 @@ TEST(TextPage, ShadesFollowDarkness)
 {
     EXPECT_EQ(TextPage::shade(Qt::black), QChar(0x2588));
     EXPECT_EQ(TextPage::shade(QColor(0x60, 0x60, 0x60)), QChar(0x2593));
-    EXPECT_EQ(TextPage::shade(QColor(0xA0, 0xA0, 0xA0)), QChar(0x2592));
-    EXPECT_EQ(TextPage::shade(QColor(0xC0, 0xC0, 0xC0)), QChar(0x2591));
+    EXPECT_EQ(TextPage::shade(QColor(0x80, 0x80, 0x80)), QChar(0x2592));
+    EXPECT_EQ(TextPage::shade(QColor(0xA0, 0xA0, 0xA0)), QChar(0x2591));
+    EXPECT_EQ(TextPage::shade(QColor(0xC0, 0xC0, 0xC0)), QChar(u' ')); // the stripes
     EXPECT_EQ(TextPage::shade(Qt::white), QChar(u' '));
 }
 
@@ -96,8 +97,7 @@ TEST_F(TextGeneratorTest, SampleReportInOneUtf8File)
     EXPECT_EQ(content.count(u'\f'), 2); // three pages, no breaks by length
     for (const QString &expected :
          {u"[X] Ativo"_qs, u"[_] Ativo"_qs, u"(*) Normal"_qs, u"(_) Normal"_qs, u"-----"_qs,
-          u"\\"_qs, u"▓"_qs, u"░"_qs, u"Página: 0003"_qs, u"TOTAL"_qs, u"7891234000019"_qs,
-          u"Código"_qs})
+          u"\\"_qs, u"▓"_qs, u"Página: 0003"_qs, u"TOTAL"_qs, u"7891234000019"_qs, u"Código"_qs})
         EXPECT_TRUE(content.contains(expected)) << expected.toStdString();
 }
 
