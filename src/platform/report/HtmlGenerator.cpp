@@ -63,6 +63,19 @@ QString alignmentStyle(const QRectF &box, Qt::Alignment alignment, Unit unit)
     return {};
 }
 
+// A file name inside a script's string.
+QString scriptString(const QString &text)
+{
+    QString escaped;
+    for (QChar c : text) {
+        if (c == u'"' || c == u'\\' || c == u'<' || c == u'>' || c == u'&' || c == u'\'')
+            escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return u'"' + escaped + u'"';
+}
+
 QString position(const QRectF &box, Unit unit)
 {
     QString u = cssUnit(unit);
@@ -216,11 +229,17 @@ bool HtmlGenerator::addPage(const Page &page)
                 continue;
             double module = bars->box.width() / pattern.modules.size();
             double height = bars->box.height() * (bars->showText ? 0.78 : 1.0);
-            for (int i = 0; i < pattern.modules.size(); ++i)
-                if (pattern.modules[i] == u'1')
+            // One rectangle per bar, however many modules wide.
+            for (int i = 0; i < pattern.modules.size();) {
+                int end = i;
+                while (end < pattern.modules.size() && pattern.modules[end] == u'1')
+                    ++end;
+                if (end > i)
                     svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>\n")
                                .arg(number(bars->box.x() + i * module), number(bars->box.y()),
-                                    number(module), number(height));
+                                    number((end - i) * module), number(height));
+                i = std::max(end, i + 1);
+            }
             if (bars->showText)
                 html += QStringLiteral("<div class=\"t\" style=\"%1width:%2%3;text-align:center;"
                                        "font-family:monospace;font-size:8pt;\">%4</div>\n")
@@ -260,8 +279,8 @@ bool HtmlGenerator::finish()
         options += QStringLiteral("<option value=\"%1\">Página_%1</option>\n").arg(i);
     QString pages;
     for (int i = 1; i <= m_pages; ++i)
-        pages += QStringLiteral("\"%1/%2\"%3")
-                     .arg(folder, pageFileName(i), i < m_pages ? QStringLiteral(",") : QString());
+        pages += scriptString(folder + u'/' + pageFileName(i)) +
+                 (i < m_pages ? QStringLiteral(",") : QString());
     QString document =
         QStringLiteral(
             "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -282,7 +301,8 @@ bool HtmlGenerator::finish()
             "</body>\n</html>\n")
             .arg(m_documentName.toHtmlEscaped(), folder.toHtmlEscaped(), baseName().toHtmlEscaped(),
                  options,
-                 m_pages > 0 ? QStringLiteral("%1/%2").arg(folder, pageFileName(1)) : QString(),
+                 m_pages > 0 ? QStringLiteral("%1/%2").arg(folder, pageFileName(1)).toHtmlEscaped()
+                             : QString(),
                  pages);
     return writeFile(outputFile(), document.toUtf8());
 }

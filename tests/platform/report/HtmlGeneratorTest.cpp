@@ -83,3 +83,14 @@ TEST_F(HtmlGeneratorTest, TextIsEscaped)
     QString page = readAll(QDir(generator.filesFolder()).filePath(generator.pageFileName(1)));
     EXPECT_TRUE(page.contains(u"&lt;b&gt;&amp;"_qs));
 }
+
+TEST_F(HtmlGeneratorTest, OddFileNamesStayInsideTheirQuotes)
+{
+    HtmlGenerator generator;
+    generator.setOutputFile(pathOf(u"a\"b'<x>.htm"_qs));
+    ASSERT_TRUE(PageExporter::run(recorder, {0}, generator)) << generator.errorText().toStdString();
+    QString nav = readAll(generator.outputFile());
+    EXPECT_FALSE(nav.contains(u"a\"b"_qs));
+    EXPECT_FALSE(nav.contains(u"<x>"_qs));
+    EXPECT_TRUE(nav.contains(u"a\\u0022b\\u0027\\u003cx\\u003e_Files/"_qs)) << nav.toStdString();
+}
