@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -467,4 +468,26 @@ TEST_F(PreviewWindowTest, ListFormatsAndPlacementKeptInGalveroIni)
     EXPECT_EQ(h.find<QTreeView>(u"?List2"_qs)->header()->sectionSize(2), 90);
     h.click(u"?CancelButton"_qs);
     ASSERT_TRUE(finished());
+}
+
+TEST_F(PreviewWindowTest, PrinterDialogCancelledStillPrints)
+{
+    PreviewWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    h.click(u"?PrintAllButton"_qs);
+    QPrintDialog *dialog = nullptr;
+    ASSERT_TRUE(h.waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto d = qobject_cast<QPrintDialog *>(w); d && d->isVisible())
+                dialog = d;
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->windowTitle(), PrinterChooser::dialogTitle());
+    EXPECT_FALSE(h.find(u"?CancelButton"_qs)->isEnabled()); // the preview waits for the dialog
+    dialog->reject();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(*result, 1);
+    EXPECT_EQ(queue.pages, (QList<int>{0, 1, 2}));
+    EXPECT_TRUE(queue.printerName.isEmpty());
+    EXPECT_TRUE(queue.outputFile.isEmpty());
 }

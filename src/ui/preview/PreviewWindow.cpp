@@ -278,7 +278,9 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
     m_foundList->setHeaderLabels({QStringLiteral("Localizado..."), QStringLiteral("...na Pág.")});
     m_foundList->setRootIsDecorated(false);
     m_foundList->setFixedSize(260, 64);
-    m_foundList->header()->resizeSection(0, 170);
+    m_foundList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_foundList->header()->resizeSection(0, 160);
+    m_foundList->header()->resizeSection(1, 70);
     m_foundList->hide();
     m_tagAll = toolButton(bottom, "?TagAllFound", "Marcar",
                           "Marcar todas as páginas com o texto a imprimir", PreviewIcons::mark());
@@ -335,6 +337,7 @@ void PreviewWindow::buildClientArea(QHBoxLayout *client)
     m_toggleMark->setObjectName(QStringLiteral("?TogglePrintButton"));
     m_toggleMark->setToolTip(QStringLiteral("Selecione Imprimir/Não imprimir esta página"));
     m_toggleMark->setIconSize(QSize(28, 28));
+    m_toggleMark->setFixedSize(38, 38);
     m_toggleMark->move(10, 10);
     m_toggleMark->setVisible(!m_options.showPageList);
     m_listPanel->setVisible(m_options.showPageList);
@@ -443,8 +446,8 @@ void PreviewWindow::start()
     ListFormat::restore(m_list->header(), listFormatKey);
     ListFormat::restore(m_foundList->header(), foundFormatKey);
     m_started = true;
-    if (layout())
-        layout()->activate();
+    layout()->activate();
+    m_body->layout()->activate();
     applyZoomMode();
     // Once the window has its final size (maximised, placement restored): the
     // export buttons, the zoom of the mode again and the focus on the mark button.
@@ -596,8 +599,7 @@ void PreviewWindow::setPageList(bool shown)
     }
     m_listPanel->setVisible(shown);
     m_toggleMark->setVisible(!shown);
-    if (layout())
-        layout()->activate();
+    m_body->layout()->activate(); // the client area's new width, before the mode is applied
     applyZoomMode();
 }
 
