@@ -135,6 +135,34 @@ private:
     std::vector<Text> m_texts;
 };
 
+// Greedy word wrap at `width` characters; words longer than a line are cut.
+QStringList wrapped(const QString &text, int width)
+{
+    QStringList lines;
+    for (const QString &paragraph : text.split(u'\n')) {
+        QString line;
+        for (QString word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            while (word.size() > width) {
+                if (!line.isEmpty())
+                    lines << line;
+                line.clear();
+                lines << word.left(width);
+                word = word.mid(width);
+            }
+            if (line.isEmpty())
+                line = word;
+            else if (line.size() + 1 + word.size() <= width)
+                line += u' ' + word;
+            else {
+                lines << line;
+                line = word;
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
 int anchoredColumn(const Grid &grid, const QRectF &box, Qt::Alignment alignment, int length)
 {
     if (box.width() <= 0) {
@@ -193,8 +221,14 @@ QStringList TextPage::lines(const Page &page)
                          anchoredColumn(grid, t->box, t->alignment, int(text.size())), text);
         } else if (auto memo = std::get_if<TextBoxItem>(&item)) {
             int row = grid.row(memo->box.top());
-            for (const QString &part : memo->text.split(u'\n'))
-                grid.addText(row++, grid.column(memo->box.left()), part.trimmed());
+            const int lastRow = std::max(row, grid.row(memo->box.bottom()) - 1);
+            const int width =
+                std::max(1, grid.column(memo->box.right()) - grid.column(memo->box.left()));
+            for (const QString &part : wrapped(memo->text, width)) {
+                if (row > lastRow)
+                    break; // the box clips what does not fit, as on paper
+                grid.addText(row++, grid.column(memo->box.left()), part);
+            }
         } else if (auto check = std::get_if<CheckItem>(&item)) {
             QString mark = check->radio ? (check->checked ? u"(*)"_qs : u"(_)"_qs)
                                         : (check->checked ? u"[X]"_qs : u"[_]"_qs);

@@ -188,3 +188,25 @@ TEST(PdfGenerator, NoPageGivesAnEmptyPageWithTheInformation)
     QString text = runTool(u"pdfinfo"_qs, {pdf.outputFile()});
     EXPECT_TRUE(text.contains(QRegularExpression(u"Subject:\\s+Vazio\n"_qs))) << text.toStdString();
 }
+
+TEST(PdfGenerator, MemoWrapsInsideItsBox)
+{
+    QTemporaryDir folder;
+    PageRecorder recorder;
+    recorder.addPage(Page{PageSetup{},
+                          {TextBoxItem{QRectF(1000, 1000, 1500, 2000),
+                                       u"Produto entregue no almoxarifado central com nota"_qs,
+                                       FontSpec{u"Arial"_qs, 10}, Qt::black, Qt::AlignLeft}}});
+    PdfGenerator pdf;
+    pdf.setOutputFile(QDir(folder.path()).filePath(u"memo.pdf"_qs));
+    ASSERT_TRUE(PageExporter::run(recorder, {}, pdf));
+    QSet<int> lines;
+    auto words = pdfWords(pdf.outputFile());
+    ASSERT_EQ(words.size(), 7u);
+    for (const auto &w : words) {
+        EXPECT_GE(w.xMin, 72 - 0.5);
+        EXPECT_LE(w.xMin, 72 + 1.5 * 72);
+        lines << int(w.yMin);
+    }
+    EXPECT_GE(lines.size(), 3);
+}

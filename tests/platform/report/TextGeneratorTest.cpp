@@ -69,6 +69,19 @@ TEST(TextPage, LinesBoxesAndMarks)
     EXPECT_EQ(lines[6], u"(*) A       (_) B"_qs);
 }
 
+TEST(TextPage, MemosWrapInsideTheirBox)
+{
+    // 1000 wide is 12 columns; 500 high holds 3 lines.
+    TextBoxItem memo{QRectF(0, 0, 1000, 500),
+                     u"Entregar no almoxarifado central\nurgente antes das dez"_qs, FontSpec{},
+                     Qt::black, Qt::AlignLeft};
+    EXPECT_EQ(TextPage::lines(pageWith({memo})),
+              (QStringList{u"Entregar no"_qs, u"almoxarifado"_qs, u"central"_qs}));
+    memo.box.setHeight(2000);
+    memo.text = u"abcdefghijklmnopq"_qs;
+    EXPECT_EQ(TextPage::lines(pageWith({memo})), (QStringList{u"abcdefghijkl"_qs, u"mnopq"_qs}));
+}
+
 TEST(TextPage, ShadesFollowDarkness)
 {
     EXPECT_EQ(TextPage::shade(Qt::black), QChar(0x2588));
