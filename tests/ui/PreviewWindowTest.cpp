@@ -491,3 +491,30 @@ TEST_F(PreviewWindowTest, PrinterDialogCancelledStillPrints)
     EXPECT_TRUE(queue.printerName.isEmpty());
     EXPECT_TRUE(queue.outputFile.isEmpty());
 }
+
+TEST_F(PreviewWindowTest, PageKeysTurnFittingPagesAndOnePageCannotBePaged)
+{
+    PreviewWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, Qt::Key_PageDown);
+    EXPECT_EQ(window->currentPage(), 1);
+    QTest::keyClick(window, Qt::Key_PageDown);
+    QTest::keyClick(window, Qt::Key_PageDown); // on the last page it stays there
+    EXPECT_EQ(window->currentPage(), 2);
+    QTest::keyClick(window, Qt::Key_PageUp);
+    EXPECT_EQ(window->currentPage(), 1);
+    h.click(u"?CancelButton"_qs);
+    ASSERT_TRUE(finished());
+
+    result.reset();
+    queue.pages = {2};
+    window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(h.find<QSpinBox>(u"?ITP:CurrentPage"_qs)->isEnabled());
+    EXPECT_EQ(h.find<QLabel>(u"?OFSTRING"_qs)->text(), u"de 1"_qs);
+    QTest::keyClick(window, Qt::Key_PageDown);
+    EXPECT_EQ(window->currentPage(), 0);
+    window->findChild<QAction *>(u"?MenuImprimir"_qs)->trigger();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(queue.pages, QList<int>{2}); // the recorded page the queue named
+}
