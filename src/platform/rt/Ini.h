@@ -17,7 +17,7 @@ public:
     static void setUserFolder(const QString &folder);
     static QString userFolder(); // default: the platform's per-user config folder + "/Trevolandime"
     static void setWorkingFolder(const QString &folder);
-    static QString workingFolder(); // default: QDir::currentPath() at first use
+    static QString workingFolder(); // default: the process's current folder (followed)
 
     // The actual path a file name resolves to (existing file matched case-insensitively).
     static QString resolve(const QString &fileName);

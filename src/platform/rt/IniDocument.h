@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace rt {
+
+// The text of one Windows-style INI file: sections "[name]" holding "key=value"
+// lines. Edits touch only the lines they must, so comments, blank lines and
+// unrelated entries keep their place and spelling. Section and key names match
+// ignoring case; the first section and the first key of a name win.
+class IniDocument
+{
+public:
+    enum class Encoding
+    {
+        Cp1252,
+        Utf8Bom,
+        Utf16LeBom
+    };
+
+    IniDocument() = default;
+    // Windows-1252 unless the bytes start with a UTF-8 or UTF-16LE byte-order mark.
+    static IniDocument fromBytes(const QByteArray &bytes);
+    // The file image with CRLF line ends, in the encoding it was read in; nullopt
+    // when a Windows-1252 file cannot hold a character of the text.
+    std::optional<QByteArray> toBytes() const;
+
+    std::optional<QString> value(QStringView section, QStringView key) const;
+
+    // Whether a section or key name, or a value, can be written at all: a line
+    // break would add lines of its own, "]" would end a section name early and
+    // "=" would end a key early.
+    static bool isWritableName(QStringView name, bool isSection);
+    static bool isWritableValue(QStringView value);
+
+    // nullopt removes the key; anything else writes "key=value", adding the
+    // section at the end when it is missing. Returns whether the text changed.
+    // The caller checks the names and the value first (isWritable...).
+    bool setValue(QStringView section, QStringView key, const std::optional<QString> &value);
+
+    Encoding encoding() const { return m_encoding; }
+    qsizetype lineCount() const { return m_lines.size(); }
+
+private:
+    enum class Kind
+    {
+        Other,
+        Section,
+        Entry
+    };
+    struct Line
+    {
+        QString text;
+        Kind kind = Kind::Other;
+        QString name; // section or key name, trimmed
+    };
+
+    static Line parseLine(QString text);
+    static QString lookupKey(QStringView section, QStringView key);
+    static QString entryText(QStringView key, QStringView value);
+    // [first, end) line range of the first section named `section`; first = -1 when none.
+    std::pair<qsizetype, qsizetype> sectionRange(QStringView section) const;
+    void rebuildIndex();
+
+    QList<Line> m_lines;
+    Encoding m_encoding = Encoding::Cp1252;
+    QHash<QString, QString> m_index; // folded "section\nkey" -> value of its first entry
+};
+
+} // namespace rt
