@@ -169,6 +169,12 @@ NodePtr Parser::parseUnary()
         NodePtr operand = parseUnary();
         if (type == Token::Type::Plus)
             return operand;
+        if (type == Token::Type::Minus && operand->type == Node::Type::Literal &&
+            operand->literal.isNumber()) {
+            operand->literal = Value::number(-operand->literal.toNumber());
+            operand->offset = offset;
+            return operand;
+        }
         auto node = std::make_unique<Node>();
         node->type = type == Token::Type::Not ? Node::Type::Not : Node::Type::Negate;
         node->kind = Value::Kind::Number;
