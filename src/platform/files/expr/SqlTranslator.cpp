@@ -371,9 +371,20 @@ void splitConjuncts(const Node &node, std::vector<const Node *> &out)
 
 SqlFilter SqlTranslator::translate(const Node &root, const SqlColumns &columns)
 {
-    SqlFilter out;
+    return translate(terms(root), columns);
+}
+
+std::vector<const Node *> SqlTranslator::terms(const Node &root)
+{
     std::vector<const Node *> conjuncts;
     splitConjuncts(root, conjuncts);
+    return conjuncts;
+}
+
+SqlFilter SqlTranslator::translate(const std::vector<const Node *> &conjuncts,
+                                   const SqlColumns &columns)
+{
+    SqlFilter out;
     QStringList terms;
     for (const Node *conjunct : conjuncts) {
         const size_t mark = out.parameters.size();
