@@ -278,19 +278,20 @@ void View::clearStatements()
     m_statements.clear();
 }
 
-sqlite3_stmt *View::statement(const QString &sql)
+sqlite3_stmt *View::statement(const QString &sql, sqlite3 *db)
 {
+    if (!db)
+        db = m_primary.connection();
     for (auto &[text, stmt] : m_statements)
-        if (text == sql)
+        if (text == sql && sqlite3_db_handle(stmt) == db)
             return stmt;
-    sqlite3 *db = m_primary.connection();
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         fail(driverError, QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(stmt);
         return nullptr;
     }
-    if (m_statements.size() >= 8) {
+    if (m_statements.size() >= 8 + m_joins.size()) {
         sqlite3_finalize(m_statements.front().second);
         m_statements.erase(m_statements.begin());
     }
@@ -355,7 +356,10 @@ QString View::keysetCondition(bool forward, const Anchor &anchor, int firstParam
             terms << QStringLiteral("%1 = %2").arg(elements[k].sql, parameter(k));
         alternatives << u'(' + terms.join(QStringLiteral(" AND ")) + u')';
     }
-    return u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
+    // The leading bound on its own lets the planner seek in the index.
+    return QStringLiteral("%1 %2= %3 AND (%4)")
+        .arg(elements.front().sql, QLatin1String(after(elements.front())), parameter(0),
+             alternatives.join(QStringLiteral(" OR ")));
 }
 
 QString View::selectSql(bool forward, const Anchor *anchor) const
@@ -476,13 +480,9 @@ bool View::pairs(const Row &row, size_t joinIndex, std::vector<qint64> &chosen)
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
             .arg(columns.join(QStringLiteral(", ")), quoted(child.tableName()),
                  where.join(QStringLiteral(" AND ")), quoted(child.positionColumn()));
-    sqlite3 *db = child.connection();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        fail(driverError, QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_finalize(stmt);
+    sqlite3_stmt *stmt = statement(sql, child.connection());
+    if (!stmt)
         return false;
-    }
     for (size_t i = 0; i < join.on.size(); ++i)
         SqlScalar::fromValue(row.values[size_t(join.on[i].second)],
                              childFields[size_t(join.on[i].first)])
@@ -496,7 +496,8 @@ bool View::pairs(const Row &row, size_t joinIndex, std::vector<qint64> &chosen)
             childValues[f] = SqlScalar::fromColumn(stmt, int(f) + 1).toValue(childFields[f]);
         children.emplace_back(sqlite3_column_int64(stmt, 0), std::move(childValues));
     }
-    sqlite3_finalize(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
 
     if (children.empty()) {
         if (join.inner)

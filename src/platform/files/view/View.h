@@ -114,7 +114,7 @@ private:
     QString keysetCondition(bool forward, const Anchor &anchor, int firstParameter) const;
     QString selectSql(bool forward, const Anchor *anchor) const;
     QString fieldSql(int slot, int field) const;
-    sqlite3_stmt *statement(const QString &sql);
+    sqlite3_stmt *statement(const QString &sql, sqlite3 *db = nullptr);
     void clearStatements();
 
     ViewTable &m_primary;
