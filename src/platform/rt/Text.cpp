@@ -143,13 +143,20 @@ bool isCp1252(QChar c)
     return byteOf(c.unicode()) >= 0;
 }
 
+qsizetype indexOfNonCp1252(QStringView text)
+{
+    const char16_t *in = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (byteOf(in[i]) < 0)
+            return i;
+    }
+    return -1;
+}
+
 QChar firstNonCp1252(QStringView text)
 {
-    for (QChar c : text) {
-        if (!isCp1252(c))
-            return c;
-    }
-    return QChar();
+    const qsizetype i = indexOfNonCp1252(text);
+    return i < 0 ? QChar() : text[i];
 }
 
 QString clip(QStringView text)

@@ -16,6 +16,9 @@ QString decodeCp1252(const QByteArray &bytes);
 bool isCp1252(QChar c);
 // First character of `text` that Windows-1252 cannot hold, or a null QChar.
 QChar firstNonCp1252(QStringView text);
+// Position of that character, or -1; a character beyond 16 bits takes two positions
+// from there (a surrogate pair), which a message should show together.
+qsizetype indexOfNonCp1252(QStringView text);
 
 // The runtime's CLIP (trailing blanks off), LEFT-trim, SUB(text, start 1-based, length).
 QString clip(QStringView text);

@@ -60,20 +60,23 @@ TEST(Cp1252, CharactersWithoutAByteAreRefusedNotDropped)
     {
         QString text;
         QChar offending;
+        qsizetype index;
     };
     const Case cases[] = {
-        {QStringLiteral("漢"), QChar(0x6F22)},
-        {QStringLiteral("A→B"), QChar(0x2192)},
-        {QStringLiteral("ok \u0080"), QChar(0x80)}, // 80h is the euro sign, not U+0080
-        {QStringLiteral("açã\u0100"), QChar(0x100)},
-        {QString::fromUtf8("x\xF0\x9F\x98\x80"), QChar(0xD83D)}, // a character beyond 16 bits
+        {QStringLiteral("漢"), QChar(0x6F22), 0},
+        {QStringLiteral("A→B"), QChar(0x2192), 1},
+        {QStringLiteral("ok \u0080"), QChar(0x80), 3}, // 80h is the euro sign, not U+0080
+        {QStringLiteral("açã\u0100"), QChar(0x100), 3},
+        {QString::fromUtf8("x\xF0\x9F\x98\x80"), QChar(0xD83D), 1}, // beyond 16 bits
     };
     for (const Case &c : cases) {
         EXPECT_FALSE(encodeCp1252(c.text)) << show(c.text);
         EXPECT_EQ(firstNonCp1252(c.text), c.offending) << show(c.text);
+        EXPECT_EQ(indexOfNonCp1252(c.text), c.index) << show(c.text);
         EXPECT_FALSE(isCp1252(c.offending));
     }
     EXPECT_TRUE(firstNonCp1252(QStringLiteral("São Paulo – €5")).isNull());
+    EXPECT_EQ(indexOfNonCp1252(QStringLiteral("São Paulo – €5")), -1);
 }
 
 TEST(TextUpper, FoldsAccentedLettersWithinWindows1252)
