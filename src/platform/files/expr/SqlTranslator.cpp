@@ -19,6 +19,7 @@ struct Expr
     int places = 0;
     int width = 0;
     bool isCondition = false; // already 0/1
+    bool numberText = false;  // Text holding a number's decimal digits
     const Node *param = nullptr;
 };
 
@@ -98,6 +99,8 @@ private:
         case Expr::Rep::Param:
             return parameter(*e.param, SqlParameter::Form::Truth);
         case Expr::Rep::Text:
+            if (e.numberText)
+                return QStringLiteral("(trev_ncmp(%1, -1, 0, 0) <> 0)").arg(e.sql);
             return QStringLiteral("(%1 <> '')").arg(e.sql);
         case Expr::Rep::Units:
             break;
@@ -111,7 +114,7 @@ private:
         case Expr::Rep::Param:
             return parameter(*e.param, SqlParameter::Form::Text);
         case Expr::Rep::Text:
-            return e.sql;
+            return e.numberText ? QStringLiteral("trev_numtext(%1, -1)").arg(e.sql) : e.sql;
         case Expr::Rep::Units:
             break;
         }
@@ -147,7 +150,9 @@ private:
                 return std::nullopt;
             Expr e;
             e.sql = column->sql;
-            e.rep = column->kind == Value::Kind::String ? Expr::Rep::Text : Expr::Rep::Units;
+            e.rep = column->kind == Value::Kind::String || column->numberAsText ? Expr::Rep::Text
+                                                                                : Expr::Rep::Units;
+            e.numberText = column->kind == Value::Kind::Number && column->numberAsText;
             e.places = column->places;
             e.width = column->width;
             return e;

@@ -16,7 +16,8 @@ struct SqlColumn
     QString sql; // e.g. t0."CODIGOFILIAL" (from the declaration, never from the filter)
     Value::Kind kind = Value::Kind::Number;
     int places = 0;
-    int width = 0; // declared characters of a blank-padded STRING field, else 0
+    int width = 0;             // declared characters of a blank-padded STRING field, else 0
+    bool numberAsText = false; // a number stored as its decimal text
 };
 
 using SqlColumns = std::function<std::optional<SqlColumn>(int slot, int column)>;

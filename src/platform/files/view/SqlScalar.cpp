@@ -38,6 +38,11 @@ SqlScalar SqlScalar::fromValue(const expr::Value &value, const ViewField &field)
         s.m_text = rt::clip(value.toText()).toUtf8();
         return s;
     }
+    if (field.numberAsText) {
+        s.m_type = Type::Text;
+        s.m_text = value.toNumber().toString().toUtf8();
+        return s;
+    }
     try {
         rt::Decimal scaled = value.toNumber();
         for (int i = 0; i < field.places; ++i)

@@ -1,5 +1,6 @@
 #include "platform/files/view/View.h"
 
+#include "platform/files/FileErrors.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/files/expr/Evaluator.h"
 #include "platform/files/expr/FilterError.h"
@@ -152,6 +153,7 @@ bool View::fail(int code, const QString &text)
 {
     m_error = code;
     m_errorText = text;
+    files::setError(code, text);
     return false;
 }
 
@@ -209,7 +211,8 @@ bool View::open()
                 if (slot != 0)
                     return std::nullopt;
                 const ViewField &f = primaryFields[size_t(column)];
-                return expr::SqlColumn{fieldSql(0, column), f.kind, f.places, f.width};
+                return expr::SqlColumn{fieldSql(0, column), f.kind, f.places, f.width,
+                                       f.numberAsText};
             });
         m_primaryResidual = m_sql.residual;
         for (const expr::Node *term : m_primaryResidual) {

@@ -15,8 +15,9 @@ struct ViewField
     QString name;   // without prefix, in capitals
     QString column; // SQL column name (from the declaration)
     expr::Value::Kind kind = expr::Value::Kind::Number;
-    int places = 0; // numbers are stored as whole units of 10^-places
-    int width = 0;  // STRING(n): n (the buffer pads to it); otherwise 0
+    int places = 0;            // numbers are stored as whole units of 10^-places
+    int width = 0;             // STRING(n): n (the buffer pads to it); otherwise 0
+    bool numberAsText = false; // a number too long for an integer column, kept as text
 };
 
 struct ViewKeyPart
