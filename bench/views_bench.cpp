@@ -55,6 +55,7 @@ public:
         return found;
     }
     void clearRecord() override {}
+    Value bufferValue(int field) const override { return m_buffer[size_t(field)]; }
 
 private:
     sqlite3 *m_db;

@@ -25,6 +25,7 @@ struct SaidaRecord : files::Record<SaidaRecord>
     files::Key CHAVE_01{this, "CHAVE_01", {CODIGOFILIAL, NUMERONOTAF, SERIE}};
     files::Key CHAVE_NOME{this, "CHAVE_NOME", {NOME}, files::Dup | files::NoCase};
     files::Key CHAVE_DATA{this, "CHAVE_DATA", {DATACADASTRO}, files::Dup | files::Opt};
+    files::Key INDICE_01{this, "INDICE_01", {}, files::Dup | files::Index};
 };
 
 struct ItemSaidaRecord : files::Record<ItemSaidaRecord>
@@ -164,6 +165,27 @@ TEST_F(ViewDataFileTest, OptKeyOrderSkipsBlankRecords)
     view.setOrder(2);
     ASSERT_TRUE(view.open());
     EXPECT_EQ(notas(view), (std::vector<int>{12, 10, 13}));
+}
+
+TEST_F(ViewDataFileTest, StartFromTheKeyValuesInTheBuffer)
+{
+    files::DataFileViewTable saidas(SAIDAS);
+    files::View view(saidas);
+    view.setOrder(SAIDAS.rec().CHAVE_01.index());
+    SAIDAS.rec().clear();
+    SAIDAS.rec().CODIGOFILIAL = 1;
+    SAIDAS.rec().NUMERONOTAF = 11;
+    view.setStartFromBuffer(2);
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(notas(view), (std::vector<int>{11, 12, 13, 14}));
+    // A run-time index is read through its order string, not by number.
+    view.setOrder(SAIDAS.rec().INDICE_01.index());
+    EXPECT_FALSE(view.open());
+    ASSERT_TRUE(view.setOrder("+VEN:CODIGOFILIAL,+VEN:DATAEMISSAO"));
+    view.setStart(
+        {files::expr::Value::number(1), files::expr::Value::number(rt::makeDate(3, 2, 2024))});
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(notas(view), (std::vector<int>{11, 12, 13, 14}));
 }
 
 TEST_F(ViewDataFileTest, JoinedExitsOnceEachWithTheirPassingItem)

@@ -116,6 +116,7 @@ public:
         m_position = 0;
     }
 
+    files::expr::Value bufferValue(int field) const override { return m_buffer[size_t(field)]; }
     const files::expr::Value &value(int field) const { return m_buffer[size_t(field)]; }
     void setValue(int field, files::expr::Value value)
     {

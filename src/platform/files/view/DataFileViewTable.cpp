@@ -37,14 +37,16 @@ DataFileViewTable::DataFileViewTable(DataFile &file) : m_file(file)
         m_layoutFields.push_back(i);
     }
     for (const KeyInfo &key : layout.keys) {
-        if (key.flags & Index)
-            continue;
+        // Run-time INDEX keys get their components when built: a view reads them
+        // through the same order string instead. They keep their number here.
         ViewKey v;
         v.name = key.name;
         v.noCase = key.flags & NoCase;
         v.opt = key.flags & Opt;
         bool usable = true;
-        for (const KeyComponent &c : layout.expandedComponents(key)) {
+        const auto components =
+            key.flags & Index ? std::vector<KeyComponent>() : layout.expandedComponents(key);
+        for (const KeyComponent &c : components) {
             const int field = viewField(c.field);
             usable = usable && field >= 0;
             v.parts.push_back({field, c.descending});
@@ -92,6 +94,11 @@ bool DataFileViewTable::load(qint64 position, bool watch)
 void DataFileViewTable::clearRecord()
 {
     m_file.record().clear();
+}
+
+expr::Value DataFileViewTable::bufferValue(int field) const
+{
+    return RecordFieldValue::read(m_file.record(), m_layoutFields[size_t(field)]);
 }
 
 } // namespace files

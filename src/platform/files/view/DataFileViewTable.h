@@ -23,6 +23,7 @@ public:
     QString tableName() const override;
     bool load(qint64 position, bool watch) override;
     void clearRecord() override;
+    expr::Value bufferValue(int field) const override;
 
     // The view field of a layout field, -1 when it has no column of its own.
     int viewField(int layoutField) const;

@@ -124,8 +124,9 @@ bool View::setOrder(const QString &orderText)
 
 void View::setOrder(int key)
 {
-    m_order = ViewOrder::ofKey(m_primary.keys().at(size_t(key)));
-    m_orderValid = true;
+    const auto &keys = m_primary.keys();
+    m_orderValid = key >= 0 && key < int(keys.size()) && !keys[size_t(key)].parts.empty();
+    m_order = m_orderValid ? ViewOrder::ofKey(keys[size_t(key)]) : ViewOrder();
 }
 
 void View::setOrder(const ViewOrder &order)
@@ -137,6 +138,13 @@ void View::setOrder(const ViewOrder &order)
 void View::setStart(std::vector<Value> leadingValues)
 {
     m_start = std::move(leadingValues);
+    m_startFromBuffer = 0;
+}
+
+void View::setStartFromBuffer(int count)
+{
+    m_start.clear();
+    m_startFromBuffer = count;
 }
 
 void View::setFilter(const QString &text)
@@ -234,6 +242,11 @@ bool View::open()
     sqlite3_finalize(probe);
 
     m_origin.reset();
+    if (m_startFromBuffer > 0) {
+        m_start.clear();
+        for (int i = 0; i < m_startFromBuffer && i < int(m_order.components.size()); ++i)
+            m_start.push_back(m_primary.bufferValue(m_order.components[size_t(i)].field));
+    }
     if (!m_start.empty()) {
         Anchor start;
         const size_t count = std::min(m_start.size(), m_order.components.size());

@@ -44,10 +44,13 @@ public:
     void join(ViewTable &child, std::vector<std::pair<int, int>> on, bool inner = false);
 
     bool setOrder(const QString &orderText); // false (and the view will not open) when malformed
-    void setOrder(int key);                  // a key of the primary file
+    void setOrder(int key);                  // a declared key of the primary file, by number
     void setOrder(const ViewOrder &order);
     // Start at the first record whose leading order fields are at or after these values.
     void setStart(std::vector<expr::Value> leadingValues);
+    // The same with the values the leading `count` order fields have in the primary
+    // file's record buffer when the view opens (SET of the key from the buffer).
+    void setStartFromBuffer(int count);
     void setFilter(const QString &text); // empty: every record
     // Tested after the filter, with the record buffers loaded (tagged-record browses).
     void setPredicate(std::function<bool()> predicate);
@@ -122,6 +125,7 @@ private:
     ViewOrder m_order;
     bool m_orderValid = true;
     std::vector<expr::Value> m_start;
+    int m_startFromBuffer = 0;
     QString m_filterText;
     std::function<bool()> m_predicate;
 

@@ -55,6 +55,8 @@ public:
     // error state tells why.
     virtual bool load(qint64 position, bool watch) = 0;
     virtual void clearRecord() = 0;
+    // The value a field has in the record buffer now.
+    virtual expr::Value bufferValue(int field) const = 0;
 
     int fieldIndex(const QString &name) const; // without prefix, any case; -1 if unknown
 };
