@@ -1,12 +1,12 @@
-// Views over 1,000,000 products: the first page of a filtered, ordered view against
-// an unfiltered one, and a full scan whose filter no index serves against the same
-// query written by hand.
+// Views over 1,000,000 products in the engine's file: the first page of a filtered,
+// ordered view against an unfiltered one, and a full scan whose filter no index
+// serves against the same query written by hand.
+#include "platform/files/Files.h"
 #include "platform/files/expr/GlobalNames.h"
-#include "platform/files/expr/SqlFunctions.h"
-#include "platform/files/view/SqlScalar.h"
+#include "platform/files/view/DataFileViewTable.h"
 #include "platform/files/view/View.h"
 
-#include <QStringList>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -15,103 +15,61 @@ using files::expr::Value;
 
 namespace {
 
-constexpr int recordCount = 1000000;
-
-class BenchTable : public ViewTable
+int recordCount()
 {
-public:
-    explicit BenchTable(sqlite3 *db) : m_db(db)
-    {
-        using K = Value::Kind;
-        m_fields = {{"CODIGOFILIAL", "CODIGOFILIAL", K::Number, 0, 0},
-                    {"CODIGOPRODUTO", "CODIGOPRODUTO", K::String, 0, 15},
-                    {"NOMEPRODUTO", "NOMEPRODUTO", K::String, 0, 50},
-                    {"PRECO", "PRECO", K::Number, 2, 0},
-                    {"SITUACAO", "SITUACAO", K::String, 0, 10}};
-        m_keys = {{"CHAVE_01", {{0, false}, {1, false}}, true, false},
-                  {"CHAVE_02", {{0, false}, {2, false}}, false, false}};
-        m_buffer.resize(m_fields.size());
-        sqlite3_prepare_v2(db,
-                           "SELECT CODIGOFILIAL, CODIGOPRODUTO, NOMEPRODUTO, PRECO, SITUACAO "
-                           "FROM PRODUTO WHERE _position = ?",
-                           -1, &m_load, nullptr);
-    }
-    ~BenchTable() override { sqlite3_finalize(m_load); }
+    const int n = qEnvironmentVariableIntValue("VIEWS_BENCH_RECORDS");
+    return n > 0 ? n : 1000000;
+}
 
-    QString prefix() const override { return "PRO"; }
-    const std::vector<ViewField> &fields() const override { return m_fields; }
-    const std::vector<ViewKey> &keys() const override { return m_keys; }
-    sqlite3 *connection() override { return m_db; }
-    QString tableName() const override { return "PRODUTO"; }
-    QString noCaseCollation() const override { return "trev_upper"; }
-    bool load(qint64 position, bool) override
-    {
-        sqlite3_bind_int64(m_load, 1, position);
-        const bool found = sqlite3_step(m_load) == SQLITE_ROW;
-        if (found)
-            for (size_t i = 0; i < m_fields.size(); ++i)
-                m_buffer[i] = SqlScalar::fromColumn(m_load, int(i)).toValue(m_fields[i]);
-        sqlite3_reset(m_load);
-        return found;
-    }
-    void clearRecord() override {}
-    Value bufferValue(int field) const override { return m_buffer[size_t(field)]; }
+struct BenchProdutoRecord : Record<BenchProdutoRecord>
+{
+    ULongField CODIGOFILIAL{this, "CODIGOFILIAL"};
+    StringField CODIGOPRODUTO{this, "CODIGOPRODUTO", 15};
+    StringField NOMEPRODUTO{this, "NOMEPRODUTO", 50};
+    DecimalField PRECO{this, "PRECO", 11, 2};
+    StringField SITUACAO{this, "SITUACAO", 10};
 
-private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_load = nullptr;
-    std::vector<ViewField> m_fields;
-    std::vector<ViewKey> m_keys;
-    std::vector<Value> m_buffer;
+    Key CHAVE_01{this, "CHAVE_01", {CODIGOFILIAL, CODIGOPRODUTO}, NoCase};
+    Key CHAVE_02{this, "CHAVE_02", {CODIGOFILIAL, NOMEPRODUTO}, Dup};
 };
+
+inline File<BenchProdutoRecord> BENCHPRODUTO{"BENCHPRODUTO", "PRO"};
 
 struct Data
 {
-    sqlite3 *db = nullptr;
-    std::unique_ptr<BenchTable> table;
+    QTemporaryDir folder;
+    std::unique_ptr<DataFileViewTable> table;
+    sqlite3 *raw = nullptr;
     int32_t numero1 = 7;
 
     Data()
     {
-        sqlite3_open(":memory:", &db);
-        expr::SqlFunctions::registerAll(db);
-        sqlite3_exec(db,
-                     "CREATE TABLE PRODUTO (_position INTEGER PRIMARY KEY AUTOINCREMENT, "
-                     "CODIGOFILIAL INTEGER NOT NULL, CODIGOPRODUTO TEXT NOT NULL, "
-                     "NOMEPRODUTO TEXT NOT NULL, PRECO INTEGER NOT NULL, SITUACAO TEXT NOT NULL)",
-                     nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *insert = nullptr;
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO PRODUTO (CODIGOFILIAL, CODIGOPRODUTO, NOMEPRODUTO, PRECO, "
-                           "SITUACAO) VALUES (?,?,?,?,?)",
-                           -1, &insert, nullptr);
-        const char *words[] = {"PARAFUSO", "PORCA",   "ARRUELA", "MARTELO", "ALICATE",
-                               "CHAVE",    "SERROTE", "BROCA",   "LIXA",    "PREGO"};
+        BENCHPRODUTO.setName(folder.filePath("BENCHPRODUTO"));
+        BENCHPRODUTO.create();
+        BENCHPRODUTO.open();
+        auto &pro = BENCHPRODUTO.rec();
+        const char *words[] = {"PARAFUSO", "PORCA", "ARRUELA", "MARTELO", "ALICATE",
+                               "CHAVE",    "SERROTE", "BROCA", "LIXA",   "PREGO"};
         uint32_t seed = 12345;
-        for (int i = 0; i < recordCount; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            const QByteArray code = QByteArray::number(i).rightJustified(10, '0');
-            const QByteArray name = QByteArray(words[(seed >> 8) % 10]) + ' ' +
-                                    QByteArray::number((seed >> 4) % 100000);
-            sqlite3_bind_int(insert, 1, int(seed >> 16) % 10 + 1);
-            sqlite3_bind_text(insert, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 3, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(insert, 4, (seed >> 3) % 100000);
-            sqlite3_bind_text(insert, 5, (seed % 7) == 0 ? "DESATIVO" : "", -1, SQLITE_STATIC);
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
+        for (int batch = 0; batch < recordCount() / 10000; ++batch) {
+            Transaction tx({&BENCHPRODUTO}, 10);
+            for (int i = batch * 10000; i < (batch + 1) * 10000; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                pro.clear();
+                pro.CODIGOFILIAL = (seed >> 16) % 10 + 1;
+                pro.CODIGOPRODUTO = QString::number(i).rightJustified(10, u'0');
+                pro.NOMEPRODUTO = QString::fromLatin1(words[(seed >> 8) % 10]) + u' ' +
+                                  QString::number((seed >> 4) % 100000);
+                pro.PRECO = rt::Decimal::fromUnits((seed >> 3) % 100000, 2);
+                pro.SITUACAO = (seed % 7) == 0 ? u"DESATIVO" : u"";
+                BENCHPRODUTO.add();
+            }
+            tx.commit();
         }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_exec(db,
-                     "CREATE UNIQUE INDEX PRODUTO_CHAVE_01 ON PRODUTO (CODIGOFILIAL, "
-                     "CODIGOPRODUTO COLLATE trev_upper); "
-                     "CREATE INDEX PRODUTO_CHAVE_02 ON PRODUTO (CODIGOFILIAL, NOMEPRODUTO); "
-                     "ANALYZE;",
-                     nullptr, nullptr, nullptr);
-        table = std::make_unique<BenchTable>(db);
+        table = std::make_unique<DataFileViewTable>(BENCHPRODUTO);
         expr::GlobalNames::bind("Numero1", expr::Binding::of(numero1));
+        sqlite3_open(folder.filePath("trevolandime.db3").toUtf8().constData(), &raw);
+        sqlite3_exec(raw, "ANALYZE", nullptr, nullptr, nullptr);
     }
 };
 
@@ -127,7 +85,6 @@ void firstPage(benchmark::State &state, const QString &filter)
     for (auto _ : state) {
         View view(*d.table);
         view.setOrder(1);
-        view.setBatchSize(30);
         view.setStart({Value::number(d.numero1)});
         view.setFilter(filter);
         if (!view.open())
@@ -149,8 +106,6 @@ void BM_FirstPageFilterOnKey(benchmark::State &state)
 }
 BENCHMARK(BM_FirstPageFilterOnKey)->Unit(benchmark::kMicrosecond);
 
-const char *scanFilter = "PRO:PRECO >= 999.00 AND MATCH(PRO:NOMEPRODUTO,'*9',17)";
-
 void BM_FullScanView(benchmark::State &state)
 {
     Data &d = data();
@@ -158,7 +113,7 @@ void BM_FullScanView(benchmark::State &state)
         View view(*d.table);
         view.setOrder(1);
         view.setBatchSize(256);
-        view.setFilter(scanFilter);
+        view.setFilter("PRO:PRECO >= 999.00 AND MATCH(PRO:NOMEPRODUTO,'*9',17)");
         if (!view.open())
             state.SkipWithError("open failed");
         int rows = 0;
@@ -173,15 +128,14 @@ void BM_FullScanHandWrittenSql(benchmark::State &state)
 {
     Data &d = data();
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(d.db,
-                       "SELECT _position, CODIGOFILIAL, CODIGOPRODUTO, NOMEPRODUTO, PRECO, "
-                       "SITUACAO FROM PRODUTO WHERE PRECO >= 99900 AND NOMEPRODUTO LIKE '%9' "
+    sqlite3_prepare_v2(d.raw,
+                       "SELECT * FROM BENCHPRODUTO WHERE PRECO >= 99900 AND NOMEPRODUTO LIKE '%9' "
                        "ORDER BY CODIGOFILIAL, NOMEPRODUTO, _position",
                        -1, &stmt, nullptr);
     for (auto _ : state) {
         int rows = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < 6; ++c)
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
             ++rows;
         }
@@ -194,4 +148,14 @@ BENCHMARK(BM_FullScanHandWrittenSql)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Close before the process-wide registries go away at exit.
+    BENCHPRODUTO.close();
+    if (data().raw)
+        sqlite3_close(data().raw);
+    return 0;
+}

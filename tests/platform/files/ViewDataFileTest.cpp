@@ -178,6 +178,19 @@ TEST_F(ViewDataFileTest, StartFromTheKeyValuesInTheBuffer)
     view.setStartFromBuffer(2);
     ASSERT_TRUE(view.open());
     EXPECT_EQ(notas(view), (std::vector<int>{11, 12, 13, 14}));
+    ASSERT_TRUE(view.reset(SAIDAS.pointer()));
+    std::vector<int> page;
+    EXPECT_EQ(
+        view.readPage(3, false, [&](qint64) { page.push_back(int(SAIDAS.rec().NUMERONOTAF)); }), 3);
+    EXPECT_EQ(page, (std::vector<int>{14, 13, 12}));
+    // The page's read transaction is over: another context can write.
+    {
+        rt::Context other;
+        rt::ContextScope scope(other);
+        ASSERT_TRUE(SAIDAS.open());
+        addSaida(3, 20, 0, "", "1", "", "Novo");
+        SAIDAS.close();
+    }
     // A run-time index is read through its order string, not by number.
     view.setOrder(SAIDAS.rec().INDICE_01.index());
     EXPECT_FALSE(view.open());
@@ -185,7 +198,7 @@ TEST_F(ViewDataFileTest, StartFromTheKeyValuesInTheBuffer)
     view.setStart(
         {files::expr::Value::number(1), files::expr::Value::number(rt::makeDate(3, 2, 2024))});
     ASSERT_TRUE(view.open());
-    EXPECT_EQ(notas(view), (std::vector<int>{11, 12, 13, 14}));
+    EXPECT_EQ(notas(view), (std::vector<int>{11, 12, 13, 14, 20}));
 }
 
 TEST_F(ViewDataFileTest, JoinedExitsOnceEachWithTheirPassingItem)

@@ -412,7 +412,9 @@ QString View::selectSql(bool forward, const Anchor *anchor) const
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
-    sql += QStringLiteral(" LIMIT %1").arg(m_batchSize);
+    const int anchorParameters =
+        anchor ? int(anchor->order.size()) + (anchor->withPosition ? 1 : 0) : 0;
+    sql += QStringLiteral(" LIMIT ?%1").arg(m_sql.parameterCount() + anchorParameters + 1);
     return sql;
 }
 
@@ -433,8 +435,17 @@ bool View::fetch(bool forward)
             if (rc == SQLITE_OK)
                 rc = value.bind(stmt, index++);
         if (m_anchor->withPosition && rc == SQLITE_OK)
-            rc = sqlite3_bind_int64(stmt, index, m_anchor->position);
+            rc = sqlite3_bind_int64(stmt, index++, m_anchor->position);
     }
+    // A page asks for about as many rows as it needs first, then full batches.
+    const int limit = m_pageHint > 0 ? std::min(m_pageHint, m_batchSize) : m_batchSize;
+    m_pageHint = 0;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int(stmt, m_sql.parameterCount() + 1 +
+                                        (m_anchor ? int(m_anchor->order.size()) +
+                                                        (m_anchor->withPosition ? 1 : 0)
+                                                  : 0),
+                              limit);
     const auto &fields = m_primary.fields();
     const int orderCount = int(m_order.components.size());
     int fetched = 0;
@@ -461,7 +472,7 @@ bool View::fetch(bool forward)
     sqlite3_clear_bindings(stmt);
     if (!ok)
         return fail(driverError, message);
-    if (fetched < m_batchSize)
+    if (fetched < limit)
         m_bufferAtEnd = true;
     if (fetched > 0) {
         const Row &last = m_buffer.back();
@@ -612,12 +623,21 @@ bool View::previous()
 
 int View::readPage(int rows, bool forward, const std::function<void(qint64)> &onRow)
 {
+    // One read transaction for the whole page, so that the database is locked and
+    // checked once instead of at every statement; never inside a caller's transaction.
+    sqlite3 *db = m_open ? m_primary.connection() : nullptr;
+    const bool ownRead = db && sqlite3_get_autocommit(db) &&
+                         sqlite3_exec(db, "BEGIN DEFERRED", nullptr, nullptr, nullptr) == SQLITE_OK;
     int delivered = 0;
+    m_pageHint = rows + 2;
     while (delivered < rows && read(forward)) {
         ++delivered;
         if (onRow)
             onRow(m_currentPosition);
     }
+    m_pageHint = 0;
+    if (ownRead)
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     return delivered;
 }
 

@@ -133,6 +133,7 @@ private:
     int m_error = 0;
     QString m_errorText;
     int m_batchSize = 64;
+    int m_pageHint = 0; // rows the page being read still needs
 
     expr::NodePtr m_tree;
     expr::SqlFilter m_sql;                             // primary-only terms that became SQL
