@@ -48,8 +48,8 @@ struct Data
         BENCHPRODUTO.create();
         BENCHPRODUTO.open();
         auto &pro = BENCHPRODUTO.rec();
-        const char *words[] = {"PARAFUSO", "PORCA", "ARRUELA", "MARTELO", "ALICATE",
-                               "CHAVE",    "SERROTE", "BROCA", "LIXA",   "PREGO"};
+        const char *words[] = {"PARAFUSO", "PORCA",   "ARRUELA", "MARTELO", "ALICATE",
+                               "CHAVE",    "SERROTE", "BROCA",   "LIXA",    "PREGO"};
         uint32_t seed = 12345;
         for (int batch = 0; batch < recordCount() / 10000; ++batch) {
             Transaction tx({&BENCHPRODUTO}, 10);
@@ -79,7 +79,8 @@ Data &data()
     return d;
 }
 
-void firstPage(benchmark::State &state, const QString &filter)
+// Opens the view in the stock room's name order and reads `pages` pages of 30.
+void pages(benchmark::State &state, const QString &filter, int pages)
 {
     Data &d = data();
     for (auto _ : state) {
@@ -89,10 +90,29 @@ void firstPage(benchmark::State &state, const QString &filter)
         view.setFilter(filter);
         if (!view.open())
             state.SkipWithError("open failed");
-        int rows = view.readPage(30, true, nullptr);
+        int rows = 0;
+        for (int p = 0; p < pages; ++p)
+            rows += view.readPage(30, true, nullptr);
         benchmark::DoNotOptimize(rows);
     }
 }
+
+void firstPage(benchmark::State &state, const QString &filter)
+{
+    pages(state, filter, 1);
+}
+
+void BM_FiftyPagesUnfiltered(benchmark::State &state)
+{
+    pages(state, QString(), 50);
+}
+BENCHMARK(BM_FiftyPagesUnfiltered)->Unit(benchmark::kMicrosecond);
+
+void BM_FiftyPagesFilterOnKey(benchmark::State &state)
+{
+    pages(state, "PRO:CODIGOFILIAL = Numero1 AND PRO:SITUACAO <> 'DESATIVO'", 50);
+}
+BENCHMARK(BM_FiftyPagesFilterOnKey)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstPageUnfiltered(benchmark::State &state)
 {

@@ -169,6 +169,30 @@ TEST_F(ViewTest, FilterStartAndGlobalsReadAtEachRead)
     EXPECT_EQ(readAll(view), QStringList({"B03", "B01", "B04", "C01"}));
 }
 
+TEST_F(ViewTest, KeyHeldByTheFilterPagesBothWays)
+{
+    View view(*pro);
+    view.setOrder(1);
+    view.setBatchSize(2);
+    view.setFilter("PRO:CODIGOFILIAL = Numero1");
+    ASSERT_TRUE(view.open());
+    const QStringList names{"A02", "A03", "A05", "A01", "A04"};
+    EXPECT_EQ(readAll(view), names);
+    ASSERT_TRUE(view.open());
+    QStringList reversed = names;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(readAll(view, false), reversed);
+    ASSERT_TRUE(view.reset(positions[2])); // A03
+    ASSERT_TRUE(view.next());
+    ASSERT_TRUE(view.next());
+    EXPECT_EQ(code(), "A05");
+    ASSERT_TRUE(view.previous());
+    EXPECT_EQ(code(), "A03");
+    ASSERT_TRUE(view.previous());
+    EXPECT_EQ(code(), "A02");
+    EXPECT_FALSE(view.previous());
+}
+
 TEST_F(ViewTest, PagesStayFullWhenThePredicateDropsRows)
 {
     View view(*pro);

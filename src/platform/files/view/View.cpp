@@ -92,6 +92,31 @@ void collectColumns(const expr::Node &node, int slot, std::set<int> &fields, boo
         collectColumns(*child, slot, fields, otherSlots);
 }
 
+bool readsColumns(const expr::Node &node)
+{
+    if (node.type == expr::Node::Type::Column)
+        return true;
+    for (const auto &child : node.children)
+        if (readsColumns(*child))
+            return true;
+    return false;
+}
+
+// The field a term "field = value" fixes (value reading no column), or -1.
+int fixedField(const expr::Node &term)
+{
+    if (!term.isComparison() || term.op != expr::BinaryOp::Equal)
+        return -1;
+    for (int side = 0; side < 2; ++side) {
+        const expr::Node &column = *term.children[size_t(side)];
+        const expr::Node &value = *term.children[size_t(1 - side)];
+        if (column.type == expr::Node::Type::Column && column.slot == 0 && !readsColumns(value) &&
+            column.kind == value.kind)
+            return column.column;
+    }
+    return -1;
+}
+
 bool allTrue(const std::vector<const expr::Node *> &terms, const expr::RowSource &row)
 {
     for (const expr::Node *term : terms)
@@ -186,6 +211,7 @@ bool View::open()
             return fail(notOpen, QStringLiteral("Arquivo não aberto"));
 
     m_tree.reset();
+    m_fixedLeading = 0;
     m_sql = expr::SqlFilter();
     m_primaryResidual.clear();
     m_pairTerms.clear();
@@ -223,6 +249,16 @@ bool View::open()
                                        f.numberAsText};
             });
         m_primaryResidual = m_sql.residual;
+        // Leading order fields that the filter holds to one value need no keyset
+        // comparison, which lets SQLite seek on them and range on the next one.
+        std::set<int> fixed;
+        for (const expr::Node *term : primaryTerms)
+            if (std::find(m_primaryResidual.begin(), m_primaryResidual.end(), term) ==
+                m_primaryResidual.end())
+                fixed.insert(fixedField(*term));
+        while (m_fixedLeading < int(m_order.components.size()) &&
+               fixed.count(m_order.components[size_t(m_fixedLeading)].field))
+            ++m_fixedLeading;
         for (const expr::Node *term : m_primaryResidual) {
             bool otherSlots = false;
             collectColumns(*term, 0, readFields, otherSlots);
@@ -333,15 +369,20 @@ QString View::keysetCondition(bool forward, const Anchor &anchor, int firstParam
         bool ascending;
     };
     std::vector<Element> elements;
-    for (size_t i = 0; i < anchor.order.size(); ++i) {
+    std::vector<int> parameters;
+    const size_t skipped = anchor.withPosition ? size_t(m_fixedLeading) : 0;
+    for (size_t i = skipped; i < anchor.order.size(); ++i) {
         const auto &c = m_order.components[i];
         elements.push_back({orderExpression(c), !c.descending});
+        parameters.push_back(firstParameter + int(i));
     }
+    if (anchor.withPosition)
+        parameters.push_back(firstParameter + int(anchor.order.size()));
     if (anchor.withPosition)
         elements.push_back({alias(0) + u'.' + quoted(m_primary.positionColumn()), true});
     if (elements.empty())
         return QString();
-    auto parameter = [&](size_t i) { return QStringLiteral("?%1").arg(firstParameter + int(i)); };
+    auto parameter = [&](size_t i) { return QStringLiteral("?%1").arg(parameters[i]); };
     auto after = [&](const Element &e) { return e.ascending == forward ? ">" : "<"; };
     bool sameWay = true;
     for (const Element &e : elements)
@@ -441,11 +482,11 @@ bool View::fetch(bool forward)
     const int limit = m_pageHint > 0 ? std::min(m_pageHint, m_batchSize) : m_batchSize;
     m_pageHint = 0;
     if (rc == SQLITE_OK)
-        rc = sqlite3_bind_int(stmt, m_sql.parameterCount() + 1 +
-                                        (m_anchor ? int(m_anchor->order.size()) +
-                                                        (m_anchor->withPosition ? 1 : 0)
-                                                  : 0),
-                              limit);
+        rc = sqlite3_bind_int(
+            stmt,
+            m_sql.parameterCount() + 1 +
+                (m_anchor ? int(m_anchor->order.size()) + (m_anchor->withPosition ? 1 : 0) : 0),
+            limit);
     const auto &fields = m_primary.fields();
     const int orderCount = int(m_order.components.size());
     int fetched = 0;

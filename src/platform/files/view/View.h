@@ -140,6 +140,7 @@ private:
     std::vector<const expr::Node *> m_primaryResidual; // primary-only terms tested in C++
     std::vector<const expr::Node *> m_pairTerms;       // terms reading a joined file
     std::vector<int> m_readFields;                     // primary fields fetched for C++ tests
+    int m_fixedLeading = 0; // leading order fields the filter holds to one value
 
     std::optional<Anchor> m_origin; // the start values or the record of reset()
     std::optional<Anchor> m_anchor; // where the next fetch continues
