@@ -9,6 +9,7 @@
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Text.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 #include <set>
 #include <sqlite3.h>
@@ -64,6 +65,43 @@ const std::vector<Row> &fixtureRows()
     return rows;
 }
 
+// The reports' files and fields, standing on the fixture's columns of the same kind.
+int standIn(const QString &field)
+{
+    static const QHash<QString, int> columns{
+        {"CODIGOFILIAL", 0},
+        {"CODIGOEMPRESA", 0},
+        {"LABELTYPE", 0},
+        {"ENVIADO", 0},
+        {"INTERNALNUMBER", 0},
+        {"QS_NO", 0},
+        {"DATAMOVIMENTO", 2},
+        {"DATAEMISSAO", 2},
+        {"ULTIMAATUALIZACAO", 2},
+        {"CANCELADA", 5},
+        {"SITUACAO", 5},
+        {"NOMEREPRESENT", 1},
+        {"NOMEFORNE", 1},
+        {"NOMEFABRICANTE", 1},
+        {"NOMEPRODUTO", 1},
+        {"CODIGOPRODUTO", 1},
+        {"SEARCHKEY", 1},
+        {"FILENAME", 1},
+        {"SERIE", 1},
+        {"FORNECE", 3},
+        {"CODIGOCLIENTE", 3},
+        {"CODIGOVENDED", 3},
+        {"CODIGOFORNE", 3},
+        {"CODIGOGRUPO", 3},
+        {"ESTOQUEATUAL", 3},
+        {"CA", 3},
+        {"NUMERONOTAF", 3},
+        {"MATRICULA", 3},
+        {"CODIGOHISTORICO", 3},
+    };
+    return columns.value(field, -1);
+}
+
 class ColumnResolver : public NameResolver
 {
 public:
@@ -75,6 +113,14 @@ public:
             for (int i = 0; i < columnCount; ++i)
                 if (name.mid(4) == QLatin1String(columnInfo[i].name))
                     return ResolvedName::ofColumn(0, i, columnInfo[i].kind);
+        }
+        for (const char *prefix : {"PRO:", "CLI:", "REP:", "FOR:", "FAB:", "VEN:", "COM:", "POSE:",
+                                   "ACE:", "MOVV:", "MOVE:", "DYN:", "XML:", "AUD:"}) {
+            if (!name.startsWith(QLatin1String(prefix)))
+                continue;
+            const int column = standIn(name.mid(int(strlen(prefix))));
+            if (column >= 0)
+                return ResolvedName::ofColumn(0, column, columnInfo[column].kind);
         }
         if (auto binding = BoundNames::current().find(name))
             return ResolvedName::ofBinding(*binding);
@@ -319,6 +365,93 @@ TEST_F(ExpressionSqlTest, SqlAndEvaluatorAgree)
         EXPECT_FALSE(filter.where.contains(u'\'') && !filter.where.contains(u"''"))
             << filter.where.toStdString();
     }
+}
+
+TEST_F(ExpressionSqlTest, ReportFiltersAgree)
+{
+    // The globals and locals these filters name, with values that split the fixture.
+    int32_t n3 = 1, n4 = 99, n5 = 0, n6 = 9, n14 = 3, filialAtual = 3;
+    int32_t lab = 1;
+    QString cliente2 = "T", produto1 = "A", produto2 = "s", nomeFornecedor2 = "Z";
+    QString nomeRep1 = "C", nomeRep2 = "SZ", nomeProduto1 = "A", nomeProduto2 = "Z";
+    QString situacao = "C", searchKey = "SILVA", fileName = "SILVA";
+    const std::pair<const char *, Binding> names[] = {
+        {"Numero3", Binding::of(n3)},
+        {"Numero4", Binding::of(n4)},
+        {"Numero5", Binding::of(n5)},
+        {"Numero6", Binding::of(n6)},
+        {"Numero14", Binding::of(n14)},
+        {"Cliente2", Binding::of(cliente2)},
+        {"Produto1", Binding::of(produto1)},
+        {"Produto2", Binding::of(produto2)},
+        {"NomeFornecedor2", Binding::of(nomeFornecedor2)},
+        {"NomeRepresentante1", Binding::of(nomeRep1)},
+        {"NomeRepresentante2", Binding::of(nomeRep2)},
+        {"GLO:NomeProduto_1", Binding::of(nomeProduto1)},
+        {"GLO:NomeProduto_2", Binding::of(nomeProduto2)},
+        {"GLO:FilialAtual", Binding::of(filialAtual)},
+        {"LOC:Situacao", Binding::of(situacao)},
+        {"LOC:Fornecedor", Binding::of(lab)},
+        {"LOC:FileName", Binding::of(fileName)},
+        {"BRW2::Sort1:Save:AUD:SearchKey", Binding::of(searchKey)},
+    };
+    BindScope procedure;
+    for (const auto &[name, binding] : names)
+        BoundNames::current().bind(name, binding);
+    const char *filters[] = {
+        "CLI:CODIGOCLIENTE >= Numero1 AND CLI:CODIGOCLIENTE <= Numero2",
+        "HIS:GrupoHistorico >= Numero1 AND HIS:GrupoHistorico <= Numero2",
+        "UPPER(REP:NOMEREPRESENT) >= NomeRepresentante1 AND UPPER(REP:NOMEREPRESENT) <= "
+        "NomeRepresentante2",
+        "REP:NOMEREPRESENT >= Cliente1 AND REP:NOMEREPRESENT <= Cliente2",
+        "UPPER(FOR:NOMEFORNE) >= NomeFornecedor1 AND UPPER(FOR:NOMEFORNE) <= NomeFornecedor2",
+        "UPPER(FAB:NOMEFABRICANTE) >= NomeFornecedor1 AND UPPER(FAB:NOMEFABRICANTE) <= "
+        "NomeFornecedor2",
+        "PRO:CODIGOFILIAL >= Numero1 AND PRO:CODIGOFILIAL <= Numero2 AND PRO:CODIGOFORNE >= "
+        "Numero3 AND PRO:CODIGOFORNE <= Numero4 AND PRO:CODIGOGRUPO >= Numero5 AND "
+        "PRO:CODIGOGRUPO <= Numero6 AND UPPER(PRO:CODIGOPRODUTO) >= UPPER(Produto1) AND "
+        "UPPER(PRO:CODIGOPRODUTO) <= UPPER(Produto2)",
+        "PRO:CODIGOFILIAL >= Numero1 AND PRO:CODIGOFILIAL <= Numero2 AND PRO:CODIGOFORNE >= "
+        "Numero3 AND PRO:CODIGOFORNE <= Numero4 AND UPPER(PRO:NOMEPRODUTO) >= "
+        "UPPER(GLO:NomeProduto_1) AND UPPER(PRO:NOMEPRODUTO) <= UPPER(GLO:NomeProduto_2) AND "
+        "PRO:SITUACAO <> 'DESATIVO'",
+        "PRO:CODIGOFILIAL = Numero14 AND PRO:ESTOQUEATUAL > 0 AND PRO:SITUACAO <> 'DESATIVO'",
+        "VEN:CODIGOFILIAL >= Numero1 AND VEN:CODIGOFILIAL <= Numero2 AND VEN:DATAMOVIMENTO >= "
+        "Data1 AND VEN:DATAMOVIMENTO <= Data2 AND VEN:Cancelada = '' AND MOVV:Cancelada = ''",
+        "VEN:CODIGOFILIAL = Numero1 AND VEN:CODIGOVENDED >= 1 AND VEN:CODIGOVENDED <= 999999 AND "
+        "VEN:DATAMOVIMENTO >= Data1 AND VEN:DATAMOVIMENTO <= Data2 AND VEN:Cancelada = ''",
+        "COM:CODIGOFILIAL >= Numero1 AND COM:CODIGOFILIAL <= Numero2 AND COM:DATAMOVIMENTO >= "
+        "Data1 AND COM:DATAMOVIMENTO <= Data2 AND COM:Cancelada = '' AND COM:FORNECE >= Numero3 "
+        "AND COM:FORNECE <= Numero4",
+        "COM:CODIGOFILIAL >= Numero1 AND COM:CODIGOFILIAL <= Numero2 AND COM:DATAEMISSAO >= "
+        "Data1 AND COM:DATAEMISSAO <= Data2 AND MOVE:CODIGOPRODUTO >= Produto1 AND "
+        "MOVE:CODIGOPRODUTO <= Produto2  AND COM:Cancelada = '' AND MOVE:Cancelada = ''",
+        "POSE:CODIGOFILIAL = Numero1 AND POSE:CODIGOPRODUTO >= '' AND POSE:CODIGOPRODUTO <= "
+        "'ZZZZZZZZZZZZZZZ' AND POSE:ULTIMAATUALIZACAO >= Data1 AND POSE:ULTIMAATUALIZACAO <= "
+        "Data2",
+        "ACE:CODIGOFILIAL >= Numero1 AND ACE:CODIGOFILIAL <= Numero2 AND ACE:DATAMOVIMENTO >= "
+        "Data1 AND ACE:DATAMOVIMENTO <= Data2",
+        "PRO:CODIGOFILIAL = GLO:FilialAtual AND (PRO:SITUACAO <> LOC:Situacao AND PRO:CA > 0)",
+        "PRO:CODIGOFILIAL = GLO:FilialAtual AND PRO:CODIGOFORNE = LOC:Fornecedor",
+        "AUD:SearchKey = BRW2::Sort1:Save:AUD:SearchKey AND AUD:FileName = LOC:FileName",
+        "DYN:LabelType=1",
+        "XML:ENVIADO = 1",
+        "PRO:SITUACAO <> 'DESATIVO'",
+        "VEN:Cancelada = ''",
+    };
+    int discriminating = 0;
+    for (const char *text : filters) {
+        SCOPED_TRACE(text);
+        ColumnResolver resolver;
+        NodePtr tree = Parser::parse(QString::fromUtf8(text), resolver);
+        const SqlFilter filter = SqlTranslator::translate(*tree, columns());
+        const auto expected = throughEvaluator(*tree);
+        EXPECT_EQ(throughSql(filter), expected) << filter.where.toStdString();
+        EXPECT_TRUE(filter.residual.empty());
+        if (!expected.empty() && expected.size() < fixtureRows().size())
+            ++discriminating;
+    }
+    EXPECT_GE(discriminating, 15);
 }
 
 TEST_F(ExpressionSqlTest, GlobalsAreReadAtEachBind)
