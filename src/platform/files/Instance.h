@@ -113,6 +113,8 @@ private:
     bool m_aheadForward = true;
     uint64_t m_aheadGeneration = 0;
     int m_batch = 0;
+    int m_servedSincePositioning = 0;
+    bool m_lookup = false;
 
     std::map<int, TableSchema::KeySql> m_builtIndexes;
     std::unique_ptr<FileHooks> m_hooks;

@@ -266,6 +266,8 @@ Decimal Decimal::operator-() const
 
 Decimal operator+(const Decimal &a, const Decimal &b)
 {
+    if (a.m_places == b.m_places)
+        return Decimal::fromUnits(a.m_units + b.m_units, a.m_places);
     const int places = std::max(a.m_places, b.m_places);
     const __int128 x = scaledUpOrThrow(a.m_units, places - a.m_places);
     const __int128 y = scaledUpOrThrow(b.m_units, places - b.m_places);

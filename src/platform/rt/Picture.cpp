@@ -49,14 +49,22 @@ QChar separatorFor(QChar c)
     }
 }
 
+QString digitsOf(int v, int count)
+{
+    QChar out[4];
+    for (int i = count - 1; i >= 0; --i, v /= 10)
+        out[i] = QLatin1Char(char('0' + v % 10));
+    return QString(out, count);
+}
+
 QString twoDigits(int v)
 {
-    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+    return digitsOf(v, 2);
 }
 
 QString fourDigits(int v)
 {
-    return QString::number(v).rightJustified(4, QLatin1Char('0'));
+    return digitsOf(v, 4);
 }
 
 // Text with the digits of a non-negative whole number, or nullopt when the
@@ -185,8 +193,7 @@ Picture Picture::parse(QStringView text)
             p.m_minus = true;
             ++pos;
         }
-        if (pos < body.size() && (body[pos] == QLatin1Char('0') || body[pos] == QLatin1Char('_') ||
-                                  body[pos] == QLatin1Char('*'))) {
+        if (pos < body.size() && (body[pos] == QLatin1Char('0') || body[pos] == QLatin1Char('_'))) {
             p.m_fill = body[pos] == QLatin1Char('0') ? Fill::Zeros : Fill::Blanks;
             ++pos;
         }
@@ -351,23 +358,25 @@ QString Picture::formatDate(long long day) const
     const QString mm = twoDigits(date.month());
     const QString yy = twoDigits(date.year() % 100);
     const QString yyyy = fourDigits(date.year());
-    const QString mmm = QString::fromLatin1(monthAbbreviations[size_t(date.month() - 1)]);
-    const QString month = QString::fromUtf8(monthNames[size_t(date.month() - 1)]);
+    const auto mmm = [&date] {
+        return QString::fromLatin1(monthAbbreviations[size_t(date.month() - 1)]);
+    };
+    const auto month = [&date] { return QString::fromUtf8(monthNames[size_t(date.month() - 1)]); };
     switch (m_style) {
     case 1:
         return mm + sep + dd + sep + yy;
     case 2:
         return mm + sep + dd + sep + yyyy;
     case 3:
-        return mmm + QLatin1Char(' ') + dd + QLatin1Char(',') + yyyy;
+        return mmm() + QLatin1Char(' ') + dd + QLatin1Char(',') + yyyy;
     case 4:
-        return month + QLatin1Char(' ') + dd + QLatin1String(", ") + yyyy;
+        return month() + QLatin1Char(' ') + dd + QLatin1String(", ") + yyyy;
     case 5:
         return dd + sep + mm + sep + yy;
     case 7:
-        return dd + QLatin1Char(' ') + mmm + QLatin1Char(' ') + yy;
+        return dd + QLatin1Char(' ') + mmm() + QLatin1Char(' ') + yy;
     case 8:
-        return dd + QLatin1Char(' ') + mmm + QLatin1Char(' ') + yyyy;
+        return dd + QLatin1Char(' ') + mmm() + QLatin1Char(' ') + yyyy;
     case 9:
         return yy + sep + mm + sep + dd;
     case 10:
@@ -385,8 +394,8 @@ QString Picture::formatDate(long long day) const
     case 16:
         return yyyy + sep + mm;
     case 18:
-        return QString::number(date.day()) + QLatin1String(" de ") + month + QLatin1String(" de ") +
-               yyyy;
+        return QString::number(date.day()) + QLatin1String(" de ") + month() +
+               QLatin1String(" de ") + yyyy;
     default: // 6 and 17, the short form
         return dd + sep + mm + sep + yyyy;
     }
@@ -608,13 +617,17 @@ std::optional<int32_t> Picture::deformatDate(QStringView text) const
     } else {
         if (fields.size() != (withDay ? 3u : 2u))
             return std::nullopt;
-        // A month written as a name fixes which field is the month.
         std::vector<Field> f = fields;
-        if (withDay && f[0].isMonthName && order == Order::DMY)
+        // A four-digit first number is a year whatever the picture's order.
+        Order fieldOrder = order;
+        if (withDay && f[0].digits == 4 && !f[0].isMonthName)
+            fieldOrder = Order::YMD;
+        // A month written as a name fixes which field is the month.
+        if (withDay && f[0].isMonthName && fieldOrder == Order::DMY)
             std::swap(f[0], f[1]);
-        if (withDay && f[1].isMonthName && order == Order::MDY)
+        if (withDay && f[1].isMonthName && fieldOrder == Order::MDY)
             std::swap(f[0], f[1]);
-        switch (order) {
+        switch (fieldOrder) {
         case Order::DMY:
             day = f[0].value, month = f[1].value, year = f[2].value, yearDigits = f[2].digits;
             break;

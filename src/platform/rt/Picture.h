@@ -14,7 +14,7 @@ namespace rt {
 // and to read typed text back (deformat). Pictures are accepted with or without
 // the leading "@" and in any case:
 //
-//   numbers   n[-][0|_|*]width[grouping][. or `][places][-][B]
+//   numbers   n[-][0|_]width[grouping][. or `][places][-][B]
 //             "n03" zero-filled, "n_8" blank-filled (neither groups thousands);
 //             a '.' ',' or '_' right after the width is the thousands separator;
 //             then '.' gives a decimal point and '`' a decimal comma ("n-14.`2"
@@ -84,6 +84,7 @@ public:
     {
         return formatInteger(static_cast<long long>(value));
     }
+    template <std::floating_point F> QString format(F) const = delete; // use a Decimal
     // String: the text padded or cut. Pattern: the digits found in the text, as
     // stored without the pattern's punctuation. Other kinds read the text as a
     // plain number first (blank or not a number counts as 0).
@@ -94,7 +95,8 @@ public:
     // Number (and Pattern: its digits). Blank text is 0. A minus is refused when
     // the picture does not allow one, and so is a value too wide for the picture.
     std::optional<Decimal> deformatNumber(QStringView text) const;
-    // Date: day number; blank text is 0 (no date); an impossible date is nullopt.
+    // Date: day number; blank text is 0 (no date); an impossible date is nullopt
+    // (where a bad date simply means no date, take value_or(0)).
     std::optional<int32_t> deformatDate(QStringView text) const;
     // Time: hundredths of a second since midnight; blank text is 0.
     std::optional<int32_t> deformatTime(QStringView text) const;

@@ -127,15 +127,34 @@ std::optional<QByteArray> encodeCp1252(QStringView text)
     return bytes;
 }
 
-QString decodeCp1252(const QByteArray &bytes)
+QString decodeCp1252(const char *data, qsizetype size)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
+    QString text(size, Qt::Uninitialized);
     QChar *out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
         out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kHighBlock[b - 0x80]) : QChar(b);
     }
     return text;
+}
+
+QString decodeCp1252(const QByteArray &bytes)
+{
+    return decodeCp1252(bytes.constData(), bytes.size());
+}
+
+bool writeCp1252Field(QStringView text, char *field, qsizetype size)
+{
+    const qsizetype used = std::min(text.size(), size);
+    const char16_t *in = text.utf16();
+    for (qsizetype i = 0; i < used; ++i) {
+        const int b = byteOf(in[i]);
+        if (b < 0)
+            return false;
+        field[i] = char(b);
+    }
+    std::fill(field + used, field + size, ' ');
+    return true;
 }
 
 bool isCp1252(QChar c)

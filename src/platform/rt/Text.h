@@ -13,6 +13,11 @@ namespace rt {
 // Windows-1252 (entry refuses it with a message instead of dropping it).
 std::optional<QByteArray> encodeCp1252(QStringView text);
 QString decodeCp1252(const QByteArray &bytes);
+QString decodeCp1252(const char *data, qsizetype size);
+// Writes `text` into a STRING(size) field of a record image without allocating:
+// cut to `size` bytes, blank-padded. False (field left unspecified) when a
+// character has no Windows-1252 byte.
+bool writeCp1252Field(QStringView text, char *field, qsizetype size);
 bool isCp1252(QChar c);
 // First character of `text` that Windows-1252 cannot hold, or a null QChar.
 QChar firstNonCp1252(QStringView text);

@@ -122,7 +122,7 @@ TEST_F(ContextsTest, LockHeldByAnotherContextFailsAtOnce)
     EXPECT_FALSE(ITEM.next());
     EXPECT_EQ(files::errorCode(), files::RecordNotAvailable);
 
-    in(holder, [&] { delete held; });
+    delete held; // rolls back in the context that began it
     files::Transaction tx({&ITEM}, 1);
     EXPECT_TRUE(tx.active());
 }

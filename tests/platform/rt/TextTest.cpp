@@ -54,6 +54,17 @@ TEST(Cp1252, EveryByteDecodesAndEncodesBackUnchanged)
     EXPECT_EQ(encodeCp1252(text), all);
 }
 
+TEST(Cp1252, FieldsOfARecordImageAreCutAndBlankPadded)
+{
+    char image[8] = {'#', '#', '#', '#', '#', '#', '#', '#'};
+    ASSERT_TRUE(writeCp1252Field(QStringLiteral("Ação"), image + 1, 6));
+    EXPECT_EQ(QByteArray(image, 8), QByteArray("#A\xE7\xE3o  #"));
+    EXPECT_EQ(decodeCp1252(image + 1, 6), QStringLiteral("Ação  "));
+    ASSERT_TRUE(writeCp1252Field(QStringLiteral("ABCDEFGH"), image + 1, 6));
+    EXPECT_EQ(QByteArray(image, 8), QByteArray("#ABCDEF#"));
+    EXPECT_FALSE(writeCp1252Field(QStringLiteral("→"), image + 1, 6));
+}
+
 TEST(Cp1252, CharactersWithoutAByteAreRefusedNotDropped)
 {
     struct Case
