@@ -1,0 +1,155 @@
+#include "WindowHarness.h"
+
+#include "platform/rt/Context.h"
+#include "platform/win/Message.h"
+#include "platform/win/Termination.h"
+#include "platform/win/WindowStack.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QTest>
+
+WindowHarness::~WindowHarness()
+{
+    closeAll();
+    win::setMessageHook(nullptr);
+    win::setStopHook(nullptr);
+    win::setHaltHook(nullptr);
+    win::Contexts::setExitHook(nullptr);
+}
+
+rt::Context &WindowHarness::start(win::Procedure procedure)
+{
+    return win::Contexts::start(std::move(procedure));
+}
+
+bool WindowHarness::waitFor(const std::function<bool()> &condition, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qSleep(1);
+    }
+    return true;
+}
+
+void WindowHarness::settle(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qSleep(1);
+    }
+}
+
+namespace {
+
+// The opening order of the procedure window a widget belongs to.
+quint64 openingOrderOf(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (auto *window = qobject_cast<win::Window *>(widget))
+            return window->openingOrder();
+    return 0;
+}
+
+} // namespace
+
+QWidget *WindowHarness::visibleWidget(const QString &name, QWidget *root)
+{
+    const QList<QWidget *> all =
+        root ? root->findChildren<QWidget *>(name) : QApplication::allWidgets();
+    QWidget *best = nullptr;
+    for (QWidget *widget : all) {
+        if (widget->objectName() != name || !widget->isVisible())
+            continue;
+        if (auto *window = qobject_cast<win::Window *>(widget); window && window->isClosed())
+            continue;
+        if (!best || openingOrderOf(widget) > openingOrderOf(best))
+            best = widget;
+    }
+    return best;
+}
+
+bool WindowHarness::type(QWidget *control, const QString &text)
+{
+    if (!control || !control->isEnabled())
+        return false;
+    QTest::keyClicks(control, text);
+    return true;
+}
+
+bool WindowHarness::type(const QString &control, const QString &text)
+{
+    return type(find(control), text);
+}
+
+bool WindowHarness::click(QWidget *control)
+{
+    if (!control || !control->isEnabled())
+        return false;
+    QTest::mouseClick(control, Qt::LeftButton);
+    return true;
+}
+
+bool WindowHarness::click(const QString &control)
+{
+    return click(find(control));
+}
+
+win::MessageBox *WindowHarness::messageBox(int milliseconds)
+{
+    return find<win::MessageBox>(QStringLiteral("MessageBox"), milliseconds);
+}
+
+win::MessageBox *WindowHarness::messageBox(rt::Context &context, int milliseconds)
+{
+    win::MessageBox *box = nullptr;
+    waitFor([&] { return (box = qobject_cast<win::MessageBox *>(win::Window::topOf(context))); },
+            milliseconds);
+    return box;
+}
+
+bool WindowHarness::press(win::MessageBox *box, int answer)
+{
+    if (!box)
+        return false;
+    for (QAbstractButton *button : box->buttons())
+        if (button->property("answer").toInt() == answer)
+            return click(button);
+    return false;
+}
+
+bool WindowHarness::answer(int answer, int milliseconds)
+{
+    return press(messageBox(milliseconds), answer);
+}
+
+bool WindowHarness::answer(rt::Context &context, int answer, int milliseconds)
+{
+    return press(messageBox(context, milliseconds), answer);
+}
+
+bool WindowHarness::finish(QCoro::Task<> task, int milliseconds)
+{
+    auto done = std::make_shared<std::optional<bool>>();
+    [](QCoro::Task<> awaited, std::shared_ptr<std::optional<bool>> state) -> QCoro::Task<> {
+        co_await awaited;
+        *state = true;
+    }(std::move(task), done);
+    return waitFor([&] { return done->has_value(); }, milliseconds);
+}
+
+bool WindowHarness::closeAll(int milliseconds)
+{
+    bool idle = true;
+    if (win::Contexts::running() > 0)
+        idle = finish(win::Contexts::closeStarted(), milliseconds);
+    win::WindowStack::of(rt::Context::main()).closeAll();
+    settle(20);
+    return idle && win::Contexts::running() == 0;
+}
