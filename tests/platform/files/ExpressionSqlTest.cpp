@@ -360,8 +360,9 @@ TEST_F(ExpressionSqlTest, SqlAndEvaluatorAgree)
         const SqlFilter filter = SqlTranslator::translate(*tree, columns());
         EXPECT_EQ(throughEvaluator(*tree), c.expected);
         EXPECT_EQ(throughSql(filter), c.expected) << filter.where.toStdString();
-        if (c.allSql)
+        if (c.allSql) {
             EXPECT_TRUE(filter.residual.empty()) << filter.where.toStdString();
+        }
         EXPECT_FALSE(filter.where.contains(u'\'') && !filter.where.contains(u"''"))
             << filter.where.toStdString();
     }
