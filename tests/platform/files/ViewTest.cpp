@@ -382,6 +382,10 @@ TEST_F(JoinedViewTest, EachExitOnceWhenSomeItemPasses)
     view.setFilter("VEN:CODIGOFILIAL >= Numero1 AND VEN:CODIGOFILIAL <= Numero2 AND "
                    "VEN:Cancelada = '' AND MOVV:Cancelada = ''");
     ASSERT_TRUE(view.open());
+    EXPECT_TRUE(view.sqlCondition().contains("EXISTS")) << view.sqlCondition().toStdString();
+    EXPECT_EQ(readNotas(view), (std::vector<int>{10, 11, 14}));
+    view.setBatchSize(1);
+    ASSERT_TRUE(view.open());
     EXPECT_EQ(readNotas(view), (std::vector<int>{10, 11, 14}));
 }
 

@@ -59,7 +59,7 @@ int SqlFilter::bind(sqlite3_stmt *statement) const
 {
     for (size_t i = 0; i < parameters.size(); ++i) {
         const SqlParameter &p = parameters[i];
-        const int index = int(i) + 1;
+        const int index = firstParameter + int(i);
         const Value value = Evaluator::evaluate(*p.source);
         int rc = SQLITE_OK;
         switch (p.form) {

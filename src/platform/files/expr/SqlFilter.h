@@ -36,10 +36,12 @@ struct SqlFilter
     QString where;
     std::vector<SqlParameter> parameters;
     std::vector<const Node *> residual;
+    int firstParameter = 1; // number of the first parameter
 
     // Binds every parameter, reading bound names now. Returns an SQLite result code.
     int bind(sqlite3_stmt *statement) const;
     int parameterCount() const { return int(parameters.size()); }
+    int nextParameter() const { return firstParameter + parameterCount(); }
 };
 
 } // namespace files::expr

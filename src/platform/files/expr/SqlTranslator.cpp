@@ -90,7 +90,7 @@ private:
                       BinaryOp op = BinaryOp::Equal)
     {
         m_out.parameters.push_back(SqlParameter{&source, form, places, op});
-        return QStringLiteral("?%1").arg(m_out.parameters.size());
+        return QStringLiteral("?%1").arg(m_out.firstParameter + int(m_out.parameters.size()) - 1);
     }
 
     QString asCondition(const Expr &e)
@@ -387,9 +387,10 @@ std::vector<const Node *> SqlTranslator::terms(const Node &root)
 }
 
 SqlFilter SqlTranslator::translate(const std::vector<const Node *> &conjuncts,
-                                   const SqlColumns &columns)
+                                   const SqlColumns &columns, int firstParameter)
 {
     SqlFilter out;
+    out.firstParameter = firstParameter;
     QStringList terms;
     for (const Node *conjunct : conjuncts) {
         const size_t mark = out.parameters.size();

@@ -31,7 +31,8 @@ class SqlTranslator
 public:
     static SqlFilter translate(const Node &root, const SqlColumns &columns);
     // The same for a list of terms joined by AND.
-    static SqlFilter translate(const std::vector<const Node *> &terms, const SqlColumns &columns);
+    static SqlFilter translate(const std::vector<const Node *> &terms, const SqlColumns &columns,
+                               int firstParameter = 1);
     // The top-level AND terms of a tree.
     static std::vector<const Node *> terms(const Node &root);
 };

@@ -213,6 +213,9 @@ bool View::open()
     m_tree.reset();
     m_fixedLeading = 0;
     m_sql = expr::SqlFilter();
+    m_pairSql = expr::SqlFilter();
+    m_blankPairSql = expr::SqlFilter();
+    m_pairCondition.clear();
     m_primaryResidual.clear();
     m_pairTerms.clear();
     std::set<int> readFields;
@@ -267,6 +270,9 @@ bool View::open()
     for (const Join &join : m_joins)
         for (const auto &[childField, primaryField] : join.on)
             readFields.insert(primaryField);
+    m_pairSql.firstParameter = m_sql.nextParameter();
+    m_blankPairSql.firstParameter = m_sql.nextParameter();
+    translatePairTerms();
     m_readFields.assign(readFields.begin(), readFields.end());
 
     // The registered functions live on the connection; add them once.
@@ -351,6 +357,58 @@ sqlite3_stmt *View::statement(const QString &sql, sqlite3 *db)
     return stmt;
 }
 
+void View::translatePairTerms()
+{
+    if (m_joins.size() != 1 || m_pairTerms.empty())
+        return;
+    const Join &join = m_joins.front();
+    ViewTable &child = *join.table;
+    if (child.connection() != m_primary.connection())
+        return;
+    const auto &primaryFields = m_primary.fields();
+    const auto &childFields = child.fields();
+    QStringList on;
+    for (const auto &[childField, primaryField] : join.on) {
+        const ViewField &c = childFields[size_t(childField)];
+        const ViewField &p = primaryFields[size_t(primaryField)];
+        if (c.kind != p.kind || c.places != p.places || c.numberAsText != p.numberAsText)
+            return; // stored differently: the pairing is left to C++
+        on << QStringLiteral("c1.%1 = %2").arg(quoted(c.column), fieldSql(0, primaryField));
+    }
+    auto columns = [&](bool blank) {
+        return [&, blank](int slot, int column) -> std::optional<expr::SqlColumn> {
+            if (slot == 0) {
+                const ViewField &f = primaryFields[size_t(column)];
+                return expr::SqlColumn{fieldSql(0, column), f.kind, f.places, f.width,
+                                       f.numberAsText};
+            }
+            const ViewField &f = childFields[size_t(column)];
+            if (blank)
+                return expr::SqlColumn{f.kind == Value::Kind::String ? QStringLiteral("''")
+                                                                     : QStringLiteral("0"),
+                                       f.kind, f.places, f.width, false};
+            return expr::SqlColumn{QStringLiteral("c1.") + quoted(f.column), f.kind, f.places,
+                                   f.width, f.numberAsText};
+        };
+    };
+    auto paired =
+        expr::SqlTranslator::translate(m_pairTerms, columns(false), m_sql.nextParameter());
+    if (!paired.residual.empty() || paired.where.isEmpty())
+        return;
+    auto blank = expr::SqlTranslator::translate(m_pairTerms, columns(true), paired.nextParameter());
+    if (!blank.residual.empty() || blank.where.isEmpty())
+        return;
+    const QString children = QStringLiteral("SELECT 1 FROM %1 AS c1 WHERE %2")
+                                 .arg(quoted(child.tableName()), on.join(QStringLiteral(" AND ")));
+    const QString exists = QStringLiteral("EXISTS (%1 AND %2)").arg(children, paired.where);
+    m_pairCondition =
+        join.inner
+            ? exists
+            : QStringLiteral("(%1 OR (NOT EXISTS (%2) AND %3))").arg(exists, children, blank.where);
+    m_pairSql = std::move(paired);
+    m_blankPairSql = std::move(blank);
+}
+
 QString View::orderExpression(const ViewOrder::Component &c) const
 {
     QString sql = fieldSql(0, c.field);
@@ -430,6 +488,8 @@ QString View::selectSql(bool forward, const Anchor *anchor) const
     QStringList conditions;
     if (!m_sql.where.isEmpty())
         conditions << m_sql.where;
+    if (!m_pairCondition.isEmpty())
+        conditions << m_pairCondition;
     if (m_order.optKey) {
         QStringList notBlank;
         for (const auto &c : m_order.components)
@@ -441,7 +501,7 @@ QString View::selectSql(bool forward, const Anchor *anchor) const
             conditions << u'(' + notBlank.join(QStringLiteral(" OR ")) + u')';
     }
     if (anchor)
-        conditions << keysetCondition(forward, *anchor, m_sql.parameterCount() + 1);
+        conditions << keysetCondition(forward, *anchor, filterParameters() + 1);
 
     QStringList orderBy;
     for (const auto &c : m_order.components)
@@ -455,13 +515,16 @@ QString View::selectSql(bool forward, const Anchor *anchor) const
     sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
     const int anchorParameters =
         anchor ? int(anchor->order.size()) + (anchor->withPosition ? 1 : 0) : 0;
-    sql += QStringLiteral(" LIMIT ?%1").arg(m_sql.parameterCount() + anchorParameters + 1);
+    sql += QStringLiteral(" LIMIT ?%1").arg(filterParameters() + anchorParameters + 1);
     return sql;
 }
 
 QString View::sqlCondition() const
 {
-    return m_sql.where;
+    if (m_pairCondition.isEmpty())
+        return m_sql.where;
+    return m_sql.where.isEmpty() ? m_pairCondition
+                                 : m_sql.where + QStringLiteral(" AND ") + m_pairCondition;
 }
 
 bool View::fetch(bool forward)
@@ -470,8 +533,12 @@ bool View::fetch(bool forward)
     if (!stmt)
         return false;
     int rc = m_sql.bind(stmt);
+    if (rc == SQLITE_OK && !m_pairCondition.isEmpty())
+        rc = m_pairSql.bind(stmt);
+    if (rc == SQLITE_OK && !m_pairCondition.isEmpty())
+        rc = m_blankPairSql.bind(stmt);
     if (m_anchor && rc == SQLITE_OK) {
-        int index = m_sql.parameterCount() + 1;
+        int index = filterParameters() + 1;
         for (const SqlScalar &value : m_anchor->order)
             if (rc == SQLITE_OK)
                 rc = value.bind(stmt, index++);
@@ -484,7 +551,7 @@ bool View::fetch(bool forward)
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_int(
             stmt,
-            m_sql.parameterCount() + 1 +
+            filterParameters() + 1 +
                 (m_anchor ? int(m_anchor->order.size()) + (m_anchor->withPosition ? 1 : 0) : 0),
             limit);
     const auto &fields = m_primary.fields();

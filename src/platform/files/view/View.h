@@ -117,6 +117,7 @@ private:
     QString keysetCondition(bool forward, const Anchor &anchor, int firstParameter) const;
     QString selectSql(bool forward, const Anchor *anchor) const;
     QString fieldSql(int slot, int field) const;
+    void translatePairTerms();
     sqlite3_stmt *statement(const QString &sql, sqlite3 *db = nullptr);
     void clearStatements();
 
@@ -141,6 +142,12 @@ private:
     std::vector<const expr::Node *> m_pairTerms;       // terms reading a joined file
     std::vector<int> m_readFields;                     // primary fields fetched for C++ tests
     int m_fixedLeading = 0; // leading order fields the filter holds to one value
+    // A single joined file in the same database: the terms over it as SQL too, so
+    // that records no pairing passes are left out by the query already.
+    expr::SqlFilter m_pairSql;
+    expr::SqlFilter m_blankPairSql;
+    QString m_pairCondition;
+    int filterParameters() const { return m_blankPairSql.nextParameter() - 1; }
 
     std::optional<Anchor> m_origin; // the start values or the record of reset()
     std::optional<Anchor> m_anchor; // where the next fetch continues
