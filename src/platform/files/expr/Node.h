@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/files/expr/Binding.h"
+#include "platform/files/expr/Value.h"
+
+#include <memory>
+#include <vector>
+
+namespace files::expr {
+
+enum class BinaryOp
+{
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    And,
+    Or,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+};
+
+enum class Function
+{
+    Upper,
+    Right,
+    Instring,
+    Match,
+    Int,
+    Month,
+    Day,
+    Year,
+    Clip,
+    Sub,
+    Len,
+    Abs
+};
+
+// One node of a parsed filter. Names are already resolved: a Column is a field of
+// a file read by the view (slot of the file, index of the field), a Bound name is
+// read through its binding.
+struct Node
+{
+    enum class Type
+    {
+        Literal,
+        Column,
+        Bound,
+        Not,
+        Negate,
+        Binary,
+        Call
+    };
+
+    Type type = Type::Literal;
+    Value::Kind kind = Value::Kind::Number; // kind of the result
+    int offset = 0;
+
+    Value literal;
+    int slot = -1;
+    int column = -1;
+    Binding binding;
+    BinaryOp op = BinaryOp::And;
+    Function function = Function::Upper;
+    std::vector<std::unique_ptr<Node>> children;
+
+    bool isComparison() const
+    {
+        return type == Type::Binary && op >= BinaryOp::Equal && op <= BinaryOp::GreaterEqual;
+    }
+};
+
+using NodePtr = std::unique_ptr<Node>;
+
+} // namespace files::expr

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/files/expr/NameResolver.h"
+#include "platform/files/expr/Node.h"
+#include "platform/files/expr/Token.h"
+
+#include <QString>
+#include <vector>
+
+namespace files::expr {
+
+// Parses filter text into a tree, resolving every name through `resolver`.
+// Throws FilterError for malformed or cut-off text, unknown names or functions and
+// wrong argument counts.
+class Parser
+{
+public:
+    static NodePtr parse(const QString &text, const NameResolver &resolver);
+
+private:
+    Parser(std::vector<Token> tokens, const NameResolver &resolver);
+
+    NodePtr parseOr();
+    NodePtr parseAnd();
+    NodePtr parseComparison();
+    NodePtr parseSum();
+    NodePtr parseProduct();
+    NodePtr parseUnary();
+    NodePtr parsePrimary();
+    NodePtr parseCall(const Token &name);
+    NodePtr parseName(const Token &name);
+
+    const Token &peek() const { return m_tokens[m_next]; }
+    Token take();
+    void expect(Token::Type type, const char *what);
+
+    std::vector<Token> m_tokens;
+    size_t m_next = 0;
+    const NameResolver &m_resolver;
+};
+
+} // namespace files::expr

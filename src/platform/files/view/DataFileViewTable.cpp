@@ -1,0 +1,104 @@
+#include "platform/files/view/DataFileViewTable.h"
+
+#include "platform/files/Connection.h"
+#include "platform/files/ContextFiles.h"
+#include "platform/files/DataFile.h"
+#include "platform/files/FileName.h"
+#include "platform/files/view/RecordFieldValue.h"
+
+namespace files {
+
+DataFileViewTable::DataFileViewTable(DataFile &file) : m_file(file)
+{
+    const Layout &layout = file.layout();
+    for (int i = 0; i < int(layout.fields.size()); ++i) {
+        const FieldInfo &f = layout.fields[size_t(i)];
+        // Columns exist for plain fields only: groups, arrays and fields laid over
+        // others (with all their members) are read from the record buffer instead.
+        if (f.over >= 0) {
+            if (f.type == FieldType::Group)
+                i += f.totalMembers;
+            continue;
+        }
+        if (f.type == FieldType::Group && f.dim > 1) {
+            i += f.totalMembers;
+            continue;
+        }
+        if (f.type == FieldType::Group || f.dim > 1)
+            continue;
+        ViewField v;
+        v.name = f.name.toUpper();
+        v.column = f.name;
+        v.kind = RecordFieldValue::kindOf(f.type);
+        v.places = f.type == FieldType::Decimal ? f.places : 0;
+        v.width = f.type == FieldType::String ? f.size : 0;
+        v.numberAsText = f.type == FieldType::Decimal && f.digits > 18;
+        m_fields.push_back(v);
+        m_layoutFields.push_back(i);
+    }
+    for (const KeyInfo &key : layout.keys) {
+        // Run-time INDEX keys get their components when built: a view reads them
+        // through the same order string instead. They keep their number here.
+        ViewKey v;
+        v.name = key.name;
+        v.noCase = key.flags & NoCase;
+        v.opt = key.flags & Opt;
+        bool usable = true;
+        const auto components =
+            key.flags & Index ? std::vector<KeyComponent>() : layout.expandedComponents(key);
+        for (const KeyComponent &c : components) {
+            const int field = viewField(c.field);
+            usable = usable && field >= 0;
+            v.parts.push_back({field, c.descending});
+        }
+        if (!usable || v.parts.empty())
+            v.parts.clear(); // kept so that key numbers match the declaration
+        m_keys.push_back(v);
+    }
+}
+
+int DataFileViewTable::viewField(int layoutField) const
+{
+    for (size_t i = 0; i < m_layoutFields.size(); ++i)
+        if (m_layoutFields[i] == layoutField)
+            return int(i);
+    return -1;
+}
+
+QString DataFileViewTable::prefix() const
+{
+    return m_file.prefix().toUpper();
+}
+
+sqlite3 *DataFileViewTable::connection()
+{
+    if (!m_file.isOpen())
+        return nullptr;
+    Connection *c =
+        ContextFiles::current().connection(FileName::resolve(m_file.name()).database, false);
+    return c ? c->db() : nullptr;
+}
+
+QString DataFileViewTable::tableName() const
+{
+    return FileName::resolve(m_file.name()).table;
+}
+
+bool DataFileViewTable::load(qint64 position, bool watch)
+{
+    if (watch)
+        m_file.watch();
+    return m_file.getPosition(position);
+}
+
+void DataFileViewTable::clearRecord()
+{
+    m_file.record().clear();
+}
+
+expr::Value DataFileViewTable::bufferValue(int field) const
+{
+    return RecordFieldValue::read(m_file.record(), m_layoutFields[size_t(field)]);
+}
+
+} // namespace files

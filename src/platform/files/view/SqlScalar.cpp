@@ -1,0 +1,95 @@
+#include "platform/files/view/SqlScalar.h"
+
+#include "platform/rt/Text.h"
+
+#include <sqlite3.h>
+
+namespace files {
+
+SqlScalar SqlScalar::fromColumn(sqlite3_stmt *statement, int column)
+{
+    SqlScalar s;
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        s.m_type = Type::Integer;
+        s.m_integer = sqlite3_column_int64(statement, column);
+        break;
+    case SQLITE_FLOAT:
+        s.m_type = Type::Real;
+        s.m_real = sqlite3_column_double(statement, column);
+        break;
+    case SQLITE_NULL:
+        break;
+    default:
+        s.m_type = Type::Text;
+        s.m_text =
+            QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                       sqlite3_column_bytes(statement, column));
+        break;
+    }
+    return s;
+}
+
+SqlScalar SqlScalar::fromValue(const expr::Value &value, const ViewField &field)
+{
+    SqlScalar s;
+    if (field.kind == expr::Value::Kind::String) {
+        s.m_type = Type::Text;
+        s.m_text = rt::clip(value.toText()).toUtf8();
+        return s;
+    }
+    if (field.numberAsText) {
+        s.m_type = Type::Text;
+        s.m_text = value.toNumber().toString().toUtf8();
+        return s;
+    }
+    try {
+        rt::Decimal scaled = value.toNumber();
+        for (int i = 0; i < field.places; ++i)
+            scaled *= rt::Decimal(10);
+        if (scaled.truncated() == scaled) {
+            s.m_type = Type::Integer;
+            s.m_integer = scaled.toInt64();
+            return s;
+        }
+        s.m_type = Type::Real;
+        s.m_real = scaled.toDouble();
+    } catch (const rt::DecimalOverflow &) {
+        s.m_type = Type::Real;
+        s.m_real = value.toNumber().toDouble();
+    }
+    return s;
+}
+
+int SqlScalar::bind(sqlite3_stmt *statement, int index) const
+{
+    switch (m_type) {
+    case Type::Integer:
+        return sqlite3_bind_int64(statement, index, m_integer);
+    case Type::Real:
+        return sqlite3_bind_double(statement, index, m_real);
+    case Type::Text:
+        return sqlite3_bind_text(statement, index, m_text.constData(), int(m_text.size()),
+                                 SQLITE_TRANSIENT);
+    case Type::Null:
+        break;
+    }
+    return sqlite3_bind_null(statement, index);
+}
+
+expr::Value SqlScalar::toValue(const ViewField &field) const
+{
+    if (field.kind == expr::Value::Kind::String) {
+        const QString text = m_type == Type::Text      ? QString::fromUtf8(m_text)
+                             : m_type == Type::Integer ? QString::number(m_integer)
+                                                       : QString();
+        return expr::Value::string(field.width > 0 ? rt::padded(text, field.width) : text);
+    }
+    if (m_type == Type::Integer)
+        return expr::Value::number(rt::Decimal::fromUnits(m_integer, field.places));
+    if (m_type == Type::Text)
+        return expr::Value::number(expr::Value::numberFromText(QString::fromUtf8(m_text)));
+    return expr::Value::number(rt::Decimal(0));
+}
+
+} // namespace files
