@@ -1,0 +1,95 @@
+#include "OpenDataFile.h"
+
+#include "data/opening/OpenTarget.h"
+#include "data/opening/ShowFileWarning.h"
+
+#include "platform/files/DataFile.h"
+#include "platform/files/FileErrors.h"
+#include "platform/win/Message.h"
+#include "platform/win/Termination.h"
+
+namespace data {
+
+namespace {
+
+QCoro::Task<int> warn(OpenTarget &target, int number)
+{
+    return ShowFileWarningWithError(number, target.name(), QString(), target.error());
+}
+
+bool mayBeOlderLayout(int code)
+{
+    return code == files::InvalidDataFile || code == files::InvalidKeyFile ||
+           code == files::MemoFileMissing;
+}
+
+// The last resort: the file cannot be opened at all.
+QCoro::Task<bool> failOpen(OpenTarget &target, int code, int mode)
+{
+    if (mayBeOlderLayout(code) && !co_await target.convert(mode))
+        co_return true;
+    if (co_await warn(target, 30) != 0)
+        co_await win::halt(fileWarningHaltStatus, QStringLiteral("Disk Error"));
+    co_return false;
+}
+
+} // namespace
+
+QCoro::Task<bool> CreateAndOpenFile(OpenTarget &target, int mode)
+{
+    if (target.create() != 0) {
+        co_await warn(target, 4);
+        co_return false;
+    }
+    if (target.open(mode) != 0) {
+        co_await warn(target, 5);
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> OpenDataFile(OpenTarget &target, OpenOptions options)
+{
+    const int mode = options.shared ? files::ReadWriteShared : options.openMode;
+    int code = target.open(mode);
+    if (code == files::FileLocked) {
+        target.recover();
+        code = target.open(mode);
+    }
+
+    switch (code) {
+    case files::NoError:
+    case files::FileAlreadyOpen:
+        co_return true;
+    case files::FileNotFound:
+        if (!co_await target.convert(mode))
+            co_return true;
+        if (options.noCreate)
+            break;
+        if (options.create)
+            co_return co_await CreateAndOpenFile(target, mode);
+        co_await warn(target, 4);
+        co_return false;
+    case files::KeysMustBeRebuilt:
+        if (co_await warn(target, 2) != win::Button::Yes)
+            co_return false;
+        if (target.buildKeys() != 0) {
+            co_await warn(target, 3);
+            co_return false;
+        }
+        code = target.open(mode);
+        break;
+    case files::LayoutMismatch:
+        if (!co_await target.convert(mode))
+            co_return true;
+        co_await warn(target, 1);
+        co_return false;
+    default:
+        break;
+    }
+    if (code == files::NoError)
+        co_return true;
+    co_return co_await failOpen(target, code, mode);
+}
+
+} // namespace data

@@ -1,0 +1,26 @@
+#include "data/opening/ShowFileWarning.h"
+
+#include "data/opening/FileWarning.h"
+#include "data/opening/SavedFileError.h"
+
+#include "platform/win/Termination.h"
+
+namespace data {
+
+QCoro::Task<int> ShowFileWarningWithError(int number, QString text1, QString text2,
+                                          FileErrorState current)
+{
+    auto &saved = SavedFileError::ofCurrentContext();
+    const auto error = FileWarningError::from(saved, current);
+    saved.clear();
+
+    const auto warning = FileWarning::compose(number, error, text1, text2);
+    if (!warning)
+        co_return 0;
+    const int answer = co_await win::message(warning->message());
+    if (warning->endsProgram(answer))
+        co_await win::halt(fileWarningHaltStatus, warning->haltText);
+    co_return answer;
+}
+
+} // namespace data
