@@ -75,6 +75,13 @@ void DataPathManager::AddFile(NameSetter setName, const QString &label, const QS
     m_files.push_back({std::move(setName), label, noDefault ? QString() : defaultName, boundName});
 }
 
+void DataPathManager::AddFile(files::DataFile &file, const QString &label,
+                              const QString &defaultName, bool noDefault, const QString *boundName)
+{
+    AddFile([&file](const QString &name) { file.setName(name); }, label, defaultName, noDefault,
+            boundName);
+}
+
 void DataPathManager::AddFile(QString &nameVariable, const QString &label,
                               const QString &defaultName, bool noDefault, const QString *boundName)
 {
@@ -88,7 +95,14 @@ bool DataPathManager::ApplyPath()
         PathMessage(2);
         return false;
     }
-    const QString folder = rt::clip(AddBackslash(m_pathToData));
+    // A relative data folder (".\DADOS" from the paths list) is fixed now: a layout
+    // conversion later makes the data folder current, and relative names would then
+    // point inside it.
+    QString folder = rt::clip(m_pathToData);
+    if (QDir::isRelativePath(QDir::fromNativeSeparators(folder)))
+        folder = QDir::toNativeSeparators(
+            QDir::cleanPath(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(folder))));
+    folder = AddBackslash(folder);
     for (const Entry &entry : m_files)
         entry.setName(nameFor(entry, folder));
     return true;

@@ -2,6 +2,8 @@
 
 #include "data/PathMessageBox.h"
 
+#include "platform/files/DataFile.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -40,6 +42,8 @@ public:
     // Registers a file: its NAME setter, the registered label text, the default name
     // (ignored with noDefault) and, optionally, a value taken unchanged as the NAME.
     void AddFile(NameSetter setName, const QString &label, const QString &defaultName,
+                 bool noDefault, const QString *boundName = nullptr);
+    void AddFile(files::DataFile &file, const QString &label, const QString &defaultName,
                  bool noDefault, const QString *boundName = nullptr);
     void AddFile(QString &nameVariable, const QString &label, const QString &defaultName,
                  bool noDefault, const QString *boundName = nullptr);

@@ -150,6 +150,19 @@ TEST_F(DataPathManagerTest, ApplyPathNamesEachRegisteredFile)
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(DataPathManagerTest, RelativeDataFolderGivesNamesThatSurviveAChangeOfFolder)
+{
+    QDir(folder()).mkpath("prog/DADOS");
+    const QString program = QFileInfo(folder() + "/prog").canonicalFilePath();
+    CurrentFolder inside(program);
+    QString name;
+    manager.AddFile(name, "PRODUTO", "", true);
+    manager.SetPathToData(native("./DADOS"));
+    ASSERT_TRUE(manager.ApplyPath());
+    EXPECT_EQ(name, native(program + "/DADOS/PRODUTO"));
+    EXPECT_EQ(manager.GetPathToData(), native("./DADOS/")); // the folder stays as given
+}
+
 TEST_F(DataPathManagerTest, NoDefaultFlagIgnoresTheDefaultName)
 {
     QString name;

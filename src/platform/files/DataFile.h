@@ -78,10 +78,11 @@ public:
     bool isOpen();
 
     bool open(int mode = ReadWriteShared); // error 2 when missing, 47 on another layout
-    bool create();                         // empty, with its keys; replaces nothing
+    bool create(); // empty, with its keys; replaces a file of that name not open in this process
     bool close();
-    bool removeFile();                       // REMOVE: the file must not be open
-    bool renameFile(const QString &newName); // RENAME to another name in the same folder
+    bool removeFile();                             // REMOVE: the file must not be open
+    static bool removeByName(const QString &name); // REMOVE of a file known only by its NAME
+    bool renameFile(const QString &newName);       // RENAME to another name in the same folder
     qint64 records();
     qint64 bytes();   // before any read: records() * record size; after a read: that record's size
     qint64 pointer(); // the current record's position (0: none)
