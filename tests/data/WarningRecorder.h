@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 
 // Takes the place of the message box and of HALT for a test: records every message
 // and halt, and answers each message by its caption (or with its default button).
@@ -17,6 +18,8 @@ public:
     {
         win::setMessageHook([this](win::Message m) -> QCoro::Task<int> {
             messages.append(m);
+            if (onMessage)
+                onMessage(m);
             co_return answers.value(m.caption, m.defaultAnswer());
         });
         win::setHaltHook([this](int status, QString text) -> QCoro::Task<> {
@@ -41,7 +44,8 @@ public:
         return list;
     }
 
-    QMap<QString, int> answers; // caption -> answer
+    QMap<QString, int> answers;                          // caption -> answer
+    std::function<void(const win::Message &)> onMessage; // runs before the answer
     QList<win::Message> messages;
     QStringList halts;
     QList<int> haltStatuses;

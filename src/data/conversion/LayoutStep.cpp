@@ -18,6 +18,35 @@ bool listed(const QStringList &names, const QString &name)
 
 } // namespace
 
+LayoutStep LayoutStep::removingFields(QStringList names)
+{
+    LayoutStep step;
+    step.withoutFields = std::move(names);
+    return step;
+}
+
+LayoutStep LayoutStep::removingKeys(QStringList names)
+{
+    LayoutStep step;
+    step.withoutKeys = std::move(names);
+    return step;
+}
+
+LayoutStep LayoutStep::keyWasUnique(QString key)
+{
+    LayoutStep step;
+    step.uniqueKey = std::move(key);
+    return step;
+}
+
+LayoutStep LayoutStep::indexWasFixed(QString index, QStringList components)
+{
+    LayoutStep step;
+    step.fixedIndex = std::move(index);
+    step.fixedComponents = std::move(components);
+    return step;
+}
+
 files::Layout LayoutStep::olderThan(const files::Layout &newer) const
 {
     struct Span

@@ -18,6 +18,11 @@ struct LayoutStep
     QString fixedIndex;
     QStringList fixedComponents;
 
+    static LayoutStep removingFields(QStringList names);
+    static LayoutStep removingKeys(QStringList names);
+    static LayoutStep keyWasUnique(QString key);
+    static LayoutStep indexWasFixed(QString index, QStringList components);
+
     // The older layout: the newer one with this step undone, offsets packed again.
     files::Layout olderThan(const files::Layout &newer) const;
 };

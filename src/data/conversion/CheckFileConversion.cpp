@@ -1,0 +1,19 @@
+#include "CheckFileConversion.h"
+
+#include "data/conversion/ConvertibleFile.h"
+#include "data/conversion/FileConversion.h"
+
+#include "platform/files/DataFile.h"
+
+namespace data {
+
+QCoro::Task<bool> CheckFileConversion(files::DataFile &file, int mode)
+{
+    if (!ConvertibleFile::byLabel(file.label()))
+        co_return true;
+    if (co_await ConvertFileLayout(file.label(), file.name()) != 0)
+        co_return true;
+    co_return !file.open(mode);
+}
+
+} // namespace data
