@@ -11,7 +11,10 @@ QCoro::Task<bool> CheckFileConversion(files::DataFile &file, int mode)
 {
     if (!ConvertibleFile::byLabel(file.label()))
         co_return true;
-    if (co_await ConvertFileLayout(file.label(), file.name()) != 0)
+    const QString label = file.label();
+    const QString name = file.name();
+    const int converted = co_await ConvertFileLayout(label, name);
+    if (converted != 0)
         co_return true;
     co_return !file.open(mode);
 }

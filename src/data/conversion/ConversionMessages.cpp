@@ -10,8 +10,10 @@ const QString caption = QStringLiteral("Erro na Conversão");
 
 QCoro::Task<> showConversionError(QString detail)
 {
-    co_await win::message(QStringLiteral("Conversão Impossível !|") + detail, caption,
-                          win::Icon::Warning, win::Button::Abort, win::Button::Abort);
+    QString text = QStringLiteral("Conversão Impossível !|") + detail;
+    QString title = caption;
+    co_await win::message(std::move(text), std::move(title), win::Icon::Warning, win::Button::Abort,
+                          win::Button::Abort);
 }
 
 QString conversionErrorDetail(const FileErrorState &error, const QString &file)
@@ -33,8 +35,9 @@ QCoro::Task<bool> askRetryFileInUse(QString file)
         QStringLiteral("|está travado por outra estação de rede.|Solicite a outros usuários que "
                        "saiam do programa que está usando o Arquivo|") +
         quoted + QStringLiteral("|e tente outra vez.");
+    QString title = caption;
     const int answer =
-        co_await win::message(text, caption, win::Icon::Question,
+        co_await win::message(text, std::move(title), win::Icon::Question,
                               win::Button::Abort | win::Button::Retry, win::Button::Retry);
     co_return answer == win::Button::Retry;
 }

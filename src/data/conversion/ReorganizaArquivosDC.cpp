@@ -44,7 +44,8 @@ QCoro::Task<int> ReorganizaArquivosDC(ConvertibleFile &file, int number, QString
 
     if (!done) {
         const QString failing = copy.errorFile().trimmed().isEmpty() ? name : copy.errorFile();
-        co_await showConversionError(conversionErrorDetail(copy.error(), failing));
+        QString detail = conversionErrorDetail(copy.error(), failing);
+        co_await showConversionError(std::move(detail));
     }
     context.popProcedure();
     context.resposta = done ? 1 : 2;

@@ -67,13 +67,15 @@ QCoro::Task<int> RunFileConversion(ConvertibleFile &file, QString name)
                 layout.close();
                 if (i == count)
                     co_return 0;
-                co_return co_await ReorganizaArquivosDC(file, i, name);
+                const int result = co_await ReorganizaArquivosDC(file, i, name);
+                co_return result;
             }
             const auto error = FileErrorState{files::errorCode(), files::error(),
                                               files::fileErrorCode(), files::fileError()};
             layout.close();
             if (error.code == files::AccessDenied) {
-                if (co_await askRetryFileInUse(name))
+                const bool retry = co_await askRetryFileInUse(name);
+                if (retry)
                     continue;
                 co_return 1;
             }
@@ -87,12 +89,14 @@ QCoro::Task<int> RunFileConversion(ConvertibleFile &file, QString name)
                     break;
                 if (probe == Probe::Missing)
                     co_return 0;
-                co_await showConversionError(layoutMismatchDetail(name));
+                QString detail = layoutMismatchDetail(name);
+                co_await showConversionError(std::move(detail));
                 co_return 1;
             }
             if (i > 1)
                 break;
-            co_await showConversionError(conversionErrorDetail(error, name));
+            QString detail = conversionErrorDetail(error, name);
+            co_await showConversionError(std::move(detail));
             co_return 1;
         }
     }
@@ -106,7 +110,8 @@ QCoro::Task<int> ConvertFileLayout(QString label, QString name)
         co_return 0;
     if (name.trimmed().isEmpty())
         name = file->label();
-    co_return co_await RunFileConversion(*file, name);
+    const int result = co_await RunFileConversion(*file, name);
+    co_return result;
 }
 
 } // namespace data

@@ -54,7 +54,8 @@ FileErrorState DataFileOpenTarget::error() const
 QCoro::Task<bool> OpenDataFile(files::DataFile &file, OpenOptions options)
 {
     DataFileOpenTarget target(file);
-    co_return co_await OpenDataFile(target, options);
+    const bool open = co_await OpenDataFile(target, options);
+    co_return open;
 }
 
 } // namespace data

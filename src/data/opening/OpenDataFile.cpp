@@ -26,10 +26,16 @@ bool mayBeOlderLayout(int code)
 // The last resort: the file cannot be opened at all.
 QCoro::Task<bool> failOpen(OpenTarget &target, int code, int mode)
 {
-    if (mayBeOlderLayout(code) && !co_await target.convert(mode))
-        co_return true;
-    if (co_await warn(target, 30) != 0)
-        co_await win::halt(fileWarningHaltStatus, QStringLiteral("Disk Error"));
+    if (mayBeOlderLayout(code)) {
+        const bool notConverted = co_await target.convert(mode);
+        if (!notConverted)
+            co_return true;
+    }
+    const int answer = co_await warn(target, 30);
+    if (answer != 0) {
+        QString haltText = QStringLiteral("Disk Error");
+        co_await win::halt(fileWarningHaltStatus, std::move(haltText));
+    }
     co_return false;
 }
 
@@ -61,17 +67,22 @@ QCoro::Task<bool> OpenDataFile(OpenTarget &target, OpenOptions options)
     case files::NoError:
     case files::FileAlreadyOpen:
         co_return true;
-    case files::FileNotFound:
-        if (!co_await target.convert(mode))
+    case files::FileNotFound: {
+        const bool notConverted = co_await target.convert(mode);
+        if (!notConverted)
             co_return true;
         if (options.noCreate)
             break;
-        if (options.create)
-            co_return co_await CreateAndOpenFile(target, mode);
+        if (options.create) {
+            const bool open = co_await CreateAndOpenFile(target, mode);
+            co_return open;
+        }
         co_await warn(target, 4);
         co_return false;
-    case files::KeysMustBeRebuilt:
-        if (co_await warn(target, 2) != win::Button::Yes)
+    }
+    case files::KeysMustBeRebuilt: {
+        const int answer = co_await warn(target, 2);
+        if (answer != win::Button::Yes)
             co_return false;
         if (target.buildKeys() != 0) {
             co_await warn(target, 3);
@@ -79,17 +90,21 @@ QCoro::Task<bool> OpenDataFile(OpenTarget &target, OpenOptions options)
         }
         code = target.open(mode);
         break;
-    case files::LayoutMismatch:
-        if (!co_await target.convert(mode))
+    }
+    case files::LayoutMismatch: {
+        const bool notConverted = co_await target.convert(mode);
+        if (!notConverted)
             co_return true;
         co_await warn(target, 1);
         co_return false;
+    }
     default:
         break;
     }
     if (code == files::NoError)
         co_return true;
-    co_return co_await failOpen(target, code, mode);
+    const bool open = co_await failOpen(target, code, mode);
+    co_return open;
 }
 
 } // namespace data

@@ -17,9 +17,12 @@ QCoro::Task<int> ShowFileWarningWithError(int number, QString text1, QString tex
     const auto warning = FileWarning::compose(number, error, text1, text2);
     if (!warning)
         co_return 0;
-    const int answer = co_await win::message(warning->message());
-    if (warning->endsProgram(answer))
-        co_await win::halt(fileWarningHaltStatus, warning->haltText);
+    win::Message message = warning->message();
+    const int answer = co_await win::message(std::move(message));
+    if (warning->endsProgram(answer)) {
+        QString haltText = warning->haltText;
+        co_await win::halt(fileWarningHaltStatus, std::move(haltText));
+    }
     co_return answer;
 }
 
