@@ -41,9 +41,17 @@ struct MessageButton
 // A message as the program asks it. buttons is a number (a sum of Button codes) or
 // captions separated by "|" ("&Sim|&Não|&Cancela"), answered by position from 1. A "|"
 // in the text starts a new line. defaultButton is a code or a position; 0 takes the
-// first button.
+// first button. (It has a constructor on purpose: GCC 12 destroys an aggregate
+// built inside a co_await expression twice.)
 struct Message
 {
+    Message() = default;
+    Message(QString text, QString caption = {}, Icon icon = Icon::None,
+            QString buttons = QStringLiteral("1"), int defaultButton = 0)
+        : text(std::move(text)), caption(std::move(caption)), icon(icon),
+          buttons(std::move(buttons)), defaultButton(defaultButton)
+    {}
+
     QString text;
     QString caption;
     Icon icon = Icon::None;
