@@ -122,7 +122,7 @@ TEST_F(ContextsTest, LockHeldByAnotherContextFailsAtOnce)
     EXPECT_FALSE(ITEM.next());
     EXPECT_EQ(files::errorCode(), files::RecordNotAvailable);
 
-    in(holder, [&] { delete held; });
+    delete held; // rolls back in the context that began it
     files::Transaction tx({&ITEM}, 1);
     EXPECT_TRUE(tx.active());
 }
@@ -145,6 +145,24 @@ TEST_F(ContextsTest, LockHeldByAnotherStationFailsAfterTheTimeOut)
 
     sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(station);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContextsTest, ContextEndingWhileCurrentClosesItsFiles)
+{
+    auto *previous = &rt::Context::current();
+    {
+        rt::Context ending;
+        rt::Context::setCurrent(&ending);
+        ASSERT_TRUE(ITEM.open());
+        ASSERT_TRUE(addItem(1, u"A"_s));
+    } // destroyed while current, as the process's first context is at exit
+    rt::Context::setCurrent(previous);
+    ITEM.close();
+    EXPECT_TRUE(ITEM.open(files::ReadWriteExclusive)); // no instance of it is left open
 }
 
 } // namespace
