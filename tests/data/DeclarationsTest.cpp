@@ -1,6 +1,10 @@
 #include "data/DeclaredFiles.h"
+#include "data/files/Audit.h"
 
-#include "platform/files/Layout.h"
+#include "TempFolderTest.h"
+
+#include "platform/files/Files.h"
+#include "platform/rt/Context.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -66,8 +70,9 @@ TEST(Declarations, RecordImagesHaveTheStatedSizes)
     };
     for (const auto &c : cases) {
         const files::Layout &layout = layoutOf(c.label);
-        if (c.size >= 0)
+        if (c.size >= 0) {
             EXPECT_EQ(layout.recordSize, c.size) << c.label;
+        }
         EXPECT_EQ(int(layout.fields.size()), c.fields) << c.label;
         EXPECT_EQ(int(layout.memos.size()), c.memos) << c.label;
         EXPECT_EQ(int(layout.keys.size()), c.keys) << c.label;
@@ -134,8 +139,9 @@ TEST(Declarations, EveryFileIsDeclaredOnceWithItsKeys)
         EXPECT_FALSE(labels.contains(file->label())) << file->label().toStdString();
         labels.insert(file->label());
         for (const files::KeyInfo &key : file->layout().keys) {
-            if (!(key.flags & files::Index))
+            if (!(key.flags & files::Index)) {
                 EXPECT_FALSE(key.components.empty()) << key.name.toStdString();
+            }
         }
     }
     EXPECT_EQ(labels.size(), 44);
@@ -169,6 +175,70 @@ TEST(Declarations, PrimaryKeysOverGroups)
     EXPECT_EQ(produto.fields[leaves[0].field].name, "CODIGOFILIAL");
     EXPECT_EQ(produto.fields[leaves[1].field].name, "CODIGOPRODUTO");
     EXPECT_EQ(produto.fields[produto.fieldIndex(u"GRUPO_01")].size, 19);
+}
+
+} // namespace
+
+namespace {
+
+class DeclarationsOnDisk : public TempFolderTest
+{
+};
+
+// Every declaration is one the storage accepts: the file is created, opened, takes a
+// record and gives it back.
+TEST_F(DeclarationsOnDisk, EveryFileCanBeCreatedAndWritten)
+{
+    rt::Context context;
+    rt::ContextScope scope(context);
+    for (files::DataFile *file : data::declaredFiles()) {
+        const QString label = file->label();
+        const QString saved = file->name();
+        if (label.endsWith(QLatin1String("HelpFile")))
+            file->setName(pathOf("Galvero.lhl\\!") + label);
+        else
+            file->setName(pathOf(label));
+        ASSERT_TRUE(file->create()) << label.toStdString() << ": " << files::error().toStdString();
+        ASSERT_TRUE(file->open()) << label.toStdString() << ": " << files::error().toStdString();
+        file->record().clear();
+        EXPECT_TRUE(file->add()) << label.toStdString() << ": " << files::error().toStdString();
+        EXPECT_EQ(file->records(), 1) << label.toStdString();
+        file->setRecordOrder();
+        EXPECT_TRUE(file->next()) << label.toStdString();
+        EXPECT_TRUE(file->close());
+        file->setName(saved);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The audit memos carry zlib streams: every byte value must come back as it went in.
+TEST_F(DeclarationsOnDisk, AuditMemosKeepEveryByte)
+{
+    rt::Context context;
+    rt::ContextScope scope(context);
+    const QString saved = data::Audit.name();
+    data::Audit.setName(pathOf("Audit"));
+    ASSERT_TRUE(data::Audit.create());
+    ASSERT_TRUE(data::Audit.open());
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i));
+    auto &aud = data::Audit.rec();
+    aud.clear();
+    aud.INTERNALNUMBER = 1;
+    aud.STOREDRECORD = bytes;
+    aud.MEMOFIELD5 = bytes + bytes;
+    ASSERT_TRUE(data::Audit.add()) << files::error().toStdString();
+    aud.clear();
+    aud.INTERNALNUMBER = 1;
+    ASSERT_TRUE(data::Audit.get(aud.BYINTNUMBER));
+    EXPECT_EQ(aud.STOREDRECORD.bytes(), bytes);
+    EXPECT_EQ(aud.MEMOFIELD5.bytes(), bytes + bytes);
+    data::Audit.close();
+    data::Audit.setName(saved);
 }
 
 } // namespace
