@@ -5,6 +5,7 @@
 #include "data/conversion/LayoutCopy.h"
 
 #include "platform/rt/Context.h"
+#include "platform/win/Latch.h"
 
 #include <QCoro/QCoroTimer>
 #include <chrono>
@@ -33,6 +34,7 @@ QCoro::Task<int> ReorganizaArquivosDC(ConvertibleFile &file, int number, QString
                 break;
             // Between batches no transaction is open: let the other windows run.
             co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+            co_await win::returnTo(context); // the files are this context's instances
         }
     }
     if (done)

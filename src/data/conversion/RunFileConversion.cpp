@@ -4,6 +4,8 @@
 
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
+#include "platform/rt/Context.h"
+#include "platform/win/Latch.h"
 
 #include <QCoro/QCoroTimer>
 #include <chrono>
@@ -44,8 +46,11 @@ void rebuildKeys(files::DataFile &layout)
 
 QCoro::Task<int> RunFileConversion(ConvertibleFile &file, QString name)
 {
-    while (converting)
+    rt::Context &context = rt::Context::current();
+    while (converting) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+        co_await win::returnTo(context);
+    }
     ConversionSlot slot;
 
     Probe probe = Probe::None;
