@@ -1,6 +1,7 @@
 #include "ConversionFixture.h"
 
 #include "data/conversion/FileConversion.h"
+#include "data/files/FILIAIS.h"
 #include "data/files/HISTORIC.h"
 #include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
@@ -73,6 +74,7 @@ protected:
         data::PRODUTO.close();
         data::VENDAS.close();
         data::HISTORIC.close();
+        data::FILIAIS.close();
     }
 
     bool open(files::DataFile &file) { return QCoro::waitFor(OpenDataFile(file)); }
@@ -391,4 +393,45 @@ TEST_F(ConversionTest, AReadErrorIsNotTakenForTheEndOfTheOldTable)
                                              nameOf("VENDAS"));
     EXPECT_EQ(tables(), QStringList{"VENDAS"});
     EXPECT_EQ(imagesOf(QStringLiteral("VENDAS"), 1, nameOf("VENDAS")), oldImages);
+}
+
+TEST_F(ConversionTest, AFailedSwapLeavesTheFileUnderItsName)
+{
+    storeOlderLayout(QStringLiteral("PRODUTO"), 1, 20, fillProduct);
+    const auto oldImages = imagesOf(QStringLiteral("PRODUTO"), 1, nameOf("PRODUTO"));
+    // The backup of an earlier conversion is open in another window, so it cannot
+    // make way for the new one.
+    auto &backup = ConvertibleFile::byLabel(u"PRODUTO")->layout(2);
+    backup.setName(nameOf("PRODUTO$001"));
+    ASSERT_TRUE(backup.create());
+    rt::Context other;
+    {
+        rt::ContextScope in(other);
+        ASSERT_TRUE(backup.open(files::ReadOnlyShared));
+    }
+
+    EXPECT_EQ(convert(QStringLiteral("PRODUTO")), 1);
+    EXPECT_EQ(recorder.captions(), QStringList{"Erro na Conversão"});
+    EXPECT_EQ(tables(), (QStringList{"PRODUTO", "PRODUTO$001"}));
+    EXPECT_EQ(imagesOf(QStringLiteral("PRODUTO"), 1, nameOf("PRODUTO")), oldImages);
+
+    rt::ContextScope in(other);
+    backup.close();
+}
+
+TEST_F(ConversionTest, FilesOfOtherKindsAreCreatedOrEndTheProgram)
+{
+    data::FILIAIS.setName(nameOf("FILIAIS"));
+    ASSERT_TRUE(open(data::FILIAIS)); // missing: created without a word
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    data::FILIAIS.close();
+    ASSERT_TRUE(files::DataFile::removeByName(nameOf("FILIAIS")));
+
+    // A layout that no declaration of the stock rooms ever had.
+    auto &sales = ConvertibleFile::byLabel(u"VENDAS")->current();
+    sales.setName(nameOf("FILIAIS"));
+    ASSERT_TRUE(sales.create());
+    EXPECT_FALSE(open(data::FILIAIS));
+    EXPECT_EQ(recorder.captions(), QStringList{"Arquivo Inválido"});
+    EXPECT_EQ(recorder.halts, QStringList{"Arquivo Inválido!"});
 }
