@@ -75,6 +75,7 @@ protected:
         data::VENDAS.close();
         data::HISTORIC.close();
         data::FILIAIS.close();
+        ConversionFixture::TearDown();
     }
 
     bool open(files::DataFile &file) { return QCoro::waitFor(OpenDataFile(file)); }
