@@ -1,0 +1,108 @@
+#include "Frame.h"
+
+#include "Contexts.h"
+#include "MessageBox.h"
+#include "WindowStack.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace win {
+
+namespace {
+Frame *g_frame = nullptr;
+}
+
+Frame::Frame(QWidget *parent) : Window(parent), m_main(new QMainWindow(this)), m_area(new QMdiArea)
+{
+    setObjectName(QStringLiteral("Frame"));
+    m_main->setWindowFlags(Qt::Widget);
+    m_main->setCentralWidget(m_area);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_main);
+    g_frame = this;
+}
+
+Frame::~Frame()
+{
+    if (g_frame == this)
+        g_frame = nullptr;
+    // The procedure windows belong to their procedures, not to the MDI area.
+    for (QMdiSubWindow *sub : m_area->subWindowList())
+        if (auto *window = qobject_cast<Window *>(sub->widget())) {
+            sub->setWidget(nullptr);
+            window->hide();
+        }
+}
+
+Frame *Frame::instance()
+{
+    return g_frame;
+}
+
+Window *Frame::activeWindow() const
+{
+    QMdiSubWindow *sub = m_area->activeSubWindow();
+    auto *window = sub ? qobject_cast<Window *>(sub->widget()) : nullptr;
+    if (!window)
+        return nullptr;
+    // A question of that context does not take the events: the window under it holds
+    // them until the question is answered.
+    const auto stack = WindowStack::of(window->context()).windows();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (!qobject_cast<MessageBox *>(*it))
+            return *it;
+    return window;
+}
+
+bool Frame::forward(int event)
+{
+    Window *window = activeWindow();
+    if (!window)
+        return false;
+    window->post(event);
+    return true;
+}
+
+void Frame::closeEvent(QCloseEvent *event)
+{
+    if (!m_othersClosed && Contexts::running() > 0) {
+        event->ignore();
+        if (!m_closingOthers) {
+            m_closingOthers = true;
+            run([this] { return closeAfterOthers(); });
+        }
+        return;
+    }
+    Window::closeEvent(event);
+}
+
+QCoro::Task<> Frame::closeAfterOthers()
+{
+    co_await Contexts::closeStarted();
+    m_othersClosed = true;
+    m_closingOthers = false;
+    close();
+}
+
+void Frame::applyWaiting(bool waiting)
+{
+    // Other contexts' MDI children must keep taking input.
+    m_main->menuBar()->setEnabled(!waiting);
+    for (QToolBar *bar : m_main->findChildren<QToolBar *>())
+        bar->setEnabled(!waiting);
+}
+
+void openAsChild(Window &window)
+{
+    window.open(Frame::instance() ? Frame::instance()->mdiArea() : nullptr);
+}
+
+} // namespace win

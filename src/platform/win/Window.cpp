@@ -1,0 +1,215 @@
+#include "Window.h"
+
+#include "WindowStack.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtDebug>
+#include <exception>
+
+namespace win {
+
+Window::Window(QWidget *parent) : QWidget(parent), m_context(&rt::Context::current())
+{
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        rt::ContextScope scope(*m_context);
+        emit timer();
+    });
+}
+
+Window::~Window()
+{
+    if (m_state == State::Open) {
+        m_state = State::Closed;
+        WindowStack::of(*m_context).remove(this);
+    }
+    m_state = State::Closed;
+    m_finished.open();
+    if (QMdiSubWindow *sub = m_sub) {
+        // The sub-window must not delete us a second time.
+        sub->setWidget(nullptr);
+        sub->deleteLater();
+    }
+}
+
+Window *Window::topOf(rt::Context &context)
+{
+    return WindowStack::of(context).top();
+}
+
+void Window::open(QMdiArea *area)
+{
+    if (m_state != State::New)
+        return;
+    WindowStack &stack = WindowStack::of(*m_context);
+    if (stack.isClosing()) {
+        m_state = State::Closed;
+        maybeFinish();
+        return;
+    }
+    m_state = State::Open;
+    if (area) {
+        m_sub = new QMdiSubWindow;
+        m_sub->setWidget(this);
+        m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        area->addSubWindow(m_sub);
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *activated) {
+            if (activated && activated == m_sub && m_waiting) {
+                // Keep the callee on top: activating a waiting window shows what it waits for.
+                QTimer::singleShot(0, this, [this] {
+                    if (Window *top = topOf(*m_context); top && top != this)
+                        top->bringToFront();
+                });
+            }
+        });
+    }
+    stack.push(this);
+    if (m_sub)
+        m_sub->show();
+    show();
+    bringToFront();
+    restartTimer();
+    scheduleDelivery();
+}
+
+void Window::bringToFront()
+{
+    if (m_sub) {
+        if (QMdiArea *area = m_sub->mdiArea())
+            area->setActiveSubWindow(m_sub);
+        m_sub->raise();
+    } else if (isWindow()) {
+        raise();
+        activateWindow();
+    }
+}
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (m_state == State::Closed)
+        return;
+    // Closing a waiting window first ends what it waits for.
+    WindowStack::of(*m_context).closeAbove(this);
+    finishClose();
+}
+
+void Window::finishClose()
+{
+    const bool wasOpen = m_state == State::Open;
+    m_state = State::Closed;
+    m_timer.stop();
+    m_pending.clear();
+    if (wasOpen)
+        WindowStack::of(*m_context).remove(this);
+    if (m_sub)
+        m_sub->close();
+    maybeFinish();
+}
+
+void Window::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !m_sub && isWindow() && isActiveWindow() &&
+        m_waiting) {
+        QTimer::singleShot(0, this, [this] {
+            if (Window *top = topOf(*m_context); top && top != this)
+                top->bringToFront();
+        });
+    }
+}
+
+void Window::applyWaiting(bool waiting)
+{
+    setEnabled(!waiting);
+}
+
+void Window::setWaiting(bool waiting)
+{
+    if (m_waiting == waiting)
+        return;
+    m_waiting = waiting;
+    applyWaiting(waiting);
+    restartTimer();
+    if (!waiting && isOpen()) {
+        bringToFront();
+        scheduleDelivery();
+    }
+}
+
+void Window::startHandler(std::function<QCoro::Task<>()> handler)
+{
+    ++m_handlers;
+    track(this, std::move(handler));
+}
+
+QCoro::Task<> Window::track(QPointer<Window> window, std::function<QCoro::Task<>()> handler)
+{
+    // The handler object lives in this frame, so a coroutine lambda's captures stay
+    // valid while it is suspended.
+    try {
+        co_await handler();
+    } catch (const std::exception &error) {
+        qWarning() << "window handler failed:" << error.what();
+    }
+    if (window)
+        window->handlerEnded();
+}
+
+void Window::handlerEnded()
+{
+    --m_handlers;
+    maybeFinish();
+}
+
+void Window::maybeFinish()
+{
+    if (m_state == State::Closed && m_handlers == 0)
+        m_finished.open();
+}
+
+void Window::setTimer(int milliseconds)
+{
+    m_interval = milliseconds;
+    restartTimer();
+}
+
+void Window::restartTimer()
+{
+    if (m_interval > 0 && isOpen() && !m_waiting) {
+        if (!m_timer.isActive() || m_timer.interval() != m_interval)
+            m_timer.start(m_interval);
+    } else {
+        m_timer.stop();
+    }
+}
+
+void Window::post(int event)
+{
+    if (m_state == State::Closed)
+        return;
+    m_pending.append(event);
+    scheduleDelivery();
+}
+
+void Window::scheduleDelivery()
+{
+    if (m_deliveryScheduled || m_pending.isEmpty())
+        return;
+    m_deliveryScheduled = true;
+    QMetaObject::invokeMethod(this, &Window::deliver, Qt::QueuedConnection);
+}
+
+void Window::deliver()
+{
+    m_deliveryScheduled = false;
+    QPointer<Window> self = this;
+    while (self && isOpen() && !m_waiting && !m_pending.isEmpty()) {
+        const int event = m_pending.takeFirst();
+        rt::ContextScope scope(*m_context);
+        emit posted(event);
+    }
+}
+
+} // namespace win

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Latch.h"
+#include "platform/rt/Context.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <type_traits>
+
+class QMdiArea;
+
+namespace win {
+
+// A window of a procedure. It belongs to the context that is current when it is
+// created, goes on top of that context's window stack when it opens, and waits
+// (disabled, timer and posted events held) while a later window of its context is
+// open. Handlers run with its context current and may be coroutines; the window
+// counts as closed for closed() only after its running handlers have ended.
+class Window : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Window(QWidget *parent = nullptr);
+    ~Window() override;
+
+    rt::Context &context() const { return *m_context; }
+
+    // Shows the window, as an MDI child of area when one is given. In a closing
+    // context the window closes at once without showing.
+    void open(QMdiArea *area = nullptr);
+    bool isOpen() const { return m_state == State::Open; }
+    bool isClosed() const { return m_state == State::Closed; }
+    bool isWaiting() const { return m_waiting; }
+
+    // co_await window.closed(): resumes once the window is closed and idle.
+    Latch::Awaiter closed() { return m_finished.wait(); }
+
+    // Queues an event for this window, from any context; it arrives as posted()
+    // in order, only while the window is open and not waiting.
+    void post(int event);
+
+    // A repeating tick (timer()) while the window is open and not waiting; 0 stops.
+    void setTimer(int milliseconds);
+    int timerInterval() const { return m_interval; }
+
+    // Runs fn with this window's context current. fn may return QCoro::Task<>.
+    template <class Fn> void run(Fn fn)
+    {
+        rt::ContextScope scope(*m_context);
+        if constexpr (std::is_void_v<std::invoke_result_t<Fn &>>)
+            fn();
+        else
+            startHandler(std::function<QCoro::Task<>()>(std::move(fn)));
+    }
+
+    // Connects a signal to a handler that runs as run() does.
+    template <class Sender, class Signal, class Fn>
+    QMetaObject::Connection on(Sender *sender, Signal signal, Fn fn)
+    {
+        return connect(sender, signal, this, [this, fn]() { run(fn); });
+    }
+
+    void bringToFront();
+    QMdiSubWindow *subWindow() const { return m_sub; }
+
+    // The window a context is working in (the last one it opened), or nullptr.
+    static Window *topOf(rt::Context &context);
+
+signals:
+    void posted(int event);
+    void timer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // How waiting shows: by default the whole window is disabled.
+    virtual void applyWaiting(bool waiting);
+
+private:
+    friend class WindowStack;
+    enum class State
+    {
+        New,
+        Open,
+        Closed
+    };
+
+    void setWaiting(bool waiting);
+    void finishClose();
+    void startHandler(std::function<QCoro::Task<>()> handler);
+    static QCoro::Task<> track(QPointer<Window> window, std::function<QCoro::Task<>()> handler);
+    void handlerEnded();
+    void maybeFinish();
+    void restartTimer();
+    void scheduleDelivery();
+    void deliver();
+
+    rt::Context *m_context;
+    State m_state = State::New;
+    bool m_waiting = false;
+    bool m_deliveryScheduled = false;
+    int m_handlers = 0;
+    int m_interval = 0;
+    QTimer m_timer;
+    QList<int> m_pending;
+    QPointer<QMdiSubWindow> m_sub;
+    Latch m_finished;
+};
+
+} // namespace win

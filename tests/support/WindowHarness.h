@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/win/Contexts.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Procedure.h"
+#include "platform/win/Window.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Drives procedures and their windows in window tests. Every wait has a time-out, so
+// a test fails instead of hanging. On destruction it closes whatever is still open,
+// waits for the procedures to end and removes the hooks a test installed.
+class WindowHarness
+{
+public:
+    static constexpr int timeout = 5000;
+
+    WindowHarness() = default;
+    ~WindowHarness();
+    WindowHarness(const WindowHarness &) = delete;
+    WindowHarness &operator=(const WindowHarness &) = delete;
+
+    // Starts a procedure on a new context, as the frame's menu does.
+    rt::Context &start(win::Procedure procedure);
+
+    // Processes events until the condition holds; false after the time-out.
+    bool waitFor(const std::function<bool()> &condition, int milliseconds = timeout);
+    // Lets the event loop run for a while (to see that something does not happen).
+    void settle(int milliseconds = 100);
+
+    // A shown widget with this object name (the specification's control names, such as
+    // "?OK"), the most recently created first; waits for it to appear.
+    template <class T = QWidget> T *find(const QString &name, int milliseconds = timeout)
+    {
+        T *found = nullptr;
+        waitFor([&] { return (found = qobject_cast<T *>(visibleWidget(name, nullptr))); },
+                milliseconds);
+        return found;
+    }
+    // The same, among the children of one window only.
+    template <class T = QWidget> T *findIn(QWidget *root, const QString &name)
+    {
+        return qobject_cast<T *>(visibleWidget(name, root));
+    }
+
+    // Typing and clicking as a user: a disabled control takes neither.
+    bool type(QWidget *control, const QString &text);
+    bool type(const QString &control, const QString &text);
+    bool click(QWidget *control);
+    bool click(const QString &control);
+
+    // The message box shown last, waiting for one to open.
+    win::MessageBox *messageBox(int milliseconds = timeout);
+    // Presses the button with this answer (a code, or a position for captions).
+    bool answer(int answer, int milliseconds = timeout);
+
+    // Waits for a coroutine's result.
+    template <class T> std::optional<T> result(QCoro::Task<T> task, int milliseconds = timeout)
+    {
+        auto state = std::make_shared<std::optional<T>>();
+        collect(std::move(task), state);
+        waitFor([&] { return state->has_value(); }, milliseconds);
+        return *state;
+    }
+    bool finish(QCoro::Task<> task, int milliseconds = timeout);
+
+    // Closes every started context and every window of the first context, and waits.
+    bool closeAll(int milliseconds = timeout);
+
+private:
+    static QWidget *visibleWidget(const QString &name, QWidget *root);
+    template <class T>
+    static QCoro::Task<> collect(QCoro::Task<T> task, std::shared_ptr<std::optional<T>> state)
+    {
+        *state = co_await task;
+    }
+};
