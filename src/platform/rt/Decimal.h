@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +31,8 @@ public:
 
     constexpr Decimal() = default;
     Decimal(long long value); // NOLINT: integers convert implicitly, as in the runtime
+    // Binary floating point would silently truncate or lose digits: refused.
+    template <std::floating_point F> Decimal(F) = delete;
     static Decimal fromUnits(__int128 units, int places);
 
     // "123", "-1.5", "+0.25", ".5": C locale, no grouping. nullopt when not a number.

@@ -1,0 +1,181 @@
+#include "platform/rt/Decimal.h"
+
+#include <gtest/gtest.h>
+
+using rt::Decimal;
+using rt::DecimalOverflow;
+
+namespace {
+
+Decimal dec(const char *text)
+{
+    const auto value = Decimal::parse(std::string_view(text));
+    if (!value)
+        throw std::invalid_argument(text);
+    return *value;
+}
+
+QByteArray bytes(std::initializer_list<unsigned char> list)
+{
+    QByteArray out;
+    for (unsigned char b : list)
+        out.append(char(b));
+    return out;
+}
+
+static_assert(!std::is_constructible_v<Decimal, double>, "doubles must not truncate silently");
+static_assert(std::is_constructible_v<Decimal, unsigned>);
+
+} // namespace
+
+TEST(DecimalText, ParsesAndPrintsWithoutLocale)
+{
+    struct Case
+    {
+        const char *in;
+        const char *out;
+    };
+    const Case cases[] = {
+        {"123", "123"},
+        {"-1.5", "-1.5"},
+        {"+0.25", "0.25"},
+        {".5", "0.5"},
+        {"  7.10 ", "7.10"},
+        {"-0.001", "-0.001"},
+        {"0", "0"},
+        {"00012.300", "12.300"},
+        {"99999999999999999999999999999999999999", "99999999999999999999999999999999999999"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(dec(c.in).toString(), QString::fromLatin1(c.out)) << c.in;
+    for (const char *bad : {"", "-", ".", "1,5", "1.2.3", "12a", "1e5", "--1",
+                            "100000000000000000000000000000000000000"})
+        EXPECT_FALSE(Decimal::parse(std::string_view(bad)).has_value()) << bad;
+    EXPECT_EQ(Decimal::parse(QStringLiteral("3.25"))->toString(), "3.25");
+    EXPECT_FALSE(Decimal::parse(QStringLiteral("3,25")).has_value());
+}
+
+TEST(DecimalRounding, HalfAwayFromZeroOnAssignmentAndToString)
+{
+    EXPECT_EQ(dec("2.345").rounded(2), dec("2.35"));
+    EXPECT_EQ(dec("-2.345").rounded(2), dec("-2.35"));
+    EXPECT_EQ(dec("2.344").rounded(2).toString(), "2.34");
+    EXPECT_EQ(dec("-2.3449").toString(2), "-2.34");
+    EXPECT_EQ(dec("0.5").rounded(0).toString(), "1");
+    EXPECT_EQ(dec("-0.5").rounded(0).toString(), "-1");
+    EXPECT_EQ(dec("1.5").rounded(4).toString(), "1.5000");
+    EXPECT_EQ(dec("2.345").assign(11, 2)->toString(), "2.35");
+    EXPECT_EQ(dec("-2.345").assign(11, 2)->toString(), "-2.35");
+    EXPECT_EQ(dec("-7.9").truncated().toString(), "-7");
+}
+
+TEST(DecimalAssign, ReportsOverflowOfTheDeclaredSize)
+{
+    EXPECT_TRUE(dec("999999999.99").fitsIn(11, 2));
+    EXPECT_FALSE(dec("1000000000.00").fitsIn(11, 2));
+    // Rounding up can push a value out of its field.
+    EXPECT_FALSE(dec("999999999.995").fitsIn(11, 2));
+    EXPECT_TRUE(dec("-99.999").fitsIn(5, 3));
+    EXPECT_FALSE(dec("100").assign(5, 3).has_value());
+}
+
+TEST(DecimalArithmetic, AddSubtractMultiplyExactly)
+{
+    EXPECT_EQ((dec("0.1") + dec("0.2")).toString(), "0.3");
+    EXPECT_EQ((dec("1.25") - dec("3")).toString(), "-1.75");
+    EXPECT_EQ((dec("1.10") * dec("3")).toString(), "3.30");
+    EXPECT_EQ((dec("-1.5") * dec("-1.5")).toString(), "2.25");
+    // The largest DECIMAL(11,4) squared keeps every one of its 22 digits.
+    const Decimal big = dec("9999999.9999");
+    EXPECT_EQ((big * big).toString(), "99999999998000.00000001");
+    EXPECT_EQ((big * -big).toString(), "-99999999998000.00000001");
+    Decimal total = 0;
+    for (int i = 0; i < 1000; ++i)
+        total += dec("0.01");
+    EXPECT_EQ(total, Decimal(10));
+}
+
+TEST(DecimalArithmetic, DivisionRoundsHalfAwayFromZero)
+{
+    EXPECT_EQ((Decimal(1) / Decimal(3)).toString(), "0.3333333333333333");
+    EXPECT_EQ((Decimal(2) / Decimal(3)).toString(), "0.6666666666666667");
+    EXPECT_EQ((Decimal(-2) / Decimal(3)).toString(), "-0.6666666666666667");
+    EXPECT_EQ((dec("10.00") / dec("4")).rounded(2).toString(), "2.50");
+    EXPECT_EQ(dec("7") / dec("0.5"), Decimal(14));
+    EXPECT_EQ((dec("4.69") / Decimal(2)).assign(11, 2)->toString(), "2.35");
+    EXPECT_EQ((dec("-4.69") / Decimal(2)).assign(11, 2)->toString(), "-2.35");
+    // A dividend near the limit still divides: fewer places are kept.
+    EXPECT_EQ((dec("12345678901234567890123456789012345") / Decimal(5)).toString(),
+              "2469135780246913578024691357802469.00");
+    // A divisor near the limit exercises the long-division path.
+    EXPECT_EQ((dec("1") / dec("99999999999999999999999999999999999999")).toString(),
+              "0.0000000000000000");
+    EXPECT_EQ((dec("99999999999999999999999999999999999998") /
+               dec("99999999999999999999999999999999999999"))
+                  .toString(),
+              "1.0000000000000000");
+}
+
+TEST(DecimalArithmetic, OverflowIsReportedNeverWrapped)
+{
+    const Decimal huge = dec("99999999999999999999999999999999999999");
+    EXPECT_THROW(huge + Decimal(1), DecimalOverflow);
+    EXPECT_THROW(-huge - Decimal(1), DecimalOverflow);
+    EXPECT_THROW(huge * Decimal(2), DecimalOverflow);
+    EXPECT_THROW(dec("10000000000000000000") * dec("10000000000000000000"), DecimalOverflow);
+    EXPECT_THROW(Decimal(1) / Decimal(0), DecimalOverflow);
+    EXPECT_THROW(huge.toInt64(), DecimalOverflow);
+    EXPECT_THROW(dec("1000").toPacked(3, 0), DecimalOverflow);
+    EXPECT_EQ(dec("-123.99").toInt64(), -123);
+}
+
+TEST(DecimalCompare, OrdersAcrossPlaces)
+{
+    EXPECT_EQ(dec("1.50"), dec("1.5"));
+    EXPECT_LT(dec("-2"), dec("-1.99"));
+    EXPECT_GT(dec("0.001"), Decimal(0));
+    const Decimal huge = dec("99999999999999999999999999999999999999");
+    EXPECT_LT(dec("0.5"), huge);
+    EXPECT_GT(dec("0.5"), -huge);
+    EXPECT_DOUBLE_EQ(dec("-12.25").toDouble(), -12.25);
+}
+
+TEST(DecimalPacked, ImagesBothWays)
+{
+    struct Case
+    {
+        const char *value;
+        int digits;
+        int places;
+        QByteArray image;
+    };
+    const Case cases[] = {
+        {"1234.56", 11, 2, bytes({0x00, 0x00, 0x01, 0x23, 0x45, 0x60})},
+        {"-1234.56", 11, 2, bytes({0x00, 0x00, 0x01, 0x23, 0x45, 0x6D})},
+        {"0", 11, 2, bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00})},
+        {"999999999.99", 11, 2, bytes({0x99, 0x99, 0x99, 0x99, 0x99, 0x90})},
+        {"-12.3456", 11, 4, bytes({0x00, 0x00, 0x01, 0x23, 0x45, 0x6D})},
+        {"99.999", 5, 3, bytes({0x99, 0x99, 0x90})},
+        {"-0.05", 5, 2, bytes({0x00, 0x00, 0x5D})},
+        {"12.34", 4, 2, bytes({0x01, 0x23, 0x40})},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Decimal::packedSize(c.digits), c.image.size()) << c.value;
+        const QByteArray image = dec(c.value).toPacked(c.digits, c.places);
+        EXPECT_EQ(image.toHex(), c.image.toHex()) << c.value;
+        const Decimal back = Decimal::fromPacked(c.image, c.digits, c.places);
+        EXPECT_EQ(back, dec(c.value)) << c.value;
+        EXPECT_EQ(back.places(), c.places);
+    }
+    // Rounded to the field's places on the way in.
+    EXPECT_EQ(Decimal::fromPacked(dec("2.345").toPacked(11, 2), 11, 2).toString(), "2.35");
+    EXPECT_EQ(Decimal::fromPacked(dec("-2.345").toPacked(11, 2), 11, 2).toString(), "-2.35");
+    // Other common sign half-bytes are read too.
+    EXPECT_EQ(Decimal::fromPacked(bytes({0x00, 0x12, 0x3C}), 5, 0), Decimal(123));
+    EXPECT_EQ(Decimal::fromPacked(bytes({0x00, 0x12, 0x3B}), 5, 0), Decimal(-123));
+}
+
+TEST(DecimalPacked, CorruptImagesAreRefused)
+{
+    EXPECT_THROW(Decimal::fromPacked(bytes({0x0A, 0x00, 0x00}), 5, 2), DecimalOverflow);
+    EXPECT_THROW(Decimal::fromPacked(bytes({0x00, 0x00}), 5, 2), DecimalOverflow);
+}
