@@ -6,6 +6,8 @@
 #include "platform/win/Contexts.h"
 
 #include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,9 +45,13 @@ LockScreenWindow::LockScreenWindow(int32_t handle, QWidget *parent)
     row->addWidget(new QLabel(QStringLiteral("Senha:"), this));
     row->addWidget(passwordEntry, 1);
     row->addWidget(unlockButton);
-    auto *layout = new QVBoxLayout(this);
+    // A panel in the middle of a window that covers the whole screen.
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel"));
+    panel->setFixedWidth(440);
+    auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 16);
-    layout->addWidget(titleBand(QStringLiteral("Tela Bloqueada"), this));
+    layout->addWidget(titleBand(QStringLiteral("Tela Bloqueada"), panel));
     auto *body = new QVBoxLayout;
     body->setContentsMargins(24, 12, 24, 0);
     body->addWidget(who);
@@ -53,8 +59,17 @@ LockScreenWindow::LockScreenWindow(int32_t handle, QWidget *parent)
     body->addLayout(row);
     body->addWidget(errorLabel);
     layout->addLayout(body);
+    auto *outer = new QGridLayout(this);
+    outer->addWidget(panel, 1, 1);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
     applySecurityStyle(this);
-    setMinimumWidth(420);
+    setStyleSheet(styleSheet() + QStringLiteral("seclib--LockScreenWindow { background: #5a6b7c; }"
+                                                "QFrame#Panel { background: #f4f5f7; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    setWindowState(Qt::WindowFullScreen);
 
     connect(unlockButton, &QPushButton::clicked, this, &LockScreenWindow::tryUnlock);
     connect(passwordEntry, &QLineEdit::returnPressed, this, &LockScreenWindow::tryUnlock);
