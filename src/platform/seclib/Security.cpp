@@ -1,7 +1,7 @@
 #include "platform/seclib/Security.h"
 
+#include "platform/seclib/FilesSecurityStore.h"
 #include "platform/seclib/PasswordHash.h"
-#include "platform/seclib/SqliteSecurityStore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -42,8 +42,8 @@ void Security::setSettings(const SecuritySettings &settings)
 
 bool Security::setDataFolder(const QString &folder)
 {
-    auto store = std::make_unique<SqliteSecurityStore>(folder);
-    if (!store->isOpen()) {
+    auto store = std::make_unique<FilesSecurityStore>(folder);
+    if (!store->isUsable()) {
         m_error = store->lastError();
         closeAllHandles();
         m_store.reset();

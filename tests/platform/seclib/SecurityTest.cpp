@@ -1,7 +1,6 @@
 #include "SecurityFixture.h"
 
 #include "platform/seclib/SecLib.h"
-#include "platform/seclib/SqliteSecurityStore.h"
 
 #include <QFile>
 #include <sqlite3.h>
@@ -163,7 +162,7 @@ TEST_F(SecurityFixture, StoredTablesHoldNoPasswordInTheClear)
     addUserWithPassword(u"ANA"_qs, u"Xyzzy-segre"_qs);
     security().shutdown();
 
-    QFile file(pathOf(seclib::SqliteSecurityStore::databaseName()));
+    QFile file(pathOf(u"trevolandime.db3"_qs));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_FALSE(bytes.contains("Xyzzy-segre"));
@@ -171,7 +170,7 @@ TEST_F(SecurityFixture, StoredTablesHoldNoPasswordInTheClear)
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(pathOf(u"trevolandime.db3"_qs).toUtf8().constData(), &db), SQLITE_OK);
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT login, senha FROM SEGUSUARIOS", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT LOGIN, SENHA FROM SEGUSU", -1, &st, nullptr);
     int rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++rows;

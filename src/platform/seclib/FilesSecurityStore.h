@@ -2,22 +2,27 @@
 
 #include "platform/seclib/SecurityStore.h"
 
-struct sqlite3;
+#include <initializer_list>
+#include <vector>
+
+namespace files {
+class DataFile;
+}
 
 namespace seclib {
 
-// The store as tables of the data folder's database ("trevolandime.db3"), next to
-// the data files, so every station that opens that folder shares it.
-class SqliteSecurityStore : public SecurityStore
+// The store on the keyed data files of the data folder (SEGUSU, SEGDIR, SEGACE,
+// SEGSES). Each call opens what it needs in the current context and closes it again,
+// so the files always follow the names the data folder gives them.
+class FilesSecurityStore : public SecurityStore
 {
 public:
-    explicit SqliteSecurityStore(const QString &dataFolder);
-    ~SqliteSecurityStore() override;
-    SqliteSecurityStore(const SqliteSecurityStore &) = delete;
-    SqliteSecurityStore &operator=(const SqliteSecurityStore &) = delete;
+    explicit FilesSecurityStore(const QString &dataFolder);
 
-    static QString databaseName() { return QStringLiteral("trevolandime.db3"); }
-    bool isOpen() const { return m_db != nullptr; }
+    static constexpr int lockTimeoutSeconds = 5;
+
+    // Creates missing files; false (with lastError()) when the folder cannot hold them.
+    bool isUsable();
     QString lastError() const override { return m_error; }
 
     int countUsers() override;
@@ -44,12 +49,12 @@ public:
     std::vector<SessionInfo> sessions() override;
 
 private:
-    class Statement;
-    bool exec(const char *sql);
+    class Opened;
+    void pointFilesAtFolder();
     bool fail(const QString &what);
     bool insertUser(StoredUser &user, bool onlyWhenEmpty);
 
-    sqlite3 *m_db = nullptr;
+    QString m_folder;
     QString m_error;
 };
 
