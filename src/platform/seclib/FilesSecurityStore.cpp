@@ -92,12 +92,17 @@ private:
 
 FilesSecurityStore::FilesSecurityStore(const QString &dataFolder) : m_folder(dataFolder) {}
 
+std::vector<files::DataFile *> FilesSecurityStore::dataFiles()
+{
+    return {&SEGUSU, &SEGDIR, &SEGACE, &SEGSES};
+}
+
 void FilesSecurityStore::pointFilesAtFolder()
 {
+    if (m_folder.isEmpty())
+        return;
     const QDir dir(m_folder);
-    for (files::DataFile *file :
-         {static_cast<files::DataFile *>(&SEGUSU), static_cast<files::DataFile *>(&SEGDIR),
-          static_cast<files::DataFile *>(&SEGACE), static_cast<files::DataFile *>(&SEGSES)})
+    for (files::DataFile *file : dataFiles())
         file->setName(dir.filePath(file->label()));
 }
 

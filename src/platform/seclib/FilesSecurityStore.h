@@ -13,11 +13,14 @@ namespace seclib {
 
 // The store on the keyed data files of the data folder (SEGUSU, SEGDIR, SEGACE,
 // SEGSES). Each call opens what it needs in the current context and closes it again,
-// so the files always follow the names the data folder gives them.
+// so the files always follow their names: those of the given folder, or, with an
+// empty folder, the names the data-path manager gives them.
 class FilesSecurityStore : public SecurityStore
 {
 public:
-    explicit FilesSecurityStore(const QString &dataFolder);
+    explicit FilesSecurityStore(const QString &dataFolder = {});
+
+    static std::vector<files::DataFile *> dataFiles();
 
     static constexpr int lockTimeoutSeconds = 5;
 

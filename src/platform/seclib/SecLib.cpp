@@ -1,5 +1,6 @@
 #include "platform/seclib/SecLib.h"
 
+#include "platform/seclib/FilesSecurityStore.h"
 #include "platform/seclib/Security.h"
 
 namespace seclib {
@@ -30,6 +31,11 @@ bool ds_SetTableLocation(const QString &dataFolder)
         return false;
     security().declareAccess(Security::maintenanceAccessName(), Security::maintenanceTemplate());
     return true;
+}
+
+std::vector<files::DataFile *> ds_DataFiles()
+{
+    return FilesSecurityStore::dataFiles();
 }
 
 void ds_SetSuperUser(const QString &code)

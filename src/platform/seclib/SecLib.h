@@ -4,15 +4,23 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
+
+namespace files {
+class DataFile;
+}
 
 // The calls the program makes to its login library, under the names its procedures
 // use. They act on seclib::Security::instance().
 namespace seclib {
 
-// Start-up: the settings file, then the store of the data folder (again whenever
-// the start-up applies another data folder). Empty paths keep the data folder.
+// Start-up: the settings file, then where the tables live. With a folder the files
+// are kept there (call it again after applying another data folder); with an empty
+// path they follow the names that the data-path manager gives them, once they are
+// registered with it (ds_DataFiles()).
 void ds_Configure(const QString &settingsFile = {});
 bool ds_SetTableLocation(const QString &dataFolder);
+std::vector<files::DataFile *> ds_DataFiles();
 void ds_SetSuperUser(const QString &code); // kept; grants no login and no right
 void ds_SetLanguage(const QString &file);  // the texts are always Portuguese
 void ds_Close();                           // shutdown: logs everyone out

@@ -42,6 +42,7 @@ public:
     void setSettings(const SecuritySettings &settings);
     const SecuritySettings &settings() const { return m_settings; }
     // The store of the data folder; every handle of the previous folder is logged out.
+    // An empty folder follows the names the data-path manager gives the files.
     bool setDataFolder(const QString &folder);
     void setStore(std::unique_ptr<SecurityStore> store);
     SecurityStore *store() const { return m_store.get(); }

@@ -1,5 +1,7 @@
 #include "SecurityFixture.h"
 
+#include "platform/files/DataFile.h"
+#include "platform/rt/Ini.h"
 #include "platform/seclib/SecLib.h"
 
 #include <QFile>
@@ -245,4 +247,38 @@ TEST(SecurityMessages, AccessRestrictedIsAPortugueseText)
     const QString text = seclib::ds_SecwinMessageText(u"AccessRestricted"_qs);
     EXPECT_FALSE(text.contains(u"AccessRestricted"_qs));
     EXPECT_TRUE(text.contains(u"Acesso restrito"_qs));
+}
+
+TEST_F(SecurityFixture, WithoutAFolderTheStoreFollowsTheNamesTheFilesAreGiven)
+{
+    // As the data-path manager's Apply does for the files registered with it.
+    auto pointAt = [](const QString &folder) {
+        for (files::DataFile *file : seclib::ds_DataFiles())
+            file->setName(folder + u'/' + file->label());
+    };
+    ASSERT_TRUE(security().setDataFolder(QString()));
+    EXPECT_EQ(security().countUsers(), 1) << "the names given by the fixture's folder";
+
+    QTemporaryDir other;
+    pointAt(other.path());
+    EXPECT_EQ(security().countUsers(), 0);
+    EXPECT_TRUE(security().insertFirstUser(u"OUTRO"_qs, u"Outro"_qs, u"O"_qs));
+    pointAt(folder());
+    EXPECT_EQ(security().countUsers(), 1);
+    EXPECT_FALSE(security().store()->userByLogin(u"OUTRO"_qs).has_value());
+}
+
+TEST(SecuritySettingsFile, MissingKeysTakeTheProgramsValuesAndAreWrittenOut)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"SEGURANCA.INI"_qs);
+    const auto settings = seclib::SecuritySettings::load(file);
+    EXPECT_EQ(settings.superUserCode, u"RTB-WXN"_qs);
+    EXPECT_EQ(settings.firstUserLogin, u"PHJ"_qs);
+    EXPECT_EQ(settings.firstUserPassword, u"PHJ"_qs);
+    EXPECT_LT(settings.heartbeatSeconds, settings.sessionExpirySeconds);
+    ASSERT_TRUE(QFile::exists(file));
+
+    ASSERT_TRUE(rt::putIni(u"Seguranca"_qs, u"LoginPrimeiroUsuario"_qs, u"ADM"_qs, file));
+    EXPECT_EQ(seclib::SecuritySettings::load(file).firstUserLogin, u"ADM"_qs);
 }
