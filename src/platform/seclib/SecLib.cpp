@@ -55,6 +55,23 @@ int ds_CountUsers()
     return security().countUsers();
 }
 
+bool ds_InsertFirstUserFromSettings(const QString &application)
+{
+    const SecuritySettings &s = security().settings();
+    return ds_CountUsers() == 0 &&
+           ds_InsertFirstUser(s.firstUserLogin, s.firstUserName, s.firstUserPassword, application);
+}
+
+QString ds_FirstUserHint()
+{
+    return security().firstUserHint();
+}
+
+QString ds_SuperUserCode()
+{
+    return security().settings().superUserCode;
+}
+
 bool ds_InsertFirstUser(const QString &login, const QString &name, const QString &password,
                         const QString &)
 {

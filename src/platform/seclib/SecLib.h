@@ -26,6 +26,12 @@ void ds_SetLanguage(const QString &file);  // the texts are always Portuguese
 void ds_Close();                           // shutdown: logs everyone out
 
 int ds_CountUsers();
+// The first user of a new installation, from the settings file; true when created.
+bool ds_InsertFirstUserFromSettings(const QString &application);
+// "Login: PHJ e Senha: PHJ, ambos em maiúsculas" while the first user keeps its
+// initial password, empty after.
+QString ds_FirstUserHint();
+QString ds_SuperUserCode(); // from the settings file, for ds_SetSuperUser
 bool ds_InsertFirstUser(const QString &login, const QString &name, const QString &password,
                         const QString &application);
 // The handle of the accepted login, 0 when refused. The option word is accepted

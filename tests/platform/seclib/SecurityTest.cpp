@@ -18,6 +18,7 @@ TEST(SecurityEmptyStore, FirstUserIsCreatedOnceWithEveryRight)
     EXPECT_EQ(security.countUsers(), 0);
     ASSERT_TRUE(security.insertFirstUser(u"PHJ"_qs, u"Primeiro"_qs, u"PHJ"_qs));
     EXPECT_FALSE(security.insertFirstUser(u"OUTRO"_qs, u"Outro"_qs, u"X"_qs));
+    EXPECT_FALSE(seclib::ds_InsertFirstUserFromSettings(u"TREVOLANDIME | Menu Principal"_qs));
     EXPECT_EQ(security.countUsers(), 1);
 
     const int32_t handle = security.login(u"PHJ"_qs, u"PHJ"_qs);
