@@ -7,8 +7,8 @@ namespace files {
 namespace {
 std::vector<DataFile *> &registry()
 {
-    static std::vector<DataFile *> files;
-    return files;
+    static auto *files = new std::vector<DataFile *>; // outlives the declared files
+    return *files;
 }
 } // namespace
 

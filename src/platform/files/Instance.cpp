@@ -18,7 +18,11 @@ namespace files {
 namespace {
 
 constexpr qint64 maxPosition = std::numeric_limits<qint64>::max();
-constexpr int batchSizes[] = {1, 8, 32, 128};
+// Rows read at once: a browse reads on (32, then 128 at a time); a lookup that read one
+// record after its last positioning starts with a few.
+constexpr int browseBatch = 32;
+constexpr int lookupBatch = 4;
+constexpr int laterBatch = 128;
 
 QString nameOf(const DataFile &file)
 {
@@ -61,7 +65,7 @@ Instance::Instance(DataFile &file, ContextFiles &owner)
 
 Instance::~Instance()
 {
-    close();
+    release(); // the context is going away: its error state may be gone already
 }
 
 FileHooks *Instance::hooks()
@@ -76,6 +80,11 @@ FileHooks *Instance::hooks()
 
 bool Instance::fail(int rc)
 {
+    if (rc == SQLITE_MISMATCH) { // refused before SQLite saw it
+        setError(DriverError, QStringLiteral("Valor decimal inválido no registro"));
+        setErrorFile(m_file.label());
+        return false;
+    }
     return failFromSqlite(rc, m_connection ? m_connection->db() : nullptr, m_file.label());
 }
 
@@ -126,11 +135,10 @@ bool Instance::open(int mode)
     }
     {
         auto *s = c->prepare("SELECT layout FROM _layouts WHERE name=?1");
-        if (!s) {
-            if (!tableExists(*c, where.table)) {
-                setError(FileNotFound);
-                setErrorFile(m_file.label());
-            }
+        if (!s) { // no layouts recorded: a database that this engine did not make
+            if (errorCode() != InvalidDataFile)
+                setError(tableExists(*c, where.table) ? InvalidDataFile : FileNotFound);
+            setErrorFile(m_file.label());
             return false;
         }
         StatementScope scope(s);
@@ -169,16 +177,21 @@ bool Instance::open(int mode)
     return true;
 }
 
-bool Instance::close()
+void Instance::release()
 {
     if (!m_open)
-        return true;
+        return;
     auto &opens = registry::opens(m_database, m_table);
     ((m_mode & 0xF0) == 0x10 ? opens.exclusive : opens.shared) -= 1;
     m_open = false;
     m_ahead.clear();
     m_current = 0;
     m_schema.reset();
+}
+
+bool Instance::close()
+{
+    release();
     clearError();
     return true;
 }
@@ -439,6 +452,8 @@ void Instance::positionAt(int key, Anchor anchor, QByteArray image, qint64 nextP
     m_anchorPrevious = previousPosition;
     m_ahead.clear();
     m_aheadIndex = 0;
+    m_lookup = m_servedSincePositioning == 1;
+    m_servedSincePositioning = 0;
     m_batch = 0;
 }
 
@@ -493,7 +508,7 @@ bool Instance::fetch(bool forward)
     }
     const bool fromEdge = m_anchor != Anchor::At;
     const auto *key = keySql(m_sequenceKey);
-    const int limit = batchSizes[std::min<int>(m_batch++, std::size(batchSizes) - 1)];
+    const int limit = m_batch++ > 0 ? laterBatch : m_lookup ? lookupBatch : browseBatch;
     sqlite3_stmt *s = nullptr;
     if (!key) {
         s = m_connection->prepare(forward ? m_schema->recordOrderNextSql()
@@ -550,6 +565,7 @@ bool Instance::serve(Row &row)
         m_record->setMemo(int(m), row.memos[m]);
     m_current = row.position;
     m_currentChanges = row.changes;
+    ++m_servedSincePositioning;
     m_lastBytes = m_file.layout().recordSize;
     m_anchor = Anchor::At;
     m_anchorImage = row.image;
@@ -754,8 +770,8 @@ bool Instance::add()
         ok = s != nullptr;
         if (ok) {
             StatementScope scope(s);
-            m_schema->bindRecord(s, 1, *m_record);
-            const int rc = sqlite3_step(s);
+            const int rc =
+                m_schema->bindRecord(s, 1, *m_record) < 0 ? SQLITE_MISMATCH : sqlite3_step(s);
             if (rc == SQLITE_DONE) {
                 position = sqlite3_last_insert_rowid(m_connection->db());
             } else {
@@ -824,7 +840,7 @@ bool Instance::put()
             sqlite3_bind_int64(s, next, m_current);
             if (watched)
                 sqlite3_bind_int64(s, next + 1, m_watchedChanges);
-            const int rc = sqlite3_step(s);
+            const int rc = next < 0 ? SQLITE_MISMATCH : sqlite3_step(s);
             if (rc != SQLITE_DONE) {
                 ok = false;
                 if ((rc & 0xFF) == SQLITE_CONSTRAINT) {

@@ -71,6 +71,7 @@ private:
     };
 
     bool checkOpen(bool writing);
+    void release();
     const TableSchema::KeySql *keySql(int key) const;
     void positionAt(int key, Anchor anchor, QByteArray image = {}, qint64 nextPosition = 0,
                     qint64 previousPosition = 0);
@@ -113,6 +114,8 @@ private:
     bool m_aheadForward = true;
     uint64_t m_aheadGeneration = 0;
     int m_batch = 0;
+    int m_servedSincePositioning = 0;
+    bool m_lookup = false;
 
     std::map<int, TableSchema::KeySql> m_builtIndexes;
     std::unique_ptr<FileHooks> m_hooks;

@@ -10,14 +10,14 @@ namespace {
 
 QHash<QString, Connection *> &writers()
 {
-    static QHash<QString, Connection *> map;
-    return map;
+    static auto *map = new QHash<QString, Connection *>; // outlives every context
+    return *map;
 }
 
 QHash<QString, OpenCount> &openCounts()
 {
-    static QHash<QString, OpenCount> map;
-    return map;
+    static auto *map = new QHash<QString, OpenCount>; // outlives every context
+    return *map;
 }
 
 uint64_t g_generation = 1;

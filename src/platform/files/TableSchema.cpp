@@ -89,6 +89,37 @@ template <class V> long long loadInteger(const char *p)
     return v;
 }
 
+// Packed decimal as rt::Decimal lays it out (digits high nibble first, the sign in the
+// last nibble: 0x0D or 0x0B negative), without exceptions on the hot path. False when
+// a nibble is not a digit.
+bool unpack(const char *p, int size, __int128 &units)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(p);
+    __int128 magnitude = 0;
+    for (int nibble = 0; nibble < 2 * size - 1; ++nibble) {
+        const unsigned digit = (nibble % 2 == 0) ? (in[nibble / 2] >> 4) : (in[nibble / 2] & 0x0F);
+        if (digit > 9)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    const unsigned sign = in[size - 1] & 0x0F;
+    units = (sign == 0x0D || sign == 0x0B) ? -magnitude : magnitude;
+    return true;
+}
+
+void pack(__int128 units, char *p, int size)
+{
+    auto *out = reinterpret_cast<unsigned char *>(p);
+    std::memset(out, 0, size);
+    out[size - 1] = units < 0 ? 0x0D : 0x00;
+    unsigned __int128 magnitude = units < 0 ? -units : units;
+    for (int nibble = 2 * size - 2; nibble >= 0 && magnitude != 0; --nibble) {
+        const auto digit = static_cast<unsigned char>(magnitude % 10);
+        magnitude /= 10;
+        out[nibble / 2] |= (nibble % 2 == 0) ? static_cast<unsigned char>(digit << 4) : digit;
+    }
+}
+
 long long integerAt(const char *p, FieldType type)
 {
     switch (type) {
@@ -107,13 +138,13 @@ long long integerAt(const char *p, FieldType type)
     }
 }
 
-void bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const char *image,
+bool bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const char *image,
                 bool search)
 {
     const char *p = image + c.offset;
     if (c.raw) {
         sqlite3_bind_blob(s, param, p, c.size, SQLITE_TRANSIENT);
-        return;
+        return true;
     }
     switch (c.type) {
     case FieldType::String:
@@ -126,7 +157,7 @@ void bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const 
                 ++high;
             if (n > 0 && high == n) {
                 sqlite3_bind_text(s, param, "\xF4\x8F\xBF\xBF", 4, SQLITE_STATIC);
-                return;
+                return true;
             }
             if (c.type == FieldType::String)
                 while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
@@ -135,21 +166,22 @@ void bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const 
             n = clippedLength(p, n);
         }
         bindText(s, param, p, n);
-        return;
+        return true;
     }
     case FieldType::Decimal: {
-        const auto value = rt::Decimal::fromPacked(QByteArray(p, c.size), c.digits, c.places);
+        __int128 units = 0;
+        const bool valid = unpack(p, c.size, units);
         if (decimalAsInteger(c))
-            sqlite3_bind_int64(s, param,
-                               static_cast<sqlite3_int64>(value.rounded(c.places).units()));
+            sqlite3_bind_int64(s, param, static_cast<sqlite3_int64>(units));
         else
-            sqlite3_bind_text(s, param, value.toString(c.places).toLatin1().constData(), -1,
-                              SQLITE_TRANSIENT);
-        return;
+            sqlite3_bind_text(
+                s, param, rt::Decimal::fromUnits(units, c.places).toString().toLatin1().constData(),
+                -1, SQLITE_TRANSIENT);
+        return valid || search;
     }
     default:
         sqlite3_bind_int64(s, param, integerAt(p, c.type));
-        return;
+        return true;
     }
 }
 
@@ -164,7 +196,7 @@ QByteArray TableSchema::quote(const QString &identifier)
 
 std::shared_ptr<const TableSchema> TableSchema::of(const Layout &layout, const QString &table)
 {
-    static QHash<QString, std::shared_ptr<const TableSchema>> cache;
+    static auto &cache = *new QHash<QString, std::shared_ptr<const TableSchema>>; // never freed
     const QString key =
         QString::number(reinterpret_cast<quintptr>(&layout)) + u'|' + table.toUpper();
     auto &entry = cache[key];
@@ -303,40 +335,49 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
     const QByteArray orderPrevious =
         " ORDER BY " + join(descending, ",") + ",_position DESC LIMIT " + limitParam;
 
-    // Keyset condition past the anchor (values ?1..?n, position ?n+1) in key order.
-    const auto after = [&](bool forward) {
-        const bool uniform =
-            std::none_of(k.descending.begin(), k.descending.end(), [](bool d) { return d; });
+    const QByteArray optAnd = opt.isEmpty() ? QByteArray() : " AND " + opt;
+    const QByteArray optWhere = opt.isEmpty() ? QByteArray() : " WHERE " + opt;
+    bool collated = false;
+    for (int c : k.columns)
+        collated = collated || (noCase && isText(m_columns[c].type));
+    const bool uniform = !collated && std::none_of(k.descending.begin(), k.descending.end(),
+                                                   [](bool d) { return d; });
+
+    // The rows past the anchor (values ?1..?n, position ?n+1) in key order. A plain
+    // ascending key compares the row value at once; otherwise SQLite would use the
+    // index for the first column only, so the rows are taken as a chain of index
+    // ranges: same values and a later position, then a greater last component with
+    // the others equal, and so on down to a greater first component.
+    const auto past = [&](bool forward) -> QByteArray {
+        const QByteArray &order = forward ? orderNext : orderPrevious;
         if (uniform) {
             std::vector<QByteArray> params;
             for (int i = 0; i < n; ++i)
                 params.push_back(param(i + 1));
-            return "(" + join(exprs, ",") + ",_position)" + (forward ? ">" : "<") + "(" +
-                   join(params, ",") + "," + positionParam + ")";
+            return m_selectList + " WHERE (" + join(exprs, ",") + ",_position)" +
+                   (forward ? ">" : "<") + "(" + join(params, ",") + "," + positionParam + ")" +
+                   optAnd + order;
         }
-        std::vector<QByteArray> terms;
-        for (int i = 0; i <= n; ++i) {
+        std::vector<QByteArray> branches;
+        for (int i = n; i >= 0; --i) {
             std::vector<QByteArray> parts;
             for (int j = 0; j < i; ++j)
                 parts.push_back(exprs[j] + "=" + param(j + 1));
-            if (i < n) {
+            if (i == n) {
+                parts.push_back(QByteArray("_position") + (forward ? ">" : "<") + positionParam);
+            } else {
                 const bool greater = forward != k.descending[i];
                 parts.push_back(exprs[i] + (greater ? ">" : "<") + param(i + 1));
-            } else {
-                parts.push_back(QByteArray("_position") + (forward ? ">" : "<") + positionParam);
             }
-            terms.push_back("(" + join(parts, " AND ") + ")");
+            branches.push_back("SELECT * FROM (" + m_selectList + " WHERE " + join(parts, " AND ") +
+                               optAnd + order + ")");
         }
-        const bool leadGreater = forward != k.descending[0];
-        return exprs[0] + (leadGreater ? ">=" : "<=") + param(1) + " AND (" + join(terms, " OR ") +
-               ")";
+        return join(branches, " UNION ALL ") + " LIMIT " + limitParam;
     };
-    const QByteArray optAnd = opt.isEmpty() ? QByteArray() : " AND " + opt;
-    const QByteArray optWhere = opt.isEmpty() ? QByteArray() : " WHERE " + opt;
     k.nextFromStart = m_selectList + optWhere + orderNext;
     k.previousFromEnd = m_selectList + optWhere + orderPrevious;
-    k.nextAfter = m_selectList + " WHERE " + after(true) + optAnd + orderNext;
-    k.previousBefore = m_selectList + " WHERE " + after(false) + optAnd + orderPrevious;
+    k.nextAfter = past(true);
+    k.previousBefore = past(false);
     std::vector<QByteArray> equal;
     for (int i = 0; i < n; ++i)
         equal.push_back(exprs[i] + "=" + param(i + 1));
@@ -391,16 +432,17 @@ void TableSchema::readRow(sqlite3_stmt *s, char *image, std::vector<QByteArray> 
                 p[c.size - 1] = '\0';
             break;
         case FieldType::Decimal: {
-            rt::Decimal value;
+            __int128 units = 0;
             if (decimalAsInteger(c)) {
-                value = rt::Decimal::fromUnits(sqlite3_column_int64(s, col), c.places);
+                units = sqlite3_column_int64(s, col);
             } else {
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
-                value =
-                    rt::Decimal::parse(std::string_view(text ? text : "0")).value_or(rt::Decimal());
+                units = rt::Decimal::parse(std::string_view(text ? text : "0"))
+                            .value_or(rt::Decimal())
+                            .rounded(c.places)
+                            .units();
             }
-            const auto packed = value.toPacked(c.digits, c.places);
-            std::memcpy(p, packed.constData(), std::min<qsizetype>(packed.size(), c.size));
+            pack(units, p, c.size); // a value too long keeps its low-order digits
             break;
         }
         case FieldType::Byte:
@@ -440,7 +482,8 @@ int TableSchema::bindRecord(sqlite3_stmt *s, int first, const RecordBase &record
 {
     int param = first;
     for (const auto &c : m_columns)
-        bindColumn(s, param++, c, record.data(), false);
+        if (!bindColumn(s, param++, c, record.data(), false))
+            return -1;
     for (size_t m = 0; m < m_memoColumns.size(); ++m, ++param) {
         const auto &bytes = record.memo(int(m));
         if (m_layout.memos[m].blob) {

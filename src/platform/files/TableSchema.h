@@ -69,7 +69,8 @@ public:
 
     // Columns of a row selected with the select list: position, changes, fields, memos.
     void readRow(sqlite3_stmt *statement, char *image, std::vector<QByteArray> &memos) const;
-    // Binds every field and memo from `record`, from parameter `first` on; returns the next.
+    // Binds every field and memo from `record`, from parameter `first` on; returns the
+    // next parameter, or -1 when a DECIMAL of the image holds no valid packed number.
     int bindRecord(sqlite3_stmt *statement, int first, const RecordBase &record) const;
     // Binds the key's component values taken from a record image (a string of the
     // highest characters binds as a value above every text).

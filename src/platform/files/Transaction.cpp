@@ -57,9 +57,10 @@ bool logout(int lockTimeoutSeconds, std::initializer_list<DataFile *> files)
     return logout(lockTimeoutSeconds, std::vector<DataFile *>(files));
 }
 
-bool commit()
+namespace {
+
+bool commitIn(ContextFiles &context)
 {
-    auto &context = ContextFiles::current();
     if (context.transaction.empty()) {
         setError(NoTransaction);
         return false;
@@ -72,12 +73,23 @@ bool commit()
     return true;
 }
 
-void rollback()
+void rollbackIn(ContextFiles &context)
 {
-    auto &context = ContextFiles::current();
     for (auto *c : context.transaction)
         c->rollback();
     context.transaction.clear();
+}
+
+} // namespace
+
+bool commit()
+{
+    return commitIn(ContextFiles::current());
+}
+
+void rollback()
+{
+    rollbackIn(ContextFiles::current());
 }
 
 bool inTransaction()
@@ -86,7 +98,7 @@ bool inTransaction()
 }
 
 Transaction::Transaction(std::initializer_list<DataFile *> files, int lockTimeoutSeconds)
-    : m_active(logout(lockTimeoutSeconds, files))
+    : m_active(logout(lockTimeoutSeconds, files)), m_context(&ContextFiles::current())
 {}
 
 Transaction::~Transaction()
@@ -101,7 +113,7 @@ bool Transaction::commit()
         setError(NoTransaction);
         return false;
     }
-    if (!files::commit())
+    if (!commitIn(*m_context))
         return false;
     m_active = false;
     return true;
@@ -111,7 +123,7 @@ void Transaction::rollback()
 {
     if (!m_active)
         return;
-    files::rollback();
+    rollbackIn(*m_context);
     m_active = false;
 }
 

@@ -5,6 +5,7 @@
 
 namespace files {
 
+class ContextFiles;
 class DataFile;
 
 // A transaction of the current context over a set of files (the runtime's LOGOUT,
@@ -31,6 +32,7 @@ public:
 
 private:
     bool m_active = false;
+    ContextFiles *m_context; // the context that began it, whichever is current at the end
 };
 
 // The same as free functions on the current context; logout() fails with

@@ -166,3 +166,18 @@ TEST_F(StorageTest, NamesAddressTablesOfTheFolderDatabase)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StorageTest, CorruptDecimalInTheBufferIsRefusedNotStored)
+{
+    auto &r = ITEM.rec();
+    r.clear();
+    r.CODIGO = 1;
+    std::memset(r.data() + r.PRECO.offset(), 0xEE, r.PRECO.info().size);
+    EXPECT_FALSE(ITEM.add());
+    EXPECT_EQ(files::errorCode(), files::DriverError);
+    EXPECT_EQ(ITEM.records(), 0);
+}
+
+} // namespace
