@@ -46,19 +46,33 @@ void WindowHarness::settle(int milliseconds)
     }
 }
 
+namespace {
+
+// The opening order of the procedure window a widget belongs to.
+quint64 openingOrderOf(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (auto *window = qobject_cast<win::Window *>(widget))
+            return window->openingOrder();
+    return 0;
+}
+
+} // namespace
+
 QWidget *WindowHarness::visibleWidget(const QString &name, QWidget *root)
 {
     const QList<QWidget *> all =
         root ? root->findChildren<QWidget *>(name) : QApplication::allWidgets();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        QWidget *widget = *it;
+    QWidget *best = nullptr;
+    for (QWidget *widget : all) {
         if (widget->objectName() != name || !widget->isVisible())
             continue;
         if (auto *window = qobject_cast<win::Window *>(widget); window && window->isClosed())
             continue;
-        return widget;
+        if (!best || openingOrderOf(widget) > openingOrderOf(best))
+            best = widget;
     }
-    return nullptr;
+    return best;
 }
 
 bool WindowHarness::type(QWidget *control, const QString &text)
@@ -92,15 +106,32 @@ win::MessageBox *WindowHarness::messageBox(int milliseconds)
     return find<win::MessageBox>(QStringLiteral("MessageBox"), milliseconds);
 }
 
-bool WindowHarness::answer(int answer, int milliseconds)
+win::MessageBox *WindowHarness::messageBox(rt::Context &context, int milliseconds)
 {
-    win::MessageBox *box = messageBox(milliseconds);
+    win::MessageBox *box = nullptr;
+    waitFor([&] { return (box = qobject_cast<win::MessageBox *>(win::Window::topOf(context))); },
+            milliseconds);
+    return box;
+}
+
+bool WindowHarness::press(win::MessageBox *box, int answer)
+{
     if (!box)
         return false;
     for (QAbstractButton *button : box->buttons())
         if (button->property("answer").toInt() == answer)
             return click(button);
     return false;
+}
+
+bool WindowHarness::answer(int answer, int milliseconds)
+{
+    return press(messageBox(milliseconds), answer);
+}
+
+bool WindowHarness::answer(rt::Context &context, int answer, int milliseconds)
+{
+    return press(messageBox(context, milliseconds), answer);
 }
 
 bool WindowHarness::finish(QCoro::Task<> task, int milliseconds)

@@ -35,7 +35,7 @@ public:
     void settle(int milliseconds = 100);
 
     // A shown widget with this object name (the specification's control names, such as
-    // "?OK"), the most recently created first; waits for it to appear.
+    // "?OK"), in the window opened last when there are several; waits for it to appear.
     template <class T = QWidget> T *find(const QString &name, int milliseconds = timeout)
     {
         T *found = nullptr;
@@ -57,8 +57,12 @@ public:
 
     // The message box shown last, waiting for one to open.
     win::MessageBox *messageBox(int milliseconds = timeout);
+    // The message box a context is asking, waiting for it to open.
+    win::MessageBox *messageBox(rt::Context &context, int milliseconds = timeout);
     // Presses the button with this answer (a code, or a position for captions).
     bool answer(int answer, int milliseconds = timeout);
+    bool answer(rt::Context &context, int answer, int milliseconds = timeout);
+    bool press(win::MessageBox *box, int answer);
 
     // Waits for a coroutine's result.
     template <class T> std::optional<T> result(QCoro::Task<T> task, int milliseconds = timeout)

@@ -1,7 +1,6 @@
 #include "Frame.h"
 
 #include "Contexts.h"
-#include "MessageBox.h"
 #include "WindowStack.h"
 
 #include <QCloseEvent>
@@ -51,15 +50,7 @@ Window *Frame::activeWindow() const
 {
     QMdiSubWindow *sub = m_area->activeSubWindow();
     auto *window = sub ? qobject_cast<Window *>(sub->widget()) : nullptr;
-    if (!window)
-        return nullptr;
-    // A question of that context does not take the events: the window under it holds
-    // them until the question is answered.
-    const auto stack = WindowStack::of(window->context()).windows();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-        if (!qobject_cast<MessageBox *>(*it))
-            return *it;
-    return window;
+    return window ? WindowStack::of(window->context()).working() : nullptr;
 }
 
 bool Frame::forward(int event)

@@ -44,4 +44,26 @@ private:
 // Resumes a suspended coroutine from the event loop with its context made current.
 void resumeLater(std::coroutine_handle<> waiting, rt::Context *context);
 
+// Awaiting anything but this framework's awaitables (a QCoro timer, future or network
+// reply) resumes without the context; this brings it back:
+//     rt::Context &context = rt::Context::current();
+//     co_await reply;
+//     co_await win::returnTo(context);
+class ReturnTo
+{
+public:
+    explicit ReturnTo(rt::Context &context) : m_context(&context) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) { resumeLater(waiting, m_context); }
+    void await_resume() const noexcept {}
+
+private:
+    rt::Context *m_context;
+};
+
+inline ReturnTo returnTo(rt::Context &context)
+{
+    return ReturnTo(context);
+}
+
 } // namespace win

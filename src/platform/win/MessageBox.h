@@ -23,6 +23,7 @@ public:
 
     // Presses the button that gives this answer; false when there is none.
     bool press(int answer);
+    bool takesPostedEvents() const override { return false; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

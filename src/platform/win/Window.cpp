@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 #include <QtDebug>
 #include <exception>
 
@@ -38,6 +39,15 @@ Window *Window::topOf(rt::Context &context)
     return WindowStack::of(context).top();
 }
 
+bool Window::postTo(rt::Context &context, int event)
+{
+    Window *window = WindowStack::of(context).working();
+    if (!window)
+        return false;
+    window->post(event);
+    return true;
+}
+
 void Window::open(QMdiArea *area)
 {
     if (m_state != State::New)
@@ -49,6 +59,8 @@ void Window::open(QMdiArea *area)
         return;
     }
     m_state = State::Open;
+    static quint64 openings = 0;
+    m_openingOrder = ++openings;
     if (area) {
         m_sub = new QMdiSubWindow;
         m_sub->setWidget(this);
@@ -57,17 +69,19 @@ void Window::open(QMdiArea *area)
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *activated) {
             if (activated && activated == m_sub && m_waiting) {
                 // Keep the callee on top: activating a waiting window shows what it waits for.
-                QTimer::singleShot(0, this, [this] {
-                    if (Window *top = topOf(*m_context); top && top != this)
-                        top->bringToFront();
-                });
+                QTimer::singleShot(0, this, &Window::raiseCallees);
             }
         });
     }
+    Window *caller = stack.top();
     stack.push(this);
     if (m_sub)
         m_sub->show();
     show();
+    if (!m_sub && isWindow() && caller && windowHandle() && caller->window()->windowHandle()) {
+        // The window manager keeps a callee above its caller, without any modality.
+        windowHandle()->setTransientParent(caller->window()->windowHandle());
+    }
     bringToFront();
     restartTimer();
     scheduleDelivery();
@@ -83,6 +97,13 @@ void Window::bringToFront()
         raise();
         activateWindow();
     }
+}
+
+void Window::raiseCallees()
+{
+    const auto stack = WindowStack::of(*m_context).windows();
+    for (auto i = stack.indexOf(this) + 1; i > 0 && i < stack.size(); ++i)
+        stack[i]->bringToFront();
 }
 
 void Window::closeEvent(QCloseEvent *event)
@@ -113,10 +134,7 @@ void Window::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && !m_sub && isWindow() && isActiveWindow() &&
         m_waiting) {
-        QTimer::singleShot(0, this, [this] {
-            if (Window *top = topOf(*m_context); top && top != this)
-                top->bringToFront();
-        });
+        QTimer::singleShot(0, this, &Window::raiseCallees);
     }
 }
 

@@ -37,6 +37,7 @@ public:
     bool isOpen() const { return m_state == State::Open; }
     bool isClosed() const { return m_state == State::Closed; }
     bool isWaiting() const { return m_waiting; }
+    quint64 openingOrder() const { return m_openingOrder; } // later openings are higher
 
     // co_await window.closed(): resumes once the window is closed and idle.
     Latch::Awaiter closed() { return m_finished.wait(); }
@@ -71,6 +72,11 @@ public:
 
     // The window a context is working in (the last one it opened), or nullptr.
     static Window *topOf(rt::Context &context);
+    // Posts to the window that takes a context's events: the last one it opened,
+    // message boxes aside (the window under a question holds the event until the
+    // question is answered). False when the context has no such window.
+    static bool postTo(rt::Context &context, int event);
+    virtual bool takesPostedEvents() const { return true; }
 
 signals:
     void posted(int event);
@@ -92,6 +98,7 @@ private:
     };
 
     void setWaiting(bool waiting);
+    void raiseCallees();
     void finishClose();
     void startHandler(std::function<QCoro::Task<>()> handler);
     static QCoro::Task<> track(QPointer<Window> window, std::function<QCoro::Task<>()> handler);
@@ -107,6 +114,7 @@ private:
     bool m_deliveryScheduled = false;
     int m_handlers = 0;
     int m_interval = 0;
+    quint64 m_openingOrder = 0;
     QTimer m_timer;
     QList<int> m_pending;
     QPointer<QMdiSubWindow> m_sub;

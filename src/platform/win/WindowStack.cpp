@@ -26,6 +26,15 @@ Window *WindowStack::top() const
     return list.isEmpty() ? nullptr : list.last();
 }
 
+Window *WindowStack::working() const
+{
+    const auto list = windows();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->takesPostedEvents())
+            return *it;
+    return nullptr;
+}
+
 void WindowStack::closeAll()
 {
     const auto list = windows();

@@ -20,6 +20,7 @@ public:
     static WindowStack &of(rt::Context &context);
 
     Window *top() const;
+    Window *working() const;         // the last opened that takes posted events
     QList<Window *> windows() const; // opening order
     bool isEmpty() const { return windows().isEmpty(); }
 

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMap>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@ namespace Button = win::Button;
 using win::Message;
 
 namespace {
-
-QStringList captionsOf(win::MessageBox *box)
-{
-    QStringList result;
-    for (QAbstractButton *button : box->buttons())
-        result.append(button->text());
-    return result;
-}
 
 TEST(Message, ButtonsFromCodesOrCaptions)
 {
@@ -139,6 +132,32 @@ TEST_F(MessageTest, HookReplacesTheBoxAndCanBeRemoved)
     h.start([answer]() -> QCoro::Task<> { *answer = co_await win::message("Sem gancho"); });
     ASSERT_TRUE(h.answer(Button::Ok));
     ASSERT_TRUE(h.waitFor([&] { return *answer == Button::Ok; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MessageTest, TwoContextsAskAtOnceAndAreAnsweredInAnyOrder)
+{
+    auto answers = std::make_shared<QMap<int, int>>();
+    auto ask = [answers](int id) {
+        return [answers, id]() -> QCoro::Task<> {
+            const int answer =
+                co_await win::message("Deseja uma PREVISÃO deste relatório ?", "Previsão",
+                                      win::Icon::Warning, QStringLiteral("&Sim|&Não|&Cancela"), 1);
+            answers->insert(id, answer);
+        };
+    };
+    rt::Context &first = h.start(ask(1));
+    rt::Context &second = h.start(ask(2));
+    ASSERT_TRUE(h.messageBox(first) && h.messageBox(second));
+    ASSERT_TRUE(h.answer(first, 3));
+    ASSERT_TRUE(h.waitFor([&] { return answers->contains(1); }));
+    EXPECT_FALSE(answers->contains(2));
+    ASSERT_TRUE(h.answer(second, 2));
+    ASSERT_TRUE(h.waitFor([&] { return answers->contains(2); }));
+    EXPECT_EQ(*answers, (QMap<int, int>{{1, 3}, {2, 2}}));
 }
 
 } // namespace

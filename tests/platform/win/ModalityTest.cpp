@@ -144,7 +144,9 @@ TEST_F(ModalityTest, ToolbarEventsGoToTheActiveWindowsContext)
     // A's browse is active but waits: the event goes to the window A works in, the form,
     // which holds it while its question is open.
     frame->mdiArea()->setActiveSubWindow(browse->subWindow());
-    h.settle(20);
+    // The callee is kept on top of its waiting caller.
+    EXPECT_TRUE(
+        h.waitFor([&] { return frame->mdiArea()->activeSubWindow() == form->subWindow(); }));
     EXPECT_EQ(frame->activeWindow(), form);
     ASSERT_TRUE(frame->forward(2008));
     h.settle(50);
@@ -194,12 +196,12 @@ TEST_F(ModalityTest, ClosingTheFrameEndsEveryWaitingChain)
 
 TEST_F(ModalityTest, WaitingHoldsTimerTicksAndPostedEvents)
 {
-    h.start([this] { return process(&run); });
+    rt::Context &context = h.start([this] { return process(&run); });
     ASSERT_TRUE(h.waitFor([&] { return run.slices >= 3; }));
     ASSERT_TRUE(h.click("?Cancel"));
     ASSERT_TRUE(h.messageBox());
-    auto *progress = h.find<win::Window>("Progresso");
-    progress->post(1023);
+    // Posted to the context: the progress window takes it, not the question.
+    ASSERT_TRUE(win::Window::postTo(context, 1023));
 
     const int slicesWhileAsking = run.slices;
     h.settle(100);

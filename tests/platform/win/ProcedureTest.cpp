@@ -4,8 +4,10 @@
 #include "platform/rt/UseCounter.h"
 #include "platform/win/ProcedureScope.h"
 
+#include <QCoro/QCoroTimer>
 #include <QLineEdit>
 #include <QMap>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using win::Contexts;
@@ -189,6 +191,30 @@ TEST(UseCounter, UnmatchedReleaseClosesNothing)
     EXPECT_TRUE(counter.release("PRODUTO"));
     EXPECT_FALSE(counter.release("PRODUTO"));
     EXPECT_EQ(counter.count("PRODUTO"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReturnTo, BringsTheContextBackAfterAForeignAwait)
+{
+    WindowHarness h;
+    auto seen = std::make_shared<QList<int>>();
+    rt::Context &context = h.start([seen]() -> QCoro::Task<> {
+        rt::Context &mine = rt::Context::current();
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(1);
+        co_await timer; // resumes from the timer, outside any context
+        seen->append(rt::Context::current().id());
+        co_await win::returnTo(mine);
+        seen->append(rt::Context::current().id());
+    });
+    const int id = context.id();
+    ASSERT_TRUE(h.waitFor([&] { return seen->size() == 2; }));
+    EXPECT_NE(seen->at(0), id);
+    EXPECT_EQ(seen->at(1), id);
 }
 
 } // namespace
