@@ -61,6 +61,7 @@ protected:
     // What the procedures report; outlives them (closed in TearDown).
     BareRun run;
     std::optional<bool> result;
+    std::optional<int> code;
     bool ended = false;
     WindowHarness h;
 };
@@ -233,4 +234,28 @@ TEST_F(SecurityWindowsTest, ConnectedUsersListsTheSessions)
     EXPECT_EQ(list->item(0, 0)->text(), u"PHJ"_qs);
     EXPECT_EQ(list->item(0, 2)->text(), u"ESTACAO1"_qs);
     ASSERT_TRUE(h.click(u"?Fechar"_qs));
+}
+
+TEST_F(SecurityWindowsTest, PasswordChangeOfTheProgramsWindowReportsItsRefusal)
+{
+    const int32_t handle = loginFirstUser();
+    h.start([=, this]() -> QCoro::Task<> {
+        answer =
+            co_await seclib::ds_ChangePasswordEx(handle, 0, u"errada"_qs, u"nova"_qs, u"nova"_qs);
+    });
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLabel *>(u"Text"_qs)->text(), u"A senha atual não confere."_qs);
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    ASSERT_TRUE(h.waitFor([&] { return code.has_value(); }));
+    EXPECT_EQ(*code, int(seclib::PasswordChange::WrongPassword));
+
+    // Accepted: no message, 0.
+    code.reset();
+    h.start([=, this]() -> QCoro::Task<> {
+        code = co_await seclib::ds_ChangePasswordEx(handle, 0, u"PHJ"_qs, u"nova"_qs, u"nova"_qs);
+    });
+    ASSERT_TRUE(h.waitFor([&] { return code.has_value(); }));
+    EXPECT_EQ(*code, 0);
+    EXPECT_NE(security().login(u"PHJ"_qs, u"nova"_qs), 0);
 }
