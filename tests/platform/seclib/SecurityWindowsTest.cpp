@@ -240,7 +240,7 @@ TEST_F(SecurityWindowsTest, PasswordChangeOfTheProgramsWindowReportsItsRefusal)
 {
     const int32_t handle = loginFirstUser();
     h.start([=, this]() -> QCoro::Task<> {
-        answer =
+        code =
             co_await seclib::ds_ChangePasswordEx(handle, 0, u"errada"_qs, u"nova"_qs, u"nova"_qs);
     });
     win::MessageBox *box = h.messageBox();
