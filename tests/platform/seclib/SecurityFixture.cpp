@@ -1,0 +1,44 @@
+#include "SecurityFixture.h"
+
+void SecurityFixture::SetUp()
+{
+    TempFolderTest::SetUp();
+    seclib::SecuritySettings settings;
+    settings.firstUserLogin = QStringLiteral("PHJ");
+    settings.firstUserPassword = QStringLiteral("PHJ");
+    settings.firstUserName = QStringLiteral("Administrador");
+    settings.sessionExpirySeconds = 180;
+    security().setSettings(settings);
+    security().setClock([this] { return clock; });
+    security().setStation(QStringLiteral("ESTACAO1"));
+    ASSERT_TRUE(security().setDataFolder(folder())) << security().lastError().toStdString();
+    security().declareAccess(seclib::Security::maintenanceAccessName(),
+                             seclib::Security::maintenanceTemplate());
+    ASSERT_TRUE(security().insertFirstUser(u"PHJ"_qs, u"Administrador"_qs, u"PHJ"_qs));
+}
+
+void SecurityFixture::TearDown()
+{
+    security().shutdown();
+    security().setClock(nullptr);
+}
+
+int32_t SecurityFixture::loginFirstUser()
+{
+    return security().login(u"PHJ"_qs, u"PHJ"_qs);
+}
+
+int16_t SecurityFixture::addUserWithPassword(const QString &login, const QString &password)
+{
+    const int32_t admin = loginFirstUser();
+    EXPECT_TRUE(security().addUser(admin, login, login + u" da Silva"_qs))
+        << security().lastError().toStdString();
+    security().logout(admin);
+    const int32_t handle = security().login(login, login);
+    EXPECT_NE(handle, 0);
+    EXPECT_EQ(security().changePassword(handle, login, password, password),
+              seclib::PasswordChange::Changed);
+    const int16_t id = security().userId(handle);
+    security().logout(handle);
+    return id;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "TempFolderTest.h"
+#include "platform/seclib/Security.h"
+
+// A data folder of its own with the first user "PHJ" (password "PHJ") and a clock
+// the test moves.
+class SecurityFixture : public TempFolderTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    seclib::Security &security() { return seclib::Security::instance(); }
+    int32_t loginFirstUser();
+    // Adds a user through the first user and lets it replace its initial password.
+    int16_t addUserWithPassword(const QString &login, const QString &password);
+
+    int64_t clock = 1'800'000'000;
+};

@@ -1,0 +1,285 @@
+#include "SecurityFixture.h"
+
+#include "platform/files/DataFile.h"
+#include "platform/rt/Ini.h"
+#include "platform/seclib/SecLib.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+using seclib::PasswordChange;
+using seclib::Security;
+
+TEST(SecurityEmptyStore, FirstUserIsCreatedOnceWithEveryRight)
+{
+    QTemporaryDir dir;
+    auto &security = Security::instance();
+    ASSERT_TRUE(security.setDataFolder(dir.path()));
+    EXPECT_EQ(security.countUsers(), 0);
+    ASSERT_TRUE(security.insertFirstUser(u"PHJ"_qs, u"Primeiro"_qs, u"PHJ"_qs));
+    EXPECT_FALSE(security.insertFirstUser(u"OUTRO"_qs, u"Outro"_qs, u"X"_qs));
+    EXPECT_FALSE(seclib::ds_InsertFirstUserFromSettings(u"TREVOLANDIME | Menu Principal"_qs));
+    EXPECT_EQ(security.countUsers(), 1);
+
+    const int32_t handle = security.login(u"PHJ"_qs, u"PHJ"_qs);
+    ASSERT_NE(handle, 0);
+    EXPECT_FALSE(security.passwordChangeRequired(handle));
+    EXPECT_EQ(security.allowed(handle, u"Menu Principal"_qs), -1);
+    EXPECT_EQ(security.allowed(handle, u"Declarada Depois"_qs), -1);
+    EXPECT_EQ(security.userId(handle), 1);
+    EXPECT_EQ(security.currentName(handle), u"Primeiro"_qs);
+    security.shutdown();
+}
+
+TEST_F(SecurityFixture, LoginIsRefusedUnlessLoginAndPasswordMatch)
+{
+    struct Case
+    {
+        QString login, password;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {u"PHJ"_qs, u"PHJ"_qs, true},
+        {u"PHJ         "_qs, u"PHJ         "_qs, true}, // entries padded to their width
+        {u"PHJ"_qs, u"phj"_qs, false},
+        {u"PHJ"_qs, u"PHJX"_qs, false},
+        {u"PHJ"_qs, QString(), false},
+        {u"NINGUEM"_qs, u"PHJ"_qs, false},
+        {QString(), QString(), false},
+    };
+    for (const Case &c : cases) {
+        const int32_t handle = security().login(c.login, c.password);
+        EXPECT_EQ(handle != 0, c.accepted)
+            << c.login.toStdString() << "/" << c.password.toStdString();
+        security().logout(handle);
+    }
+}
+
+TEST_F(SecurityFixture, RightsWordsGrantAndDenyPerAccessName)
+{
+    const int16_t ana = addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
+    const int32_t admin = loginFirstUser();
+    ASSERT_TRUE(security().setRights(admin, ana, u"PesquisaProdutos"_qs, 0b101));
+    ASSERT_TRUE(security().setRights(admin, ana, u"Menu Principal"_qs, 1 | (1 << 22)));
+
+    const int32_t handle = security().login(u"ANA"_qs, u"segredo"_qs);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(security().allowed(handle, u"PesquisaProdutos"_qs), 0b101);
+    EXPECT_EQ(security().allowed(handle, u"Menu Principal"_qs), 1 | (1 << 22));
+    EXPECT_EQ(security().allowed(handle, u"PesquisaGrupos"_qs), 0) << "a new user has none";
+    EXPECT_EQ(security().allowed(0, u"PesquisaProdutos"_qs), 0) << "no handle, no rights";
+
+    // Revoked by the administrator at another moment: the next check sees it.
+    ASSERT_TRUE(security().setRights(admin, ana, u"PesquisaProdutos"_qs, 0b100));
+    EXPECT_EQ(security().allowed(handle, u"PesquisaProdutos"_qs) & 1, 0);
+}
+
+TEST_F(SecurityFixture, RightsCannotBeRaisedWithoutTheMaintenanceRights)
+{
+    const int16_t ana = addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
+    const int16_t beto = addUserWithPassword(u"BETO"_qs, u"outra"_qs);
+    const int32_t admin = loginFirstUser();
+    const int32_t handle = security().login(u"ANA"_qs, u"segredo"_qs);
+
+    EXPECT_FALSE(security().setRights(handle, ana, u"Menu Principal"_qs, -1));
+    EXPECT_FALSE(security().addUser(handle, u"CARLA"_qs, u"Carla"_qs));
+    EXPECT_FALSE(security().setAdministrator(handle, ana, true));
+
+    // With the maintenance rights she manages others, never herself.
+    ASSERT_TRUE(security().setRights(admin, ana, Security::maintenanceAccessName(),
+                                     Security::MayOpen | Security::MayAdd | Security::MayChange));
+    EXPECT_TRUE(security().setRights(handle, beto, u"Menu Principal"_qs, 1));
+    EXPECT_FALSE(security().setRights(handle, ana, u"Menu Principal"_qs, -1));
+    EXPECT_FALSE(security().setAdministrator(handle, ana, true));
+    EXPECT_FALSE(security().removeUser(handle, beto)) << "no MayRemove";
+    EXPECT_FALSE(security().removeUser(admin, security().userId(admin))) << "not oneself";
+}
+
+TEST_F(SecurityFixture, NewUserMustReplaceItsInitialPasswordBeforeAnything)
+{
+    const int32_t admin = loginFirstUser();
+    ASSERT_TRUE(security().addUser(admin, u"ANA"_qs, u"Ana Souza"_qs));
+    const int16_t ana = security().store()->userByLogin(u"ANA"_qs)->id;
+    ASSERT_TRUE(security().setRights(admin, ana, u"PesquisaProdutos"_qs, 1));
+
+    const int32_t handle = security().login(u"ANA"_qs, u"ANA"_qs); // initial password = login
+    ASSERT_NE(handle, 0);
+    EXPECT_TRUE(security().passwordChangeRequired(handle));
+    EXPECT_EQ(security().allowed(handle, u"PesquisaProdutos"_qs), 0);
+
+    EXPECT_EQ(security().changePassword(handle, u"ANA"_qs, u"ANA"_qs, u"ANA"_qs),
+              PasswordChange::SameAsOld);
+    ASSERT_EQ(security().changePassword(handle, u"ANA"_qs, u"nova1"_qs, u"nova1"_qs),
+              PasswordChange::Changed);
+    EXPECT_FALSE(security().passwordChangeRequired(handle));
+    EXPECT_EQ(security().allowed(handle, u"PesquisaProdutos"_qs), 1);
+
+    // A reset by the administrator starts it over.
+    ASSERT_TRUE(security().resetPassword(admin, ana));
+    EXPECT_TRUE(security().passwordChangeRequired(handle));
+    EXPECT_EQ(security().login(u"ANA"_qs, u"nova1"_qs), 0);
+}
+
+TEST_F(SecurityFixture, PasswordChangeNeedsTheOldOneAndTwoEqualNewOnes)
+{
+    const int32_t handle = loginFirstUser();
+    struct Case
+    {
+        const char16_t *oldPassword, *newPassword, *verify;
+        PasswordChange result;
+    };
+    const Case cases[] = {
+        {u"errada", u"nova", u"nova", PasswordChange::WrongPassword},
+        {u"PHJ", u"nova", u"novo", PasswordChange::Mismatch},
+        {u"PHJ", u"", u"", PasswordChange::Empty},
+        {u"PHJ", u"1234567890123", u"1234567890123", PasswordChange::TooLong},
+        {u"PHJ", u"PHJ", u"PHJ", PasswordChange::SameAsOld},
+        {u"PHJ", u"nova  ", u"nova", PasswordChange::Changed}, // padded entries
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(security().changePassword(handle, QString::fromUtf16(c.oldPassword),
+                                            QString::fromUtf16(c.newPassword),
+                                            QString::fromUtf16(c.verify)),
+                  c.result)
+            << QString::fromUtf16(c.newPassword).toStdString();
+    EXPECT_EQ(security().changePassword(0, u"nova"_qs, u"x"_qs, u"x"_qs),
+              PasswordChange::NotLoggedIn);
+    EXPECT_EQ(security().login(u"PHJ"_qs, u"PHJ"_qs), 0);
+    EXPECT_NE(security().login(u"PHJ"_qs, u"nova"_qs), 0);
+    EXPECT_EQ(seclib::ds_ChangePassword(handle, 0, u"x"_qs, u"y"_qs, u"y"_qs),
+              int(PasswordChange::WrongPassword));
+}
+
+TEST_F(SecurityFixture, FirstUserHintOnlyWhileItsPasswordIsTheInitialOne)
+{
+    EXPECT_EQ(security().firstUserHint(), u"Login: PHJ e Senha: PHJ, ambos em maiúsculas"_qs);
+    const int32_t handle = loginFirstUser();
+    ASSERT_EQ(security().changePassword(handle, u"PHJ"_qs, u"outra"_qs, u"outra"_qs),
+              PasswordChange::Changed);
+    EXPECT_FALSE(security().firstUserHasInitialPassword());
+    EXPECT_TRUE(security().firstUserHint().isEmpty());
+}
+
+TEST_F(SecurityFixture, StoredTablesHoldNoPasswordInTheClear)
+{
+    addUserWithPassword(u"ANA"_qs, u"Xyzzy-segre"_qs);
+    security().shutdown();
+
+    QFile file(pathOf(u"trevolandime.db3"_qs));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_FALSE(bytes.contains("Xyzzy-segre"));
+
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(pathOf(u"trevolandime.db3"_qs).toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT LOGIN, SENHA FROM SEGUSU", -1, &st, nullptr);
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        const QString login =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        const QString hash =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        EXPECT_TRUE(hash.startsWith(u"$argon2id$"_qs)) << hash.toStdString();
+        EXPECT_FALSE(hash.contains(login)) << "not even the initial password";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, 2);
+}
+
+TEST_F(SecurityFixture, ChangeOfLoginSwapsTheUserBehindTheSameHandle)
+{
+    addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
+    const int32_t handle = loginFirstUser();
+    EXPECT_FALSE(security().changeLogin(handle, u"ANA"_qs, u"errada"_qs));
+    EXPECT_EQ(security().currentLogin(handle), u"PHJ"_qs);
+
+    ASSERT_TRUE(security().changeLogin(handle, u"ANA"_qs, u"segredo"_qs));
+    EXPECT_EQ(security().currentLogin(handle), u"ANA"_qs);
+    EXPECT_EQ(security().allowed(handle, u"Menu Principal"_qs), 0);
+    const auto sessions = security().connectedUsers();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].login, u"ANA"_qs);
+}
+
+TEST_F(SecurityFixture, SessionsOfAStationNotSeenForAWhileExpire)
+{
+    const int32_t handle = loginFirstUser();
+    seclib::SessionInfo stale;
+    stale.userId = 1;
+    stale.login = u"PHJ"_qs;
+    stale.station = u"PAROU"_qs;
+    stale.started = stale.lastSeen = clock;
+    ASSERT_NE(security().store()->openSession(stale), 0);
+    ASSERT_EQ(security().connectedUsers().size(), 2u);
+
+    clock += 120;
+    security().heartbeat(); // this station says it is there; the other is silent
+    clock += 120;
+    auto sessions = security().connectedUsers();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].station, u"ESTACAO1"_qs);
+
+    // A station counted as gone while it was busy comes back at its next heartbeat.
+    clock += 1000;
+    EXPECT_TRUE(security().connectedUsers().empty());
+    security().heartbeat();
+    EXPECT_EQ(security().connectedUsers().size(), 1u);
+
+    security().logout(handle);
+    EXPECT_TRUE(security().connectedUsers().empty());
+}
+
+TEST_F(SecurityFixture, StoreFollowsTheDataFolder)
+{
+    const int32_t handle = loginFirstUser();
+    QTemporaryDir other;
+    ASSERT_TRUE(security().setDataFolder(other.path()));
+    EXPECT_FALSE(security().isLoggedIn(handle));
+    EXPECT_EQ(security().countUsers(), 0);
+    ASSERT_TRUE(security().setDataFolder(folder()));
+    EXPECT_EQ(security().countUsers(), 1);
+}
+
+TEST(SecurityMessages, AccessRestrictedIsAPortugueseText)
+{
+    const QString text = seclib::ds_SecwinMessageText(u"AccessRestricted"_qs);
+    EXPECT_FALSE(text.contains(u"AccessRestricted"_qs));
+    EXPECT_TRUE(text.contains(u"Acesso restrito"_qs));
+}
+
+TEST_F(SecurityFixture, WithoutAFolderTheStoreFollowsTheNamesTheFilesAreGiven)
+{
+    // As the data-path manager's Apply does for the files registered with it.
+    auto pointAt = [](const QString &folder) {
+        for (files::DataFile *file : seclib::ds_DataFiles())
+            file->setName(folder + u'/' + file->label());
+    };
+    ASSERT_TRUE(security().setDataFolder(QString()));
+    EXPECT_EQ(security().countUsers(), 1) << "the names given by the fixture's folder";
+
+    QTemporaryDir other;
+    pointAt(other.path());
+    EXPECT_EQ(security().countUsers(), 0);
+    EXPECT_TRUE(security().insertFirstUser(u"OUTRO"_qs, u"Outro"_qs, u"O"_qs));
+    pointAt(folder());
+    EXPECT_EQ(security().countUsers(), 1);
+    EXPECT_FALSE(security().store()->userByLogin(u"OUTRO"_qs).has_value());
+}
+
+TEST(SecuritySettingsFile, MissingKeysTakeTheProgramsValuesAndAreWrittenOut)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"SEGURANCA.INI"_qs);
+    const auto settings = seclib::SecuritySettings::load(file);
+    EXPECT_EQ(settings.superUserCode, u"RTB-WXN"_qs);
+    EXPECT_EQ(settings.firstUserLogin, u"PHJ"_qs);
+    EXPECT_EQ(settings.firstUserPassword, u"PHJ"_qs);
+    EXPECT_LT(settings.heartbeatSeconds, settings.sessionExpirySeconds);
+    ASSERT_TRUE(QFile::exists(file));
+
+    ASSERT_TRUE(rt::putIni(u"Seguranca"_qs, u"LoginPrimeiroUsuario"_qs, u"ADM"_qs, file));
+    EXPECT_EQ(seclib::SecuritySettings::load(file).firstUserLogin, u"ADM"_qs);
+}
