@@ -1,0 +1,37 @@
+#include "data/PathMessageBox.h"
+
+namespace data {
+
+std::optional<PathMessageBox> PathMessageBox::byNumber(int number)
+{
+    PathMessageBox box;
+    box.number = number;
+    box.caption = QStringLiteral("Atenção");
+    box.icon = QStringLiteral("information");
+    box.buttons = ok;
+    box.defaultButton = ok;
+    switch (number) {
+    case 1:
+        box.text = QStringLiteral("Caminho não encontrado, criar ?");
+        box.buttons = yes | no;
+        box.defaultButton = yes;
+        break;
+    case 2:
+        box.text = QStringLiteral("Caminho não encontrado, saindo do programa !");
+        break;
+    case 3:
+        box.text = QStringLiteral("Erro criando caminho !");
+        break;
+    case 4:
+        box.text = QStringLiteral("Erro conectando drive !");
+        break;
+    case 5:
+        box.text = QStringLiteral("Erro desconectando drive !");
+        break;
+    default:
+        return std::nullopt;
+    }
+    return box;
+}
+
+} // namespace data

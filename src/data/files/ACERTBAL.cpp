@@ -1,0 +1,7 @@
+#include "data/files/ACERTBAL.h"
+
+namespace data {
+
+files::File<AcertbalRecord> ACERTBAL{"ACERTBAL", "ACE"};
+
+} // namespace data

@@ -1,0 +1,7 @@
+#include "data/files/AuditRec.h"
+
+namespace data {
+
+files::File<AuditRecRecord> AuditRec{"AuditRec", "AUDREC"};
+
+} // namespace data

@@ -1,0 +1,7 @@
+#include "data/files/CLIENTES.h"
+
+namespace data {
+
+files::File<ClientesRecord> CLIENTES{"CLIENTES", "CLI"};
+
+} // namespace data

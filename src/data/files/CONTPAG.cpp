@@ -1,0 +1,7 @@
+#include "data/files/CONTPAG.h"
+
+namespace data {
+
+files::File<ContpagRecord> CONTPAG{"CONTPAG", "COP"};
+
+} // namespace data

@@ -1,0 +1,7 @@
+#include "data/files/DynaLbls.h"
+
+namespace data {
+
+files::File<DynaLblsRecord> DynaLbls{"DynaLbls", "DYN"};
+
+} // namespace data

@@ -1,0 +1,7 @@
+#include "data/files/EPI.h"
+
+namespace data {
+
+files::File<EpiRecord> EPI{"EPI", "EPI"};
+
+} // namespace data

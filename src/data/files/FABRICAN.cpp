@@ -1,0 +1,7 @@
+#include "data/files/FABRICAN.h"
+
+namespace data {
+
+files::File<FabricanRecord> FABRICAN{"FABRICAN", "FAB"};
+
+} // namespace data

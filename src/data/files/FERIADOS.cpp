@@ -1,0 +1,7 @@
+#include "data/files/FERIADOS.h"
+
+namespace data {
+
+files::File<FeriadosRecord> FERIADOS{"FERIADOS", "FER"};
+
+} // namespace data

@@ -1,0 +1,7 @@
+#include "data/files/FILIAIS.h"
+
+namespace data {
+
+files::File<FiliaisRecord> FILIAIS{"FILIAIS", "FIL"};
+
+} // namespace data

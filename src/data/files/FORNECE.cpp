@@ -1,0 +1,7 @@
+#include "data/files/FORNECE.h"
+
+namespace data {
+
+files::File<ForneceRecord> FORNECE{"FORNECE", "FOR"};
+
+} // namespace data

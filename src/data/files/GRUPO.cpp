@@ -1,0 +1,7 @@
+#include "data/files/GRUPO.h"
+
+namespace data {
+
+files::File<GrupoRecord> GRUPO{"GRUPO", "GRU"};
+
+} // namespace data

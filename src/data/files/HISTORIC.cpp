@@ -1,0 +1,7 @@
+#include "data/files/HISTORIC.h"
+
+namespace data {
+
+files::File<HistoricRecord> HISTORIC{"HISTORIC", "HIS"};
+
+} // namespace data

@@ -1,0 +1,7 @@
+#include "data/files/MOVVENDA.h"
+
+namespace data {
+
+files::File<MovvendaRecord> MOVVENDA{"MOVVENDA", "MOVV"};
+
+} // namespace data

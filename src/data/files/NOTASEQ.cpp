@@ -1,0 +1,7 @@
+#include "data/files/NOTASEQ.h"
+
+namespace data {
+
+files::File<NotaseqRecord> NOTASEQ{"NOTASEQ", "NOT"};
+
+} // namespace data

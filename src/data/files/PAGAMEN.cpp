@@ -1,0 +1,7 @@
+#include "data/files/PAGAMEN.h"
+
+namespace data {
+
+files::File<PagamenRecord> PAGAMEN{"PAGAMEN", "PAG"};
+
+} // namespace data

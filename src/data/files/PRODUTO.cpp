@@ -1,0 +1,7 @@
+#include "data/files/PRODUTO.h"
+
+namespace data {
+
+files::File<ProdutoRecord> PRODUTO{"PRODUTO", "PRO"};
+
+} // namespace data

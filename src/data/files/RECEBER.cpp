@@ -1,0 +1,7 @@
+#include "data/files/RECEBER.h"
+
+namespace data {
+
+files::File<ReceberRecord> RECEBER{"RECEBER", "REC"};
+
+} // namespace data

@@ -1,0 +1,7 @@
+#include "data/files/USUARIO.h"
+
+namespace data {
+
+files::File<UsuarioRecord> USUARIO{"USUARIO", "USU"};
+
+} // namespace data

@@ -1,0 +1,7 @@
+#include "data/files/VENDAS.h"
+
+namespace data {
+
+files::File<VendasRecord> VENDAS{"VENDAS", "VEN"};
+
+} // namespace data

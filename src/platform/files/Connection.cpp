@@ -1,0 +1,143 @@
+#include "Connection.h"
+
+#include "FileErrors.h"
+#include "NoCaseCollation.h"
+#include "ProcessRegistry.h"
+#include "SqliteErrors.h"
+
+#include <sqlite3.h>
+#include <thread>
+
+namespace files {
+
+std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool create)
+{
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |
+                      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    const int rc = sqlite3_open_v2(databasePath.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        failFromSqlite(rc, db);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    std::unique_ptr<Connection> connection(new Connection(db, databasePath));
+    registerNoCaseCollation(db);
+    sqlite3_busy_handler(db, &Connection::busyHandler, connection.get());
+    // Rollback journal (safe on network shares), every commit on disk before it returns.
+    if (!connection->exec("PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;"))
+        return nullptr;
+    return connection;
+}
+
+Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+
+Connection::~Connection()
+{
+    if (inTransaction())
+        rollback();
+    for (auto *statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    sqlite3_close_v2(m_db);
+}
+
+sqlite3_stmt *Connection::prepare(const QByteArray &sql)
+{
+    if (auto it = m_statements.constFind(sql); it != m_statements.constEnd())
+        return it.value();
+    sqlite3_stmt *statement = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        failFromSqlite(rc, m_db);
+        return nullptr;
+    }
+    m_statements.insert(sql, statement);
+    return statement;
+}
+
+bool Connection::exec(const char *sql)
+{
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK || failFromSqlite(rc, m_db);
+}
+
+int Connection::busyHandler(void *self, int count)
+{
+    auto *connection = static_cast<Connection *>(self);
+    // Another context of this process holds the lock: waiting would block the only
+    // thread that can release it.
+    auto *holder = registry::writer(connection->m_path);
+    if (holder && holder != connection)
+        return 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        connection->m_busySince = now;
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - connection->m_busySince);
+    if (waited.count() >= connection->m_lockTimeoutMs)
+        return 0;
+    static const int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const int delay = delays[std::min<int>(count, std::size(delays) - 1)];
+    const auto remaining = connection->m_lockTimeoutMs - int(waited.count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1, std::min(delay, remaining))));
+    return 1;
+}
+
+bool Connection::begin(int timeoutMs)
+{
+    auto *holder = registry::writer(m_path);
+    if (holder && holder != this) {
+        setError(FileLocked);
+        return false;
+    }
+    const int saved = m_lockTimeoutMs;
+    m_lockTimeoutMs = timeoutMs;
+    const bool ok = exec("BEGIN IMMEDIATE");
+    m_lockTimeoutMs = saved;
+    if (!ok)
+        return false;
+    registry::setWriter(m_path, this);
+    registry::bumpReadGeneration();
+    return true;
+}
+
+bool Connection::commit()
+{
+    if (!inTransaction()) {
+        releaseWriteLock();
+        return true;
+    }
+    if (!exec("COMMIT"))
+        return false;
+    releaseWriteLock();
+    return true;
+}
+
+void Connection::rollback()
+{
+    if (inTransaction())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    releaseWriteLock();
+    registry::bumpReadGeneration();
+}
+
+bool Connection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+void Connection::releaseWriteLock()
+{
+    if (registry::writer(m_path) == this)
+        registry::setWriter(m_path, nullptr);
+    m_userTransaction = false;
+}
+
+StatementScope::~StatementScope()
+{
+    if (m_statement)
+        sqlite3_reset(m_statement);
+}
+
+} // namespace files

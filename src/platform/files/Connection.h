@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <chrono>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace files {
+
+// One context's connection to one folder's database: pragmas, the NOCASE collation,
+// a busy handler that never sleeps on a lock held by this same process, cached
+// prepared statements and the transaction state.
+class Connection
+{
+public:
+    static constexpr int defaultLockTimeoutMs = 5000;
+
+    // nullptr (with the error state set) when the database cannot be opened.
+    static std::unique_ptr<Connection> open(const QString &databasePath, bool create);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    sqlite3 *db() const { return m_db; }
+    const QString &path() const { return m_path; }
+
+    // A cached prepared statement, reset and ready; nullptr (error set) when it fails.
+    sqlite3_stmt *prepare(const QByteArray &sql);
+    bool exec(const char *sql); // error state set on failure
+
+    // BEGIN IMMEDIATE, waiting up to `timeoutMs` for other processes' locks.
+    bool begin(int timeoutMs);
+    bool commit();
+    void rollback();
+    bool inTransaction() const;
+    bool userTransaction() const { return m_userTransaction; }
+    void setUserTransaction(bool on) { m_userTransaction = on; }
+
+    void setLockTimeout(int ms) { m_lockTimeoutMs = ms; }
+
+private:
+    Connection(sqlite3 *db, QString path);
+    static int busyHandler(void *self, int count);
+    void releaseWriteLock();
+
+    sqlite3 *m_db;
+    QString m_path;
+    QHash<QByteArray, sqlite3_stmt *> m_statements;
+    int m_lockTimeoutMs = defaultLockTimeoutMs;
+    std::chrono::steady_clock::time_point m_busySince;
+    bool m_userTransaction = false;
+};
+
+// Resets its statement when it goes out of scope: no statement stays stepped after a
+// call, so an idle context never holds a read lock.
+class StatementScope
+{
+public:
+    explicit StatementScope(sqlite3_stmt *statement) : m_statement(statement) {}
+    ~StatementScope();
+    StatementScope(const StatementScope &) = delete;
+    StatementScope &operator=(const StatementScope &) = delete;
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+} // namespace files

@@ -1,0 +1,41 @@
+#include "ContextFiles.h"
+
+#include "Connection.h"
+#include "Instance.h"
+#include "platform/rt/Context.h"
+
+namespace files {
+
+ContextFiles &ContextFiles::current()
+{
+    return rt::Context::current().slot<ContextFiles>();
+}
+
+ContextFiles::ContextFiles() = default;
+
+ContextFiles::~ContextFiles()
+{
+    m_instances.clear();
+    m_connections.clear();
+}
+
+Connection *ContextFiles::connection(const QString &database, bool create)
+{
+    auto it = m_connections.find(database);
+    if (it != m_connections.end())
+        return it->second.get();
+    auto connection = Connection::open(database, create);
+    if (!connection)
+        return nullptr;
+    return m_connections.emplace(database, std::move(connection)).first->second.get();
+}
+
+Instance &ContextFiles::instance(DataFile &file)
+{
+    auto &slot = m_instances[&file];
+    if (!slot)
+        slot = std::make_unique<Instance>(file, *this);
+    return *slot;
+}
+
+} // namespace files

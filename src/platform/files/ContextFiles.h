@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace files {
+
+class Connection;
+class DataFile;
+class Instance;
+
+// A context's side of the engine: its connections (one per folder database), its
+// instance of every file it touched and its open transaction. Kept in the context's
+// slot store, so it goes away with the context.
+class ContextFiles
+{
+public:
+    static ContextFiles &current();
+    ContextFiles();
+    ~ContextFiles();
+
+    // The connection to a database, opened on first use; nullptr (error set) on failure.
+    Connection *connection(const QString &database, bool create);
+    Instance &instance(DataFile &file);
+
+    std::vector<Connection *> transaction; // connections of the open user transaction
+
+private:
+    // Declared first so that the instances, which use them, go first.
+    std::map<QString, std::unique_ptr<Connection>> m_connections;
+    std::unordered_map<const DataFile *, std::unique_ptr<Instance>> m_instances;
+};
+
+} // namespace files

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "platform/files/FileHooks.h"
+#include "platform/files/Key.h"
+#include "platform/files/Layout.h"
+#include "platform/files/RecordBase.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace files {
+
+class Instance;
+
+// Open modes, as the runtime numbers them: access in the low half-byte (0 read,
+// 2 read/write), sharing in the high one (1 deny all, 2 deny write, 4 deny none).
+enum OpenMode : int
+{
+    ReadOnlyShared = 0x40,
+    ReadWriteShared = 0x42,
+    ReadOnlyDenyWrite = 0x20,
+    ReadWriteExclusive = 0x12,
+};
+
+enum class NameKind
+{
+    Variable, // a NAME that the data-path manager (or the owner) sets; blank means the label
+    Literal,  // a fixed name, resolved against the current folder when the file opens
+};
+
+// A data file: its declaration (label, prefix, layout, NAME) and the operations of
+// the runtime, which act on the calling context's own instance (record buffer,
+// position, open state, use counter, connection).
+//
+// Storage: one SQLite database per folder ("trevolandime.db3"), one table per data
+// file, named by the file name without folder and ".dat"; "FILE\!TABLE" addresses
+// TABLE in the folder of FILE.
+//
+// Every operation sets the context's error state (FileErrors.h); those returning bool
+// return true on success.
+class DataFile
+{
+public:
+    DataFile(const char *label, const char *prefix, const char *name = nullptr,
+             NameKind kind = NameKind::Variable);
+    virtual ~DataFile();
+    DataFile(const DataFile &) = delete;
+    DataFile &operator=(const DataFile &) = delete;
+
+    // ---- declaration ----
+    const QString &label() const { return m_label; }
+    const QString &prefix() const { return m_prefix; }
+    virtual const Layout &layout() const = 0;
+    QString fieldName(int field) const;          // "PRO:CODIGOPRODUTO"
+    QString keyName(int key) const;              // "PRO:CHAVE_01"
+    int fieldIndex(QStringView name) const;      // "PRO:CODIGOPRODUTO" or "CODIGOPRODUTO"
+    static const std::vector<DataFile *> &all(); // every declared file
+    static DataFile *byLabel(QStringView label); // case-insensitive
+
+    // NAME: one for all contexts. Files already open keep the name they opened with.
+    void setName(const QString &name);
+    QString name() const;
+    NameKind nameKind() const { return m_nameKind; }
+
+    // Hooks: each context creates its own object from the factory on first use.
+    void setHooks(std::function<std::unique_ptr<FileHooks>()> factory);
+    template <class H> void setHooks()
+    {
+        setHooks([] { return std::unique_ptr<FileHooks>(new H); });
+    }
+
+    // ---- this context's instance ----
+    RecordBase &record(); // the record buffer
+    int &useCount();      // the procedures' per-context use counter (starts at 0)
+    bool isOpen();
+
+    bool open(int mode = ReadWriteShared); // error 2 when missing, 47 on another layout
+    bool create(); // empty, with its keys; replaces a file of that name not open in this process
+    bool close();
+    bool removeFile();                             // REMOVE: the file must not be open
+    static bool removeByName(const QString &name); // REMOVE of a file known only by its NAME
+    bool renameFile(const QString &newName);       // RENAME to another name in the same folder
+    qint64 records();
+    qint64 bytes();   // before any read: records() * record size; after a read: that record's size
+    qint64 pointer(); // the current record's position (0: none)
+
+    bool add();
+    bool put();
+    bool deleteRecord();
+
+    bool get(const Key &key);          // first record whose key equals the buffer's key values
+    bool getPosition(qint64 position); // by position; 0 forgets the current record
+
+    void setRecordOrder(qint64 position = 0);  // SET(file[, pointer]): record order
+    void setKeyOrder(const Key &key);          // SET(key): from the first (or last) record
+    void set(const Key &key);                  // SET(key, key): from the buffer's key values
+    void set(const Key &key, qint64 position); // SET(key, key, pointer)
+    bool next();
+    bool previous();
+
+    QByteArray position(const Key &key);                    // POSITION: where the current record is
+    bool reget(const Key &key, const QByteArray &position); // REGET: read it again
+    bool reset(const Key &key, const QByteArray &position); // RESET: next() starts there
+
+    void watch(); // the next read is watched: its put()/deleteRecord() fail with 89 if it changed
+    bool buildKeys();                                             // BUILD(file)
+    bool buildIndex(const Key &index, const QString &components); // "+VEN:CODIGOFILIAL,-VEN:DATA"
+
+    // Calls that the storage needs nothing for.
+    void stream() {}
+    void flush() {}
+    QString send(const QString &command);
+
+protected:
+    virtual std::unique_ptr<RecordBase> newRecord() const = 0;
+
+private:
+    friend class Instance;
+    friend class Engine;
+    Instance &instance();
+
+    QString m_label;
+    QString m_prefix;
+    QString m_name;
+    NameKind m_nameKind;
+    std::function<std::unique_ptr<FileHooks>()> m_hooks;
+    int m_cachedContextId = -1;
+    Instance *m_cachedInstance = nullptr;
+};
+
+// A data file whose record type is T (a files::Record<T>):
+//   inline files::File<ProdutoRecord> PRODUTO{"PRODUTO", "PRO"};
+//   auto &pro = PRODUTO.rec();  // this context's record buffer
+template <class T> class File : public DataFile
+{
+public:
+    using DataFile::DataFile;
+    using RecordType = T;
+
+    const Layout &layout() const override { return T::recordLayout(); }
+    T &rec() { return static_cast<T &>(record()); }
+
+protected:
+    std::unique_ptr<RecordBase> newRecord() const override { return std::make_unique<T>(); }
+};
+
+} // namespace files

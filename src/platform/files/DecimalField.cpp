@@ -1,0 +1,34 @@
+#include "DecimalField.h"
+
+#include <cstring>
+
+namespace files {
+
+DecimalField::DecimalField(RecordBase *record, const char *name, int digits, int places,
+                           FieldOptions options)
+    : FieldBase(record, name, FieldType::Decimal, rt::Decimal::packedSize(digits), options, digits,
+                places),
+      m_digits(digits), m_places(places)
+{}
+
+rt::Decimal DecimalField::value() const
+{
+    return rt::Decimal::fromPacked(QByteArray(bytes(), rt::Decimal::packedSize(m_digits)), m_digits,
+                                   m_places);
+}
+
+DecimalField &DecimalField::operator=(const rt::Decimal &v)
+{
+    auto value = v.rounded(m_places);
+    if (!value.fitsIn(m_digits, m_places)) {
+        __int128 limit = 1;
+        for (int i = 0; i < m_digits; ++i)
+            limit *= 10;
+        value = rt::Decimal::fromUnits(value.units() % limit, m_places);
+    }
+    const auto packed = value.toPacked(m_digits, m_places);
+    std::memcpy(bytes(), packed.constData(), packed.size());
+    return *this;
+}
+
+} // namespace files

@@ -1,0 +1,31 @@
+#include "FileName.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace files {
+
+FileName FileName::resolve(const QString &name)
+{
+    QString path = name.trimmed();
+    QString table;
+    const auto bang = path.indexOf(QStringLiteral("\\!"));
+    if (bang >= 0) {
+        table = path.mid(bang + 2).trimmed();
+        path = path.left(bang);
+    }
+    path.replace(u'\\', u'/');
+    const QFileInfo info(QDir::current(), path);
+    FileName out;
+    out.folder = QDir::cleanPath(info.absolutePath());
+    out.database = out.folder + u'/' + QLatin1String(databaseFileName);
+    if (table.isEmpty()) {
+        table = info.fileName();
+        if (table.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive))
+            table.chop(4);
+    }
+    out.table = table;
+    return out;
+}
+
+} // namespace files

@@ -1,0 +1,979 @@
+#include "Instance.h"
+
+#include "Connection.h"
+#include "ContextFiles.h"
+#include "FileErrors.h"
+#include "FileName.h"
+#include "ProcessRegistry.h"
+#include "SqliteErrors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+#include <limits>
+#include <sqlite3.h>
+
+namespace files {
+
+namespace {
+
+constexpr qint64 maxPosition = std::numeric_limits<qint64>::max();
+// Rows read at once: a browse reads on (32, then 128 at a time); a lookup that read one
+// record after its last positioning starts with a few.
+constexpr int browseBatch = 32;
+constexpr int lookupBatch = 4;
+constexpr int laterBatch = 128;
+
+QString nameOf(const DataFile &file)
+{
+    const auto name = file.name().trimmed();
+    return name.isEmpty() ? file.label() : name;
+}
+
+bool tableExists(Connection &c, const QString &table)
+{
+    auto *s =
+        c.prepare("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE");
+    if (!s)
+        return false;
+    StatementScope scope(s);
+    const auto utf8 = table.toUtf8();
+    sqlite3_bind_text(s, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(s) == SQLITE_ROW;
+}
+
+// Keeps the error of a failed step while what it began is undone.
+struct ErrorKeeper
+{
+    int code = errorCode();
+    QString text = error(), fileCode = fileErrorCode(), fileText = files::fileError(),
+            file = errorFile(), key = errorKey();
+    void restore() const { restoreError(code, text, fileCode, fileText, file, key); }
+};
+
+bool ensureLayoutsTable(Connection &c)
+{
+    return c.exec("CREATE TABLE IF NOT EXISTS _layouts("
+                  "name TEXT PRIMARY KEY COLLATE NOCASE, layout TEXT NOT NULL)");
+}
+
+} // namespace
+
+Instance::Instance(DataFile &file, ContextFiles &owner)
+    : m_file(file), m_owner(owner), m_record(file.newRecord())
+{}
+
+Instance::~Instance()
+{
+    close();
+}
+
+FileHooks *Instance::hooks()
+{
+    if (!m_hooksMade) {
+        m_hooksMade = true;
+        if (m_file.m_hooks)
+            m_hooks = m_file.m_hooks();
+    }
+    return m_hooks.get();
+}
+
+bool Instance::fail(int rc)
+{
+    if (rc == SQLITE_MISMATCH) { // refused before SQLite saw it
+        setError(DriverError, QStringLiteral("Valor decimal inválido no registro"));
+        setErrorFile(m_file.label());
+        return false;
+    }
+    return failFromSqlite(rc, m_connection ? m_connection->db() : nullptr, m_file.label());
+}
+
+bool Instance::checkOpen(bool writing)
+{
+    if (!m_open) {
+        setError(FileNotOpen);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    if (writing && (m_mode & 0x0F) == 0) {
+        setError(AccessDenied);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- open and create
+
+bool Instance::open(int mode)
+{
+    if (m_open) {
+        setError(FileAlreadyOpen);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    const auto where = FileName::resolve(nameOf(m_file));
+    if (!QFileInfo(where.folder).isDir()) {
+        setError(PathNotFound);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    if (!QFileInfo::exists(where.database)) {
+        setError(FileNotFound);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    auto *c = m_owner.connection(where.database, false);
+    if (!c)
+        return false;
+    auto &opens = registry::opens(where.database, where.table);
+    const bool exclusive = (mode & 0xF0) == 0x10;
+    if (opens.exclusive > 0 || (exclusive && opens.shared > 0)) {
+        setError(AccessDenied);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    {
+        auto *s = c->prepare("SELECT layout FROM _layouts WHERE name=?1");
+        if (!s) { // no layouts recorded: a database that this engine did not make
+            if (errorCode() != InvalidDataFile)
+                setError(tableExists(*c, where.table) ? InvalidDataFile : FileNotFound);
+            setErrorFile(m_file.label());
+            return false;
+        }
+        StatementScope scope(s);
+        const auto table = where.table.toUtf8();
+        sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) {
+            setError(tableExists(*c, where.table) ? InvalidDataFile : FileNotFound);
+            setErrorFile(m_file.label());
+            return false;
+        }
+        if (rc != SQLITE_ROW)
+            return failFromSqlite(rc, c->db(), m_file.label());
+        const auto stored = QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+        if (stored != m_file.layout().signature()) {
+            setError(LayoutMismatch);
+            setErrorFile(m_file.label());
+            return false;
+        }
+    }
+    m_connection = c;
+    m_database = where.database;
+    m_table = where.table;
+    m_schema = TableSchema::of(m_file.layout(), where.table);
+    m_mode = mode;
+    m_open = true;
+    (exclusive ? opens.exclusive : opens.shared) += 1;
+    m_current = 0;
+    m_lastBytes = -1;
+    m_watchPending = false;
+    m_watchedPosition = 0;
+    m_builtIndexes.clear();
+    positionAt(-1, Anchor::Unbounded);
+    clearError();
+    return true;
+}
+
+bool Instance::close()
+{
+    if (!m_open)
+        return true;
+    auto &opens = registry::opens(m_database, m_table);
+    ((m_mode & 0xF0) == 0x10 ? opens.exclusive : opens.shared) -= 1;
+    m_open = false;
+    m_ahead.clear();
+    m_current = 0;
+    m_schema.reset();
+    clearError();
+    return true;
+}
+
+bool Instance::create()
+{
+    const auto where = FileName::resolve(nameOf(m_file));
+    if (!QFileInfo(where.folder).isDir()) {
+        setError(PathNotFound);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    const auto opens = registry::opens(where.database, where.table);
+    if (opens.shared + opens.exclusive > 0) {
+        setError(AccessDenied);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    auto *c = m_owner.connection(where.database, true);
+    if (!c)
+        return false;
+    const TableSchema schema(m_file.layout(), where.table);
+    if (!c->inTransaction() && !c->begin(Connection::defaultLockTimeoutMs))
+        return false;
+    const bool ownTransaction = !c->userTransaction();
+    bool ok = ensureLayoutsTable(*c);
+    if (ok && tableExists(*c, where.table))
+        ok = c->exec(("DROP TABLE " + schema.quotedTable()).constData());
+    ok = ok && c->exec(schema.createTable().constData());
+    for (const auto &key : schema.keys())
+        if (ok && key.usable)
+            ok = c->exec(key.createIndex.constData());
+    if (ok) {
+        auto *s = c->prepare("INSERT OR REPLACE INTO _layouts(name, layout) VALUES(?1, ?2)");
+        ok = s != nullptr;
+        if (ok) {
+            StatementScope scope(s);
+            const auto table = where.table.toUtf8();
+            const auto layout = m_file.layout().signature().toUtf8();
+            sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, layout.constData(), int(layout.size()), SQLITE_TRANSIENT);
+            const int rc = sqlite3_step(s);
+            ok = rc == SQLITE_DONE || failFromSqlite(rc, c->db(), m_file.label());
+        }
+    }
+    if (ownTransaction) {
+        if (ok)
+            ok = c->commit();
+        if (!ok) {
+            ErrorKeeper keep;
+            c->rollback();
+            keep.restore();
+        }
+    }
+    registry::bumpReadGeneration();
+    if (ok)
+        clearError();
+    return ok;
+}
+
+namespace {
+
+bool dropTable(Connection &c, const QString &table, const QString &label)
+{
+    if (!tableExists(c, table)) {
+        setError(FileNotFound);
+        setErrorFile(label);
+        return false;
+    }
+    if (!c.exec(("DROP TABLE " + TableSchema::quote(table)).constData()))
+        return false;
+    auto *s = c.prepare("DELETE FROM _layouts WHERE name=?1");
+    if (!s)
+        return true;
+    StatementScope scope(s);
+    const auto utf8 = table.toUtf8();
+    sqlite3_bind_text(s, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE || failFromSqlite(rc, c.db(), label);
+}
+
+// Runs `work` in its own transaction unless the context's transaction is open.
+template <class Work> bool inWriteTransaction(Connection &c, Work work)
+{
+    const bool own = !c.inTransaction();
+    if (own && !c.begin(Connection::defaultLockTimeoutMs))
+        return false;
+    bool ok = work();
+    if (own) {
+        if (ok)
+            ok = c.commit();
+        if (!ok) {
+            ErrorKeeper keep;
+            c.rollback();
+            keep.restore();
+        }
+    }
+    registry::bumpReadGeneration();
+    return ok;
+}
+
+} // namespace
+
+bool Instance::removeByName(const QString &name)
+{
+    const auto where = FileName::resolve(name);
+    if (!QFileInfo::exists(where.database)) {
+        setError(QFileInfo(where.folder).isDir() ? FileNotFound : PathNotFound);
+        return false;
+    }
+    const auto opens = registry::opens(where.database, where.table);
+    if (opens.shared + opens.exclusive > 0) {
+        setError(AccessDenied);
+        return false;
+    }
+    auto *c = ContextFiles::current().connection(where.database, false);
+    if (!c)
+        return false;
+    const bool ok = inWriteTransaction(*c, [&] { return dropTable(*c, where.table, name); });
+    if (ok)
+        clearError();
+    return ok;
+}
+
+bool Instance::removeFile()
+{
+    if (m_open) {
+        setError(AccessDenied);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    return removeByName(nameOf(m_file));
+}
+
+bool Instance::renameFile(const QString &newName)
+{
+    const auto from = FileName::resolve(nameOf(m_file));
+    const auto to = FileName::resolve(newName);
+    const auto opens = registry::opens(from.database, from.table);
+    if (m_open || opens.shared + opens.exclusive > 0 || from.database != to.database) {
+        setError(AccessDenied);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    if (!QFileInfo::exists(from.database)) {
+        setError(FileNotFound);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    auto *c = m_owner.connection(from.database, false);
+    if (!c)
+        return false;
+    const bool ok = inWriteTransaction(*c, [&] {
+        if (!tableExists(*c, from.table)) {
+            setError(FileNotFound);
+            setErrorFile(m_file.label());
+            return false;
+        }
+        if (tableExists(*c, to.table) && from.table.compare(to.table, Qt::CaseInsensitive) != 0) {
+            setError(AccessDenied);
+            setErrorFile(m_file.label());
+            return false;
+        }
+        // Index names carry the table's name: take them along.
+        std::vector<std::pair<QString, QString>> indexes;
+        {
+            auto *s = c->prepare("SELECT name, sql FROM sqlite_master WHERE type='index' AND "
+                                 "tbl_name=?1 COLLATE NOCASE AND sql IS NOT NULL");
+            if (!s)
+                return false;
+            StatementScope scope(s);
+            const auto utf8 = from.table.toUtf8();
+            sqlite3_bind_text(s, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(s) == SQLITE_ROW)
+                indexes.emplace_back(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))),
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))));
+        }
+        for (const auto &index : indexes)
+            if (!c->exec(("DROP INDEX " + TableSchema::quote(index.first)).constData()))
+                return false;
+        if (!c->exec(("ALTER TABLE " + TableSchema::quote(from.table) + " RENAME TO " +
+                      TableSchema::quote(to.table))
+                         .constData()))
+            return false;
+        for (const auto &[name, sql] : indexes) {
+            QString newIndex = name;
+            if (name.startsWith(from.table + QStringLiteral("__"), Qt::CaseInsensitive))
+                newIndex = to.table + name.mid(from.table.size());
+            QString rewritten = sql;
+            rewritten.replace(QString::fromUtf8(TableSchema::quote(name)),
+                              QString::fromUtf8(TableSchema::quote(newIndex)));
+            rewritten.replace(QString::fromUtf8(TableSchema::quote(from.table)),
+                              QString::fromUtf8(TableSchema::quote(to.table)), Qt::CaseInsensitive);
+            if (!c->exec(rewritten.toUtf8().constData()))
+                return false;
+        }
+        auto *s = c->prepare("UPDATE _layouts SET name=?2 WHERE name=?1");
+        if (!s)
+            return false;
+        StatementScope scope(s);
+        const auto a = from.table.toUtf8(), b = to.table.toUtf8();
+        sqlite3_bind_text(s, 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(s);
+        return rc == SQLITE_DONE || failFromSqlite(rc, c->db(), m_file.label());
+    });
+    if (ok)
+        clearError();
+    return ok;
+}
+
+// ---------------------------------------------------------------- counts
+
+qint64 Instance::records()
+{
+    if (!checkOpen(false))
+        return 0;
+    auto *s = m_connection->prepare(m_schema->countSql());
+    if (!s)
+        return 0;
+    StatementScope scope(s);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        fail(rc);
+        return 0;
+    }
+    clearError();
+    return sqlite3_column_int64(s, 0);
+}
+
+qint64 Instance::bytes()
+{
+    if (m_lastBytes >= 0)
+        return m_lastBytes;
+    return records() * m_file.layout().recordSize;
+}
+
+// ---------------------------------------------------------------- reading
+
+const TableSchema::KeySql *Instance::keySql(int key) const
+{
+    if (key < 0 || !m_schema)
+        return nullptr;
+    if (auto it = m_builtIndexes.find(key); it != m_builtIndexes.end())
+        return &it->second;
+    const auto &k = m_schema->keys()[key];
+    return k.usable ? &k : nullptr;
+}
+
+void Instance::positionAt(int key, Anchor anchor, QByteArray image, qint64 nextPosition,
+                          qint64 previousPosition)
+{
+    m_sequenceKey = key;
+    m_anchor = anchor;
+    m_anchorImage = std::move(image);
+    m_anchorNext = nextPosition;
+    m_anchorPrevious = previousPosition;
+    m_ahead.clear();
+    m_aheadIndex = 0;
+    m_lookup = m_servedSincePositioning == 1;
+    m_servedSincePositioning = 0;
+    m_batch = 0;
+}
+
+void Instance::setRecordOrder(qint64 position)
+{
+    if (!checkOpen(false))
+        return;
+    if (position > 0)
+        positionAt(-1, Anchor::At, {}, position - 1, position + 1);
+    else
+        positionAt(-1, Anchor::Unbounded);
+    clearError();
+}
+
+void Instance::setKeyOrder(int key)
+{
+    if (!checkOpen(false))
+        return;
+    positionAt(key, Anchor::Unbounded);
+    clearError();
+}
+
+void Instance::set(int key, qint64 position)
+{
+    if (!checkOpen(false))
+        return;
+    positionAt(key, Anchor::At, m_record->image(), position > 0 ? position - 1 : 0,
+               position > 0 ? position + 1 : maxPosition);
+    clearError();
+}
+
+bool Instance::step(bool forward)
+{
+    if (!checkOpen(false))
+        return false;
+    const bool aheadValid = m_aheadIndex < m_ahead.size() && m_aheadForward == forward &&
+                            m_aheadGeneration == registry::readGeneration();
+    if (!aheadValid && !fetch(forward))
+        return false;
+    return serve(m_ahead[m_aheadIndex++]);
+}
+
+// Reads the next batch of rows past the anchor, in the current order.
+bool Instance::fetch(bool forward)
+{
+    m_ahead.clear();
+    m_aheadIndex = 0;
+    if ((forward && m_anchor == Anchor::End) || (!forward && m_anchor == Anchor::Start)) {
+        setError(RecordNotAvailable);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    const bool fromEdge = m_anchor != Anchor::At;
+    const auto *key = keySql(m_sequenceKey);
+    const int limit = m_batch++ > 0 ? laterBatch : m_lookup ? lookupBatch : browseBatch;
+    sqlite3_stmt *s = nullptr;
+    if (!key) {
+        s = m_connection->prepare(forward ? m_schema->recordOrderNextSql()
+                                          : m_schema->recordOrderPreviousSql());
+        if (!s)
+            return false;
+        sqlite3_bind_int64(s, 1,
+                           fromEdge ? (forward ? 0 : maxPosition)
+                                    : (forward ? m_anchorNext : m_anchorPrevious));
+        sqlite3_bind_int64(s, 2, limit);
+    } else {
+        const auto &sql = fromEdge ? (forward ? key->nextFromStart : key->previousFromEnd)
+                                   : (forward ? key->nextAfter : key->previousBefore);
+        s = m_connection->prepare(sql);
+        if (!s)
+            return false;
+        const int n = int(key->columns.size());
+        if (!fromEdge) {
+            m_schema->bindKey(s, 1, *key, m_anchorImage.constData());
+            sqlite3_bind_int64(s, n + 1, forward ? m_anchorNext : m_anchorPrevious);
+        }
+        sqlite3_bind_int64(s, n + 2, limit);
+    }
+    StatementScope scope(s);
+    int rc;
+    const int size = m_file.layout().recordSize;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        Row row;
+        row.image = QByteArray(size, '\0');
+        row.position = sqlite3_column_int64(s, 0);
+        row.changes = sqlite3_column_int64(s, 1);
+        m_schema->readRow(s, row.image.data(), row.memos);
+        m_ahead.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        m_ahead.clear();
+        return fail(rc);
+    }
+    m_aheadForward = forward;
+    m_aheadGeneration = registry::readGeneration();
+    if (m_ahead.empty()) {
+        m_anchor = forward ? Anchor::End : Anchor::Start;
+        setError(RecordNotAvailable);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    return true;
+}
+
+bool Instance::serve(Row &row)
+{
+    std::memcpy(m_record->data(), row.image.constData(), row.image.size());
+    for (size_t m = 0; m < row.memos.size(); ++m)
+        m_record->setMemo(int(m), row.memos[m]);
+    m_current = row.position;
+    m_currentChanges = row.changes;
+    ++m_servedSincePositioning;
+    m_lastBytes = m_file.layout().recordSize;
+    m_anchor = Anchor::At;
+    m_anchorImage = row.image;
+    m_anchorNext = m_anchorPrevious = row.position;
+    if (m_watchPending) {
+        m_watchPending = false;
+        m_watchedPosition = row.position;
+        m_watchedChanges = row.changes;
+    }
+    clearError();
+    if (auto *h = hooks(); h && !h->afterRead(m_file, *m_record)) {
+        if (errorCode() == 0)
+            setError(DriverError);
+        return false;
+    }
+    return true;
+}
+
+bool Instance::readByPosition(qint64 position, Row &row)
+{
+    auto *s = m_connection->prepare(m_schema->byPositionSql());
+    if (!s)
+        return false;
+    StatementScope scope(s);
+    sqlite3_bind_int64(s, 1, position);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) {
+        setError(RecordNotFound);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    if (rc != SQLITE_ROW)
+        return fail(rc);
+    row.image = QByteArray(m_file.layout().recordSize, '\0');
+    row.position = sqlite3_column_int64(s, 0);
+    row.changes = sqlite3_column_int64(s, 1);
+    m_schema->readRow(s, row.image.data(), row.memos);
+    return true;
+}
+
+bool Instance::get(int keyIndex)
+{
+    if (!checkOpen(false))
+        return false;
+    const auto *key = keySql(keyIndex);
+    if (!key) {
+        setError(RecordNotFound);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    auto *s = m_connection->prepare(key->equal);
+    if (!s)
+        return false;
+    Row row;
+    {
+        StatementScope scope(s);
+        m_schema->bindKey(s, 1, *key, m_record->data());
+        sqlite3_bind_int64(s, int(key->columns.size()) + 2, 1);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) {
+            setError(RecordNotFound);
+            setErrorFile(m_file.label());
+            return false;
+        }
+        if (rc != SQLITE_ROW)
+            return fail(rc);
+        row.image = QByteArray(m_file.layout().recordSize, '\0');
+        row.position = sqlite3_column_int64(s, 0);
+        row.changes = sqlite3_column_int64(s, 1);
+        m_schema->readRow(s, row.image.data(), row.memos);
+    }
+    m_ahead.clear();
+    m_batch = 0;
+    if (m_sequenceKey < 0 && m_anchor == Anchor::Unbounded)
+        m_sequenceKey = keyIndex;
+    return serve(row);
+}
+
+bool Instance::getPosition(qint64 position)
+{
+    if (!checkOpen(false))
+        return false;
+    if (position == 0) {
+        m_current = 0;
+        m_watchedPosition = 0;
+        clearError();
+        return true;
+    }
+    Row row;
+    if (!readByPosition(position, row))
+        return false;
+    m_ahead.clear();
+    m_batch = 0;
+    return serve(row);
+}
+
+QByteArray Instance::position() const
+{
+    QByteArray out(sizeof(qint64), '\0');
+    std::memcpy(out.data(), &m_current, sizeof(qint64));
+    return out;
+}
+
+bool Instance::reset(int key, const QByteArray &position)
+{
+    if (!checkOpen(false))
+        return false;
+    qint64 at = 0;
+    if (position.size() == sizeof(qint64))
+        std::memcpy(&at, position.constData(), sizeof(qint64));
+    Row row;
+    if (at <= 0 || !readByPosition(at, row))
+        return false;
+    positionAt(key, Anchor::At, row.image, at - 1, at + 1);
+    clearError();
+    return true;
+}
+
+// ---------------------------------------------------------------- writing
+
+// With hooks, a write and what its hooks write are one unit: inside the context's
+// transaction a savepoint, else a transaction of its own.
+bool Instance::beginWrite()
+{
+    registry::bumpReadGeneration();
+    if (!hooks())
+        return true;
+    if (m_connection->inTransaction()) {
+        if (!m_connection->exec("SAVEPOINT trev_write"))
+            return false;
+        m_writeOwnsTransaction = false;
+    } else {
+        if (!m_connection->begin(Connection::defaultLockTimeoutMs))
+            return false;
+        m_writeOwnsTransaction = true;
+    }
+    ++m_writeDepth;
+    return true;
+}
+
+bool Instance::endWrite(bool ok)
+{
+    registry::bumpReadGeneration();
+    if (!ok && errorCode() == 0)
+        setError(DriverError); // a hook refused without saying why
+    if (!hooks())
+        return ok;
+    --m_writeDepth;
+    const bool own = m_writeOwnsTransaction;
+    if (ok) {
+        ok = own ? m_connection->commit() : m_connection->exec("RELEASE trev_write");
+        if (ok)
+            return true;
+    }
+    ErrorKeeper keep;
+    if (own)
+        m_connection->rollback();
+    else
+        m_connection->exec("ROLLBACK TO trev_write; RELEASE trev_write");
+    keep.restore();
+    return false;
+}
+
+// After a refused write: name the unique key that holds the same value.
+bool Instance::failDuplicate(qint64 ignoredPosition)
+{
+    const auto &keys = m_file.layout().keys;
+    for (int k = 0; k < int(keys.size()); ++k) {
+        const auto *key = keySql(k);
+        if (!key || !keys[k].unique() || (keys[k].flags & Index))
+            continue;
+        auto *s = m_connection->prepare(key->equal);
+        if (!s)
+            continue;
+        StatementScope scope(s);
+        m_schema->bindKey(s, 1, *key, m_record->data());
+        sqlite3_bind_int64(s, int(key->columns.size()) + 2, 2);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            if (sqlite3_column_int64(s, 0) != ignoredPosition) {
+                setError(DuplicateKey);
+                setErrorFile(m_file.label());
+                setErrorKey(m_file.keyName(k));
+                return false;
+            }
+        }
+    }
+    setError(DuplicateKey);
+    setErrorFile(m_file.label());
+    return false;
+}
+
+bool Instance::add()
+{
+    if (!checkOpen(true) || !beginWrite())
+        return false;
+    bool ok = true;
+    if (auto *h = hooks(); h && !h->beforeInsert(m_file, *m_record))
+        ok = false;
+    qint64 position = 0;
+    if (ok) {
+        auto *s = m_connection->prepare(m_schema->insertSql());
+        ok = s != nullptr;
+        if (ok) {
+            StatementScope scope(s);
+            const int rc =
+                m_schema->bindRecord(s, 1, *m_record) < 0 ? SQLITE_MISMATCH : sqlite3_step(s);
+            if (rc == SQLITE_DONE) {
+                position = sqlite3_last_insert_rowid(m_connection->db());
+            } else {
+                ok = false;
+                if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
+                    sqlite3_reset(s);
+                    failDuplicate(0);
+                } else {
+                    fail(rc);
+                }
+            }
+        }
+    }
+    if (ok) {
+        m_current = position;
+        m_currentChanges = 0;
+        m_watchedPosition = 0;
+        clearError();
+        if (auto *h = hooks(); h && !h->afterInsert(m_file, *m_record))
+            ok = false;
+    }
+    if (!endWrite(ok))
+        return false;
+    clearError();
+    return true;
+}
+
+bool Instance::put()
+{
+    if (!checkOpen(true))
+        return false;
+    if (m_current == 0) {
+        setError(RecordNotAvailable);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    if (!beginWrite())
+        return false;
+    const bool watched = m_watchedPosition == m_current;
+    bool ok = true;
+    std::unique_ptr<RecordBase> stored;
+    if (auto *h = hooks()) {
+        Row row;
+        if (!readByPosition(m_current, row)) {
+            if (errorCode() == RecordNotFound)
+                setError(watched ? ChangedByOtherStation : RecordNotAvailable);
+            ok = false;
+        } else if (watched && row.changes != m_watchedChanges) {
+            setError(ChangedByOtherStation);
+            ok = false;
+        } else {
+            stored = m_file.newRecord();
+            stored->setImage(row.image);
+            for (size_t m = 0; m < row.memos.size(); ++m)
+                stored->setMemo(int(m), row.memos[m]);
+            ok = h->beforeUpdate(m_file, *stored, *m_record);
+        }
+    }
+    if (ok) {
+        auto *s =
+            m_connection->prepare(watched ? m_schema->updateWatchedSql() : m_schema->updateSql());
+        ok = s != nullptr;
+        if (ok) {
+            StatementScope scope(s);
+            const int next = m_schema->bindRecord(s, 1, *m_record);
+            sqlite3_bind_int64(s, next, m_current);
+            if (watched)
+                sqlite3_bind_int64(s, next + 1, m_watchedChanges);
+            const int rc = next < 0 ? SQLITE_MISMATCH : sqlite3_step(s);
+            if (rc != SQLITE_DONE) {
+                ok = false;
+                if ((rc & 0xFF) == SQLITE_CONSTRAINT) {
+                    sqlite3_reset(s);
+                    failDuplicate(m_current);
+                } else {
+                    fail(rc);
+                }
+            } else if (sqlite3_changes(m_connection->db()) == 0) {
+                ok = false;
+                setError(watched ? ChangedByOtherStation : RecordNotAvailable);
+                setErrorFile(m_file.label());
+            }
+        }
+    }
+    if (ok) {
+        m_currentChanges = (watched ? m_watchedChanges : m_currentChanges) + 1;
+        if (watched)
+            m_watchedChanges = m_currentChanges;
+        clearError();
+        if (auto *h = hooks(); h && !h->afterUpdate(m_file, *stored, *m_record))
+            ok = false;
+    }
+    if (!endWrite(ok))
+        return false;
+    clearError();
+    return true;
+}
+
+bool Instance::deleteRecord()
+{
+    if (!checkOpen(true))
+        return false;
+    if (m_current == 0) {
+        setError(RecordNotAvailable);
+        setErrorFile(m_file.label());
+        return false;
+    }
+    if (!beginWrite())
+        return false;
+    const bool watched = m_watchedPosition == m_current;
+    bool ok = true;
+    std::unique_ptr<RecordBase> stored;
+    if (auto *h = hooks()) {
+        Row row;
+        if (!readByPosition(m_current, row)) {
+            ok = false;
+        } else {
+            stored = m_file.newRecord();
+            stored->setImage(row.image);
+            for (size_t m = 0; m < row.memos.size(); ++m)
+                stored->setMemo(int(m), row.memos[m]);
+            ok = h->beforeDelete(m_file, *stored);
+        }
+    }
+    if (ok) {
+        auto *s =
+            m_connection->prepare(watched ? m_schema->deleteWatchedSql() : m_schema->deleteSql());
+        ok = s != nullptr;
+        if (ok) {
+            StatementScope scope(s);
+            sqlite3_bind_int64(s, 1, m_current);
+            if (watched)
+                sqlite3_bind_int64(s, 2, m_watchedChanges);
+            const int rc = sqlite3_step(s);
+            if (rc != SQLITE_DONE) {
+                ok = fail(rc);
+            } else if (sqlite3_changes(m_connection->db()) == 0) {
+                ok = false;
+                setError(watched ? ChangedByOtherStation : RecordNotAvailable);
+                setErrorFile(m_file.label());
+            }
+        }
+    }
+    if (ok) {
+        m_current = 0;
+        m_watchedPosition = 0;
+        clearError();
+        if (auto *h = hooks(); h && !h->afterDelete(m_file, *stored))
+            ok = false;
+    }
+    if (!endWrite(ok))
+        return false;
+    clearError();
+    return true;
+}
+
+// ---------------------------------------------------------------- keys
+
+bool Instance::buildKeys()
+{
+    if (!checkOpen(false))
+        return false;
+    const bool ok = inWriteTransaction(*m_connection, [&] {
+        for (const auto &key : m_schema->keys())
+            if (key.usable && !m_connection->exec(key.createIndex.constData()))
+                return false;
+        return m_connection->exec(("REINDEX " + m_schema->quotedTable()).constData());
+    });
+    if (ok)
+        clearError();
+    return ok;
+}
+
+bool Instance::buildIndex(int key, const QString &components)
+{
+    if (!checkOpen(false))
+        return false;
+    std::vector<KeyComponent> parts;
+    for (auto part : components.split(u',', Qt::SkipEmptyParts)) {
+        part = part.trimmed();
+        bool descending = false;
+        if (part.startsWith(u'-') || part.startsWith(u'+')) {
+            descending = part.startsWith(u'-');
+            part = part.mid(1).trimmed();
+        }
+        const int field = m_file.fieldIndex(part);
+        if (field < 0) {
+            setError(DriverError, QStringLiteral("Campo desconhecido: ") + part);
+            setErrorFile(m_file.label());
+            return false;
+        }
+        parts.push_back({field, descending});
+    }
+    KeyInfo info = m_file.layout().keys[key];
+    info.components = parts;
+    std::vector<KeyComponent> expanded = m_file.layout().expandedComponents(info);
+    auto sql = m_schema->indexOn(key, expanded);
+    const bool ok = !sql.usable || inWriteTransaction(*m_connection, [&] {
+        return m_connection->exec(sql.createIndex.constData());
+    });
+    if (!ok)
+        return false;
+    m_builtIndexes[key] = std::move(sql);
+    if (m_sequenceKey == key)
+        positionAt(key, Anchor::Unbounded);
+    clearError();
+    return true;
+}
+
+} // namespace files

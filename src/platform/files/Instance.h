@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/files/DataFile.h"
+#include "platform/files/TableSchema.h"
+
+#include <QByteArray>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace files {
+
+class Connection;
+class ContextFiles;
+
+// One context's instance of one data file: its record buffer, open state, position in
+// the current order, read-ahead, watch state and hooks.
+class Instance
+{
+public:
+    Instance(DataFile &file, ContextFiles &owner);
+    ~Instance();
+
+    RecordBase &record() { return *m_record; }
+    int useCount = 0;
+
+    bool isOpen() const { return m_open; }
+    bool open(int mode);
+    bool create();
+    bool close();
+    bool removeFile();
+    bool renameFile(const QString &newName);
+    qint64 records();
+    qint64 bytes();
+    qint64 pointer() const { return m_current; }
+
+    bool add();
+    bool put();
+    bool deleteRecord();
+    bool get(int key);
+    bool getPosition(qint64 position);
+
+    void setRecordOrder(qint64 position);
+    void setKeyOrder(int key);
+    void set(int key, qint64 position); // position 0: from the buffer's key values
+    bool next() { return step(true); }
+    bool previous() { return step(false); }
+
+    QByteArray position() const;
+    bool reset(int key, const QByteArray &position);
+    void watch() { m_watchPending = true; }
+    bool buildKeys();
+    bool buildIndex(int key, const QString &components);
+
+    static bool removeByName(const QString &name);
+
+private:
+    enum class Anchor
+    {
+        Unbounded,
+        At,
+        Start,
+        End
+    };
+    struct Row
+    {
+        QByteArray image;
+        std::vector<QByteArray> memos;
+        qint64 position = 0;
+        qint64 changes = 0;
+    };
+
+    bool checkOpen(bool writing);
+    const TableSchema::KeySql *keySql(int key) const;
+    void positionAt(int key, Anchor anchor, QByteArray image = {}, qint64 nextPosition = 0,
+                    qint64 previousPosition = 0);
+    bool step(bool forward);
+    bool fetch(bool forward);
+    bool serve(Row &row);
+    bool readByPosition(qint64 position, Row &row);
+    bool failDuplicate(qint64 ignoredPosition);
+    bool fail(int rc);
+    bool beginWrite();
+    bool endWrite(bool ok);
+    FileHooks *hooks();
+
+    DataFile &m_file;
+    ContextFiles &m_owner;
+    std::unique_ptr<RecordBase> m_record;
+
+    bool m_open = false;
+    int m_mode = 0;
+    Connection *m_connection = nullptr;
+    std::shared_ptr<const TableSchema> m_schema;
+    QString m_database;
+    QString m_table;
+
+    qint64 m_current = 0;
+    qint64 m_currentChanges = 0;
+    qint64 m_lastBytes = -1;
+    bool m_watchPending = false;
+    qint64 m_watchedPosition = 0;
+    qint64 m_watchedChanges = 0;
+
+    int m_sequenceKey = -1; // -1: record order
+    Anchor m_anchor = Anchor::Unbounded;
+    QByteArray m_anchorImage;
+    qint64 m_anchorNext = 0;     // strictly after (value, this position) going forward
+    qint64 m_anchorPrevious = 0; // strictly before (value, this position) going back
+
+    std::vector<Row> m_ahead;
+    size_t m_aheadIndex = 0;
+    bool m_aheadForward = true;
+    uint64_t m_aheadGeneration = 0;
+    int m_batch = 0;
+    int m_servedSincePositioning = 0;
+    bool m_lookup = false;
+
+    std::map<int, TableSchema::KeySql> m_builtIndexes;
+    std::unique_ptr<FileHooks> m_hooks;
+    bool m_hooksMade = false;
+    int m_writeDepth = 0;
+    bool m_writeOwnsTransaction = false;
+};
+
+} // namespace files

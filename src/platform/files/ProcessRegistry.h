@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace files {
+
+class Connection;
+
+// What the connections of this one process must know about each other (all contexts
+// live on one thread, so a lock held by one context can only be released by it).
+namespace registry {
+
+// The connection that holds a write transaction on a database, or nullptr.
+Connection *writer(const QString &database);
+void setWriter(const QString &database, Connection *connection); // nullptr clears
+
+// Open instances of a table, to refuse exclusive opens and removals of files in use.
+struct OpenCount
+{
+    int shared = 0;
+    int exclusive = 0;
+};
+OpenCount &opens(const QString &database, const QString &table);
+
+// Changes whenever this process may have changed data, began a transaction or let the
+// event loop run: rows read ahead are served only while it stays the same.
+uint64_t readGeneration();
+void bumpReadGeneration();
+
+} // namespace registry
+} // namespace files

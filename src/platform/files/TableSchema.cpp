@@ -1,0 +1,507 @@
+#include "TableSchema.h"
+
+#include "Cp1252.h"
+#include "NoCaseCollation.h"
+#include "RecordBase.h"
+#include "platform/rt/Decimal.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <cstring>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace files {
+
+namespace {
+
+bool isText(FieldType type)
+{
+    return type == FieldType::String || type == FieldType::CString;
+}
+
+bool decimalAsInteger(const TableSchema::Column &c)
+{
+    return c.digits <= 18;
+}
+
+QByteArray join(const std::vector<QByteArray> &parts, const char *separator)
+{
+    QByteArray out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+// Length of a STRING value without its trailing blanks.
+int clippedLength(const char *p, int n)
+{
+    while (n > 0 && (p[n - 1] == ' '))
+        --n;
+    return n;
+}
+
+bool isAscii(const char *p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+void bindText(sqlite3_stmt *s, int param, const char *p, int n)
+{
+    if (isAscii(p, n)) {
+        sqlite3_bind_text(s, param, p, n, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray utf8 = cp1252::decode(p, n).toUtf8();
+    sqlite3_bind_text(s, param, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// Text of a column into `n` bytes of the image, padded with `pad`.
+void readText(sqlite3_stmt *s, int col, char *out, int n, char pad)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+    const int length = sqlite3_column_bytes(s, col);
+    if (text && isAscii(text, length)) {
+        const int copied = std::min(n, length);
+        std::memcpy(out, text, copied);
+        std::memset(out + copied, pad, n - copied);
+        return;
+    }
+    cp1252::encode(QString::fromUtf8(text, length), out, n, pad);
+}
+
+template <class V> void storeInteger(char *p, long long v)
+{
+    const V stored = static_cast<V>(v);
+    std::memcpy(p, &stored, sizeof(V));
+}
+
+template <class V> long long loadInteger(const char *p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof(V));
+    return v;
+}
+
+// Packed decimal as rt::Decimal lays it out (digits high nibble first, the sign in the
+// last nibble: 0x0D or 0x0B negative), without exceptions on the hot path. False when
+// a nibble is not a digit.
+bool unpack(const char *p, int size, __int128 &units)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(p);
+    __int128 magnitude = 0;
+    for (int nibble = 0; nibble < 2 * size - 1; ++nibble) {
+        const unsigned digit = (nibble % 2 == 0) ? (in[nibble / 2] >> 4) : (in[nibble / 2] & 0x0F);
+        if (digit > 9)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    const unsigned sign = in[size - 1] & 0x0F;
+    units = (sign == 0x0D || sign == 0x0B) ? -magnitude : magnitude;
+    return true;
+}
+
+void pack(__int128 units, char *p, int size)
+{
+    auto *out = reinterpret_cast<unsigned char *>(p);
+    std::memset(out, 0, size);
+    out[size - 1] = units < 0 ? 0x0D : 0x00;
+    unsigned __int128 magnitude = units < 0 ? -units : units;
+    for (int nibble = 2 * size - 2; nibble >= 0 && magnitude != 0; --nibble) {
+        const auto digit = static_cast<unsigned char>(magnitude % 10);
+        magnitude /= 10;
+        out[nibble / 2] |= (nibble % 2 == 0) ? static_cast<unsigned char>(digit << 4) : digit;
+    }
+}
+
+long long integerAt(const char *p, FieldType type)
+{
+    switch (type) {
+    case FieldType::Byte:
+        return loadInteger<uint8_t>(p);
+    case FieldType::Short:
+        return loadInteger<int16_t>(p);
+    case FieldType::UShort:
+        return loadInteger<uint16_t>(p);
+    case FieldType::Long:
+        return loadInteger<int32_t>(p);
+    case FieldType::ULong:
+        return loadInteger<uint32_t>(p);
+    default:
+        return 0;
+    }
+}
+
+bool bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const char *image,
+                bool search)
+{
+    const char *p = image + c.offset;
+    if (c.raw) {
+        sqlite3_bind_blob(s, param, p, c.size, SQLITE_TRANSIENT);
+        return true;
+    }
+    switch (c.type) {
+    case FieldType::String:
+    case FieldType::CString: {
+        int n = c.type == FieldType::CString ? int(strnlen(p, c.size)) : c.size;
+        if (search) {
+            // A value of the highest characters lies above every stored text.
+            int high = 0;
+            while (high < n && static_cast<unsigned char>(p[high]) == 0xFF)
+                ++high;
+            if (n > 0 && high == n) {
+                sqlite3_bind_text(s, param, "\xF4\x8F\xBF\xBF", 4, SQLITE_STATIC);
+                return true;
+            }
+            if (c.type == FieldType::String)
+                while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
+                    --n;
+        } else if (c.type == FieldType::String) {
+            n = clippedLength(p, n);
+        }
+        bindText(s, param, p, n);
+        return true;
+    }
+    case FieldType::Decimal: {
+        __int128 units = 0;
+        const bool valid = unpack(p, c.size, units);
+        if (decimalAsInteger(c))
+            sqlite3_bind_int64(s, param, static_cast<sqlite3_int64>(units));
+        else
+            sqlite3_bind_text(
+                s, param, rt::Decimal::fromUnits(units, c.places).toString().toLatin1().constData(),
+                -1, SQLITE_TRANSIENT);
+        return valid || search;
+    }
+    default:
+        sqlite3_bind_int64(s, param, integerAt(p, c.type));
+        return true;
+    }
+}
+
+} // namespace
+
+QByteArray TableSchema::quote(const QString &identifier)
+{
+    QByteArray out = identifier.toUtf8();
+    out.replace('"', "\"\"");
+    return '"' + out + '"';
+}
+
+std::shared_ptr<const TableSchema> TableSchema::of(const Layout &layout, const QString &table)
+{
+    static auto &cache = *new QHash<QString, std::shared_ptr<const TableSchema>>; // never freed
+    const QString key =
+        QString::number(reinterpret_cast<quintptr>(&layout)) + u'|' + table.toUpper();
+    auto &entry = cache[key];
+    if (!entry)
+        entry = std::make_shared<TableSchema>(layout, table);
+    return entry;
+}
+
+TableSchema::TableSchema(const Layout &layout, const QString &table)
+    : m_layout(layout), m_table(table), m_quotedTable(quote(table))
+{
+    addColumns();
+
+    std::vector<QByteArray> names;
+    for (const auto &c : m_columns)
+        names.push_back(c.name);
+    for (const auto &m : m_memoColumns)
+        names.push_back(m);
+    m_selectList = "SELECT _position,_changes" +
+                   (names.empty() ? QByteArray() : "," + join(names, ",")) + " FROM " +
+                   m_quotedTable;
+
+    std::vector<QByteArray> params, sets;
+    for (size_t i = 0; i < names.size(); ++i) {
+        params.push_back('?' + QByteArray::number(qulonglong(i + 1)));
+        sets.push_back(names[i] + "=?" + QByteArray::number(qulonglong(i + 1)));
+    }
+    const auto n = QByteArray::number(qulonglong(names.size()));
+    const auto n1 = QByteArray::number(qulonglong(names.size() + 1));
+    const auto n2 = QByteArray::number(qulonglong(names.size() + 2));
+    m_insert = names.empty() ? "INSERT INTO " + m_quotedTable + " DEFAULT VALUES"
+                             : "INSERT INTO " + m_quotedTable + "(" + join(names, ",") +
+                                   ") VALUES(" + join(params, ",") + ")";
+    sets.push_back("_changes=_changes+1");
+    m_update = "UPDATE " + m_quotedTable + " SET " + join(sets, ",") + " WHERE _position=?" + n1;
+    m_updateWatched = m_update + " AND _changes=?" + n2;
+    m_delete = "DELETE FROM " + m_quotedTable + " WHERE _position=?1";
+    m_deleteWatched = m_delete + " AND _changes=?2";
+    m_byPosition = m_selectList + " WHERE _position=?1";
+    m_recordNext = m_selectList + " WHERE _position>?1 ORDER BY _position LIMIT ?2";
+    m_recordPrevious = m_selectList + " WHERE _position<?1 ORDER BY _position DESC LIMIT ?2";
+    m_count = "SELECT count(*) FROM " + m_quotedTable;
+    (void)n;
+
+    for (const auto &key : m_layout.keys)
+        m_keys.push_back(makeKeySql(key, m_layout.expandedComponents(key),
+                                    quote(m_table + QStringLiteral("__") + key.name)));
+}
+
+void TableSchema::addColumns()
+{
+    const auto &fields = m_layout.fields;
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const auto &f = fields[i];
+        if (f.over >= 0) { // laid over another field: its bytes are stored there
+            if (f.type == FieldType::Group)
+                i += f.totalMembers;
+            continue;
+        }
+        if (f.type == FieldType::Group) {
+            if (f.dim > 1) {
+                m_columns.push_back({quote(f.name), f.type, f.offset, f.size * f.dim, 0, 0, true});
+                i += f.totalMembers;
+            }
+            continue;
+        }
+        for (int e = 0; e < f.dim; ++e) {
+            const QString name = f.dim == 1 ? f.name : f.name + u'_' + QString::number(e + 1);
+            m_columns.push_back(
+                {quote(name), f.type, f.offset + e * f.size, f.size, f.digits, f.places, false});
+        }
+    }
+    for (const auto &m : m_layout.memos)
+        m_memoColumns.push_back(quote(m.name));
+}
+
+TableSchema::KeySql TableSchema::indexOn(int key, const std::vector<KeyComponent> &components) const
+{
+    QByteArray signature;
+    for (const auto &c : components)
+        signature += QByteArray::number(c.field) + (c.descending ? "-" : "+");
+    const auto hash =
+        QCryptographicHash::hash(signature, QCryptographicHash::Sha1).toHex().left(10);
+    const auto &info = m_layout.keys[key];
+    return makeKeySql(
+        info, components,
+        quote(m_table + QStringLiteral("__") + info.name + u'_' + QString::fromLatin1(hash)));
+}
+
+TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
+                                            const std::vector<KeyComponent> &components,
+                                            const QByteArray &indexName) const
+{
+    KeySql k;
+    k.indexName = indexName;
+    const bool noCase = info.flags & NoCase;
+    std::vector<QByteArray> exprs, indexCols, optTerms;
+    for (const auto &comp : components) {
+        const auto &f = m_layout.fields[comp.field];
+        int column = -1;
+        for (int c = 0; c < int(m_columns.size()); ++c)
+            if (!m_columns[c].raw && m_columns[c].offset == f.offset &&
+                m_columns[c].type == f.type) {
+                column = c;
+                break;
+            }
+        if (column < 0)
+            throw std::logic_error("files: a key component has no column of its own");
+        const auto &col = m_columns[column];
+        k.columns.push_back(column);
+        k.descending.push_back(comp.descending);
+        QByteArray expr = col.name;
+        if (noCase && isText(col.type))
+            expr += QByteArray(" COLLATE ") + noCaseCollationName;
+        exprs.push_back(expr);
+        indexCols.push_back(expr + (comp.descending ? " DESC" : ""));
+        optTerms.push_back(col.name + (isText(col.type) ? "<>''" : "<>0"));
+    }
+    k.usable = !components.empty();
+    if (!k.usable)
+        return k;
+
+    const int n = int(exprs.size());
+    const QByteArray opt = (info.flags & Opt) ? "(" + join(optTerms, " OR ") + ")" : QByteArray();
+    const auto param = [](int i) { return '?' + QByteArray::number(i); };
+    const QByteArray positionParam = param(n + 1);
+    const QByteArray limitParam = param(n + 2);
+
+    std::vector<QByteArray> ascending, descending;
+    for (int i = 0; i < n; ++i) {
+        ascending.push_back(exprs[i] + (k.descending[i] ? " DESC" : ""));
+        descending.push_back(exprs[i] + (k.descending[i] ? "" : " DESC"));
+    }
+    const QByteArray orderNext =
+        " ORDER BY " + join(ascending, ",") + ",_position LIMIT " + limitParam;
+    const QByteArray orderPrevious =
+        " ORDER BY " + join(descending, ",") + ",_position DESC LIMIT " + limitParam;
+
+    const QByteArray optAnd = opt.isEmpty() ? QByteArray() : " AND " + opt;
+    const QByteArray optWhere = opt.isEmpty() ? QByteArray() : " WHERE " + opt;
+    bool collated = false;
+    for (int c : k.columns)
+        collated = collated || (noCase && isText(m_columns[c].type));
+    const bool uniform = !collated && std::none_of(k.descending.begin(), k.descending.end(),
+                                                   [](bool d) { return d; });
+
+    // The rows past the anchor (values ?1..?n, position ?n+1) in key order. A plain
+    // ascending key compares the row value at once; otherwise SQLite would use the
+    // index for the first column only, so the rows are taken as a chain of index
+    // ranges: same values and a later position, then a greater last component with
+    // the others equal, and so on down to a greater first component.
+    const auto past = [&](bool forward) -> QByteArray {
+        const QByteArray &order = forward ? orderNext : orderPrevious;
+        if (uniform) {
+            std::vector<QByteArray> params;
+            for (int i = 0; i < n; ++i)
+                params.push_back(param(i + 1));
+            return m_selectList + " WHERE (" + join(exprs, ",") + ",_position)" +
+                   (forward ? ">" : "<") + "(" + join(params, ",") + "," + positionParam + ")" +
+                   optAnd + order;
+        }
+        std::vector<QByteArray> branches;
+        for (int i = n; i >= 0; --i) {
+            std::vector<QByteArray> parts;
+            for (int j = 0; j < i; ++j)
+                parts.push_back(exprs[j] + "=" + param(j + 1));
+            if (i == n) {
+                parts.push_back(QByteArray("_position") + (forward ? ">" : "<") + positionParam);
+            } else {
+                const bool greater = forward != k.descending[i];
+                parts.push_back(exprs[i] + (greater ? ">" : "<") + param(i + 1));
+            }
+            branches.push_back("SELECT * FROM (" + m_selectList + " WHERE " + join(parts, " AND ") +
+                               optAnd + order + ")");
+        }
+        return join(branches, " UNION ALL ") + " LIMIT " + limitParam;
+    };
+    k.nextFromStart = m_selectList + optWhere + orderNext;
+    k.previousFromEnd = m_selectList + optWhere + orderPrevious;
+    k.nextAfter = past(true);
+    k.previousBefore = past(false);
+    std::vector<QByteArray> equal;
+    for (int i = 0; i < n; ++i)
+        equal.push_back(exprs[i] + "=" + param(i + 1));
+    k.equal = m_selectList + " WHERE " + join(equal, " AND ") + optAnd + orderNext;
+
+    const bool unique = info.unique() && !(info.flags & Index);
+    k.createIndex = QByteArray("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
+                    indexName + " ON " + m_quotedTable + "(" + join(indexCols, ",") + ")" +
+                    optWhere;
+    return k;
+}
+
+QByteArray TableSchema::createTable() const
+{
+    QByteArray sql = "CREATE TABLE " + m_quotedTable +
+                     "(_position INTEGER PRIMARY KEY AUTOINCREMENT,"
+                     "_changes INTEGER NOT NULL DEFAULT 0";
+    for (const auto &c : m_columns) {
+        sql += "," + c.name;
+        if (c.raw)
+            sql += " BLOB";
+        else if (isText(c.type) || (c.type == FieldType::Decimal && !decimalAsInteger(c)))
+            sql += " TEXT NOT NULL DEFAULT ''";
+        else
+            sql += " INTEGER NOT NULL DEFAULT 0";
+    }
+    for (size_t i = 0; i < m_memoColumns.size(); ++i)
+        sql += "," + m_memoColumns[i] + (m_layout.memos[i].blob ? " BLOB" : " TEXT");
+    return sql + ")";
+}
+
+void TableSchema::readRow(sqlite3_stmt *s, char *image, std::vector<QByteArray> &memos) const
+{
+    int col = 2;
+    for (const auto &c : m_columns) {
+        char *p = image + c.offset;
+        if (c.raw) {
+            const int n = std::min(c.size, sqlite3_column_bytes(s, col));
+            if (n > 0)
+                std::memcpy(p, sqlite3_column_blob(s, col), n);
+            std::memset(p + n, 0, c.size - n);
+            ++col;
+            continue;
+        }
+        switch (c.type) {
+        case FieldType::String:
+            readText(s, col, p, c.size, ' ');
+            break;
+        case FieldType::CString:
+            readText(s, col, p, c.size, '\0');
+            if (c.size > 0)
+                p[c.size - 1] = '\0';
+            break;
+        case FieldType::Decimal: {
+            __int128 units = 0;
+            if (decimalAsInteger(c)) {
+                units = sqlite3_column_int64(s, col);
+            } else {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+                units = rt::Decimal::parse(std::string_view(text ? text : "0"))
+                            .value_or(rt::Decimal())
+                            .rounded(c.places)
+                            .units();
+            }
+            pack(units, p, c.size); // a value too long keeps its low-order digits
+            break;
+        }
+        case FieldType::Byte:
+            storeInteger<uint8_t>(p, sqlite3_column_int64(s, col));
+            break;
+        case FieldType::Short:
+            storeInteger<int16_t>(p, sqlite3_column_int64(s, col));
+            break;
+        case FieldType::UShort:
+            storeInteger<uint16_t>(p, sqlite3_column_int64(s, col));
+            break;
+        case FieldType::Long:
+            storeInteger<int32_t>(p, sqlite3_column_int64(s, col));
+            break;
+        case FieldType::ULong:
+            storeInteger<uint32_t>(p, sqlite3_column_int64(s, col));
+            break;
+        case FieldType::Group:
+            break;
+        }
+        ++col;
+    }
+    memos.resize(m_memoColumns.size());
+    for (size_t m = 0; m < m_memoColumns.size(); ++m, ++col) {
+        const int n = sqlite3_column_bytes(s, col);
+        if (m_layout.memos[m].blob) {
+            memos[m] = n ? QByteArray(static_cast<const char *>(sqlite3_column_blob(s, col)), n)
+                         : QByteArray();
+        } else {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+            memos[m] = n ? cp1252::encode(QString::fromUtf8(text, n)) : QByteArray();
+        }
+    }
+}
+
+int TableSchema::bindRecord(sqlite3_stmt *s, int first, const RecordBase &record) const
+{
+    int param = first;
+    for (const auto &c : m_columns)
+        if (!bindColumn(s, param++, c, record.data(), false))
+            return -1;
+    for (size_t m = 0; m < m_memoColumns.size(); ++m, ++param) {
+        const auto &bytes = record.memo(int(m));
+        if (m_layout.memos[m].blob) {
+            sqlite3_bind_blob(s, param, bytes.constData() ? bytes.constData() : "",
+                              int(bytes.size()), SQLITE_TRANSIENT);
+        } else {
+            bindText(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()));
+        }
+    }
+    return param;
+}
+
+int TableSchema::bindKey(sqlite3_stmt *s, int first, const KeySql &key, const char *image) const
+{
+    int param = first;
+    for (int column : key.columns)
+        bindColumn(s, param++, m_columns[column], image, true);
+    return param;
+}
+
+} // namespace files

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/files/Layout.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace files {
+
+class RecordBase;
+
+// How one layout is stored in one table: its columns, the SQL of every operation and
+// the conversion between record images and column values.
+class TableSchema
+{
+public:
+    struct Column
+    {
+        QByteArray name; // quoted
+        FieldType type;
+        int offset;
+        int size; // bytes of the value in the image
+        int digits;
+        int places;
+        bool raw; // an arrayed GROUP kept whole as a BLOB
+    };
+
+    // The SQL of one key (or of a run-time index): order, keyset conditions, equality.
+    struct KeySql
+    {
+        std::vector<int> columns; // indexes in columns()
+        std::vector<bool> descending;
+        bool usable = false; // has components
+        QByteArray indexName;
+        QByteArray createIndex;
+        QByteArray nextFromStart, nextAfter; // parameters: anchor values, position, limit
+        QByteArray previousFromEnd, previousBefore;
+        QByteArray equal; // GET: component values
+    };
+
+    TableSchema(const Layout &layout, const QString &table);
+
+    // Shared schemas, one per (layout, table name).
+    static std::shared_ptr<const TableSchema> of(const Layout &layout, const QString &table);
+
+    const Layout &layout() const { return m_layout; }
+    const QString &table() const { return m_table; }
+    const std::vector<Column> &columns() const { return m_columns; }
+    const std::vector<KeySql> &keys() const { return m_keys; }
+    // A run-time index of key `key` on the given components.
+    KeySql indexOn(int key, const std::vector<KeyComponent> &components) const;
+
+    QByteArray createTable() const;
+    const QByteArray &insertSql() const { return m_insert; }
+    const QByteArray &updateSql() const { return m_update; }               // values, position
+    const QByteArray &updateWatchedSql() const { return m_updateWatched; } // + changes
+    const QByteArray &deleteSql() const { return m_delete; }
+    const QByteArray &deleteWatchedSql() const { return m_deleteWatched; }
+    const QByteArray &byPositionSql() const { return m_byPosition; }
+    const QByteArray &recordOrderNextSql() const { return m_recordNext; } // position, limit
+    const QByteArray &recordOrderPreviousSql() const { return m_recordPrevious; }
+    const QByteArray &countSql() const { return m_count; }
+    QByteArray quotedTable() const { return m_quotedTable; }
+    static QByteArray quote(const QString &identifier);
+
+    // Columns of a row selected with the select list: position, changes, fields, memos.
+    void readRow(sqlite3_stmt *statement, char *image, std::vector<QByteArray> &memos) const;
+    // Binds every field and memo from `record`, from parameter `first` on; returns the
+    // next parameter, or -1 when a DECIMAL of the image holds no valid packed number.
+    int bindRecord(sqlite3_stmt *statement, int first, const RecordBase &record) const;
+    // Binds the key's component values taken from a record image (a string of the
+    // highest characters binds as a value above every text).
+    int bindKey(sqlite3_stmt *statement, int first, const KeySql &key, const char *image) const;
+
+private:
+    void addColumns();
+    KeySql makeKeySql(const KeyInfo &info, const std::vector<KeyComponent> &components,
+                      const QByteArray &indexName) const;
+
+    Layout m_layout;
+    QString m_table;
+    QByteArray m_quotedTable;
+    QByteArray m_selectList;
+    std::vector<Column> m_columns;
+    std::vector<QByteArray> m_memoColumns;
+    std::vector<KeySql> m_keys;
+    QByteArray m_insert, m_update, m_updateWatched, m_delete, m_deleteWatched, m_byPosition,
+        m_recordNext, m_recordPrevious, m_count;
+};
+
+} // namespace files

@@ -1,0 +1,130 @@
+#include "Transaction.h"
+
+#include "Connection.h"
+#include "ContextFiles.h"
+#include "DataFile.h"
+#include "FileErrors.h"
+#include "FileName.h"
+#include "SqliteErrors.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace files {
+
+bool logout(int lockTimeoutSeconds, const std::vector<DataFile *> &files)
+{
+    auto &context = ContextFiles::current();
+    if (!context.transaction.empty()) {
+        setError(TransactionActive);
+        return false;
+    }
+    std::vector<Connection *> connections;
+    for (auto *file : files) {
+        const auto name = file->name().trimmed();
+        const auto where = FileName::resolve(name.isEmpty() ? file->label() : name);
+        if (!QFileInfo::exists(where.database)) {
+            setError(FileNotFound);
+            setErrorFile(file->label());
+            return false;
+        }
+        auto *c = context.connection(where.database, false);
+        if (!c)
+            return false;
+        if (std::find(connections.begin(), connections.end(), c) == connections.end())
+            connections.push_back(c);
+    }
+    const int timeoutMs = std::max(0, lockTimeoutSeconds) * 1000;
+    for (size_t i = 0; i < connections.size(); ++i) {
+        if (!connections[i]->begin(timeoutMs)) {
+            if (errorCode() == 0)
+                setError(FileLocked);
+            const int code = errorCode();
+            for (size_t j = 0; j < i; ++j)
+                connections[j]->rollback();
+            setError(code == InvalidDataFile || code == FileSystemError ? code : FileLocked);
+            return false;
+        }
+        connections[i]->setUserTransaction(true);
+    }
+    context.transaction = connections;
+    clearError();
+    return true;
+}
+
+bool logout(int lockTimeoutSeconds, std::initializer_list<DataFile *> files)
+{
+    return logout(lockTimeoutSeconds, std::vector<DataFile *>(files));
+}
+
+namespace {
+
+bool commitIn(ContextFiles &context)
+{
+    if (context.transaction.empty()) {
+        setError(NoTransaction);
+        return false;
+    }
+    for (auto *c : context.transaction)
+        if (!c->commit())
+            return false; // still open: the caller rolls back
+    context.transaction.clear();
+    clearError();
+    return true;
+}
+
+void rollbackIn(ContextFiles &context)
+{
+    for (auto *c : context.transaction)
+        c->rollback();
+    context.transaction.clear();
+}
+
+} // namespace
+
+bool commit()
+{
+    return commitIn(ContextFiles::current());
+}
+
+void rollback()
+{
+    rollbackIn(ContextFiles::current());
+}
+
+bool inTransaction()
+{
+    return !ContextFiles::current().transaction.empty();
+}
+
+Transaction::Transaction(std::initializer_list<DataFile *> files, int lockTimeoutSeconds)
+    : m_active(logout(lockTimeoutSeconds, files)), m_context(&ContextFiles::current())
+{}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active) {
+        setError(NoTransaction);
+        return false;
+    }
+    if (!commitIn(*m_context))
+        return false;
+    m_active = false;
+    return true;
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    rollbackIn(*m_context);
+    m_active = false;
+}
+
+} // namespace files

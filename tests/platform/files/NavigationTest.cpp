@@ -1,0 +1,176 @@
+#include "FilesFixture.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+struct Item
+{
+    int codigo;
+    QString grupo;
+    int cents;
+    qint64 position;
+};
+
+class NavigationTest : public FilesTest
+{
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        // 300 records in scrambled order, so that reads cross every read-ahead batch.
+        files::Transaction tx({&ITEM}, 1);
+        for (int i = 0; i < 300; ++i) {
+            const int codigo = (i * 7919) % 1000 + 1;
+            Item item{codigo, QStringLiteral("G%1").arg(codigo % 4), (codigo * 37) % 50, 0};
+            const auto preco = QByteArray::number(item.cents / 100.0, 'f', 2);
+            ASSERT_TRUE(addItem(codigo, QStringLiteral("N%1").arg(codigo), item.grupo, preco));
+            item.position = ITEM.pointer();
+            items.push_back(item);
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+
+    static auto byGroup(const Item &i) { return std::tuple(i.grupo, -i.cents, i.position); }
+
+    std::vector<int> read(bool forward, int limit = 1000)
+    {
+        std::vector<int> out;
+        while (int(out.size()) < limit && (forward ? ITEM.next() : ITEM.previous()))
+            out.push_back(ITEM.rec().CODIGO);
+        return out;
+    }
+
+    std::vector<Item> items;
+};
+
+TEST_F(NavigationTest, KeyOrderFromAnyStartValueBothWays)
+{
+    auto sorted = items;
+    std::sort(sorted.begin(), sorted.end(), [](auto &a, auto &b) { return a.codigo < b.codigo; });
+    for (int start : {0, 1, 2, 500, 501, 998, 999, 1000, 1001}) {
+        std::vector<int> up, down;
+        for (auto &i : sorted)
+            if (i.codigo >= start)
+                up.push_back(i.codigo);
+        for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+            if (it->codigo <= start)
+                down.push_back(it->codigo);
+        ITEM.rec().CODIGO = start;
+        ITEM.set(ITEM.rec().CHAVE_01);
+        EXPECT_EQ(read(true), up) << "next from " << start;
+        ITEM.rec().CODIGO = start;
+        ITEM.set(ITEM.rec().CHAVE_01);
+        EXPECT_EQ(read(false), down) << "previous from " << start;
+        EXPECT_EQ(files::errorCode(), files::RecordNotAvailable);
+    }
+}
+
+TEST_F(NavigationTest, MixedDirectionKeyWithDuplicates)
+{
+    auto sorted = items;
+    std::sort(sorted.begin(), sorted.end(),
+              [](auto &a, auto &b) { return byGroup(a) < byGroup(b); });
+    struct Start
+    {
+        const char *grupo;
+        int cents;
+    };
+    for (auto s : {Start{"G0", 49}, Start{"G1", 20}, Start{"G2", 0}, Start{"G3", 100}, Start{"", 0},
+                   Start{"G9", 0}}) {
+        const auto key = std::tuple(QString::fromLatin1(s.grupo), -s.cents);
+        std::vector<int> up, down;
+        for (auto &i : sorted)
+            if (std::tuple(i.grupo, -i.cents) >= key)
+                up.push_back(i.codigo);
+        for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+            if (std::tuple(it->grupo, -it->cents) <= key)
+                down.push_back(it->codigo);
+        auto &r = ITEM.rec();
+        r.GRUPO = QString::fromLatin1(s.grupo);
+        r.PRECO = rt::Decimal::fromUnits(s.cents, 2);
+        ITEM.set(r.CHAVE_03);
+        EXPECT_EQ(read(true), up) << s.grupo << " " << s.cents;
+        r.GRUPO = QString::fromLatin1(s.grupo);
+        r.PRECO = rt::Decimal::fromUnits(s.cents, 2);
+        ITEM.set(r.CHAVE_03);
+        EXPECT_EQ(read(false), down) << s.grupo << " " << s.cents;
+    }
+}
+
+TEST_F(NavigationTest, TurningBackAndPastTheEnds)
+{
+    auto sorted = items;
+    std::sort(sorted.begin(), sorted.end(), [](auto &a, auto &b) { return a.codigo < b.codigo; });
+    ITEM.setKeyOrder(ITEM.rec().CHAVE_01);
+    const auto first40 = read(true, 40);
+    ASSERT_EQ(first40.size(), 40u);
+    EXPECT_EQ(read(false, 1), std::vector<int>{sorted[38].codigo});
+    EXPECT_EQ(read(true, 2), (std::vector<int>{sorted[39].codigo, sorted[40].codigo}));
+
+    read(true);
+    EXPECT_FALSE(ITEM.next());
+    EXPECT_EQ(read(false, 1), std::vector<int>{sorted.back().codigo});
+
+    // From the start value of the highest possible key, PREVIOUS gives the last record.
+    ITEM.rec().CODIGO.clear(1);
+    ITEM.set(ITEM.rec().CHAVE_01);
+    EXPECT_EQ(read(false, 1), std::vector<int>{sorted.back().codigo});
+}
+
+TEST_F(NavigationTest, RecordOrderAndPositions)
+{
+    ITEM.setRecordOrder();
+    const auto all = read(true);
+    ASSERT_EQ(all.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(all[i], items[i].codigo);
+
+    ITEM.setRecordOrder(items[100].position);
+    EXPECT_EQ(read(true, 1), std::vector<int>{items[100].codigo});
+
+    ASSERT_TRUE(ITEM.getPosition(items[7].position));
+    EXPECT_EQ(int(ITEM.rec().CODIGO), items[7].codigo);
+    EXPECT_EQ(ITEM.pointer(), items[7].position);
+    EXPECT_EQ(ITEM.bytes(), ItemRecord::recordLayout().recordSize);
+    const auto where = ITEM.position(ITEM.rec().CHAVE_02);
+
+    ASSERT_TRUE(ITEM.getPosition(0));
+    EXPECT_EQ(ITEM.pointer(), 0);
+    EXPECT_FALSE(ITEM.put());
+    EXPECT_EQ(files::errorCode(), files::RecordNotAvailable);
+
+    ASSERT_TRUE(ITEM.reget(ITEM.rec().CHAVE_02, where));
+    EXPECT_EQ(int(ITEM.rec().CODIGO), items[7].codigo);
+
+    // RESET: the next NEXT in that key's order starts at the remembered record.
+    ASSERT_TRUE(ITEM.reset(ITEM.rec().CHAVE_02, where));
+    EXPECT_EQ(read(true, 1), std::vector<int>{items[7].codigo});
+
+    EXPECT_FALSE(ITEM.getPosition(99999));
+    EXPECT_EQ(files::errorCode(), files::RecordNotFound);
+}
+
+TEST_F(NavigationTest, DuplicatesResumeAtTheGivenPosition)
+{
+    // Every record of one group and price, then SET(key, key, position) on the middle one.
+    std::vector<const Item *> same;
+    for (auto &a : items) {
+        same.clear();
+        for (auto &i : items)
+            if (i.grupo == a.grupo && i.cents == a.cents)
+                same.push_back(&i);
+        if (same.size() >= 3)
+            break;
+    }
+    ASSERT_GE(same.size(), 3u);
+    auto &r = ITEM.rec();
+    r.GRUPO = same[1]->grupo;
+    r.PRECO = rt::Decimal::fromUnits(same[1]->cents, 2);
+    ITEM.set(r.CHAVE_03, same[1]->position);
+    EXPECT_EQ(read(true, 1), std::vector<int>{same[1]->codigo});
+}
+
+} // namespace

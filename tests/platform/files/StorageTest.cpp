@@ -1,0 +1,183 @@
+#include "FilesFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstring>
+
+#include "platform/files/FileName.h"
+
+namespace {
+
+struct AllTypesRecord : files::Record<AllTypesRecord>
+{
+    files::GroupField CHAVE{this, "CHAVE", 2};
+    files::ULongField FILIAL{this, "FILIAL"};
+    files::StringField CODIGO{this, "CODIGO", 15};
+    files::ByteField B{this, "B"};
+    files::ShortField S{this, "S"};
+    files::UShortField US{this, "US"};
+    files::LongField L{this, "L", files::dim(3)};
+    files::DecimalField D{this, "D", 13, 4};
+    files::StringField TEXTO{this, "TEXTO", 12};
+    files::CStringField C{this, "C", 8};
+    files::GroupField DATAHORA{this, "DATAHORA", 2, files::over(TEXTO)};
+    files::LongField DATA{this, "DATA"};
+    files::LongField HORA{this, "HORA"};
+    files::GroupField PAR{this, "PAR", 2, files::dim(2)};
+    files::ShortField PA{this, "PA"};
+    files::ShortField PB{this, "PB"};
+    files::MemoField OBS{this, "OBS", 50};
+    files::BlobField FOTO{this, "FOTO"};
+    files::Key CHAVE_01{this, "CHAVE_01", {CHAVE}};
+};
+
+inline files::File<AllTypesRecord> ALLTYPES{"ALLTYPES", "ALL"};
+
+using StorageTest = FilesTest;
+
+TEST_F(StorageTest, RecordImageSurvivesTheTableByteForByte)
+{
+    ALLTYPES.setName(pathOf("ALLTYPES.DAT"));
+    ASSERT_TRUE(ALLTYPES.create());
+    ASSERT_TRUE(ALLTYPES.open());
+    auto &r = ALLTYPES.rec();
+    r.FILIAL = 4000000000u;
+    r.CODIGO = u"ÇÃO-€1"_s;
+    r.B = 255;
+    r.S = -32768;
+    r.US = 65535;
+    r.L[0] = -1;
+    r.L[2] = 2147483647;
+    r.D = rt::Decimal::parse(std::string_view("-123456789.1234")).value();
+    r.TEXTO = u"ação  x"_s;
+    r.C = u"último"_s;
+    QByteArray par = QByteArray::fromHex("0100020003000400");
+    std::memcpy(r.data() + r.PAR.offset(), par.constData(), par.size());
+    r.OBS = u"memo com acentuação"_s;
+    r.FOTO = QByteArray("\x00\x01\xFF", 3);
+    const QByteArray image = r.image();
+    ASSERT_TRUE(ALLTYPES.add());
+
+    r.clear();
+    ASSERT_TRUE(ALLTYPES.getPosition(1));
+    EXPECT_EQ(r.image().toHex(), image.toHex());
+    EXPECT_EQ(r.OBS.text(), u"memo com acentuação");
+    EXPECT_EQ(r.FOTO.bytes(), QByteArray("\x00\x01\xFF", 3));
+
+    r.FILIAL = 4000000000u;
+    r.CODIGO = u"ÇÃO-€1"_s;
+    ASSERT_TRUE(ALLTYPES.get(r.CHAVE_01)); // a GROUP key stands for its members
+    EXPECT_EQ(ALLTYPES.pointer(), 1);
+    ALLTYPES.close();
+}
+
+TEST_F(StorageTest, PositionIsNeverReused)
+{
+    ASSERT_TRUE(addItem(1, u"A"_s));
+    ASSERT_TRUE(addItem(2, u"B"_s));
+    ASSERT_TRUE(addItem(3, u"C"_s));
+    const auto last = ITEM.pointer();
+    ASSERT_TRUE(ITEM.deleteRecord());
+    EXPECT_EQ(ITEM.pointer(), 0);
+    ASSERT_TRUE(addItem(4, u"D"_s));
+    EXPECT_GT(ITEM.pointer(), last);
+    EXPECT_FALSE(ITEM.getPosition(last));
+}
+
+TEST_F(StorageTest, ChangedLayoutGivesError47AndOlderDeclarationOpens)
+{
+    // The same fields with one key more, as a newer version of the program declares it.
+    struct NewerItem : files::Record<NewerItem>
+    {
+        files::LongField CODIGO{this, "CODIGO"};
+        files::StringField NOME{this, "NOME", 20};
+        files::StringField GRUPO{this, "GRUPO", 5};
+        files::DecimalField PRECO{this, "PRECO", 9, 2};
+        files::StringField CA{this, "CA", 6};
+        files::MemoField OBS{this, "OBS", 100};
+        files::Key CHAVE_01{this, "CHAVE_01", {CODIGO}, files::Primary};
+        files::Key CHAVE_02{this, "CHAVE_02", {NOME}, files::NoCase};
+        files::Key CHAVE_03{this, "CHAVE_03", {GRUPO, files::descending(PRECO)}, files::Dup};
+        files::Key CHAVE_04{this, "CHAVE_04", {CA}, files::Opt};
+        files::Key INDICE_01{this, "INDICE_01", {}, files::Dup | files::Index};
+        files::Key CHAVE_05{this, "CHAVE_05", {GRUPO}, files::Dup};
+    };
+    files::File<NewerItem> newer{"ITEMVER2", "ITEMVER2"};
+    newer.setName(pathOf("ITEM"));
+    EXPECT_FALSE(newer.open());
+    EXPECT_EQ(files::errorCode(), files::LayoutMismatch);
+
+    // The layout the table was made with opens it, whatever the declaration's prefix.
+    files::File<ItemRecord> older{"ITEMVER1", "ITEMVER1"};
+    older.setName(pathOf("ITEM.DAT"));
+    EXPECT_TRUE(older.open()) << files::error().toStdString();
+    older.close();
+}
+
+TEST_F(StorageTest, OpenErrors)
+{
+    EXPECT_FALSE(ITEM.open());
+    EXPECT_EQ(files::errorCode(), files::FileAlreadyOpen);
+
+    files::File<ItemRecord> missing{"MISSING", "MIS"};
+    missing.setName(pathOf("MISSING"));
+    EXPECT_FALSE(missing.open());
+    EXPECT_EQ(files::errorCode(), files::FileNotFound);
+    missing.setName(pathOf("nofolder/MISSING"));
+    EXPECT_FALSE(missing.open());
+    EXPECT_EQ(files::errorCode(), files::PathNotFound);
+
+    files::File<ItemRecord> closed{"CLOSED", "CLO"};
+    EXPECT_FALSE(closed.next());
+    EXPECT_EQ(files::errorCode(), files::FileNotOpen);
+}
+
+TEST_F(StorageTest, NamesAddressTablesOfTheFolderDatabase)
+{
+    // A literal name is taken relative to the current folder when the file opens.
+    const auto saved = QDir::currentPath();
+    QDir::setCurrent(folder());
+    files::File<ItemRecord> literal{"LITERAL", "LIT", "LITERAL", files::NameKind::Literal};
+    ASSERT_TRUE(literal.create());
+    QDir::setCurrent(saved);
+    ITEM.close();
+    ITEM.setName(pathOf("MULTI.DAT") + u"\\!LITERAL"_s);
+    EXPECT_TRUE(ITEM.open()) << files::error().toStdString();
+    ITEM.close();
+    EXPECT_TRUE(QFile::exists(pathOf(QLatin1String(files::FileName::databaseFileName))));
+
+    // Rename and remove act on the table; the old name is then missing.
+    ITEM.setName(pathOf("ITEM"));
+    ASSERT_TRUE(ITEM.open());
+    ASSERT_TRUE(addItem(1, u"A"_s));
+    ITEM.close();
+    ASSERT_TRUE(ITEM.renameFile(pathOf("ITEM$001")));
+    EXPECT_FALSE(ITEM.open());
+    EXPECT_EQ(files::errorCode(), files::FileNotFound);
+    ITEM.setName(pathOf("ITEM$001"));
+    ASSERT_TRUE(ITEM.open());
+    EXPECT_EQ(ITEM.records(), 1);
+    EXPECT_TRUE(addItem(2, u"B"_s)); // its keys came along
+    EXPECT_FALSE(addItem(2, u"C"_s));
+    ITEM.close();
+    EXPECT_TRUE(files::DataFile::removeByName(pathOf("ITEM$001")));
+    EXPECT_FALSE(ITEM.open());
+    EXPECT_EQ(files::errorCode(), files::FileNotFound);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StorageTest, CorruptDecimalInTheBufferIsRefusedNotStored)
+{
+    auto &r = ITEM.rec();
+    r.clear();
+    r.CODIGO = 1;
+    std::memset(r.data() + r.PRECO.offset(), 0xEE, r.PRECO.info().size);
+    EXPECT_FALSE(ITEM.add());
+    EXPECT_EQ(files::errorCode(), files::DriverError);
+    EXPECT_EQ(ITEM.records(), 0);
+}
+
+} // namespace
