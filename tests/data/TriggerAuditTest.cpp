@@ -5,6 +5,7 @@
 #include "platform/rt/DayDate.h"
 
 #include <functional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -281,6 +282,36 @@ TEST_F(TriggerAuditTest, WhenTheEntryCannotBeWrittenTheChangeFailsAndIsReportedO
     EXPECT_EQ(PRODUTO.rec().NOMEPRODUTO.clipped(), u"ORIGINAL");
     EXPECT_FALSE(getProduct(1, QStringLiteral("B")));
     EXPECT_EQ(operations(), (QStringList{"IN"}));
+}
+
+// A unique index that some other program put on the audit table refuses every
+// entry under an existing search key, whatever number it gets.
+TEST_F(TriggerAuditTest, RetriesOfTheNumberAreBoundedAndThenTheChangeFails)
+{
+    ASSERT_TRUE(addProduct(1, QStringLiteral("A"), QStringLiteral("ORIGINAL")));
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(pathOf("trevolandime.db3").toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE UNIQUE INDEX planted ON \"Audit\"(\"SearchKey\")", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    ASSERT_TRUE(getProduct(1, QStringLiteral("A")));
+    PRODUTO.rec().NOMEPRODUTO = "NUNCA GRAVADO";
+    EXPECT_FALSE(PRODUTO.put());
+    EXPECT_EQ(files::errorCode(), files::DuplicateKey);
+
+    ASSERT_EQ(stops.filter(u"#1 SaveAuditFile SaveFileRecord ADD: (40) ").size(), 1)
+        << stops.join(u'\n').toStdString();
+    EXPECT_EQ(stops.filter(u"AutonumAudit").size(), 1);
+    ASSERT_TRUE(getProduct(1, QStringLiteral("A")));
+    EXPECT_EQ(PRODUTO.rec().NOMEPRODUTO.clipped(), u"ORIGINAL");
+    EXPECT_EQ(operations(), (QStringList{"IN"}));
+
+    // Other records go on being audited.
+    ASSERT_TRUE(addProduct(1, QStringLiteral("B")));
+    EXPECT_EQ(operations(), (QStringList{"IN", "IN"}));
 }
 
 } // namespace
