@@ -91,10 +91,21 @@ void DataPathManager::AddFile(QString &nameVariable, const QString &label,
 
 bool DataPathManager::ApplyPath()
 {
-    if (!PathExists(m_pathToData) && !CreatePath(m_pathToData)) {
+    if (!MakeDataFolder()) {
         PathMessage(2);
         return false;
     }
+    WriteFileNames();
+    return true;
+}
+
+bool DataPathManager::MakeDataFolder() const
+{
+    return PathExists(m_pathToData) || CreatePath(m_pathToData);
+}
+
+void DataPathManager::WriteFileNames()
+{
     // A relative data folder (".\DADOS" from the paths list) is fixed now: a layout
     // conversion later makes the data folder current, and relative names would then
     // point inside it.
@@ -105,7 +116,6 @@ bool DataPathManager::ApplyPath()
     folder = AddBackslash(folder);
     for (const Entry &entry : m_files)
         entry.setName(nameFor(entry, folder));
-    return true;
 }
 
 QString DataPathManager::nameFor(const Entry &entry, const QString &folder) const

@@ -52,6 +52,10 @@ public:
     // Makes sure the data folder exists (message 2 and the end of the program when it
     // cannot be made) and writes every registered file's NAME. False when it stopped.
     bool ApplyPath();
+    // ApplyPath in two steps, for a caller that shows message 2 itself (awaiting the
+    // box): the folder, made when missing (false when it cannot be), then the names.
+    bool MakeDataFolder() const;
+    void WriteFileNames();
 
     void SetPathToData(const QString &path) { m_pathToData = path; }
     QString GetPathToData() const { return AddBackslash(m_pathToData); }

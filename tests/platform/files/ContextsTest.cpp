@@ -1,6 +1,8 @@
 #include "FilesFixture.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <sqlite3.h>
 
 #include "platform/files/FileName.h"
@@ -145,6 +147,71 @@ TEST_F(ContextsTest, LockHeldByAnotherStationFailsAfterTheTimeOut)
 
     sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(station);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContextsTest, ContextEndingWhileCurrentClosesItsFiles)
+{
+    auto *previous = &rt::Context::current();
+    {
+        rt::Context ending;
+        rt::Context::setCurrent(&ending);
+        ASSERT_TRUE(ITEM.open());
+        ASSERT_TRUE(addItem(1, u"A"_s));
+    } // destroyed while current, as the process's first context is at exit
+    rt::Context::setCurrent(previous);
+    ITEM.close();
+    EXPECT_TRUE(ITEM.open(files::ReadWriteExclusive)); // no instance of it is left open
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContextsTest, SameFolderByAnotherPathIsTheSameDatabase)
+{
+    ASSERT_TRUE(QFile::link(folder(), pathOf("alias")));
+    rt::Context holder;
+    files::File<ItemRecord> viaAlias{"ITEMALIAS", "ALI"};
+    viaAlias.setName(pathOf("alias/ITEM"));
+    auto *held = in(
+        holder, [&] { return viaAlias.open() ? new files::Transaction({&viaAlias}, 1) : nullptr; });
+    ASSERT_TRUE(held && held->active());
+    QElapsedTimer timer;
+    timer.start();
+    files::Transaction tx({&ITEM}, 20);
+    EXPECT_FALSE(tx.active());
+    EXPECT_LT(timer.elapsed(), 5000); // recognised as this process's own lock
+    delete held;
+}
+
+} // namespace
+
+namespace {
+
+// Rows read ahead are not served once the event loop has turned: a browse then sees
+// what another station committed meanwhile.
+TEST_F(ContextsTest, ReadAheadEndsWhenTheEventLoopTurns)
+{
+    for (int i = 1; i <= 10; ++i)
+        ASSERT_TRUE(addItem(i, QStringLiteral("N%1").arg(i)));
+    ITEM.setKeyOrder(ITEM.rec().CHAVE_01);
+    ASSERT_TRUE(ITEM.next());
+
+    sqlite3 *station = nullptr;
+    const auto database = files::FileName::resolve(pathOf("ITEM")).database;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &station), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(station, "UPDATE ITEM SET GRUPO='NOVO' WHERE CODIGO=2", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(station);
+
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ITEM.next());
+    EXPECT_EQ(ITEM.rec().GRUPO.clipped(), u"NOVO");
 }
 
 } // namespace
