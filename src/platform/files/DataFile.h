@@ -94,6 +94,10 @@ public:
     bool get(const Key &key);          // first record whose key equals the buffer's key values
     bool getPosition(qint64 position); // by position; 0 forgets the current record
 
+    // Reading order. NEXT after SET from a value gives the first record at or after it,
+    // PREVIOUS the last at or before it; after a read both go on from that record, and
+    // past either end (33) turn back from it. An INDEX key without components (not
+    // built yet) reads in record order.
     void setRecordOrder(qint64 position = 0);  // SET(file[, pointer]): record order
     void setKeyOrder(const Key &key);          // SET(key): from the first (or last) record
     void set(const Key &key);                  // SET(key, key): from the buffer's key values

@@ -18,6 +18,11 @@ FileName FileName::resolve(const QString &name)
     const QFileInfo info(QDir::current(), path);
     FileName out;
     out.folder = QDir::cleanPath(info.absolutePath());
+    // One spelling per folder, so that every context of this process knows the same
+    // database as the same one (locks held here are recognised, not waited for).
+    const auto canonical = QFileInfo(out.folder).canonicalFilePath();
+    if (!canonical.isEmpty())
+        out.folder = canonical;
     out.database = out.folder + u'/' + QLatin1String(databaseFileName);
     if (table.isEmpty()) {
         table = info.fileName();

@@ -65,7 +65,7 @@ Instance::Instance(DataFile &file, ContextFiles &owner)
 
 Instance::~Instance()
 {
-    close();
+    release(); // the context is going away: its error state may be gone already
 }
 
 FileHooks *Instance::hooks()
@@ -177,16 +177,21 @@ bool Instance::open(int mode)
     return true;
 }
 
-bool Instance::close()
+void Instance::release()
 {
     if (!m_open)
-        return true;
+        return;
     auto &opens = registry::opens(m_database, m_table);
     ((m_mode & 0xF0) == 0x10 ? opens.exclusive : opens.shared) -= 1;
     m_open = false;
     m_ahead.clear();
     m_current = 0;
     m_schema.reset();
+}
+
+bool Instance::close()
+{
+    release();
     clearError();
     return true;
 }

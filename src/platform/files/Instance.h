@@ -71,6 +71,7 @@ private:
     };
 
     bool checkOpen(bool writing);
+    void release();
     const TableSchema::KeySql *keySql(int key) const;
     void positionAt(int key, Anchor anchor, QByteArray image = {}, qint64 nextPosition = 0,
                     qint64 previousPosition = 0);

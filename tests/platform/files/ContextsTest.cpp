@@ -1,6 +1,7 @@
 #include "FilesFixture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <sqlite3.h>
 
 #include "platform/files/FileName.h"
@@ -145,6 +146,45 @@ TEST_F(ContextsTest, LockHeldByAnotherStationFailsAfterTheTimeOut)
 
     sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(station);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContextsTest, ContextEndingWhileCurrentClosesItsFiles)
+{
+    auto *previous = &rt::Context::current();
+    {
+        rt::Context ending;
+        rt::Context::setCurrent(&ending);
+        ASSERT_TRUE(ITEM.open());
+        ASSERT_TRUE(addItem(1, u"A"_s));
+    } // destroyed while current, as the process's first context is at exit
+    rt::Context::setCurrent(previous);
+    ITEM.close();
+    EXPECT_TRUE(ITEM.open(files::ReadWriteExclusive)); // no instance of it is left open
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContextsTest, SameFolderByAnotherPathIsTheSameDatabase)
+{
+    ASSERT_TRUE(QFile::link(folder(), pathOf("alias")));
+    rt::Context holder;
+    files::File<ItemRecord> viaAlias{"ITEMALIAS", "ALI"};
+    viaAlias.setName(pathOf("alias/ITEM"));
+    auto *held = in(
+        holder, [&] { return viaAlias.open() ? new files::Transaction({&viaAlias}, 1) : nullptr; });
+    ASSERT_TRUE(held && held->active());
+    QElapsedTimer timer;
+    timer.start();
+    files::Transaction tx({&ITEM}, 20);
+    EXPECT_FALSE(tx.active());
+    EXPECT_LT(timer.elapsed(), 5000); // recognised as this process's own lock
+    delete held;
 }
 
 } // namespace
