@@ -1,0 +1,67 @@
+#include "ConversionWindow.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace data {
+
+namespace {
+constexpr int infoLength = 50;
+}
+
+ConversionWindow::ConversionWindow(const QString &fileName, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_bar(new QProgressBar(this)), m_percent(new QLabel(this)), m_info(new QLabel(this))
+{
+    setObjectName(QStringLiteral("ReorganizaArquivosDC"));
+    setWindowTitle(QStringLiteral("Conversão de Arquivos - ") + fileName);
+    m_bar->setObjectName(QStringLiteral("?Progresso"));
+    m_bar->setTextVisible(false);
+    m_percent->setObjectName(QStringLiteral("?Percentual"));
+    m_percent->setAlignment(Qt::AlignCenter);
+    m_info->setObjectName(QStringLiteral("?Informacao"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_percent);
+    layout->addWidget(m_info);
+    setTotal(0);
+}
+
+void ConversionWindow::setTotal(qint64 total)
+{
+    m_total = total;
+    m_bar->setRange(0, int(std::min<qint64>(total, INT_MAX)));
+    setCopied(0);
+}
+
+QString ConversionWindow::percentText(qint64 copied, qint64 total)
+{
+    const qint64 percent = total > 0 ? std::min(copied, total) * 100 / total : 0;
+    return QStringLiteral("%1%").arg(percent, 3);
+}
+
+void ConversionWindow::setCopied(qint64 copied)
+{
+    const qint64 shown = std::min(copied, m_total);
+    m_bar->setValue(int(std::min<qint64>(shown, INT_MAX)));
+    m_percent->setText(percentText(shown, m_total));
+    m_info->setText(
+        QStringLiteral("Registros Processados %1 de %2").arg(shown).arg(m_total).left(infoLength));
+}
+
+void ConversionWindow::finish()
+{
+    m_copying = false;
+}
+
+void ConversionWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_copying)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
+} // namespace data

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace data {
+
+// "Conversão de Arquivos - <file>": a progress bar with its percentage and the line
+// "Registros Processados n de total". It refuses to close while the copy runs, so a
+// partial copy can never be taken for the file.
+class ConversionWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ConversionWindow(const QString &fileName, QWidget *parent = nullptr);
+
+    void setTotal(qint64 total);
+    void setCopied(qint64 copied);
+    void finish(); // the copy ended: the window may close
+
+    static QString percentText(qint64 copied, qint64 total);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QProgressBar *m_bar;
+    QLabel *m_percent;
+    QLabel *m_info;
+    qint64 m_total = 0;
+    bool m_copying = true;
+};
+
+} // namespace data

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+namespace files {
+class DataFile;
+}
+
+namespace data {
+
+class OpenTarget;
+
+struct OpenOptions
+{
+    bool create = true;    // create the file when it is missing
+    bool noCreate = false; // a missing file is an error
+    int openMode = 0;      // used when not shared
+    bool shared = true;    // read/write, others may read and write (42h)
+};
+
+// Opens the current context's instance of `file`: retries once after a lock, sends an
+// older layout to the conversion, creates a missing file, rebuilds damaged keys after
+// asking, and otherwise shows its numbered warning and ends the program. Resumes with
+// true when the file is open; false means the program is ending and the caller
+// should just return.
+QCoro::Task<bool> OpenDataFile(files::DataFile &file, OpenOptions options = {});
+QCoro::Task<bool> OpenDataFile(OpenTarget &target, OpenOptions options = {});
+
+// The step that creates the missing file and opens it in `mode`; true when open.
+// A failure shows warning 4 or 5, which end the program.
+QCoro::Task<bool> CreateAndOpenFile(OpenTarget &target, int mode);
+
+} // namespace data

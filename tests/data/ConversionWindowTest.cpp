@@ -1,0 +1,38 @@
+#include "data/conversion/ConversionWindow.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+using data::ConversionWindow;
+
+TEST(ConversionWindowTest, ShowsProgressAndRefusesToCloseWhileCopying)
+{
+    ConversionWindow window(QStringLiteral("/dados/PRODUTO"));
+    window.show();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Conversão de Arquivos - /dados/PRODUTO"));
+    window.setTotal(2500);
+    window.setCopied(1000);
+    auto *info = window.findChild<QLabel *>(QStringLiteral("?Informacao"));
+    auto *percent = window.findChild<QLabel *>(QStringLiteral("?Percentual"));
+    auto *bar = window.findChild<QProgressBar *>(QStringLiteral("?Progresso"));
+    ASSERT_TRUE(info && percent && bar);
+    EXPECT_EQ(info->text(), QStringLiteral("Registros Processados 1000 de 2500"));
+    EXPECT_EQ(percent->text(), QStringLiteral(" 40%"));
+    EXPECT_EQ(bar->value(), 1000);
+
+    window.setCopied(2600); // held at the total
+    EXPECT_EQ(info->text(), QStringLiteral("Registros Processados 2500 de 2500"));
+    EXPECT_EQ(percent->text(), QStringLiteral("100%"));
+
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    window.finish();
+    EXPECT_TRUE(window.close());
+}
+
+TEST(ConversionWindowTest, PercentOfAnEmptyFileIsZero)
+{
+    EXPECT_EQ(ConversionWindow::percentText(0, 0), QStringLiteral("  0%"));
+    EXPECT_EQ(ConversionWindow::percentText(1, 3), QStringLiteral(" 33%"));
+}
