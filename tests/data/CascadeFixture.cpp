@@ -311,6 +311,11 @@ QStringList CascadeFixture::rowsOf(const QStringList &all, const QString &label)
 void CascadeFixture::readForForm(files::DataFile &file, const QString &row)
 {
     take(file);
+    readRow(file, row);
+}
+
+void CascadeFixture::readRow(files::DataFile &file, const QString &row)
+{
     const auto label = file.label();
     for (const auto &r : rowFields()) {
         if (r.file != &file)

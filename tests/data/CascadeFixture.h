@@ -61,6 +61,7 @@ protected:
     // Reads the record of `file` whose row is `row` ("1/10/1/A/1") into its buffer,
     // watched, as a form does; takes the file for the test.
     void readForForm(files::DataFile &file, const QString &row);
+    void readRow(files::DataFile &file, const QString &row); // the same, on an open file
 
     // The parent taken for the test, as a form holds it.
     void take(files::DataFile &file);
