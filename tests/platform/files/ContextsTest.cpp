@@ -1,5 +1,6 @@
 #include "FilesFixture.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <sqlite3.h>
@@ -185,6 +186,32 @@ TEST_F(ContextsTest, SameFolderByAnotherPathIsTheSameDatabase)
     EXPECT_FALSE(tx.active());
     EXPECT_LT(timer.elapsed(), 5000); // recognised as this process's own lock
     delete held;
+}
+
+} // namespace
+
+namespace {
+
+// Rows read ahead are not served once the event loop has turned: a browse then sees
+// what another station committed meanwhile.
+TEST_F(ContextsTest, ReadAheadEndsWhenTheEventLoopTurns)
+{
+    for (int i = 1; i <= 10; ++i)
+        ASSERT_TRUE(addItem(i, QStringLiteral("N%1").arg(i)));
+    ITEM.setKeyOrder(ITEM.rec().CHAVE_01);
+    ASSERT_TRUE(ITEM.next());
+
+    sqlite3 *station = nullptr;
+    const auto database = files::FileName::resolve(pathOf("ITEM")).database;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &station), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(station, "UPDATE ITEM SET GRUPO='NOVO' WHERE CODIGO=2", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(station);
+
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ITEM.next());
+    EXPECT_EQ(ITEM.rec().GRUPO.clipped(), u"NOVO");
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace report {
+
+// A font as a report names it ("Arial", 8 points, bold).
+struct FontSpec
+{
+    QString family = QStringLiteral("Arial");
+    double pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    bool operator==(const FontSpec &) const = default;
+};
+
+// The installed family with the same metrics as a family the reports name:
+// Arial and MS Sans Serif -> Liberation Sans, Arial Narrow -> Liberation Sans Narrow,
+// Courier New -> Liberation Mono. Other names stand as they are.
+QString installedFamily(const QString &family);
+
+// The QFont for a spec, sized in points for the device it is painted on.
+QFont toQFont(const FontSpec &spec);
+
+} // namespace report

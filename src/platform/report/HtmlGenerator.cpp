@@ -1,0 +1,310 @@
+#include "platform/report/HtmlGenerator.h"
+
+#include "platform/report/BarCode.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+namespace report {
+
+namespace {
+
+QString number(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+QString colour(const QColor &c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+QString cssUnit(Unit unit)
+{
+    return unit == Unit::Millimetres ? QStringLiteral("mm") : QStringLiteral("in");
+}
+
+double cssValue(double value, Unit unit)
+{
+    return unit == Unit::Millimetres ? value : value / 1000.0;
+}
+
+QString fontStyle(const FontSpec &font)
+{
+    QString css = QStringLiteral("font-family:'%1','%2',sans-serif;font-size:%3pt;")
+                      .arg(font.family, installedFamily(font.family), number(font.pointSize));
+    if (font.bold)
+        css += QStringLiteral("font-weight:bold;");
+    if (font.italic)
+        css += QStringLiteral("font-style:italic;");
+    if (font.underline)
+        css += QStringLiteral("text-decoration:underline;");
+    return css;
+}
+
+QString alignmentStyle(const QRectF &box, Qt::Alignment alignment, Unit unit)
+{
+    QString u = cssUnit(unit);
+    if (box.width() > 0) {
+        QString css = QStringLiteral("width:%1%2;overflow:hidden;")
+                          .arg(number(cssValue(box.width(), unit)), u);
+        if (alignment & Qt::AlignRight)
+            css += QStringLiteral("text-align:right;");
+        else if (alignment & Qt::AlignHCenter)
+            css += QStringLiteral("text-align:center;");
+        return css;
+    }
+    if (alignment & Qt::AlignRight)
+        return QStringLiteral("transform:translateX(-100%);");
+    if (alignment & Qt::AlignHCenter)
+        return QStringLiteral("transform:translateX(-50%);");
+    return {};
+}
+
+// A file name inside a script's string.
+QString scriptString(const QString &text)
+{
+    QString escaped;
+    for (QChar c : text) {
+        if (c == u'"' || c == u'\\' || c == u'<' || c == u'>' || c == u'&' || c == u'\'')
+            escaped += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return u'"' + escaped + u'"';
+}
+
+QString position(const QRectF &box, Unit unit)
+{
+    QString u = cssUnit(unit);
+    return QStringLiteral("left:%1%3;top:%2%3;")
+        .arg(number(cssValue(box.left(), unit)), number(cssValue(box.top(), unit)), u);
+}
+
+} // namespace
+
+HtmlGenerator::HtmlGenerator(QObject *parent) : ReportGenerator(parent) {}
+
+QString HtmlGenerator::fileFilter() const
+{
+    return QStringLiteral("HTML (*.htm *.html *.HTM);;Todos (*)");
+}
+
+QString HtmlGenerator::baseName() const
+{
+    return QFileInfo(outputFile()).completeBaseName();
+}
+
+QString HtmlGenerator::filesFolder() const
+{
+    QFileInfo info(outputFile());
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("_Files"));
+}
+
+QString HtmlGenerator::imagesFolder() const
+{
+    QFileInfo info(outputFile());
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("_Images"));
+}
+
+QString HtmlGenerator::pageFileName(int pageNumber) const
+{
+    return QStringLiteral("%1_%2.htm").arg(baseName()).arg(pageNumber, 4, 10, QLatin1Char('0'));
+}
+
+bool HtmlGenerator::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                        .arg(path, file.errorString()));
+    noteWritten(path);
+    return true;
+}
+
+bool HtmlGenerator::begin(int)
+{
+    clearRun();
+    m_images.clear();
+    m_pages = 0;
+    m_started = false;
+    if (outputFile().isEmpty())
+        return fail(QStringLiteral("Nenhum arquivo de saída foi escolhido."));
+    if (!QDir().mkpath(filesFolder()) || !QDir().mkpath(imagesFolder()))
+        return fail(QStringLiteral("Não foi possível criar as pastas \"%1\" e \"%2\".")
+                        .arg(filesFolder(), imagesFolder()));
+    m_started = true;
+    const QByteArray css =
+        "body { margin: 0; background: #808080; }\n"
+        ".pagina { position: relative; background: #ffffff; margin: 8px auto;"
+        " overflow: hidden; }\n"
+        ".pagina svg { position: absolute; left: 0; top: 0; }\n"
+        ".t { position: absolute; white-space: pre; line-height: 1.15; }\n"
+        ".m { position: absolute; white-space: pre-wrap; overflow: hidden;"
+        " line-height: 1.15; }\n"
+        ".i { position: absolute; }\n"
+        ".navegacao { background: #e0e0e0; padding: 4px; font-family: sans-serif; }\n"
+        ".navegacao a { margin-right: 12px; }\n"
+        "iframe { width: 100%; height: 90vh; border: 0; }\n";
+    return writeFile(QDir(filesFolder()).filePath(baseName() + QStringLiteral(".css")), css);
+}
+
+QString HtmlGenerator::imageFor(const QString &sourceFile)
+{
+    auto it = m_images.find(sourceFile);
+    if (it != m_images.end())
+        return *it;
+    QString relative;
+    QImage image(sourceFile);
+    if (!image.isNull()) {
+        QString name =
+            QStringLiteral("imagem%1.png").arg(m_images.size() + 1, 3, 10, QLatin1Char('0'));
+        QString path = QDir(imagesFolder()).filePath(name);
+        if (image.save(path, "PNG")) {
+            noteWritten(path);
+            relative = QStringLiteral("../%1/%2").arg(QFileInfo(imagesFolder()).fileName(), name);
+        }
+    }
+    m_images.insert(sourceFile, relative);
+    return relative;
+}
+
+bool HtmlGenerator::addPage(const Page &page)
+{
+    if (!m_started)
+        return fail(QStringLiteral("A geração do HTML não foi iniciada."));
+    const int pageNumber = ++m_pages;
+    const Unit unit = page.setup.unit;
+    const QString u = cssUnit(unit);
+    const QSizeF size = page.setup.sizeInUnits();
+
+    QString svg =
+        QStringLiteral("<svg width=\"%1%3\" height=\"%2%3\" viewBox=\"0 0 %4 %5\">\n")
+            .arg(number(cssValue(size.width(), unit)), number(cssValue(size.height(), unit)), u,
+                 number(size.width()), number(size.height()));
+    const double hairline = unitsPerInch(unit) / 96.0;
+    QString html;
+    for (const PageItem &item : page.items) {
+        if (auto t = std::get_if<TextItem>(&item)) {
+            if (t->text.isEmpty())
+                continue;
+            html += QStringLiteral("<div class=\"t\" style=\"%1%2color:%3;%4\">%5</div>\n")
+                        .arg(position(t->box, unit), fontStyle(t->font), colour(t->colour),
+                             alignmentStyle(t->box, t->alignment, unit), t->text.toHtmlEscaped());
+        } else if (auto m = std::get_if<TextBoxItem>(&item)) {
+            html += QStringLiteral("<div class=\"m\" style=\"%1width:%2%4;height:%3%4;%5color:%6;"
+                                   "\">%7</div>\n")
+                        .arg(position(m->box, unit), number(cssValue(m->box.width(), unit)),
+                             number(cssValue(m->box.height(), unit)), u, fontStyle(m->font),
+                             colour(m->colour), m->text.toHtmlEscaped());
+        } else if (auto l = std::get_if<LineItem>(&item)) {
+            svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" "
+                                  "stroke-width=\"%6\"/>\n")
+                       .arg(number(l->line.x1()), number(l->line.y1()), number(l->line.x2()),
+                            number(l->line.y2()), colour(l->colour),
+                            number(l->width > 0 ? l->width : hairline));
+        } else if (auto b = std::get_if<BoxItem>(&item)) {
+            svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" "
+                                  "stroke=\"%6\" stroke-width=\"%7\"/>\n")
+                       .arg(number(b->box.x()), number(b->box.y()), number(b->box.width()),
+                            number(b->box.height()),
+                            b->fill.isValid() ? colour(b->fill) : QStringLiteral("none"),
+                            b->border.isValid() ? colour(b->border) : QStringLiteral("none"),
+                            number(b->borderWidth > 0 ? b->borderWidth : hairline));
+        } else if (auto image = std::get_if<ImageItem>(&item)) {
+            QString source =
+                image->fileName.trimmed().isEmpty() ? QString() : imageFor(image->fileName);
+            if (source.isEmpty())
+                continue;
+            html += QStringLiteral("<img class=\"i\" src=\"%1\" alt=\"\" style=\"%2width:%3%5;"
+                                   "height:%4%5;\">\n")
+                        .arg(source.toHtmlEscaped(), position(image->box, unit),
+                             number(cssValue(image->box.width(), unit)),
+                             number(cssValue(image->box.height(), unit)), u);
+        } else if (auto bars = std::get_if<BarCodeItem>(&item)) {
+            BarPattern pattern = barPattern(bars->symbology, bars->data);
+            if (pattern.isEmpty())
+                continue;
+            double module = bars->box.width() / pattern.modules.size();
+            double height = bars->box.height() * (bars->showText ? 0.78 : 1.0);
+            // One rectangle per bar, however many modules wide.
+            for (int i = 0; i < pattern.modules.size();) {
+                int end = i;
+                while (end < pattern.modules.size() && pattern.modules[end] == u'1')
+                    ++end;
+                if (end > i)
+                    svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>\n")
+                               .arg(number(bars->box.x() + i * module), number(bars->box.y()),
+                                    number((end - i) * module), number(height));
+                i = std::max(end, i + 1);
+            }
+            if (bars->showText)
+                html += QStringLiteral("<div class=\"t\" style=\"%1width:%2%3;text-align:center;"
+                                       "font-family:monospace;font-size:8pt;\">%4</div>\n")
+                            .arg(position(bars->box.translated(0, height), unit),
+                                 number(cssValue(bars->box.width(), unit)), u, pattern.text);
+        } else if (auto check = std::get_if<CheckItem>(&item)) {
+            QString mark = check->radio ? (check->checked ? u"(*)"_qs : u"(_)"_qs)
+                                        : (check->checked ? u"[X]"_qs : u"[_]"_qs);
+            html += QStringLiteral("<div class=\"t\" style=\"%1%2color:%3;\">%4 %5</div>\n")
+                        .arg(position(check->box, unit), fontStyle(check->font),
+                             colour(check->colour), mark, check->label.toHtmlEscaped());
+        }
+    }
+    svg += QStringLiteral("</svg>\n");
+
+    QString document =
+        QStringLiteral("<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
+                       "<title>%1 - Página %2</title>\n"
+                       "<link rel=\"stylesheet\" href=\"%3.css\">\n</head>\n<body>\n"
+                       "<div class=\"pagina\" style=\"width:%4%6;height:%5%6;\">\n")
+            .arg(m_documentName.toHtmlEscaped())
+            .arg(pageNumber)
+            .arg(baseName().toHtmlEscaped(), number(cssValue(size.width(), unit)),
+                 number(cssValue(size.height(), unit)), u);
+    document += svg + html + QStringLiteral("</div>\n</body>\n</html>\n");
+    return writeFile(QDir(filesFolder()).filePath(pageFileName(pageNumber)), document.toUtf8());
+}
+
+bool HtmlGenerator::finish()
+{
+    if (!m_started)
+        return fail(QStringLiteral("A geração do HTML não foi iniciada."));
+    m_started = false;
+    const QString folder = QFileInfo(filesFolder()).fileName();
+    QString options;
+    for (int i = 1; i <= m_pages; ++i)
+        options += QStringLiteral("<option value=\"%1\">Página_%1</option>\n").arg(i);
+    QString pages;
+    for (int i = 1; i <= m_pages; ++i)
+        pages += scriptString(folder + u'/' + pageFileName(i)) +
+                 (i < m_pages ? QStringLiteral(",") : QString());
+    QString document =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html lang=\"pt-BR\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<title>%1</title>\n<link rel=\"stylesheet\" href=\"%2/%3.css\">\n</head>\n<body>\n"
+            "<div class=\"navegacao\">\n"
+            "<a href=\"#\" onclick=\"mostra(1);return false;\">Primeira</a>\n"
+            "<a href=\"#\" onclick=\"mostra(atual-1);return false;\">Anterior</a>\n"
+            "<a href=\"#\" onclick=\"mostra(atual+1);return false;\">Próxima</a>\n"
+            "<a href=\"#\" onclick=\"mostra(paginas.length);return false;\">Última</a>\n"
+            "<label for=\"selecao\">Selec. Pág.</label>\n<select id=\"selecao\">\n%4</select>\n"
+            "<button onclick=\"mostra(parseInt(document.getElementById('selecao').value))\">"
+            "Carrega Página</button>\n</div>\n"
+            "<iframe id=\"pagina\" src=\"%5\"></iframe>\n"
+            "<script>\nvar paginas = [%6];\nvar atual = 1;\n"
+            "function mostra(n) {\n  if (n < 1 || n > paginas.length) return;\n  atual = n;\n"
+            "  document.getElementById('pagina').src = paginas[n - 1];\n"
+            "  document.getElementById('selecao').value = n;\n}\n</script>\n"
+            "</body>\n</html>\n")
+            .arg(m_documentName.toHtmlEscaped(), folder.toHtmlEscaped(), baseName().toHtmlEscaped(),
+                 options,
+                 m_pages > 0 ? QStringLiteral("%1/%2").arg(folder, pageFileName(1)).toHtmlEscaped()
+                             : QString(),
+                 pages);
+    return writeFile(outputFile(), document.toUtf8());
+}
+
+} // namespace report

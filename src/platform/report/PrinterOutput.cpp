@@ -1,0 +1,97 @@
+#include "platform/report/PrinterOutput.h"
+
+#include "platform/report/PageRenderer.h"
+
+#include <QPageRanges>
+#include <QPainter>
+#include <QPrinter>
+
+namespace report {
+
+QList<int> copiesSequence(const QList<int> &pages, int copies, bool collate)
+{
+    QList<int> sequence;
+    copies = std::max(1, copies);
+    if (collate) {
+        for (int c = 0; c < copies; ++c)
+            sequence += pages;
+    } else {
+        for (int page : pages)
+            for (int c = 0; c < copies; ++c)
+                sequence << page;
+    }
+    return sequence;
+}
+
+bool PrinterOutput::print(const PageRecorder &recorder, const PrintOptions &options,
+                          QString *errorText)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!options.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(options.outputFile);
+    } else if (!options.printerName.trimmed().isEmpty()) {
+        printer.setPrinterName(options.printerName.trimmed());
+    }
+    return print(recorder, options, printer, errorText);
+}
+
+bool PrinterOutput::print(const PageRecorder &recorder, const PrintOptions &options,
+                          QPrinter &printer, QString *errorText)
+{
+    auto failed = [errorText](const QString &text) {
+        if (errorText)
+            *errorText = text;
+        return false;
+    };
+    QList<int> pages = options.pages;
+    if (pages.isEmpty()) {
+        // Page ranges typed in a print dialog ("1-3,5") pick from every page.
+        const bool ranged =
+            printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty();
+        for (int i = 0; i < recorder.pageCount(); ++i)
+            if (!ranged || printer.pageRanges().contains(i + 1))
+                pages << i;
+    }
+    if (pages.isEmpty())
+        return failed(QStringLiteral("Nada a Imprimir."));
+
+    // Let the driver make the copies when it can; otherwise repeat the pages.
+    QList<int> sequence = pages;
+    printer.setCollateCopies(options.collate);
+    printer.setCopyCount(std::max(1, options.copies));
+    if (options.copies > 1 && !printer.supportsMultipleCopies()) {
+        printer.setCopyCount(1);
+        sequence = copiesSequence(pages, options.copies, options.collate);
+    }
+    printer.setFullPage(true);
+
+    auto first = recorder.page(sequence.first());
+    if (!first)
+        return failed(
+            QStringLiteral("Não foi possível ler a página %1.").arg(sequence.first() + 1));
+    printer.setPageLayout(first->setup.pageLayout());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return failed(QStringLiteral("Não foi possível abrir a impressora \"%1\".")
+                          .arg(printer.printerName()));
+    bool firstPage = true;
+    for (int index : sequence) {
+        auto page = firstPage ? first : recorder.page(index);
+        if (!page) {
+            painter.end();
+            return failed(QStringLiteral("Não foi possível ler a página %1.").arg(index + 1));
+        }
+        if (!firstPage) {
+            printer.setPageLayout(page->setup.pageLayout());
+            printer.newPage();
+        }
+        firstPage = false;
+        // The printable area starts at the paper's corner: full page mode.
+        PageRenderer::paint(painter, *page);
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace report

@@ -1,0 +1,71 @@
+#include "platform/report/LabelSheet.h"
+#include "platform/report/LabelReport.h"
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+TEST(LabelSheet, LettersSheetOfThirtyLabels)
+{
+    LabelDefinition d{paper::Letter, 8.5, 11, 0.5, 0.1, 2.625, 1, 0, 0};
+    LabelSheet sheet(d, Unit::Thousandths);
+    EXPECT_EQ(sheet.pageArea(), QRectF(100, 500, 8400, 10500));
+    EXPECT_EQ(sheet.across(), 3);
+    EXPECT_EQ(sheet.down(), 10);
+    EXPECT_EQ(sheet.perPage(), 30);
+    EXPECT_EQ(sheet.labelOrigin(0), QPointF(100, 500));
+    EXPECT_EQ(sheet.labelOrigin(2), QPointF(100 + 2 * 2625, 500));
+    EXPECT_EQ(sheet.labelOrigin(3), QPointF(100, 1500));
+    // A named paper keeps its own size; the measures set only the page area.
+    EXPECT_EQ(sheet.pageSetup().paperCode, paper::Letter);
+    EXPECT_EQ(sheet.pageSetup().userWidthTenthsMm, 0);
+}
+
+TEST(LabelSheet, UserPaperInTenthsOfAMillimetre)
+{
+    struct Case
+    {
+        LabelDefinition definition;
+        Unit unit;
+        int width, height;
+    } cases[] = {
+        {{paper::User, 4, 6, 0, 0, 4, 6, 0, 0}, Unit::Thousandths, 1016, 1524},
+        {{paper::User, 8.5, 11, 0, 0, 1, 1, 0, 0}, Unit::Thousandths, 2159, 2794},
+        {{paper::User, 100, 150, 0, 0, 50, 25, 0, 0}, Unit::Millimetres, 1000, 1500},
+    };
+    for (const auto &c : cases) {
+        LabelSheet sheet(c.definition, c.unit);
+        EXPECT_EQ(sheet.pageSetup().paperCode, paper::User);
+        EXPECT_EQ(sheet.pageSetup().userWidthTenthsMm, c.width);
+        EXPECT_EQ(sheet.pageSetup().userHeightTenthsMm, c.height);
+    }
+    LabelSheet mm({paper::User, 100, 150, 0, 0, 50, 25, 0, 0}, Unit::Millimetres);
+    EXPECT_EQ(mm.perPage(), 2 * 6);
+    EXPECT_NEAR(mm.pageSetup().sizeInUnits().width(), 100, 1e-9);
+}
+
+TEST(LabelReport, AcrossThenDownWithTheShiftAndNewPages)
+{
+    LabelDefinition d{paper::Letter, 8.5, 11, 0.5, 0.1, 2.625, 1, 0.05, -0.02};
+    LabelSheet sheet(d, Unit::Thousandths);
+    PageRecorder recorder;
+    LabelReport labels(recorder, sheet);
+    Band label(u"ETIQUETA"_qs, 1000, 2625);
+    label.addText(u"?NOME"_qs, QPointF(100, 100), QString());
+    for (int i = 1; i <= 31; ++i) {
+        label.control(u"?NOME"_qs)->text = QString::number(i);
+        labels.print(label);
+    }
+    ASSERT_TRUE(labels.finish());
+    ASSERT_EQ(recorder.pageCount(), 2);
+    auto page1 = *recorder.page(0);
+    ASSERT_EQ(page1.items.size(), 30u);
+    EXPECT_EQ(std::get<TextItem>(page1.items[0]).box.topLeft(),
+              QPointF(100 + 100 + 50, 500 + 100 - 20));
+    EXPECT_EQ(std::get<TextItem>(page1.items[1]).box.topLeft(), QPointF(2625 + 250, 580));
+    EXPECT_EQ(std::get<TextItem>(page1.items[3]).box.topLeft(), QPointF(250, 1580));
+    auto page2 = *recorder.page(1);
+    ASSERT_EQ(page2.items.size(), 1u);
+    EXPECT_EQ(std::get<TextItem>(page2.items[0]).text, u"31"_qs);
+    EXPECT_EQ(labels.labelsPrinted(), 31);
+}

@@ -1,0 +1,45 @@
+#include "SampleReport.h"
+#include "TempFolderTest.h"
+
+#include "platform/report/PageRenderer.h"
+
+using namespace report;
+
+namespace {
+class PageRendererTest : public TempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        SampleReport::record(recorder, folder());
+    }
+    PageRecorder recorder;
+};
+} // namespace
+
+TEST_F(PageRendererTest, ZoomScalesThePage)
+{
+    Page page = *recorder.page(0);
+    // Letter at 96 dpi is 816 x 1056 pixels.
+    EXPECT_EQ(PageRenderer::toImage(page, 100).size(), QSize(816, 1056));
+    EXPECT_EQ(PageRenderer::toImage(page, 50).size(), QSize(408, 528));
+    EXPECT_EQ(PageRenderer::toImage(page, 200).size(), QSize(1632, 2112));
+    page.setup.landscape = true;
+    EXPECT_EQ(PageRenderer::pixelSize(page), QSize(1056, 816));
+}
+
+TEST_F(PageRendererTest, DrawsTheLogoAndTheStripes)
+{
+    QImage image = PageRenderer::toImage(*recorder.page(0), 100);
+    if (qEnvironmentVariableIsSet("TREV_REPORT_PNG"))
+        image.save(qEnvironmentVariable("TREV_REPORT_PNG"));
+    // Logo at (104+52, 104+52) thousandths, 1979 x 938: its blue at its lower right part.
+    QPoint insideLogo(int((156 + 1800) * 0.096), int((156 + 800) * 0.096));
+    EXPECT_EQ(image.pixelColor(insideLogo), QColor(0, 90, 160));
+    // Second detail line (even) has the silver background; look between its texts.
+    QPoint secondLine(int((104 + 4000) * 0.096), int((1500 + 600 + 300) * 0.096));
+    EXPECT_EQ(image.pixelColor(secondLine), QColor(0xC0, 0xC0, 0xC0));
+    QPoint firstLine(int((104 + 4000) * 0.096), int((1500 + 300) * 0.096));
+    EXPECT_EQ(image.pixelColor(firstLine), QColor(Qt::white));
+}
