@@ -2,8 +2,23 @@
 
 #include "data/conversion/RecordTranslation.h"
 
+#include "platform/rt/Ini.h"
+
 #include <memory>
 #include <sqlite3.h>
+
+void ConversionFixture::SetUp()
+{
+    TempFolderTest::SetUp();
+    rt::IniLocations::setUserFolder(folder());
+    rt::IniLocations::setWorkingFolder(folder());
+}
+
+void ConversionFixture::TearDown()
+{
+    rt::IniLocations::setUserFolder(QString());
+    rt::IniLocations::setWorkingFolder(QString());
+}
 
 QStringList ConversionFixture::tables() const
 {

@@ -14,6 +14,10 @@
 class ConversionFixture : public TempFolderTest
 {
 protected:
+    // The window helpers read their settings from the temporary folder.
+    void SetUp() override;
+    void TearDown() override;
+
     // The tables of the folder's database, by name.
     QStringList tables() const;
 

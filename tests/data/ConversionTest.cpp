@@ -1,6 +1,7 @@
 #include "ConversionFixture.h"
 
 #include "data/conversion/FileConversion.h"
+#include "data/files/FILIAIS.h"
 #include "data/files/HISTORIC.h"
 #include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
@@ -35,6 +36,19 @@ void fillProduct(files::RecordBase &record, int i)
     pro.CODIGO_BARRAS = "7890000000000";
 }
 
+void fillSale(files::RecordBase &record, int i)
+{
+    auto &ven = static_cast<data::VendasRecord &>(record);
+    ven.clear();
+    ven.CODIGOFILIAL = 1;
+    ven.CODIGOCLIENTE = unsigned(i % 4);
+    ven.NUMERONOTAF = unsigned(i + 1);
+    ven.SERIE = "U";
+    ven.CODIGOVENDED = unsigned(i % 5);
+    ven.VALORNOTAFISCAL = rt::Decimal::fromUnits(i * 1000 + 99, 2);
+    ven.HISTORICO = QStringLiteral("Venda %1 à vista").arg(i);
+}
+
 // What a record stored in layout 1 reads as once converted.
 void expectedProduct(data::ProdutoRecord &pro, int i)
 {
@@ -60,6 +74,8 @@ protected:
         data::PRODUTO.close();
         data::VENDAS.close();
         data::HISTORIC.close();
+        data::FILIAIS.close();
+        ConversionFixture::TearDown();
     }
 
     bool open(files::DataFile &file) { return QCoro::waitFor(OpenDataFile(file)); }
@@ -91,13 +107,20 @@ public:
     WindowWatcher() { qApp->installEventFilter(this); }
     ~WindowWatcher() override { qApp->removeEventFilter(this); }
     QStringList titles;
+    int visible = 0;
+    int mostVisible = 0;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::Show &&
-            object->objectName() == QStringLiteral("ReorganizaArquivosDC"))
+        if (object->objectName() != QStringLiteral("ReorganizaArquivosDC"))
+            return false;
+        if (event->type() == QEvent::Show) {
             titles << static_cast<QWidget *>(object)->windowTitle();
+            mostVisible = std::max(mostVisible, ++visible);
+        } else if (event->type() == QEvent::Hide) {
+            --visible;
+        }
         return false;
     }
 };
@@ -114,6 +137,20 @@ struct FailingInsert : files::FileHooks
         files::setError(files::FileSystemError);
         files::setFileError(files::FileSystemError, QStringLiteral("13"),
                             QStringLiteral("database or disk is full"));
+        return false;
+    }
+};
+
+// Makes reading the old table fail at a chosen record.
+int failingRead = 0;
+int reads = 0;
+struct FailingRead : files::FileHooks
+{
+    bool afterRead(files::DataFile &, const files::RecordBase &) override
+    {
+        if (failingRead == 0 || ++reads < failingRead)
+            return true;
+        files::setError(files::InvalidDataFile);
         return false;
     }
 };
@@ -160,17 +197,7 @@ TEST_F(ConversionTest, ProductsOfLayout1AreConvertedOnOpen)
 
 TEST_F(ConversionTest, SalesThatDifferOnlyInKeysAreCopiedUnchanged)
 {
-    storeOlderLayout(QStringLiteral("VENDAS"), 1, 30, [](files::RecordBase &record, int i) {
-        auto &ven = static_cast<data::VendasRecord &>(record);
-        ven.clear();
-        ven.CODIGOFILIAL = 1;
-        ven.CODIGOCLIENTE = unsigned(i % 4);
-        ven.NUMERONOTAF = unsigned(i + 1);
-        ven.SERIE = "U";
-        ven.CODIGOVENDED = unsigned(i % 5);
-        ven.VALORNOTAFISCAL = rt::Decimal::fromUnits(i * 1000 + 99, 2);
-        ven.HISTORICO = QStringLiteral("Venda %1 à vista").arg(i);
-    });
+    storeOlderLayout(QStringLiteral("VENDAS"), 1, 30, fillSale);
     const auto oldImages = imagesOf(QStringLiteral("VENDAS"), 1, nameOf("VENDAS"));
 
     ASSERT_TRUE(open(data::VENDAS));
@@ -215,11 +242,10 @@ TEST_F(ConversionTest, BatchBoundariesAndEmptyFiles)
 TEST_F(ConversionTest, AFailureHalfWayLeavesTheOldTableUntouched)
 {
     constexpr int count = 2500;
+    ConvertibleFile::byLabel(u"PRODUTO")->current().setHooks<FailingInsert>();
     storeOlderLayout(QStringLiteral("PRODUTO"), 1, count, fillProduct);
     const auto oldImages = imagesOf(QStringLiteral("PRODUTO"), 1, nameOf("PRODUTO"));
 
-    auto &target = ConvertibleFile::byLabel(u"PRODUTO")->current();
-    target.setHooks<FailingInsert>();
     failingInsert = 1500; // in the second batch, after the first was committed
     inserts = 0;
     const bool opened = open(data::PRODUTO);
@@ -320,4 +346,93 @@ TEST_F(ConversionTest, AFileInUseAsksAbortOrRetry)
         held.close();
     }
     EXPECT_EQ(tables(), QStringList{"PRODUTO"});
+}
+
+TEST_F(ConversionTest, TwoWindowsConvertOneFileAfterTheOther)
+{
+    // Over a thousand records each, so that each conversion pauses between batches.
+    storeOlderLayout(QStringLiteral("PRODUTO"), 1, 1001, fillProduct);
+    storeOlderLayout(QStringLiteral("VENDAS"), 1, 1001, fillSale);
+    WindowWatcher windows;
+    rt::Context first, second;
+    auto convertIn = [this](rt::Context &context, const QString &label) {
+        rt::ContextScope in(context);
+        return data::ConvertFileLayout(label, nameOf(label));
+    };
+    auto products = convertIn(first, QStringLiteral("PRODUTO"));
+    auto sales = convertIn(second, QStringLiteral("VENDAS"));
+    EXPECT_EQ(QCoro::waitFor(products), 0);
+    EXPECT_EQ(QCoro::waitFor(sales), 0);
+
+    EXPECT_EQ(windows.titles.size(), 2);
+    EXPECT_EQ(windows.mostVisible, 1);
+    EXPECT_EQ(tables(), (QStringList{"PRODUTO", "PRODUTO$001", "VENDAS", "VENDAS$001"}));
+    ASSERT_TRUE(open(data::PRODUTO));
+    ASSERT_TRUE(open(data::VENDAS));
+    EXPECT_EQ(data::PRODUTO.records(), 1001);
+    EXPECT_EQ(data::VENDAS.records(), 1001);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(ConversionTest, AReadErrorIsNotTakenForTheEndOfTheOldTable)
+{
+    // Hooks are made for a context when it first uses the file.
+    ConvertibleFile::byLabel(u"VENDAS")->layout(1).setHooks<FailingRead>();
+    storeOlderLayout(QStringLiteral("VENDAS"), 1, 40, fillSale);
+    const auto oldImages = imagesOf(QStringLiteral("VENDAS"), 1, nameOf("VENDAS"));
+
+    failingRead = 25;
+    reads = 0;
+    const int result = convert(QStringLiteral("VENDAS"));
+    failingRead = 0;
+
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Conversão Impossível !|Erro: ") +
+                                             files::errorText(files::InvalidDataFile) +
+                                             QStringLiteral("|Arquivo com Erro: ") +
+                                             nameOf("VENDAS"));
+    EXPECT_EQ(tables(), QStringList{"VENDAS"});
+    EXPECT_EQ(imagesOf(QStringLiteral("VENDAS"), 1, nameOf("VENDAS")), oldImages);
+}
+
+TEST_F(ConversionTest, AFailedSwapLeavesTheFileUnderItsName)
+{
+    storeOlderLayout(QStringLiteral("PRODUTO"), 1, 20, fillProduct);
+    const auto oldImages = imagesOf(QStringLiteral("PRODUTO"), 1, nameOf("PRODUTO"));
+    // The backup of an earlier conversion is open in another window, so it cannot
+    // make way for the new one.
+    auto &backup = ConvertibleFile::byLabel(u"PRODUTO")->layout(2);
+    backup.setName(nameOf("PRODUTO$001"));
+    ASSERT_TRUE(backup.create());
+    rt::Context other;
+    {
+        rt::ContextScope in(other);
+        ASSERT_TRUE(backup.open(files::ReadOnlyShared));
+    }
+
+    EXPECT_EQ(convert(QStringLiteral("PRODUTO")), 1);
+    EXPECT_EQ(recorder.captions(), QStringList{"Erro na Conversão"});
+    EXPECT_EQ(tables(), (QStringList{"PRODUTO", "PRODUTO$001"}));
+    EXPECT_EQ(imagesOf(QStringLiteral("PRODUTO"), 1, nameOf("PRODUTO")), oldImages);
+
+    rt::ContextScope in(other);
+    backup.close();
+}
+
+TEST_F(ConversionTest, FilesOfOtherKindsAreCreatedOrEndTheProgram)
+{
+    data::FILIAIS.setName(nameOf("FILIAIS"));
+    ASSERT_TRUE(open(data::FILIAIS)); // missing: created without a word
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    data::FILIAIS.close();
+    ASSERT_TRUE(files::DataFile::removeByName(nameOf("FILIAIS")));
+
+    // A layout that no declaration of the stock rooms ever had.
+    auto &sales = ConvertibleFile::byLabel(u"VENDAS")->current();
+    sales.setName(nameOf("FILIAIS"));
+    ASSERT_TRUE(sales.create());
+    EXPECT_FALSE(open(data::FILIAIS));
+    EXPECT_EQ(recorder.captions(), QStringList{"Arquivo Inválido"});
+    EXPECT_EQ(recorder.halts, QStringList{"Arquivo Inválido!"});
 }

@@ -20,6 +20,7 @@ protected:
         while (data::PRODUTO.useCount() > 0)
             --data::PRODUTO.useCount();
         data::PRODUTO.close();
+        ConversionFixture::TearDown();
     }
 };
 

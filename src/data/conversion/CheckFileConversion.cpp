@@ -1,6 +1,5 @@
 #include "CheckFileConversion.h"
 
-#include "data/conversion/ConvertibleFile.h"
 #include "data/conversion/FileConversion.h"
 
 #include "platform/files/DataFile.h"
@@ -9,8 +8,6 @@ namespace data {
 
 QCoro::Task<bool> CheckFileConversion(files::DataFile &file, int mode)
 {
-    if (!ConvertibleFile::byLabel(file.label()))
-        co_return true;
     const QString label = file.label();
     const QString name = file.name();
     const int converted = co_await ConvertFileLayout(label, name);

@@ -6,6 +6,7 @@
 
 #include "platform/rt/Context.h"
 #include "platform/win/Latch.h"
+#include "ui/WindowHelperSet.h"
 
 #include <QCoro/QCoroTimer>
 #include <chrono>
@@ -15,9 +16,12 @@ namespace data {
 QCoro::Task<int> ReorganizaArquivosDC(ConvertibleFile &file, int number, QString name)
 {
     rt::Context &context = rt::Context::current();
-    context.pushProcedure(QStringLiteral("ReorganizaArquivosDC"));
+    const QString procedure = QStringLiteral("ReorganizaArquivosDC");
     ConversionWindow window(name);
+    context.pushProcedure(procedure);
+    ui::WindowHelperSet helpers(ui::WindowHelperProfile::standardFor(procedure));
     window.show();
+    helpers.open(&window, procedure);
 
     LayoutCopy copy(file.layout(number), number, file.current(), name);
     bool done = copy.begin();
@@ -42,6 +46,7 @@ QCoro::Task<int> ReorganizaArquivosDC(ConvertibleFile &file, int number, QString
     if (!done)
         copy.abandon();
     window.finish();
+    helpers.close();
     window.close();
 
     if (!done) {
