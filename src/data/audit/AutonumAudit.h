@@ -1,0 +1,18 @@
+#pragma once
+
+namespace data {
+
+// The numbering of one save: the number the last attempt used, and whether the
+// numbering trouble was already reported during this save.
+struct AuditNumbering
+{
+    int lastTried = 0;
+    bool reported = false;
+};
+
+// Puts the next entry number (the highest in Audit plus 1; 1 for an empty file) into
+// this context's Audit record buffer and returns it. The same number twice within one
+// save is reported once and moved one up.
+int AutonumAudit(AuditNumbering &numbering);
+
+} // namespace data

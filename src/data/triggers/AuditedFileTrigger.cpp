@@ -1,0 +1,59 @@
+#include "data/triggers/AuditedFileTrigger.h"
+
+#include "data/audit/AuditSearchKey.h"
+#include "data/audit/OpenAuditFile.h"
+#include "data/audit/SaveAuditFile.h"
+#include "data/files/Audit.h"
+#include "platform/files/FileErrors.h"
+
+namespace data {
+
+namespace {
+QByteArrayView imageOf(const files::RecordBase &record)
+{
+    return QByteArrayView(record.data(), record.size());
+}
+} // namespace
+
+AuditedFileTrigger::AuditedFileTrigger(QString label) : m_label(std::move(label))
+{
+    // The engine makes the trigger before the context's first read or write of the
+    // file, outside that write's transaction: the right moment to create a missing
+    // Audit. The operation under way must not see this open's outcome.
+    const bool wasClear = files::errorCode() == files::NoError;
+    OpenAuditFile();
+    if (wasClear)
+        files::clearError();
+}
+
+bool AuditedFileTrigger::afterInsert(files::DataFile &, const files::RecordBase &record)
+{
+    return SaveAuditInsert(record, m_label);
+}
+
+bool AuditedFileTrigger::readingEntryDue(const files::RecordBase &stored,
+                                         const files::RecordBase &record)
+{
+    const QString key = AuditSearchKey(imageOf(record), m_label);
+    // The latest entry of this file under the record's key.
+    auto &aud = Audit.rec();
+    aud.INTERNALNUMBER.clear(1);
+    aud.FILENAME = m_label;
+    aud.SEARCHKEY = key;
+    Audit.set(aud.BYSEARCHKEY);
+    if (!Audit.previous() || !(aud.FILENAME == m_label) || !(aud.SEARCHKEY == key))
+        return true;
+    return AuditSearchKey(imageOf(stored), m_label) != key && !(aud.OPERATION == u"IN");
+}
+
+bool AuditedFileTrigger::afterUpdate(files::DataFile &, const files::RecordBase &stored,
+                                     const files::RecordBase &record)
+{
+    OpenAuditFile(); // when it fails, so does the save below, and says why
+    // The "LE" entry is the row as stored before this update, memos included.
+    if (readingEntryDue(stored, record) && !SaveAuditFile(stored, u"LE", m_label))
+        return false;
+    return SaveAuditUpdate(record, m_label);
+}
+
+} // namespace data
