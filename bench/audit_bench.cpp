@@ -5,6 +5,7 @@
 #include "data/files/GRUPO.h"
 #include "data/files/PRODUTO.h"
 #include "data/triggers/FileTriggers.h"
+#include "platform/files/Transaction.h"
 #include "platform/rt/Context.h"
 
 #include <QDir>
@@ -64,6 +65,14 @@ void addProducts(int first, int count)
     }
 }
 
+// The starting products, in one transaction.
+void fillProducts()
+{
+    files::Transaction tx({&data::PRODUTO}, 5);
+    addProducts(0, productCount);
+    tx.commit();
+}
+
 void BM_AddProduct(benchmark::State &state)
 {
     Folder folder(state.range(0) != 0);
@@ -71,12 +80,12 @@ void BM_AddProduct(benchmark::State &state)
     for (auto _ : state)
         addProducts(next++, 1);
 }
-BENCHMARK(BM_AddProduct)->Arg(0)->Arg(1)->ArgName("triggers")->Iterations(2000);
+BENCHMARK(BM_AddProduct)->Arg(0)->Arg(1)->ArgName("triggers")->Iterations(500);
 
 void BM_UpdateProduct(benchmark::State &state)
 {
     Folder folder(state.range(0) != 0);
-    addProducts(0, productCount);
+    fillProducts();
     auto &pro = data::PRODUTO.rec();
     int i = 0;
     for (auto _ : state) {
@@ -87,7 +96,7 @@ void BM_UpdateProduct(benchmark::State &state)
         data::PRODUTO.put();
     }
 }
-BENCHMARK(BM_UpdateProduct)->Arg(0)->Arg(1)->ArgName("triggers")->Iterations(2000);
+BENCHMARK(BM_UpdateProduct)->Arg(0)->Arg(1)->ArgName("triggers")->Iterations(500);
 
 // A file whose trigger does nothing: what the engine's hooks cost an update.
 void BM_UpdatePlainFile(benchmark::State &state)
@@ -103,13 +112,13 @@ void BM_UpdatePlainFile(benchmark::State &state)
         data::GRUPO.put();
     }
 }
-BENCHMARK(BM_UpdatePlainFile)->Arg(0)->Arg(1)->ArgName("triggers")->Iterations(2000);
+BENCHMARK(BM_UpdatePlainFile)->Arg(0)->Arg(1)->ArgName("triggers")->Iterations(500);
 
 // Reading in key order: the read hook of an audited file.
 void BM_ReadProducts(benchmark::State &state)
 {
     Folder folder(state.range(0) != 0);
-    addProducts(0, productCount);
+    fillProducts();
     auto &pro = data::PRODUTO.rec();
     for (auto _ : state) {
         data::PRODUTO.setKeyOrder(pro.CHAVE_05);
