@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace data {
+
+// What a cascade's transactional part ended with, and what the caller is to be told
+// once the transaction is over (no message is shown while it is open).
+struct CascadeOutcome
+{
+    int result = 0;  // 0 stored or deleted; 1 nothing changed; 2 changed by another station
+    int warning = 0; // numbered file warning to show, 0 for none
+    QString text1;
+    QString text2;
+    QString notice; // a plain message instead of a numbered warning
+
+    static CascadeOutcome done() { return {}; }
+    static CascadeOutcome failed(int warning, QString text1, QString text2 = {})
+    {
+        CascadeOutcome o;
+        o.result = 1;
+        o.warning = warning;
+        o.text1 = std::move(text1);
+        o.text2 = std::move(text2);
+        return o;
+    }
+};
+
+} // namespace data

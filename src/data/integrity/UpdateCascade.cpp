@@ -1,0 +1,185 @@
+#include "data/integrity/UpdateCascade.h"
+
+#include "data/integrity/BufferSnapshot.h"
+#include "data/integrity/CascadeMember.h"
+#include "data/integrity/ChildScan.h"
+#include "data/integrity/KeptPosition.h"
+#include "data/integrity/RelationTable.h"
+#include "data/integrity/SavedLinkKeys.h"
+#include "data/opening/SaveErrorAndRollback.h"
+#include "data/opening/SavedFileError.h"
+
+#include "platform/files/DataFile.h"
+#include "platform/files/FileErrors.h"
+#include "platform/files/Transaction.h"
+
+namespace data {
+
+namespace {
+
+constexpr int updateWarning = 15;
+constexpr int transactionWarning = 34;
+constexpr int accessWarning = 35;
+constexpr int refreshWarning = 38;
+
+CascadeOutcome failAndRollback(int warning, const files::DataFile &file)
+{
+    SaveErrorAndRollback();
+    return CascadeOutcome::failed(warning, file.label());
+}
+
+std::vector<LinkValue> savedValues(const Relation &relation)
+{
+    auto &saved = SavedLinkKeys::ofCurrentContext();
+    std::vector<LinkValue> values;
+    for (int field : relation.parentFields)
+        values.push_back(saved.value(*relation.parent, field));
+    return values;
+}
+
+// A new value that the children's field cannot hold is refused while the parent
+// has children that would have to take it.
+CascadeOutcome refusalOfNarrowing(const Relation &relation)
+{
+    if (relation.narrowingRefusal.isEmpty() || !UpdateCascade::linkChanged(relation))
+        return CascadeOutcome::done();
+    const auto values = ChildScan::parentValues(relation);
+    bool fits = true;
+    for (size_t i = 0; i < values.size(); ++i)
+        fits = fits && values[i].fits(relation.child->record(), relation.childFields[i]);
+    if (fits)
+        return CascadeOutcome::done();
+    std::vector<qint64> children;
+    if (!ChildScan::positions(relation, savedValues(relation), children))
+        return failAndRollback(accessWarning, *relation.child);
+    if (children.empty())
+        return CascadeOutcome::done();
+    files::rollback();
+    CascadeOutcome refused;
+    refused.result = 1;
+    refused.notice = relation.narrowingRefusal;
+    return refused;
+}
+
+// A store that was rolled back after it succeeded leaves the instance expecting its
+// own change: watch the stored record again and give the caller's values back.
+void watchAgain(const CascadeMember &member, const QByteArray &position)
+{
+    files::RecordBase &buffer = member.file->record();
+    const BufferSnapshot wanted(buffer);
+    member.file->watch();
+    member.reget(position);
+    wanted.restore(buffer);
+}
+
+} // namespace
+
+bool UpdateCascade::linkChanged(const Relation &relation)
+{
+    auto &saved = SavedLinkKeys::ofCurrentContext();
+    for (int field : relation.parentFields)
+        if (!(LinkValue::read(relation.parent->record(), field) ==
+              saved.value(*relation.parent, field)))
+            return true;
+    return false;
+}
+
+CascadeOutcome UpdateCascade::run(const CascadeMember &member, bool showRefreshNotice)
+{
+    files::DataFile &file = *member.file;
+    const auto &table = RelationTable::instance();
+    std::vector<files::DataFile *> covered{&file};
+    for (auto *child : table.transactionFiles(file))
+        covered.push_back(child);
+
+    if (!files::logout(lockTimeoutSeconds, covered)) {
+        SaveErrorAndRollback();
+        return CascadeOutcome::failed(transactionWarning, QStringLiteral("Update"), file.label());
+    }
+    const QByteArray position = member.position();
+    KeptPosition::ofCurrentContext().position = position;
+
+    const auto relations = table.relationsOf(file);
+    for (const Relation *relation : relations) {
+        auto refused = refusalOfNarrowing(*relation);
+        if (refused.result != 0)
+            return refused;
+    }
+
+    if (!file.put()) {
+        SaveErrorAndRollback();
+        if (SavedFileError::ofCurrentContext().code != files::ChangedByOtherStation)
+            return CascadeOutcome::failed(updateWarning, file.label());
+        file.watch();
+        if (!member.reget(position)) // removed by the other station
+            return CascadeOutcome::failed(accessWarning, file.label());
+        // The children now hang on the stored values: compare the next store with them.
+        SavedLinkKeys::ofCurrentContext().save(file);
+        CascadeOutcome changed;
+        changed.result = 2;
+        changed.warning = showRefreshNotice ? refreshWarning : updateWarning;
+        if (!showRefreshNotice)
+            changed.text1 = file.label();
+        return changed;
+    }
+
+    for (const Relation *relation : relations) {
+        if (!linkChanged(*relation))
+            continue;
+        auto outcome = updateChildren(*relation);
+        if (outcome.result != 0) {
+            watchAgain(member, position);
+            return outcome;
+        }
+    }
+    if (!files::commit()) {
+        auto outcome = failAndRollback(updateWarning, file);
+        watchAgain(member, position);
+        return outcome;
+    }
+    return CascadeOutcome::done();
+}
+
+CascadeOutcome UpdateCascade::updateChildren(const Relation &relation)
+{
+    files::DataFile &child = *relation.child;
+    const auto newValues = ChildScan::parentValues(relation);
+    std::vector<qint64> positions;
+    if (!ChildScan::positions(relation, savedValues(relation), positions))
+        return failAndRollback(accessWarning, child);
+
+    const auto &table = RelationTable::instance();
+    const bool childIsParent = table.isParent(child);
+    const auto grandchildren = table.relationsOf(child);
+    auto &saved = SavedLinkKeys::ofCurrentContext();
+    for (qint64 at : positions) {
+        if (!child.getPosition(at))
+            return failAndRollback(accessWarning, child);
+        if (childIsParent)
+            saved.save(child);
+        for (size_t i = 0; i < newValues.size(); ++i) {
+            if (!newValues[i].write(child.record(), relation.childFields[i])) {
+                files::rollback();
+                CascadeOutcome refused;
+                refused.result = 1;
+                refused.notice = relation.narrowingRefusal.isEmpty()
+                                     ? QStringLiteral("O valor do vínculo não cabe no arquivo ") +
+                                           child.label() + u'.'
+                                     : relation.narrowingRefusal;
+                return refused;
+            }
+        }
+        for (const Relation *below : grandchildren) {
+            if (!linkChanged(*below))
+                continue;
+            auto outcome = updateChildren(*below);
+            if (outcome.result != 0)
+                return outcome;
+        }
+        if (!child.put())
+            return failAndRollback(updateWarning, child);
+    }
+    return CascadeOutcome::done();
+}
+
+} // namespace data
