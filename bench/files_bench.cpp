@@ -95,22 +95,22 @@ void prepareFiles()
         return;
     done = true;
     QDir().mkpath(benchFolder());
-    struct Spec
+    struct BenchFile
     {
         files::DataFile *file;
         const char *name;
         int count;
     };
-    for (auto spec :
-         {Spec{&MOV, "MOV", recordCount}, Spec{&F1, "F1", smallCount}, Spec{&F2, "F2", smallCount},
-          Spec{&F3, "F3", smallCount}, Spec{&F4, "F4", smallCount}}) {
-        spec.file->setName(benchFolder() + u'/' + QLatin1String(spec.name));
-        if (spec.file->open() && spec.file->records() == spec.count)
+    for (auto bench :
+         {BenchFile{&MOV, "MOV", recordCount}, BenchFile{&F1, "F1", smallCount}, BenchFile{&F2, "F2", smallCount},
+          BenchFile{&F3, "F3", smallCount}, BenchFile{&F4, "F4", smallCount}}) {
+        bench.file->setName(benchFolder() + u'/' + QLatin1String(bench.name));
+        if (bench.file->open() && bench.file->records() == bench.count)
             continue;
-        spec.file->close();
-        spec.file->create();
-        fill(*spec.file, spec.count);
-        spec.file->open();
+        bench.file->close();
+        bench.file->create();
+        fill(*bench.file, bench.count);
+        bench.file->open();
     }
 }
 

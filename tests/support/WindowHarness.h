@@ -34,7 +34,7 @@ public:
     // Lets the event loop run for a while (to see that something does not happen).
     void settle(int milliseconds = 100);
 
-    // A shown widget with this object name (the specification's control names, such as
+    // A shown widget with this object name (the control names the windows declare, such as
     // "?OK"), in the window opened last when there are several; waits for it to appear.
     template <class T = QWidget> T *find(const QString &name, int milliseconds = timeout)
     {

@@ -17,13 +17,13 @@ QString installedFamily(const QString &family)
     return family.trimmed();
 }
 
-QFont toQFont(const FontSpec &spec)
+QFont toQFont(const FontSpec &fontSpec)
 {
-    QFont font(installedFamily(spec.family));
-    font.setPointSizeF(spec.pointSize > 0 ? spec.pointSize : 10);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(installedFamily(fontSpec.family));
+    font.setPointSizeF(fontSpec.pointSize > 0 ? fontSpec.pointSize : 10);
+    font.setBold(fontSpec.bold);
+    font.setItalic(fontSpec.italic);
+    font.setUnderline(fontSpec.underline);
     // Same glyph positions on screen, printer and PDF.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferOutline);

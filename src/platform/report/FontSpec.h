@@ -22,7 +22,7 @@ struct FontSpec
 // Courier New -> Liberation Mono. Other names stand as they are.
 QString installedFamily(const QString &family);
 
-// The QFont for a spec, sized in points for the device it is painted on.
-QFont toQFont(const FontSpec &spec);
+// The QFont for a font description, sized in points for the device it is painted on.
+QFont toQFont(const FontSpec &fontSpec);
 
 } // namespace report

@@ -54,11 +54,11 @@ public:
     double width(double w) const { return w > 0 ? w * m_scaleX : m_hairline; }
 
     // Consecutive items mostly share a font; resolving one costs more than drawing.
-    const QFont &font(const FontSpec &spec)
+    const QFont &font(const FontSpec &wanted)
     {
-        if (!m_font || !(m_fontSpec == spec)) {
-            m_fontSpec = spec;
-            m_font = m_device ? QFont(toQFont(spec), m_device) : toQFont(spec);
+        if (!m_font || !(m_fontSpec == wanted)) {
+            m_fontSpec = wanted;
+            m_font = m_device ? QFont(toQFont(wanted), m_device) : toQFont(wanted);
             m_metrics.emplace(*m_font);
         }
         return *m_font;
