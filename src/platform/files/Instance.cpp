@@ -694,7 +694,7 @@ bool Instance::beginWrite()
     if (!hooks())
         return true;
     if (m_connection->inTransaction()) {
-        if (!m_connection->exec("SAVEPOINT trev_write"))
+        if (!m_connection->savepoint())
             return false;
         m_writeOwnsTransaction = false;
     } else {
@@ -716,7 +716,7 @@ bool Instance::endWrite(bool ok)
     --m_writeDepth;
     const bool own = m_writeOwnsTransaction;
     if (ok) {
-        ok = own ? m_connection->commit() : m_connection->exec("RELEASE trev_write");
+        ok = own ? m_connection->commit() : m_connection->releaseSavepoint();
         if (ok)
             return true;
     }
@@ -724,7 +724,7 @@ bool Instance::endWrite(bool ok)
     if (own)
         m_connection->rollback();
     else
-        m_connection->exec("ROLLBACK TO trev_write; RELEASE trev_write");
+        m_connection->rollbackToSavepoint();
     keep.restore();
     return false;
 }
@@ -857,9 +857,21 @@ bool Instance::put()
         }
     }
     if (ok) {
+        const qint64 previousCurrent = m_currentChanges;
+        const qint64 previousWatched = m_watchedChanges;
         m_currentChanges = (watched ? m_watchedChanges : m_currentChanges) + 1;
         if (watched)
             m_watchedChanges = m_currentChanges;
+        // Rolled back, the row keeps its old counter: expect that one again.
+        m_connection->onRollback([this, alive = std::weak_ptr<bool>(m_alive), position = m_current,
+                                  changes = m_currentChanges, previousCurrent, previousWatched] {
+            if (!alive.lock())
+                return;
+            if (m_current == position && m_currentChanges == changes)
+                m_currentChanges = previousCurrent;
+            if (m_watchedPosition == position && m_watchedChanges == changes)
+                m_watchedChanges = previousWatched;
+        });
         clearError();
         if (auto *h = hooks(); h && !h->afterUpdate(m_file, *stored, *m_record))
             ok = false;

@@ -121,6 +121,7 @@ private:
     std::unique_ptr<FileHooks> m_hooks;
     bool m_hooksMade = false;
     int m_writeDepth = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for undo actions
     bool m_writeOwnsTransaction = false;
 };
 
