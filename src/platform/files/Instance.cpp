@@ -196,7 +196,7 @@ bool Instance::close()
     return true;
 }
 
-bool Instance::create()
+bool Instance::create(bool replaceExisting)
 {
     const auto where = FileName::resolve(nameOf(m_file));
     if (!QFileInfo(where.folder).isDir()) {
@@ -206,6 +206,10 @@ bool Instance::create()
     }
     const auto opens = registry::opens(where.database, where.table);
     if (opens.shared + opens.exclusive > 0) {
+        if (!replaceExisting) { // open here, so it exists
+            clearError();
+            return true;
+        }
         setError(AccessDenied);
         setErrorFile(m_file.label());
         return false;
@@ -214,37 +218,45 @@ bool Instance::create()
     if (!c)
         return false;
     const TableSchema schema(m_file.layout(), where.table);
-    if (!c->inTransaction() && !c->begin(Connection::defaultLockTimeoutMs))
+    // Inside a transaction already (the user's, or a write whose hook creates a file):
+    // a savepoint, so that the writer's transaction stays open and whole.
+    const bool ownTransaction = !c->inTransaction();
+    if (ownTransaction ? !c->begin(Connection::defaultLockTimeoutMs) : !c->savepoint())
         return false;
-    const bool ownTransaction = !c->userTransaction();
     bool ok = ensureLayoutsTable(*c);
-    if (ok && tableExists(*c, where.table))
-        ok = c->exec(("DROP TABLE " + schema.quotedTable()).constData());
-    ok = ok && c->exec(schema.createTable().constData());
-    for (const auto &key : schema.keys())
-        if (ok && key.usable)
-            ok = c->exec(key.createIndex.constData());
-    if (ok) {
-        auto *s = c->prepare("INSERT OR REPLACE INTO _layouts(name, layout) VALUES(?1, ?2)");
-        ok = s != nullptr;
+    bool exists = ok && tableExists(*c, where.table);
+    if (exists && !replaceExisting) {
+        // Made by another station meanwhile: nothing to do.
+    } else {
+        if (exists)
+            ok = c->exec(("DROP TABLE " + schema.quotedTable()).constData());
+        ok = ok && c->exec(schema.createTable().constData());
+        for (const auto &key : schema.keys())
+            if (ok && key.usable)
+                ok = c->exec(key.createIndex.constData());
         if (ok) {
-            StatementScope scope(s);
-            const auto table = where.table.toUtf8();
-            const auto layout = m_file.layout().signature().toUtf8();
-            sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 2, layout.constData(), int(layout.size()), SQLITE_TRANSIENT);
-            const int rc = sqlite3_step(s);
-            ok = rc == SQLITE_DONE || failFromSqlite(rc, c->db(), m_file.label());
+            auto *s = c->prepare("INSERT OR REPLACE INTO _layouts(name, layout) VALUES(?1, ?2)");
+            ok = s != nullptr;
+            if (ok) {
+                StatementScope scope(s);
+                const auto table = where.table.toUtf8();
+                const auto layout = m_file.layout().signature().toUtf8();
+                sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, 2, layout.constData(), int(layout.size()), SQLITE_TRANSIENT);
+                const int rc = sqlite3_step(s);
+                ok = rc == SQLITE_DONE || failFromSqlite(rc, c->db(), m_file.label());
+            }
         }
     }
-    if (ownTransaction) {
-        if (ok)
-            ok = c->commit();
-        if (!ok) {
-            ErrorKeeper keep;
+    if (ok)
+        ok = ownTransaction ? c->commit() : c->releaseSavepoint();
+    if (!ok) {
+        ErrorKeeper keep;
+        if (ownTransaction)
             c->rollback();
-            keep.restore();
-        }
+        else
+            c->rollbackToSavepoint();
+        keep.restore();
     }
     registry::bumpReadGeneration();
     if (ok)

@@ -26,7 +26,7 @@ public:
 
     bool isOpen() const { return m_open; }
     bool open(int mode);
-    bool create();
+    bool create(bool replaceExisting); // false: keeps a table that exists already
     bool close();
     bool removeFile();
     bool renameFile(const QString &newName);
