@@ -10,7 +10,7 @@ void openOrCreate(files::DataFile &file)
 {
     if (file.open())
         return;
-    if (files::errorCode() == files::FileNotFound && file.create())
+    if (files::errorCode() == files::FileNotFound && file.createIfMissing())
         file.open();
 }
 

@@ -8,7 +8,7 @@ bool OpenAuditFile()
 {
     if (Audit.useCount() == 0 && !Audit.isOpen()) {
         if (!Audit.open(files::ReadWriteShared) && files::errorCode() == files::FileNotFound &&
-            Audit.create())
+            Audit.createIfMissing())
             Audit.open(files::ReadWriteShared);
     }
     // Counted only once open, so that a failed open is tried again next time.

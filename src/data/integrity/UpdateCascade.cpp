@@ -1,6 +1,5 @@
 #include "data/integrity/UpdateCascade.h"
 
-#include "data/integrity/BufferSnapshot.h"
 #include "data/integrity/CascadeMember.h"
 #include "data/integrity/ChildScan.h"
 #include "data/integrity/KeptPosition.h"
@@ -61,17 +60,6 @@ CascadeOutcome refusalOfNarrowing(const Relation &relation)
     return refused;
 }
 
-// A store that was rolled back after it succeeded leaves the instance expecting its
-// own change: watch the stored record again and give the caller's values back.
-void watchAgain(const CascadeMember &member, const QByteArray &position)
-{
-    files::RecordBase &buffer = member.file->record();
-    const BufferSnapshot wanted(buffer);
-    member.file->watch();
-    member.reget(position);
-    wanted.restore(buffer);
-}
-
 } // namespace
 
 bool UpdateCascade::linkChanged(const Relation &relation)
@@ -127,16 +115,11 @@ CascadeOutcome UpdateCascade::run(const CascadeMember &member, bool showRefreshN
         if (!linkChanged(*relation))
             continue;
         auto outcome = updateChildren(*relation);
-        if (outcome.result != 0) {
-            watchAgain(member, position);
+        if (outcome.result != 0)
             return outcome;
-        }
     }
-    if (!files::commit()) {
-        auto outcome = failAndRollback(updateWarning, file);
-        watchAgain(member, position);
-        return outcome;
-    }
+    if (!files::commit())
+        return failAndRollback(updateWarning, file);
     return CascadeOutcome::done();
 }
 

@@ -27,7 +27,7 @@ void DataFileOpenTarget::recover()
 
 int DataFileOpenTarget::create()
 {
-    return result(m_file.create());
+    return result(m_file.createIfMissing());
 }
 
 int DataFileOpenTarget::buildKeys()

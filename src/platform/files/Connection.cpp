@@ -34,6 +34,8 @@ Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(p
 
 Connection::~Connection()
 {
+    m_undo.clear(); // whatever they would restore may be gone already
+    m_savepoints.clear();
     if (inTransaction())
         rollback();
     for (auto *statement : std::as_const(m_statements))
@@ -104,12 +106,16 @@ bool Connection::begin(int timeoutMs)
 
 bool Connection::commit()
 {
-    if (!inTransaction()) {
+    if (!inTransaction()) { // nothing open, or SQLite already rolled it back
+        m_savepoints.clear();
+        runUndo(0);
         releaseWriteLock();
         return true;
     }
     if (!exec("COMMIT"))
         return false;
+    m_undo.clear();
+    m_savepoints.clear();
     releaseWriteLock();
     return true;
 }
@@ -118,8 +124,55 @@ void Connection::rollback()
 {
     if (inTransaction())
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_savepoints.clear();
+    runUndo(0);
     releaseWriteLock();
     registry::bumpReadGeneration();
+}
+
+bool Connection::savepoint()
+{
+    if (!exec("SAVEPOINT trev_write"))
+        return false;
+    m_savepoints.push_back(m_undo.size());
+    return true;
+}
+
+bool Connection::releaseSavepoint()
+{
+    if (!exec("RELEASE trev_write"))
+        return false;
+    if (!m_savepoints.empty())
+        m_savepoints.pop_back();
+    return true;
+}
+
+void Connection::rollbackToSavepoint()
+{
+    sqlite3_exec(m_db, "ROLLBACK TO trev_write; RELEASE trev_write", nullptr, nullptr, nullptr);
+    size_t from = 0;
+    if (!m_savepoints.empty()) {
+        from = m_savepoints.back();
+        m_savepoints.pop_back();
+    }
+    runUndo(from);
+    registry::bumpReadGeneration();
+}
+
+void Connection::onRollback(std::function<void()> undo)
+{
+    if (inTransaction())
+        m_undo.push_back(std::move(undo));
+}
+
+void Connection::runUndo(size_t from)
+{
+    // Latest first, so that an older value is the one that stays.
+    while (m_undo.size() > from) {
+        auto undo = std::move(m_undo.back());
+        m_undo.pop_back();
+        undo();
+    }
 }
 
 bool Connection::inTransaction() const

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,6 +39,17 @@ public:
     bool commit();
     void rollback();
     bool inTransaction() const;
+
+    // A savepoint inside the open transaction; rolling back to it also runs the undo
+    // actions registered since, releasing it keeps them for the outer transaction.
+    bool savepoint();
+    bool releaseSavepoint();
+    void rollbackToSavepoint();
+
+    // Run when the transaction that is open now (or the savepoint around it) rolls
+    // back, dropped on commit: puts in-memory state back to what the data says again.
+    // Does nothing outside a transaction.
+    void onRollback(std::function<void()> undo);
     bool userTransaction() const { return m_userTransaction; }
     void setUserTransaction(bool on) { m_userTransaction = on; }
 
@@ -46,6 +59,7 @@ private:
     Connection(sqlite3 *db, QString path);
     static int busyHandler(void *self, int count);
     void releaseWriteLock();
+    void runUndo(size_t from);
 
     sqlite3 *m_db;
     QString m_path;
@@ -53,6 +67,8 @@ private:
     int m_lockTimeoutMs = defaultLockTimeoutMs;
     std::chrono::steady_clock::time_point m_busySince;
     bool m_userTransaction = false;
+    std::vector<std::function<void()>> m_undo;
+    std::vector<size_t> m_savepoints; // m_undo's size when each open savepoint began
 };
 
 // Resets its statement when it goes out of scope: no statement stays stepped after a

@@ -113,7 +113,12 @@ bool DataFile::open(int mode)
 
 bool DataFile::create()
 {
-    return instance().create();
+    return instance().create(true);
+}
+
+bool DataFile::createIfMissing()
+{
+    return instance().create(false);
 }
 
 bool DataFile::close()

@@ -79,6 +79,9 @@ public:
 
     bool open(int mode = ReadWriteShared); // error 2 when missing, 47 on another layout
     bool create(); // empty, with its keys; replaces a file of that name not open in this process
+    // Creates the file only when no table of that name exists (another station may have
+    // just made it); an existing one is left as it is, with its data.
+    bool createIfMissing();
     bool close();
     bool removeFile();                             // REMOVE: the file must not be open
     static bool removeByName(const QString &name); // REMOVE of a file known only by its NAME

@@ -196,7 +196,7 @@ bool Instance::close()
     return true;
 }
 
-bool Instance::create()
+bool Instance::create(bool replaceExisting)
 {
     const auto where = FileName::resolve(nameOf(m_file));
     if (!QFileInfo(where.folder).isDir()) {
@@ -206,6 +206,10 @@ bool Instance::create()
     }
     const auto opens = registry::opens(where.database, where.table);
     if (opens.shared + opens.exclusive > 0) {
+        if (!replaceExisting) { // open here, so it exists
+            clearError();
+            return true;
+        }
         setError(AccessDenied);
         setErrorFile(m_file.label());
         return false;
@@ -214,37 +218,45 @@ bool Instance::create()
     if (!c)
         return false;
     const TableSchema schema(m_file.layout(), where.table);
-    if (!c->inTransaction() && !c->begin(Connection::defaultLockTimeoutMs))
+    // Inside a transaction already (the user's, or a write whose hook creates a file):
+    // a savepoint, so that the writer's transaction stays open and whole.
+    const bool ownTransaction = !c->inTransaction();
+    if (ownTransaction ? !c->begin(Connection::defaultLockTimeoutMs) : !c->savepoint())
         return false;
-    const bool ownTransaction = !c->userTransaction();
     bool ok = ensureLayoutsTable(*c);
-    if (ok && tableExists(*c, where.table))
-        ok = c->exec(("DROP TABLE " + schema.quotedTable()).constData());
-    ok = ok && c->exec(schema.createTable().constData());
-    for (const auto &key : schema.keys())
-        if (ok && key.usable)
-            ok = c->exec(key.createIndex.constData());
-    if (ok) {
-        auto *s = c->prepare("INSERT OR REPLACE INTO _layouts(name, layout) VALUES(?1, ?2)");
-        ok = s != nullptr;
+    bool exists = ok && tableExists(*c, where.table);
+    if (exists && !replaceExisting) {
+        // Made by another station meanwhile: nothing to do.
+    } else {
+        if (exists)
+            ok = c->exec(("DROP TABLE " + schema.quotedTable()).constData());
+        ok = ok && c->exec(schema.createTable().constData());
+        for (const auto &key : schema.keys())
+            if (ok && key.usable)
+                ok = c->exec(key.createIndex.constData());
         if (ok) {
-            StatementScope scope(s);
-            const auto table = where.table.toUtf8();
-            const auto layout = m_file.layout().signature().toUtf8();
-            sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 2, layout.constData(), int(layout.size()), SQLITE_TRANSIENT);
-            const int rc = sqlite3_step(s);
-            ok = rc == SQLITE_DONE || failFromSqlite(rc, c->db(), m_file.label());
+            auto *s = c->prepare("INSERT OR REPLACE INTO _layouts(name, layout) VALUES(?1, ?2)");
+            ok = s != nullptr;
+            if (ok) {
+                StatementScope scope(s);
+                const auto table = where.table.toUtf8();
+                const auto layout = m_file.layout().signature().toUtf8();
+                sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(s, 2, layout.constData(), int(layout.size()), SQLITE_TRANSIENT);
+                const int rc = sqlite3_step(s);
+                ok = rc == SQLITE_DONE || failFromSqlite(rc, c->db(), m_file.label());
+            }
         }
     }
-    if (ownTransaction) {
-        if (ok)
-            ok = c->commit();
-        if (!ok) {
-            ErrorKeeper keep;
+    if (ok)
+        ok = ownTransaction ? c->commit() : c->releaseSavepoint();
+    if (!ok) {
+        ErrorKeeper keep;
+        if (ownTransaction)
             c->rollback();
-            keep.restore();
-        }
+        else
+            c->rollbackToSavepoint();
+        keep.restore();
     }
     registry::bumpReadGeneration();
     if (ok)
@@ -694,7 +706,7 @@ bool Instance::beginWrite()
     if (!hooks())
         return true;
     if (m_connection->inTransaction()) {
-        if (!m_connection->exec("SAVEPOINT trev_write"))
+        if (!m_connection->savepoint())
             return false;
         m_writeOwnsTransaction = false;
     } else {
@@ -716,7 +728,7 @@ bool Instance::endWrite(bool ok)
     --m_writeDepth;
     const bool own = m_writeOwnsTransaction;
     if (ok) {
-        ok = own ? m_connection->commit() : m_connection->exec("RELEASE trev_write");
+        ok = own ? m_connection->commit() : m_connection->releaseSavepoint();
         if (ok)
             return true;
     }
@@ -724,7 +736,7 @@ bool Instance::endWrite(bool ok)
     if (own)
         m_connection->rollback();
     else
-        m_connection->exec("ROLLBACK TO trev_write; RELEASE trev_write");
+        m_connection->rollbackToSavepoint();
     keep.restore();
     return false;
 }
@@ -857,9 +869,21 @@ bool Instance::put()
         }
     }
     if (ok) {
+        const qint64 previousCurrent = m_currentChanges;
+        const qint64 previousWatched = m_watchedChanges;
         m_currentChanges = (watched ? m_watchedChanges : m_currentChanges) + 1;
         if (watched)
             m_watchedChanges = m_currentChanges;
+        // Rolled back, the row keeps its old counter: expect that one again.
+        m_connection->onRollback([this, alive = std::weak_ptr<bool>(m_alive), position = m_current,
+                                  changes = m_currentChanges, previousCurrent, previousWatched] {
+            if (!alive.lock())
+                return;
+            if (m_current == position && m_currentChanges == changes)
+                m_currentChanges = previousCurrent;
+            if (m_watchedPosition == position && m_watchedChanges == changes)
+                m_watchedChanges = previousWatched;
+        });
         clearError();
         if (auto *h = hooks(); h && !h->afterUpdate(m_file, *stored, *m_record))
             ok = false;

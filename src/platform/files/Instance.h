@@ -26,7 +26,7 @@ public:
 
     bool isOpen() const { return m_open; }
     bool open(int mode);
-    bool create();
+    bool create(bool replaceExisting); // false: keeps a table that exists already
     bool close();
     bool removeFile();
     bool renameFile(const QString &newName);
@@ -121,6 +121,7 @@ private:
     std::unique_ptr<FileHooks> m_hooks;
     bool m_hooksMade = false;
     int m_writeDepth = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for undo actions
     bool m_writeOwnsTransaction = false;
 };
 

@@ -1,0 +1,77 @@
+#include "FilesFixture.h"
+
+namespace {
+
+using CreateTest = FilesTest;
+
+bool g_createLogInHook = false;
+
+// Creates LOG from inside ITEM's write, then refuses the write.
+struct CreatingHooks : files::FileHooks
+{
+    bool afterInsert(files::DataFile &, const files::RecordBase &) override
+    {
+        if (!g_createLogInHook)
+            return true;
+        if (!LOG.create())
+            return false;
+        files::setError(files::DriverError, QStringLiteral("recusado"));
+        return false;
+    }
+};
+
+TEST_F(CreateTest, CreateIfMissingKeepsAnExistingFileAndItsData)
+{
+    ASSERT_TRUE(addItem(1, u"A"_s));
+    ITEM.close();
+    ASSERT_TRUE(ITEM.createIfMissing()) << files::error().toStdString();
+    ASSERT_TRUE(ITEM.open());
+    EXPECT_EQ(ITEM.records(), 1);
+    // Open in this process: it exists, so there is nothing to do either.
+    EXPECT_TRUE(ITEM.createIfMissing());
+    EXPECT_EQ(ITEM.records(), 1);
+}
+
+TEST_F(CreateTest, CreateIfMissingMakesAMissingFileAndCreateStillReplaces)
+{
+    EXPECT_FALSE(LOG.open());
+    ASSERT_TRUE(LOG.createIfMissing()) << files::error().toStdString();
+    ASSERT_TRUE(LOG.open());
+    LOG.rec().CODIGO = 5;
+    ASSERT_TRUE(LOG.add());
+    LOG.close();
+
+    ASSERT_TRUE(LOG.create());
+    ASSERT_TRUE(LOG.open());
+    EXPECT_EQ(LOG.records(), 0);
+}
+
+TEST_F(CreateTest, CreateInsideAUserTransactionIsRolledBackWithIt)
+{
+    files::Transaction tx({&ITEM}, 2);
+    ASSERT_TRUE(tx.active());
+    ASSERT_TRUE(addItem(1, u"A"_s));
+    ASSERT_TRUE(LOG.create()) << files::error().toStdString();
+    EXPECT_TRUE(files::inTransaction());
+    ASSERT_TRUE(addItem(2, u"B"_s)); // still inside the transaction
+    tx.rollback();
+    EXPECT_EQ(ITEM.records(), 0);
+    EXPECT_FALSE(LOG.open());
+    EXPECT_EQ(files::errorCode(), files::FileNotFound);
+}
+
+TEST_F(CreateTest, CreateFromAHookLeavesTheWriteWhole)
+{
+    ITEM.setHooks<CreatingHooks>();
+    g_createLogInHook = true;
+    EXPECT_FALSE(addItem(1, u"A"_s));
+    g_createLogInHook = false;
+    EXPECT_EQ(files::errorCode(), files::DriverError);
+    EXPECT_EQ(ITEM.records(), 0); // the refused insert was not committed early
+    EXPECT_FALSE(LOG.open());
+    // And the connection is usable for the next write.
+    EXPECT_TRUE(addItem(2, u"B"_s)) << files::error().toStdString();
+    EXPECT_EQ(ITEM.records(), 1);
+}
+
+} // namespace
