@@ -81,9 +81,7 @@ FileHooks *Instance::hooks()
 bool Instance::fail(int rc)
 {
     if (rc == SQLITE_MISMATCH) { // refused before SQLite saw it
-        setError(DriverError, QStringLiteral("Valor decimal inválido no registro"));
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(DriverError, QStringLiteral("Valor decimal inválido no registro"));
     }
     return failFromSqlite(rc, m_connection ? m_connection->db() : nullptr, m_file.label());
 }
@@ -91,14 +89,10 @@ bool Instance::fail(int rc)
 bool Instance::checkOpen(bool writing)
 {
     if (!m_open) {
-        setError(FileNotOpen);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(FileNotOpen);
     }
     if (writing && (m_mode & 0x0F) == 0) {
-        setError(AccessDenied);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(AccessDenied);
     }
     return true;
 }
@@ -108,20 +102,14 @@ bool Instance::checkOpen(bool writing)
 bool Instance::open(int mode)
 {
     if (m_open) {
-        setError(FileAlreadyOpen);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(FileAlreadyOpen);
     }
     const auto where = FileName::resolve(nameOf(m_file));
     if (!QFileInfo(where.folder).isDir()) {
-        setError(PathNotFound);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(PathNotFound);
     }
     if (!QFileInfo::exists(where.database)) {
-        setError(FileNotFound);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(FileNotFound);
     }
     auto *c = m_owner.connection(where.database, false);
     if (!c)
@@ -129,35 +117,27 @@ bool Instance::open(int mode)
     auto &opens = registry::opens(where.database, where.table);
     const bool exclusive = (mode & 0xF0) == 0x10;
     if (opens.exclusive > 0 || (exclusive && opens.shared > 0)) {
-        setError(AccessDenied);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(AccessDenied);
     }
     {
         auto *s = c->prepare("SELECT layout FROM _layouts WHERE name=?1");
         if (!s) { // no layouts recorded: a database that this engine did not make
             if (errorCode() != InvalidDataFile)
-                setError(tableExists(*c, where.table) ? InvalidDataFile : FileNotFound);
-            setErrorFile(m_file.label());
-            return false;
+                return failWith(tableExists(*c, where.table) ? InvalidDataFile : FileNotFound);
         }
         StatementScope scope(s);
         const auto table = where.table.toUtf8();
         sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) {
-            setError(tableExists(*c, where.table) ? InvalidDataFile : FileNotFound);
-            setErrorFile(m_file.label());
-            return false;
+            return failWith(tableExists(*c, where.table) ? InvalidDataFile : FileNotFound);
         }
         if (rc != SQLITE_ROW)
             return failFromSqlite(rc, c->db(), m_file.label());
         const auto stored = QString::fromUtf8(
             reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
         if (stored != m_file.layout().signature()) {
-            setError(LayoutMismatch);
-            setErrorFile(m_file.label());
-            return false;
+            return failWith(LayoutMismatch);
         }
     }
     m_connection = c;
@@ -200,9 +180,7 @@ bool Instance::create(bool replaceExisting)
 {
     const auto where = FileName::resolve(nameOf(m_file));
     if (!QFileInfo(where.folder).isDir()) {
-        setError(PathNotFound);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(PathNotFound);
     }
     const auto opens = registry::opens(where.database, where.table);
     if (opens.shared + opens.exclusive > 0) {
@@ -210,9 +188,7 @@ bool Instance::create(bool replaceExisting)
             clearError();
             return true;
         }
-        setError(AccessDenied);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(AccessDenied);
     }
     auto *c = m_owner.connection(where.database, true);
     if (!c)
@@ -331,9 +307,7 @@ bool Instance::removeByName(const QString &name)
 bool Instance::removeFile()
 {
     if (m_open) {
-        setError(AccessDenied);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(AccessDenied);
     }
     return removeByName(nameOf(m_file));
 }
@@ -344,28 +318,20 @@ bool Instance::renameFile(const QString &newName)
     const auto to = FileName::resolve(newName);
     const auto opens = registry::opens(from.database, from.table);
     if (m_open || opens.shared + opens.exclusive > 0 || from.database != to.database) {
-        setError(AccessDenied);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(AccessDenied);
     }
     if (!QFileInfo::exists(from.database)) {
-        setError(FileNotFound);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(FileNotFound);
     }
     auto *c = m_owner.connection(from.database, false);
     if (!c)
         return false;
     const bool ok = inWriteTransaction(*c, [&] {
         if (!tableExists(*c, from.table)) {
-            setError(FileNotFound);
-            setErrorFile(m_file.label());
-            return false;
+            return failWith(FileNotFound);
         }
         if (tableExists(*c, to.table) && from.table.compare(to.table, Qt::CaseInsensitive) != 0) {
-            setError(AccessDenied);
-            setErrorFile(m_file.label());
-            return false;
+            return failWith(AccessDenied);
         }
         // Index names carry the table's name: take them along.
         std::vector<std::pair<QString, QString>> indexes;
@@ -514,9 +480,7 @@ bool Instance::fetch(bool forward)
     m_ahead.clear();
     m_aheadIndex = 0;
     if ((forward && m_anchor == Anchor::End) || (!forward && m_anchor == Anchor::Start)) {
-        setError(RecordNotAvailable);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(RecordNotAvailable);
     }
     const bool fromEdge = m_anchor != Anchor::At;
     const auto *key = keySql(m_sequenceKey);
@@ -563,9 +527,7 @@ bool Instance::fetch(bool forward)
     m_aheadGeneration = registry::readGeneration();
     if (m_ahead.empty()) {
         m_anchor = forward ? Anchor::End : Anchor::Start;
-        setError(RecordNotAvailable);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(RecordNotAvailable);
     }
     return true;
 }
@@ -605,9 +567,7 @@ bool Instance::readByPosition(qint64 position, Row &row)
     sqlite3_bind_int64(s, 1, position);
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) {
-        setError(RecordNotFound);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(RecordNotFound);
     }
     if (rc != SQLITE_ROW)
         return fail(rc);
@@ -624,9 +584,7 @@ bool Instance::get(int keyIndex)
         return false;
     const auto *key = keySql(keyIndex);
     if (!key) {
-        setError(RecordNotFound);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(RecordNotFound);
     }
     auto *s = m_connection->prepare(key->equal);
     if (!s)
@@ -638,9 +596,7 @@ bool Instance::get(int keyIndex)
         sqlite3_bind_int64(s, int(key->columns.size()) + 2, 1);
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) {
-            setError(RecordNotFound);
-            setErrorFile(m_file.label());
-            return false;
+            return failWith(RecordNotFound);
         }
         if (rc != SQLITE_ROW)
             return fail(rc);
@@ -764,9 +720,7 @@ bool Instance::failDuplicate(qint64 ignoredPosition)
             }
         }
     }
-    setError(DuplicateKey);
-    setErrorFile(m_file.label());
-    return false;
+    return failWith(DuplicateKey);
 }
 
 bool Instance::add()
@@ -811,14 +765,29 @@ bool Instance::add()
     return true;
 }
 
+// The stored row as a record of this file, for the hooks' before-image.
+std::unique_ptr<RecordBase> Instance::recordOf(const Row &row) const
+{
+    auto record = m_file.newRecord();
+    record->setImage(row.image);
+    for (size_t m = 0; m < row.memos.size(); ++m)
+        record->setMemo(int(m), row.memos[m]);
+    return record;
+}
+
+bool Instance::failWith(int code, const QString &text)
+{
+    setError(code, text);
+    setErrorFile(m_file.label());
+    return false;
+}
+
 bool Instance::put()
 {
     if (!checkOpen(true))
         return false;
     if (m_current == 0) {
-        setError(RecordNotAvailable);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(RecordNotAvailable);
     }
     if (!beginWrite())
         return false;
@@ -835,10 +804,7 @@ bool Instance::put()
             setError(ChangedByOtherStation);
             ok = false;
         } else {
-            stored = m_file.newRecord();
-            stored->setImage(row.image);
-            for (size_t m = 0; m < row.memos.size(); ++m)
-                stored->setMemo(int(m), row.memos[m]);
+            stored = recordOf(row);
             ok = h->beforeUpdate(m_file, *stored, *m_record);
         }
     }
@@ -862,9 +828,7 @@ bool Instance::put()
                     fail(rc);
                 }
             } else if (sqlite3_changes(m_connection->db()) == 0) {
-                ok = false;
-                setError(watched ? ChangedByOtherStation : RecordNotAvailable);
-                setErrorFile(m_file.label());
+                ok = failWith(watched ? ChangedByOtherStation : RecordNotAvailable);
             }
         }
     }
@@ -899,9 +863,7 @@ bool Instance::deleteRecord()
     if (!checkOpen(true))
         return false;
     if (m_current == 0) {
-        setError(RecordNotAvailable);
-        setErrorFile(m_file.label());
-        return false;
+        return failWith(RecordNotAvailable);
     }
     if (!beginWrite())
         return false;
@@ -913,10 +875,7 @@ bool Instance::deleteRecord()
         if (!readByPosition(m_current, row)) {
             ok = false;
         } else {
-            stored = m_file.newRecord();
-            stored->setImage(row.image);
-            for (size_t m = 0; m < row.memos.size(); ++m)
-                stored->setMemo(int(m), row.memos[m]);
+            stored = recordOf(row);
             ok = h->beforeDelete(m_file, *stored);
         }
     }
@@ -933,9 +892,7 @@ bool Instance::deleteRecord()
             if (rc != SQLITE_DONE) {
                 ok = fail(rc);
             } else if (sqlite3_changes(m_connection->db()) == 0) {
-                ok = false;
-                setError(watched ? ChangedByOtherStation : RecordNotAvailable);
-                setErrorFile(m_file.label());
+                ok = failWith(watched ? ChangedByOtherStation : RecordNotAvailable);
             }
         }
     }
@@ -983,9 +940,7 @@ bool Instance::buildIndex(int key, const QString &components)
         }
         const int field = m_file.fieldIndex(part);
         if (field < 0) {
-            setError(DriverError, QStringLiteral("Campo desconhecido: ") + part);
-            setErrorFile(m_file.label());
-            return false;
+            return failWith(DriverError, QStringLiteral("Campo desconhecido: ") + part);
         }
         parts.push_back({field, descending});
     }

@@ -81,6 +81,9 @@ private:
     bool readByPosition(qint64 position, Row &row);
     bool failDuplicate(qint64 ignoredPosition);
     bool fail(int rc);
+    bool failWith(int code,
+                  const QString &text = {}); // sets the error with this file's name; always false
+    std::unique_ptr<RecordBase> recordOf(const Row &row) const;
     bool beginWrite();
     bool endWrite(bool ok);
     FileHooks *hooks();
