@@ -4,7 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup-deps.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTREV_TESTS=OFF -DTREV_BENCH=OFF
+generator=()
+if command -v ninja >/dev/null && [ ! -f build-release/Makefile ]; then
+  generator=(-G Ninja)
+fi
+cmake -S . -B build-release "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DTREV_TESTS=OFF -DTREV_BENCH=OFF
 cmake --build build-release -j "$(nproc)" --target trevolandime
 mkdir -p workdir
 cd workdir

@@ -28,13 +28,39 @@ endfunction()
 
 # trev_test(<name> DEPS <targets...>): one GoogleTest executable of every .cpp in
 # the current folder, with the shared QApplication main.
+#
+# Each test suite is one ctest entry: a process per test spent most of the run
+# starting Qt, while suites still run side by side. A last entry runs whatever
+# the scan did not see (a suite added since CMake last ran, or one named by a macro).
 function(trev_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE testsupport ${ARG_DEPS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                       TIMEOUT 300)
+
+  set(suite_pattern "^[ \t]*(TYPED_)?TEST(_F|_P)?[ \t]*\\([ \t]*([A-Za-z0-9_]+)")
+  set(suites "")
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "${suite_pattern}")
+    foreach(line ${lines})
+      string(REGEX MATCH "${suite_pattern}" match "${line}")
+      list(APPEND suites ${CMAKE_MATCH_3})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  list(SORT suites)
+
+  set(seen "")
+  foreach(suite ${suites})
+    set(filter "${suite}.*:${suite}/*:*/${suite}.*")
+    trev_add_test_entry(${name}.${suite} ${name} "${filter}")
+    string(APPEND seen ":${filter}")
+  endforeach()
+  trev_add_test_entry(${name}.others ${name} "-${seen}")
+endfunction()
+
+function(trev_add_test_entry entry executable filter)
+  add_test(NAME ${entry} COMMAND ${executable} --gtest_filter=${filter} --gtest_brief=1)
+  set_tests_properties(${entry} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

@@ -27,6 +27,8 @@ private:
     QByteArray m_bytes;
 };
 
+WorkFactor workFactor = WorkFactor::Interactive;
+
 QByteArray &dummyHash()
 {
     static QByteArray value = hash(QStringLiteral("-"));
@@ -41,10 +43,18 @@ QByteArray hash(const QString &password)
         return {};
     SecretBytes bytes(password);
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, bytes.data(), bytes.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    const bool minimal = workFactor == WorkFactor::Minimal;
+    const unsigned long long ops =
+        minimal ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t memory = minimal ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str(out, bytes.data(), bytes.size(), ops, memory) != 0)
         return {};
     return QByteArray(out);
+}
+
+void setWorkFactor(WorkFactor factor)
+{
+    workFactor = factor;
 }
 
 bool verify(const QByteArray &storedHash, const QString &password)

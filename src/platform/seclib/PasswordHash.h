@@ -15,6 +15,15 @@ bool verify(const QByteArray &storedHash, const QString &password);
 // as a wrong password.
 void verifyNothing(const QString &password);
 
+// The work each new hash costs: interactive limits unless a test asks for the
+// smallest ones (stored hashes carry their own limits, so verifying is unaffected).
+enum class WorkFactor
+{
+    Interactive,
+    Minimal
+};
+void setWorkFactor(WorkFactor factor);
+
 // Overwrites the text's characters before it is emptied.
 void wipe(QString &secret);
 void wipe(QByteArray &secret);

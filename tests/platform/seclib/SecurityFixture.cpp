@@ -1,8 +1,12 @@
 #include "SecurityFixture.h"
 
+#include "platform/seclib/PasswordHash.h"
+
 void SecurityFixture::SetUp()
 {
     TempFolderTest::SetUp();
+    // Interactive Argon2 limits cost most of these tests' time under the sanitizers.
+    seclib::PasswordHash::setWorkFactor(seclib::PasswordHash::WorkFactor::Minimal);
     seclib::SecuritySettings settings;
     settings.firstUserLogin = QStringLiteral("PHJ");
     settings.firstUserPassword = QStringLiteral("PHJ");
