@@ -8,7 +8,8 @@ generator=()
 if command -v ninja >/dev/null && [ ! -f build-release/Makefile ]; then
   generator=(-G Ninja)
 fi
-cmake -S . -B build-release "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DTREV_TESTS=OFF -DTREV_BENCH=OFF
+cmake -S . -B build-release "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DTREV_TESTS=OFF -DTREV_BENCH=OFF \
+  -DCMAKE_UNITY_BUILD=ON
 cmake --build build-release -j "$(nproc)" --target trevolandime
 mkdir -p workdir
 cd workdir

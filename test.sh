@@ -9,7 +9,10 @@ if command -v ninja >/dev/null && [ ! -f build/Makefile ]; then
   generator=(-G Ninja)
 fi
 started=$(date +%s)
-cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DTREV_SANITIZE=ON
+# One compile per batch of files (unity build) and line tables only for the
+# sanitizers' stack traces: about half the compile time of a cold build.
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DTREV_SANITIZE=ON \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build build -j "$jobs"
 built=$(date +%s)
 export QT_QPA_PLATFORM=offscreen

@@ -7,26 +7,18 @@
 
 namespace ui {
 
-namespace {
-
-constexpr int64_t green = 65280;
-constexpr int64_t red = 255;
-constexpr int64_t black = 0;
-
-} // namespace
-
 ProgressBarClass::Colors ProgressBarClass::colorsFor(const QString &processName)
 {
     static const QStringList onRed = {"ExcluiComprasPeriodo", "ExcluiSaidasPeriodo",
                                       "ExcluiAcertosPeriodo", "ExcluiProdutosDestino"};
     if (processName.compare("ExcluiSaldos", Qt::CaseInsensitive) == 0)
-        return {red, black};
+        return {WindowsColor::red, WindowsColor::black};
     if (processName.compare("AtualizaSaldosProdutos", Qt::CaseInsensitive) == 0)
-        return {-1, black};
+        return {-1, WindowsColor::black};
     if (onRed.contains(processName, Qt::CaseInsensitive))
-        return {-1, red};
+        return {-1, WindowsColor::red};
     // The rebuilding, transfer, stocktaking and grid processes and the ABC work data.
-    return {green, black};
+    return {WindowsColor::green, WindowsColor::black};
 }
 
 ProgressBarClass::ProgressBarClass(QWidget *parent) : QWidget(parent)

@@ -11,6 +11,10 @@ class WindowsColor
 {
 public:
     static constexpr int64_t none = -1;
+    static constexpr int64_t black = 0;
+    static constexpr int64_t red = 255;
+    static constexpr int64_t green = 65280;
+    static constexpr int64_t white = 16777215;
     static constexpr int64_t systemBase = 0x80000000LL;
 
     // An invalid QColor for -1 or an unknown system colour.

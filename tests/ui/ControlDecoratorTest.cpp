@@ -16,7 +16,7 @@ using namespace ui;
 
 namespace {
 
-const QColor black(0, 0, 0), grey(0x80, 0x80, 0x80), white(255, 255, 255);
+const QColor blackColor(0, 0, 0), grey(0x80, 0x80, 0x80), whiteColor(255, 255, 255);
 const QColor lightYellow(0xFF, 0xFF, 0x8E), readOnlyPink(0xFF, 0xDD, 0xEE);
 
 // A form-like window with controls placed by hand.
@@ -84,10 +84,10 @@ TEST(ControlDecorator, EntriesShowTheirStateInTheirBox)
         QColor border, fill;
     };
     for (const Expect &e :
-         {Expect{form.plain, grey, white}, Expect{form.required, black, lightYellow},
+         {Expect{form.plain, grey, whiteColor}, Expect{form.required, blackColor, lightYellow},
           Expect{form.readOnly, grey, readOnlyPink}, Expect{form.both, grey, readOnlyPink},
           // The first required entry being read-only changes nothing here.
-          Expect{form.required2, black, lightYellow}}) {
+          Expect{form.required2, blackColor, lightYellow}}) {
         SCOPED_TRACE(e.control->objectName().toStdString());
         EXPECT_EQ(borderOf(image, e.control), e.border);
         EXPECT_EQ(insideOf(image, e.control), e.fill);
@@ -107,9 +107,9 @@ TEST(ControlDecorator, ColoursFollowTheControlsStateAfterDecoration)
     form.plain->setProperty("required", true);
     form.readOnly->setReadOnly(false);
     const QImage image = form.picture();
-    EXPECT_EQ(insideOf(image, form.list), white);
+    EXPECT_EQ(insideOf(image, form.list), whiteColor);
     EXPECT_EQ(insideOf(image, form.plain), lightYellow);
-    EXPECT_EQ(insideOf(image, form.readOnly), white);
+    EXPECT_EQ(insideOf(image, form.readOnly), whiteColor);
 }
 
 TEST(ControlDecorator, EachControlGetsOneBackingAndDropListsNone)

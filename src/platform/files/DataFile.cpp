@@ -5,7 +5,7 @@
 namespace files {
 
 namespace {
-std::vector<DataFile *> &registry()
+std::vector<DataFile *> &declaredFiles()
 {
     static auto *files = new std::vector<DataFile *>; // outlives the declared files
     return *files;
@@ -16,23 +16,23 @@ DataFile::DataFile(const char *label, const char *prefix, const char *name, Name
     : m_label(QString::fromLatin1(label)), m_prefix(QString::fromLatin1(prefix)),
       m_name(name ? QString::fromLatin1(name) : QString()), m_nameKind(kind)
 {
-    registry().push_back(this);
+    declaredFiles().push_back(this);
 }
 
 DataFile::~DataFile()
 {
-    auto &files = registry();
+    auto &files = declaredFiles();
     std::erase(files, this);
 }
 
 const std::vector<DataFile *> &DataFile::all()
 {
-    return registry();
+    return declaredFiles();
 }
 
 DataFile *DataFile::byLabel(QStringView label)
 {
-    for (auto *f : registry())
+    for (auto *f : declaredFiles())
         if (label.compare(f->m_label, Qt::CaseInsensitive) == 0)
             return f;
     return nullptr;

@@ -11,13 +11,6 @@ namespace {
 
 using ContextsTest = FilesTest;
 
-// Runs `work` with `context` current.
-template <class F> auto in(rt::Context &context, F work)
-{
-    rt::ContextScope scope(context);
-    return work();
-}
-
 TEST_F(ContextsTest, EachContextHasItsOwnBufferPositionAndOpenState)
 {
     ASSERT_TRUE(addItem(1, u"A"_s));

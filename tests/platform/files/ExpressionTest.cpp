@@ -74,7 +74,7 @@ protected:
     QString produto1 = QStringLiteral("ABC");
 };
 
-struct Case
+struct EvalCase
 {
     const char *filter;
     bool expected;
@@ -82,7 +82,7 @@ struct Case
 
 TEST_F(ExpressionTest, FiltersAsTheSearchBuildsThem)
 {
-    const Case cases[] = {
+    const EvalCase cases[] = {
         {"HIS:GrupoHistorico=3 AND MATCH(HIS:NomeHistorico,'SIL*',17)", true},
         {"(MATCH(HIS:NomeHistorico,'SOU*',17) OR MATCH(HIS:NomeHistorico,'SIL*',17))", true},
         {"MATCH(HIS:NomeHistorico,'silvana gonçalves',16)", true},

@@ -75,3 +75,10 @@ protected:
     std::unique_ptr<rt::Context> m_context;
     std::optional<rt::ContextScope> m_scope;
 };
+
+// Runs `work` with `context` current.
+template <class F> auto in(rt::Context &context, F work)
+{
+    rt::ContextScope scope(context);
+    return work();
+}

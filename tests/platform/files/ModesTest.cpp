@@ -9,12 +9,6 @@ namespace {
 
 using ModesTest = FilesTest;
 
-template <class F> auto in(rt::Context &context, F work)
-{
-    rt::ContextScope scope(context);
-    return work();
-}
-
 TEST_F(ModesTest, ReadOnlyInstanceRefusesWrites)
 {
     ASSERT_TRUE(addItem(1, u"A"_s));

@@ -123,7 +123,7 @@ protected:
     int32_t data2 = rt::makeDate(3, 31, 2024);
 };
 
-struct Case
+struct DataFileCase
 {
     const char *filter;
     const char *order;
@@ -132,7 +132,7 @@ struct Case
 
 TEST_F(ViewDataFileTest, FiltersAndOrdersOnEngineFiles)
 {
-    const Case cases[] = {
+    const DataFileCase cases[] = {
         {"VEN:CODIGOFILIAL >= Numero1 AND VEN:CODIGOFILIAL <= Numero2 AND VEN:DATAEMISSAO >= "
          "Data1 AND VEN:DATAEMISSAO <= Data2 AND VEN:Cancelada = ''",
          "",
@@ -145,7 +145,7 @@ TEST_F(ViewDataFileTest, FiltersAndOrdersOnEngineFiles)
         {"", "+UPPER(VEN:NOME)", {14, 13, 10, 11, 12}},
     };
     files::DataFileViewTable saidas(SAIDAS);
-    for (const Case &c : cases) {
+    for (const DataFileCase &c : cases) {
         SCOPED_TRACE(c.filter);
         files::View view(saidas);
         if (*c.order)

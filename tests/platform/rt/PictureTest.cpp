@@ -8,7 +8,7 @@ using rt::Picture;
 
 namespace {
 
-Decimal dec(const char *text)
+Decimal decimalOf(const char *text)
 {
     return *Decimal::parse(std::string_view(text));
 }
@@ -122,16 +122,16 @@ TEST(PictureNumbers, FormatAndReadBack)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.picture) + " " + c.value);
         const Picture p = pic(c.picture);
-        const QString shown = p.format(dec(c.value));
+        const QString shown = p.format(decimalOf(c.value));
         EXPECT_EQ(shown, QString::fromUtf8(c.text));
         EXPECT_EQ(shown.size(), p.width());
         if (shown.startsWith(QLatin1Char('#')) || shown.trimmed().isEmpty())
             continue;
-        if (dec(c.value).isNegative() && !p.allowsMinus())
+        if (decimalOf(c.value).isNegative() && !p.allowsMinus())
             continue;
         const auto back = p.deformatNumber(shown);
         ASSERT_TRUE(back.has_value()) << shown.toStdString();
-        EXPECT_EQ(*back, dec(c.readBack ? c.readBack : c.value));
+        EXPECT_EQ(*back, decimalOf(c.readBack ? c.readBack : c.value));
     }
 }
 
@@ -188,7 +188,7 @@ TEST(PictureNumbers, ReadsWhatUsersType)
             continue;
         }
         ASSERT_TRUE(value.has_value());
-        EXPECT_EQ(*value, dec(c.value));
+        EXPECT_EQ(*value, decimalOf(c.value));
     }
     EXPECT_EQ(pic("@n-15..2").deformatText(QStringLiteral("1.234,5")), QStringLiteral("1234.50"));
     EXPECT_FALSE(pic("@s5").deformatNumber(QStringLiteral("1")).has_value());
@@ -200,7 +200,7 @@ TEST(PictureStrings, PadCutAndReadBack)
     EXPECT_EQ(pic("s5").format(QStringLiteral("ÁGUA MINERAL")), QStringLiteral("ÁGUA "));
     EXPECT_EQ(pic("S40").format(QStringLiteral("x")).size(), 40);
     EXPECT_EQ(pic("s255").width(), 255);
-    EXPECT_EQ(pic("@s5").format(dec("-1.5")), "-1.5 ");
+    EXPECT_EQ(pic("@s5").format(decimalOf("-1.5")), "-1.5 ");
     EXPECT_EQ(pic("@s3").deformatText(QStringLiteral("abcdef")), QStringLiteral("abc"));
     EXPECT_EQ(pic("@s10").deformatText(QStringLiteral("ímpares")), QStringLiteral("ímpares"));
 }
