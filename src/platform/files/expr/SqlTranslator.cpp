@@ -72,6 +72,27 @@ QString powerOfTen(int n)
     return QStringLiteral("1") + QString(n, u'0');
 }
 
+// SQLite parses "a OR b OR c ..." into a tree as deep as the list is long, and
+// refuses one deeper than 1000; a long list is therefore written as nested groups
+// of at most `group` terms, which keeps both its depth and its nesting of
+// parentheses small.
+QString joined(const QStringList &terms, const QString &op)
+{
+    constexpr qsizetype group = 8;
+    if (terms.size() == 1)
+        return terms.front();
+    if (terms.size() <= group)
+        return u'(' + terms.join(u' ' + op + u' ') + u')';
+    const qsizetype size = (terms.size() + group - 1) / group;
+    QStringList groups;
+    for (qsizetype i = 0; i < terms.size(); i += size)
+        groups << joined(terms.mid(i, size), op);
+    return joined(groups, op);
+}
+
+// Deeper terms are tested in C++: SQLite's parser has a small stack of its own.
+constexpr int maxSqlNesting = 16;
+
 class Translation
 {
 public:
@@ -108,6 +129,13 @@ private:
         return e.isCondition ? e.sql : QStringLiteral("(%1 <> 0)").arg(e.sql);
     }
 
+    // A comparison with an overflowing value is NULL in SQL (false as a condition);
+    // as a number it is 0, as in C++.
+    static QString valueOf(const Expr &e)
+    {
+        return e.isCondition ? QStringLiteral("IFNULL(%1, 0)").arg(e.sql) : e.sql;
+    }
+
     QString asText(const Expr &e)
     {
         switch (e.rep) {
@@ -118,7 +146,7 @@ private:
         case Expr::Rep::Units:
             break;
         }
-        return QStringLiteral("trev_numtext(%1, %2)").arg(e.sql).arg(e.places);
+        return QStringLiteral("trev_numtext(%1, %2)").arg(valueOf(e)).arg(e.places);
     }
 
     // A number argument of a registered function: SQL and its places (-1: text).
@@ -132,10 +160,20 @@ private:
         case Expr::Rep::Units:
             break;
         }
-        return {e.sql, e.places};
+        return {valueOf(e), e.places};
     }
 
     std::optional<Expr> translate(const Node &node)
+    {
+        if (m_nesting >= maxSqlNesting)
+            return std::nullopt;
+        ++m_nesting;
+        auto e = translateNode(node);
+        --m_nesting;
+        return e;
+    }
+
+    std::optional<Expr> translateNode(const Node &node)
     {
         if (!readsColumns(node)) {
             Expr e;
@@ -162,7 +200,7 @@ private:
             if (!inner)
                 return std::nullopt;
             Expr e;
-            e.sql = QStringLiteral("(NOT %1)").arg(*inner);
+            e.sql = QStringLiteral("(NOT IFNULL(%1, 0))").arg(*inner);
             e.isCondition = true;
             return e;
         }
@@ -170,7 +208,7 @@ private:
             auto inner = translate(*node.children[0]);
             if (!inner || inner->rep != Expr::Rep::Units)
                 return std::nullopt;
-            inner->sql = QStringLiteral("(-%1)").arg(inner->sql);
+            inner->sql = QStringLiteral("(-%1)").arg(valueOf(*inner));
             inner->isCondition = false;
             return inner;
         }
@@ -183,21 +221,29 @@ private:
         }
     }
 
+    std::optional<Expr> chain(const Node &node)
+    {
+        QStringList terms;
+        terms.reserve(node.children.size());
+        for (const auto &child : node.children) {
+            auto term = condition(*child);
+            if (!term)
+                return std::nullopt;
+            terms << *term;
+        }
+        Expr e;
+        e.sql =
+            joined(terms, node.op == BinaryOp::And ? QStringLiteral("AND") : QStringLiteral("OR"));
+        e.isCondition = true;
+        return e;
+    }
+
     std::optional<Expr> binary(const Node &node)
     {
+        if (node.isChain())
+            return chain(node);
         const Node &leftNode = *node.children[0];
         const Node &rightNode = *node.children[1];
-        if (node.op == BinaryOp::And || node.op == BinaryOp::Or) {
-            auto left = condition(leftNode);
-            auto right = left ? condition(rightNode) : std::nullopt;
-            if (!right)
-                return std::nullopt;
-            Expr e;
-            e.sql = QStringLiteral("(%1 %2 %3)")
-                        .arg(*left, node.op == BinaryOp::And ? "AND" : "OR", *right);
-            e.isCondition = true;
-            return e;
-        }
         if (!node.isComparison())
             return std::nullopt; // arithmetic over columns is tested in C++
         auto left = translate(leftNode);
@@ -215,7 +261,7 @@ private:
         using Rep = Expr::Rep;
         if (left->rep == Rep::Units && right->rep == Rep::Param) {
             e.sql = QStringLiteral("(%1 %2 %3)")
-                        .arg(left->sql, op,
+                        .arg(valueOf(*left), op,
                              parameter(*right->param, SqlParameter::Form::Units, left->places,
                                        node.op));
             return e;
@@ -224,15 +270,15 @@ private:
             e.sql = QStringLiteral("(%1 %2 %3)")
                         .arg(parameter(*left->param, SqlParameter::Form::Units, right->places,
                                        mirrored(node.op)),
-                             op, right->sql);
+                             op, valueOf(*right));
             return e;
         }
         if (left->rep == Rep::Units && right->rep == Rep::Units) {
             const int places = std::max(left->places, right->places);
             auto scaled = [&](const Expr &x) {
-                return x.places == places
-                           ? x.sql
-                           : QStringLiteral("(%1 * %2)").arg(x.sql, powerOfTen(places - x.places));
+                return x.places == places ? valueOf(x)
+                                          : QStringLiteral("(%1 * %2)")
+                                                .arg(valueOf(x), powerOfTen(places - x.places));
             };
             e.sql = QStringLiteral("(%1 %2 %3)").arg(scaled(*left), op, scaled(*right));
             return e;
@@ -360,13 +406,14 @@ private:
 
     const SqlColumns &m_columns;
     SqlFilter &m_out;
+    int m_nesting = 0;
 };
 
 void splitConjuncts(const Node &node, std::vector<const Node *> &out)
 {
-    if (node.type == Node::Type::Binary && node.op == BinaryOp::And) {
-        splitConjuncts(*node.children[0], out);
-        splitConjuncts(*node.children[1], out);
+    if (node.isChain() && node.op == BinaryOp::And) {
+        for (const auto &term : node.children)
+            splitConjuncts(*term, out);
     } else {
         out.push_back(&node);
     }
@@ -402,7 +449,7 @@ SqlFilter SqlTranslator::translate(const std::vector<const Node *> &conjuncts,
             out.residual.push_back(conjunct);
         }
     }
-    out.where = terms.join(QStringLiteral(" AND "));
+    out.where = terms.isEmpty() ? QString() : joined(terms, QStringLiteral("AND"));
     return out;
 }
 
