@@ -516,7 +516,7 @@ bool Instance::fetch(bool forward)
         row.image = QByteArray(size, '\0');
         row.position = sqlite3_column_int64(s, 0);
         row.changes = sqlite3_column_int64(s, 1);
-        m_schema->readRow(s, row.image.data(), row.memos);
+        row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);
         m_ahead.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
@@ -549,6 +549,8 @@ bool Instance::serve(Row &row)
         m_watchedPosition = row.position;
         m_watchedChanges = row.changes;
     }
+    if (row.damaged)
+        return failWith(InvalidDataFile);
     clearError();
     if (auto *h = hooks(); h && !h->afterRead(m_file, *m_record)) {
         if (errorCode() == 0)
@@ -574,7 +576,7 @@ bool Instance::readByPosition(qint64 position, Row &row)
     row.image = QByteArray(m_file.layout().recordSize, '\0');
     row.position = sqlite3_column_int64(s, 0);
     row.changes = sqlite3_column_int64(s, 1);
-    m_schema->readRow(s, row.image.data(), row.memos);
+    row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);
     return true;
 }
 
@@ -603,7 +605,7 @@ bool Instance::get(int keyIndex)
         row.image = QByteArray(m_file.layout().recordSize, '\0');
         row.position = sqlite3_column_int64(s, 0);
         row.changes = sqlite3_column_int64(s, 1);
-        m_schema->readRow(s, row.image.data(), row.memos);
+        row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);
     }
     m_ahead.clear();
     m_batch = 0;
