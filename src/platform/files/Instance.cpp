@@ -178,6 +178,10 @@ bool Instance::close()
 
 bool Instance::create(bool replaceExisting)
 {
+    if (FileName::climbs(nameOf(m_file)))
+        return failWith(
+            AccessDenied,
+            QStringLiteral("O nome do arquivo sai da sua pasta: %1").arg(nameOf(m_file).trimmed()));
     const auto where = FileName::resolve(nameOf(m_file));
     if (!QFileInfo(where.folder).isDir()) {
         return failWith(PathNotFound);
