@@ -355,6 +355,12 @@ TEST_F(ViewTest, LongAndDeepFiltersReadTheRightRows)
         EXPECT_EQ(!view.sqlCondition().isEmpty(), c.throughSql);
         EXPECT_EQ(readAll(view), c.expected);
     }
+    // A long list of one field's values is one IN list for SQLite.
+    View view(*pro);
+    view.setOrder(0);
+    view.setFilter(cases[1].filter);
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(view.sqlCondition().count(QStringLiteral(" IN (")), 1);
 }
 
 TEST_F(ViewTest, TypedValueIsOnlyALiteral)

@@ -1,6 +1,7 @@
 #include "platform/files/expr/SqlTranslator.h"
 
 #include <QStringList>
+#include <map>
 
 namespace files::expr {
 
@@ -224,9 +225,13 @@ private:
     std::optional<Expr> chain(const Node &node)
     {
         QStringList terms;
-        terms.reserve(node.children.size());
-        for (const auto &child : node.children) {
-            auto term = condition(*child);
+        std::vector<bool> listed(node.children.size(), false);
+        if (node.op == BinaryOp::Or)
+            terms = inLists(node, listed);
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            if (listed[i])
+                continue;
+            auto term = condition(*node.children[i]);
             if (!term)
                 return std::nullopt;
             terms << *term;
@@ -236,6 +241,50 @@ private:
             joined(terms, node.op == BinaryOp::And ? QStringLiteral("AND") : QStringLiteral("OR"));
         e.isCondition = true;
         return e;
+    }
+
+    // "f = a OR f = b OR ..." as "f IN (a, b, ...)": SQLite tests a list against a
+    // sorted copy, where a long chain of ORs costs a comparison per term and row.
+    // Marks the terms it wrote in `listed`.
+    QStringList inLists(const Node &node, std::vector<bool> &listed)
+    {
+        std::map<std::pair<int, int>, std::vector<size_t>> byColumn;
+        for (size_t i = 0; i < node.children.size(); ++i)
+            if (const Node *column = listedColumn(*node.children[i]))
+                byColumn[{column->slot, column->column}].push_back(i);
+        QStringList terms;
+        for (const auto &[key, members] : byColumn) {
+            const auto column = m_columns(key.first, key.second);
+            if (members.size() < 2 || !column || column->numberAsText)
+                continue;
+            const bool text = column->kind == Value::Kind::String;
+            QStringList values;
+            for (size_t i : members) {
+                const Node &term = *node.children[i];
+                const Node &value = *term.children[term.children[0]->type == Node::Type::Column];
+                values << (text ? parameter(value, SqlParameter::Form::Text)
+                                : parameter(value, SqlParameter::Form::Units, column->places));
+                listed[i] = true;
+            }
+            terms << QStringLiteral("(%1 IN (%2))").arg(column->sql, values.join(u','));
+        }
+        return terms;
+    }
+
+    // The column of a term "column = value" (either way round) whose value reads no
+    // column and is of the column's kind; else null.
+    static const Node *listedColumn(const Node &term)
+    {
+        if (!term.isComparison() || term.op != BinaryOp::Equal)
+            return nullptr;
+        for (int side = 0; side < 2; ++side) {
+            const Node &column = *term.children[size_t(side)];
+            const Node &value = *term.children[size_t(1 - side)];
+            if (column.type == Node::Type::Column && !readsColumns(value) &&
+                column.kind == value.kind)
+                return &column;
+        }
+        return nullptr;
     }
 
     std::optional<Expr> binary(const Node &node)
