@@ -1,6 +1,7 @@
 // Views over 1,000,000 products in the engine's file: the first page of a filtered,
 // ordered view against an unfiltered one, and a full scan whose filter no index
 // serves against the same query written by hand.
+#include "BenchSupport.h"
 #include "platform/files/Files.h"
 #include "platform/files/expr/GlobalNames.h"
 #include "platform/files/view/DataFileViewTable.h"
@@ -134,12 +135,7 @@ void BM_FullScanView(benchmark::State &state)
         view.setOrder(1);
         view.setBatchSize(256);
         view.setFilter("PRO:PRECO >= 999.00 AND MATCH(PRO:NOMEPRODUTO,'*9',17)");
-        if (!view.open())
-            state.SkipWithError("open failed");
-        int rows = 0;
-        while (view.next())
-            ++rows;
-        state.counters["rows"] = rows;
+        bench::readEveryRecord(state, view);
     }
 }
 BENCHMARK(BM_FullScanView)->Unit(benchmark::kMillisecond);
@@ -147,22 +143,15 @@ BENCHMARK(BM_FullScanView)->Unit(benchmark::kMillisecond);
 void BM_FullScanHandWrittenSql(benchmark::State &state)
 {
     Data &d = data();
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(d.raw,
-                       "SELECT * FROM BENCHPRODUTO WHERE PRECO >= 99900 AND NOMEPRODUTO LIKE '%9' "
-                       "ORDER BY CODIGOFILIAL, NOMEPRODUTO, _position",
-                       -1, &stmt, nullptr);
     for (auto _ : state) {
-        int rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-            ++rows;
-        }
-        sqlite3_reset(stmt);
-        state.counters["rows"] = rows;
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(
+            d.raw,
+            "SELECT * FROM BENCHPRODUTO WHERE PRECO >= 99900 AND NOMEPRODUTO LIKE '%9' "
+            "ORDER BY CODIGOFILIAL, NOMEPRODUTO, _position",
+            -1, &stmt, nullptr);
+        state.counters["rows"] = bench::readEveryColumn(stmt);
     }
-    sqlite3_finalize(stmt);
 }
 BENCHMARK(BM_FullScanHandWrittenSql)->Unit(benchmark::kMillisecond);
 
@@ -170,12 +159,9 @@ BENCHMARK(BM_FullScanHandWrittenSql)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Close before the process-wide registries go away at exit.
-    BENCHPRODUTO.close();
-    if (data().raw)
-        sqlite3_close(data().raw);
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        BENCHPRODUTO.close();
+        if (data().raw)
+            sqlite3_close(data().raw);
+    });
 }

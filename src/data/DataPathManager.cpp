@@ -1,5 +1,6 @@
 #include "data/DataPathManager.h"
 
+#include "platform/files/FileName.h"
 #include "platform/rt/Text.h"
 
 #include <QDebug>
@@ -114,8 +115,21 @@ void DataPathManager::WriteFileNames()
         folder = QDir::toNativeSeparators(
             QDir::cleanPath(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(folder))));
     folder = AddBackslash(folder);
-    for (const Entry &entry : m_files)
-        entry.setName(nameFor(entry, folder));
+    for (const Entry &entry : m_files) {
+        const QString name = nameFor(entry, folder);
+        // A registered name that climbs out of the data folder would create and
+        // write files elsewhere: the file keeps the name it had.
+        if (!entry.boundName && files::FileName::leaves(name, folder)) {
+            PathMessageBox box = *PathMessageBox::byNumber(3);
+            box.number = 0;
+            box.text = QStringLiteral("O nome do arquivo %1 (\"%2\") sai da pasta de dados e "
+                                      "não foi usado.")
+                           .arg(rt::clip(entry.label), rt::clip(entry.defaultName));
+            m_showMessage(box);
+            continue;
+        }
+        entry.setName(name);
+    }
 }
 
 QString DataPathManager::nameFor(const Entry &entry, const QString &folder) const

@@ -1,7 +1,10 @@
 #include "data/FileUtilities.h"
 
+#include "platform/files/FileErrors.h"
+#include "platform/files/FileName.h"
 #include "platform/rt/Text.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -51,6 +54,18 @@ QByteArray bytesOf(const QString &text)
     return bytes;
 }
 
+// Names come from the callers' texts: one that leaves the current folder is refused,
+// with the reason in ERROR().
+bool outsideCurrentFolder(const QString &name, const char *whatWasNotDone)
+{
+    if (!files::FileName::leaves(name, QDir::currentPath()))
+        return false;
+    files::setError(files::AccessDenied,
+                    QStringLiteral("O arquivo \"%1\" fica fora da pasta do programa; %2.")
+                        .arg(name, QLatin1String(whatWasNotDone)));
+    return true;
+}
+
 } // namespace
 
 void setCurrentPrinterDevice(std::function<QString()> device)
@@ -61,7 +76,9 @@ void setCurrentPrinterDevice(std::function<QString()> device)
 bool DeleteFileByName(const QString &fileName)
 {
     const QString name = fileName.left(maxNameLength);
-    return name.isEmpty() || !QFile::remove(name);
+    if (name.isEmpty() || outsideCurrentFolder(name, "nada foi excluído"))
+        return true;
+    return !QFile::remove(name);
 }
 
 int WriteTextFile(bool printerPort, int mode, bool lineEnd, const QString &text,
@@ -74,6 +91,9 @@ int WriteTextFile(bool printerPort, int mode, bool lineEnd, const QString &text,
     const QByteArray bytes = bytesOf(rt::clip(QStringView(buffer).left(maxTextLength)));
 
     if (name.isEmpty())
+        return TextCannotOpen;
+    // The printer's device name is the system's; a file name is confined.
+    if (!printerPort && outsideCurrentFolder(name, "nada foi gravado"))
         return TextCannotOpen;
     QFile file(name);
     if (isWrittenFromStart(name)) {

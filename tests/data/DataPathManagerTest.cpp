@@ -163,6 +163,26 @@ TEST_F(DataPathManagerTest, RelativeDataFolderGivesNamesThatSurviveAChangeOfFold
     EXPECT_EQ(manager.GetPathToData(), native("./DADOS/")); // the folder stays as given
 }
 
+// Registered names that would climb out of the data folder are not given to their
+// files, and each is reported.
+TEST_F(DataPathManagerTest, NamesThatLeaveTheDataFolderAreNotApplied)
+{
+    QString up, back, deep, table, label, fine;
+    manager.AddFile(up, "EVIL", "../fora/EVIL", false);
+    manager.AddFile(back, "EVIL2", "..\\fora\\EVIL", false);
+    manager.AddFile(deep, "EVIL3", "sub/../../EVIL", false);
+    manager.AddFile(table, "EVIL4", "..\\X.DAT\\!TABELA", false);
+    manager.AddFile(label, "../EVIL5", "", true);
+    manager.AddFile(fine, "PRODUTO", "sub/../PRODUTO", false);
+    const QString data = native(pathOf("DADOS"));
+    manager.SetPathToData(data);
+    ASSERT_TRUE(manager.ApplyPath());
+    for (const QString *name : {&up, &back, &deep, &table, &label})
+        EXPECT_TRUE(name->isEmpty()) << name->toStdString();
+    EXPECT_EQ(fine, data + sep + "sub/../PRODUTO");
+    EXPECT_EQ(shown, std::vector<int>(5, 0));
+}
+
 TEST_F(DataPathManagerTest, NoDefaultFlagIgnoresTheDefaultName)
 {
     QString name;

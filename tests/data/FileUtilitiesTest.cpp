@@ -1,5 +1,7 @@
 #include "data/FileUtilities.h"
 
+#include "platform/files/FileErrors.h"
+
 #include "CurrentFolder.h"
 #include "TempFolderTest.h"
 
@@ -7,13 +9,22 @@
 #include <QFile>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
 
+// The names are confined to the current folder: the tests work inside their own.
 class FileUtilitiesTest : public TempFolderTest
 {
 protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        m_inside.emplace(folder());
+    }
+    void TearDown() override { m_inside.reset(); }
+
     QByteArray contents(const QString &name) const
     {
         QFile file(pathOf(name));
@@ -27,6 +38,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
+
+    std::optional<CurrentFolder> m_inside;
 };
 
 TEST_F(FileUtilitiesTest, WritingCreatesThenAppends)
@@ -59,18 +72,18 @@ TEST_F(FileUtilitiesTest, LineEndsAndTrailingBlanks)
     }
 }
 
-TEST_F(FileUtilitiesTest, NetworkNameIsOverwrittenAndShortened)
+TEST_F(FileUtilitiesTest, NetworkPrinterIsOverwrittenAndShortened)
 {
-    CurrentFolder inside(folder());
     const QString name = "\\\\IMPRESSORA";
+    data::setCurrentPrinterDevice([name] { return name; });
     writeRaw(name, "um texto antigo e mais longo");
-    EXPECT_EQ(data::WriteTextFile(false, 0, false, "novo", name), data::TextWritten);
+    EXPECT_EQ(data::WriteTextFile(true, 0, false, "novo", "ignorado"), data::TextWritten);
     EXPECT_EQ(contents(name), "novo");
+    data::setCurrentPrinterDevice({});
 }
 
 TEST_F(FileUtilitiesTest, PrinterPortUsesTheCurrentPrinterDevice)
 {
-    CurrentFolder inside(folder());
     data::setCurrentPrinterDevice([] { return QString("LPT1:"); });
     writeRaw("LPT1", "pagina anterior mais longa");
     EXPECT_EQ(data::WriteTextFile(true, 0, true, "\f", "ignorado"), data::TextWritten);
@@ -90,9 +103,9 @@ TEST_F(FileUtilitiesTest, NameThatCannotBeOpened)
 
 TEST_F(FileUtilitiesTest, DeviceThatCannotBePositioned)
 {
-    if (!QFile::exists("/dev/full"))
+    if (!QFile::exists("/dev/full") || !QFile::link("/dev/full", pathOf("cheio")))
         GTEST_SKIP();
-    EXPECT_EQ(data::WriteTextFile(false, 0, true, "x", "/dev/full"), data::TextCannotAppend);
+    EXPECT_EQ(data::WriteTextFile(false, 0, true, "x", "cheio"), data::TextCannotAppend);
 }
 
 TEST_F(FileUtilitiesTest, FullDiskGivesAShortWrite)
@@ -115,6 +128,32 @@ TEST_F(FileUtilitiesTest, DeleteFileByName)
     EXPECT_FALSE(data::DeleteFileByName(pathOf("WORK_6.DAT")));
     EXPECT_FALSE(QFile::exists(pathOf("WORK_6.DAT")));
     EXPECT_TRUE(data::DeleteFileByName(pathOf("WORK_6.DAT")));
+}
+
+// Names from the callers never reach outside the current folder: nothing is written
+// or deleted there, and ERROR() says why.
+TEST_F(FileUtilitiesTest, NamesThatLeaveTheCurrentFolderAreRefused)
+{
+    QDir(folder()).mkpath("prog/sub");
+    writeRaw("vitima.txt", "intacto");
+    CurrentFolder program(pathOf("prog"));
+    const QString names[] = {"../vitima.txt", "..\\vitima.txt", "sub/../../vitima.txt",
+                             pathOf("vitima.txt"), pathOf("prog/../vitima.txt")};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(data::WriteTextFile(false, 0, true, "mal", name), data::TextCannotOpen);
+        EXPECT_EQ(files::errorCode(), files::AccessDenied);
+        EXPECT_TRUE(files::error().contains("fora da pasta do programa"));
+        EXPECT_TRUE(data::DeleteFileByName(name));
+        EXPECT_EQ(files::errorCode(), files::AccessDenied);
+    }
+    EXPECT_EQ(contents("vitima.txt"), "intacto");
+    // Inside, by a relative or an absolute name: as before.
+    EXPECT_EQ(data::WriteTextFile(false, 0, false, "ok", "sub/../dentro.txt"), data::TextWritten);
+    EXPECT_EQ(data::WriteTextFile(false, 0, false, "!", pathOf("prog/dentro.txt")),
+              data::TextWritten);
+    EXPECT_EQ(contents("prog/dentro.txt"), "ok!");
+    EXPECT_FALSE(data::DeleteFileByName(pathOf("prog/sub/../dentro.txt")));
 }
 
 } // namespace

@@ -68,3 +68,28 @@ TEST_F(FileWarningSavedErrorTest, TakingAnOpenFileOnlyCounts)
     EXPECT_EQ(data::PRODUTO.useCount(), 2);
     EXPECT_TRUE(data::PRODUTO.isOpen());
 }
+
+TEST_F(FileWarningSavedErrorTest, SecondWarningAfterTheRollbackDoesNotRepeatTheError)
+{
+    ASSERT_TRUE(QCoro::waitFor(data::TakeDataFile(data::PRODUTO)));
+    auto &pro = data::PRODUTO.rec();
+    pro.clear();
+    pro.CODIGOFILIAL = 1u;
+    pro.CODIGOPRODUTO = "A1";
+    ASSERT_TRUE(data::PRODUTO.add());
+    {
+        files::Transaction tx({&data::PRODUTO}, 2);
+        ASSERT_TRUE(tx.active());
+        ASSERT_FALSE(data::PRODUTO.add()); // the same key again
+        ASSERT_EQ(files::errorCode(), files::DuplicateKey);
+        data::SaveErrorAndRollback();
+    }
+    QCoro::waitFor(
+        data::ShowFileWarning(34, QStringLiteral("Gravando"), QStringLiteral("PRODUTO")));
+    QCoro::waitFor(data::ShowFileWarningText(35, QStringLiteral("PRODUTO")));
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_TRUE(recorder.messages[0].text.contains(u"(40)"))
+        << recorder.messages[0].text.toStdString();
+    EXPECT_FALSE(recorder.messages[1].text.contains(u"(40)"))
+        << recorder.messages[1].text.toStdString();
+}

@@ -1,5 +1,7 @@
 #include "DecimalField.h"
 
+#include "platform/files/FileErrors.h"
+
 #include <cstring>
 
 namespace files {
@@ -13,8 +15,15 @@ DecimalField::DecimalField(RecordBase *record, const char *name, int digits, int
 
 rt::Decimal DecimalField::value() const
 {
-    return rt::Decimal::fromPacked(QByteArray(bytes(), rt::Decimal::packedSize(m_digits)), m_digits,
-                                   m_places);
+    try {
+        return rt::Decimal::fromPacked(QByteArray(bytes(), rt::Decimal::packedSize(m_digits)),
+                                       m_digits, m_places);
+    } catch (const rt::DecimalOverflow &) {
+        // Bytes that are no packed number (a damaged image): 0, and the error says so.
+        setFileError(DriverError, QStringLiteral("0"),
+                     QStringLiteral("Valor decimal inválido no campo %1").arg(info().name));
+        return rt::Decimal(0);
+    }
 }
 
 DecimalField &DecimalField::operator=(const rt::Decimal &v)

@@ -33,4 +33,42 @@ FileName FileName::resolve(const QString &name)
     return out;
 }
 
+namespace {
+
+QString pathPart(const QString &name)
+{
+    QString path = name.trimmed();
+    const auto bang = path.indexOf(QStringLiteral("\\!"));
+    if (bang >= 0)
+        path = path.left(bang);
+    path.replace(u'\\', u'/');
+    return path;
+}
+
+} // namespace
+
+bool FileName::leaves(const QString &name, const QString &folder)
+{
+    QString base = folder.trimmed();
+    base.replace(u'\\', u'/');
+    base = QDir::cleanPath(QDir::current().absoluteFilePath(base));
+    const QString path = pathPart(name);
+    const QString full = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : base + u'/' + path);
+#ifdef Q_OS_WIN
+    constexpr auto sensitivity = Qt::CaseInsensitive;
+#else
+    constexpr auto sensitivity = Qt::CaseSensitive;
+#endif
+    if (full.compare(base, sensitivity) == 0)
+        return false;
+    const QString inside = base.endsWith(u'/') ? base : base + u'/';
+    return !full.startsWith(inside, sensitivity);
+}
+
+bool FileName::climbs(const QString &name)
+{
+    const auto parts = pathPart(name).split(u'/');
+    return parts.contains(QStringLiteral(".."));
+}
+
 } // namespace files

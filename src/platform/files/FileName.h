@@ -16,6 +16,14 @@ struct FileName
 
     static constexpr const char *databaseFileName = "trevolandime.db3";
     static FileName resolve(const QString &name);
+
+    // Confinement of names that come from outside: "\\" and "/" both separate.
+    // True when the name (without its "\!table" part), taken in `folder` when it is
+    // relative, lies outside `folder` once "." and ".." are worked out.
+    static bool leaves(const QString &name, const QString &folder);
+    // True when a part of the name is "..": no name the program gives a data file
+    // needs to climb out of the folder it names.
+    static bool climbs(const QString &name);
 };
 
 } // namespace files

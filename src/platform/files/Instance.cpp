@@ -178,6 +178,10 @@ bool Instance::close()
 
 bool Instance::create(bool replaceExisting)
 {
+    if (FileName::climbs(nameOf(m_file)))
+        return failWith(
+            AccessDenied,
+            QStringLiteral("O nome do arquivo sai da sua pasta: %1").arg(nameOf(m_file).trimmed()));
     const auto where = FileName::resolve(nameOf(m_file));
     if (!QFileInfo(where.folder).isDir()) {
         return failWith(PathNotFound);
@@ -516,7 +520,7 @@ bool Instance::fetch(bool forward)
         row.image = QByteArray(size, '\0');
         row.position = sqlite3_column_int64(s, 0);
         row.changes = sqlite3_column_int64(s, 1);
-        m_schema->readRow(s, row.image.data(), row.memos);
+        row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);
         m_ahead.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
@@ -549,6 +553,8 @@ bool Instance::serve(Row &row)
         m_watchedPosition = row.position;
         m_watchedChanges = row.changes;
     }
+    if (row.damaged)
+        return failWith(InvalidDataFile);
     clearError();
     if (auto *h = hooks(); h && !h->afterRead(m_file, *m_record)) {
         if (errorCode() == 0)
@@ -574,7 +580,7 @@ bool Instance::readByPosition(qint64 position, Row &row)
     row.image = QByteArray(m_file.layout().recordSize, '\0');
     row.position = sqlite3_column_int64(s, 0);
     row.changes = sqlite3_column_int64(s, 1);
-    m_schema->readRow(s, row.image.data(), row.memos);
+    row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);
     return true;
 }
 
@@ -603,7 +609,7 @@ bool Instance::get(int keyIndex)
         row.image = QByteArray(m_file.layout().recordSize, '\0');
         row.position = sqlite3_column_int64(s, 0);
         row.changes = sqlite3_column_int64(s, 1);
-        m_schema->readRow(s, row.image.data(), row.memos);
+        row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);
     }
     m_ahead.clear();
     m_batch = 0;

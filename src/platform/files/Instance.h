@@ -68,6 +68,7 @@ private:
         std::vector<QByteArray> memos;
         qint64 position = 0;
         qint64 changes = 0;
+        bool damaged = false; // a stored value no field of the layout could hold
     };
 
     bool checkOpen(bool writing);

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <cstring>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -118,6 +119,34 @@ void pack(__int128 units, char *p, int size)
         magnitude /= 10;
         out[nibble / 2] |= (nibble % 2 == 0) ? static_cast<unsigned char>(digit << 4) : digit;
     }
+}
+
+// The units of a stored DECIMAL, or nullopt when the column holds no value the field
+// could have written.
+std::optional<__int128> storedDecimal(sqlite3_stmt *s, int col, const TableSchema::Column &c)
+{
+    __int128 limit = 1;
+    for (int i = 0; i < c.digits; ++i)
+        limit *= 10;
+    __int128 units = 0;
+    if (decimalAsInteger(c)) {
+        if (sqlite3_column_type(s, col) != SQLITE_INTEGER)
+            return std::nullopt;
+        units = sqlite3_column_int64(s, col);
+    } else {
+        if (sqlite3_column_type(s, col) != SQLITE_TEXT)
+            return std::nullopt;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+        if (!text || !*text)
+            return 0; // a column added by a layout change
+        const auto value = rt::Decimal::parse(std::string_view(text));
+        if (!value || value->places() > c.places || !value->fitsIn(c.digits, c.places))
+            return std::nullopt;
+        units = value->rounded(c.places).units();
+    }
+    if (units >= limit || units <= -limit)
+        return std::nullopt;
+    return units;
 }
 
 long long integerAt(const char *p, FieldType type)
@@ -409,8 +438,9 @@ QByteArray TableSchema::createTable() const
     return sql + ")";
 }
 
-void TableSchema::readRow(sqlite3_stmt *s, char *image, std::vector<QByteArray> &memos) const
+bool TableSchema::readRow(sqlite3_stmt *s, char *image, std::vector<QByteArray> &memos) const
 {
+    bool sound = true;
     int col = 2;
     for (const auto &c : m_columns) {
         char *p = image + c.offset;
@@ -432,17 +462,9 @@ void TableSchema::readRow(sqlite3_stmt *s, char *image, std::vector<QByteArray> 
                 p[c.size - 1] = '\0';
             break;
         case FieldType::Decimal: {
-            __int128 units = 0;
-            if (decimalAsInteger(c)) {
-                units = sqlite3_column_int64(s, col);
-            } else {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
-                units = rt::Decimal::parse(std::string_view(text ? text : "0"))
-                            .value_or(rt::Decimal())
-                            .rounded(c.places)
-                            .units();
-            }
-            pack(units, p, c.size); // a value too long keeps its low-order digits
+            const auto units = storedDecimal(s, col, c);
+            sound = sound && units.has_value();
+            pack(units.value_or(0), p, c.size);
             break;
         }
         case FieldType::Byte:
@@ -476,6 +498,7 @@ void TableSchema::readRow(sqlite3_stmt *s, char *image, std::vector<QByteArray> 
             memos[m] = n ? cp1252::encode(QString::fromUtf8(text, n)) : QByteArray();
         }
     }
+    return sound;
 }
 
 int TableSchema::bindRecord(sqlite3_stmt *s, int first, const RecordBase &record) const

@@ -68,7 +68,9 @@ public:
     static QByteArray quote(const QString &identifier);
 
     // Columns of a row selected with the select list: position, changes, fields, memos.
-    void readRow(sqlite3_stmt *statement, char *image, std::vector<QByteArray> &memos) const;
+    // False when a DECIMAL column holds what no DECIMAL of the field could (text, a
+    // blob, a fraction, too many digits: written by another program); it reads as 0.
+    bool readRow(sqlite3_stmt *statement, char *image, std::vector<QByteArray> &memos) const;
     // Binds every field and memo from `record`, from parameter `first` on; returns the
     // next parameter, or -1 when a DECIMAL of the image holds no valid packed number.
     int bindRecord(sqlite3_stmt *statement, int first, const RecordBase &record) const;

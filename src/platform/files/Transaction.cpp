@@ -73,11 +73,14 @@ bool commitIn(ContextFiles &context)
     return true;
 }
 
-void rollbackIn(ContextFiles &context)
+bool rollbackIn(ContextFiles &context)
 {
+    if (context.transaction.empty())
+        return false;
     for (auto *c : context.transaction)
         c->rollback();
     context.transaction.clear();
+    return true;
 }
 
 } // namespace
@@ -87,9 +90,12 @@ bool commit()
     return commitIn(ContextFiles::current());
 }
 
+// A rollback asked for succeeds, so the error that led to it is no longer current: a
+// warning shown next must not repeat it.
 void rollback()
 {
-    rollbackIn(ContextFiles::current());
+    if (rollbackIn(ContextFiles::current()))
+        clearError();
 }
 
 bool inTransaction()
@@ -101,10 +107,12 @@ Transaction::Transaction(std::initializer_list<DataFile *> files, int lockTimeou
     : m_active(logout(lockTimeoutSeconds, files)), m_context(&ContextFiles::current())
 {}
 
+// Leaving the scope uncommitted undoes the writes but keeps the error that made the
+// caller leave, for its warning.
 Transaction::~Transaction()
 {
     if (m_active)
-        rollback();
+        rollbackIn(*m_context);
 }
 
 bool Transaction::commit()
@@ -123,7 +131,8 @@ void Transaction::rollback()
 {
     if (!m_active)
         return;
-    rollbackIn(*m_context);
+    if (rollbackIn(*m_context))
+        clearError();
     m_active = false;
 }
 

@@ -40,6 +40,8 @@ private:
 bool logout(int lockTimeoutSeconds, std::initializer_list<DataFile *> files);
 bool logout(int lockTimeoutSeconds, const std::vector<DataFile *> &files);
 bool commit();
+// A rollback that undid a transaction clears the current error; a Transaction left
+// uncommitted rolls back and keeps it.
 void rollback();
 bool inTransaction();
 

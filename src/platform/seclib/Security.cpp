@@ -20,6 +20,13 @@ QString clipped(const QString &text)
     return text.left(n);
 }
 
+// A user still on the password it was given (the first user's from the settings
+// file included) may do nothing but change it.
+bool mustChange(const StoredUser &user)
+{
+    return user.mustChangePassword || user.initialPassword;
+}
+
 } // namespace
 
 Security &Security::instance()
@@ -101,6 +108,7 @@ bool Security::insertFirstUser(const QString &login, const QString &name, const 
     user.name = clipped(name);
     user.passwordHash = PasswordHash::hash(clipped(password));
     user.initialPassword = true;
+    user.mustChangePassword = true; // the default login is published
     user.administrator = true;
     if (user.login.isEmpty() || user.passwordHash.isEmpty())
         return refuse(QStringLiteral("Login ou senha inválidos para o primeiro usuário."));
@@ -178,7 +186,7 @@ std::optional<StoredUser> Security::userOf(int32_t handle)
 bool Security::passwordChangeRequired(int32_t handle)
 {
     auto user = userOf(handle);
-    return user && user->mustChangePassword;
+    return user && mustChange(*user);
 }
 
 QString Security::currentLogin(int32_t handle)
@@ -270,7 +278,7 @@ int32_t Security::allowed(int32_t handle, const QString &accessName)
 {
     auto user = userOf(handle);
     // Until its initial password is changed a user may open nothing.
-    if (!user || user->mustChangePassword)
+    if (!user || mustChange(*user))
         return 0;
     if (user->administrator)
         return -1;
@@ -298,6 +306,14 @@ QString Security::messageText(const QString &key)
         return QStringLiteral("Acesso restrito.|Você não tem permissão para usar esta rotina.|"
                               "Peça a liberação ao administrador do sistema.");
     return QStringLiteral("Operação não permitida.");
+}
+
+std::optional<StoredUser> Security::administratorOf(int32_t handle)
+{
+    auto user = userOf(handle);
+    if (!user || !user->administrator || mustChange(*user))
+        return std::nullopt;
+    return user;
 }
 
 bool Security::may(int32_t handle, int32_t right)
@@ -348,7 +364,8 @@ bool Security::resetPassword(int32_t handle, int16_t id)
     auto user = m_store->userById(id);
     if (!user)
         return refuse(QStringLiteral("Usuário não encontrado."));
-    if (user->administrator && !(userOf(handle) && userOf(handle)->administrator))
+    // Whoever resets a password knows the new one and could log in as that user.
+    if (!administratorOf(handle))
         return refuse(QStringLiteral("Só um administrador pode reiniciar a senha de outro."));
     user->passwordHash = PasswordHash::hash(user->login);
     user->initialPassword = true;
@@ -367,15 +384,15 @@ bool Security::removeUser(int32_t handle, int16_t id)
     auto user = m_store->userById(id);
     if (!user)
         return refuse(QStringLiteral("Usuário não encontrado."));
-    if (user->administrator && !(userOf(handle) && userOf(handle)->administrator))
+    if (user->administrator && !administratorOf(handle))
         return refuse(QStringLiteral("Só um administrador pode excluir outro administrador."));
     return m_store->removeUser(id) || refuse(m_store->lastError());
 }
 
 bool Security::setAdministrator(int32_t handle, int16_t id, bool administrator)
 {
-    auto self = userOf(handle);
-    if (!self || !self->administrator)
+    auto self = administratorOf(handle);
+    if (!self)
         return refuse(QStringLiteral("Só um administrador pode alterar esta opção."));
     if (id == self->id && !administrator)
         return refuse(QStringLiteral("Você não pode retirar os seus próprios direitos."));
@@ -390,13 +407,22 @@ bool Security::setRights(int32_t handle, int16_t id, const QString &accessName, 
 {
     if (!may(handle, MayChange))
         return false;
-    auto self = userOf(handle);
-    // Without this anyone who edits rights could give himself every right.
-    if (!self->administrator && id == self->id)
-        return refuse(QStringLiteral("Você não pode alterar os seus próprios direitos."));
+    const QString name = accessName.trimmed();
     if (!m_store->userById(id))
         return refuse(QStringLiteral("Usuário não encontrado."));
-    return m_store->setRights(id, accessName.trimmed(), word) || refuse(m_store->lastError());
+    const int32_t changed = word ^ m_store->rights(id, name);
+    if (!administratorOf(handle) && changed != 0) {
+        // Without these anyone who edits rights could hand out, or take, every right.
+        if (id == userId(handle))
+            return refuse(QStringLiteral("Você não pode alterar os seus próprios direitos."));
+        if (name.compare(maintenanceAccessName(), Qt::CaseInsensitive) == 0)
+            return refuse(QStringLiteral(
+                "Só um administrador pode alterar os direitos de manutenção de usuários."));
+        if (changed & ~allowed(handle, name))
+            return refuse(
+                QStringLiteral("Você só pode conceder ou retirar direitos que você mesmo possui."));
+    }
+    return m_store->setRights(id, name, word) || refuse(m_store->lastError());
 }
 
 std::vector<StoredUser> Security::users(int32_t handle)

@@ -107,6 +107,8 @@ private:
     std::optional<StoredUser> userOf(int32_t handle);
     std::optional<StoredUser> checkedLogin(const QString &login, const QString &password);
     bool may(int32_t handle, int32_t right);
+    // The user behind the handle when an administrator who may act (password changed).
+    std::optional<StoredUser> administratorOf(int32_t handle);
     bool refuse(const QString &text);
     int64_t openSession(const StoredUser &user);
     void closeAllHandles();

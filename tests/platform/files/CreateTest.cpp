@@ -75,3 +75,27 @@ TEST_F(CreateTest, CreateFromAHookLeavesTheWriteWhole)
 }
 
 } // namespace
+
+namespace {
+
+// A name that climbs out of its folder creates nothing there.
+TEST_F(CreateTest, NameThatClimbsOutOfItsFolderIsRefused)
+{
+    QDir(folder()).mkpath(u"dados"_s);
+    QDir(folder()).mkpath(u"fora"_s);
+    const QString names[] = {pathOf(u"dados/../fora/EVIL"_s), pathOf(u"dados\\..\\fora\\EVIL"_s),
+                             u"../fora/EVIL"_s, u"..\\..\\EVIL"_s};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        LOG.setName(name);
+        EXPECT_FALSE(LOG.create());
+        EXPECT_EQ(files::errorCode(), files::AccessDenied);
+        EXPECT_TRUE(files::error().contains(u"sai da sua pasta"));
+        EXPECT_FALSE(LOG.createIfMissing());
+    }
+    EXPECT_TRUE(QDir(pathOf(u"fora"_s)).isEmpty());
+    LOG.setName(pathOf(u"dados/LOG"_s)); // inside: as before
+    EXPECT_TRUE(LOG.create()) << files::error().toStdString();
+}
+
+} // namespace

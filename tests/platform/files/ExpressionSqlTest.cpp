@@ -270,6 +270,7 @@ struct Case
 
 TEST_F(ExpressionSqlTest, SqlAndEvaluatorAgree)
 {
+    const std::string big = "99999999999999999999";
     const int may17 = rt::makeDate(5, 17, 2023);
     const int jan2 = rt::makeDate(1, 2, 2024);
     const Case cases[] = {
@@ -351,6 +352,20 @@ TEST_F(ExpressionSqlTest, SqlAndEvaluatorAgree)
         {"HIS:NomeHistorico = 'x'' OR ''1''=''1'", {5}},
         {"MATCH(HIS:NomeHistorico,'x'' OR ''1''=''1',16)", {5}},
         {"MATCH(HIS:NomeHistorico,'SIL*',1)", {0, 7}},
+        // A value that overflows compares with nothing, and NOT of that is true.
+        {"HIS:GrupoHistorico = " + big + " * " + big, {}},
+        {"HIS:Valor < -" + big + " * " + big + " OR HIS:Valor >= -" + big + " * " + big, {}},
+        {"HIS:NomeHistorico = " + big + " * " + big, {}},
+        {"~(HIS:GrupoHistorico = " + big + " * " + big + ")", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"(HIS:GrupoHistorico = " + big + " * " + big + ") = 0", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"HIS:Valor * " + big + " * " + big + " <> 0", {}, false},
+        // Equalities on one field become one IN list; the others stay as they are.
+        {"HIS:GrupoHistorico = 3 OR HIS:GrupoHistorico = 0 OR "
+         "HIS:NomeHistorico = 'x'' OR ''1''=''1' OR 0 = HIS:GrupoHistorico",
+         {2, 3, 4, 5, 8}},
+        {"HIS:Valor = 12.5 OR HIS:Valor = 12.505 OR HIS:Valor = -" + big + " * " + big, {0}},
+        {"~(HIS:GrupoHistorico = 3 OR HIS:GrupoHistorico = " + big + " * " + big + ")",
+         {0, 1, 5, 6, 7, 8, 9}},
     };
     for (const auto &c : cases) {
         const QString text = QString::fromStdString(c.filter);

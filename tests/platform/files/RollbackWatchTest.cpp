@@ -115,3 +115,34 @@ TEST_F(RollbackWatchTest, UpdateRefusedByItsHookInsideATransactionKeepsTheWatch)
 }
 
 } // namespace
+
+namespace {
+
+// The error of a failed write survives the rollback only where no rollback was
+// asked for (the transaction left uncommitted), so that a warning shown after an
+// explicit rollback does not repeat it.
+TEST_F(RollbackWatchTest, ExplicitRollbackClearsTheErrorLeavingTheScopeKeepsIt)
+{
+    ASSERT_TRUE(addItem(1, u"UM"_s));
+    for (const bool explicitRollback : {true, false}) {
+        SCOPED_TRACE(explicitRollback);
+        {
+            files::Transaction tx({&ITEM}, 2);
+            ASSERT_TRUE(tx.active());
+            ASSERT_TRUE(addItem(2, u"DOIS"_s));
+            EXPECT_FALSE(addItem(1, u"OUTRO"_s));
+            ASSERT_EQ(files::errorCode(), files::DuplicateKey);
+            if (explicitRollback) {
+                files::rollback();
+                EXPECT_EQ(files::errorCode(), 0);
+            }
+        }
+        EXPECT_EQ(files::errorCode(), explicitRollback ? 0 : int(files::DuplicateKey));
+        EXPECT_EQ(ITEM.records(), 1);
+    }
+    files::setError(files::DriverError);
+    files::rollback(); // nothing to roll back: the error stays
+    EXPECT_EQ(files::errorCode(), files::DriverError);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstring>
+#include <sqlite3.h>
 
 #include "platform/files/FileName.h"
 
@@ -178,6 +179,50 @@ TEST_F(StorageTest, CorruptDecimalInTheBufferIsRefusedNotStored)
     EXPECT_FALSE(ITEM.add());
     EXPECT_EQ(files::errorCode(), files::DriverError);
     EXPECT_EQ(ITEM.records(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StorageTest, DamagedDecimalInTheBufferReadsZeroWithAnError)
+{
+    auto &r = ITEM.rec();
+    r.clear();
+    std::memset(r.data() + r.PRECO.offset(), 0xEE, r.PRECO.info().size);
+    files::clearError();
+    EXPECT_EQ(r.PRECO.value(), rt::Decimal(0));
+    EXPECT_EQ(files::errorCode(), files::DriverError);
+    EXPECT_TRUE(files::fileError().contains(u"PRECO"));
+    r.PRECO = 12; // the field is usable again
+    EXPECT_EQ(r.PRECO.value(), rt::Decimal(12));
+}
+
+// Another program wrote into the table what no DECIMAL(9,2) holds.
+TEST_F(StorageTest, StoredDecimalThatTheFieldCannotHoldIsAReadErrorOfTheFile)
+{
+    const char *stored[] = {"'abc'", "'12.50'", "x'0102'", "1.5", "1000000000", "-1000000000"};
+    ASSERT_TRUE(addItem(1, u"UM"_s, u"G"_s, "1.25"));
+    ASSERT_TRUE(addItem(2, u"DOIS"_s, u"G"_s, "2.50"));
+    const auto database = files::FileName::resolve(pathOf("ITEM")).database;
+    for (const char *value : stored) {
+        SCOPED_TRACE(value);
+        sqlite3 *station = nullptr;
+        ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &station), SQLITE_OK);
+        const QByteArray sql = QByteArray("UPDATE ITEM SET PRECO=") + value + " WHERE CODIGO=1";
+        ASSERT_EQ(sqlite3_exec(station, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(station);
+
+        auto &r = ITEM.rec();
+        r.CODIGO = 1;
+        EXPECT_FALSE(ITEM.get(r.CHAVE_01));
+        EXPECT_EQ(files::errorCode(), files::InvalidDataFile);
+        EXPECT_EQ(files::errorFile(), u"ITEM");
+        EXPECT_EQ(r.PRECO.value(), rt::Decimal(0));
+        r.CODIGO = 2;
+        ASSERT_TRUE(ITEM.get(r.CHAVE_01)); // the other records read as before
+        EXPECT_EQ(r.PRECO.value(), rt::Decimal::fromUnits(250, 2));
+    }
 }
 
 } // namespace

@@ -264,25 +264,103 @@ TEST_F(ViewTest, OptKeyOrderSkipsBlankRecords)
     EXPECT_FALSE(read.contains("A04"));
 }
 
+QString repeated(const QString &pattern, int count, const QString &separator)
+{
+    QStringList parts;
+    for (int i = 0; i < count; ++i)
+        parts << pattern.arg(i);
+    return parts.join(separator);
+}
+
 TEST_F(ViewTest, BadFiltersReadNothingAndReportTheError)
 {
-    const char *bad[] = {"PRO:CODIGOFILIAL = ",
-                         "PRO:CODIGOFILIAL = 1 AND (PRO:PRECO > 1",
-                         "PRO:NADA = 1",
-                         "FOO(PRO:PRECO)",
-                         "PRO:NOMEPRODUTO = 'a<b'",
-                         "MATCH(PRO:NOMEPRODUTO,'x*"};
-    for (const char *text : bad) {
+    const QStringList bad = {
+        "PRO:CODIGOFILIAL = ", "PRO:CODIGOFILIAL = 1 AND (PRO:PRECO > 1", "PRO:NADA = 1",
+        "FOO(PRO:PRECO)", "PRO:NOMEPRODUTO = 'a<b'", "MATCH(PRO:NOMEPRODUTO,'x*",
+        // deeper than the parser may go: refused, not a crash
+        QString(10000, u'(') + "PRO:CODIGOFILIAL = 1" + QString(10000, u')'),
+        QString("NOT ").repeated(30000) + "PRO:CODIGOFILIAL = 1",
+        "PRO:CODIGOFILIAL = " + QString("-").repeated(30000) + "1",
+        "UPPER(" + QString("CLIP(").repeated(5000) + "PRO:NOMEPRODUTO" + QString(5001, u')') +
+            " = 'X'",
+        // a number no Decimal holds is not read as 0
+        "PRO:CODIGOFILIAL = 1" + QString(42, u'0'), "PRO:PRECO > 0." + QString(39, u'1')};
+    for (const QString &text : bad) {
         View view(*pro);
         view.setOrder(0);
         view.setFilter(text);
         pro->loads = 0;
-        EXPECT_FALSE(view.open()) << text;
+        EXPECT_FALSE(view.open()) << text.left(60).toStdString();
         EXPECT_EQ(view.errorCode(), expr::FilterError::code);
         EXPECT_FALSE(view.next());
         EXPECT_EQ(view.errorCode(), expr::FilterError::code);
         EXPECT_EQ(pro->loads, 0);
     }
+}
+
+TEST_F(ViewTest, LongAndDeepFiltersReadTheRightRows)
+{
+    const QString deepAlternation = [] {
+        // 100 levels of "(... AND (... OR (...": 200 nested parentheses
+        QString text = "PRO:CODIGOFILIAL = 3";
+        for (int i = 0; i < 100; ++i)
+            text = QStringLiteral("(PRO:PRECO > 0 AND (PRO:CODIGOFILIAL = 9 OR %1))").arg(text);
+        return text;
+    }();
+    const QString huge = "99999999999999999999999999999999999999";
+    struct Case
+    {
+        const char *name;
+        QString filter;
+        QStringList expected;
+        bool throughSql;
+    };
+    const Case cases[] = {
+        {"100 OR terms",
+         repeated("PRO:CODIGOPRODUTO = 'Z%1'", 98, " OR ") +
+             " OR PRO:CODIGOPRODUTO = 'A03' OR PRO:CODIGOPRODUTO = 'B02'",
+         {"A03", "B02"},
+         true},
+        {"2,000 OR terms", repeated("PRO:PRECO = %1.5", 2000, " OR "), {"A01"}, true},
+        {"5,000 AND terms",
+         repeated("PRO:CODIGOPRODUTO <> 'Z%1'", 4999, " AND ") + " AND PRO:CODIGOFILIAL = 2",
+         {"B01", "B02", "B03", "B04"},
+         true},
+        {"200 parentheses around one term",
+         QString(200, u'(') + "PRO:CODIGOFILIAL = 3" + QString(200, u')'),
+         {"C01"},
+         true},
+        {"200 nested parentheses of AND and OR", deepAlternation, {"C01"}, true},
+        {"double NOT cancels", "NOT NOT (PRO:CODIGOFILIAL = 3)", {"C01"}, true},
+        {"overflowing product is neither equal nor unequal",
+         "PRO:PRECO * " + huge + " * 10 = 0 OR PRO:PRECO * " + huge + " * 10 <> 0",
+         {},
+         false},
+        {"overflowing constant matches nothing",
+         "PRO:CODIGOFILIAL = " + huge + " * " + huge + " OR PRO:CODIGOFILIAL < -" + huge + " * " +
+             huge,
+         {},
+         true},
+        {"NOT of an overflowing comparison is true",
+         "NOT (PRO:CODIGOFILIAL = " + huge + " * 10) AND PRO:CODIGOFILIAL = 3",
+         {"C01"},
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        View view(*pro);
+        view.setOrder(0);
+        view.setFilter(c.filter);
+        ASSERT_TRUE(view.open()) << view.errorText().toStdString();
+        EXPECT_EQ(!view.sqlCondition().isEmpty(), c.throughSql);
+        EXPECT_EQ(readAll(view), c.expected);
+    }
+    // A long list of one field's values is one IN list for SQLite.
+    View view(*pro);
+    view.setOrder(0);
+    view.setFilter(cases[1].filter);
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(view.sqlCondition().count(QStringLiteral(" IN (")), 1);
 }
 
 TEST_F(ViewTest, TypedValueIsOnlyALiteral)

@@ -29,7 +29,14 @@ void SecurityFixture::TearDown()
 
 int32_t SecurityFixture::loginFirstUser()
 {
-    return security().login(u"PHJ"_qs, u"PHJ"_qs);
+    const int32_t handle = security().login(u"PHJ"_qs, firstPassword);
+    if (handle && security().passwordChangeRequired(handle)) {
+        const QString chosen = QStringLiteral("Adm2026");
+        EXPECT_EQ(security().changePassword(handle, firstPassword, chosen, chosen),
+                  seclib::PasswordChange::Changed);
+        firstPassword = chosen;
+    }
+    return handle;
 }
 
 int16_t SecurityFixture::addUserWithPassword(const QString &login, const QString &password)

@@ -12,9 +12,12 @@ protected:
     void TearDown() override;
 
     seclib::Security &security() { return seclib::Security::instance(); }
+    // Logs the first user in; the first time it replaces the initial "PHJ" with
+    // firstPassword, as it must before it may do anything.
     int32_t loginFirstUser();
     // Adds a user through the first user and lets it replace its initial password.
     int16_t addUserWithPassword(const QString &login, const QString &password);
 
     int64_t clock = 1'800'000'000;
+    QString firstPassword = QStringLiteral("PHJ");
 };

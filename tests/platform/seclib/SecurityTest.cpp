@@ -10,7 +10,7 @@
 using seclib::PasswordChange;
 using seclib::Security;
 
-TEST(SecurityEmptyStore, FirstUserIsCreatedOnceWithEveryRight)
+TEST(SecurityEmptyStore, FirstUserIsCreatedOnceAndGetsEveryRightAfterItsFirstPassword)
 {
     QTemporaryDir dir;
     auto &security = Security::instance();
@@ -21,9 +21,24 @@ TEST(SecurityEmptyStore, FirstUserIsCreatedOnceWithEveryRight)
     EXPECT_FALSE(seclib::ds_InsertFirstUserFromSettings(u"TREVOLANDIME | Menu Principal"_qs));
     EXPECT_EQ(security.countUsers(), 1);
 
+    // The published default login opens only the password change.
     const int32_t handle = security.login(u"PHJ"_qs, u"PHJ"_qs);
     ASSERT_NE(handle, 0);
+    EXPECT_TRUE(security.passwordChangeRequired(handle));
+    EXPECT_EQ(security.allowed(handle, u"Menu Principal"_qs), 0);
+    EXPECT_EQ(security.allowed(handle, Security::maintenanceAccessName()), 0);
+    EXPECT_FALSE(security.addUser(handle, u"ANA"_qs, u"Ana"_qs));
+    EXPECT_TRUE(security.users(handle).empty());
+    EXPECT_FALSE(security.setAdministrator(handle, 1, true));
+    EXPECT_FALSE(security.setRights(handle, 1, u"Menu Principal"_qs, -1));
+    EXPECT_FALSE(security.resetPassword(handle, 1));
+    EXPECT_EQ(security.countUsers(), 1);
+
+    ASSERT_EQ(security.changePassword(handle, u"PHJ"_qs, u"Forte1"_qs, u"Forte1"_qs),
+              PasswordChange::Changed);
     EXPECT_FALSE(security.passwordChangeRequired(handle));
+    EXPECT_EQ(security.login(u"PHJ"_qs, u"PHJ"_qs), 0);
+    EXPECT_TRUE(security.addUser(handle, u"ANA"_qs, u"Ana"_qs));
     EXPECT_EQ(security.allowed(handle, u"Menu Principal"_qs), -1);
     EXPECT_EQ(security.allowed(handle, u"Declarada Depois"_qs), -1);
     EXPECT_EQ(security.userId(handle), 1);
@@ -88,11 +103,46 @@ TEST_F(SecurityFixture, RightsCannotBeRaisedWithoutTheMaintenanceRights)
     // With the maintenance rights she manages others, never herself.
     ASSERT_TRUE(security().setRights(admin, ana, Security::maintenanceAccessName(),
                                      Security::MayOpen | Security::MayAdd | Security::MayChange));
+    ASSERT_TRUE(security().setRights(admin, ana, u"Menu Principal"_qs, 1)); // hers to give
     EXPECT_TRUE(security().setRights(handle, beto, u"Menu Principal"_qs, 1));
     EXPECT_FALSE(security().setRights(handle, ana, u"Menu Principal"_qs, -1));
     EXPECT_FALSE(security().setAdministrator(handle, ana, true));
     EXPECT_FALSE(security().removeUser(handle, beto)) << "no MayRemove";
     EXPECT_FALSE(security().removeUser(admin, security().userId(admin))) << "not oneself";
+}
+
+// A user with the maintenance rights but no administrator: every step that would
+// let her raise her own rights through another user is refused.
+TEST_F(SecurityFixture, MaintenanceRightsDoNotLeadToEveryRight)
+{
+    const int16_t ana = addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
+    const int16_t beto = addUserWithPassword(u"BETO"_qs, u"outra"_qs);
+    const int32_t admin = loginFirstUser();
+    const int32_t every =
+        Security::MayOpen | Security::MayAdd | Security::MayChange | Security::MayRemove;
+    ASSERT_TRUE(security().setRights(admin, ana, Security::maintenanceAccessName(), every));
+    ASSERT_TRUE(security().setRights(admin, ana, u"PesquisaProdutos"_qs, 0b011));
+    ASSERT_TRUE(security().setRights(admin, beto, u"PesquisaProdutos"_qs, 0b100));
+    const int32_t handle = security().login(u"ANA"_qs, u"segredo"_qs);
+    ASSERT_NE(handle, 0);
+
+    // 1. the maintenance rights to another user
+    EXPECT_FALSE(security().setRights(handle, beto, Security::maintenanceAccessName(), every));
+    EXPECT_FALSE(security().setRights(handle, beto, u"manutenção de usuários"_qs, every));
+    // 2. a password reset, which would tell her his password
+    EXPECT_FALSE(security().resetPassword(handle, beto));
+    // 3. so she cannot log in as him
+    EXPECT_EQ(security().login(u"BETO"_qs, u"BETO"_qs), 0);
+    // 4. nor grant herself anything
+    EXPECT_FALSE(security().setRights(handle, ana, u"Menu Principal"_qs, -1));
+    // Bits she does not hold herself are neither given nor taken.
+    EXPECT_FALSE(security().setRights(handle, beto, u"PesquisaProdutos"_qs, -1));
+    EXPECT_FALSE(security().setRights(handle, beto, u"PesquisaProdutos"_qs, 0));
+    EXPECT_TRUE(security().setRights(handle, beto, u"PesquisaProdutos"_qs, 0b111));
+    EXPECT_TRUE(security().setRights(handle, beto, u"PesquisaProdutos"_qs, 0b100));
+    EXPECT_EQ(security().store()->rights(beto, Security::maintenanceAccessName()), 0);
+    EXPECT_EQ(security().store()->rights(beto, u"PesquisaProdutos"_qs), 0b100);
+    EXPECT_NE(security().login(u"BETO"_qs, u"outra"_qs), 0);
 }
 
 TEST_F(SecurityFixture, NewUserMustReplaceItsInitialPasswordBeforeAnything)
@@ -122,7 +172,7 @@ TEST_F(SecurityFixture, NewUserMustReplaceItsInitialPasswordBeforeAnything)
 
 TEST_F(SecurityFixture, PasswordChangeNeedsTheOldOneAndTwoEqualNewOnes)
 {
-    const int32_t handle = loginFirstUser();
+    const int32_t handle = security().login(u"PHJ"_qs, u"PHJ"_qs);
     struct Case
     {
         const char16_t *oldPassword, *newPassword, *verify;
@@ -153,7 +203,7 @@ TEST_F(SecurityFixture, PasswordChangeNeedsTheOldOneAndTwoEqualNewOnes)
 TEST_F(SecurityFixture, FirstUserHintOnlyWhileItsPasswordIsTheInitialOne)
 {
     EXPECT_EQ(security().firstUserHint(), u"Login: PHJ e Senha: PHJ, ambos em maiúsculas"_qs);
-    const int32_t handle = loginFirstUser();
+    const int32_t handle = security().login(u"PHJ"_qs, u"PHJ"_qs);
     ASSERT_EQ(security().changePassword(handle, u"PHJ"_qs, u"outra"_qs, u"outra"_qs),
               PasswordChange::Changed);
     EXPECT_FALSE(security().firstUserHasInitialPassword());

@@ -219,7 +219,7 @@ TEST_F(SecurityWindowsTest, LockedScreenOpensOnlyWithThePassword)
     EXPECT_FALSE(unlocked);
     EXPECT_EQ(lock->findChild<QLabel *>(u"Error"_qs)->text(), u"Senha incorreta."_qs);
 
-    ASSERT_TRUE(h.type(u"?Senha"_qs, u"PHJ"_qs));
+    ASSERT_TRUE(h.type(u"?Senha"_qs, firstPassword));
     ASSERT_TRUE(h.click(u"?Desbloquear"_qs));
     ASSERT_TRUE(h.waitFor([&] { return unlocked; }));
 }
@@ -253,7 +253,8 @@ TEST_F(SecurityWindowsTest, PasswordChangeOfTheProgramsWindowReportsItsRefusal)
     // Accepted: no message, 0.
     code.reset();
     h.start([=, this]() -> QCoro::Task<> {
-        code = co_await seclib::ds_ChangePasswordEx(handle, 0, u"PHJ"_qs, u"nova"_qs, u"nova"_qs);
+        code =
+            co_await seclib::ds_ChangePasswordEx(handle, 0, firstPassword, u"nova"_qs, u"nova"_qs);
     });
     ASSERT_TRUE(h.waitFor([&] { return code.has_value(); }));
     EXPECT_EQ(*code, 0);

@@ -18,6 +18,8 @@ int toInt(const Value &v)
 
 Value arithmetic(BinaryOp op, const Value &a, const Value &b)
 {
+    if (a.isOverflow() || b.isOverflow())
+        return Value::overflow();
     const rt::Decimal x = a.toNumber();
     const rt::Decimal y = b.toNumber();
     try {
@@ -33,8 +35,32 @@ Value arithmetic(BinaryOp op, const Value &a, const Value &b)
             return Value::number(y.isZero() ? rt::Decimal(0) : x / y);
         }
     } catch (const rt::DecimalOverflow &) {
-        return Value::number(rt::Decimal(0));
+        return Value::overflow();
     }
+}
+
+// Functions of a number carry an overflow on; the text functions read it as 0.
+bool carriesOverflow(Function function)
+{
+    switch (function) {
+    case Function::Int:
+    case Function::Month:
+    case Function::Day:
+    case Function::Year:
+    case Function::Abs:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Value chain(const Node &node, const RowSource *row)
+{
+    const bool isAnd = node.op == BinaryOp::And;
+    for (const auto &term : node.children)
+        if (Evaluator::evaluate(*term, row).isTrue() != isAnd)
+            return Value::boolean(!isAnd);
+    return Value::boolean(isAnd);
 }
 
 Value call(const Node &node, const RowSource *row)
@@ -43,6 +69,8 @@ Value call(const Node &node, const RowSource *row)
     args.reserve(node.children.size());
     for (const auto &child : node.children)
         args.push_back(Evaluator::evaluate(*child, row));
+    if (carriesOverflow(node.function) && args[0].isOverflow())
+        return Value::overflow();
     namespace fn = functions;
     switch (node.function) {
     case Function::Upper:
@@ -91,20 +119,20 @@ Value Evaluator::evaluate(const Node &node, const RowSource *row)
         return node.binding.read();
     case Node::Type::Not:
         return Value::boolean(!evaluate(*node.children[0], row).isTrue());
-    case Node::Type::Negate:
-        return Value::number(-evaluate(*node.children[0], row).toNumber());
+    case Node::Type::Negate: {
+        const Value operand = evaluate(*node.children[0], row);
+        return operand.isOverflow() ? operand : Value::number(-operand.toNumber());
+    }
     case Node::Type::Call:
         return call(node, row);
     case Node::Type::Binary:
         break;
     }
+    if (node.isChain())
+        return chain(node, row);
     const Node &left = *node.children[0];
     const Node &right = *node.children[1];
     switch (node.op) {
-    case BinaryOp::And:
-        return Value::boolean(evaluate(left, row).isTrue() && evaluate(right, row).isTrue());
-    case BinaryOp::Or:
-        return Value::boolean(evaluate(left, row).isTrue() || evaluate(right, row).isTrue());
     case BinaryOp::Add:
     case BinaryOp::Subtract:
     case BinaryOp::Multiply:
@@ -113,7 +141,11 @@ Value Evaluator::evaluate(const Node &node, const RowSource *row)
     default:
         break;
     }
-    const int order = Value::compare(evaluate(left, row), evaluate(right, row));
+    const Value a = evaluate(left, row);
+    const Value b = evaluate(right, row);
+    if (a.isOverflow() || b.isOverflow())
+        return Value::boolean(false);
+    const int order = Value::compare(a, b);
     switch (node.op) {
     case BinaryOp::Equal:
         return Value::boolean(order == 0);

@@ -66,11 +66,24 @@ struct Node
     Binding binding;
     BinaryOp op = BinaryOp::And;
     Function function = Function::Upper;
+    // AND and OR hold their whole chain (two or more terms); every other binary
+    // operator holds two.
     std::vector<std::unique_ptr<Node>> children;
+    int height = 1; // levels of the tree from here down
 
     bool isComparison() const
     {
         return type == Type::Binary && op >= BinaryOp::Equal && op <= BinaryOp::GreaterEqual;
+    }
+    bool isChain() const
+    {
+        return type == Type::Binary && (op == BinaryOp::And || op == BinaryOp::Or);
+    }
+    // A result that is always 0 or 1.
+    bool isCondition() const
+    {
+        return isComparison() || isChain() || type == Type::Not ||
+               (type == Type::Call && function == Function::Match);
     }
 };
 

@@ -3,6 +3,8 @@
 #include "platform/files/expr/FilterError.h"
 #include "platform/files/expr/Lexer.h"
 
+#include <algorithm>
+
 namespace files::expr {
 
 namespace {
@@ -39,6 +41,23 @@ const FunctionInfo *findFunction(const QString &name)
     return nullptr;
 }
 
+FilterError tooDeep(int offset)
+{
+    return FilterError(QStringLiteral("Filtro com aninhamento profundo demais"), offset);
+}
+
+// Sets the height from the children and refuses a tree too deep to walk safely.
+NodePtr measured(NodePtr node)
+{
+    int below = 0;
+    for (const auto &child : node->children)
+        below = std::max(below, child->height);
+    node->height = below + 1;
+    if (node->height > Parser::maxDepth)
+        throw tooDeep(node->offset);
+    return node;
+}
+
 NodePtr binary(BinaryOp op, NodePtr left, NodePtr right, int offset)
 {
     auto node = std::make_unique<Node>();
@@ -48,7 +67,35 @@ NodePtr binary(BinaryOp op, NodePtr left, NodePtr right, int offset)
     node->kind = Value::Kind::Number;
     node->children.push_back(std::move(left));
     node->children.push_back(std::move(right));
-    return node;
+    return measured(std::move(node));
+}
+
+NodePtr unary(Node::Type type, NodePtr operand, int offset)
+{
+    if (type == Node::Type::Not && operand->type == Node::Type::Not &&
+        operand->children[0]->isCondition())
+        return std::move(operand->children[0]); // NOT NOT of a 0/1 result is that result
+    if (type == Node::Type::Negate && operand->type == Node::Type::Negate &&
+        operand->children[0]->kind == Value::Kind::Number)
+        return std::move(operand->children[0]);
+    auto node = std::make_unique<Node>();
+    node->type = type;
+    node->kind = Value::Kind::Number;
+    node->offset = offset;
+    node->children.push_back(std::move(operand));
+    return measured(std::move(node));
+}
+
+rt::Decimal literalNumber(const Token &token)
+{
+    std::optional<rt::Decimal> value;
+    try {
+        value = rt::Decimal::parse(token.text);
+    } catch (const rt::DecimalOverflow &) {
+    }
+    if (!value)
+        throw FilterError(QStringLiteral("Número grande demais no filtro"), token.offset);
+    return *value;
 }
 
 } // namespace
@@ -76,6 +123,13 @@ Token Parser::take()
     return token;
 }
 
+void Parser::enter(int levels, int offset)
+{
+    m_nesting += levels;
+    if (m_nesting > maxDepth)
+        throw tooDeep(offset);
+}
+
 void Parser::expect(Token::Type type, const char *what)
 {
     if (peek().type != type)
@@ -85,22 +139,41 @@ void Parser::expect(Token::Type type, const char *what)
 
 NodePtr Parser::parseOr()
 {
-    NodePtr left = parseAnd();
-    while (peek().type == Token::Type::Or) {
-        const int offset = take().offset;
-        left = binary(BinaryOp::Or, std::move(left), parseAnd(), offset);
-    }
-    return left;
+    return parseChain(BinaryOp::Or);
 }
 
 NodePtr Parser::parseAnd()
 {
-    NodePtr left = parseComparison();
-    while (peek().type == Token::Type::And) {
-        const int offset = take().offset;
-        left = binary(BinaryOp::And, std::move(left), parseComparison(), offset);
+    return parseChain(BinaryOp::And);
+}
+
+// A run of terms joined by one operator becomes one node holding them all, so
+// that thousands of terms make a flat list rather than a deep tree.
+NodePtr Parser::parseChain(BinaryOp op)
+{
+    const auto joiner = op == BinaryOp::Or ? Token::Type::Or : Token::Type::And;
+    auto term = [&] { return op == BinaryOp::Or ? parseAnd() : parseComparison(); };
+    NodePtr first = term();
+    if (peek().type != joiner)
+        return first;
+    auto chain = std::make_unique<Node>();
+    chain->type = Node::Type::Binary;
+    chain->op = op;
+    chain->kind = Value::Kind::Number;
+    chain->offset = peek().offset;
+    auto add = [&](NodePtr node) {
+        if (node->isChain() && node->op == op) // "(a OR b) OR c": one chain
+            for (auto &inner : node->children)
+                chain->children.push_back(std::move(inner));
+        else
+            chain->children.push_back(std::move(node));
+    };
+    add(std::move(first));
+    while (peek().type == joiner) {
+        take();
+        add(term());
     }
-    return left;
+    return measured(std::move(chain));
 }
 
 NodePtr Parser::parseComparison()
@@ -163,26 +236,30 @@ NodePtr Parser::parseProduct()
 
 NodePtr Parser::parseUnary()
 {
-    const auto type = peek().type;
-    if (type == Token::Type::Not || type == Token::Type::Minus || type == Token::Type::Plus) {
-        const int offset = take().offset;
-        NodePtr operand = parseUnary();
-        if (type == Token::Type::Plus)
-            return operand;
-        if (type == Token::Type::Minus && operand->type == Node::Type::Literal &&
+    // Prefix operators are read in a loop: a long run of them must not recurse.
+    std::vector<Token> prefixes;
+    for (;;) {
+        const auto type = peek().type;
+        if (type != Token::Type::Not && type != Token::Type::Minus && type != Token::Type::Plus)
+            break;
+        prefixes.push_back(take());
+        enter(1, prefixes.back().offset);
+    }
+    NodePtr operand = parsePrimary();
+    leave(int(prefixes.size()));
+    for (auto it = prefixes.rbegin(); it != prefixes.rend(); ++it) {
+        if (it->type == Token::Type::Plus)
+            continue;
+        if (it->type == Token::Type::Minus && operand->type == Node::Type::Literal &&
             operand->literal.isNumber()) {
             operand->literal = Value::number(-operand->literal.toNumber());
-            operand->offset = offset;
-            return operand;
+            operand->offset = it->offset;
+            continue;
         }
-        auto node = std::make_unique<Node>();
-        node->type = type == Token::Type::Not ? Node::Type::Not : Node::Type::Negate;
-        node->kind = Value::Kind::Number;
-        node->offset = offset;
-        node->children.push_back(std::move(operand));
-        return node;
+        operand = unary(it->type == Token::Type::Not ? Node::Type::Not : Node::Type::Negate,
+                        std::move(operand), it->offset);
     }
-    return parsePrimary();
+    return operand;
 }
 
 NodePtr Parser::parsePrimary()
@@ -194,7 +271,7 @@ NodePtr Parser::parsePrimary()
         node->type = Node::Type::Literal;
         node->offset = token.offset;
         node->kind = Value::Kind::Number;
-        node->literal = Value::number(Value::numberFromText(token.text));
+        node->literal = Value::number(literalNumber(token));
         return node;
     }
     case Token::Type::String: {
@@ -206,8 +283,10 @@ NodePtr Parser::parsePrimary()
         return node;
     }
     case Token::Type::LeftParen: {
+        enter(1, token.offset);
         NodePtr inner = parseOr();
         expect(Token::Type::RightParen, "')'");
+        leave(1);
         return inner;
     }
     case Token::Type::Name:
@@ -226,7 +305,7 @@ NodePtr Parser::parseCall(const Token &name)
     const FunctionInfo *info = findFunction(name.text);
     if (!info)
         throw FilterError(QStringLiteral("Função desconhecida: %1").arg(name.text), name.offset);
-    take(); // "("
+    enter(1, take().offset); // "("
     auto node = std::make_unique<Node>();
     node->type = Node::Type::Call;
     node->function = info->function;
@@ -240,6 +319,7 @@ NodePtr Parser::parseCall(const Token &name)
         }
     }
     expect(Token::Type::RightParen, "')'");
+    leave(1);
     const int count = int(node->children.size());
     if (count < info->minArgs || count > info->maxArgs)
         throw FilterError(QStringLiteral("Número de argumentos errado em %1").arg(name.text),
@@ -252,7 +332,7 @@ NodePtr Parser::parseCall(const Token &name)
         if (!known)
             throw FilterError(QStringLiteral("Modo de MATCH não suportado"), mode.offset);
     }
-    return node;
+    return measured(std::move(node));
 }
 
 NodePtr Parser::parseName(const Token &name)

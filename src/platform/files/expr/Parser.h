@@ -10,11 +10,14 @@
 namespace files::expr {
 
 // Parses filter text into a tree, resolving every name through `resolver`.
-// Throws FilterError for malformed or cut-off text, unknown names or functions and
-// wrong argument counts.
+// Throws FilterError for malformed or cut-off text, unknown names or functions,
+// wrong argument counts, numbers too large for a Decimal and nesting deeper than
+// maxDepth (which would otherwise exhaust the stack of the parser or evaluator).
 class Parser
 {
 public:
+    static constexpr int maxDepth = 256;
+
     static NodePtr parse(const QString &text, const NameResolver &resolver);
 
 private:
@@ -22,6 +25,7 @@ private:
 
     NodePtr parseOr();
     NodePtr parseAnd();
+    NodePtr parseChain(BinaryOp op);
     NodePtr parseComparison();
     NodePtr parseSum();
     NodePtr parseProduct();
@@ -33,9 +37,12 @@ private:
     const Token &peek() const { return m_tokens[m_next]; }
     Token take();
     void expect(Token::Type type, const char *what);
+    void enter(int levels, int offset);
+    void leave(int levels) { m_nesting -= levels; }
 
     std::vector<Token> m_tokens;
     size_t m_next = 0;
+    int m_nesting = 0; // open parentheses, calls and prefix operators
     const NameResolver &m_resolver;
 };
 

@@ -62,6 +62,14 @@ int SqlFilter::bind(sqlite3_stmt *statement) const
         const int index = firstParameter + int(i);
         const Value value = Evaluator::evaluate(*p.source);
         int rc = SQLITE_OK;
+        // A comparison with an overflowing value must hold for no row: NULL.
+        if (value.isOverflow() &&
+            (p.form == SqlParameter::Form::Units || p.form == SqlParameter::Form::Number)) {
+            rc = sqlite3_bind_null(statement, index);
+            if (rc != SQLITE_OK)
+                return rc;
+            continue;
+        }
         switch (p.form) {
         case SqlParameter::Form::Text:
             rc = bindText(statement, index, rt::clip(value.toText()));

@@ -105,6 +105,11 @@ void yearFunction(sqlite3_context *context, int, sqlite3_value **argv)
 
 void ncmpFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
+    // NULL stands for an overflowing value, which compares with nothing.
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
     const Value a = numberOf(argv[0], sqlite3_value_int(argv[1]));
     const Value b = numberOf(argv[2], sqlite3_value_int(argv[3]));
     sqlite3_result_int(context, Value::compare(a, b));

@@ -1,6 +1,7 @@
 #include "platform/files/expr/SqlTranslator.h"
 
 #include <QStringList>
+#include <map>
 
 namespace files::expr {
 
@@ -72,6 +73,27 @@ QString powerOfTen(int n)
     return QStringLiteral("1") + QString(n, u'0');
 }
 
+// SQLite parses "a OR b OR c ..." into a tree as deep as the list is long, and
+// refuses one deeper than 1000; a long list is therefore written as nested groups
+// of at most `group` terms, which keeps both its depth and its nesting of
+// parentheses small.
+QString joined(const QStringList &terms, const QString &op)
+{
+    constexpr qsizetype group = 8;
+    if (terms.size() == 1)
+        return terms.front();
+    if (terms.size() <= group)
+        return u'(' + terms.join(u' ' + op + u' ') + u')';
+    const qsizetype size = (terms.size() + group - 1) / group;
+    QStringList groups;
+    for (qsizetype i = 0; i < terms.size(); i += size)
+        groups << joined(terms.mid(i, size), op);
+    return joined(groups, op);
+}
+
+// Deeper terms are tested in C++: SQLite's parser has a small stack of its own.
+constexpr int maxSqlNesting = 16;
+
 class Translation
 {
 public:
@@ -108,6 +130,13 @@ private:
         return e.isCondition ? e.sql : QStringLiteral("(%1 <> 0)").arg(e.sql);
     }
 
+    // A comparison with an overflowing value is NULL in SQL (false as a condition);
+    // as a number it is 0, as in C++.
+    static QString valueOf(const Expr &e)
+    {
+        return e.isCondition ? QStringLiteral("IFNULL(%1, 0)").arg(e.sql) : e.sql;
+    }
+
     QString asText(const Expr &e)
     {
         switch (e.rep) {
@@ -118,7 +147,7 @@ private:
         case Expr::Rep::Units:
             break;
         }
-        return QStringLiteral("trev_numtext(%1, %2)").arg(e.sql).arg(e.places);
+        return QStringLiteral("trev_numtext(%1, %2)").arg(valueOf(e)).arg(e.places);
     }
 
     // A number argument of a registered function: SQL and its places (-1: text).
@@ -132,10 +161,20 @@ private:
         case Expr::Rep::Units:
             break;
         }
-        return {e.sql, e.places};
+        return {valueOf(e), e.places};
     }
 
     std::optional<Expr> translate(const Node &node)
+    {
+        if (m_nesting >= maxSqlNesting)
+            return std::nullopt;
+        ++m_nesting;
+        auto e = translateNode(node);
+        --m_nesting;
+        return e;
+    }
+
+    std::optional<Expr> translateNode(const Node &node)
     {
         if (!readsColumns(node)) {
             Expr e;
@@ -162,7 +201,7 @@ private:
             if (!inner)
                 return std::nullopt;
             Expr e;
-            e.sql = QStringLiteral("(NOT %1)").arg(*inner);
+            e.sql = QStringLiteral("(NOT IFNULL(%1, 0))").arg(*inner);
             e.isCondition = true;
             return e;
         }
@@ -170,7 +209,7 @@ private:
             auto inner = translate(*node.children[0]);
             if (!inner || inner->rep != Expr::Rep::Units)
                 return std::nullopt;
-            inner->sql = QStringLiteral("(-%1)").arg(inner->sql);
+            inner->sql = QStringLiteral("(-%1)").arg(valueOf(*inner));
             inner->isCondition = false;
             return inner;
         }
@@ -183,21 +222,77 @@ private:
         }
     }
 
+    std::optional<Expr> chain(const Node &node)
+    {
+        QStringList terms;
+        std::vector<bool> listed(node.children.size(), false);
+        if (node.op == BinaryOp::Or)
+            terms = inLists(node, listed);
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            if (listed[i])
+                continue;
+            auto term = condition(*node.children[i]);
+            if (!term)
+                return std::nullopt;
+            terms << *term;
+        }
+        Expr e;
+        e.sql =
+            joined(terms, node.op == BinaryOp::And ? QStringLiteral("AND") : QStringLiteral("OR"));
+        e.isCondition = true;
+        return e;
+    }
+
+    // "f = a OR f = b OR ..." as "f IN (a, b, ...)": SQLite tests a list against a
+    // sorted copy, where a long chain of ORs costs a comparison per term and row.
+    // Marks the terms it wrote in `listed`.
+    QStringList inLists(const Node &node, std::vector<bool> &listed)
+    {
+        std::map<std::pair<int, int>, std::vector<size_t>> byColumn;
+        for (size_t i = 0; i < node.children.size(); ++i)
+            if (const Node *column = listedColumn(*node.children[i]))
+                byColumn[{column->slot, column->column}].push_back(i);
+        QStringList terms;
+        for (const auto &[key, members] : byColumn) {
+            const auto column = m_columns(key.first, key.second);
+            if (members.size() < 2 || !column || column->numberAsText)
+                continue;
+            const bool text = column->kind == Value::Kind::String;
+            QStringList values;
+            for (size_t i : members) {
+                const Node &term = *node.children[i];
+                const Node &value = *term.children[term.children[0]->type == Node::Type::Column];
+                values << (text ? parameter(value, SqlParameter::Form::Text)
+                                : parameter(value, SqlParameter::Form::Units, column->places));
+                listed[i] = true;
+            }
+            terms << QStringLiteral("(%1 IN (%2))").arg(column->sql, values.join(u','));
+        }
+        return terms;
+    }
+
+    // The column of a term "column = value" (either way round) whose value reads no
+    // column and is of the column's kind; else null.
+    static const Node *listedColumn(const Node &term)
+    {
+        if (!term.isComparison() || term.op != BinaryOp::Equal)
+            return nullptr;
+        for (int side = 0; side < 2; ++side) {
+            const Node &column = *term.children[size_t(side)];
+            const Node &value = *term.children[size_t(1 - side)];
+            if (column.type == Node::Type::Column && !readsColumns(value) &&
+                column.kind == value.kind)
+                return &column;
+        }
+        return nullptr;
+    }
+
     std::optional<Expr> binary(const Node &node)
     {
+        if (node.isChain())
+            return chain(node);
         const Node &leftNode = *node.children[0];
         const Node &rightNode = *node.children[1];
-        if (node.op == BinaryOp::And || node.op == BinaryOp::Or) {
-            auto left = condition(leftNode);
-            auto right = left ? condition(rightNode) : std::nullopt;
-            if (!right)
-                return std::nullopt;
-            Expr e;
-            e.sql = QStringLiteral("(%1 %2 %3)")
-                        .arg(*left, node.op == BinaryOp::And ? "AND" : "OR", *right);
-            e.isCondition = true;
-            return e;
-        }
         if (!node.isComparison())
             return std::nullopt; // arithmetic over columns is tested in C++
         auto left = translate(leftNode);
@@ -215,7 +310,7 @@ private:
         using Rep = Expr::Rep;
         if (left->rep == Rep::Units && right->rep == Rep::Param) {
             e.sql = QStringLiteral("(%1 %2 %3)")
-                        .arg(left->sql, op,
+                        .arg(valueOf(*left), op,
                              parameter(*right->param, SqlParameter::Form::Units, left->places,
                                        node.op));
             return e;
@@ -224,15 +319,15 @@ private:
             e.sql = QStringLiteral("(%1 %2 %3)")
                         .arg(parameter(*left->param, SqlParameter::Form::Units, right->places,
                                        mirrored(node.op)),
-                             op, right->sql);
+                             op, valueOf(*right));
             return e;
         }
         if (left->rep == Rep::Units && right->rep == Rep::Units) {
             const int places = std::max(left->places, right->places);
             auto scaled = [&](const Expr &x) {
-                return x.places == places
-                           ? x.sql
-                           : QStringLiteral("(%1 * %2)").arg(x.sql, powerOfTen(places - x.places));
+                return x.places == places ? valueOf(x)
+                                          : QStringLiteral("(%1 * %2)")
+                                                .arg(valueOf(x), powerOfTen(places - x.places));
             };
             e.sql = QStringLiteral("(%1 %2 %3)").arg(scaled(*left), op, scaled(*right));
             return e;
@@ -360,13 +455,14 @@ private:
 
     const SqlColumns &m_columns;
     SqlFilter &m_out;
+    int m_nesting = 0;
 };
 
 void splitConjuncts(const Node &node, std::vector<const Node *> &out)
 {
-    if (node.type == Node::Type::Binary && node.op == BinaryOp::And) {
-        splitConjuncts(*node.children[0], out);
-        splitConjuncts(*node.children[1], out);
+    if (node.isChain() && node.op == BinaryOp::And) {
+        for (const auto &term : node.children)
+            splitConjuncts(*term, out);
     } else {
         out.push_back(&node);
     }
@@ -402,7 +498,7 @@ SqlFilter SqlTranslator::translate(const std::vector<const Node *> &conjuncts,
             out.residual.push_back(conjunct);
         }
     }
-    out.where = terms.join(QStringLiteral(" AND "));
+    out.where = terms.isEmpty() ? QString() : joined(terms, QStringLiteral("AND"));
     return out;
 }
 

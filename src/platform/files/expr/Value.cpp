@@ -12,6 +12,13 @@ Value Value::number(const rt::Decimal &number)
     return v;
 }
 
+Value Value::overflow()
+{
+    Value v;
+    v.m_overflow = true;
+    return v;
+}
+
 Value Value::string(const QString &text)
 {
     Value v;
@@ -33,7 +40,7 @@ QString Value::toText() const
 bool Value::isTrue() const
 {
     if (isNumber())
-        return !m_number.isZero();
+        return !m_overflow && !m_number.isZero();
     return !rt::clip(m_text).isEmpty();
 }
 

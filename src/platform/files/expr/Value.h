@@ -22,6 +22,11 @@ public:
     static Value number(const rt::Decimal &number);
     static Value string(const QString &text);
     static Value boolean(bool truth) { return number(truth ? 1 : 0); }
+    // The result of arithmetic too large for a Decimal: it reads as 0 but is never
+    // true and never equal to, less or greater than anything.
+    static Value overflow();
+
+    bool isOverflow() const { return m_overflow; }
 
     Kind kind() const { return m_kind; }
     bool isNumber() const { return m_kind == Kind::Number; }
@@ -46,6 +51,7 @@ private:
     Kind m_kind = Kind::Number;
     rt::Decimal m_number;
     QString m_text;
+    bool m_overflow = false;
 };
 
 } // namespace files::expr

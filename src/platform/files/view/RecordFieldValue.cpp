@@ -46,8 +46,12 @@ expr::Value RecordFieldValue::read(const RecordBase &record, int field)
     case FieldType::ULong:
         return expr::Value::number(readInteger<uint32_t>(p));
     case FieldType::Decimal:
-        return expr::Value::number(
-            rt::Decimal::fromPacked(QByteArray(p, f.size), f.digits, f.places));
+        try {
+            return expr::Value::number(
+                rt::Decimal::fromPacked(QByteArray(p, f.size), f.digits, f.places));
+        } catch (const rt::DecimalOverflow &) {
+            return expr::Value::number(0); // damaged bytes: the read reports them, not a filter
+        }
     case FieldType::CString:
         return expr::Value::string(cp1252::decode(p, int(strnlen(p, size_t(f.size)))));
     case FieldType::String:
