@@ -69,6 +69,13 @@ QStringList NeatMessageContent::lines() const
     return text.split(QLatin1Char('\n'));
 }
 
+QString NeatMessageContent::recordText() const
+{
+    QString stored = text;
+    stored.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return stored.left(recordedText);
+}
+
 int NeatMessageContent::cancelIndex() const
 {
     for (int i = 0; i < buttons.size(); ++i)
@@ -100,7 +107,7 @@ NeatMessageContent NeatMessageContent::prepare(const win::Message &message,
     c.title = message.caption.trimmed().isEmpty() ? QStringLiteral("Mensagem")
                                                   : message.caption.left(255);
 
-    const QString a = alignOption.left(1).toUpper();
+    const QString a = alignOption.left(1);
     if (a == QLatin1String("C") || styleLetter == QLatin1Char('C'))
         c.align = Align::Centre;
     else if (a == QLatin1String("R") || styleLetter == QLatin1Char('R'))

@@ -39,8 +39,9 @@ struct NeatMessageContent
     int closeAfterSeconds = 0; // "Continua|n"
 
     QStringList lines() const;
-    // What is recorded in Messages: the first 200 characters of the prepared text.
-    QString recordText() const { return text.left(recordedText); }
+    // What is recorded in Messages: the first 200 characters of the prepared text, its
+    // lines ending in CR LF as the stored texts always had them.
+    QString recordText() const;
     int cancelIndex() const;  // the "&Cancela" button, -1 when none
     int defaultIndex() const; // -1 when none is marked
 
