@@ -1,0 +1,701 @@
+#include "platform/win/browse/FormWindow.h"
+
+#include "platform/files/DataFile.h"
+#include "platform/files/FileErrors.h"
+#include "platform/win/Frame.h"
+#include "platform/win/Message.h"
+#include "platform/win/ProcedureScope.h"
+#include "platform/win/WindowStack.h"
+#include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/FieldAccess.h"
+#include "platform/win/browse/HistoryRecords.h"
+#include "platform/win/browse/RecordToolbar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace win {
+
+using files::expr::Value;
+
+namespace {
+
+QString trimmedRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return text.left(end);
+}
+
+bool isBlank(const Value &value)
+{
+    return value.isString() ? value.toText().trimmed().isEmpty() : value.toNumber().isZero();
+}
+
+QString withoutAmpersand(QString text)
+{
+    text.remove(u'&');
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+} // namespace
+
+FormWindow::FormWindow(const FormDeclaration &declaration, int request)
+    : m_declaration(declaration), m_request(request)
+{
+    setObjectName(declaration.procedure);
+    build();
+    setTitle();
+    connect(this, &Window::posted, this, [this](int event) {
+        if (event >= RecordToolbar::first && event <= RecordToolbar::last)
+            run([this, event]() { return navigate(event); });
+    });
+}
+
+FormWindow::~FormWindow() = default;
+
+void FormWindow::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    m_sheet = new QTabWidget(this);
+    m_sheet->setObjectName(QStringLiteral("?CurrentTab"));
+    layout->addWidget(m_sheet);
+    const QStringList tabs =
+        m_declaration.tabs.isEmpty() ? QStringList{QStringLiteral("Geral")} : m_declaration.tabs;
+    std::vector<QFormLayout *> pages;
+    for (const QString &text : tabs) {
+        auto *page = new QWidget(m_sheet);
+        pages.push_back(new QFormLayout(page));
+        m_sheet->addTab(page, text);
+    }
+    for (size_t i = 0; i < m_declaration.fields.size(); ++i) {
+        const FormField &f = m_declaration.fields[i];
+        Control control;
+        control.picture = f.picture.isEmpty() ? rt::Picture() : rt::Picture::parse(f.picture);
+        QFormLayout *page = pages[size_t(std::clamp(f.tab, 0, int(pages.size()) - 1))];
+        QWidget *holder = page->parentWidget();
+        if (f.kind == ControlKind::DropList) {
+            auto *box = new QComboBox(holder);
+            if (!f.required)
+                box->addItem(QString());
+            box->addItems(f.dropList);
+            control.widget = box;
+            connect(box, &QComboBox::activated, this,
+                    [this, i](int) { run([this, i]() { return edited(int(i)); }); });
+        } else {
+            auto *edit = new QLineEdit(holder);
+            edit->setReadOnly(f.readOnly);
+            if (control.picture.width() > 0)
+                edit->setMaxLength(std::max(control.picture.width(), 1) + 8);
+            control.widget = edit;
+            connect(edit, &QLineEdit::editingFinished, this,
+                    [this, i]() { run([this, i]() { return edited(int(i)); }); });
+        }
+        control.widget->setObjectName(f.name);
+        control.widget->setToolTip(f.tip);
+        auto *label = new QLabel(f.prompt, holder);
+        label->setBuddy(control.widget);
+        if (f.lookup && !f.lookup->button.isEmpty()) {
+            auto *row = new QWidget(holder);
+            auto *rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            control.widget->setParent(row);
+            rowLayout->addWidget(control.widget, 1);
+            auto *button = new QPushButton(QStringLiteral("..."), row);
+            button->setObjectName(f.lookup->button);
+            button->setFixedWidth(28);
+            button->setAutoDefault(false);
+            rowLayout->addWidget(button);
+            on(button, &QPushButton::clicked, [this, i]() { return lookupButton(int(i)); });
+            page->addRow(label, row);
+        } else {
+            page->addRow(label, control.widget);
+        }
+        m_controls.push_back(std::move(control));
+    }
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("?FormMessage"));
+    m_message->setStyleSheet(QStringLiteral("color: #b00000"));
+    layout->addWidget(m_message);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("?OK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("&Cancela"), this);
+    cancel->setObjectName(QStringLiteral("?Cancel"));
+    auto *help = new QPushButton(QStringLiteral("Aj&uda"), this);
+    help->setObjectName(QStringLiteral("?Help"));
+    for (auto *b : {ok, cancel, help}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    on(ok, &QPushButton::clicked, [this]() { return pressOk(); });
+    on(cancel, &QPushButton::clicked, [this]() {
+        m_response = 2;
+        context().solicitacaoVCR = 0;
+        close();
+    });
+    on(help, &QPushButton::clicked, [this]() {
+        BrowseServices::instance().help(QStringLiteral("?Help"), m_declaration.procedure);
+    });
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Apostrophe),
+                                     QKeySequence(Qt::CTRL | Qt::Key_QuoteLeft)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this]() { run([this]() { history(); }); });
+    }
+    connect(m_sheet, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0)
+            setUpToolbar();
+    });
+}
+
+void FormWindow::setTitle()
+{
+    const auto it = m_declaration.titles.find(m_request);
+    setWindowTitle(it != m_declaration.titles.end() ? it->second : m_declaration.procedure);
+}
+
+void FormWindow::setUpToolbar()
+{
+    auto &toolbar = RecordToolbar::instance();
+    for (int b = RecordToolbar::first; b <= RecordToolbar::last; ++b)
+        toolbar.setEnabled(b, false);
+    toolbar.setEnabled(2011, m_request != 6);
+    if (m_request == 1) {
+        toolbar.set(2000, true, QStringLiteral("Grava registro e inclui outro"));
+        toolbar.set(2008, true, QStringLiteral("Grava registro e inclui outro"));
+    } else if (m_request == 2) {
+        toolbar.set(2000, true, QStringLiteral("Grava este registro e inclui um novo"));
+        toolbar.set(2004, true, QStringLiteral("Grava alterações e vai para o último registro"));
+        toolbar.set(2005, true, QStringLiteral("Grava alterações e vai para o primeiro registro"));
+        toolbar.set(2006, true, QStringLiteral("Grava alterações e avança uma página"));
+        toolbar.set(2007, true, QStringLiteral("Grava alerações e recua uma página"));
+        toolbar.set(2008, true, QStringLiteral("Grava alterações e vai para o próximo registro"));
+        toolbar.set(2009, true, QStringLiteral("Grava alterações e vai para o registro anterior"));
+    }
+}
+
+QWidget *FormWindow::control(const QString &name) const
+{
+    for (const Control &c : m_controls)
+        if (c.widget->objectName() == name)
+            return c.widget;
+    return findChild<QWidget *>(name);
+}
+
+Value FormWindow::valueOf(int field) const
+{
+    const FormField &f = m_declaration.fields[size_t(field)];
+    if (f.field >= 0)
+        return FieldAccess::read(m_declaration.file->record(), f.field);
+    return f.get ? f.get() : Value();
+}
+
+void FormWindow::setValue(int field, const Value &value)
+{
+    const FormField &f = m_declaration.fields[size_t(field)];
+    if (f.field >= 0)
+        FieldAccess::write(m_declaration.file->record(), f.field, value);
+    else if (f.set)
+        f.set(value);
+}
+
+QString FormWindow::displayOf(int field) const
+{
+    const Value value = valueOf(field);
+    const rt::Picture &picture = m_controls[size_t(field)].picture;
+    if (!picture.isValid())
+        return value.isNumber() ? Value::textFromNumber(value.toNumber())
+                                : trimmedRight(value.toText());
+    if (picture.kind() == rt::Picture::Kind::String)
+        return trimmedRight(picture.format(value.toText()));
+    const QString text =
+        value.isNumber() ? picture.format(value.toNumber()) : picture.format(value.toText());
+    return picture.kind() == rt::Picture::Kind::Number ? text.trimmed() : text;
+}
+
+QString FormWindow::textOf(int field) const
+{
+    QWidget *w = m_controls[size_t(field)].widget;
+    if (auto *box = qobject_cast<QComboBox *>(w))
+        return box->currentText();
+    return static_cast<QLineEdit *>(w)->text();
+}
+
+void FormWindow::show(int field)
+{
+    Control &c = m_controls[size_t(field)];
+    c.shown = displayOf(field);
+    if (auto *box = qobject_cast<QComboBox *>(c.widget)) {
+        int index = box->findText(c.shown.trimmed());
+        box->setCurrentIndex(index >= 0 ? index : 0);
+        c.shown = box->currentText();
+    } else {
+        static_cast<QLineEdit *>(c.widget)->setText(c.shown);
+    }
+}
+
+void FormWindow::redisplay()
+{
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        show(int(i));
+}
+
+void FormWindow::focusField(int field)
+{
+    QWidget *w = m_controls[size_t(field)].widget;
+    const int tab = std::clamp(m_declaration.fields[size_t(field)].tab, 0, m_sheet->count() - 1);
+    m_sheet->setCurrentIndex(tab);
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->selectAll();
+}
+
+void FormWindow::focusFirst()
+{
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (!m_declaration.fields[i].readOnly) {
+            focusField(int(i));
+            return;
+        }
+}
+
+int FormWindow::focusedField() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (focus && (focus == m_controls[i].widget || m_controls[i].widget->isAncestorOf(focus)))
+            return int(i);
+    return -1;
+}
+
+void FormWindow::takeCopy()
+{
+    const files::RecordBase &record = m_declaration.file->record();
+    m_copy = record.image();
+    m_copyMemos.clear();
+    for (size_t i = 0; i < record.layout().memos.size(); ++i)
+        m_copyMemos.push_back(record.memo(int(i)));
+}
+
+bool FormWindow::changed() const
+{
+    const files::RecordBase &record = m_declaration.file->record();
+    if (record.image() != m_copy)
+        return true;
+    for (size_t i = 0; i < m_copyMemos.size(); ++i)
+        if (record.memo(int(i)) != m_copyMemos[i])
+            return true;
+    return false;
+}
+
+bool FormWindow::refuse(int field, const QString &text)
+{
+    QApplication::beep();
+    m_message->setText(text);
+    focusField(field);
+    return false;
+}
+
+QCoro::Task<bool> FormWindow::acceptField(int field, bool all)
+{
+    const FormField &f = m_declaration.fields[size_t(field)];
+    Control &c = m_controls[size_t(field)];
+    if (f.readOnly)
+        co_return true;
+    const QString prompt = withoutAmpersand(f.prompt);
+    QString text = textOf(field);
+    if (f.upper)
+        text = text.toUpper();
+    const bool touched = text != c.shown;
+    Value value;
+    const rt::Picture &p = c.picture;
+    const bool textField = f.field >= 0 ? FieldAccess::isText(m_declaration.file->record(), f.field)
+                                        : (f.get && f.get().isString());
+    if (!touched) {
+        value = valueOf(field);
+    } else if (p.isValid() && p.kind() == rt::Picture::Kind::Number) {
+        const auto n = p.deformatNumber(text);
+        if (!n)
+            co_return refuse(field,
+                             QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
+        value = Value::number(*n);
+    } else if (p.isValid() &&
+               (p.kind() == rt::Picture::Kind::Date || p.kind() == rt::Picture::Kind::Time)) {
+        const auto n =
+            p.kind() == rt::Picture::Kind::Date ? p.deformatDate(text) : p.deformatTime(text);
+        if (!n)
+            co_return refuse(field,
+                             QStringLiteral("%1 inválida: %2")
+                                 .arg(p.kind() == rt::Picture::Kind::Date ? QStringLiteral("Data")
+                                                                          : QStringLiteral("Hora"),
+                                      text));
+        value = Value::number(rt::Decimal(*n));
+    } else if (p.isValid()) {
+        const auto t = p.deformatText(text);
+        if (!t)
+            co_return refuse(field,
+                             QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
+        // A pattern kept in a text field is kept as it shows.
+        value = Value::string(p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty()
+                                  ? p.format(*t)
+                                  : *t);
+    } else if (textField) {
+        value = Value::string(text);
+    } else {
+        const auto n =
+            rt::Decimal::parse(text.trimmed().isEmpty() ? QStringLiteral("0") : text.trimmed());
+        if (!n)
+            co_return refuse(field,
+                             QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
+        value = Value::number(*n);
+    }
+    if (f.kind == ControlKind::DropList && !value.toText().trimmed().isEmpty() &&
+        !f.dropList.contains(value.toText().trimmed()))
+        co_return refuse(field, QStringLiteral("Escolha um valor da lista em \"%1\".").arg(prompt));
+    if (f.field >= 0 && !FieldAccess::fits(m_declaration.file->record(), f.field, value))
+        co_return refuse(field,
+                         QStringLiteral("Valor grande demais em \"%1\": %2").arg(prompt, text));
+    if (touched)
+        setValue(field, value);
+    show(field);
+    if (f.required && isBlank(valueOf(field)))
+        co_return refuse(field, QStringLiteral("Preencha o campo obrigatório \"%1\".").arg(prompt));
+    if (f.lookup && (touched || all)) {
+        const bool found = co_await lookup(field, false);
+        if (!found)
+            co_return false;
+    }
+    if (f.rule) {
+        const bool ruled = co_await f.rule();
+        if (!ruled) {
+            focusField(field);
+            co_return false;
+        }
+    }
+    m_message->clear();
+    co_return true;
+}
+
+QCoro::Task<bool> FormWindow::lookup(int field, bool forced)
+{
+    const FormField &f = m_declaration.fields[size_t(field)];
+    const FormLookup &l = *f.lookup;
+    files::RecordBase &record = l.file->record();
+    const Value value = valueOf(field);
+    if (!forced && isBlank(value) && l.blankAllowed)
+        co_return true;
+    bool found = false;
+    if (!forced) {
+        record.clear();
+        FieldAccess::write(record, l.keyField, value);
+        found = l.find && l.find();
+    }
+    if (!found) {
+        if (!forced) {
+            record.clear();
+            FieldAccess::write(record, l.keyField, value); // the lookup may start there
+        }
+        const int answer = co_await call(4, l.browse);
+        context().resposta = 2;
+        if (answer != 1) {
+            show(field);
+            focusField(field);
+            co_return false;
+        }
+    }
+    for (const auto &[from, to] : l.copy)
+        FieldAccess::write(m_declaration.file->record(), to, FieldAccess::read(record, from));
+    redisplay();
+    co_return true;
+}
+
+QCoro::Task<> FormWindow::edited(int field)
+{
+    if (m_accepting || isClosed() || isWaiting())
+        co_return;
+    const Control &c = m_controls[size_t(field)];
+    if (textOf(field) == c.shown)
+        co_return;
+    m_accepting = true;
+    co_await acceptField(field, false);
+    m_accepting = false;
+}
+
+QCoro::Task<> FormWindow::lookupButton(int field)
+{
+    if (m_accepting || m_request == 6)
+        co_return;
+    m_accepting = true;
+    co_await lookup(field, true);
+    m_accepting = false;
+}
+
+QCoro::Task<bool> FormWindow::acceptAll()
+{
+    m_accepting = true;
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        const bool ok = co_await acceptField(int(i), true);
+        if (!ok) {
+            m_accepting = false;
+            co_return false;
+        }
+    }
+    m_accepting = false;
+    if (m_declaration.validate) {
+        const bool ok = co_await m_declaration.validate(*this);
+        if (!ok)
+            co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<> FormWindow::pressOk()
+{
+    if (m_request == 6 || m_accepting)
+        co_return;
+    if (m_request == 1 || m_request == 2) {
+        const bool ok = co_await acceptAll();
+        if (!ok)
+            co_return;
+    }
+    co_await complete();
+}
+
+QCoro::Task<> FormWindow::navigate(int button)
+{
+    if (button == 2011) {
+        history();
+        co_return;
+    }
+    const bool handled = (m_request == 1 && (button == 2000 || button == 2008)) ||
+                         (m_request == 2 && (button == 2000 || (button >= 2004 && button <= 2009)));
+    if (!handled || m_accepting)
+        co_return;
+    context().solicitacaoVCR = button;
+    // The value still being typed is taken and every control checked, as OK does:
+    // a refusal keeps the form open there and drops the move.
+    const bool ok = co_await acceptAll();
+    if (!ok) {
+        context().solicitacaoVCR = 0;
+        co_return;
+    }
+    co_await complete();
+}
+
+QCoro::Task<> FormWindow::complete()
+{
+    files::DataFile &file = *m_declaration.file;
+    auto &services = BrowseServices::instance();
+    HistoryRecords::submit(m_declaration.procedure, file.record());
+    if (m_request == 1) {
+        int result = 0;
+        if (m_declaration.write) {
+            result = co_await m_declaration.write();
+        } else if (!file.add()) {
+            result = 1;
+            const int code = files::errorCode();
+            const int key = file.layout().keyIndex(files::errorKey());
+            const auto description = m_declaration.keyDescriptions.find(key);
+            if (code == files::DuplicateKey && description != m_declaration.keyDescriptions.end())
+                co_await services.warning(24, description->second, QString());
+            else
+                co_await services.warning(14, file.label(), QString());
+        }
+        if (result == 0) {
+            m_response = 1;
+            closeNow();
+            co_return;
+        }
+        redisplay();
+        focusFirst();
+        context().solicitacaoVCR = 0;
+        co_return;
+    }
+    if (m_request != 2) {
+        m_response = 1;
+        closeNow();
+        co_return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!changed()) {
+        QApplication::restoreOverrideCursor();
+        m_response = context().solicitacaoVCR != 0 ? 2 : 1;
+        closeNow();
+        co_return;
+    }
+    for (;;) {
+        int result = 0;
+        if (m_declaration.write)
+            result = co_await m_declaration.write();
+        else
+            result = co_await services.update(file);
+        if (result == 0) {
+            QApplication::restoreOverrideCursor();
+            m_response = 1;
+            closeNow();
+            co_return;
+        }
+        int answer = 64;
+        if (result == 1) {
+            answer = co_await services.warning(16, file.label(), QString());
+            if (answer == Button::Yes)
+                continue;
+            if (answer == Button::No) {
+                QApplication::restoreOverrideCursor();
+                m_response = 2;
+                closeNow();
+                co_return;
+            }
+        } else {
+            takeCopy(); // the other station's version is what the form shows now
+        }
+        break;
+    }
+    QApplication::restoreOverrideCursor();
+    redisplay();
+    focusFirst();
+    context().solicitacaoVCR = 0;
+}
+
+void FormWindow::history()
+{
+    if (m_request == 6)
+        return;
+    const int field = focusedField();
+    if (field < 0)
+        return;
+    const FormField &f = m_declaration.fields[size_t(field)];
+    if (!f.history || f.field < 0 || f.readOnly)
+        return;
+    files::RecordBase &record = m_declaration.file->record();
+    const auto image = HistoryRecords::image(m_declaration.procedure);
+    if (!image || image->isEmpty()) {
+        record.clearField(f.field);
+    } else {
+        const QByteArray now = record.image();
+        record.setImage(*image);
+        const Value value = FieldAccess::read(record, f.field);
+        record.setImage(now);
+        FieldAccess::write(record, f.field, value);
+    }
+    redisplay();
+}
+
+void FormWindow::closeNow()
+{
+    m_mayClose = true;
+    close();
+}
+
+void FormWindow::closeEvent(QCloseEvent *event)
+{
+    const bool ask = !m_mayClose && m_response != 1 && isOpen() && !isWaiting() &&
+                     (m_request == 1 || m_request == 2) &&
+                     m_declaration.closeCheck != CloseCheck::None &&
+                     !WindowStack::of(context()).isClosing() && changed();
+    if (!ask) {
+        Window::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    run([this]() { return askClose(); });
+}
+
+QCoro::Task<> FormWindow::askClose()
+{
+    auto &services = BrowseServices::instance();
+    if (m_declaration.closeCheck == CloseCheck::AskSave) {
+        const int answer = co_await services.warning(33, QString(), QString());
+        if (answer == Button::Yes) {
+            co_await pressOk();
+        } else if (answer == Button::No) {
+            closeNow();
+        } else {
+            focusFirst();
+        }
+        co_return;
+    }
+    const int answer = co_await services.warning(23, QString(), QString());
+    if (answer == Button::Yes)
+        closeNow();
+    else
+        focusFirst();
+}
+
+QCoro::Task<> FormWindow::procedure(const FormDeclaration &declaration)
+{
+    ProcedureScope scope(declaration.procedure);
+    auto &services = BrowseServices::instance();
+    std::vector<files::DataFile *> wanted{declaration.file};
+    wanted.insert(wanted.end(), declaration.files.begin(), declaration.files.end());
+    std::vector<files::DataFile *> taken;
+    for (files::DataFile *file : wanted) {
+        const bool ok = co_await services.take(*file);
+        if (!ok) {
+            for (files::DataFile *t : taken)
+                services.release(*t);
+            co_return;
+        }
+        taken.push_back(file);
+    }
+    HistoryRecords::opened(declaration.procedure);
+    const int request = scope.request();
+    files::DataFile &file = *declaration.file;
+    services.saveLinkKeys(file);
+
+    if (request == 3) {
+        // A delete opens no window: confirmation, then the cascade, retried on request.
+        const int confirm = co_await services.warning(32, QString(), QString());
+        if (confirm == Button::Ok) {
+            for (;;) {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                const int result = co_await services.erase(file);
+                QApplication::restoreOverrideCursor();
+                if (result == 0) {
+                    scope.response = 1;
+                    break;
+                }
+                const int again = co_await services.warning(18, file.label(), QString());
+                if (again != Button::Yes)
+                    break;
+            }
+        }
+    } else {
+        FormWindow window(declaration, request);
+        window.takeCopy();
+        if (request == 1 && declaration.prime) {
+            declaration.prime();
+            window.takeCopy();
+        }
+        window.redisplay();
+        if (declaration.onOpen)
+            declaration.onOpen(window);
+        openAsChild(window);
+        scope.enqueue();
+        window.setUpToolbar();
+        window.focusFirst();
+        co_await window.closed();
+        scope.response = window.response();
+    }
+    for (files::DataFile *t : taken)
+        services.release(*t);
+}
+
+} // namespace win

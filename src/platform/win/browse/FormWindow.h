@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/rt/Picture.h"
+#include "platform/win/Window.h"
+#include "platform/win/browse/FormDeclaration.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <vector>
+
+class QLabel;
+class QTabWidget;
+
+namespace win {
+
+// A form: the controls of one record, built from its declaration; OK and Cancel,
+// lookups, the history key, the record buttons of the frame's toolbar and the
+// write of the record.
+class FormWindow : public Window
+{
+    Q_OBJECT
+
+public:
+    FormWindow(const FormDeclaration &declaration, int request);
+    ~FormWindow() override;
+
+    // The form procedure: takes the request, runs the form on this context and
+    // leaves its answer in GLO:Resposta.
+    static QCoro::Task<> procedure(const FormDeclaration &declaration);
+
+    int request() const { return m_request; }
+    int response() const { return m_response; }
+    const FormDeclaration &declaration() const { return m_declaration; }
+    QWidget *control(const QString &name) const;
+    QTabWidget *sheet() const { return m_sheet; }
+
+    // Every control's accepted processing in turn; false at the first refusal, with
+    // the focus on that control.
+    QCoro::Task<bool> acceptAll();
+    void redisplay();
+    void focusFirst();
+    // The copy taken at opening, against which a change is detected.
+    void takeCopy();
+    bool changed() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Control
+    {
+        QWidget *widget = nullptr;
+        rt::Picture picture;
+        QString shown; // the text displayed last
+    };
+
+    void build();
+    void setTitle();
+    void setUpToolbar();
+    files::expr::Value valueOf(int field) const;
+    void setValue(int field, const files::expr::Value &value);
+    QString textOf(int field) const;
+    QString displayOf(int field) const;
+    void show(int field);
+    int focusedField() const;
+    void focusField(int field);
+    bool refuse(int field, const QString &text);
+
+    QCoro::Task<bool> acceptField(int field, bool all);
+    QCoro::Task<bool> lookup(int field, bool forced);
+    QCoro::Task<> edited(int field);
+    QCoro::Task<> lookupButton(int field);
+    QCoro::Task<> pressOk();
+    QCoro::Task<> navigate(int button);
+    QCoro::Task<> complete();
+    QCoro::Task<> askClose();
+    void history();
+    void closeNow();
+
+    const FormDeclaration &m_declaration;
+    int m_request;
+    int m_response = 2;
+    std::vector<Control> m_controls;
+    QTabWidget *m_sheet = nullptr;
+    QLabel *m_message = nullptr;
+    QByteArray m_copy;
+    std::vector<QByteArray> m_copyMemos;
+    bool m_mayClose = false;
+    bool m_accepting = false;
+};
+
+} // namespace win
