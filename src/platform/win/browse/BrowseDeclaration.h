@@ -15,7 +15,7 @@ class DataFile;
 
 namespace win {
 
-class BrowseWindow;
+class BrowsePanel;
 
 // Colours of one cell; invalid colours leave the list's own.
 struct CellColours
@@ -83,9 +83,9 @@ struct BrowseDeclaration
     int rows = 15; // visible rows the list is designed for
 
     // Points a later window adds its own behaviour to.
-    std::function<void(BrowseWindow &)> onOpen;         // letter strips, Copy, child lists
-    std::function<bool()> rowFilter;                    // a "filtered" switch: C++ test per row
-    std::function<void(BrowseWindow &)> onNewSelection; // child lists follow the row
+    std::function<void(BrowsePanel &)> onOpen;         // letter strips, Copy, child lists
+    std::function<bool()> rowFilter;                   // a "filtered" switch: C++ test per row
+    std::function<void(BrowsePanel &)> onNewSelection; // child lists follow the row
 };
 
 } // namespace win

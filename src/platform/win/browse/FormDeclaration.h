@@ -17,7 +17,7 @@ class DataFile;
 
 namespace win {
 
-class FormWindow;
+class FormPanel;
 
 // A lookup from a form field into another file: the accepted value is read in that
 // file by key; when it is not there (or the "..." button is pressed) the lookup
@@ -26,8 +26,8 @@ struct FormLookup
 {
     files::DataFile *file = nullptr;
     std::function<bool()> find; // GET by its key: `[] { return REP.get(REP.rec().CHAVE_01); }`
-    int keyField = -1;                     // the lookup file's field that takes the entry's value
-    Procedure browse;                      // called with request 4 on the form's context
+    int keyField = -1;          // the lookup file's field that takes the entry's value
+    Procedure browse;           // called with request 4 on the form's context
     std::vector<std::pair<int, int>> copy; // {lookup file field, form file field}
     bool blankAllowed = true;              // a blank entry looks nothing up
     QString button;                        // object name of the "..." button; empty: none
@@ -87,8 +87,8 @@ struct FormDeclaration
     // other station's version is shown.
     std::function<QCoro::Task<int>()> write;
     // The form's own checks after every control was accepted: false refuses.
-    std::function<QCoro::Task<bool>(FormWindow &)> validate;
-    std::function<void(FormWindow &)> onOpen; // search mode and other additions
+    std::function<QCoro::Task<bool>(FormPanel &)> validate;
+    std::function<void(FormPanel &)> onOpen; // search mode and other additions
 };
 
 } // namespace win

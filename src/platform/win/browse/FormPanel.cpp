@@ -1,14 +1,14 @@
-#include "platform/win/browse/FormWindow.h"
+#include "platform/win/browse/FormPanel.h"
 
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
 #include "platform/win/Frame.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
-#include "platform/win/WindowStack.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FieldAccess.h"
 #include "platform/win/browse/HistoryRecords.h"
+#include "platform/win/browse/PanelWindow.h"
 #include "platform/win/browse/RecordToolbar.h"
 
 #include <QApplication>
@@ -52,21 +52,17 @@ QString withoutAmpersand(QString text)
 
 } // namespace
 
-FormWindow::FormWindow(const FormDeclaration &declaration, int request)
-    : m_declaration(declaration), m_request(request)
+FormPanel::FormPanel(const FormDeclaration &declaration, int request, Window &host)
+    : QWidget(&host), m_declaration(declaration), m_host(host), m_request(request)
 {
     setObjectName(declaration.procedure);
     build();
     setTitle();
-    connect(this, &Window::posted, this, [this](int event) {
-        if (event >= RecordToolbar::first && event <= RecordToolbar::last)
-            run([this, event]() { return navigate(event); });
-    });
 }
 
-FormWindow::~FormWindow() = default;
+FormPanel::~FormPanel() = default;
 
-void FormWindow::build()
+void FormPanel::build()
 {
     auto *layout = new QVBoxLayout(this);
     m_sheet = new QTabWidget(this);
@@ -93,7 +89,7 @@ void FormWindow::build()
             box->addItems(f.dropList);
             control.widget = box;
             connect(box, &QComboBox::activated, this,
-                    [this, i](int) { run([this, i]() { return edited(int(i)); }); });
+                    [this, i](int) { m_host.run([this, i]() { return edited(int(i)); }); });
         } else {
             auto *edit = new QLineEdit(holder);
             edit->setReadOnly(f.readOnly);
@@ -101,7 +97,7 @@ void FormWindow::build()
                 edit->setMaxLength(std::max(control.picture.width(), 1) + 8);
             control.widget = edit;
             connect(edit, &QLineEdit::editingFinished, this,
-                    [this, i]() { run([this, i]() { return edited(int(i)); }); });
+                    [this, i]() { m_host.run([this, i]() { return edited(int(i)); }); });
         }
         control.widget->setObjectName(f.name);
         control.widget->setToolTip(f.tip);
@@ -118,7 +114,7 @@ void FormWindow::build()
             button->setFixedWidth(28);
             button->setAutoDefault(false);
             rowLayout->addWidget(button);
-            on(button, &QPushButton::clicked, [this, i]() { return lookupButton(int(i)); });
+            m_host.on(button, &QPushButton::clicked, [this, i]() { return lookupButton(int(i)); });
             page->addRow(label, row);
         } else {
             page->addRow(label, control.widget);
@@ -144,20 +140,21 @@ void FormWindow::build()
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    on(ok, &QPushButton::clicked, [this]() { return pressOk(); });
-    on(cancel, &QPushButton::clicked, [this]() {
+    m_host.on(ok, &QPushButton::clicked, [this]() { return pressOk(); });
+    m_host.on(cancel, &QPushButton::clicked, [this]() {
         m_response = 2;
-        context().solicitacaoVCR = 0;
-        close();
+        m_host.context().solicitacaoVCR = 0;
+        m_host.close();
     });
-    on(help, &QPushButton::clicked, [this]() {
+    m_host.on(help, &QPushButton::clicked, [this]() {
         BrowseServices::instance().help(QStringLiteral("?Help"), m_declaration.procedure);
     });
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Apostrophe),
                                      QKeySequence(Qt::CTRL | Qt::Key_QuoteLeft)}) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this]() { run([this]() { history(); }); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this]() { m_host.run([this]() { history(); }); });
     }
     connect(m_sheet, &QTabWidget::currentChanged, this, [this](int index) {
         if (index == 0)
@@ -165,13 +162,13 @@ void FormWindow::build()
     });
 }
 
-void FormWindow::setTitle()
+void FormPanel::setTitle()
 {
     const auto it = m_declaration.titles.find(m_request);
-    setWindowTitle(it != m_declaration.titles.end() ? it->second : m_declaration.procedure);
+    m_host.setWindowTitle(it != m_declaration.titles.end() ? it->second : m_declaration.procedure);
 }
 
-void FormWindow::setUpToolbar()
+void FormPanel::setUpToolbar()
 {
     auto &toolbar = RecordToolbar::instance();
     for (int b = RecordToolbar::first; b <= RecordToolbar::last; ++b)
@@ -191,7 +188,7 @@ void FormWindow::setUpToolbar()
     }
 }
 
-QWidget *FormWindow::control(const QString &name) const
+QWidget *FormPanel::control(const QString &name) const
 {
     for (const Control &c : m_controls)
         if (c.widget->objectName() == name)
@@ -199,7 +196,7 @@ QWidget *FormWindow::control(const QString &name) const
     return findChild<QWidget *>(name);
 }
 
-Value FormWindow::valueOf(int field) const
+Value FormPanel::valueOf(int field) const
 {
     const FormField &f = m_declaration.fields[size_t(field)];
     if (f.field >= 0)
@@ -207,7 +204,7 @@ Value FormWindow::valueOf(int field) const
     return f.get ? f.get() : Value();
 }
 
-void FormWindow::setValue(int field, const Value &value)
+void FormPanel::setValue(int field, const Value &value)
 {
     const FormField &f = m_declaration.fields[size_t(field)];
     if (f.field >= 0)
@@ -216,7 +213,7 @@ void FormWindow::setValue(int field, const Value &value)
         f.set(value);
 }
 
-QString FormWindow::displayOf(int field) const
+QString FormPanel::displayOf(int field) const
 {
     const Value value = valueOf(field);
     const rt::Picture &picture = m_controls[size_t(field)].picture;
@@ -230,7 +227,7 @@ QString FormWindow::displayOf(int field) const
     return picture.kind() == rt::Picture::Kind::Number ? text.trimmed() : text;
 }
 
-QString FormWindow::textOf(int field) const
+QString FormPanel::textOf(int field) const
 {
     QWidget *w = m_controls[size_t(field)].widget;
     if (auto *box = qobject_cast<QComboBox *>(w))
@@ -238,7 +235,7 @@ QString FormWindow::textOf(int field) const
     return static_cast<QLineEdit *>(w)->text();
 }
 
-void FormWindow::show(int field)
+void FormPanel::show(int field)
 {
     Control &c = m_controls[size_t(field)];
     c.shown = displayOf(field);
@@ -251,13 +248,13 @@ void FormWindow::show(int field)
     }
 }
 
-void FormWindow::redisplay()
+void FormPanel::redisplay()
 {
     for (size_t i = 0; i < m_controls.size(); ++i)
         show(int(i));
 }
 
-void FormWindow::focusField(int field)
+void FormPanel::focusField(int field)
 {
     QWidget *w = m_controls[size_t(field)].widget;
     const int tab = std::clamp(m_declaration.fields[size_t(field)].tab, 0, m_sheet->count() - 1);
@@ -267,7 +264,7 @@ void FormWindow::focusField(int field)
         edit->selectAll();
 }
 
-void FormWindow::focusFirst()
+void FormPanel::focusFirst()
 {
     for (size_t i = 0; i < m_controls.size(); ++i)
         if (!m_declaration.fields[i].readOnly) {
@@ -276,7 +273,7 @@ void FormWindow::focusFirst()
         }
 }
 
-int FormWindow::focusedField() const
+int FormPanel::focusedField() const
 {
     QWidget *focus = QApplication::focusWidget();
     for (size_t i = 0; i < m_controls.size(); ++i)
@@ -285,7 +282,7 @@ int FormWindow::focusedField() const
     return -1;
 }
 
-void FormWindow::takeCopy()
+void FormPanel::takeCopy()
 {
     const files::RecordBase &record = m_declaration.file->record();
     m_copy = record.image();
@@ -294,7 +291,7 @@ void FormWindow::takeCopy()
         m_copyMemos.push_back(record.memo(int(i)));
 }
 
-bool FormWindow::changed() const
+bool FormPanel::changed() const
 {
     const files::RecordBase &record = m_declaration.file->record();
     if (record.image() != m_copy)
@@ -305,7 +302,7 @@ bool FormWindow::changed() const
     return false;
 }
 
-bool FormWindow::refuse(int field, const QString &text)
+bool FormPanel::refuse(int field, const QString &text)
 {
     QApplication::beep();
     m_message->setText(text);
@@ -313,7 +310,7 @@ bool FormWindow::refuse(int field, const QString &text)
     return false;
 }
 
-QCoro::Task<bool> FormWindow::acceptField(int field, bool all)
+QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
 {
     const FormField &f = m_declaration.fields[size_t(field)];
     Control &c = m_controls[size_t(field)];
@@ -393,7 +390,7 @@ QCoro::Task<bool> FormWindow::acceptField(int field, bool all)
     co_return true;
 }
 
-QCoro::Task<bool> FormWindow::lookup(int field, bool forced)
+QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
 {
     const FormField &f = m_declaration.fields[size_t(field)];
     const FormLookup &l = *f.lookup;
@@ -413,7 +410,7 @@ QCoro::Task<bool> FormWindow::lookup(int field, bool forced)
             FieldAccess::write(record, l.keyField, value); // the lookup may start there
         }
         const int answer = co_await call(4, l.browse);
-        context().resposta = 2;
+        m_host.context().resposta = 2;
         if (answer != 1) {
             show(field);
             focusField(field);
@@ -426,9 +423,9 @@ QCoro::Task<bool> FormWindow::lookup(int field, bool forced)
     co_return true;
 }
 
-QCoro::Task<> FormWindow::edited(int field)
+QCoro::Task<> FormPanel::edited(int field)
 {
-    if (m_accepting || isClosed() || isWaiting())
+    if (m_accepting || m_host.isClosed() || m_host.isWaiting())
         co_return;
     const Control &c = m_controls[size_t(field)];
     if (textOf(field) == c.shown)
@@ -438,7 +435,7 @@ QCoro::Task<> FormWindow::edited(int field)
     m_accepting = false;
 }
 
-QCoro::Task<> FormWindow::lookupButton(int field)
+QCoro::Task<> FormPanel::lookupButton(int field)
 {
     if (m_accepting || m_request == 6)
         co_return;
@@ -447,7 +444,7 @@ QCoro::Task<> FormWindow::lookupButton(int field)
     m_accepting = false;
 }
 
-QCoro::Task<bool> FormWindow::acceptAll()
+QCoro::Task<bool> FormPanel::acceptAll()
 {
     m_accepting = true;
     for (size_t i = 0; i < m_controls.size(); ++i) {
@@ -466,7 +463,7 @@ QCoro::Task<bool> FormWindow::acceptAll()
     co_return true;
 }
 
-QCoro::Task<> FormWindow::pressOk()
+QCoro::Task<> FormPanel::pressOk()
 {
     if (m_request == 6 || m_accepting)
         co_return;
@@ -478,7 +475,7 @@ QCoro::Task<> FormWindow::pressOk()
     co_await complete();
 }
 
-QCoro::Task<> FormWindow::navigate(int button)
+QCoro::Task<> FormPanel::navigate(int button)
 {
     if (button == 2011) {
         history();
@@ -488,18 +485,18 @@ QCoro::Task<> FormWindow::navigate(int button)
                          (m_request == 2 && (button == 2000 || (button >= 2004 && button <= 2009)));
     if (!handled || m_accepting)
         co_return;
-    context().solicitacaoVCR = button;
+    m_host.context().solicitacaoVCR = button;
     // The value still being typed is taken and every control checked, as OK does:
     // a refusal keeps the form open there and drops the move.
     const bool ok = co_await acceptAll();
     if (!ok) {
-        context().solicitacaoVCR = 0;
+        m_host.context().solicitacaoVCR = 0;
         co_return;
     }
     co_await complete();
 }
 
-QCoro::Task<> FormWindow::complete()
+QCoro::Task<> FormPanel::complete()
 {
     files::DataFile &file = *m_declaration.file;
     auto &services = BrowseServices::instance();
@@ -525,7 +522,7 @@ QCoro::Task<> FormWindow::complete()
         }
         redisplay();
         focusFirst();
-        context().solicitacaoVCR = 0;
+        m_host.context().solicitacaoVCR = 0;
         co_return;
     }
     if (m_request != 2) {
@@ -536,7 +533,7 @@ QCoro::Task<> FormWindow::complete()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!changed()) {
         QApplication::restoreOverrideCursor();
-        m_response = context().solicitacaoVCR != 0 ? 2 : 1;
+        m_response = m_host.context().solicitacaoVCR != 0 ? 2 : 1;
         closeNow();
         co_return;
     }
@@ -571,10 +568,10 @@ QCoro::Task<> FormWindow::complete()
     QApplication::restoreOverrideCursor();
     redisplay();
     focusFirst();
-    context().solicitacaoVCR = 0;
+    m_host.context().solicitacaoVCR = 0;
 }
 
-void FormWindow::history()
+void FormPanel::history()
 {
     if (m_request == 6)
         return;
@@ -598,48 +595,83 @@ void FormWindow::history()
     redisplay();
 }
 
-void FormWindow::closeNow()
+void FormPanel::closeNow()
 {
     m_mayClose = true;
-    close();
+    m_host.close();
 }
 
-void FormWindow::closeEvent(QCloseEvent *event)
+QCoro::Task<bool> FormPanel::queryClose()
 {
-    const bool ask = !m_mayClose && m_response != 1 && isOpen() && !isWaiting() &&
-                     (m_request == 1 || m_request == 2) &&
-                     m_declaration.closeCheck != CloseCheck::None &&
-                     !WindowStack::of(context()).isClosing() && changed();
-    if (!ask) {
-        Window::closeEvent(event);
-        return;
-    }
-    event->ignore();
-    run([this]() { return askClose(); });
-}
-
-QCoro::Task<> FormWindow::askClose()
-{
+    if (m_mayClose || m_response == 1 || (m_request != 1 && m_request != 2) ||
+        m_declaration.closeCheck == CloseCheck::None || !changed())
+        co_return true;
     auto &services = BrowseServices::instance();
     if (m_declaration.closeCheck == CloseCheck::AskSave) {
         const int answer = co_await services.warning(33, QString(), QString());
         if (answer == Button::Yes) {
-            co_await pressOk();
-        } else if (answer == Button::No) {
-            closeNow();
-        } else {
-            focusFirst();
+            co_await pressOk(); // closes the form when the record was stored
+            co_return false;
         }
-        co_return;
+        if (answer == Button::No) {
+            m_mayClose = true;
+            co_return true;
+        }
+        focusFirst();
+        co_return false;
     }
     const int answer = co_await services.warning(23, QString(), QString());
-    if (answer == Button::Yes)
-        closeNow();
-    else
-        focusFirst();
+    if (answer == Button::Yes) {
+        m_mayClose = true;
+        co_return true;
+    }
+    focusFirst();
+    co_return false;
 }
 
-QCoro::Task<> FormWindow::procedure(const FormDeclaration &declaration)
+QCoro::Task<bool> FormPanel::prepare()
+{
+    auto &services = BrowseServices::instance();
+    files::DataFile &file = *m_declaration.file;
+    HistoryRecords::opened(m_declaration.procedure);
+    services.saveLinkKeys(file);
+    takeCopy();
+    if (m_request == 1 && m_declaration.prime) {
+        m_declaration.prime();
+        takeCopy();
+    }
+    if (m_request != 3) {
+        redisplay();
+        co_return true;
+    }
+    // A delete opens no window: confirmation, then the cascade, retried on request.
+    const int confirm = co_await services.warning(32, QString(), QString());
+    if (confirm == Button::Ok) {
+        for (;;) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const int result = co_await services.erase(file);
+            QApplication::restoreOverrideCursor();
+            if (result == 0) {
+                m_response = 1;
+                break;
+            }
+            const int again = co_await services.warning(18, file.label(), QString());
+            if (again != Button::Yes)
+                break;
+        }
+    }
+    co_return false;
+}
+
+void FormPanel::opened()
+{
+    if (m_declaration.onOpen)
+        m_declaration.onOpen(*this);
+    setUpToolbar();
+    focusFirst();
+}
+
+QCoro::Task<> FormPanel::procedure(const FormDeclaration &declaration)
 {
     ProcedureScope scope(declaration.procedure);
     auto &services = BrowseServices::instance();
@@ -655,44 +687,23 @@ QCoro::Task<> FormWindow::procedure(const FormDeclaration &declaration)
         }
         taken.push_back(file);
     }
-    HistoryRecords::opened(declaration.procedure);
-    const int request = scope.request();
-    files::DataFile &file = *declaration.file;
-    services.saveLinkKeys(file);
-
-    if (request == 3) {
-        // A delete opens no window: confirmation, then the cascade, retried on request.
-        const int confirm = co_await services.warning(32, QString(), QString());
-        if (confirm == Button::Ok) {
-            for (;;) {
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-                const int result = co_await services.erase(file);
-                QApplication::restoreOverrideCursor();
-                if (result == 0) {
-                    scope.response = 1;
-                    break;
-                }
-                const int again = co_await services.warning(18, file.label(), QString());
-                if (again != Button::Yes)
-                    break;
-            }
+    {
+        PanelWindow window;
+        FormPanel panel(declaration, scope.request(), window);
+        (new QVBoxLayout(&window))->addWidget(&panel);
+        window.queryClose = [&panel]() { return panel.queryClose(); };
+        QObject::connect(&window, &Window::posted, &window, [&window, &panel](int event) {
+            if (event >= RecordToolbar::first && event <= RecordToolbar::last)
+                window.run([&panel, event]() { return panel.navigate(event); });
+        });
+        const bool open = co_await panel.prepare();
+        if (open) {
+            openAsChild(window);
+            scope.enqueue();
+            panel.opened();
+            co_await window.closed();
         }
-    } else {
-        FormWindow window(declaration, request);
-        window.takeCopy();
-        if (request == 1 && declaration.prime) {
-            declaration.prime();
-            window.takeCopy();
-        }
-        window.redisplay();
-        if (declaration.onOpen)
-            declaration.onOpen(window);
-        openAsChild(window);
-        scope.enqueue();
-        window.setUpToolbar();
-        window.focusFirst();
-        co_await window.closed();
-        scope.response = window.response();
+        scope.response = panel.response();
     }
     for (files::DataFile *t : taken)
         services.release(*t);

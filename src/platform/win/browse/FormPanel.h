@@ -16,16 +16,16 @@ namespace win {
 // A form: the controls of one record, built from its declaration; OK and Cancel,
 // lookups, the history key, the record buttons of the frame's toolbar and the
 // write of the record.
-class FormWindow : public Window
+class FormPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    FormWindow(const FormDeclaration &declaration, int request);
-    ~FormWindow() override;
+    FormPanel(const FormDeclaration &declaration, int request, Window &host);
+    ~FormPanel() override;
 
-    // The form procedure: takes the request, runs the form on this context and
-    // leaves its answer in GLO:Resposta.
+    // The form procedure without the program's shell: takes the request, runs the
+    // form on this context and leaves its answer in GLO:Resposta.
     static QCoro::Task<> procedure(const FormDeclaration &declaration);
 
     int request() const { return m_request; }
@@ -43,8 +43,15 @@ public:
     void takeCopy();
     bool changed() const;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
+    // The request steps before the window opens (link keys, copy, priming); a
+    // delete runs here, without a window. False: no window opens.
+    QCoro::Task<bool> prepare();
+    // A record button of the frame's toolbar (2000-2012), posted to the window.
+    QCoro::Task<> navigate(int button);
+    // A user's close: the close check; false keeps the form open.
+    QCoro::Task<bool> queryClose();
+    // After the window opened: toolbar states and the focus.
+    void opened();
 
 private:
     struct Control
@@ -71,13 +78,12 @@ private:
     QCoro::Task<> edited(int field);
     QCoro::Task<> lookupButton(int field);
     QCoro::Task<> pressOk();
-    QCoro::Task<> navigate(int button);
     QCoro::Task<> complete();
-    QCoro::Task<> askClose();
     void history();
     void closeNow();
 
     const FormDeclaration &m_declaration;
+    Window &m_host;
     int m_request;
     int m_response = 2;
     std::vector<Control> m_controls;

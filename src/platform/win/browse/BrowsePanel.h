@@ -18,16 +18,17 @@ namespace win {
 // A browse: a page-loaded list of one file in the order of the selected tab, with
 // locators, a 0-100 scroll bar, Insert/Change/Delete calling the file's form on this
 // context, and Select when called to select (request 4).
-class BrowseWindow : public Window
+class BrowsePanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    BrowseWindow(const BrowseDeclaration &declaration, int request);
-    ~BrowseWindow() override;
+    BrowsePanel(const BrowseDeclaration &declaration, int request, Window &host);
+    ~BrowsePanel() override;
 
-    // The browse procedure: takes the request and the file, runs the window and
-    // leaves the answer in GLO:Resposta (and a chosen record in the file's buffer).
+    // The browse procedure without the program's shell: takes the request and the
+    // file, runs a window and leaves the answer in GLO:Resposta (and a chosen record
+    // in the file's buffer).
     static QCoro::Task<> procedure(const BrowseDeclaration &declaration);
 
     const BrowseDeclaration &declaration() const { return m_declaration; }
@@ -50,34 +51,36 @@ public:
     // Keys that move the list: Qt::Key_Down, _Up, _PageDown, _PageUp, _Home, _End.
     void scroll(int key);
 
+    // A record button of the frame's toolbar (2000-2012), posted to the window.
+    QCoro::Task<> toolbar(int button);
+    void refreshToolbar();
+    // Closing: the selected tab and the list's format are stored.
+    void saveSettings();
+
     QString formatKey() const;
     QString designedFormat() const;
     QString currentFormat() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void build();
     void selectTab(int tab);
     void synchronise();
     void refreshButtons();
-    void refreshToolbar();
     void applyFormat(const QString &format);
-    void saveSettings();
     void locatorKey(const QString &text, bool backspace);
     void showPopup(const QPoint &where);
     void rowClicked(int row);
     QCoro::Task<> press(int request);
     QCoro::Task<> select();
     QCoro::Task<> closeBrowse();
-    QCoro::Task<> toolbar(int button);
     QCoro::Task<> readError(int code, QString text);
     QCoro::Task<> viewError(int code, QString text);
 
     const BrowseDeclaration &m_declaration;
+    Window &m_host;
     int m_request;
     int m_response = 2;
     unsigned m_rights = ~0u;

@@ -1,4 +1,4 @@
-#include "platform/win/browse/BrowseWindow.h"
+#include "platform/win/browse/BrowsePanel.h"
 
 #include "platform/files/DataFile.h"
 #include "platform/files/expr/BoundNames.h"
@@ -6,6 +6,7 @@
 #include "platform/win/Frame.h"
 #include "platform/win/ProcedureScope.h"
 #include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/PanelWindow.h"
 #include "platform/win/browse/RecordToolbar.h"
 
 #include <QCloseEvent>
@@ -31,29 +32,26 @@ const QString iniSection = QStringLiteral("Preferences");
 
 } // namespace
 
-BrowseWindow::BrowseWindow(const BrowseDeclaration &declaration, int request)
-    : m_declaration(declaration), m_request(request), m_model(new BrowseModel(declaration, this))
+BrowsePanel::BrowsePanel(const BrowseDeclaration &declaration, int request, Window &host)
+    : QWidget(&host), m_declaration(declaration), m_host(host), m_request(request),
+      m_model(new BrowseModel(declaration, this))
 {
     setObjectName(declaration.procedure);
-    setWindowTitle(declaration.title);
+    host.setWindowTitle(declaration.title);
     if (!declaration.accessName.isEmpty())
         m_rights = BrowseServices::instance().rights(declaration.accessName);
     build();
     m_model->onReadError = [this](int code, const QString &text) {
-        run([this, code, text]() { return readError(code, text); });
+        m_host.run([this, code, text]() { return readError(code, text); });
     };
     m_model->onViewError = [this](int code, const QString &text) {
-        run([this, code, text]() { return viewError(code, text); });
+        m_host.run([this, code, text]() { return viewError(code, text); });
     };
-    connect(this, &Window::posted, this, [this](int event) {
-        if (event >= RecordToolbar::first && event <= RecordToolbar::last)
-            run([this, event]() { return toolbar(event); });
-    });
 }
 
-BrowseWindow::~BrowseWindow() = default;
+BrowsePanel::~BrowsePanel() = default;
 
-void BrowseWindow::build()
+void BrowsePanel::build()
 {
     auto *layout = new QVBoxLayout(this);
     m_tabs = new QTabBar(this);
@@ -121,30 +119,30 @@ void BrowseWindow::build()
     m_change->setVisible(m_declaration.changeButton);
     m_delete->setVisible(m_declaration.deleteButton);
 
-    on(m_insert, &QPushButton::clicked, [this]() { return press(1); });
-    on(m_change, &QPushButton::clicked, [this]() { return press(2); });
-    on(m_delete, &QPushButton::clicked, [this]() { return press(3); });
-    on(m_select, &QPushButton::clicked, [this]() { return select(); });
-    on(m_close, &QPushButton::clicked, [this]() { return closeBrowse(); });
-    on(m_help, &QPushButton::clicked, [this]() {
+    m_host.on(m_insert, &QPushButton::clicked, [this]() { return press(1); });
+    m_host.on(m_change, &QPushButton::clicked, [this]() { return press(2); });
+    m_host.on(m_delete, &QPushButton::clicked, [this]() { return press(3); });
+    m_host.on(m_select, &QPushButton::clicked, [this]() { return select(); });
+    m_host.on(m_close, &QPushButton::clicked, [this]() { return closeBrowse(); });
+    m_host.on(m_help, &QPushButton::clicked, [this]() {
         BrowseServices::instance().help(QStringLiteral("?Help"), m_declaration.procedure);
     });
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
         if (m_started && !m_synchronising)
-            run([this, tab]() { selectTab(tab); });
+            m_host.run([this, tab]() { selectTab(tab); });
     });
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (!m_synchronising && current.isValid())
-                    run([this, row = current.row()]() { rowClicked(row); });
+                    m_host.run([this, row = current.row()]() { rowClicked(row); });
             });
     connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex &) {
         if (m_model->rowCount() > 0)
-            run([this]() { return press(2); });
+            m_host.run([this]() { return press(2); });
     });
     connect(m_thumb, &QScrollBar::sliderReleased, this, [this]() {
-        run([this]() {
+        m_host.run([this]() {
             m_model->dragThumb(m_thumb->sliderPosition());
             synchronise();
         });
@@ -160,7 +158,7 @@ void BrowseWindow::build()
                         : action == QAbstractSlider::SliderToMaximum     ? Qt::Key_End
                                                                          : 0;
         if (key)
-            run([this, key]() { scroll(key); });
+            m_host.run([this, key]() { scroll(key); });
     });
 
     // Keys that work wherever the focus is in the window.
@@ -171,7 +169,7 @@ void BrowseWindow::build()
         auto *shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this,
-                [this, key = key]() { run([this, key]() { scroll(key); }); });
+                [this, key = key]() { m_host.run([this, key]() { scroll(key); }); });
     }
     const std::pair<int, int> presses[] = {{Qt::Key_F2, 1}, {Qt::Key_F4, 2}, {Qt::Key_F6, 3}};
     for (const auto &[key, request] : presses) {
@@ -180,14 +178,14 @@ void BrowseWindow::build()
         connect(shortcut, &QShortcut::activated, this, [this, request = request]() {
             QPushButton *b = request == 1 ? m_insert : request == 2 ? m_change : m_delete;
             if (b->isVisible() && b->isEnabled())
-                run([this, request]() { return press(request); });
+                m_host.run([this, request]() { return press(request); });
         });
     }
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("?BrowsePopup"));
 }
 
-void BrowseWindow::start()
+void BrowsePanel::start()
 {
     // The list format the user left, unless the design has changed since.
     const QString key = formatKey();
@@ -214,14 +212,14 @@ void BrowseWindow::start()
     m_list->setFocus();
 }
 
-QString BrowseWindow::formatKey() const
+QString BrowsePanel::formatKey() const
 {
     return QStringLiteral("ktBrowseFormat%1_%2_%3")
         .arg(m_declaration.iniNumber)
         .arg(m_declaration.procedure, m_declaration.listName);
 }
 
-QString BrowseWindow::designedFormat() const
+QString BrowsePanel::designedFormat() const
 {
     QStringList parts;
     for (size_t i = 0; i < m_declaration.columns.size(); ++i)
@@ -229,7 +227,7 @@ QString BrowseWindow::designedFormat() const
     return parts.join(u',');
 }
 
-QString BrowseWindow::currentFormat() const
+QString BrowsePanel::currentFormat() const
 {
     QStringList parts;
     const QHeaderView *header = m_list->horizontalHeader();
@@ -240,7 +238,7 @@ QString BrowseWindow::currentFormat() const
     return parts.join(u',');
 }
 
-void BrowseWindow::applyFormat(const QString &format)
+void BrowsePanel::applyFormat(const QString &format)
 {
     QHeaderView *header = m_list->horizontalHeader();
     const QStringList parts = format.split(u',', Qt::SkipEmptyParts);
@@ -255,7 +253,7 @@ void BrowseWindow::applyFormat(const QString &format)
     }
 }
 
-void BrowseWindow::saveSettings()
+void BrowsePanel::saveSettings()
 {
     if (m_settingsSaved || !m_started)
         return;
@@ -268,7 +266,7 @@ void BrowseWindow::saveSettings()
     rt::putIni(iniSection, formatKey(), currentFormat(), iniFile);
 }
 
-void BrowseWindow::selectTab(int tab)
+void BrowsePanel::selectTab(int tab)
 {
     m_locatorText.clear();
     m_locator->clear();
@@ -276,7 +274,7 @@ void BrowseWindow::selectTab(int tab)
     synchronise();
 }
 
-void BrowseWindow::synchronise()
+void BrowsePanel::synchronise()
 {
     m_synchronising = true;
     const int row = m_model->highlighted();
@@ -294,7 +292,7 @@ void BrowseWindow::synchronise()
         m_declaration.onNewSelection(*this);
 }
 
-void BrowseWindow::refreshButtons()
+void BrowsePanel::refreshButtons()
 {
     const bool rows = m_model->rowCount() > 0;
     auto allowed = [this](unsigned right) { return right == 0 || (m_rights & right); };
@@ -304,9 +302,9 @@ void BrowseWindow::refreshButtons()
     m_select->setEnabled(rows);
 }
 
-void BrowseWindow::refreshToolbar()
+void BrowsePanel::refreshToolbar()
 {
-    if (!isActiveWindow() && isOpen() && Window::topOf(context()) != this)
+    if (Window::topOf(m_host.context()) != &m_host)
         return;
     auto &t = RecordToolbar::instance();
     t.setEnabled(2000, m_insert->isVisible() && m_insert->isEnabled());
@@ -324,14 +322,7 @@ void BrowseWindow::refreshToolbar()
     t.setEnabled(2012, true);
 }
 
-void BrowseWindow::changeEvent(QEvent *event)
-{
-    Window::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_started)
-        refreshToolbar();
-}
-
-void BrowseWindow::scroll(int key)
+void BrowsePanel::scroll(int key)
 {
     if (m_busy)
         return;
@@ -360,13 +351,13 @@ void BrowseWindow::scroll(int key)
     synchronise();
 }
 
-void BrowseWindow::rowClicked(int row)
+void BrowsePanel::rowClicked(int row)
 {
     m_model->setHighlighted(row);
     synchronise();
 }
 
-void BrowseWindow::locatorKey(const QString &text, bool backspace)
+void BrowsePanel::locatorKey(const QString &text, bool backspace)
 {
     const BrowseTab &tab = m_declaration.tabs[size_t(m_model->tab())];
     if (tab.locator == LocatorKind::None || m_model->locatorField() < 0)
@@ -398,7 +389,7 @@ void BrowseWindow::locatorKey(const QString &text, bool backspace)
     synchronise();
 }
 
-bool BrowseWindow::eventFilter(QObject *watched, QEvent *event)
+bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -406,27 +397,27 @@ bool BrowseWindow::eventFilter(QObject *watched, QEvent *event)
         switch (key->key()) {
         case Qt::Key_Insert:
             if (m_insert->isVisible() && m_insert->isEnabled())
-                run([this]() { return press(1); });
+                m_host.run([this]() { return press(1); });
             return true;
         case Qt::Key_Delete:
             if (rows && m_delete->isVisible() && m_delete->isEnabled())
-                run([this]() { return press(3); });
+                m_host.run([this]() { return press(3); });
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (key->modifiers() & Qt::ControlModifier) {
                 if (rows && m_change->isEnabled())
-                    run([this]() { return press(2); });
+                    m_host.run([this]() { return press(2); });
                 return true;
             }
             if (m_request == 4 && rows)
-                run([this]() { return select(); });
+                m_host.run([this]() { return select(); });
             return true;
         case Qt::Key_Menu:
             showPopup(m_list->viewport()->mapToGlobal(QPoint(10, 10)));
             return true;
         case Qt::Key_Backspace:
-            run([this]() { locatorKey(QString(), true); });
+            m_host.run([this]() { locatorKey(QString(), true); });
             return true;
         default:
             break;
@@ -434,7 +425,7 @@ bool BrowseWindow::eventFilter(QObject *watched, QEvent *event)
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isPrint() &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            run([this, text]() { locatorKey(text, false); });
+            m_host.run([this, text]() { locatorKey(text, false); });
             return true;
         }
     }
@@ -446,17 +437,17 @@ bool BrowseWindow::eventFilter(QObject *watched, QEvent *event)
         const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
         const int rows = std::max(1, (m_list->viewport()->height()) / std::max(rowHeight, 1));
         if (rows != m_model->pageRows() && !m_busy) {
-            run([this, rows]() {
+            m_host.run([this, rows]() {
                 m_model->setPageRows(rows);
                 m_model->rebuild();
                 synchronise();
             });
         }
     }
-    return Window::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
-QString BrowseWindow::popupText() const
+QString BrowsePanel::popupText() const
 {
     const bool rows = m_model->rowCount() > 0;
     const QString change = rows && m_change->isEnabled() ? QString() : QStringLiteral("~");
@@ -466,7 +457,7 @@ QString BrowseWindow::popupText() const
            QStringLiteral("F6 Exclui|-|&Clique Aqui");
 }
 
-void BrowseWindow::showPopup(const QPoint &where)
+void BrowsePanel::showPopup(const QPoint &where)
 {
     m_popup->clear();
     const QStringList items = popupText().split(u'|');
@@ -483,7 +474,7 @@ void BrowseWindow::showPopup(const QPoint &where)
         const int choice = number;
         connect(action, &QAction::triggered, this, [this, choice]() {
             if (choice <= 3)
-                run([this, choice]() { return press(choice); });
+                m_host.run([this, choice]() { return press(choice); });
             else
                 BrowseServices::instance().help(u'?' + m_declaration.listName,
                                                 m_declaration.procedure);
@@ -492,7 +483,7 @@ void BrowseWindow::showPopup(const QPoint &where)
     m_popup->popup(where);
 }
 
-QCoro::Task<> BrowseWindow::press(int request)
+QCoro::Task<> BrowsePanel::press(int request)
 {
     if (m_busy)
         co_return;
@@ -502,10 +493,10 @@ QCoro::Task<> BrowseWindow::press(int request)
     co_await updateCall(request);
 }
 
-QCoro::Task<> BrowseWindow::updateCall(int request)
+QCoro::Task<> BrowsePanel::updateCall(int request)
 {
     files::DataFile &file = *m_declaration.file;
-    rt::Context &ctx = context();
+    rt::Context &ctx = m_host.context();
     m_busy = true;
     if (request != 1 && !m_model->regetHighlighted()) {
         m_busy = false;
@@ -522,7 +513,7 @@ QCoro::Task<> BrowseWindow::updateCall(int request)
         ctx.solicitacaoVCR = 0;
         answer = co_await call(request, m_declaration.form);
         int vcr = ctx.solicitacaoVCR;
-        if (vcr == 0 || isClosed())
+        if (vcr == 0 || m_host.isClosed())
             break;
         if (vcr == 2000) {
             if (request == 2)
@@ -556,7 +547,7 @@ QCoro::Task<> BrowseWindow::updateCall(int request)
     }
     ctx.solicitacaoVCR = 0;
     m_busy = false;
-    if (isClosed())
+    if (m_host.isClosed())
         co_return;
     m_model->openView();
     if ((request == 1 || request == 2) && answer == 1) {
@@ -570,7 +561,7 @@ QCoro::Task<> BrowseWindow::updateCall(int request)
     m_list->setFocus();
 }
 
-QCoro::Task<> BrowseWindow::select()
+QCoro::Task<> BrowsePanel::select()
 {
     if (m_busy || m_request != 4 || m_model->rowCount() == 0)
         co_return;
@@ -579,19 +570,19 @@ QCoro::Task<> BrowseWindow::select()
         co_return;
     }
     m_response = 1;
-    close();
+    m_host.close();
 }
 
-QCoro::Task<> BrowseWindow::closeBrowse()
+QCoro::Task<> BrowsePanel::closeBrowse()
 {
     if (m_busy)
         co_return;
     m_model->regetHighlighted();
     m_response = m_request == 4 ? 2 : 1;
-    close();
+    m_host.close();
 }
 
-QCoro::Task<> BrowseWindow::toolbar(int button)
+QCoro::Task<> BrowsePanel::toolbar(int button)
 {
     switch (button) {
     case 2000:
@@ -637,25 +628,18 @@ QCoro::Task<> BrowseWindow::toolbar(int button)
     refreshToolbar();
 }
 
-QCoro::Task<> BrowseWindow::readError(int code, QString text)
+QCoro::Task<> BrowsePanel::readError(int code, QString text)
 {
     co_await BrowseServices::instance().warning(35, m_declaration.file->label(), text);
-    close();
+    m_host.close();
 }
 
-QCoro::Task<> BrowseWindow::viewError(int code, QString text)
+QCoro::Task<> BrowsePanel::viewError(int code, QString text)
 {
     co_await BrowseServices::instance().warning(36, text, QString());
 }
 
-void BrowseWindow::closeEvent(QCloseEvent *event)
-{
-    saveSettings();
-    m_model->closeView();
-    Window::closeEvent(event);
-}
-
-QCoro::Task<> BrowseWindow::procedure(const BrowseDeclaration &declaration)
+QCoro::Task<> BrowsePanel::procedure(const BrowseDeclaration &declaration)
 {
     ProcedureScope scope(declaration.procedure);
     files::expr::BindScope names;
@@ -664,12 +648,19 @@ QCoro::Task<> BrowseWindow::procedure(const BrowseDeclaration &declaration)
     if (!taken)
         co_return;
     {
-        BrowseWindow window(declaration, scope.request());
+        PanelWindow window;
+        BrowsePanel panel(declaration, scope.request(), window);
+        (new QVBoxLayout(&window))->addWidget(&panel);
+        QObject::connect(&window, &Window::posted, &window, [&window, &panel](int event) {
+            if (event >= RecordToolbar::first && event <= RecordToolbar::last)
+                window.run([&panel, event]() { return panel.toolbar(event); });
+        });
         openAsChild(window);
         scope.enqueue();
-        window.start();
+        panel.start();
         co_await window.closed();
-        scope.response = window.response();
+        panel.saveSettings();
+        scope.response = panel.response();
     }
     services.release(*declaration.file);
 }
