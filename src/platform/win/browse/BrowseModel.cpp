@@ -152,6 +152,7 @@ bool BrowseModel::openView()
     if (!m_view)
         return false;
     m_view->setStart({});
+    m_viewAt = 0;
     if (m_view->open())
         return true;
     if (onViewError)
@@ -246,16 +247,22 @@ int BrowseModel::fill(int rows, bool forward)
 {
     if (!m_view || !m_view->isOpen() || rows <= 0)
         return 0;
+    // The view goes on from the record it delivered last; when that is not the
+    // page's edge in this direction, it starts again at the edge row, which it
+    // delivers once more and the page skips.
     qint64 skip = 0;
     if (!m_rows.empty()) {
-        skip = forward ? m_rows.back().position : m_rows.front().position;
-        if (!m_view->reset(skip)) {
-            readFailed();
-            return 0;
+        const qint64 edge = forward ? m_rows.back().position : m_rows.front().position;
+        if (m_viewAt != edge) {
+            skip = edge;
+            m_viewAt = 0;
+            if (!m_view->reset(edge)) {
+                readFailed();
+                return 0;
+            }
         }
     }
     std::vector<Row> rowsNow = m_rows;
-    int highlighted = m_highlighted;
     int added = 0;
     const int wanted = rows + (skip ? 1 : 0);
     const int read = m_view->readPage(wanted, forward, [&](qint64 position) {
@@ -268,27 +275,25 @@ int BrowseModel::fill(int rows, bool forward)
             return;
         Row row = currentRow();
         if (int(rowsNow.size()) >= m_pageRows) {
-            if (forward) {
+            if (forward)
                 rowsNow.erase(rowsNow.begin());
-                --highlighted;
-            } else {
+            else
                 rowsNow.pop_back();
-            }
         }
-        if (forward) {
+        if (forward)
             rowsNow.push_back(std::move(row));
-        } else {
+        else
             rowsNow.insert(rowsNow.begin(), std::move(row));
-            ++highlighted;
-        }
         ++added;
     });
     m_recordsRead += read;
+    if (read > 0)
+        m_viewAt = m_view->position();
     if (read < wanted)
         readFailed();
     if (added > 0) {
-        const int last = int(rowsNow.size()) - 1;
-        const int kept = std::clamp(highlighted, 0, last);
+        // The highlight keeps its place on the screen; the caller moves it.
+        const int kept = std::clamp(m_highlighted, 0, int(rowsNow.size()) - 1);
         resetPage(std::move(rowsNow), kept);
     }
     return added;
@@ -405,6 +410,7 @@ void BrowseModel::rebuild(qint64 written)
     if (!m_view || (!m_view->isOpen() && !openView()))
         return;
     // A record gone meanwhile (deleted here or by another station): from the start.
+    m_viewAt = 0;
     if (resetTo && !m_view->reset(resetTo) && !openView())
         return;
     fill(m_pageRows, true);
@@ -439,6 +445,7 @@ void BrowseModel::locate(const Value &value)
     m_highlighted = -1;
     endResetModel();
     m_view->setStart(startValues(value));
+    m_viewAt = 0;
     const bool opened = m_view->open();
     m_view->setStart({});
     if (!opened) {

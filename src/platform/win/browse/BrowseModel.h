@@ -112,6 +112,7 @@ private:
     int m_thumb = 0;
     BrowseThumb m_thumbTable;
     qint64 m_recordsRead = 0;
+    qint64 m_viewAt = 0; // the record the view delivered last (0: none since it was set)
 };
 
 } // namespace win

@@ -36,7 +36,6 @@ BrowsePanel::BrowsePanel(const BrowseDeclaration &declaration, int request, Wind
     : QWidget(&host), m_declaration(declaration), m_host(host), m_request(request),
       m_model(new BrowseModel(declaration, this))
 {
-    setObjectName(declaration.procedure);
     host.setWindowTitle(declaration.title);
     if (!declaration.accessName.isEmpty())
         m_rights = BrowseServices::instance().rights(declaration.accessName);
@@ -113,8 +112,7 @@ void BrowsePanel::build()
     m_close = button("?Close", "&Fecha");
     m_help = button("?Help", "Aj&uda");
     layout->addLayout(buttons);
-    m_select->setVisible(m_declaration.selectButton && m_request == 4);
-    m_select->setDefault(m_request == 4);
+    setRequest(m_request);
     m_insert->setVisible(m_declaration.insertButton);
     m_change->setVisible(m_declaration.changeButton);
     m_delete->setVisible(m_declaration.deleteButton);
@@ -185,8 +183,16 @@ void BrowsePanel::build()
     m_popup->setObjectName(QStringLiteral("?BrowsePopup"));
 }
 
+void BrowsePanel::setRequest(int request)
+{
+    m_request = request;
+    m_select->setVisible(m_declaration.selectButton && request == 4);
+    m_select->setDefault(request == 4);
+}
+
 void BrowsePanel::start()
 {
+    rt::ContextScope scope(m_host.context());
     // The list format the user left, unless the design has changed since.
     const QString key = formatKey();
     const QString stored = rt::getIni(iniSection, key, QString(), iniFile);
@@ -326,6 +332,7 @@ void BrowsePanel::scroll(int key)
 {
     if (m_busy)
         return;
+    rt::ContextScope scope(m_host.context()); // the view reads this context's buffers
     switch (key) {
     case Qt::Key_Down:
         m_model->rowDown();
@@ -649,6 +656,7 @@ QCoro::Task<> BrowsePanel::procedure(const BrowseDeclaration &declaration)
         co_return;
     {
         PanelWindow window;
+        window.setObjectName(declaration.procedure);
         BrowsePanel panel(declaration, scope.request(), window);
         (new QVBoxLayout(&window))->addWidget(&panel);
         QObject::connect(&window, &Window::posted, &window, [&window, &panel](int event) {

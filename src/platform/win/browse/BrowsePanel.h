@@ -36,6 +36,8 @@ public:
     QTableView *list() const { return m_list; }
     QScrollBar *thumb() const { return m_thumb; }
     int request() const { return m_request; }
+    // The request, once the procedure has taken it (Select shows for 4 only).
+    void setRequest(int request);
     int response() const { return m_response; }
 
     // Restores the list format and tab, then fills the first page.

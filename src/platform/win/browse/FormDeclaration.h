@@ -29,6 +29,7 @@ struct FormLookup
     int keyField = -1;          // the lookup file's field that takes the entry's value
     Procedure browse;           // called with request 4 on the form's context
     std::vector<std::pair<int, int>> copy; // {lookup file field, form file field}
+    std::function<void()> copied;          // after the copy: locals that show the choice
     bool blankAllowed = true;              // a blank entry looks nothing up
     QString button;                        // object name of the "..." button; empty: none
 };

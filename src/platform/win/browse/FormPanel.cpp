@@ -55,7 +55,6 @@ QString withoutAmpersand(QString text)
 FormPanel::FormPanel(const FormDeclaration &declaration, int request, Window &host)
     : QWidget(&host), m_declaration(declaration), m_host(host), m_request(request)
 {
-    setObjectName(declaration.procedure);
     build();
     setTitle();
 }
@@ -162,6 +161,12 @@ void FormPanel::build()
     });
 }
 
+void FormPanel::setRequest(int request)
+{
+    m_request = request;
+    setTitle();
+}
+
 void FormPanel::setTitle()
 {
     const auto it = m_declaration.titles.find(m_request);
@@ -252,6 +257,14 @@ void FormPanel::redisplay()
 {
     for (size_t i = 0; i < m_controls.size(); ++i)
         show(int(i));
+}
+
+void FormPanel::refreshUnfocused()
+{
+    const int focused = focusedField();
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (int(i) != focused)
+            show(int(i));
 }
 
 void FormPanel::focusField(int field)
@@ -419,6 +432,8 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
     }
     for (const auto &[from, to] : l.copy)
         FieldAccess::write(m_declaration.file->record(), to, FieldAccess::read(record, from));
+    if (l.copied)
+        l.copied();
     redisplay();
     co_return true;
 }
@@ -689,6 +704,7 @@ QCoro::Task<> FormPanel::procedure(const FormDeclaration &declaration)
     }
     {
         PanelWindow window;
+        window.setObjectName(declaration.procedure);
         FormPanel panel(declaration, scope.request(), window);
         (new QVBoxLayout(&window))->addWidget(&panel);
         window.queryClose = [&panel]() { return panel.queryClose(); };

@@ -29,6 +29,8 @@ public:
     static QCoro::Task<> procedure(const FormDeclaration &declaration);
 
     int request() const { return m_request; }
+    // The request, once the procedure has taken it (the title states it).
+    void setRequest(int request);
     int response() const { return m_response; }
     const FormDeclaration &declaration() const { return m_declaration; }
     QWidget *control(const QString &name) const;
@@ -38,6 +40,8 @@ public:
     // the focus on that control.
     QCoro::Task<bool> acceptAll();
     void redisplay();
+    // The refresh of the window: every control but the one being typed into.
+    void refreshUnfocused();
     void focusFirst();
     // The copy taken at opening, against which a change is detected.
     void takeCopy();
