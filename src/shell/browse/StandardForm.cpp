@@ -5,7 +5,11 @@
 #include "platform/win/browse/FormPanel.h"
 #include "platform/win/browse/RecordToolbar.h"
 
+#include "platform/win/Latch.h"
+
+#include <QCoro/QCoroTimer>
 #include <QVBoxLayout>
+#include <chrono>
 
 namespace shell {
 
@@ -54,6 +58,11 @@ QCoro::Task<> StandardForm::posted(int event)
 
 QCoro::Task<bool> StandardForm::queryClose()
 {
+    // The answer must not come back inside the close that asked: a window being
+    // closed ignores another close.
+    rt::Context &context = rt::Context::current();
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await win::returnTo(context);
     const bool ok = co_await m_panel->queryClose();
     co_return ok;
 }

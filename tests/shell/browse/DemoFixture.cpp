@@ -12,7 +12,9 @@
 #include "platform/win/browse/HistoryRecords.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 using data::FABRICAN;
 using data::REPRESEN;
@@ -147,15 +149,15 @@ win::BrowsePanel *DemoFixture::openBrowse(int request)
     return panel;
 }
 
-win::BrowsePanel *DemoFixture::browsePanel(const QString &procedure)
+win::BrowsePanel *DemoFixture::browsePanel(const QString &procedure, int wait)
 {
-    QWidget *window = harness.find(procedure);
+    QWidget *window = harness.find(procedure, wait);
     return window ? window->findChild<win::BrowsePanel *>() : nullptr;
 }
 
-win::FormPanel *DemoFixture::formPanel()
+win::FormPanel *DemoFixture::formPanel(int wait)
 {
-    QWidget *window = harness.find(QStringLiteral("CadastraDemoFabricantes"));
+    QWidget *window = harness.find(QStringLiteral("CadastraDemoFabricantes"), wait);
     return window ? window->findChild<win::FormPanel *>() : nullptr;
 }
 
@@ -167,4 +169,35 @@ QString DemoFixture::highlightedName(win::BrowsePanel *panel) const
 void DemoFixture::toolbar(int button)
 {
     win::Window::postTo(*browseContext, button);
+}
+
+void DemoFixture::retype(const QString &control, const QString &text, bool accept)
+{
+    win::FormPanel *form = formPanel(0);
+    auto *edit = qobject_cast<QLineEdit *>(form ? form->control(control) : harness.find(control));
+    ASSERT_TRUE(edit) << qPrintable(control);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    if (accept)
+        QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void DemoFixture::callForm(int request, quint32 code)
+{
+    formAnswer = formVcr = -1;
+    formContext = &harness.start([this, request, code]() -> QCoro::Task<> {
+        data::FileUse::take(FABRICAN);
+        FABRICAN.rec().CODFABRICANTE = code;
+        if (request == 1) {
+            FABRICAN.getPosition(0);
+            FABRICAN.rec().clear();
+        } else {
+            FABRICAN.watch();
+            FABRICAN.get(FABRICAN.rec().CHAVE_01);
+        }
+        formAnswer = co_await win::call(request, demo::CadastraDemoFabricantes);
+        formVcr = rt::Context::current().solicitacaoVCR;
+        data::FileUse::release(FABRICAN);
+    });
 }

@@ -33,16 +33,31 @@ protected:
 
     // Starts the demo browse on a new context and waits for its first page.
     win::BrowsePanel *openBrowse(int request = 0);
+    // The open panels; they wait `wait` milliseconds for the window to show.
     win::BrowsePanel *
-    browsePanel(const QString &procedure = QStringLiteral("PesquisaDemoFabricantes"));
-    win::FormPanel *formPanel();
+    browsePanel(const QString &procedure = QStringLiteral("PesquisaDemoFabricantes"),
+                int wait = WindowHarness::timeout);
+    win::FormPanel *formPanel(int wait = WindowHarness::timeout);
+    bool formClosed()
+    {
+        return harness.waitFor([&] { return !formPanel(0); });
+    }
     // The highlighted row's name column.
     QString highlightedName(win::BrowsePanel *panel) const;
     // Posts a record button of the frame's toolbar to the window that takes the
     // browse context's events.
     void toolbar(int button);
 
+    // Replaces a line's text as a user would; `accept` presses Enter after it.
+    void retype(const QString &control, const QString &text, bool accept = true);
+    // Calls the form on a context of its own with a request, the record of this code
+    // read as the browse reads it; formAnswer and formVcr get what it handed back.
+    void callForm(int request, quint32 code);
+
     WindowHarness harness;
+    int formAnswer = -1;
+    rt::Context *formContext = nullptr;
+    int formVcr = -1;
     rt::Context *browseContext = nullptr;
     int procedureAnswer = -1; // GLO:Resposta after a procedure started by startCalling
 

@@ -255,12 +255,14 @@ void FormPanel::show(int field)
 
 void FormPanel::redisplay()
 {
+    rt::ContextScope scope(m_host.context()); // a refresh may come from outside a handler
     for (size_t i = 0; i < m_controls.size(); ++i)
         show(int(i));
 }
 
 void FormPanel::refreshUnfocused()
 {
+    rt::ContextScope scope(m_host.context());
     const int focused = focusedField();
     for (size_t i = 0; i < m_controls.size(); ++i)
         if (int(i) != focused)

@@ -3,6 +3,7 @@
 #include "platform/win/WindowStack.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 namespace win {
 
@@ -20,10 +21,12 @@ void PanelWindow::closeEvent(QCloseEvent *event)
 QCoro::Task<> PanelWindow::ask()
 {
     const bool ok = co_await queryClose();
-    if (ok && !isClosed()) {
-        m_allowed = true;
-        close();
-    }
+    if (!ok || isClosed())
+        co_return;
+    m_allowed = true;
+    // Not inside the close that asked, if the answer came at once: a window being
+    // closed ignores another close.
+    QTimer::singleShot(0, this, [this]() { close(); });
 }
 
 } // namespace win
