@@ -178,6 +178,7 @@ void DemoFixture::retype(const QString &control, const QString &text, bool accep
     ASSERT_TRUE(edit) << qPrintable(control);
     edit->setFocus();
     edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
     if (accept)
         QTest::keyClick(edit, Qt::Key_Return);

@@ -55,6 +55,7 @@ void BrowsePanel::build()
     auto *layout = new QVBoxLayout(this);
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("?CurrentTab"));
+    m_tabs->setFocusPolicy(Qt::NoFocus); // typing goes to the list's locator
     for (const BrowseTab &tab : m_declaration.tabs)
         m_tabs->addTab(tab.text);
     layout->addWidget(m_tabs);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -66,6 +67,7 @@ void FormPanel::build()
     auto *layout = new QVBoxLayout(this);
     m_sheet = new QTabWidget(this);
     m_sheet->setObjectName(QStringLiteral("?CurrentTab"));
+    m_sheet->tabBar()->setFocusPolicy(Qt::NoFocus); // the first control is the first entry
     layout->addWidget(m_sheet);
     const QStringList tabs =
         m_declaration.tabs.isEmpty() ? QStringList{QStringLiteral("Geral")} : m_declaration.tabs;
@@ -290,7 +292,7 @@ void FormPanel::focusFirst()
 
 int FormPanel::focusedField() const
 {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = m_host.focusWidget(); // the window's, active or not
     for (size_t i = 0; i < m_controls.size(); ++i)
         if (focus && (focus == m_controls[i].widget || m_controls[i].widget->isAncestorOf(focus)))
             return int(i);
