@@ -136,10 +136,7 @@ bool BrowseModel::setTab(int tab)
     }
     configure(*m_view);
     m_thumbTable.setKind(t.thumb);
-    beginResetModel();
-    m_rows.clear();
-    m_highlighted = -1;
-    endResetModel();
+    clearPage();
     if (!openView())
         return false;
     buildThumbTable();
@@ -325,30 +322,32 @@ void BrowseModel::updateThumb(bool reachedStart, bool reachedEnd)
     m_thumb = reachedEnd ? 100 : m_thumbTable.positionOf(m_rows[size_t(m_highlighted)].key);
 }
 
-void BrowseModel::top()
+void BrowseModel::clearPage()
 {
     beginResetModel();
     m_rows.clear();
     m_highlighted = -1;
     endResetModel();
+}
+
+void BrowseModel::fromEnd(bool start)
+{
+    clearPage();
     if (!openView())
         return;
-    fill(m_pageRows, true);
-    setHighlighted(m_rows.empty() ? -1 : 0);
-    updateThumb(true, false);
+    fill(m_pageRows, start);
+    setHighlighted(start ? (m_rows.empty() ? -1 : 0) : int(m_rows.size()) - 1);
+    updateThumb(start, !start);
+}
+
+void BrowseModel::top()
+{
+    fromEnd(true);
 }
 
 void BrowseModel::bottom()
 {
-    beginResetModel();
-    m_rows.clear();
-    m_highlighted = -1;
-    endResetModel();
-    if (!openView())
-        return;
-    fill(m_pageRows, false);
-    setHighlighted(int(m_rows.size()) - 1);
-    updateThumb(false, true);
+    fromEnd(false);
 }
 
 void BrowseModel::rowDown()
@@ -403,10 +402,7 @@ void BrowseModel::rebuild(qint64 written)
         keep = m_rows[size_t(m_highlighted)].position;
         resetTo = m_rows.front().position;
     }
-    beginResetModel();
-    m_rows.clear();
-    m_highlighted = -1;
-    endResetModel();
+    clearPage();
     if (!m_view || (!m_view->isOpen() && !openView()))
         return;
     // A record gone meanwhile (deleted here or by another station): from the start.
@@ -440,10 +436,7 @@ void BrowseModel::locate(const Value &value)
 {
     if (!m_view || m_locatorField < 0)
         return;
-    beginResetModel();
-    m_rows.clear();
-    m_highlighted = -1;
-    endResetModel();
+    clearPage();
     m_view->setStart(startValues(value));
     m_viewAt = 0;
     const bool opened = m_view->open();

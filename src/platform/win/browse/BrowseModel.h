@@ -91,6 +91,8 @@ private:
     };
 
     int fill(int rows, bool forward);
+    void clearPage();
+    void fromEnd(bool start); // a page from the start (top) or from the end (bottom)
     Row currentRow() const;
     bool readFailed();
     void resetPage(std::vector<Row> rows, int highlighted);
