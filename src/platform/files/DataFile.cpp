@@ -234,6 +234,16 @@ void DataFile::watch()
     instance().watch();
 }
 
+InstanceState DataFile::saveState()
+{
+    return instance().saveState();
+}
+
+void DataFile::restoreState(const InstanceState &state)
+{
+    instance().restoreState(state);
+}
+
 bool DataFile::buildKeys()
 {
     return instance().buildKeys();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/FileHooks.h"
+#include "platform/files/InstanceState.h"
 #include "platform/files/Key.h"
 #include "platform/files/Layout.h"
 #include "platform/files/RecordBase.h"
@@ -113,6 +114,8 @@ public:
     bool reset(const Key &key, const QByteArray &position); // RESET: next() starts there
 
     void watch(); // the next read is watched: its put()/deleteRecord() fail with 89 if it changed
+    InstanceState saveState();
+    void restoreState(const InstanceState &state);
     bool buildKeys();                                             // BUILD(file)
     bool buildIndex(const Key &index, const QString &components); // "+VEN:CODIGOFILIAL,-VEN:DATA"
 

@@ -439,6 +439,41 @@ void Instance::positionAt(int key, Anchor anchor, QByteArray image, qint64 nextP
     m_batch = 0;
 }
 
+InstanceState Instance::saveState() const
+{
+    InstanceState state;
+    state.image = m_record->image();
+    for (size_t m = 0; m < m_record->layout().memos.size(); ++m)
+        state.memos.push_back(m_record->memo(int(m)));
+    state.current = m_current;
+    state.currentChanges = m_currentChanges;
+    state.watchPending = m_watchPending;
+    state.watchedPosition = m_watchedPosition;
+    state.watchedChanges = m_watchedChanges;
+    state.sequenceKey = m_sequenceKey;
+    state.anchor = int(m_anchor);
+    state.anchorImage = m_anchorImage;
+    state.anchorNext = m_anchorNext;
+    state.anchorPrevious = m_anchorPrevious;
+    state.lastBytes = m_lastBytes;
+    return state;
+}
+
+void Instance::restoreState(const InstanceState &state)
+{
+    m_record->setImage(state.image);
+    for (size_t m = 0; m < state.memos.size(); ++m)
+        m_record->setMemo(int(m), state.memos[m]);
+    positionAt(state.sequenceKey, Anchor(state.anchor), state.anchorImage, state.anchorNext,
+               state.anchorPrevious);
+    m_current = state.current;
+    m_currentChanges = state.currentChanges;
+    m_watchPending = state.watchPending;
+    m_watchedPosition = state.watchedPosition;
+    m_watchedChanges = state.watchedChanges;
+    m_lastBytes = state.lastBytes;
+}
+
 void Instance::setRecordOrder(qint64 position)
 {
     if (!checkOpen(false))

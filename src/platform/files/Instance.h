@@ -49,6 +49,8 @@ public:
     QByteArray position() const;
     bool reset(int key, const QByteArray &position);
     void watch() { m_watchPending = true; }
+    InstanceState saveState() const;
+    void restoreState(const InstanceState &state);
     bool buildKeys();
     bool buildIndex(int key, const QString &components);
 
