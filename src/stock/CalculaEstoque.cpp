@@ -1,0 +1,53 @@
+#include "stock/CalculaEstoque.h"
+
+namespace stock {
+
+namespace {
+
+int unitPlaces(const rt::Decimal &size)
+{
+    int places = 1;
+    for (long long limit = 10; places < 4 && size >= rt::Decimal(limit); limit *= 10)
+        ++places;
+    return places;
+}
+
+rt::Decimal pow10(int n)
+{
+    long long v = 1;
+    while (n-- > 0)
+        v *= 10;
+    return rt::Decimal(v);
+}
+
+// Whole packages in `units`, toward zero: integer division, so no rounding creeps in.
+rt::Decimal wholePackages(const rt::Decimal &units, long long size)
+{
+    __int128 divisor = size;
+    for (int i = 0; i < units.places(); ++i)
+        divisor *= 10;
+    return rt::Decimal::fromUnits(units.units() / divisor, 0);
+}
+
+} // namespace
+
+std::optional<rt::Decimal> CalculaEstoque(QStringView operation, const rt::Decimal &size,
+                                          const rt::Decimal &quantity, const rt::Decimal &stock)
+{
+    const rt::Decimal packageSize = size.truncated().isZero() ? rt::Decimal(1) : size.truncated();
+    const int p = unitPlaces(packageSize);
+    const rt::Decimal unit = pow10(p);
+    const auto units = [&](const rt::Decimal &q) {
+        const rt::Decimal whole = q.truncated();
+        return whole * packageSize + (q - whole) * unit;
+    };
+    const rt::Decimal total =
+        operation == u"+" ? units(stock) + units(quantity) : units(stock) - units(quantity);
+    const rt::Decimal packages = wholePackages(total, packageSize.toInt64());
+    const rt::Decimal loose = total - packages * packageSize;
+    if (loose >= rt::Decimal(10000) || loose <= rt::Decimal(-10000))
+        return std::nullopt;
+    return packages + rt::Decimal::fromUnits(loose.units(), loose.places() + p);
+}
+
+} // namespace stock

@@ -1,0 +1,54 @@
+#include "stock/GravaAcertoBalanco.h"
+
+#include "stock/Posting.h"
+
+#include "data/files/ACERTBAL.h"
+#include "data/files/LASTLANC.h"
+#include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
+
+namespace stock {
+
+namespace {
+
+DayMovement::Direction directionOf(const QString &type)
+{
+    if (type == u"E")
+        return DayMovement::Entry;
+    if (type == u"S")
+        return DayMovement::Exit;
+    return DayMovement::NoValue;
+}
+
+bool adjustmentSteps(PostingRun &run)
+{
+    using namespace data;
+    auto &ace = ACERTBAL.rec();
+    if (!run.put(ACERTBAL, ace.CHAVE_01) || !run.put(PRODUTO, PRODUTO.rec().CHAVE_01))
+        return false;
+    DayMovement movement;
+    movement.stockRoom = ace.CODIGOFILIAL;
+    movement.product = ace.CODIGOPRODUTO.clipped();
+    movement.day = ace.DATAMOVIMENTO;
+    movement.value = ace.QUANTIDADE * ace.PRECOCUSTO;
+    movement.direction = directionOf(ace.TIPOMOVIMENTO.clipped());
+    movement.setsProductAverage = false; // the product is already written
+    return run.dayPosition(movement) && run.postingDate(ace.DATAMOVIMENTO);
+}
+
+} // namespace
+
+QCoro::Task<int> GravaAcertoBalanco(int fromForm)
+{
+    using namespace data;
+    Posting posting;
+    posting.label = QStringLiteral("ACERTBAL");
+    posting.taken = {&PRODUTO, &LASTLANC, &POSESTOK};
+    posting.written = {&ACERTBAL, &PRODUTO, &POSESTOK, &LASTLANC};
+    posting.fromForm = fromForm;
+    posting.steps = adjustmentSteps;
+    const int result = co_await post(posting);
+    co_return result;
+}
+
+} // namespace stock

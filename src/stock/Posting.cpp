@@ -1,0 +1,69 @@
+#include "stock/Posting.h"
+
+#include "data/FileUse.h"
+#include "data/opening/SaveErrorAndRollback.h"
+#include "data/opening/ShowFileWarning.h"
+#include "data/opening/TakeDataFile.h"
+
+#include "platform/files/DataFile.h"
+#include "platform/files/FileErrors.h"
+#include "platform/files/Transaction.h"
+#include "platform/rt/Decimal.h"
+
+namespace stock {
+
+namespace {
+
+void release(const std::vector<files::DataFile *> &taken, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        data::FileUse::release(*taken[i]);
+}
+
+} // namespace
+
+PostingOutcome runPosting(const Posting &posting)
+{
+    if (!files::logout(postingLockTimeoutSeconds, posting.written)) {
+        data::SaveErrorAndRollback();
+        return PostingOutcome::failed(warning::transaction, QStringLiteral("Gravando"),
+                                      posting.label);
+    }
+    PostingRun run(posting.fromForm);
+    bool done = false;
+    try {
+        done = posting.steps(run);
+    } catch (const rt::DecimalOverflow &) {
+        // A sum or product beyond any field: refused like a value that does not fit.
+        run.failNotRepresentable(*posting.written.front(), posting.label);
+    }
+    if (!done) {
+        if (files::inTransaction())
+            data::SaveErrorAndRollback();
+        return run.failed() ? run.outcome()
+                            : PostingOutcome::failed(warning::update, posting.label);
+    }
+    if (!files::commit()) {
+        data::SaveErrorAndRollback();
+        return PostingOutcome::failed(warning::update, posting.label);
+    }
+    return {};
+}
+
+QCoro::Task<int> post(const Posting &posting)
+{
+    for (size_t i = 0; i < posting.taken.size(); ++i) {
+        const bool open = co_await data::TakeDataFile(*posting.taken[i]);
+        if (!open) {
+            release(posting.taken, i);
+            co_return 1;
+        }
+    }
+    const PostingOutcome outcome = runPosting(posting);
+    release(posting.taken, posting.taken.size());
+    if (outcome.warning != 0)
+        co_await data::ShowFileWarning(outcome.warning, outcome.text1, outcome.text2);
+    co_return outcome.result;
+}
+
+} // namespace stock

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "stock/DayMovement.h"
+#include "stock/PostingOutcome.h"
+
+#include <QByteArray>
+#include <QStringView>
+
+namespace files {
+class DataFile;
+class DecimalField;
+class Key;
+} // namespace files
+
+namespace stock {
+
+// The steps a posting performs inside its transaction. Each returns true when it
+// succeeded; the first that fails keeps the error, rolls the transaction back and
+// holds the outcome (result and warning), and the posting stops there.
+class PostingRun
+{
+public:
+    explicit PostingRun(int fromForm) : m_fromForm(fromForm) {}
+
+    bool add(files::DataFile &file); // warning 14
+    // PUT after saving the record's position on `key`: 89 gives warning 38 (15 when not
+    // from a form) and the other station's record in the buffer, result 2; other errors
+    // warning 15 with `text` (the file's label when empty).
+    bool put(files::DataFile &file, const files::Key &key, QStringView text = {});
+    // WATCH and GET by `key`; a failure gives warning 34 with the label and "Lendo".
+    bool read(files::DataFile &file, const files::Key &key);
+    // WATCH and NEXT in the order set before; false at the end (33) with no failure:
+    // check failed() to tell the two apart.
+    bool next(files::DataFile &file);
+
+    // Stores `value` into a DECIMAL field; a value that the field cannot hold fails
+    // with warning 15 and the file's label instead of keeping its low-order digits.
+    bool assign(files::DecimalField &field, const rt::Decimal &value, files::DataFile &file);
+    // PRO:ESTOQUEATUAL = CalculaEstoque(operation, PRO:QUANTEMBALAGEM, quantity, stock).
+    bool moveStock(QStringView operation, const rt::Decimal &quantity);
+
+    // The day's stock position of the movement, then GravaPosicaoEstoque.
+    bool dayPosition(const DayMovement &movement);
+    // The posting date into LASTLANC, through GravaUltimoLancamento.
+    bool postingDate(int32_t day);
+
+    // Takes a writer's outcome: false (and kept) unless it is 0.
+    bool accept(const PostingOutcome &outcome);
+    // Fails with warning 15 naming `file` for a value that does not fit.
+    bool failNotRepresentable(files::DataFile &file, const QString &field);
+
+    bool failed() const { return m_outcome.result != 0; }
+    const PostingOutcome &outcome() const { return m_outcome; }
+    int fromForm() const { return m_fromForm; }
+
+private:
+    bool readFailed(files::DataFile &file);
+
+    int m_fromForm;
+    PostingOutcome m_outcome;
+};
+
+} // namespace stock

@@ -1,0 +1,119 @@
+#include "StockFixture.h"
+
+#include "stock/DeliveryPostings.h"
+
+#include "data/files/EPI.h"
+#include "data/files/PRODUTO.h"
+
+#include "platform/files/FileErrors.h"
+
+#include <QCoro/QCoroTask>
+
+using namespace data;
+
+namespace {
+
+class DeliveryPostingTest : public StockFixture
+{
+protected:
+    // What the delivery form leaves: the delivery and the product with its new stock.
+    void prepare(int quantity, const char *newStock)
+    {
+        hold(EPI);
+        auto &epi = EPI.rec();
+        epi.clear();
+        epi.CODIGOEMPRESA = 10;
+        epi.MATRICULA = 1;
+        epi.DATAENTREGA = 80007;
+        epi.CA = 1234;
+        epi.QUANTIDADE = quantity;
+        readProduct(1, "LUVA");
+        PRODUTO.rec().ESTOQUEATUAL = d(newStock);
+    }
+
+    QStringList deliveries()
+    {
+        QStringList out;
+        for (const auto &row : snapshot())
+            if (row.startsWith(u"EPI "))
+                out << row;
+        return out;
+    }
+
+    void expectOneErrorMessage(const QString &errorText)
+    {
+        ASSERT_EQ(recorder.messages.size(), 1);
+        const auto &m = recorder.messages[0];
+        EXPECT_EQ(m.text, QStringLiteral("Erro na transação - ") + errorText);
+        EXPECT_TRUE(m.caption.isEmpty());
+        EXPECT_EQ(m.icon, win::Icon::None);
+        EXPECT_EQ(m.buttons, QStringLiteral("1"));
+    }
+};
+
+} // namespace
+
+TEST_F(DeliveryPostingTest, DeliveryAndItsCancellationMoveOnlyTheStock)
+{
+    addProduct(1, "LUVA", 1, "10", "3.00");
+    prepare(2, "8");
+    EXPECT_EQ(QCoro::waitFor(stock::GravaMovimentoEPI()), 0);
+    EXPECT_EQ(product(1, "LUVA").stock, d("8"));
+    EXPECT_EQ(deliveries().size(), 1);
+
+    auto &epi = EPI.rec();
+    epi.CANCELADA = "C";
+    epi.DATACANCELA = 80008;
+    readProduct(1, "LUVA");
+    PRODUTO.rec().ESTOQUEATUAL = d("10");
+    EXPECT_EQ(QCoro::waitFor(stock::GravaAlteracaoMovimentoEPI()), 0);
+    EXPECT_EQ(product(1, "LUVA").stock, d("10"));
+    const auto stored = deliveries();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    // No day position, no posting date.
+    EXPECT_TRUE(positions().isEmpty());
+    EXPECT_TRUE(postingDates().isEmpty());
+}
+
+TEST_F(DeliveryPostingTest, RefusedProductLeavesTheDeliveryOut)
+{
+    addProduct(1, "LUVA", 1, "10", "3.00");
+    prepare(2, "8");
+    changeProductElsewhere(1, "LUVA", "5");
+    const auto before = snapshot();
+    const auto counts = useCounts();
+    EXPECT_EQ(QCoro::waitFor(stock::GravaMovimentoEPI()), 1);
+    expectOneErrorMessage(files::errorText(files::ChangedByOtherStation).left(32));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(useCounts(), counts);
+}
+
+TEST_F(DeliveryPostingTest, LongErrorTextIsCutTo32Characters)
+{
+    addProduct(1, "LUVA", 1, "10", "3.00");
+    prepare(2, "8");
+    const QString forty = QStringLiteral("0123456789012345678901234567890123456789");
+    armedFault().file = &EPI;
+    armedFault().operation = Fault::Insert;
+    armedFault().text = forty;
+    const auto before = snapshot();
+    EXPECT_EQ(QCoro::waitFor(stock::GravaMovimentoEPI()), 1);
+    expectOneErrorMessage(forty.left(32));
+    EXPECT_EQ(snapshot(), before);
+
+    // A refused product takes the change of the delivery back with it.
+    armedFault() = Fault();
+    ASSERT_EQ(QCoro::waitFor(stock::GravaMovimentoEPI()), 0);
+    readProduct(1, "LUVA");
+    PRODUTO.rec().ESTOQUEATUAL = d("10");
+    EPI.rec().CANCELADA = "C";
+    armedFault().file = &PRODUTO;
+    armedFault().operation = Fault::Update;
+    armedFault().text = forty;
+    recorder.messages.clear();
+    const auto stored = snapshot();
+    EXPECT_EQ(QCoro::waitFor(stock::GravaAlteracaoMovimentoEPI()), 1);
+    expectOneErrorMessage(forty.left(32));
+    EXPECT_EQ(snapshot(), stored);
+}
