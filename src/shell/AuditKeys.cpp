@@ -3,7 +3,7 @@
 namespace shell {
 
 namespace {
-AuditKeys::Handler &stored()
+AuditKeys::Handler &storedHandler()
 {
     static AuditKeys::Handler h;
     return h;
@@ -12,12 +12,12 @@ AuditKeys::Handler &stored()
 
 void AuditKeys::setHandler(Handler handler)
 {
-    stored() = std::move(handler);
+    storedHandler() = std::move(handler);
 }
 
 const AuditKeys::Handler &AuditKeys::handler()
 {
-    return stored();
+    return storedHandler();
 }
 
 } // namespace shell

@@ -28,7 +28,7 @@ public:
     bool apply(const Mode &mode) override { return mode == current(); }
 };
 
-std::unique_ptr<DisplayModes> &stored()
+std::unique_ptr<DisplayModes> &storedDisplay()
 {
     static std::unique_ptr<DisplayModes> d;
     return d;
@@ -38,14 +38,14 @@ std::unique_ptr<DisplayModes> &stored()
 
 DisplayModes &DisplayModes::instance()
 {
-    if (!stored())
-        stored() = std::make_unique<ScreenModes>();
-    return *stored();
+    if (!storedDisplay())
+        storedDisplay() = std::make_unique<ScreenModes>();
+    return *storedDisplay();
 }
 
 void DisplayModes::setInstance(std::unique_ptr<DisplayModes> display)
 {
-    stored() = std::move(display);
+    storedDisplay() = std::move(display);
 }
 
 } // namespace shell
