@@ -173,14 +173,16 @@ TEST_F(DataPathManagerTest, NamesThatLeaveTheDataFolderAreNotApplied)
     manager.AddFile(deep, "EVIL3", "sub/../../EVIL", false);
     manager.AddFile(table, "EVIL4", "..\\X.DAT\\!TABELA", false);
     manager.AddFile(label, "../EVIL5", "", true);
+    QString absolute;
+    manager.AddFile(absolute, "EVIL6", "/tmp/..", false); // an absolute name keeps its last part
     manager.AddFile(fine, "PRODUTO", "sub/../PRODUTO", false);
     const QString data = native(pathOf("DADOS"));
     manager.SetPathToData(data);
     ASSERT_TRUE(manager.ApplyPath());
-    for (const QString *name : {&up, &back, &deep, &table, &label})
+    for (const QString *name : {&up, &back, &deep, &table, &label, &absolute})
         EXPECT_TRUE(name->isEmpty()) << name->toStdString();
     EXPECT_EQ(fine, data + sep + "sub/../PRODUTO");
-    EXPECT_EQ(shown, std::vector<int>(5, 0));
+    EXPECT_EQ(shown, std::vector<int>(6, 0));
 }
 
 TEST_F(DataPathManagerTest, NoDefaultFlagIgnoresTheDefaultName)
