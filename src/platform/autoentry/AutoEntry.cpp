@@ -1,0 +1,98 @@
+#include "platform/autoentry/AutoEntry.h"
+
+#include <QCompleter>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QStringListModel>
+
+namespace autoentry {
+
+namespace {
+
+QString &file()
+{
+    static QString f;
+    return f;
+}
+
+QString keyOf(const QString &window, const QString &control)
+{
+    return window.toUpper() + QLatin1Char('\t') + control.toUpper();
+}
+
+QJsonObject load()
+{
+    QFile f(file());
+    if (file().isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+bool store(const QJsonObject &all)
+{
+    QSaveFile f(file());
+    if (file().isEmpty() || !f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(QJsonDocument(all).toJson(QJsonDocument::Compact));
+    return f.commit();
+}
+
+} // namespace
+
+void AutoEntry::initialise(const QString &historyFile)
+{
+    file() = historyFile;
+}
+
+QString AutoEntry::historyFile()
+{
+    return file();
+}
+
+QStringList AutoEntry::values(const QString &window, const QString &control)
+{
+    QStringList list;
+    for (const QJsonValue &v : load().value(keyOf(window, control)).toArray())
+        list << v.toString();
+    return list;
+}
+
+void AutoEntry::remember(const QString &window, const QString &control, const QString &value)
+{
+    if (value.trimmed().isEmpty())
+        return;
+    QJsonObject all = load();
+    const QString key = keyOf(window, control);
+    QJsonArray updated{value};
+    for (const QJsonValue &v : all.value(key).toArray()) {
+        if (v.toString() != value && updated.size() < maxValues)
+            updated.append(v);
+    }
+    all.insert(key, updated);
+    store(all);
+}
+
+bool AutoEntry::registerEntry(QLineEdit *entry, const QString &window, const QString &control)
+{
+    if (!entry || entry->echoMode() != QLineEdit::Normal)
+        return false;
+    auto *model = new QStringListModel(values(window, control), entry);
+    auto *completer = new QCompleter(model, entry);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    entry->setCompleter(completer);
+    QObject::connect(entry, &QLineEdit::editingFinished, entry, [=] {
+        // A password mode set after registering still keeps the value out.
+        if (entry->echoMode() != QLineEdit::Normal)
+            return;
+        remember(window, control, entry->text());
+        model->setStringList(values(window, control));
+    });
+    return true;
+}
+
+} // namespace autoentry

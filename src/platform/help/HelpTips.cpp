@@ -1,0 +1,115 @@
+#include "platform/help/HelpTips.h"
+
+#include "platform/rt/Ini.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace help {
+
+namespace {
+
+TipSettings &current()
+{
+    static TipSettings s;
+    return s;
+}
+
+struct OpenTip
+{
+    QPointer<QWidget> tip;
+    QPointer<QWidget> owner; // the window of the control
+};
+
+OpenTip &openOne()
+{
+    static OpenTip o;
+    return o;
+}
+
+QColor fromWindowsColour(uint32_t c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+} // namespace
+
+void HelpTips::setUp(const TipSettings &settings)
+{
+    current() = settings;
+}
+
+const TipSettings &HelpTips::settings()
+{
+    return current();
+}
+
+QString HelpTips::tipText(const QString &tipFile, const QString &procedure, const QString &control)
+{
+    // The tip file ships beside the program, never in the per-user folder.
+    const QString file = tipFile.contains(QLatin1Char('\\')) || tipFile.contains(QLatin1Char('/'))
+                             ? tipFile
+                             : QStringLiteral(".\\") + tipFile;
+    QString text = rt::getIni(procedure, control, QString(), file).trimmed();
+    text.replace(QLatin1Char('|'), QLatin1Char('\n'));
+    return text;
+}
+
+QWidget *HelpTips::showTip(QWidget *control, const QString &kind, const QString &controlName,
+                           const QString &procedure, const QString &tipFile)
+{
+    if (QWidget *old = openOne().tip)
+        old->close();
+    QString text = tipText(tipFile, procedure, controlName);
+    if (text.isEmpty())
+        text = current().noTipText;
+
+    auto *tip = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+    tip->setAttribute(Qt::WA_DeleteOnClose);
+    tip->setObjectName(QStringLiteral("HelpTip"));
+    tip->setWindowTitle(current().caption);
+    tip->setProperty("controlKind", kind);
+    tip->setProperty("controlName", controlName);
+    QPalette palette = tip->palette();
+    palette.setColor(QPalette::Window, fromWindowsColour(current().colour));
+    tip->setPalette(palette);
+    tip->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(tip);
+    auto *label = new QLabel(text, tip);
+    label->setObjectName(QStringLiteral("TipText"));
+    label->setWordWrap(!current().widthFollowsText);
+    label->setTextInteractionFlags(current().editable ? Qt::TextEditorInteraction
+                                                      : Qt::TextSelectableByMouse);
+    layout->addWidget(label);
+    tip->adjustSize();
+    if (control) {
+        QPoint at = control->mapToGlobal(QPoint(0, control->height() + 2));
+        if (const QScreen *screen = control->screen()) {
+            const QRect area = screen->availableGeometry();
+            at.setX(qBound(area.left(), at.x(), area.right() - tip->width()));
+            at.setY(qBound(area.top(), at.y(), area.bottom() - tip->height()));
+        }
+        tip->move(at);
+    }
+    openOne() = {tip, control ? control->window() : nullptr};
+    tip->show();
+    return tip;
+}
+
+QWidget *HelpTips::openTip()
+{
+    return openOne().tip;
+}
+
+void HelpTips::releaseWindow(QWidget *window)
+{
+    OpenTip &o = openOne();
+    if (o.tip && (!o.owner || o.owner == window))
+        o.tip->close();
+}
+
+} // namespace help

@@ -1,0 +1,32 @@
+#include "shell/EnterAsTab.h"
+
+#include "ui/ControlKind.h"
+
+#include <QPushButton>
+
+namespace shell {
+
+EnterAsTab::Action EnterAsTab::actionFor(const QWidget *focus)
+{
+    switch (ui::controlKindOf(focus)) {
+    case ui::ControlKind::List:
+        return Action::PressDefault;
+    case ui::ControlKind::Button:
+        return Action::Press;
+    case ui::ControlKind::MultiLineText:
+        return Action::NewLine;
+    default:
+        return Action::NextControl;
+    }
+}
+
+QPushButton *EnterAsTab::defaultButton(QWidget *window)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (button->isDefault() && button->isEnabled() && button->isVisibleTo(window))
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace shell

@@ -1,0 +1,201 @@
+#include "shell/ProcedureWindow.h"
+
+#include "shell/EnterAsTab.h"
+#include "shell/WindowProcedure.h"
+
+#include "platform/help/HelpTips.h"
+#include "platform/style/StyleKit.h"
+#include "platform/win/WindowStack.h"
+#include "ui/ControlKind.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+// The control a click inside it belongs to: the nearest named widget ("?OkButton").
+QWidget *namedControl(QWidget *widget, const QWidget *window)
+{
+    for (QWidget *w = widget; w && w != window; w = w->parentWidget()) {
+        if (w->objectName().startsWith(QLatin1Char('?')))
+            return w;
+    }
+    return nullptr;
+}
+
+QString kindName(const QWidget *control)
+{
+    if (qobject_cast<const QLabel *>(control))
+        return QStringLiteral("TEXT");
+    if (qobject_cast<const QTabWidget *>(control))
+        return QStringLiteral("SHEET");
+    if (qobject_cast<const QTabBar *>(control))
+        return QStringLiteral("TAB");
+    if (auto *box = qobject_cast<const QGroupBox *>(control)) {
+        return box->findChildren<QRadioButton *>().isEmpty() ? QStringLiteral("PANEL")
+                                                             : QStringLiteral("OPTION");
+    }
+    switch (ui::controlKindOf(control)) {
+    case ui::ControlKind::Entry:
+    case ui::ControlKind::SpinBox:
+    case ui::ControlKind::MultiLineText:
+        return QStringLiteral("ENTRY");
+    case ui::ControlKind::Button:
+        return QStringLiteral("BUTTON");
+    case ui::ControlKind::List:
+    case ui::ControlKind::ComboBox:
+    case ui::ControlKind::DropList:
+        return QStringLiteral("LIST");
+    case ui::ControlKind::CheckBox:
+        return QStringLiteral("CHECK");
+    case ui::ControlKind::RadioButton:
+        return QStringLiteral("RADIO");
+    default:
+        return QStringLiteral("PANEL");
+    }
+}
+
+} // namespace
+
+ProcedureWindow::ProcedureWindow(WindowProcedure &procedure, QWidget *parent)
+    : win::Window(parent), m_procedure(procedure)
+{
+    qApp->installEventFilter(this);
+}
+
+ProcedureWindow::~ProcedureWindow()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ProcedureWindow::ownsControl(QObject *object) const
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    return widget && widget != this && isAncestorOf(widget);
+}
+
+void ProcedureWindow::watchRejectedInput()
+{
+    for (QLineEdit *entry : findChildren<QLineEdit *>()) {
+        connect(entry, &QLineEdit::inputRejected, this, [entry] {
+            QApplication::beep();
+            // After the key's own handling, which would move the cursor again.
+            QTimer::singleShot(0, entry, &QLineEdit::selectAll);
+        });
+    }
+}
+
+bool ProcedureWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::ContextMenu)
+        return false;
+    if (!isOpen() || isWaiting() || !ownsControl(watched))
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+
+    if (type == QEvent::MouseButtonPress || type == QEvent::ContextMenu) {
+        if (type == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() != Qt::RightButton)
+            return false;
+        QWidget *control = namedControl(widget, this);
+        // A control with a menu of its own (a browse's popup) keeps its right click.
+        if (!control || control->contextMenuPolicy() == Qt::CustomContextMenu ||
+            control->contextMenuPolicy() == Qt::ActionsContextMenu)
+            return false;
+        if (type == QEvent::MouseButtonPress)
+            help::HelpTips::showTip(control, kindName(control), control->objectName(),
+                                    m_procedure.name());
+        return true;
+    }
+
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (m_discardKeys)
+        return true;
+    if (!m_enterIsTab || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || (focus != widget && !ownsControl(focus)))
+        focus = widget;
+    const EnterAsTab::Action action = EnterAsTab::actionFor(focus);
+    if (action != EnterAsTab::Action::Press) {
+        // Keystrokes already waiting would land on the next control.
+        QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
+        m_discardKeys = true;
+        QTimer::singleShot(0, this, [this] { m_discardKeys = false; });
+    }
+    switch (action) {
+    case EnterAsTab::Action::PressDefault:
+        if (QPushButton *button = EnterAsTab::defaultButton(this))
+            button->click();
+        return true;
+    case EnterAsTab::Action::Press:
+        if (auto *button = qobject_cast<QAbstractButton *>(focus))
+            button->click();
+        return true;
+    case EnterAsTab::Action::NewLine:
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
+            plain->textCursor().insertText(QStringLiteral("\n"));
+        else if (auto *rich = qobject_cast<QTextEdit *>(focus))
+            rich->textCursor().insertText(QStringLiteral("\n"));
+        return true;
+    case EnterAsTab::Action::NextControl:
+        focusNextPrevChild(true);
+        return true;
+    }
+    return false;
+}
+
+void ProcedureWindow::closeEvent(QCloseEvent *event)
+{
+    const bool contextClosing = win::WindowStack::of(context()).isClosing();
+    if (!m_procedure.m_closeCheck || m_procedure.m_closeAllowed || contextClosing || !isOpen()) {
+        win::Window::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    // Asked once this close has returned: a close from inside it would be dropped.
+    QTimer::singleShot(0, this, [this] {
+        if (isOpen())
+            run([this]() -> QCoro::Task<> { co_await m_procedure.userClose(); });
+    });
+}
+
+void ProcedureWindow::changeEvent(QEvent *event)
+{
+    win::Window::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || subWindow())
+        return;
+    const bool active = isActiveWindow();
+    if (active && !m_wasActive && isOpen())
+        m_procedure.focusGained();
+    m_wasActive = active;
+}
+
+void ProcedureWindow::resizeEvent(QResizeEvent *event)
+{
+    win::Window::resizeEvent(event);
+    if (isOpen()) {
+        post(refreshEvent);
+        style::StyleKit::styleWindow(this);
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,327 @@
+#include "shell/WindowProcedure.h"
+
+#include "shell/AuditKeys.h"
+#include "shell/IconFolder.h"
+#include "shell/ProcedureWindow.h"
+#include "shell/ShellGlobals.h"
+
+#include "data/FileUse.h"
+#include "data/opening/TakeDataFile.h"
+#include "platform/autoentry/AutoEntry.h"
+#include "platform/files/DataFile.h"
+#include "platform/files/expr/BoundNames.h"
+#include "platform/files/view/DataFileBinding.h"
+#include "platform/help/HelpTips.h"
+#include "platform/seclib/AccessCheck.h"
+#include "platform/seclib/SecLib.h"
+#include "platform/style/StyleKit.h"
+#include "platform/win/Frame.h"
+#include "platform/win/ProcedureScope.h"
+#include "ui/WindowHelperSet.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
+#include <optional>
+
+namespace shell {
+
+// What lives exactly as long as one run: the BIND scope and the request/answer scope.
+struct WindowProcedure::Running
+{
+    std::optional<files::expr::BindScope> bind;
+    std::optional<win::ProcedureScope> scope;
+};
+
+WindowProcedure::WindowProcedure(QString name, ProcedureKind kind)
+    : m_name(std::move(name)), m_kind(kind), m_profile(ui::WindowHelperProfile::standardFor(m_name))
+{}
+
+WindowProcedure::~WindowProcedure() = default;
+
+void WindowProcedure::setGuard(const QString &accessName, const QString &rightsTemplate)
+{
+    m_accessName = accessName;
+    m_rightsTemplate = rightsTemplate;
+}
+
+void WindowProcedure::addFile(files::DataFile &file)
+{
+    m_files.push_back(&file);
+}
+
+void WindowProcedure::setHelperProfile(const ui::WindowHelperProfile &profile)
+{
+    m_profile = profile;
+}
+
+void WindowProcedure::setEnterAlwaysTab(bool on)
+{
+    m_enterAlwaysTab = on;
+}
+
+void WindowProcedure::setAutoEntry(bool on)
+{
+    m_autoEntry = on;
+}
+
+void WindowProcedure::setCloseCheck(bool on)
+{
+    m_closeCheck = on;
+}
+
+void WindowProcedure::setInQueue(bool on)
+{
+    m_inQueue = on;
+}
+
+void WindowProcedure::setTopLevel(bool on)
+{
+    m_topLevel = on;
+}
+
+std::unique_ptr<ProcedureWindow> WindowProcedure::createWindow()
+{
+    return std::make_unique<ProcedureWindow>(*this);
+}
+
+bool WindowProcedure::enterIsTab() const
+{
+    return m_enterAlwaysTab || ShellGlobals::enterTab != 0;
+}
+
+void WindowProcedure::setButton(QAbstractButton *button, const QString &text, const QString &tip,
+                                const QString &icon)
+{
+    if (!button)
+        return;
+    button->setText(text);
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
+    const QIcon image = IconFolder::icon(icon);
+    if (!image.isNull())
+        button->setIcon(image);
+}
+
+QCoro::Task<bool> WindowProcedure::prepare()
+{
+    co_return true;
+}
+
+void WindowProcedure::opened() {}
+
+QCoro::Task<> WindowProcedure::windowShown()
+{
+    co_return;
+}
+
+void WindowProcedure::refreshControls() {}
+
+QCoro::Task<> WindowProcedure::posted(int)
+{
+    co_return;
+}
+
+QCoro::Task<bool> WindowProcedure::queryClose()
+{
+    co_return true;
+}
+
+void WindowProcedure::closing() {}
+
+QCoro::Task<> WindowProcedure::run()
+{
+    // Steps 1 and 2: helpers, then the window with its controls.
+    m_helpers = std::make_unique<ui::WindowHelperSet>(m_profile);
+    m_window = createWindow();
+    m_window->setObjectName(m_name);
+    createControls(*m_window);
+
+    Running running;
+    running.bind.emplace();        // 3
+    running.scope.emplace(m_name); // 4: the request taken
+    m_request = running.scope->request();
+    m_response = 2;
+
+    const bool open = co_await this->open(running);
+    if (open)
+        co_await m_window->closed();
+    closeSteps(running);
+}
+
+QCoro::Task<bool> WindowProcedure::open(Running &running)
+{
+    if (isGuarded()) {
+        const int32_t handle = ShellGlobals::loginHandle;
+        const bool allowed = co_await seclib::checkAccess(handle, m_accessName);
+        if (!allowed)
+            co_return false;
+    }
+
+    for (files::DataFile *file : m_files) {
+        const bool taken = co_await data::TakeDataFile(*file);
+        if (!taken)
+            co_return false; // the program is ending
+        m_taken.push_back(file);
+        m_filesOpened = true;
+    }
+    for (files::DataFile *file : m_files)
+        files::DataFileBinding::bind(*file);
+
+    const bool go = co_await prepare();
+    if (!go)
+        co_return false;
+
+    ProcedureWindow &window = *m_window;
+    if (m_topLevel)
+        window.open();
+    else
+        win::openAsChild(window);
+    m_windowOpened = true;
+    if (window.isClosed())
+        co_return true; // the context is closing
+
+    if (m_inQueue)
+        running.scope->enqueue();
+    if (m_autoEntry) {
+        for (QLineEdit *entry : window.findChildren<QLineEdit *>()) {
+            if (!entry->objectName().isEmpty())
+                autoentry::AutoEntry::registerEntry(entry, m_name, entry->objectName());
+        }
+    }
+    window.setEnterIsTab(enterIsTab());
+    style::StyleKit::styleWindow(&window);
+    for (QTabWidget *tabs : window.findChildren<QTabWidget *>()) {
+        QObject::connect(tabs, &QTabWidget::currentChanged, &window,
+                         [&window] { style::StyleKit::styleWindow(&window); });
+    }
+    window.watchRejectedInput();
+    m_helpers->open(&window, m_name);
+
+    const auto auditKey = [this, &window](QKeySequence keys, int code) {
+        auto *shortcut = new QShortcut(keys, &window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &window, [this, &window, code] {
+            if (!AuditKeys::handler())
+                return;
+            window.run([this, code]() -> QCoro::Task<> {
+                const AuditKeys::Handler handler = AuditKeys::handler();
+                co_await handler(*this, code);
+            });
+        });
+    };
+    auditKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), AuditKeys::inspectRecord);
+    auditKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), AuditKeys::inspectFields);
+
+    if (isGuarded()) {
+        seclib::installAccessKey(
+            &window, [] { return ShellGlobals::loginHandle; }, m_accessName, m_rightsTemplate);
+    }
+
+    QObject::connect(&window, &win::Window::posted, &window,
+                     [this](int event) { handlePosted(event); });
+    if (QMdiSubWindow *sub = window.subWindow()) {
+        if (QMdiArea *area = sub->mdiArea()) {
+            QObject::connect(area, &QMdiArea::subWindowActivated, &window,
+                             [this, sub](QMdiSubWindow *active) {
+                                 if (active == sub)
+                                     focusGained();
+                             });
+        }
+    }
+    opened();
+
+    // The window-opened event comes once the opening has returned to the event loop.
+    QTimer::singleShot(0, &window, [this] {
+        if (m_window && m_window->isOpen())
+            m_window->run([this]() -> QCoro::Task<> { co_await shown(); });
+    });
+    co_return true;
+}
+
+QCoro::Task<> WindowProcedure::shown()
+{
+    refresh();
+    focusFirstControl();
+    co_await windowShown();
+}
+
+void WindowProcedure::focusFirstControl()
+{
+    QWidget *w = m_window.get();
+    for (QWidget *next = w->nextInFocusChain(); next && next != w;
+         next = next->nextInFocusChain()) {
+        if (w->isAncestorOf(next) && next->isVisibleTo(w) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void WindowProcedure::refresh()
+{
+    m_refreshNeeded = true;
+    if (m_acceptAll)
+        return;
+    refreshControls();
+    m_refreshNeeded = false;
+    m_firstRefreshDone = true;
+}
+
+void WindowProcedure::focusGained()
+{
+    if (isGuarded())
+        seclib::ds_Allowed(ShellGlobals::loginHandle, m_accessName); // asked again, no effect
+    refresh();
+}
+
+void WindowProcedure::handlePosted(int event)
+{
+    if (event == ProcedureWindow::refreshEvent) {
+        refresh();
+        style::StyleKit::styleWindow(m_window.get());
+        if (m_helpers)
+            m_helpers->relayout();
+        return;
+    }
+    m_window->run([this, event]() -> QCoro::Task<> { co_await posted(event); });
+}
+
+void WindowProcedure::close()
+{
+    if (m_window && m_window->isOpen())
+        m_window->close();
+}
+
+QCoro::Task<> WindowProcedure::userClose()
+{
+    const bool ok = co_await queryClose();
+    if (ok && m_window && m_window->isOpen()) {
+        m_closeAllowed = true;
+        m_window->close();
+    }
+}
+
+void WindowProcedure::closeSteps(Running &running)
+{
+    for (auto it = m_taken.rbegin(); it != m_taken.rend(); ++it)
+        data::FileUse::release(**it);
+    m_taken.clear();
+    if (m_windowOpened)
+        help::HelpTips::releaseWindow(m_window.get());
+    if (m_windowOpened)
+        closing();
+    if (m_windowOpened && m_helpers)
+        m_helpers->close();
+    running.scope->response = m_response == 0 ? 2 : m_response;
+    running.scope.reset();
+    running.bind.reset();
+    m_helpers.reset();
+}
+
+} // namespace shell
