@@ -10,6 +10,9 @@
 #include "platform/win/NamedProcedures.h"
 #include "purchases/ImportaNFe.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -123,6 +126,35 @@ TEST_F(ImportaNFeTest, TheLookupIsCalledByNameWhenOneIsRegistered)
         return h.find<QLabel>(QStringLiteral("?LOC:TREVOLANDIME"))->text() == u"DEPOSITO CENTRAL";
     }));
     EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), u"1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportaNFeTest, TheFileDialogFillsTheFileEntry)
+{
+    const QString path = write(QStringLiteral("nota.xml"), nfeText().toUtf8());
+    const QString current = QDir::currentPath();
+    h.start(purchases::runImportaNFe);
+    ASSERT_TRUE(h.click(QStringLiteral("?LookupFile")));
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(h.waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
+                dialog = d;
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->windowTitle(), u"Selecione o Arquivo");
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Todos (*.XML)")});
+    dialog->setDirectory(folder());
+    dialog->selectFile(path);
+    static_cast<QDialog *>(dialog)->accept();
+    EXPECT_TRUE(h.waitFor([&] {
+        return h.find<QLineEdit>(QStringLiteral("?LOC:Arquivo_XML_Lote"))->text() ==
+               QDir::toNativeSeparators(path);
+    }));
+    EXPECT_EQ(QDir::currentPath(), current);
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "data/files/PRODUTO.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/FileHooks.h"
+#include "platform/files/Transaction.h"
 #include "platform/rt/DayDate.h"
+
+#include <memory>
 
 using namespace data;
 
@@ -226,6 +229,32 @@ TEST_F(NfeImportTest, TheStockRoomMustBeRegistered)
         EXPECT_EQ(result.message, u"Informe um Trevolandime cadastrado para a importação.");
     }
     EXPECT_EQ(dump(), before);
+}
+
+TEST_F(NfeImportTest, FilesLockedByAnotherWindowRefuseTheFileAtOnce)
+{
+    const QString path = write(QStringLiteral("nota.xml"), nfeText().toUtf8());
+    const QString before = dump();
+    rt::Context other;
+    std::unique_ptr<files::Transaction> held;
+    {
+        rt::ContextScope scope(other);
+        ASSERT_TRUE(COMPRAS.open());
+        held = std::make_unique<files::Transaction>(
+            std::initializer_list<files::DataFile *>{&COMPRAS}, 1);
+        ASSERT_TRUE(held->active());
+    }
+    const auto result = import(path);
+    EXPECT_EQ(result.outcome, purchases::NfeImportResult::WriteFailed);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("em uso por outra estação")))
+        << result.message.toStdString();
+    {
+        rt::ContextScope scope(other);
+        held.reset();
+        COMPRAS.close();
+    }
+    EXPECT_EQ(dump(), before);
+    EXPECT_TRUE(import(path).imported()); // once the lock is gone
 }
 
 // Fails the insert of one item, as a full disk or a lost network drive would.
