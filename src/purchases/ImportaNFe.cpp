@@ -122,7 +122,8 @@ void ImportaNFe::createControls(shell::ProcedureWindow &window)
     window.on(lookupFile, &QPushButton::clicked, [this] { chooseFile(); });
     window.on(ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await importFile(); });
     window.on(cancel, &QPushButton::clicked, [this] { close(); });
-    window.on(m_stockRoom, &QLineEdit::editingFinished, [this] { showStockRoomName(); });
+    window.on(m_stockRoom, &QLineEdit::editingFinished,
+              [this]() -> QCoro::Task<> { co_await stockRoomEntered(); });
 }
 
 void ImportaNFe::opened()
@@ -141,6 +142,18 @@ void ImportaNFe::showStockRoomName()
     m_stockRoomName->setText(found ? fil.NOMEFILIAL.clipped() : QString());
 }
 
+// A code that is not registered opens the lookup, when there is one.
+QCoro::Task<> ImportaNFe::stockRoomEntered()
+{
+    showStockRoomName();
+    if (m_lookingUp || !m_stockRoomName->text().isEmpty() || m_stockRoom->text().toInt() == 0 ||
+        !win::NamedProcedures::find(lookupName))
+        co_return;
+    co_await lookupStockRoom();
+    if (m_stockRoomName->text().isEmpty())
+        m_stockRoom->setFocus();
+}
+
 QCoro::Task<> ImportaNFe::lookupStockRoom()
 {
     const win::Procedure lookup = win::NamedProcedures::find(lookupName);
@@ -150,7 +163,9 @@ QCoro::Task<> ImportaNFe::lookupStockRoom()
     fil.clear();
     fil.CODIGOFILIAL = m_stockRoom->text().toInt();
     rt::Context &context = rt::Context::current();
+    m_lookingUp = true;
     const int answer = co_await win::call(4, lookup);
+    m_lookingUp = false;
     context.resposta = 2;
     if (answer == 1) {
         m_stockRoom->setText(QString::number(fil.CODIGOFILIAL));

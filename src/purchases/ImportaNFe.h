@@ -23,6 +23,7 @@ protected:
 private:
     QCoro::Task<> importFile();
     QCoro::Task<bool> acceptStockRoom();
+    QCoro::Task<> stockRoomEntered();
     QCoro::Task<> lookupStockRoom();
     void chooseFile();
     void showStockRoomName();
@@ -32,6 +33,7 @@ private:
     QLabel *m_stockRoomName = nullptr;
     QLineEdit *m_file = nullptr;
     QLabel *m_progress = nullptr;
+    bool m_lookingUp = false;
 };
 
 QCoro::Task<> runImportaNFe();

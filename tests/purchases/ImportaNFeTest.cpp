@@ -126,6 +126,15 @@ TEST_F(ImportaNFeTest, TheLookupIsCalledByNameWhenOneIsRegistered)
         return h.find<QLabel>(QStringLiteral("?LOC:TREVOLANDIME"))->text() == u"DEPOSITO CENTRAL";
     }));
     EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), u"1");
+
+    // A code not registered, left with Tab, opens the lookup too.
+    auto *code = h.find<QLineEdit>(QStringLiteral("?Numero1"));
+    code->setFocus();
+    code->clear();
+    ASSERT_TRUE(h.type(code, QStringLiteral("7")));
+    h.find(QStringLiteral("?LOC:Arquivo_XML_Lote"))->setFocus();
+    EXPECT_TRUE(h.waitFor([&] { return code->text() == u"1"; }));
+    EXPECT_EQ(h.find<QLabel>(QStringLiteral("?LOC:TREVOLANDIME"))->text(), u"DEPOSITO CENTRAL");
 }
 
 } // namespace
