@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/win/Procedure.h"
+
+#include <QString>
+
+namespace win {
+
+// Procedures that other parts call by name, so that a caller does not need the
+// subsystem that provides one: the stock-room lookup registers itself under
+// "PesquisaTrevolandimes" and every window that offers it calls it by that name.
+class NamedProcedures
+{
+public:
+    static void add(const QString &name, Procedure procedure);
+    static void remove(const QString &name);
+    // An empty procedure when nothing is registered under the name (any case).
+    static Procedure find(const QString &name);
+};
+
+} // namespace win

@@ -1,0 +1,247 @@
+#include "purchases/NfeImport.h"
+
+#include "data/files/COMPRAS.h"
+#include "data/files/FILIAIS.h"
+#include "data/files/FORNECE.h"
+#include "data/files/MOVENTRA.h"
+#include "data/files/PRODUTO.h"
+#include "platform/files/FileErrors.h"
+#include "platform/files/Transaction.h"
+#include "purchases/NfeMessages.h"
+#include "purchases/NfeReader.h"
+
+#include <optional>
+
+namespace purchases {
+
+namespace {
+
+using namespace data;
+
+constexpr int lockTimeoutSeconds = 2;
+
+// The first step that stops a file: its result, with the transaction then rolled back.
+using Stop = std::optional<NfeImportResult>;
+
+NfeImportResult stopped(NfeImportResult::Outcome outcome, const QString &message)
+{
+    NfeImportResult result;
+    result.outcome = outcome;
+    result.message = message;
+    return result;
+}
+
+class InvoiceWriter
+{
+public:
+    InvoiceWriter(const QString &file, int stockRoom) : m_file(file), m_stockRoom(stockRoom) {}
+
+    Stop write(const NfeInvoice &nfe, const NfeImport::Progress &progress)
+    {
+        quint32 supplier = 0;
+        if (Stop stop = obtainSupplier(nfe.issuer, supplier))
+            return stop;
+        if (Stop stop = addHeader(nfe, supplier))
+            return stop;
+        if (progress)
+            progress(NfeImport::Stage::Items);
+        for (const NfeItem &item : nfe.items)
+            if (Stop stop = addItem(nfe, supplier, item))
+                return stop;
+        return std::nullopt;
+    }
+
+private:
+    Stop writeFailed(const char *operation) const
+    {
+        return stopped(
+            NfeImportResult::WriteFailed,
+            NfeMessages::writeFailure(m_file, QString::fromUtf8(operation), files::error()));
+    }
+
+    Stop refused(const QString &reason, NfePlace where = {}) const
+    {
+        return stopped(NfeImportResult::Refused,
+                       NfeMessages::refusal(m_file, NfeRefusal{reason, where, false}));
+    }
+
+    // A supplier found by its tax number is never changed.
+    Stop obtainSupplier(const NfeIssuer &issuer, quint32 &code)
+    {
+        auto &forn = FORNECE.rec();
+        forn.clear();
+        forn.CPFCGC = issuer.taxNumber;
+        if (FORNECE.get(forn.CHAVE_03)) {
+            code = forn.CODIGOFORNE;
+            return std::nullopt;
+        }
+        forn.clear();
+        FORNECE.setKeyOrder(forn.CHAVE_01);
+        code = FORNECE.previous() ? quint32(forn.CODIGOFORNE) + 1 : 1;
+
+        forn.clear();
+        forn.CODIGOFORNE = code;
+        forn.CPFCGC = issuer.taxNumber;
+        forn.NOMEFORNE = issuer.name;
+        forn.ENDERECOR = issuer.address;
+        forn.BAIRROR = issuer.district;
+        forn.CIDADER = issuer.city;
+        forn.ESTADOR = issuer.state;
+        forn.CEP_R = issuer.postalCode;
+        forn.TELEFONES = issuer.phone;
+        forn.INSCRICAOE = issuer.stateRegistration;
+        if (!FORNECE.add())
+            return writeFailed("Erro incluindo Fornecedor: ");
+        return std::nullopt;
+    }
+
+    Stop addHeader(const NfeInvoice &nfe, quint32 supplier)
+    {
+        auto &com = COMPRAS.rec();
+        com.clear();
+        com.CODIGOFILIAL = m_stockRoom;
+        com.FORNECE = supplier;
+        com.NUMERONOTAF = nfe.number;
+        com.SERIE = nfe.series;
+        if (COMPRAS.get(com.CHAVE_01))
+            return refused(NfeMessages::alreadyImported(nfe.number, nfe.series));
+
+        rt::Decimal total;
+        for (const NfeItem &item : nfe.items)
+            total += item.value;
+        if (!total.fitsIn(11, 2))
+            return refused(
+                QStringLiteral("a soma dos valores dos itens é grande demais para o valor "
+                               "total da NF"),
+                nfe.where);
+
+        com.clear();
+        com.CODIGOFILIAL = m_stockRoom;
+        com.FORNECE = supplier;
+        com.NUMERONOTAF = nfe.number;
+        com.SERIE = nfe.series;
+        com.DATAEMISSAO = nfe.emissionDate;
+        com.DATAMOVIMENTO = nfe.emissionDate;
+        com.VALORTOTALNF = total;
+        com.HISTORICO = "NF-e de compra importada de arquivo XML";
+        if (!COMPRAS.add())
+            return writeFailed("Erro incluindo Nfe em COMPRAS ");
+        return std::nullopt;
+    }
+
+    // Only the stock and the cost price of a product already there change.
+    Stop addItem(const NfeInvoice &nfe, quint32 supplier, const NfeItem &item)
+    {
+        auto &pro = PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = m_stockRoom;
+        pro.CODIGOPRODUTO = item.code;
+        if (PRODUTO.get(pro.CHAVE_01)) {
+            const rt::Decimal stock = pro.ESTOQUEATUAL.value() + item.quantity;
+            if (!stock.fitsIn(11, 4))
+                return refused(
+                    QStringLiteral("o estoque do produto %1 ficaria grande demais para o "
+                                   "campo com o item %2")
+                        .arg(item.code)
+                        .arg(item.number),
+                    item.where);
+            pro.ESTOQUEATUAL = stock;
+            pro.PRECOCUSTO = item.unitPrice;
+            if (!PRODUTO.put())
+                return writeFailed("Erro incluindo Item em PRODUTOS: ");
+        } else {
+            pro.clear();
+            pro.CODIGOFILIAL = m_stockRoom;
+            pro.CODIGOPRODUTO = item.code;
+            pro.NOMEPRODUTO = item.name;
+            pro.CODIGOFORNE = supplier;
+            pro.CODFABRICANTE = 1;
+            pro.CODIGOGRUPO = 1;
+            pro.EMBALAGEM = QStringLiteral("CX");
+            pro.QUANTEMBALAGEM = 1;
+            pro.SITUACAO = QStringLiteral("ATIVO");
+            pro.ESTOQUEATUAL = item.quantity;
+            pro.PRECOCUSTO = item.unitPrice;
+            if (!PRODUTO.add())
+                return writeFailed("Erro incluindo Item em PRODUTOS: ");
+        }
+
+        auto &move = MOVENTRA.rec();
+        move.clear();
+        move.CODIGOFILIAL = m_stockRoom;
+        move.FORNECEDOR = supplier;
+        move.NUMERONOTAF = nfe.number;
+        move.SERIE = nfe.series;
+        move.CODIGOPRODUTO = item.code;
+        move.QUANTIDADE = item.quantity;
+        move.PRECOCUSTO = item.unitPrice;
+        move.VALORTOTAL = item.value;
+        move.DATAMOVIMENTO = nfe.emissionDate;
+        move.DATAEMISSAO = nfe.emissionDate;
+        if (!MOVENTRA.add())
+            return writeFailed("Erro incluindo Item em COMPRAS: ");
+        return std::nullopt;
+    }
+
+    QString m_file;
+    int m_stockRoom;
+};
+
+bool stockRoomExists(int stockRoom)
+{
+    if (stockRoom < 0 || stockRoom > 0xFFFF)
+        return false;
+    auto &fil = FILIAIS.rec();
+    fil.clear();
+    fil.CODIGOFILIAL = stockRoom;
+    return FILIAIS.get(fil.CHAVE_01);
+}
+
+} // namespace
+
+std::vector<files::DataFile *> NfeImport::dataFiles()
+{
+    return {&FILIAIS, &FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA};
+}
+
+NfeImportResult NfeImport::importFile(const QString &path, int stockRoom, const Progress &progress)
+{
+    if (!stockRoomExists(stockRoom))
+        return stopped(NfeImportResult::StockRoomMissing, NfeMessages::stockRoomRequired());
+    if (progress)
+        progress(Stage::Reading);
+    NfeReadResult read = NfeReader::readFile(path);
+    if (read.refusal)
+        return stopped(NfeImportResult::Refused, NfeMessages::refusal(path, *read.refusal));
+    return importInvoices(path, read.invoices, stockRoom, progress);
+}
+
+NfeImportResult NfeImport::importInvoices(const QString &file,
+                                          const std::vector<NfeInvoice> &invoices, int stockRoom,
+                                          const Progress &progress)
+{
+    if (!stockRoomExists(stockRoom))
+        return stopped(NfeImportResult::StockRoomMissing, NfeMessages::stockRoomRequired());
+    files::Transaction tx({&FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA}, lockTimeoutSeconds);
+    if (!tx.active())
+        return stopped(
+            NfeImportResult::WriteFailed,
+            NfeMessages::refusal(file, QStringLiteral("os arquivos de dados estão em uso "
+                                                      "por outra estação; tente de novo (%1)")
+                                           .arg(files::error())));
+    NfeImportResult result;
+    InvoiceWriter writer(file, stockRoom);
+    for (const NfeInvoice &nfe : invoices) {
+        if (Stop stop = writer.write(nfe, progress))
+            return *stop; // rolled back as tx ends
+        ++result.invoices;
+        result.items += static_cast<int>(nfe.items.size());
+    }
+    if (!tx.commit())
+        return stopped(NfeImportResult::WriteFailed,
+                       NfeMessages::writeFailure(file, QStringLiteral("Erro gravando a NF-e: "),
+                                                 files::error()));
+    return result;
+}
+
+} // namespace purchases

@@ -1,0 +1,169 @@
+#include "NfeFixture.h"
+#include "NfeText.h"
+#include "WindowHarness.h"
+
+#include "data/files/COMPRAS.h"
+#include "data/files/FILIAIS.h"
+#include "data/files/MOVENTRA.h"
+#include "platform/autoentry/AutoEntry.h"
+#include "platform/rt/Ini.h"
+#include "platform/win/NamedProcedures.h"
+#include "purchases/ImportaNFe.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class ImportaNFeTest : public NfeFixture
+{
+protected:
+    void SetUp() override
+    {
+        NfeFixture::SetUp();
+        rt::IniLocations::setUserFolder(folder());
+        rt::IniLocations::setWorkingFolder(folder());
+        autoentry::AutoEntry::initialise(pathOf(QStringLiteral("AutoEntry.dat")));
+    }
+    void TearDown() override
+    {
+        h.closeAll();
+        win::NamedProcedures::remove(QStringLiteral("PesquisaTrevolandimes"));
+        NfeFixture::TearDown();
+    }
+
+    void fill(const QString &stockRoom, const QString &path)
+    {
+        auto *code = h.find<QLineEdit>(QStringLiteral("?Numero1"));
+        ASSERT_TRUE(code);
+        code->clear();
+        ASSERT_TRUE(h.type(code, stockRoom));
+        ASSERT_TRUE(h.type(QStringLiteral("?LOC:Arquivo_XML_Lote"), path));
+    }
+
+    static QString boxText(QWidget *box)
+    {
+        QString text;
+        for (auto *label : box->findChildren<QLabel *>())
+            text += label->text();
+        return text;
+    }
+
+    bool windowOpen() { return h.find(QStringLiteral("?OK"), 0) != nullptr; }
+
+    WindowHarness h;
+};
+
+TEST_F(ImportaNFeTest, StockRoomFileAndOkStoreThePurchase)
+{
+    h.start(purchases::runImportaNFe);
+    auto *code = h.find<QLineEdit>(QStringLiteral("?Numero1"));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->text(), u"0");
+    EXPECT_FALSE(h.find(QStringLiteral("?STRING1"), 0)); // hidden until the import starts
+    fill(QStringLiteral("1"),
+         sample(QStringLiteral("35180834128745000152550010000476051695511860-nfe.xml")));
+    if (const QString shots = qEnvironmentVariable("TREV_SHOTS"); !shots.isEmpty())
+        code->window()->grab().save(shots + QStringLiteral("/ImportaNFe.png"));
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(h.waitFor([&] { return !windowOpen(); }));
+    EXPECT_EQ(data::COMPRAS.records(), 1);
+    EXPECT_EQ(data::MOVENTRA.records(), 4);
+    EXPECT_EQ(rows(QStringLiteral("Audit")), 5); // the supplier and 4 products, by the triggers
+}
+
+TEST_F(ImportaNFeTest, AStockRoomNotRegisteredIsAskedForAgainAndNothingIsStored)
+{
+    h.start(purchases::runImportaNFe);
+    fill(QStringLiteral("7"), write(QStringLiteral("nota.xml"), nfeText().toUtf8()));
+    const QString before = dump();
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    auto *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(boxText(box).contains(u"Informe um Trevolandime cadastrado para a importação."));
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    EXPECT_TRUE(windowOpen());
+    EXPECT_TRUE(h.waitFor([&] { return h.find(QStringLiteral("?Numero1"))->hasFocus(); }));
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(ImportaNFeTest, ARefusedFileIsReportedAndTheWindowStaysOpen)
+{
+    h.start(purchases::runImportaNFe);
+    const QString path = write(QStringLiteral("ruim.xml"),
+                               nfeWith(QStringLiteral("<tpNF>1"), QStringLiteral("<tpNF>5")));
+    fill(QStringLiteral("1"), path);
+    const QString before = dump();
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    auto *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(boxText(box).contains(QStringLiteral("ruim.xml")));
+    EXPECT_TRUE(boxText(box).contains(QStringLiteral("Nada foi importado.")));
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    EXPECT_TRUE(windowOpen());
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(ImportaNFeTest, TheLookupIsCalledByNameWhenOneIsRegistered)
+{
+    h.start(purchases::runImportaNFe);
+    ASSERT_TRUE(h.click(QStringLiteral("?CallLookup"))); // nothing registered: nothing happens
+    h.settle();
+    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), u"0");
+
+    win::NamedProcedures::add(QStringLiteral("PesquisaTrevolandimes"), []() -> QCoro::Task<> {
+        auto &fil = data::FILIAIS.rec();
+        fil.CODIGOFILIAL = 1;
+        data::FILIAIS.get(fil.CHAVE_01);
+        rt::Context::current().resposta = 1;
+        co_return;
+    });
+    ASSERT_TRUE(h.click(QStringLiteral("?CallLookup")));
+    EXPECT_TRUE(h.waitFor([&] {
+        return h.find<QLabel>(QStringLiteral("?LOC:TREVOLANDIME"))->text() == u"DEPOSITO CENTRAL";
+    }));
+    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), u"1");
+
+    // A code not registered, left with Tab, opens the lookup too.
+    auto *code = h.find<QLineEdit>(QStringLiteral("?Numero1"));
+    code->setFocus();
+    code->clear();
+    ASSERT_TRUE(h.type(code, QStringLiteral("7")));
+    h.find(QStringLiteral("?LOC:Arquivo_XML_Lote"))->setFocus();
+    EXPECT_TRUE(h.waitFor([&] { return code->text() == u"1"; }));
+    EXPECT_EQ(h.find<QLabel>(QStringLiteral("?LOC:TREVOLANDIME"))->text(), u"DEPOSITO CENTRAL");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImportaNFeTest, TheFileDialogFillsTheFileEntry)
+{
+    const QString path = write(QStringLiteral("nota.xml"), nfeText().toUtf8());
+    const QString current = QDir::currentPath();
+    h.start(purchases::runImportaNFe);
+    ASSERT_TRUE(h.click(QStringLiteral("?LookupFile")));
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(h.waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
+                dialog = d;
+        return dialog != nullptr;
+    }));
+    EXPECT_EQ(dialog->windowTitle(), u"Selecione o Arquivo");
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Todos (*.XML)")});
+    dialog->setDirectory(folder());
+    dialog->selectFile(path);
+    static_cast<QDialog *>(dialog)->accept();
+    EXPECT_TRUE(h.waitFor([&] {
+        return h.find<QLineEdit>(QStringLiteral("?LOC:Arquivo_XML_Lote"))->text() ==
+               QDir::toNativeSeparators(path);
+    }));
+    EXPECT_EQ(QDir::currentPath(), current);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "NfeText.h"
+
+#include "platform/rt/DayDate.h"
+#include "purchases/NfeReader.h"
+
+#include <gtest/gtest.h>
+
+using purchases::NfeReader;
+
+namespace {
+
+purchases::NfeInvoice readOne(const QByteArray &xml)
+{
+    const auto result = NfeReader::readBytes(xml);
+    EXPECT_FALSE(result.refusal) << (result.refusal ? result.refusal->reason.toStdString() : "");
+    EXPECT_EQ(result.invoices.size(), 1u);
+    return result.invoices.empty() ? purchases::NfeInvoice{} : result.invoices.front();
+}
+
+TEST(NfeReaderTest, ReadsTheElementsOfEachGroupByLocalName)
+{
+    const auto nfe = readOne(nfeText().toUtf8());
+    EXPECT_EQ(nfe.type, u"1");
+    EXPECT_EQ(nfe.series, u"1");
+    EXPECT_EQ(nfe.number, 123u);
+    EXPECT_EQ(nfe.emissionDate, rt::makeDate(3, 15, 2024));
+    EXPECT_EQ(nfe.issuer.taxNumber, u"11222333000181"); // the issuer's, not the recipient's
+    EXPECT_EQ(nfe.issuer.name, u"FORNECEDOR TESTE LTDA");
+    EXPECT_EQ(nfe.issuer.address, u"RUA DAS FLORES 100");
+    EXPECT_EQ(nfe.issuer.district, u"CENTRO");
+    EXPECT_EQ(nfe.issuer.city, u"CAMPINAS");
+    EXPECT_EQ(nfe.issuer.state, u"SP");
+    EXPECT_EQ(nfe.issuer.postalCode, u"13010000");
+    EXPECT_EQ(nfe.issuer.phone, u"1933334444");
+    EXPECT_EQ(nfe.issuer.stateRegistration, u"123456789");
+    ASSERT_EQ(nfe.items.size(), 2u);
+    EXPECT_EQ(nfe.items[1].number, 2);
+    EXPECT_EQ(nfe.items[1].code, u"B2");
+    EXPECT_EQ(nfe.items[1].name, u"PORCA");
+    EXPECT_EQ(nfe.items[1].quantity, rt::Decimal(3));
+    EXPECT_EQ(nfe.items[1].unitPrice, *rt::Decimal::parse(QStringLiteral("2.125")));
+    EXPECT_EQ(nfe.items[1].value, *rt::Decimal::parse(QStringLiteral("6.38")));
+}
+
+TEST(NfeReaderTest, PrefixedNamespaceAndAnOlderLayoutReadAlike)
+{
+    QString text = nfeText();
+    text.replace(QStringLiteral("<nfeProc xmlns="), QStringLiteral("<nfe:nfeProc xmlns:nfe="));
+    text.replace(QStringLiteral("</nfeProc>"), QStringLiteral("</nfe:nfeProc>"));
+    text.replace(QStringLiteral("<ide>"), QStringLiteral("<nfe:ide>"));
+    text.replace(QStringLiteral("</ide>"), QStringLiteral("</nfe:ide>"));
+    // Layout 3.10: the date alone.
+    text.replace(QStringLiteral("<dhEmi>2024-03-15T10:20:30-03:00</dhEmi>"),
+                 QStringLiteral("<dEmi>2013-11-05</dEmi>"));
+    const auto nfe = readOne(text.toUtf8());
+    EXPECT_EQ(nfe.emissionDate, rt::makeDate(11, 5, 2013));
+    EXPECT_EQ(nfe.number, 123u);
+}
+
+TEST(NfeReaderTest, DateAndTimeWinOverTheDateAndACpfOverTheCnpj)
+{
+    QString text = nfeText();
+    text.replace(QStringLiteral("<dhEmi>"), QStringLiteral("<dEmi>2001-01-01</dEmi><dhEmi>"));
+    text.replace(QStringLiteral("<xNome>FORNECEDOR"),
+                 QStringLiteral("<CPF>12345678909</CPF><xNome>FORNECEDOR"));
+    const auto nfe = readOne(text.toUtf8());
+    EXPECT_EQ(nfe.emissionDate, rt::makeDate(3, 15, 2024));
+    EXPECT_EQ(nfe.issuer.taxNumber, u"12345678909");
+}
+
+TEST(NfeReaderTest, ValuesLoseLineBreaksAndTrailingBlanksAndAreCutToTheirFields)
+{
+    QString text = nfeText();
+    text.replace(QStringLiteral("FORNECEDOR TESTE LTDA"),
+                 QStringLiteral("  ABC\r\nDEF &amp; FILHOS COMERCIO DE FERRAGENS E PARAFUSOS   "));
+    text.replace(QStringLiteral("<cProd>A1</cProd>"),
+                 QStringLiteral("<cProd>0123456789ABCDEFGH</cProd>"));
+    text.replace(QStringLiteral("PARAFUSO"), QString(60, u'X'));
+    text.replace(QStringLiteral("<UF>SP</UF>"), QStringLiteral("<UF>SPX</UF>"));
+    const auto nfe = readOne(text.toUtf8());
+    EXPECT_EQ(nfe.issuer.name,
+              u"  ABCDEF & FILHOS COMERCIO DE FERRAGENS"); // 40, leading blanks kept
+    EXPECT_EQ(nfe.issuer.state, u"SP");
+    EXPECT_EQ(nfe.items[0].code, u"0123456789ABCDE");
+    EXPECT_EQ(nfe.items[0].fullCode, u"0123456789ABCDEFGH");
+    EXPECT_EQ(nfe.items[0].name, QString(50, u'X'));
+}
+
+TEST(NfeReaderTest, EveryInfNFeOfAFileIsAnInvoice)
+{
+    QString text = nfeText();
+    const qsizetype from = text.indexOf(QStringLiteral("<NFe>"));
+    const qsizetype to = text.indexOf(QStringLiteral("</NFe>")) + 6;
+    QString second = text.mid(from, to - from);
+    second.replace(QStringLiteral("<nNF>123</nNF>"), QStringLiteral("<nNF>124</nNF>"));
+    text.insert(to, second);
+    const auto result = NfeReader::readBytes(text.toUtf8());
+    ASSERT_FALSE(result.refusal);
+    ASSERT_EQ(result.invoices.size(), 2u);
+    EXPECT_EQ(result.invoices[0].number, 123u);
+    EXPECT_EQ(result.invoices[1].number, 124u);
+}
+
+TEST(NfeReaderTest, AReaderErrorGivesItsPlaceAndAPortugueseReason)
+{
+    const auto result =
+        NfeReader::readBytes(nfeWith(QStringLiteral("</xProd>"), QStringLiteral("</xprod>")));
+    ASSERT_TRUE(result.refusal);
+    EXPECT_TRUE(result.refusal->notXml);
+    EXPECT_EQ(result.refusal->reason, u"marca de fechamento diferente da marca de abertura");
+    EXPECT_EQ(result.refusal->where.line, 7);
+    EXPECT_GT(result.refusal->where.column, 0);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A small, valid NF-e (layout 4.00, two items) that the tests bend into the case they
+// need by replacing a fragment of it.
+inline QString nfeText()
+{
+    return QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">\n"
+        "<NFe><infNFe Id=\"NFe35240311222333000181550010000001231000001234\" versao=\"4.00\">\n"
+        "<ide><cUF>35</cUF><mod>55</mod><serie>1</serie><nNF>123</nNF>"
+        "<dhEmi>2024-03-15T10:20:30-03:00</dhEmi><tpNF>1</tpNF></ide>\n"
+        "<emit><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR TESTE LTDA</xNome>"
+        "<enderEmit><xLgr>RUA DAS FLORES</xLgr><nro>100</nro><xBairro>CENTRO</xBairro>"
+        "<xMun>CAMPINAS</xMun><UF>SP</UF><CEP>13010000</CEP><fone>1933334444</fone></enderEmit>"
+        "<IE>123456789</IE></emit>\n"
+        "<dest><CNPJ>99888777000166</CNPJ><xNome>DESTINATARIO</xNome></dest>\n"
+        "<det nItem=\"1\"><prod><cProd>A1</cProd><xProd>PARAFUSO</xProd><qCom>10.0000</qCom>"
+        "<vUnCom>1.5000</vUnCom><vProd>15.00</vProd></prod></det>\n"
+        "<det nItem=\"2\"><prod><cProd>B2</cProd><xProd>PORCA</xProd><qCom>3</qCom>"
+        "<vUnCom>2.125</vUnCom><vProd>6.38</vProd></prod></det>\n"
+        "</infNFe></NFe></nfeProc>\n");
+}
+
+inline QByteArray nfeWith(const QString &from, const QString &to)
+{
+    QString text = nfeText();
+    text.replace(from, to);
+    return text.toUtf8();
+}
