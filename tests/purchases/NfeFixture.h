@@ -3,6 +3,7 @@
 #include "TempFolderTest.h"
 
 #include "platform/rt/Context.h"
+#include "platform/rt/Decimal.h"
 #include "purchases/NfeImport.h"
 
 #include <QByteArray>
@@ -36,3 +37,9 @@ private:
     rt::Context m_context;
     std::unique_ptr<rt::ContextScope> m_scope;
 };
+
+// A decimal literal of the tests.
+inline rt::Decimal dec(const char *text)
+{
+    return *rt::Decimal::parse(std::string_view(text));
+}

@@ -12,11 +12,6 @@ using namespace data;
 
 namespace {
 
-rt::Decimal dec(const char *text)
-{
-    return *rt::Decimal::parse(std::string_view(text));
-}
-
 // One real invoice imported into an empty folder.
 struct Sample
 {

@@ -18,11 +18,6 @@ namespace {
 
 using NfeImportTest = NfeFixture;
 
-rt::Decimal dec(const char *text)
-{
-    return *rt::Decimal::parse(std::string_view(text));
-}
-
 bool getProduct(int stockRoom, const QString &code)
 {
     auto &pro = PRODUTO.rec();

@@ -6,7 +6,7 @@ namespace win {
 
 namespace {
 
-QHash<QString, Procedure> &registry()
+QHash<QString, Procedure> &namedProcedures()
 {
     static QHash<QString, Procedure> procedures;
     return procedures;
@@ -16,17 +16,17 @@ QHash<QString, Procedure> &registry()
 
 void NamedProcedures::add(const QString &name, Procedure procedure)
 {
-    registry().insert(name.toUpper(), std::move(procedure));
+    namedProcedures().insert(name.toUpper(), std::move(procedure));
 }
 
 void NamedProcedures::remove(const QString &name)
 {
-    registry().remove(name.toUpper());
+    namedProcedures().remove(name.toUpper());
 }
 
 Procedure NamedProcedures::find(const QString &name)
 {
-    return registry().value(name.toUpper());
+    return namedProcedures().value(name.toUpper());
 }
 
 } // namespace win
