@@ -9,6 +9,7 @@
 
 #include "platform/autoentry/AutoEntry.h"
 #include "platform/help/HelpTips.h"
+#include "platform/seclib/PasswordHash.h"
 #include "platform/seclib/SecLib.h"
 #include "platform/seclib/SecLibWindows.h"
 #include "platform/win/Message.h"
@@ -69,6 +70,7 @@ SplashLogin::SplashLogin() : WindowProcedure(QStringLiteral("SplashLogin"))
 void SplashLogin::createControls(ProcedureWindow &window)
 {
     window.setWindowTitle(QStringLiteral("CONTROLE DE TREVOLANDIME"));
+    window.setMinimumWidth(360);
     auto *layout = new QVBoxLayout(&window);
     auto *image = new QLabel(&window);
     image->setObjectName(QStringLiteral("?IMAGE1"));
@@ -150,9 +152,11 @@ void SplashLogin::clearFields()
 QCoro::Task<> SplashLogin::confirm()
 {
     const QString login = m_login->text();
-    const QString password = m_password->text();
+    QString password = m_password->text();
     int32_t handle = seclib::ds_LoginText(login, password, ShellGlobals::applicationText());
-    m_password->clear(); // the password goes no further than the login call
+    // The password goes no further than the login call.
+    seclib::PasswordHash::wipe(password);
+    m_password->clear();
     if (handle != 0) {
         const bool mayGoOn = co_await seclib::ds_RequirePasswordChange(handle);
         if (!mayGoOn) {

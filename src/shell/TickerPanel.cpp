@@ -17,6 +17,7 @@ TickerPanel::TickerPanel(const QString &text, int intervalHundredths, win::Windo
     m_label->setObjectName(QStringLiteral("?TT:TICKERTAPE"));
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setFamily(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter); // Courier New's metric twin where it is missing
     m_label->setFont(font);
     m_label->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QString(width + 2, u'M')));
     auto *layout = new QHBoxLayout(this);
