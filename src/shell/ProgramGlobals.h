@@ -18,8 +18,8 @@ struct SelectionRanges
     static inline QString NomeFornecedor2 = QString(40, u'Z');
     static inline QString NomeRepresentante1;
     static inline QString NomeRepresentante2 = QString(40, u'Z');
-    static inline QString NomeProduto_1; // GLO:NomeProduto_1
-    static inline QString NomeProduto_2; // GLO:NomeProduto_2
+    static inline QString NomeProduto_1;    // GLO:NomeProduto_1
+    static inline QString NomeProduto_2;    // GLO:NomeProduto_2
     static inline uint8_t SoCodigoNome = 0; // GLO:SoCodigoNome
 };
 

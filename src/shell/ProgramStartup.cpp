@@ -49,9 +49,9 @@ QCoro::Task<int> pathMessage(int number)
 void setUpStyle()
 {
     style::StyleKit::setStyleFolder(QStringLiteral("..\\ESTILOS"));
-    style::StyleKit::setStyleFile(
-        rt::getIni(QStringLiteral("trevolandime"), QStringLiteral("Theme"),
-                   QStringLiteral("*.sty"), stylesIni));
+    style::StyleKit::setStyleFile(rt::getIni(QStringLiteral("trevolandime"),
+                                             QStringLiteral("Theme"), QStringLiteral("*.sty"),
+                                             stylesIni));
     style::StyleKit::initialise();
     if (rt::getIni(QStringLiteral("trevolandime"), QStringLiteral("Enabled"), QStringLiteral("1"),
                    stylesIni)
@@ -88,7 +88,17 @@ QCoro::Task<bool> choosePath(const win::Procedure &selectPath)
     data::DataPathManager &manager = data::DataPathManager::instance();
     manager.ClearAccepted();
     rt::Context::current().solicitacao = 4;
-    co_await selectPath();
+    if (selectPath) {
+        co_await selectPath();
+    } else {
+        // Until the path windows exist: the folder dialog alone.
+        const QString start = manager.GetPathToData();
+        const QString chosen = manager.AskPath(start);
+        if (!chosen.trimmed().isEmpty() && chosen != start) {
+            manager.SetPathToData(chosen);
+            manager.SetAccepted();
+        }
+    }
     co_return manager.IsAccepted() && !manager.GetPathToData().trimmed().isEmpty();
 }
 
@@ -188,15 +198,15 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
         return chosen.isEmpty() ? start : chosen;
     });
 
-    ShellGlobals::defaultPath = rt::getIni(QStringLiteral("Preserved"),
-                                           QStringLiteral("GLO:DefaultPath"),
-                                           manager.startPath(), programIni)
-                                    .trimmed();
-    ShellGlobals::setDefaultPath = uint8_t(rt::getIni(QStringLiteral("Preserved"),
-                                                      QStringLiteral("GLO:SetDefaultPath"),
-                                                      QString(), programIni)
-                                               .trimmed()
-                                               .toInt());
+    ShellGlobals::defaultPath =
+        rt::getIni(QStringLiteral("Preserved"), QStringLiteral("GLO:DefaultPath"),
+                   manager.startPath(), programIni)
+            .trimmed();
+    ShellGlobals::setDefaultPath =
+        uint8_t(rt::getIni(QStringLiteral("Preserved"), QStringLiteral("GLO:SetDefaultPath"),
+                           QString(), programIni)
+                    .trimmed()
+                    .toInt());
     bool accepted = false;
     if (ShellGlobals::setDefaultPath != 0 && !ShellGlobals::defaultPath.isEmpty())
         accepted = co_await takeStoredFolder(manager, ShellGlobals::defaultPath);

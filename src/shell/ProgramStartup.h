@@ -12,10 +12,10 @@ namespace shell {
 // key state when the frame returns and the program's folder. Tests put their own here.
 struct StartupParts
 {
-    win::Procedure main;                // the frame
-    win::Procedure selectPath;          // called with request 4; sets the accepted flag
-    std::function<bool()> shiftHeld;    // asked each time the frame returns
-    QString programFolder;              // made the working folder
+    win::Procedure main;             // the frame
+    win::Procedure selectPath;       // called with request 4; sets the accepted flag
+    std::function<bool()> shiftHeld; // asked each time the frame returns
+    QString programFolder;           // made the working folder
 };
 
 // The program's main body: settings, data folder, files, hooks, the frame (again while

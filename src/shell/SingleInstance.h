@@ -13,7 +13,7 @@ public:
 
     // True when this process holds the lock (taken now or earlier in the run).
     static bool acquire();
-    static bool checked(); // acquire() has run in this run
+    static bool checked();                        // acquire() has run in this run
     static void setLockFile(const QString &path); // default: in the temporary folder
     static QString lockFile();
     static void release(); // tests

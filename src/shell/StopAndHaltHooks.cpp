@@ -32,8 +32,8 @@ void OpenDocument(const QString &text)
     const QString target = text.trimmed().left(255);
     if (target.isEmpty())
         return;
-    const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target)
-                                               : QUrl::fromUserInput(target);
+    const QUrl url =
+        QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);
     QDesktopServices::openUrl(url);
 }
 

@@ -4,8 +4,7 @@ namespace shell {
 
 TickerTape::TickerTape(QString text, int width, int interval)
     : m_text(std::move(text)), m_width(width), m_interval(interval)
-{
-}
+{}
 
 void TickerTape::setText(const QString &text)
 {

@@ -16,8 +16,8 @@
 #include "platform/seclib/SecLib.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/Frame.h"
-#include "platform/win/ProcedureScope.h"
 #include "platform/win/Latch.h"
+#include "platform/win/ProcedureScope.h"
 #include "ui/WindowAnimation.h"
 #include "ui/WindowHelperSet.h"
 
