@@ -1,5 +1,6 @@
 #include "shell/ProgramStartup.h"
 
+#include "shell/AccessNames.h"
 #include "shell/NeatMessage.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
@@ -112,7 +113,8 @@ QCoro::Task<bool> applyPath()
         co_return false;
     }
     manager.WriteFileNames();
-    seclib::ds_SetTableLocation({});
+    seclib::ds_SetTableLocation({}); // the login tables follow the data folder
+    declareAccessNames();
     co_return true;
 }
 

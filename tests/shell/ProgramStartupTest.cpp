@@ -191,3 +191,94 @@ TEST_F(ProgramStartupTest, StopWithoutTextAsksSairAndIgnoreGoesOn)
 }
 
 } // namespace
+
+#include "data/files/Audit.h"
+#include "data/files/PRODUTO.h"
+#include "platform/files/FileErrors.h"
+#include "platform/seclib/SecLib.h"
+
+namespace {
+
+// The frame's part: a user logs in and a window adds a product; then, with the audit
+// file open read-only, the frame's own context changes it.
+QCoro::Task<> writeProducts(int *user, bool *secondPutFailed, int *stopsRightAfter,
+                            QStringList *stops)
+{
+    seclib::ds_InsertFirstUserFromSettings(shell::ShellGlobals::applicationText());
+    const int32_t handle =
+        seclib::ds_LoginText(u"PHJ"_qs, u"PHJ"_qs, shell::ShellGlobals::applicationText());
+    *user = seclib::ds_CurrentUserId(handle);
+    const auto select = [] {
+        auto &pro = data::PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = "000123";
+        return &pro;
+    };
+    {
+        rt::Context window;
+        rt::ContextScope scope(window);
+        if (!data::PRODUTO.open() && !(data::PRODUTO.createIfMissing() && data::PRODUTO.open()))
+            co_return;
+        select()->NOMEPRODUTO = "LUVA";
+        data::PRODUTO.add();
+        data::PRODUTO.close();
+    }
+    data::Audit.open(files::ReadOnlyShared);
+    ++data::Audit.useCount();
+    data::PRODUTO.open();
+    data::PRODUTO.get(select()->CHAVE_05);
+    data::PRODUTO.rec().NOMEPRODUTO = "LUVA NAO AUDITADA";
+    *secondPutFailed = !data::PRODUTO.put();
+    *stopsRightAfter = int(stops->size());
+    data::PRODUTO.close();
+    --data::Audit.useCount();
+    data::Audit.close();
+    seclib::ds_Logout(handle);
+}
+
+TEST_F(ProgramStartupTest, WritesAfterStartUpAreAuditedWithUserAndStation)
+{
+    QStringList stops;
+    int user = -1, stopsRightAfter = -1;
+    bool secondPutFailed = false;
+    shell::StartupParts parts;
+    parts.programFolder = programFolder;
+    parts.selectPath = [this]() -> QCoro::Task<> {
+        data::DataPathManager::instance().SetPathToData(dataFolder);
+        data::DataPathManager::instance().SetAccepted();
+        co_return;
+    };
+    parts.main = [&]() -> QCoro::Task<> {
+        win::setStopHook([&stops](bool, QString text) -> QCoro::Task<> {
+            stops << text;
+            co_return;
+        });
+        co_await writeProducts(&user, &secondPutFailed, &stopsRightAfter, &stops);
+    };
+    ASSERT_EQ(h.result(shell::ProgramStartup(parts), 20000), 0);
+    h.settle(100);
+
+    // The login tables went to the chosen folder.
+    for (files::DataFile *file : seclib::ds_DataFiles())
+        EXPECT_TRUE(file->name().startsWith(QDir::toNativeSeparators(dataFolder)))
+            << file->name().toStdString();
+    EXPECT_GT(user, 0);
+    EXPECT_TRUE(secondPutFailed);
+    EXPECT_EQ(stopsRightAfter, 0); // the STOP comes after the write, once
+    EXPECT_EQ(stops.size(), 1);
+
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    ASSERT_TRUE(data::Audit.open());
+    auto &aud = data::Audit.rec();
+    data::Audit.setRecordOrder();
+    ASSERT_TRUE(data::Audit.next());
+    EXPECT_EQ(QString(aud.OPERATION), u"IN"_qs);
+    EXPECT_EQ(int(aud.USER), user);
+    EXPECT_EQ(QString(aud.STATION).trimmed(), shell::ShellGlobals::nomeEstacao.left(20));
+    EXPECT_FALSE(data::Audit.next()); // the refused change left no entry
+    data::Audit.close();
+}
+
+} // namespace
