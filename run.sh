@@ -6,6 +6,12 @@ cd "$(dirname "$0")"
 ./setup-deps.sh
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTREV_TESTS=OFF -DTREV_BENCH=OFF
 cmake --build build-release -j "$(nproc)" --target trevolandime
-mkdir -p workdir
+mkdir -p workdir/dados
 cd workdir
-exec ../build-release/src/app/trevolandime "$@"
+# The program's folder is where the program lies: its settings live beside it.
+cp -f ../build-release/src/app/trevolandime ./trevolandime
+# A new user starts on a data folder of its own.
+if [ ! -f TREVOLANDIME.INI ]; then
+  printf '[Preserved]\r\nGLO:DefaultPath=%s\r\nGLO:SetDefaultPath=1\r\n' "$PWD/dados" > TREVOLANDIME.INI
+fi
+exec ./trevolandime "$@"

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -40,6 +41,8 @@ QWidget *namedControl(QWidget *widget, const QWidget *window)
 
 QString kindName(const QWidget *control)
 {
+    if (qobject_cast<const QLabel *>(control))
+        return QStringLiteral("TEXT");
     if (qobject_cast<const QTabWidget *>(control))
         return QStringLiteral("SHEET");
     if (qobject_cast<const QTabBar *>(control))
@@ -92,7 +95,8 @@ void ProcedureWindow::watchRejectedInput()
     for (QLineEdit *entry : findChildren<QLineEdit *>()) {
         connect(entry, &QLineEdit::inputRejected, this, [entry] {
             QApplication::beep();
-            entry->selectAll();
+            // After the key's own handling, which would move the cursor again.
+            QTimer::singleShot(0, entry, &QLineEdit::selectAll);
         });
     }
 }
@@ -162,12 +166,17 @@ bool ProcedureWindow::eventFilter(QObject *watched, QEvent *event)
 void ProcedureWindow::closeEvent(QCloseEvent *event)
 {
     const bool contextClosing = win::WindowStack::of(context()).isClosing();
-    if (!m_procedure.m_closeCheck || m_procedure.m_closeAllowed || contextClosing || !isOpen()) {
+    const bool asks = m_procedure.m_closeCheck || m_procedure.m_profile.animated;
+    if (!asks || m_procedure.m_closeAllowed || contextClosing || !isOpen()) {
         win::Window::closeEvent(event);
         return;
     }
     event->ignore();
-    run([this]() -> QCoro::Task<> { co_await m_procedure.userClose(); });
+    // Asked once this close has returned: a close from inside it would be dropped.
+    QTimer::singleShot(0, this, [this] {
+        if (isOpen())
+            run([this]() -> QCoro::Task<> { co_await m_procedure.userClose(); });
+    });
 }
 
 void ProcedureWindow::changeEvent(QEvent *event)

@@ -16,7 +16,9 @@
 #include "platform/seclib/SecLib.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/Frame.h"
+#include "platform/win/Latch.h"
 #include "platform/win/ProcedureScope.h"
+#include "ui/WindowAnimation.h"
 #include "ui/WindowHelperSet.h"
 
 #include <QAbstractButton>
@@ -74,6 +76,21 @@ void WindowProcedure::setCloseCheck(bool on)
     m_closeCheck = on;
 }
 
+void WindowProcedure::setInQueue(bool on)
+{
+    m_inQueue = on;
+}
+
+void WindowProcedure::setTopLevel(bool on)
+{
+    m_topLevel = on;
+}
+
+std::unique_ptr<ProcedureWindow> WindowProcedure::createWindow()
+{
+    return std::make_unique<ProcedureWindow>(*this);
+}
+
 bool WindowProcedure::enterIsTab() const
 {
     return m_enterAlwaysTab || ShellGlobals::enterTab != 0;
@@ -122,7 +139,7 @@ QCoro::Task<> WindowProcedure::run()
 {
     // Steps 1 and 2: helpers, then the window with its controls.
     m_helpers = std::make_unique<ui::WindowHelperSet>(m_profile);
-    m_window = std::make_unique<ProcedureWindow>(*this);
+    m_window = createWindow();
     m_window->setObjectName(m_name);
     createControls(*m_window);
 
@@ -162,12 +179,16 @@ QCoro::Task<bool> WindowProcedure::open(Running &running)
         co_return false;
 
     ProcedureWindow &window = *m_window;
-    win::openAsChild(window);
+    if (m_topLevel)
+        window.open();
+    else
+        win::openAsChild(window);
     m_windowOpened = true;
     if (window.isClosed())
         co_return true; // the context is closing
 
-    running.scope->enqueue();
+    if (m_inQueue)
+        running.scope->enqueue();
     if (m_autoEntry) {
         for (QLineEdit *entry : window.findChildren<QLineEdit *>()) {
             if (!entry->objectName().isEmpty())
@@ -281,7 +302,16 @@ void WindowProcedure::close()
 
 QCoro::Task<> WindowProcedure::userClose()
 {
-    const bool ok = co_await queryClose();
+    const bool ok = !m_closeCheck || co_await queryClose();
+    if (ok && m_window && m_window->isOpen() && m_helpers) {
+        // An animated window shrinks into its centre before it goes.
+        if (ui::WindowAnimation *animation = m_helpers->animateClose()) {
+            win::Latch done;
+            QObject::connect(animation, &ui::WindowAnimation::finished, m_window.get(),
+                             [&done] { done.open(); });
+            co_await done.wait();
+        }
+    }
     if (ok && m_window && m_window->isOpen()) {
         m_closeAllowed = true;
         m_window->close();

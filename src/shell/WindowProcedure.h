@@ -66,6 +66,10 @@ public:
     void setAutoEntry(bool on);
     // A user's close asks queryClose() first (forms with a close check).
     void setCloseCheck(bool on);
+    // Not added to FRGLO:ProcedureQueue (the message window).
+    void setInQueue(bool on);
+    // A window of its own, never an MDI child of the frame (login, messages).
+    void setTopLevel(bool on);
 
     // The whole procedure, on the current context.
     QCoro::Task<> run();
@@ -96,6 +100,9 @@ public:
                           const QString &icon = {});
 
 protected:
+    // The window to build into; a procedure with keys or events of its own returns
+    // a subclass.
+    virtual std::unique_ptr<ProcedureWindow> createWindow();
     // Builds the controls into window() (step "window prepared").
     virtual void createControls(ProcedureWindow &window) = 0;
     // After the files are taken and bound, before the window opens (forms: the steps
@@ -138,6 +145,8 @@ private:
     ui::WindowHelperProfile m_profile;
     bool m_enterAlwaysTab = false;
     bool m_autoEntry = false;
+    bool m_inQueue = true;
+    bool m_topLevel = false;
     int m_request = 0;
     int m_response = 2;
     bool m_windowOpened = false;

@@ -1,0 +1,230 @@
+#include "shell/NeatMessage.h"
+
+#include "shell/NeatMessageGeometry.h"
+#include "shell/NeatMessageOptions.h"
+#include "shell/NeatMessageRecorder.h"
+#include "shell/NeatMessageWindow.h"
+
+#include "data/files/MesControls.h"
+#include "data/files/Messages.h"
+#include "platform/seclib/SecLib.h"
+#include "platform/win/Termination.h"
+#include "ui/WindowHelperProfile.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+int &upCount()
+{
+    static int n = 0;
+    return n;
+}
+
+QStyle::StandardPixmap pixmapOf(win::Icon icon)
+{
+    switch (icon) {
+    case win::Icon::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    case win::Icon::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case win::Icon::Error:
+        return QStyle::SP_MessageBoxCritical;
+    default:
+        return QStyle::SP_MessageBoxInformation;
+    }
+}
+
+Qt::Alignment alignmentOf(NeatMessageContent::Align align)
+{
+    switch (align) {
+    case NeatMessageContent::Align::Centre:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case NeatMessageContent::Align::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+// The dialog-unit rectangle in pixels of the window's font.
+QRect pixels(const QRect &dlu, const QFontMetrics &metrics)
+{
+    const double x = metrics.averageCharWidth() / 4.0, y = metrics.height() / 8.0;
+    return QRect(int(dlu.x() * x), int(dlu.y() * y), int(dlu.width() * x), int(dlu.height() * y));
+}
+
+} // namespace
+
+NeatMessage::NeatMessage(const win::Message &message)
+    : WindowProcedure(QString::fromLatin1(procedureName)), m_message(message),
+      m_content(NeatMessageContent::prepare(message, NeatMessageOptions::align(),
+                                            NeatMessageOptions::fontStyle()))
+{
+    setHelperProfile(ui::WindowHelperProfile::message());
+    setInQueue(false);
+    setTopLevel(true);
+    setCloseCheck(true);
+    addFile(data::Messages);
+    addFile(data::MesControls);
+}
+
+QCoro::Task<int> NeatMessage::show(win::Message message)
+{
+    if (upCount() > 0)
+        co_return co_await win::plainMessage(std::move(message));
+    ++upCount();
+    NeatMessage procedure(message);
+    co_await procedure.run();
+    --upCount();
+    co_return procedure.answer();
+}
+
+void NeatMessage::install()
+{
+    win::setMessageHook(&NeatMessage::show);
+}
+
+bool NeatMessage::isUp()
+{
+    return upCount() > 0;
+}
+
+std::unique_ptr<ProcedureWindow> NeatMessage::createWindow()
+{
+    return std::make_unique<NeatMessageWindow>(*this);
+}
+
+void NeatMessage::createControls(ProcedureWindow &window)
+{
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window.setWindowTitle(m_content.title);
+    window.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    if (NeatMessageOptions::useColor() == 1) {
+        const uint32_t c = uint32_t(NeatMessageOptions::color());
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window,
+                         QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+    }
+
+    const bool hasIcon = m_message.icon != win::Icon::None;
+    const NeatMessageGeometry g = NeatMessageGeometry::compute(
+        m_content.lines(), m_content.factor, hasIcon, int(m_content.buttons.size()));
+    const QFontMetrics metrics(window.font());
+
+    auto *text = new QLabel(m_content.text, &window);
+    text->setObjectName(QString::fromLatin1(textControl));
+    QFont font(QStringLiteral("Microsoft Sans Serif"), 8);
+    font.setWeight(m_content.fontStyle ? QFont::Weight(qBound(1, m_content.fontStyle, 1000))
+                                       : QFont::Bold);
+    text->setFont(font);
+    text->setAlignment(alignmentOf(m_content.align));
+    text->setTextFormat(Qt::PlainText);
+    text->setGeometry(pixels(g.text, metrics));
+
+    if (hasIcon) {
+        auto *image = new QLabel(&window);
+        image->setObjectName(QStringLiteral("?Image"));
+        const QRect r = pixels(g.icon, metrics);
+        image->setPixmap(window.style()->standardIcon(pixmapOf(m_message.icon)).pixmap(r.size()));
+        image->setGeometry(r);
+    }
+
+    for (int i = 0; i < m_content.buttons.size(); ++i) {
+        const NeatMessageContent::Button &b = m_content.buttons[i];
+        auto *button = new QPushButton(b.caption, &window);
+        button->setObjectName(QStringLiteral("?Button%1").arg(b.value));
+        button->setProperty("answer", b.value);
+        button->setDefault(b.isDefault);
+        button->setGeometry(pixels(g.button(i), metrics));
+        window.on(button, &QPushButton::clicked,
+                  [this, i]() -> QCoro::Task<> { co_await press(i); });
+        m_buttons.append(button);
+    }
+
+    const QSize size = pixels(QRect(0, 0, g.width, g.height), metrics).size();
+    window.setFixedSize(size);
+    // Centred on the window that asks, or on the screen.
+    QRect around;
+    if (win::Window *caller = win::Window::topOf(window.context()))
+        around = QRect(caller->mapToGlobal(QPoint(0, 0)), caller->size());
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        around = screen->availableGeometry();
+    window.move(around.center() - QPoint(size.width() / 2, size.height() / 2));
+
+    if (m_content.closeAfterSeconds > 0) {
+        QTimer::singleShot(m_content.closeAfterSeconds * 1000, &window, [this] { timedOut(); });
+    }
+}
+
+QCoro::Task<> NeatMessage::windowShown()
+{
+    const int index = m_content.defaultIndex();
+    if (index >= 0)
+        m_buttons[index]->setFocus(Qt::OtherFocusReason);
+    co_return;
+}
+
+QCoro::Task<bool> NeatMessage::queryClose()
+{
+    if (m_answered)
+        co_return true;
+    const int cancel = m_content.cancelIndex();
+    if (cancel < 0)
+        co_return false; // no way out but a button
+    co_await answerWith(cancel);
+    co_return true;
+}
+
+void NeatMessage::pressCancel()
+{
+    const int cancel = m_content.cancelIndex();
+    if (cancel >= 0)
+        m_buttons[cancel]->click();
+}
+
+QCoro::Task<> NeatMessage::press(int index)
+{
+    if (m_answered)
+        co_return;
+    co_await answerWith(index);
+    close();
+}
+
+QCoro::Task<> NeatMessage::answerWith(int index)
+{
+    m_answered = true;
+    m_answer = m_content.buttons[index].value;
+    if (m_content.recorded) {
+        QString error;
+        const int32_t user = seclib::ds_CurrentUserId();
+        if (!NeatMessageRecorder::record(m_content.recordText(), user, error)) {
+            const QString text =
+                QStringLiteral("Erro durante o ADD() ao arquivo de Mensagens: ") + error;
+            co_await win::stop(text);
+        }
+    }
+    NeatMessageOptions::clear();
+}
+
+void NeatMessage::timedOut()
+{
+    if (m_answered || !window() || !window()->isOpen())
+        return;
+    m_answered = true;
+    m_answer = m_content.buttons.first().value;
+    NeatMessageOptions::clear();
+    close();
+}
+
+} // namespace shell

@@ -1,0 +1,50 @@
+#include "shell/NeatMessageGeometry.h"
+
+namespace shell {
+
+QRect NeatMessageGeometry::button(int index) const
+{
+    return QRect(buttonsLeft + index * (buttonWidth + buttonGap), buttonsTop, buttonWidth,
+                 buttonHeight);
+}
+
+NeatMessageGeometry NeatMessageGeometry::compute(const QStringList &lines, double factor,
+                                                 bool hasIcon, int buttonCount)
+{
+    NeatMessageGeometry g;
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, int(line.size() * 5.3 * factor));
+    if (widest < 50)
+        widest = 50;
+    else if (lines.size() == 1)
+        widest = int(lines.first().size()) * 4;
+    g.textWidth = widest;
+
+    int x = 5, y = 5;
+    int height = int(lines.size()) * lineHeight + 4;
+    if (height < 20) {
+        height = 20;
+        y = 20;
+    }
+    height += lineHeight;
+    g.width = x + widest + 5;
+
+    if (hasIcon) {
+        g.width += iconSize + 5;
+        x += iconSize + 5;
+    }
+    g.text = QRect(x, y, widest, height);
+
+    const int row = buttonCount * buttonWidth + std::max(0, buttonCount - 1) * buttonGap;
+    if (g.width < row + 10)
+        g.width = row + 10;
+    g.buttonsLeft = (g.width - row) / 2;
+    g.buttonsTop = y + height;
+    g.height = g.buttonsTop + 25;
+    if (hasIcon)
+        g.icon = QRect(5, (y + height - iconSize) / 2, iconSize, iconSize);
+    return g;
+}
+
+} // namespace shell

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace shell {
+
+// Records an answered message: its text once in Messages, and how many times this user
+// answered it in MesControls. The two files must be open on the current context.
+// Another station adding a text or a counter at the same moment is met by reading
+// again (a bounded number of times); any other failure answers false with the error
+// text, and nothing of the answer is kept.
+class NeatMessageRecorder
+{
+public:
+    static constexpr int attempts = 5;
+    static bool record(const QString &text, int32_t userId, QString &errorText);
+};
+
+} // namespace shell

@@ -1,0 +1,40 @@
+#include "shell/NeatMessageWindow.h"
+
+#include "shell/NeatMessage.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace shell {
+
+NeatMessageWindow::NeatMessageWindow(NeatMessage &message)
+    : ProcedureWindow(message), m_message(message)
+{}
+
+void NeatMessageWindow::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            button && isAncestorOf(button))
+            button->click();
+        return;
+    case Qt::Key_Escape:
+        m_message.pressCancel();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        return;
+    default:
+        ProcedureWindow::keyPressEvent(event);
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,334 @@
+#include "ShellFixture.h"
+
+#include "data/files/MesControls.h"
+#include "data/files/Messages.h"
+#include "platform/files/FileErrors.h"
+#include "platform/files/FileHooks.h"
+#include "platform/rt/Context.h"
+#include "platform/seclib/SecLib.h"
+#include "platform/win/Message.h"
+#include "platform/win/Termination.h"
+#include "shell/NeatMessage.h"
+#include "shell/NeatMessageOptions.h"
+#include "shell/NeatMessageRecorder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using shell::NeatMessage;
+using shell::NeatMessageOptions;
+
+// A procedure that asks one message and keeps the answer.
+struct Asked
+{
+    std::optional<int> answer;
+    QStringList queueWhileAsking;
+};
+
+QCoro::Task<> ask(Asked *asked, win::Message message)
+{
+    asked->answer = co_await win::message(std::move(message));
+}
+
+// Reads every record of Messages and MesControls on a context of its own.
+struct Stored
+{
+    QStringList texts;
+    QList<std::array<int, 3>> counters; // user, message, ranking
+};
+
+Stored stored()
+{
+    rt::Context context;
+    rt::ContextScope scope(context);
+    Stored s;
+    if (data::Messages.open()) {
+        auto &nmf = data::Messages.rec();
+        data::Messages.setKeyOrder(nmf.XMESSAGEID);
+        while (data::Messages.next())
+            s.texts << QString::number(int(nmf.MESSAGEID)) + u':' + QString(nmf.MESSAGE).trimmed();
+        data::Messages.close();
+    }
+    if (data::MesControls.open()) {
+        auto &nmc = data::MesControls.rec();
+        data::MesControls.setKeyOrder(nmc.XUSERID_MESSAGEID);
+        while (data::MesControls.next())
+            s.counters.append({int(nmc.USERID), int(nmc.MESSAGEID), int(nmc.RANKING)});
+        data::MesControls.close();
+    }
+    return s;
+}
+
+class FailingInsert : public files::FileHooks
+{
+public:
+    bool beforeInsert(files::DataFile &, files::RecordBase &) override
+    {
+        files::setError(files::FileSystemError, u"disco cheio"_qs);
+        return false;
+    }
+};
+
+class NeatMessageTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        NeatMessage::install();
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        NeatMessageOptions::clear();
+        data::Messages.setHooks(nullptr);
+    }
+
+    QWidget *askAndFind(const win::Message &message)
+    {
+        h.start([this, message] { return ask(&asked, message); });
+        return h.find(QString::fromLatin1(NeatMessage::procedureName));
+    }
+    QPushButton *button(QWidget *window, int value)
+    {
+        return window->findChild<QPushButton *>(QStringLiteral("?Button%1").arg(value));
+    }
+    bool answered(int expected)
+    {
+        return h.waitFor([&] { return asked.answer.has_value(); }) && *asked.answer == expected;
+    }
+
+    Asked asked;
+};
+
+TEST_F(NeatMessageTest, ButtonsAnswerTheirValueOrPosition)
+{
+    const struct
+    {
+        const char *buttons;
+        int press; // the button's value
+        int answer;
+    } cases[] = {{"1", 1, 1}, {"6", 4, 4}, {"&Sim|&Não|Talvez", 3, 3}, {"256", 1, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.buttons);
+        asked = {};
+        QWidget *window = askAndFind(win::Message(
+            u"Pergunta"_qs, u"Questão"_qs, win::Icon::Question, QString::fromUtf8(c.buttons)));
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle(), u"Questão"_qs);
+        ASSERT_TRUE(h.click(button(window, c.press)));
+        EXPECT_TRUE(answered(c.answer));
+        ASSERT_TRUE(h.waitFor([&] { return !h.find(u"NeatMessage"_qs, 0); }));
+    }
+}
+
+TEST_F(NeatMessageTest, DefaultButtonTakesEnterAndEscWantsCancel)
+{
+    QWidget *window = askAndFind(win::Message(u"Grava?"_qs, {}, win::Icon::None, u"6"_qs, 2));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), u"Mensagem"_qs);
+    ASSERT_TRUE(h.waitFor([&] { return button(window, 2)->hasFocus(); }));
+    QTest::keyClick(button(window, 2), Qt::Key_Escape); // no "&Cancela": nothing
+    QTest::keyClick(button(window, 2), Qt::Key_Right);  // on to "&Não"
+    EXPECT_TRUE(button(window, 4)->hasFocus());
+    QTest::keyClick(button(window, 4), Qt::Key_Up); // back
+    EXPECT_TRUE(button(window, 2)->hasFocus());
+    h.settle(30);
+    EXPECT_FALSE(asked.answer.has_value());
+    QTest::keyClick(button(window, 2), Qt::Key_Return);
+    EXPECT_TRUE(answered(2));
+
+    asked = {};
+    window = askAndFind(win::Message(u"Sai?"_qs, {}, win::Icon::None, u"65"_qs, 1));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return button(window, 1)->hasFocus(); }));
+    QTest::keyClick(button(window, 1), Qt::Key_Escape);
+    EXPECT_TRUE(answered(64));
+}
+
+TEST_F(NeatMessageTest, OptionsStyleOneMessageAndAreClearedAfterIt)
+{
+    NeatMessageOptions::useColor() = 1;
+    NeatMessageOptions::color() = 65535; // yellow
+    // The per-context options are set by the context that asks.
+    h.start([this]() -> QCoro::Task<> {
+        NeatMessageOptions::align() = u"C"_qs;
+        NeatMessageOptions::fontStyle() = 700;
+        asked.answer = co_await win::message(u"Linha um|Linha dois"_qs);
+    });
+    QWidget *window = h.find(u"NeatMessage"_qs);
+    ASSERT_NE(window, nullptr);
+    auto *text = window->findChild<QLabel *>(u"?LOC:Mensaje"_qs);
+    EXPECT_EQ(text->text(), u"Linha um\nLinha dois"_qs);
+    EXPECT_TRUE(text->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(text->font().weight(), QFont::Bold);
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(255, 255, 0));
+    ASSERT_TRUE(h.click(button(window, 1)));
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(NeatMessageOptions::useColor(), 0);
+    EXPECT_EQ(NeatMessageOptions::color(), 0);
+
+    // The next message of that context is plain again.
+    asked = {};
+    h.start([this]() -> QCoro::Task<> {
+        NeatMessageOptions::fontStyle() = 400;
+        asked.answer = co_await win::message(u"Primeira"_qs);
+        asked.queueWhileAsking << NeatMessageOptions::align()
+                               << QString::number(NeatMessageOptions::fontStyle());
+    });
+    window = h.find(u"NeatMessage"_qs);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window->palette().color(QPalette::Window), QColor(255, 255, 0));
+    ASSERT_TRUE(h.click(button(window, 1)));
+    ASSERT_TRUE(answered(1));
+    EXPECT_EQ(asked.queueWhileAsking, (QStringList{QString(), u"0"_qs}));
+}
+
+TEST_F(NeatMessageTest, EachTextIsRecordedOnceWithACounterPerUser)
+{
+    const int32_t handle = loginFirstUser();
+    ASSERT_NE(handle, 0);
+    const int user = seclib::ds_CurrentUserId();
+    for (const char *text : {"@C@Estoque|negativo", "@C@Estoque|negativo", "Outro texto"}) {
+        asked = {};
+        QWidget *window = askAndFind(win::Message(QString::fromUtf8(text)));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(h.click(button(window, 1)));
+        ASSERT_TRUE(answered(1));
+    }
+    // "Messagem" buttons and a timer's close write nothing.
+    asked = {};
+    QWidget *window = askAndFind(win::Message(u"Só aviso"_qs, {}, win::Icon::None, u"Messagem"_qs));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(button(window, 1)->text(), u"Ok"_qs);
+    ASSERT_TRUE(h.click(button(window, 1)));
+    ASSERT_TRUE(answered(1));
+    asked = {};
+    ASSERT_NE(askAndFind(win::Message(u"Aguarde"_qs, {}, win::Icon::None, u"Continua|1"_qs)),
+              nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return asked.answer.has_value(); }, 3000)); // closes by itself
+    EXPECT_EQ(h.find(u"NeatMessage"_qs, 0), nullptr);
+
+    const Stored s = stored();
+    EXPECT_EQ(s.texts, (QStringList{u"1:Estoque\r\nnegativo"_qs, u"2:Outro texto"_qs}));
+    EXPECT_EQ(s.counters, (QList<std::array<int, 3>>{{user, 1, 2}, {user, 2, 1}}));
+}
+
+TEST_F(NeatMessageTest, ARecordingFailureStopsAfterTheAnswer)
+{
+    QStringList stops;
+    win::setStopHook([&stops](bool, QString text) -> QCoro::Task<> {
+        stops << text;
+        co_return;
+    });
+    data::Messages.setHooks<FailingInsert>();
+    QWidget *window = askAndFind(win::Message(u"Não grava"_qs));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(h.click(button(window, 1)));
+    ASSERT_TRUE(answered(1));
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_TRUE(stops[0].startsWith(u"Erro durante o ADD() ao arquivo de Mensagens: "_qs));
+    EXPECT_TRUE(stops[0].contains(u"disco cheio"_qs)) << stops[0].toStdString();
+    data::Messages.setHooks(nullptr);
+    EXPECT_TRUE(stored().texts.isEmpty());
+    EXPECT_TRUE(stored().counters.isEmpty());
+}
+
+TEST_F(NeatMessageTest, AMessageWhileOneIsUpGoesToThePlainBoxAndNothingIsQueued)
+{
+    Asked second;
+    h.start([this]() -> QCoro::Task<> {
+        rt::Context::current().pushProcedure(u"Chamador"_qs);
+        asked.answer = co_await win::message(u"Primeira"_qs);
+    });
+    QWidget *window = h.find(u"NeatMessage"_qs);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(NeatMessage::isUp());
+    EXPECT_EQ(win::Window::topOf(static_cast<win::Window *>(window)->context())
+                  ->context()
+                  .procedureQueue(),
+              QStringList{u"Chamador"_qs});
+    rt::Context &other = h.start([&second] { return ask(&second, win::Message(u"Segunda"_qs)); });
+    ASSERT_NE(h.messageBox(other), nullptr); // the runtime's own box
+    ASSERT_TRUE(h.answer(other, win::Button::Ok));
+    ASSERT_TRUE(h.waitFor([&] { return second.answer.has_value(); }));
+    ASSERT_TRUE(h.click(button(window, 1)));
+    ASSERT_TRUE(answered(1));
+    EXPECT_FALSE(NeatMessage::isUp());
+}
+
+// Run by the test below as a second process of this program.
+TEST(NeatMessageWorker, RecordsOneTextManyTimes)
+{
+    const QString folder = qEnvironmentVariable("TREV_NEATMESSAGE_WORKER_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the worker of the two-process test";
+    data::Messages.setName(folder + u"/Messages"_qs);
+    data::MesControls.setName(folder + u"/MesControls"_qs);
+    rt::Context context;
+    rt::ContextScope scope(context);
+    ASSERT_TRUE(data::Messages.open());
+    ASSERT_TRUE(data::MesControls.open());
+    for (int i = 0; i < 40; ++i) {
+        QString error;
+        bool ok = false;
+        // The other process may hold the folder past the lock time-out.
+        for (int attempt = 0; attempt < 20 && !ok; ++attempt)
+            ok = shell::NeatMessageRecorder::record(u"Mesmo texto"_qs, 7, error);
+        ASSERT_TRUE(ok) << error.toStdString();
+    }
+}
+
+TEST_F(NeatMessageTest, TwoProcessesOfOneUserRecordingTheSameTextBothSucceed)
+{
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(data::Messages.create());
+        ASSERT_TRUE(data::MesControls.create());
+    }
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < 2; ++i) {
+        auto process = std::make_unique<QProcess>();
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"TREV_NEATMESSAGE_WORKER_FOLDER"_qs, folder());
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(QCoreApplication::applicationFilePath(),
+                       {u"--gtest_filter=NeatMessageWorker.*"_qs});
+        workers.push_back(std::move(process));
+    }
+    for (auto &w : workers) {
+        ASSERT_TRUE(w->waitForFinished(120000));
+        EXPECT_EQ(w->exitCode(), 0) << w->readAll().toStdString();
+    }
+    const Stored s = stored();
+    EXPECT_EQ(s.texts, QStringList{u"1:Mesmo texto"_qs});
+    EXPECT_EQ(s.counters, (QList<std::array<int, 3>>{{7, 1, 80}}));
+}
+
+} // namespace
+
+namespace {
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb shell_tests --gtest_filter=*Screenshot*
+TEST_F(NeatMessageTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    QWidget *window = askAndFind(win::Message(
+        u"O produto 000123 ficará com estoque negativo.|Deseja gravar a saída assim mesmo?"_qs,
+        u"Confirmação"_qs, win::Icon::Question, u"&Sim|&Não|&Cancela"_qs, 1));
+    ASSERT_NE(window, nullptr);
+    h.settle(300);
+    EXPECT_TRUE(window->grab().save(QDir(dir).filePath(u"NeatMessage.png"_qs)));
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#include "ShellFixture.h"
+
+#include "data/files/GRUPO.h"
+#include "data/files/MesControls.h"
+#include "data/files/Messages.h"
+#include "platform/rt/Ini.h"
+#include "shell/ShellGlobals.h"
+
+#include <QFile>
+
+void ShellFixture::SetUp()
+{
+    SecurityFixture::SetUp();
+    rt::IniLocations::setUserFolder(folder());
+    rt::IniLocations::setWorkingFolder(folder());
+    data::GRUPO.setName(pathOf(u"GRUPO"_qs));
+    data::Messages.setName(pathOf(u"Messages"_qs));
+    data::MesControls.setName(pathOf(u"MesControls"_qs));
+    shell::ShellGlobals::enterTab = 0;
+    shell::ShellGlobals::loginHandle = 0;
+}
+
+void ShellFixture::TearDown()
+{
+    h.closeAll();
+    SecurityFixture::TearDown();
+}
+
+int32_t ShellFixture::loginWithRights(const QString &accessName, int32_t word)
+{
+    const int16_t ana = addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
+    const int32_t admin = loginFirstUser();
+    EXPECT_TRUE(security().setRights(admin, ana, accessName, word));
+    security().logout(admin);
+    return security().login(u"ANA"_qs, u"segredo"_qs);
+}
+
+void ShellFixture::writeFile(const QString &name, const QByteArray &text)
+{
+    QFile file(pathOf(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
