@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/files/expr/Value.h"
+#include "platform/win/Procedure.h"
+
+#include <QColor>
+#include <QString>
+#include <Qt>
+#include <functional>
+#include <vector>
+
+namespace files {
+class DataFile;
+}
+
+namespace win {
+
+class BrowsePanel;
+
+// Colours of one cell; invalid colours leave the list's own.
+struct CellColours
+{
+    QColor foreground, background, selectedForeground, selectedBackground;
+};
+
+// A column of a browse: a field of the file, or a value computed from the record
+// buffer (then `field` stays -1).
+struct BrowseColumn
+{
+    QString header;
+    int field = -1;
+    std::function<QString()> computed;
+    QString picture; // "@n-14.`2", "@d6", "@s40"; empty: the plain value
+    int width = 80;  // pixels
+    Qt::Alignment alignment = Qt::AlignLeft;
+    std::function<CellColours()> colours; // read with the row's record in the buffer
+};
+
+enum class LocatorKind
+{
+    None,
+    Step,        // a typed letter or digit goes to the first record starting with it
+    Incremental, // the typed text grows and the list follows it
+};
+
+enum class ThumbKind
+{
+    Keyless, // 0, 50 or 100
+    Numeric, // a numeric first order field: numeric steps
+    Text,    // a text first order field: text steps
+};
+
+// A sort tab of a browse: the order, the records it shows and how to move in it.
+struct BrowseTab
+{
+    QString text;
+    int key = -1;  // a declared key of the file (its number in the layout) ...
+    QString order; // ... or an order text "+PRO:CODIGOFILIAL,+UPPER(PRO:NOMEPRODUTO)"
+    // Range limit: the leading order field held to one value, read when the page fills.
+    QString rangeField; // "FAB:CODIGOREPRESENTANTE"; empty: no limit
+    std::function<files::expr::Value()> rangeValue;
+    QString filter; // in the filter language; bound names are read at each fill
+    LocatorKind locator = LocatorKind::None;
+    ThumbKind thumb = ThumbKind::Keyless;
+    unsigned char textStepFlags = 1; // 1 upper-case letters, 9 all letters
+};
+
+// A browse procedure as data: its file, rights, list and the form it calls.
+struct BrowseDeclaration
+{
+    QString procedure; // "PesquisaFabricantes": INI keys and the procedure queue
+    QString title;
+    files::DataFile *file = nullptr;
+    QString accessName;     // the login library's access name (guarded procedures)
+    QString rightsTemplate; // "Access|Insert|Change|Delete|..." for Ctrl+F8
+    unsigned insertRight = 0, changeRight = 0, deleteRight = 0; // right bits, 0: always
+    int iniNumber = 0;
+    QString listName = QStringLiteral("Browse:1");
+    bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
+    Procedure form; // called on this context with requests 1, 2, 3 and 6
+    std::vector<BrowseTab> tabs;
+    std::vector<BrowseColumn> columns;
+    int rows = 15; // visible rows the list is designed for
+
+    // Points a later window adds its own behaviour to.
+    std::function<void(BrowsePanel &)> onOpen;         // letter strips, Copy, child lists
+    std::function<bool()> rowFilter;                   // a "filtered" switch: C++ test per row
+    std::function<void(BrowsePanel &)> onNewSelection; // child lists follow the row
+};
+
+} // namespace win

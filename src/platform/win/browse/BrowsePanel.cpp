@@ -1,0 +1,677 @@
+#include "platform/win/browse/BrowsePanel.h"
+
+#include "platform/files/DataFile.h"
+#include "platform/files/expr/BoundNames.h"
+#include "platform/rt/Ini.h"
+#include "platform/win/Frame.h"
+#include "platform/win/ProcedureScope.h"
+#include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/PanelWindow.h"
+#include "platform/win/browse/RecordToolbar.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace win {
+
+namespace {
+
+const QString iniFile = QStringLiteral("GALVERO.INI");
+const QString iniSection = QStringLiteral("Preferences");
+
+} // namespace
+
+BrowsePanel::BrowsePanel(const BrowseDeclaration &declaration, int request, Window &host)
+    : QWidget(&host), m_declaration(declaration), m_host(host), m_request(request),
+      m_model(new BrowseModel(declaration, this))
+{
+    host.setWindowTitle(declaration.title);
+    if (!declaration.accessName.isEmpty())
+        m_rights = BrowseServices::instance().rights(declaration.accessName);
+    build();
+    m_model->onReadError = [this](int code, const QString &text) {
+        m_host.run([this, code, text]() { return readError(code, text); });
+    };
+    m_model->onViewError = [this](int code, const QString &text) {
+        m_host.run([this, code, text]() { return viewError(code, text); });
+    };
+}
+
+BrowsePanel::~BrowsePanel() = default;
+
+void BrowsePanel::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("?CurrentTab"));
+    m_tabs->setFocusPolicy(Qt::NoFocus); // typing goes to the list's locator
+    for (const BrowseTab &tab : m_declaration.tabs)
+        m_tabs->addTab(tab.text);
+    layout->addWidget(m_tabs);
+
+    auto *listRow = new QHBoxLayout;
+    m_list = new QTableView(this);
+    m_list->setObjectName(u'?' + m_declaration.listName);
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->verticalHeader()->hide();
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->horizontalHeader()->setSectionsMovable(true);
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
+    m_list->setMinimumHeight(rowHeight * m_declaration.rows +
+                             m_list->horizontalHeader()->sizeHint().height() + 4);
+    int width = 4;
+    for (size_t i = 0; i < m_declaration.columns.size(); ++i) {
+        m_list->setColumnWidth(int(i), m_declaration.columns[i].width);
+        width += m_declaration.columns[i].width;
+    }
+    m_list->setMinimumWidth(std::min(width, 900));
+    listRow->addWidget(m_list, 1);
+    m_thumb = new QScrollBar(Qt::Vertical, this);
+    m_thumb->setObjectName(QStringLiteral("?BrowseThumb"));
+    m_thumb->setRange(0, 100);
+    m_thumb->setPageStep(10);
+    listRow->addWidget(m_thumb);
+    layout->addLayout(listRow);
+
+    m_locator = new QLabel(this);
+    m_locator->setObjectName(QStringLiteral("?Locator"));
+    layout->addWidget(m_locator);
+
+    auto *buttons = new QHBoxLayout;
+    auto button = [&](const char *name, const char *text) {
+        auto *b = new QPushButton(QString::fromUtf8(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    m_select = button("?Select", "&Seleciona");
+    buttons->addStretch();
+    m_insert = button("?Insert", "&Inclui");
+    m_change = button("?Change", "&Altera");
+    m_delete = button("?Delete", "&Exclui");
+    buttons->addStretch();
+    m_close = button("?Close", "&Fecha");
+    m_help = button("?Help", "Aj&uda");
+    layout->addLayout(buttons);
+    setRequest(m_request);
+    m_insert->setVisible(m_declaration.insertButton);
+    m_change->setVisible(m_declaration.changeButton);
+    m_delete->setVisible(m_declaration.deleteButton);
+
+    m_host.on(m_insert, &QPushButton::clicked, [this]() { return press(1); });
+    m_host.on(m_change, &QPushButton::clicked, [this]() { return press(2); });
+    m_host.on(m_delete, &QPushButton::clicked, [this]() { return press(3); });
+    m_host.on(m_select, &QPushButton::clicked, [this]() { return select(); });
+    m_host.on(m_close, &QPushButton::clicked, [this]() { return closeBrowse(); });
+    m_host.on(m_help, &QPushButton::clicked, [this]() {
+        BrowseServices::instance().help(QStringLiteral("?Help"), m_declaration.procedure);
+    });
+
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
+        if (m_started && !m_synchronising)
+            m_host.run([this, tab]() { selectTab(tab); });
+    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_synchronising && current.isValid())
+                    m_host.run([this, row = current.row()]() { rowClicked(row); });
+            });
+    connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex &) {
+        if (m_model->rowCount() > 0)
+            m_host.run([this]() { return press(2); });
+    });
+    connect(m_thumb, &QScrollBar::sliderReleased, this, [this]() {
+        m_host.run([this]() {
+            m_model->dragThumb(m_thumb->sliderPosition());
+            synchronise();
+        });
+    });
+    connect(m_thumb, &QScrollBar::actionTriggered, this, [this](int action) {
+        if (m_synchronising || action == QAbstractSlider::SliderMove)
+            return;
+        const int key = action == QAbstractSlider::SliderSingleStepAdd   ? Qt::Key_Down
+                        : action == QAbstractSlider::SliderSingleStepSub ? Qt::Key_Up
+                        : action == QAbstractSlider::SliderPageStepAdd   ? Qt::Key_PageDown
+                        : action == QAbstractSlider::SliderPageStepSub   ? Qt::Key_PageUp
+                        : action == QAbstractSlider::SliderToMinimum     ? Qt::Key_Home
+                        : action == QAbstractSlider::SliderToMaximum     ? Qt::Key_End
+                                                                         : 0;
+        if (key)
+            m_host.run([this, key]() { scroll(key); });
+    });
+
+    // Keys that work wherever the focus is in the window.
+    const std::pair<int, int> moves[] = {{Qt::Key_Down, 0},     {Qt::Key_Up, 0},
+                                         {Qt::Key_PageDown, 0}, {Qt::Key_PageUp, 0},
+                                         {Qt::Key_Home, 0},     {Qt::Key_End, 0}};
+    for (const auto &[key, unused] : moves) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, key = key]() { m_host.run([this, key]() { scroll(key); }); });
+    }
+    const std::pair<int, int> presses[] = {{Qt::Key_F2, 1}, {Qt::Key_F4, 2}, {Qt::Key_F6, 3}};
+    for (const auto &[key, request] : presses) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, request = request]() {
+            QPushButton *b = request == 1 ? m_insert : request == 2 ? m_change : m_delete;
+            if (b->isVisible() && b->isEnabled())
+                m_host.run([this, request]() { return press(request); });
+        });
+    }
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("?BrowsePopup"));
+}
+
+void BrowsePanel::setRequest(int request)
+{
+    m_request = request;
+    m_select->setVisible(m_declaration.selectButton && request == 4);
+    m_select->setDefault(request == 4);
+}
+
+void BrowsePanel::start()
+{
+    rt::ContextScope scope(m_host.context());
+    // The list format the user left, unless the design has changed since.
+    const QString key = formatKey();
+    const QString stored = rt::getIni(iniSection, key, QString(), iniFile);
+    const QString designed = designedFormat();
+    if (!stored.isEmpty() &&
+        rt::getIni(iniSection, key + QStringLiteral("_Default"), QString(), iniFile) == designed)
+        applyFormat(stored);
+    else
+        rt::putIni(iniSection, key + QStringLiteral("_Default"), designed, iniFile);
+    const int storedTab = rt::getIni(iniSection,
+                                     QStringLiteral("ktSelectedTab%1_%2_CurrentTab")
+                                         .arg(m_declaration.iniNumber)
+                                         .arg(m_declaration.procedure),
+                                     QStringLiteral("1"), iniFile)
+                              .toInt();
+    const int tab =
+        storedTab >= 1 && storedTab <= int(m_declaration.tabs.size()) ? storedTab - 1 : 0;
+    m_started = true;
+    m_synchronising = true;
+    m_tabs->setCurrentIndex(tab);
+    m_synchronising = false;
+    selectTab(tab);
+    m_list->setFocus();
+}
+
+QString BrowsePanel::formatKey() const
+{
+    return QStringLiteral("ktBrowseFormat%1_%2_%3")
+        .arg(m_declaration.iniNumber)
+        .arg(m_declaration.procedure, m_declaration.listName);
+}
+
+QString BrowsePanel::designedFormat() const
+{
+    QStringList parts;
+    for (size_t i = 0; i < m_declaration.columns.size(); ++i)
+        parts << QStringLiteral("%1:%2").arg(i).arg(m_declaration.columns[i].width);
+    return parts.join(u',');
+}
+
+QString BrowsePanel::currentFormat() const
+{
+    QStringList parts;
+    const QHeaderView *header = m_list->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        parts << QStringLiteral("%1:%2").arg(logical).arg(header->sectionSize(logical));
+    }
+    return parts.join(u',');
+}
+
+void BrowsePanel::applyFormat(const QString &format)
+{
+    QHeaderView *header = m_list->horizontalHeader();
+    const QStringList parts = format.split(u',', Qt::SkipEmptyParts);
+    for (int visual = 0; visual < parts.size(); ++visual) {
+        bool okLogical = false, okWidth = false;
+        const int logical = parts[visual].section(u':', 0, 0).toInt(&okLogical);
+        const int width = parts[visual].section(u':', 1, 1).toInt(&okWidth);
+        if (!okLogical || !okWidth || logical < 0 || logical >= header->count())
+            continue;
+        header->moveSection(header->visualIndex(logical), visual);
+        header->resizeSection(logical, std::max(width, 8));
+    }
+}
+
+void BrowsePanel::saveSettings()
+{
+    if (m_settingsSaved || !m_started)
+        return;
+    m_settingsSaved = true;
+    rt::putIni(iniSection,
+               QStringLiteral("ktSelectedTab%1_%2_CurrentTab")
+                   .arg(m_declaration.iniNumber)
+                   .arg(m_declaration.procedure),
+               QString::number(m_tabs->currentIndex() + 1), iniFile);
+    rt::putIni(iniSection, formatKey(), currentFormat(), iniFile);
+}
+
+void BrowsePanel::selectTab(int tab)
+{
+    m_locatorText.clear();
+    m_locator->clear();
+    m_model->setTab(tab);
+    synchronise();
+}
+
+void BrowsePanel::synchronise()
+{
+    m_synchronising = true;
+    const int row = m_model->highlighted();
+    if (row >= 0) {
+        m_list->setCurrentIndex(m_model->index(row, 0));
+        m_list->selectRow(row);
+    } else {
+        m_list->clearSelection();
+    }
+    m_thumb->setValue(m_model->thumb());
+    m_synchronising = false;
+    refreshButtons();
+    refreshToolbar();
+    if (m_declaration.onNewSelection)
+        m_declaration.onNewSelection(*this);
+}
+
+void BrowsePanel::refreshButtons()
+{
+    const bool rows = m_model->rowCount() > 0;
+    auto allowed = [this](unsigned right) { return right == 0 || (m_rights & right); };
+    m_insert->setEnabled(allowed(m_declaration.insertRight));
+    m_change->setEnabled(rows && allowed(m_declaration.changeRight));
+    m_delete->setEnabled(rows && allowed(m_declaration.deleteRight));
+    m_select->setEnabled(rows);
+}
+
+void BrowsePanel::refreshToolbar()
+{
+    if (Window::topOf(m_host.context()) != &m_host)
+        return;
+    auto &t = RecordToolbar::instance();
+    t.setEnabled(2000, m_insert->isVisible() && m_insert->isEnabled());
+    t.setEnabled(2001, m_change->isVisible() && m_change->isEnabled());
+    t.setEnabled(2002, m_delete->isVisible() && m_delete->isEnabled());
+    t.setEnabled(2003, m_select->isVisible() && m_select->isEnabled());
+    t.set(2004, true, QStringLiteral("Ir para a última página"));
+    t.set(2005, true, QStringLiteral("Ir para a primeira página"));
+    t.set(2006, true, QStringLiteral("Ir para a próxima página"));
+    t.set(2007, true, QStringLiteral("Ir para a página anterior"));
+    t.set(2008, true, QStringLiteral("Ir para o próximo registro"));
+    t.set(2009, true, QStringLiteral("Ir para o registro anterior"));
+    t.setEnabled(2010, true);
+    t.setEnabled(2011, false);
+    t.setEnabled(2012, true);
+}
+
+void BrowsePanel::scroll(int key)
+{
+    if (m_busy)
+        return;
+    rt::ContextScope scope(m_host.context()); // the view reads this context's buffers
+    switch (key) {
+    case Qt::Key_Down:
+        m_model->rowDown();
+        break;
+    case Qt::Key_Up:
+        m_model->rowUp();
+        break;
+    case Qt::Key_PageDown:
+        m_model->pageDown();
+        break;
+    case Qt::Key_PageUp:
+        m_model->pageUp();
+        break;
+    case Qt::Key_Home:
+        m_model->top();
+        break;
+    case Qt::Key_End:
+        m_model->bottom();
+        break;
+    default:
+        return;
+    }
+    synchronise();
+}
+
+void BrowsePanel::rowClicked(int row)
+{
+    m_model->setHighlighted(row);
+    synchronise();
+}
+
+void BrowsePanel::locatorKey(const QString &text, bool backspace)
+{
+    const BrowseTab &tab = m_declaration.tabs[size_t(m_model->tab())];
+    if (tab.locator == LocatorKind::None || m_model->locatorField() < 0)
+        return;
+    if (tab.locator == LocatorKind::Step) {
+        if (backspace || text.isEmpty())
+            return;
+        m_locatorText = text.left(1);
+    } else if (backspace) {
+        m_locatorText.chop(1);
+    } else {
+        m_locatorText += text;
+    }
+    m_locator->setText(m_locatorText);
+    using files::expr::Value;
+    Value value;
+    if (m_model->locatorIsText()) {
+        value = Value::string(m_locatorText);
+    } else {
+        const auto number = rt::Decimal::parse(m_locatorText.trimmed());
+        if (!number)
+            return; // a letter in a numeric order locates nothing
+        value = Value::number(*number);
+    }
+    if (m_locatorText.isEmpty())
+        m_model->top();
+    else
+        m_model->locate(value);
+    synchronise();
+}
+
+bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool rows = m_model->rowCount() > 0;
+        switch (key->key()) {
+        case Qt::Key_Insert:
+            if (m_insert->isVisible() && m_insert->isEnabled())
+                m_host.run([this]() { return press(1); });
+            return true;
+        case Qt::Key_Delete:
+            if (rows && m_delete->isVisible() && m_delete->isEnabled())
+                m_host.run([this]() { return press(3); });
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (key->modifiers() & Qt::ControlModifier) {
+                if (rows && m_change->isEnabled())
+                    m_host.run([this]() { return press(2); });
+                return true;
+            }
+            if (m_request == 4 && rows)
+                m_host.run([this]() { return select(); });
+            return true;
+        case Qt::Key_Menu:
+            showPopup(m_list->viewport()->mapToGlobal(QPoint(10, 10)));
+            return true;
+        case Qt::Key_Backspace:
+            m_host.run([this]() { locatorKey(QString(), true); });
+            return true;
+        default:
+            break;
+        }
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_host.run([this, text]() { locatorKey(text, false); });
+            return true;
+        }
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu) {
+        showPopup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    if (watched == m_list && event->type() == QEvent::Resize && m_started) {
+        const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
+        const int rows = std::max(1, (m_list->viewport()->height()) / std::max(rowHeight, 1));
+        if (rows != m_model->pageRows() && !m_busy) {
+            m_host.run([this, rows]() {
+                m_model->setPageRows(rows);
+                m_model->rebuild();
+                synchronise();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString BrowsePanel::popupText() const
+{
+    const bool rows = m_model->rowCount() > 0;
+    const QString change = rows && m_change->isEnabled() ? QString() : QStringLiteral("~");
+    const QString remove = rows && m_delete->isEnabled() ? QString() : QStringLiteral("~");
+    const QString insert = m_insert->isEnabled() ? QString() : QStringLiteral("~");
+    return insert + QStringLiteral("F2 Inclui|") + change + QStringLiteral("F4 Altera|") + remove +
+           QStringLiteral("F6 Exclui|-|&Clique Aqui");
+}
+
+void BrowsePanel::showPopup(const QPoint &where)
+{
+    m_popup->clear();
+    const QStringList items = popupText().split(u'|');
+    int number = 0;
+    for (const QString &item : items) {
+        if (item == u'-') {
+            m_popup->addSeparator();
+            continue;
+        }
+        ++number;
+        const bool disabled = item.startsWith(u'~');
+        QAction *action = m_popup->addAction(disabled ? item.mid(1) : item);
+        action->setEnabled(!disabled);
+        const int choice = number;
+        connect(action, &QAction::triggered, this, [this, choice]() {
+            if (choice <= 3)
+                m_host.run([this, choice]() { return press(choice); });
+            else
+                BrowseServices::instance().help(u'?' + m_declaration.listName,
+                                                m_declaration.procedure);
+        });
+    }
+    m_popup->popup(where);
+}
+
+QCoro::Task<> BrowsePanel::press(int request)
+{
+    if (m_busy)
+        co_return;
+    QPushButton *b = request == 1 ? m_insert : request == 2 ? m_change : m_delete;
+    if (!b->isVisible() || !b->isEnabled() || !m_declaration.form)
+        co_return;
+    co_await updateCall(request);
+}
+
+QCoro::Task<> BrowsePanel::updateCall(int request)
+{
+    files::DataFile &file = *m_declaration.file;
+    rt::Context &ctx = m_host.context();
+    m_busy = true;
+    if (request != 1 && !m_model->regetHighlighted()) {
+        m_busy = false;
+        co_await readError(35, file.label());
+        co_return;
+    }
+    m_model->closeView();
+    if (request == 1) {
+        file.getPosition(0);
+        file.record().clear();
+    }
+    int answer = 2;
+    for (;;) {
+        ctx.solicitacaoVCR = 0;
+        answer = co_await call(request, m_declaration.form);
+        int vcr = ctx.solicitacaoVCR;
+        if (vcr == 0 || m_host.isClosed())
+            break;
+        if (vcr == 2000) {
+            if (request == 2)
+                request = 1;
+            vcr = 2008;
+        }
+        if (vcr == 2008 && request == 1) {
+            file.getPosition(0);
+            file.record().clear();
+            continue;
+        }
+        const int key = vcr == 2008   ? Qt::Key_Down
+                        : vcr == 2009 ? Qt::Key_Up
+                        : vcr == 2004 ? Qt::Key_End
+                        : vcr == 2005 ? Qt::Key_Home
+                        : vcr == 2006 ? Qt::Key_PageDown
+                        : vcr == 2007 ? Qt::Key_PageUp
+                                      : 0;
+        if (key) {
+            // A record the form just wrote shows as written when the page moves.
+            m_model->openView();
+            m_model->rebuild();
+            m_busy = false;
+            scroll(key);
+            m_busy = true;
+            const bool read = m_model->regetHighlighted();
+            m_model->closeView();
+            if (!read)
+                break;
+        }
+    }
+    ctx.solicitacaoVCR = 0;
+    m_busy = false;
+    if (m_host.isClosed())
+        co_return;
+    m_model->openView();
+    if ((request == 1 || request == 2) && answer == 1) {
+        m_model->rebuild(file.pointer());
+    } else {
+        if (request == 3 && answer == 1)
+            m_model->removeHighlighted();
+        m_model->rebuild();
+    }
+    synchronise();
+    m_list->setFocus();
+}
+
+QCoro::Task<> BrowsePanel::select()
+{
+    if (m_busy || m_request != 4 || m_model->rowCount() == 0)
+        co_return;
+    if (!m_model->regetHighlighted()) {
+        co_await readError(35, m_declaration.file->label());
+        co_return;
+    }
+    m_response = 1;
+    m_host.close();
+}
+
+QCoro::Task<> BrowsePanel::closeBrowse()
+{
+    if (m_busy)
+        co_return;
+    m_model->regetHighlighted();
+    m_response = m_request == 4 ? 2 : 1;
+    m_host.close();
+}
+
+QCoro::Task<> BrowsePanel::toolbar(int button)
+{
+    switch (button) {
+    case 2000:
+        co_await press(1);
+        break;
+    case 2001:
+        co_await press(2);
+        break;
+    case 2002:
+        co_await press(3);
+        break;
+    case 2003:
+        if (m_select->isVisible())
+            co_await select();
+        break;
+    case 2004:
+        scroll(Qt::Key_End);
+        break;
+    case 2005:
+        scroll(Qt::Key_Home);
+        break;
+    case 2006:
+        scroll(Qt::Key_PageDown);
+        break;
+    case 2007:
+        scroll(Qt::Key_PageUp);
+        break;
+    case 2008:
+        scroll(Qt::Key_Down);
+        break;
+    case 2009:
+        scroll(Qt::Key_Up);
+        break;
+    case 2010:
+        m_list->setFocus();
+        break;
+    case 2012:
+        BrowseServices::instance().help(QStringLiteral("?Help"), m_declaration.procedure);
+        break;
+    default:
+        break;
+    }
+    refreshToolbar();
+}
+
+QCoro::Task<> BrowsePanel::readError(int code, QString text)
+{
+    co_await BrowseServices::instance().warning(35, m_declaration.file->label(), text);
+    m_host.close();
+}
+
+QCoro::Task<> BrowsePanel::viewError(int code, QString text)
+{
+    co_await BrowseServices::instance().warning(36, text, QString());
+}
+
+QCoro::Task<> BrowsePanel::procedure(const BrowseDeclaration &declaration)
+{
+    ProcedureScope scope(declaration.procedure);
+    files::expr::BindScope names;
+    auto &services = BrowseServices::instance();
+    const bool taken = co_await services.take(*declaration.file);
+    if (!taken)
+        co_return;
+    {
+        PanelWindow window;
+        window.setObjectName(declaration.procedure);
+        BrowsePanel panel(declaration, scope.request(), window);
+        (new QVBoxLayout(&window))->addWidget(&panel);
+        QObject::connect(&window, &Window::posted, &window, [&window, &panel](int event) {
+            if (event >= RecordToolbar::first && event <= RecordToolbar::last)
+                window.run([&panel, event]() { return panel.toolbar(event); });
+        });
+        openAsChild(window);
+        scope.enqueue();
+        panel.start();
+        co_await window.closed();
+        panel.saveSettings();
+        scope.response = panel.response();
+    }
+    services.release(*declaration.file);
+}
+
+} // namespace win

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/win/Window.h"
+#include "platform/win/browse/BrowseDeclaration.h"
+#include "platform/win/browse/BrowseModel.h"
+
+#include <QCoro/QCoroTask>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QTabBar;
+class QTableView;
+
+namespace win {
+
+// A browse: a page-loaded list of one file in the order of the selected tab, with
+// locators, a 0-100 scroll bar, Insert/Change/Delete calling the file's form on this
+// context, and Select when called to select (request 4).
+class BrowsePanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    BrowsePanel(const BrowseDeclaration &declaration, int request, Window &host);
+    ~BrowsePanel() override;
+
+    // The browse procedure without the program's shell: takes the request and the
+    // file, runs a window and leaves the answer in GLO:Resposta (and a chosen record
+    // in the file's buffer).
+    static QCoro::Task<> procedure(const BrowseDeclaration &declaration);
+
+    const BrowseDeclaration &declaration() const { return m_declaration; }
+    BrowseModel &model() { return *m_model; }
+    QTableView *list() const { return m_list; }
+    QScrollBar *thumb() const { return m_thumb; }
+    int request() const { return m_request; }
+    // The request, once the procedure has taken it (Select shows for 4 only).
+    void setRequest(int request);
+    int response() const { return m_response; }
+
+    // Restores the list format and tab, then fills the first page.
+    void start();
+    // The popup's items: "~" before those disabled.
+    QString popupText() const;
+    QMenu *popup() const { return m_popup; }
+    const QString &locatorText() const { return m_locatorText; }
+
+    // The update call of Insert (1), Change (2) and Delete (3).
+    QCoro::Task<> updateCall(int request);
+
+    // Keys that move the list: Qt::Key_Down, _Up, _PageDown, _PageUp, _Home, _End.
+    void scroll(int key);
+
+    // A record button of the frame's toolbar (2000-2012), posted to the window.
+    QCoro::Task<> toolbar(int button);
+    void refreshToolbar();
+    // Closing: the selected tab and the list's format are stored.
+    void saveSettings();
+
+    QString formatKey() const;
+    QString designedFormat() const;
+    QString currentFormat() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void selectTab(int tab);
+    void synchronise();
+    void refreshButtons();
+    void applyFormat(const QString &format);
+    void locatorKey(const QString &text, bool backspace);
+    void showPopup(const QPoint &where);
+    void rowClicked(int row);
+    QCoro::Task<> press(int request);
+    QCoro::Task<> select();
+    QCoro::Task<> closeBrowse();
+    QCoro::Task<> readError(int code, QString text);
+    QCoro::Task<> viewError(int code, QString text);
+
+    const BrowseDeclaration &m_declaration;
+    Window &m_host;
+    int m_request;
+    int m_response = 2;
+    unsigned m_rights = ~0u;
+    BrowseModel *m_model;
+    QTabBar *m_tabs = nullptr;
+    QTableView *m_list = nullptr;
+    QScrollBar *m_thumb = nullptr;
+    QLabel *m_locator = nullptr;
+    QPushButton *m_insert = nullptr, *m_change = nullptr, *m_delete = nullptr;
+    QPushButton *m_select = nullptr, *m_close = nullptr, *m_help = nullptr;
+    QMenu *m_popup = nullptr;
+    QString m_locatorText;
+    bool m_synchronising = false;
+    bool m_busy = false;
+    bool m_settingsSaved = false;
+    bool m_started = false;
+};
+
+} // namespace win

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/files/expr/Value.h"
+#include "platform/win/Procedure.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace files {
+class DataFile;
+}
+
+namespace win {
+
+class FormPanel;
+
+// A lookup from a form field into another file: the accepted value is read in that
+// file by key; when it is not there (or the "..." button is pressed) the lookup
+// browse is called to select, and its choice fills the declared fields.
+struct FormLookup
+{
+    files::DataFile *file = nullptr;
+    std::function<bool()> find; // GET by its key: `[] { return REP.get(REP.rec().CHAVE_01); }`
+    int keyField = -1;          // the lookup file's field that takes the entry's value
+    Procedure browse;           // called with request 4 on the form's context
+    std::vector<std::pair<int, int>> copy; // {lookup file field, form file field}
+    std::function<void()> copied;          // after the copy: locals that show the choice
+    bool blankAllowed = true;              // a blank entry looks nothing up
+    QString button;                        // object name of the "..." button; empty: none
+};
+
+enum class ControlKind
+{
+    Entry,
+    DropList,
+};
+
+// A control of a form, bound to a field of the form's file, or to a global or local
+// through get/set.
+struct FormField
+{
+    QString name;   // object name: "?FAB:NOMEFABRICANTE"
+    QString prompt; // "&Nome:"
+    int tab = 0;
+    int field = -1;
+    std::function<files::expr::Value()> get;
+    std::function<void(const files::expr::Value &)> set;
+    ControlKind kind = ControlKind::Entry;
+    QString picture; // "@s40", "@P#####-###P", "@n-14.`2"
+    QString tip;
+    bool required = false;
+    bool upper = false;
+    bool readOnly = false;
+    QStringList dropList; // values of a drop list
+    bool history = true;  // takes the history key
+    std::optional<FormLookup> lookup;
+    // Own check after the value was taken: false refuses it (after telling why).
+    std::function<QCoro::Task<bool>()> rule;
+};
+
+enum class CloseCheck
+{
+    None,
+    AskSave,    // warning 33: Yes stores, No leaves, Cancel stays
+    AskAbandon, // warning 23: Yes leaves, No stays
+};
+
+// A form procedure as data.
+struct FormDeclaration
+{
+    QString procedure; // "CadastraFabricantes"
+    files::DataFile *file = nullptr;
+    std::vector<files::DataFile *> files; // more files the form uses (lookups)
+    int iniNumber = 0;
+    std::map<int, QString> titles; // by request: 1 insert, 2 change, 6 view
+    QStringList tabs;              // texts of the sheet's tabs
+    std::vector<FormField> fields;
+    std::function<void()> prime; // initial values of an insert
+    CloseCheck closeCheck = CloseCheck::None;
+    // Descriptions of the unique keys for warning 24, by key number.
+    std::map<int, QString> keyDescriptions;
+    // Replaces the standard write (a posting): 0 written, 1 failed (warned), 2 the
+    // other station's version is shown.
+    std::function<QCoro::Task<int>()> write;
+    // The form's own checks after every control was accepted: false refuses.
+    std::function<QCoro::Task<bool>(FormPanel &)> validate;
+    std::function<void(FormPanel &)> onOpen; // search mode and other additions
+};
+
+} // namespace win

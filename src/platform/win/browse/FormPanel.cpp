@@ -1,0 +1,732 @@
+#include "platform/win/browse/FormPanel.h"
+
+#include "platform/files/DataFile.h"
+#include "platform/files/FileErrors.h"
+#include "platform/win/Frame.h"
+#include "platform/win/Message.h"
+#include "platform/win/ProcedureScope.h"
+#include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/FieldAccess.h"
+#include "platform/win/browse/HistoryRecords.h"
+#include "platform/win/browse/PanelWindow.h"
+#include "platform/win/browse/RecordToolbar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace win {
+
+using files::expr::Value;
+
+namespace {
+
+QString trimmedRight(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return text.left(end);
+}
+
+bool isBlank(const Value &value)
+{
+    return value.isString() ? value.toText().trimmed().isEmpty() : value.toNumber().isZero();
+}
+
+QString withoutAmpersand(QString text)
+{
+    text.remove(u'&');
+    if (text.endsWith(u':'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+} // namespace
+
+FormPanel::FormPanel(const FormDeclaration &declaration, int request, Window &host)
+    : QWidget(&host), m_declaration(declaration), m_host(host), m_request(request)
+{
+    build();
+    setTitle();
+}
+
+FormPanel::~FormPanel() = default;
+
+void FormPanel::build()
+{
+    auto *layout = new QVBoxLayout(this);
+    m_sheet = new QTabWidget(this);
+    m_sheet->setObjectName(QStringLiteral("?CurrentTab"));
+    m_sheet->tabBar()->setFocusPolicy(Qt::NoFocus); // the first control is the first entry
+    layout->addWidget(m_sheet);
+    const QStringList tabs =
+        m_declaration.tabs.isEmpty() ? QStringList{QStringLiteral("Geral")} : m_declaration.tabs;
+    std::vector<QFormLayout *> pages;
+    for (const QString &text : tabs) {
+        auto *page = new QWidget(m_sheet);
+        pages.push_back(new QFormLayout(page));
+        m_sheet->addTab(page, text);
+    }
+    for (size_t i = 0; i < m_declaration.fields.size(); ++i) {
+        const FormField &f = m_declaration.fields[i];
+        Control control;
+        control.picture = f.picture.isEmpty() ? rt::Picture() : rt::Picture::parse(f.picture);
+        QFormLayout *page = pages[size_t(std::clamp(f.tab, 0, int(pages.size()) - 1))];
+        QWidget *holder = page->parentWidget();
+        if (f.kind == ControlKind::DropList) {
+            auto *box = new QComboBox(holder);
+            if (!f.required)
+                box->addItem(QString());
+            box->addItems(f.dropList);
+            control.widget = box;
+            connect(box, &QComboBox::activated, this,
+                    [this, i](int) { m_host.run([this, i]() { return edited(int(i)); }); });
+        } else {
+            auto *edit = new QLineEdit(holder);
+            edit->setReadOnly(f.readOnly);
+            if (control.picture.width() > 0)
+                edit->setMaxLength(std::max(control.picture.width(), 1) + 8);
+            control.widget = edit;
+            connect(edit, &QLineEdit::editingFinished, this,
+                    [this, i]() { m_host.run([this, i]() { return edited(int(i)); }); });
+        }
+        control.widget->setObjectName(f.name);
+        control.widget->setToolTip(f.tip);
+        auto *label = new QLabel(f.prompt, holder);
+        label->setBuddy(control.widget);
+        if (f.lookup && !f.lookup->button.isEmpty()) {
+            auto *row = new QWidget(holder);
+            auto *rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(0, 0, 0, 0);
+            control.widget->setParent(row);
+            rowLayout->addWidget(control.widget, 1);
+            auto *button = new QPushButton(QStringLiteral("..."), row);
+            button->setObjectName(f.lookup->button);
+            button->setFixedWidth(28);
+            button->setAutoDefault(false);
+            rowLayout->addWidget(button);
+            m_host.on(button, &QPushButton::clicked, [this, i]() { return lookupButton(int(i)); });
+            page->addRow(label, row);
+        } else {
+            page->addRow(label, control.widget);
+        }
+        m_controls.push_back(std::move(control));
+    }
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("?FormMessage"));
+    m_message->setStyleSheet(QStringLiteral("color: #b00000"));
+    layout->addWidget(m_message);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("?OK"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("&Cancela"), this);
+    cancel->setObjectName(QStringLiteral("?Cancel"));
+    auto *help = new QPushButton(QStringLiteral("Aj&uda"), this);
+    help->setObjectName(QStringLiteral("?Help"));
+    for (auto *b : {ok, cancel, help}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    m_host.on(ok, &QPushButton::clicked, [this]() { return pressOk(); });
+    m_host.on(cancel, &QPushButton::clicked, [this]() {
+        m_response = 2;
+        m_host.context().solicitacaoVCR = 0;
+        m_host.close();
+    });
+    m_host.on(help, &QPushButton::clicked, [this]() {
+        BrowseServices::instance().help(QStringLiteral("?Help"), m_declaration.procedure);
+    });
+    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Apostrophe),
+                                     QKeySequence(Qt::CTRL | Qt::Key_QuoteLeft)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this]() { m_host.run([this]() { history(); }); });
+    }
+    connect(m_sheet, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0)
+            setUpToolbar();
+    });
+}
+
+void FormPanel::setRequest(int request)
+{
+    m_request = request;
+    setTitle();
+}
+
+void FormPanel::setTitle()
+{
+    const auto it = m_declaration.titles.find(m_request);
+    m_host.setWindowTitle(it != m_declaration.titles.end() ? it->second : m_declaration.procedure);
+}
+
+void FormPanel::setUpToolbar()
+{
+    auto &toolbar = RecordToolbar::instance();
+    for (int b = RecordToolbar::first; b <= RecordToolbar::last; ++b)
+        toolbar.setEnabled(b, false);
+    toolbar.setEnabled(2011, m_request != 6);
+    if (m_request == 1) {
+        toolbar.set(2000, true, QStringLiteral("Grava registro e inclui outro"));
+        toolbar.set(2008, true, QStringLiteral("Grava registro e inclui outro"));
+    } else if (m_request == 2) {
+        toolbar.set(2000, true, QStringLiteral("Grava este registro e inclui um novo"));
+        toolbar.set(2004, true, QStringLiteral("Grava alterações e vai para o último registro"));
+        toolbar.set(2005, true, QStringLiteral("Grava alterações e vai para o primeiro registro"));
+        toolbar.set(2006, true, QStringLiteral("Grava alterações e avança uma página"));
+        toolbar.set(2007, true, QStringLiteral("Grava alerações e recua uma página"));
+        toolbar.set(2008, true, QStringLiteral("Grava alterações e vai para o próximo registro"));
+        toolbar.set(2009, true, QStringLiteral("Grava alterações e vai para o registro anterior"));
+    }
+}
+
+QWidget *FormPanel::control(const QString &name) const
+{
+    for (const Control &c : m_controls)
+        if (c.widget->objectName() == name)
+            return c.widget;
+    return findChild<QWidget *>(name);
+}
+
+Value FormPanel::valueOf(int field) const
+{
+    const FormField &f = m_declaration.fields[size_t(field)];
+    if (f.field >= 0)
+        return FieldAccess::read(m_declaration.file->record(), f.field);
+    return f.get ? f.get() : Value();
+}
+
+void FormPanel::setValue(int field, const Value &value)
+{
+    const FormField &f = m_declaration.fields[size_t(field)];
+    if (f.field >= 0)
+        FieldAccess::write(m_declaration.file->record(), f.field, value);
+    else if (f.set)
+        f.set(value);
+}
+
+QString FormPanel::displayOf(int field) const
+{
+    const Value value = valueOf(field);
+    const rt::Picture &picture = m_controls[size_t(field)].picture;
+    if (!picture.isValid())
+        return value.isNumber() ? Value::textFromNumber(value.toNumber())
+                                : trimmedRight(value.toText());
+    if (picture.kind() == rt::Picture::Kind::String)
+        return trimmedRight(picture.format(value.toText()));
+    const QString text =
+        value.isNumber() ? picture.format(value.toNumber()) : picture.format(value.toText());
+    return picture.kind() == rt::Picture::Kind::Number ? text.trimmed() : text;
+}
+
+QString FormPanel::textOf(int field) const
+{
+    QWidget *w = m_controls[size_t(field)].widget;
+    if (auto *box = qobject_cast<QComboBox *>(w))
+        return box->currentText();
+    return static_cast<QLineEdit *>(w)->text();
+}
+
+void FormPanel::show(int field)
+{
+    Control &c = m_controls[size_t(field)];
+    c.shown = displayOf(field);
+    if (auto *box = qobject_cast<QComboBox *>(c.widget)) {
+        int index = box->findText(c.shown.trimmed());
+        box->setCurrentIndex(index >= 0 ? index : 0);
+        c.shown = box->currentText();
+    } else {
+        static_cast<QLineEdit *>(c.widget)->setText(c.shown);
+    }
+}
+
+void FormPanel::redisplay()
+{
+    rt::ContextScope scope(m_host.context()); // a refresh may come from outside a handler
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        show(int(i));
+}
+
+void FormPanel::refreshUnfocused()
+{
+    rt::ContextScope scope(m_host.context());
+    const int focused = focusedField();
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (int(i) != focused)
+            show(int(i));
+}
+
+void FormPanel::focusField(int field)
+{
+    QWidget *w = m_controls[size_t(field)].widget;
+    const int tab = std::clamp(m_declaration.fields[size_t(field)].tab, 0, m_sheet->count() - 1);
+    m_sheet->setCurrentIndex(tab);
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->selectAll();
+}
+
+void FormPanel::focusFirst()
+{
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (!m_declaration.fields[i].readOnly) {
+            focusField(int(i));
+            return;
+        }
+}
+
+int FormPanel::focusedField() const
+{
+    QWidget *focus = m_host.focusWidget(); // the window's, active or not
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (focus && (focus == m_controls[i].widget || m_controls[i].widget->isAncestorOf(focus)))
+            return int(i);
+    return -1;
+}
+
+void FormPanel::takeCopy()
+{
+    const files::RecordBase &record = m_declaration.file->record();
+    m_copy = record.image();
+    m_copyMemos.clear();
+    for (size_t i = 0; i < record.layout().memos.size(); ++i)
+        m_copyMemos.push_back(record.memo(int(i)));
+}
+
+bool FormPanel::changed() const
+{
+    const files::RecordBase &record = m_declaration.file->record();
+    if (record.image() != m_copy)
+        return true;
+    for (size_t i = 0; i < m_copyMemos.size(); ++i)
+        if (record.memo(int(i)) != m_copyMemos[i])
+            return true;
+    return false;
+}
+
+bool FormPanel::refuse(int field, const QString &text)
+{
+    QApplication::beep();
+    m_message->setText(text);
+    focusField(field);
+    return false;
+}
+
+QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
+{
+    const FormField &f = m_declaration.fields[size_t(field)];
+    Control &c = m_controls[size_t(field)];
+    if (f.readOnly)
+        co_return true;
+    const QString prompt = withoutAmpersand(f.prompt);
+    QString text = textOf(field);
+    if (f.upper)
+        text = text.toUpper();
+    const bool touched = text != c.shown;
+    Value value;
+    const rt::Picture &p = c.picture;
+    const bool textField = f.field >= 0 ? FieldAccess::isText(m_declaration.file->record(), f.field)
+                                        : (f.get && f.get().isString());
+    if (!touched) {
+        value = valueOf(field);
+    } else if (p.isValid() && p.kind() == rt::Picture::Kind::Number) {
+        const auto n = p.deformatNumber(text);
+        if (!n)
+            co_return refuse(field,
+                             QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
+        value = Value::number(*n);
+    } else if (p.isValid() &&
+               (p.kind() == rt::Picture::Kind::Date || p.kind() == rt::Picture::Kind::Time)) {
+        const auto n =
+            p.kind() == rt::Picture::Kind::Date ? p.deformatDate(text) : p.deformatTime(text);
+        if (!n)
+            co_return refuse(field,
+                             QStringLiteral("%1 inválida: %2")
+                                 .arg(p.kind() == rt::Picture::Kind::Date ? QStringLiteral("Data")
+                                                                          : QStringLiteral("Hora"),
+                                      text));
+        value = Value::number(rt::Decimal(*n));
+    } else if (p.isValid()) {
+        const auto t = p.deformatText(text);
+        if (!t)
+            co_return refuse(field,
+                             QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
+        // A pattern kept in a text field is kept as it shows.
+        value = Value::string(p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty()
+                                  ? p.format(*t)
+                                  : *t);
+    } else if (textField) {
+        value = Value::string(text);
+    } else {
+        const auto n =
+            rt::Decimal::parse(text.trimmed().isEmpty() ? QStringLiteral("0") : text.trimmed());
+        if (!n)
+            co_return refuse(field,
+                             QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
+        value = Value::number(*n);
+    }
+    if (f.kind == ControlKind::DropList && !value.toText().trimmed().isEmpty() &&
+        !f.dropList.contains(value.toText().trimmed()))
+        co_return refuse(field, QStringLiteral("Escolha um valor da lista em \"%1\".").arg(prompt));
+    if (f.field >= 0 && !FieldAccess::fits(m_declaration.file->record(), f.field, value))
+        co_return refuse(field,
+                         QStringLiteral("Valor grande demais em \"%1\": %2").arg(prompt, text));
+    if (touched)
+        setValue(field, value);
+    show(field);
+    if (f.required && isBlank(valueOf(field)))
+        co_return refuse(field, QStringLiteral("Preencha o campo obrigatório \"%1\".").arg(prompt));
+    if (f.lookup && (touched || all)) {
+        const bool found = co_await lookup(field, false);
+        if (!found)
+            co_return false;
+    }
+    if (f.rule) {
+        const bool ruled = co_await f.rule();
+        if (!ruled) {
+            focusField(field);
+            co_return false;
+        }
+    }
+    m_message->clear();
+    co_return true;
+}
+
+QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
+{
+    const FormField &f = m_declaration.fields[size_t(field)];
+    const FormLookup &l = *f.lookup;
+    files::RecordBase &record = l.file->record();
+    const Value value = valueOf(field);
+    if (!forced && isBlank(value) && l.blankAllowed)
+        co_return true;
+    bool found = false;
+    if (!forced) {
+        record.clear();
+        FieldAccess::write(record, l.keyField, value);
+        found = l.find && l.find();
+    }
+    if (!found) {
+        if (!forced) {
+            record.clear();
+            FieldAccess::write(record, l.keyField, value); // the lookup may start there
+        }
+        const int answer = co_await call(4, l.browse);
+        m_host.context().resposta = 2;
+        if (answer != 1) {
+            show(field);
+            focusField(field);
+            co_return false;
+        }
+    }
+    for (const auto &[from, to] : l.copy)
+        FieldAccess::write(m_declaration.file->record(), to, FieldAccess::read(record, from));
+    if (l.copied)
+        l.copied();
+    redisplay();
+    co_return true;
+}
+
+QCoro::Task<> FormPanel::edited(int field)
+{
+    if (m_accepting || m_host.isClosed() || m_host.isWaiting())
+        co_return;
+    const Control &c = m_controls[size_t(field)];
+    if (textOf(field) == c.shown)
+        co_return;
+    m_accepting = true;
+    co_await acceptField(field, false);
+    m_accepting = false;
+}
+
+QCoro::Task<> FormPanel::lookupButton(int field)
+{
+    if (m_accepting || m_request == 6)
+        co_return;
+    m_accepting = true;
+    co_await lookup(field, true);
+    m_accepting = false;
+}
+
+QCoro::Task<bool> FormPanel::acceptAll()
+{
+    m_accepting = true;
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        const bool ok = co_await acceptField(int(i), true);
+        if (!ok) {
+            m_accepting = false;
+            co_return false;
+        }
+    }
+    m_accepting = false;
+    if (m_declaration.validate) {
+        const bool ok = co_await m_declaration.validate(*this);
+        if (!ok)
+            co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<> FormPanel::pressOk()
+{
+    if (m_request == 6 || m_accepting)
+        co_return;
+    if (m_request == 1 || m_request == 2) {
+        const bool ok = co_await acceptAll();
+        if (!ok)
+            co_return;
+    }
+    co_await complete();
+}
+
+QCoro::Task<> FormPanel::navigate(int button)
+{
+    if (button == 2011) {
+        history();
+        co_return;
+    }
+    const bool handled = (m_request == 1 && (button == 2000 || button == 2008)) ||
+                         (m_request == 2 && (button == 2000 || (button >= 2004 && button <= 2009)));
+    if (!handled || m_accepting)
+        co_return;
+    m_host.context().solicitacaoVCR = button;
+    // The value still being typed is taken and every control checked, as OK does:
+    // a refusal keeps the form open there and drops the move.
+    const bool ok = co_await acceptAll();
+    if (!ok) {
+        m_host.context().solicitacaoVCR = 0;
+        co_return;
+    }
+    co_await complete();
+}
+
+QCoro::Task<> FormPanel::complete()
+{
+    files::DataFile &file = *m_declaration.file;
+    auto &services = BrowseServices::instance();
+    HistoryRecords::submit(m_declaration.procedure, file.record());
+    if (m_request == 1) {
+        int result = 0;
+        if (m_declaration.write) {
+            result = co_await m_declaration.write();
+        } else if (!file.add()) {
+            result = 1;
+            const int code = files::errorCode();
+            const int key = file.layout().keyIndex(files::errorKey());
+            const auto description = m_declaration.keyDescriptions.find(key);
+            if (code == files::DuplicateKey && description != m_declaration.keyDescriptions.end())
+                co_await services.warning(24, description->second, QString());
+            else
+                co_await services.warning(14, file.label(), QString());
+        }
+        if (result == 0) {
+            m_response = 1;
+            closeNow();
+            co_return;
+        }
+        redisplay();
+        focusFirst();
+        m_host.context().solicitacaoVCR = 0;
+        co_return;
+    }
+    if (m_request != 2) {
+        m_response = 1;
+        closeNow();
+        co_return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!changed()) {
+        QApplication::restoreOverrideCursor();
+        m_response = m_host.context().solicitacaoVCR != 0 ? 2 : 1;
+        closeNow();
+        co_return;
+    }
+    for (;;) {
+        int result = 0;
+        if (m_declaration.write)
+            result = co_await m_declaration.write();
+        else
+            result = co_await services.update(file);
+        if (result == 0) {
+            QApplication::restoreOverrideCursor();
+            m_response = 1;
+            closeNow();
+            co_return;
+        }
+        int answer = 64;
+        if (result == 1) {
+            answer = co_await services.warning(16, file.label(), QString());
+            if (answer == Button::Yes)
+                continue;
+            if (answer == Button::No) {
+                QApplication::restoreOverrideCursor();
+                m_response = 2;
+                closeNow();
+                co_return;
+            }
+        } else {
+            takeCopy(); // the other station's version is what the form shows now
+        }
+        break;
+    }
+    QApplication::restoreOverrideCursor();
+    redisplay();
+    focusFirst();
+    m_host.context().solicitacaoVCR = 0;
+}
+
+void FormPanel::history()
+{
+    if (m_request == 6)
+        return;
+    const int field = focusedField();
+    if (field < 0)
+        return;
+    const FormField &f = m_declaration.fields[size_t(field)];
+    if (!f.history || f.field < 0 || f.readOnly)
+        return;
+    files::RecordBase &record = m_declaration.file->record();
+    const auto image = HistoryRecords::image(m_declaration.procedure);
+    if (!image || image->isEmpty()) {
+        record.clearField(f.field);
+    } else {
+        const QByteArray now = record.image();
+        record.setImage(*image);
+        const Value value = FieldAccess::read(record, f.field);
+        record.setImage(now);
+        FieldAccess::write(record, f.field, value);
+    }
+    redisplay();
+}
+
+void FormPanel::closeNow()
+{
+    m_mayClose = true;
+    m_host.close();
+}
+
+QCoro::Task<bool> FormPanel::queryClose()
+{
+    if (m_mayClose || m_response == 1 || (m_request != 1 && m_request != 2) ||
+        m_declaration.closeCheck == CloseCheck::None || !changed())
+        co_return true;
+    auto &services = BrowseServices::instance();
+    if (m_declaration.closeCheck == CloseCheck::AskSave) {
+        const int answer = co_await services.warning(33, QString(), QString());
+        if (answer == Button::Yes) {
+            co_await pressOk(); // closes the form when the record was stored
+            co_return false;
+        }
+        if (answer == Button::No) {
+            m_mayClose = true;
+            co_return true;
+        }
+        focusFirst();
+        co_return false;
+    }
+    const int answer = co_await services.warning(23, QString(), QString());
+    if (answer == Button::Yes) {
+        m_mayClose = true;
+        co_return true;
+    }
+    focusFirst();
+    co_return false;
+}
+
+QCoro::Task<bool> FormPanel::prepare()
+{
+    auto &services = BrowseServices::instance();
+    files::DataFile &file = *m_declaration.file;
+    HistoryRecords::opened(m_declaration.procedure);
+    services.saveLinkKeys(file);
+    takeCopy();
+    if (m_request == 1 && m_declaration.prime) {
+        m_declaration.prime();
+        takeCopy();
+    }
+    if (m_request != 3) {
+        redisplay();
+        co_return true;
+    }
+    // A delete opens no window: confirmation, then the cascade, retried on request.
+    const int confirm = co_await services.warning(32, QString(), QString());
+    if (confirm == Button::Ok) {
+        for (;;) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const int result = co_await services.erase(file);
+            QApplication::restoreOverrideCursor();
+            if (result == 0) {
+                m_response = 1;
+                break;
+            }
+            const int again = co_await services.warning(18, file.label(), QString());
+            if (again != Button::Yes)
+                break;
+        }
+    }
+    co_return false;
+}
+
+void FormPanel::opened()
+{
+    if (m_declaration.onOpen)
+        m_declaration.onOpen(*this);
+    setUpToolbar();
+    focusFirst();
+}
+
+QCoro::Task<> FormPanel::procedure(const FormDeclaration &declaration)
+{
+    ProcedureScope scope(declaration.procedure);
+    auto &services = BrowseServices::instance();
+    std::vector<files::DataFile *> wanted{declaration.file};
+    wanted.insert(wanted.end(), declaration.files.begin(), declaration.files.end());
+    std::vector<files::DataFile *> taken;
+    for (files::DataFile *file : wanted) {
+        const bool ok = co_await services.take(*file);
+        if (!ok) {
+            for (files::DataFile *t : taken)
+                services.release(*t);
+            co_return;
+        }
+        taken.push_back(file);
+    }
+    {
+        PanelWindow window;
+        window.setObjectName(declaration.procedure);
+        FormPanel panel(declaration, scope.request(), window);
+        (new QVBoxLayout(&window))->addWidget(&panel);
+        window.queryClose = [&panel]() { return panel.queryClose(); };
+        QObject::connect(&window, &Window::posted, &window, [&window, &panel](int event) {
+            if (event >= RecordToolbar::first && event <= RecordToolbar::last)
+                window.run([&panel, event]() { return panel.navigate(event); });
+        });
+        const bool open = co_await panel.prepare();
+        if (open) {
+            openAsChild(window);
+            scope.enqueue();
+            panel.opened();
+            co_await window.closed();
+        }
+        scope.response = panel.response();
+    }
+    for (files::DataFile *t : taken)
+        services.release(*t);
+}
+
+} // namespace win

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/rt/Picture.h"
+#include "platform/win/Window.h"
+#include "platform/win/browse/FormDeclaration.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <vector>
+
+class QLabel;
+class QTabWidget;
+
+namespace win {
+
+// A form: the controls of one record, built from its declaration; OK and Cancel,
+// lookups, the history key, the record buttons of the frame's toolbar and the
+// write of the record.
+class FormPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    FormPanel(const FormDeclaration &declaration, int request, Window &host);
+    ~FormPanel() override;
+
+    // The form procedure without the program's shell: takes the request, runs the
+    // form on this context and leaves its answer in GLO:Resposta.
+    static QCoro::Task<> procedure(const FormDeclaration &declaration);
+
+    int request() const { return m_request; }
+    // The request, once the procedure has taken it (the title states it).
+    void setRequest(int request);
+    int response() const { return m_response; }
+    const FormDeclaration &declaration() const { return m_declaration; }
+    QWidget *control(const QString &name) const;
+    QTabWidget *sheet() const { return m_sheet; }
+
+    // Every control's accepted processing in turn; false at the first refusal, with
+    // the focus on that control.
+    QCoro::Task<bool> acceptAll();
+    void redisplay();
+    // The refresh of the window: every control but the one being typed into.
+    void refreshUnfocused();
+    void focusFirst();
+    // The copy taken at opening, against which a change is detected.
+    void takeCopy();
+    bool changed() const;
+
+    // The request steps before the window opens (link keys, copy, priming); a
+    // delete runs here, without a window. False: no window opens.
+    QCoro::Task<bool> prepare();
+    // A record button of the frame's toolbar (2000-2012), posted to the window.
+    QCoro::Task<> navigate(int button);
+    // A user's close: the close check; false keeps the form open.
+    QCoro::Task<bool> queryClose();
+    // After the window opened: toolbar states and the focus.
+    void opened();
+
+private:
+    struct Control
+    {
+        QWidget *widget = nullptr;
+        rt::Picture picture;
+        QString shown; // the text displayed last
+    };
+
+    void build();
+    void setTitle();
+    void setUpToolbar();
+    files::expr::Value valueOf(int field) const;
+    void setValue(int field, const files::expr::Value &value);
+    QString textOf(int field) const;
+    QString displayOf(int field) const;
+    void show(int field);
+    int focusedField() const;
+    void focusField(int field);
+    bool refuse(int field, const QString &text);
+
+    QCoro::Task<bool> acceptField(int field, bool all);
+    QCoro::Task<bool> lookup(int field, bool forced);
+    QCoro::Task<> edited(int field);
+    QCoro::Task<> lookupButton(int field);
+    QCoro::Task<> pressOk();
+    QCoro::Task<> complete();
+    void history();
+    void closeNow();
+
+    const FormDeclaration &m_declaration;
+    Window &m_host;
+    int m_request;
+    int m_response = 2;
+    std::vector<Control> m_controls;
+    QTabWidget *m_sheet = nullptr;
+    QLabel *m_message = nullptr;
+    QByteArray m_copy;
+    std::vector<QByteArray> m_copyMemos;
+    bool m_mayClose = false;
+    bool m_accepting = false;
+};
+
+} // namespace win

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+namespace win {
+
+// The states and tips of the frame's record buttons 2000 to 2012, as the active
+// browse or form sets them. The frame shows them; a click comes back to the active
+// window as a posted event of the same number (Frame::forward).
+class RecordToolbar : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int first = 2000;
+    static constexpr int last = 2012;
+
+    static RecordToolbar &instance();
+
+    void set(int button, bool enabled, const QString &tip = {});
+    void setEnabled(int button, bool enabled);
+    bool isEnabled(int button) const;
+    QString tip(int button) const;
+
+signals:
+    void changed(int button);
+
+private:
+    struct State
+    {
+        bool enabled = false;
+        QString tip;
+    };
+    std::array<State, last - first + 1> m_states;
+};
+
+} // namespace win

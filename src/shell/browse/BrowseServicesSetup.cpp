@@ -1,0 +1,25 @@
+#include "shell/browse/BrowseServicesSetup.h"
+
+#include "data/FileUse.h"
+#include "data/integrity/CascadeRoutines.h"
+#include "data/opening/ShowFileWarning.h"
+#include "data/opening/TakeDataFile.h"
+
+#include "platform/win/browse/BrowseServices.h"
+
+namespace shell {
+
+void installBrowseServices()
+{
+    auto &services = win::BrowseServices::instance();
+    services.warning = [](int number, QString text1, QString text2) {
+        return data::ShowFileWarning(number, std::move(text1), std::move(text2));
+    };
+    services.take = [](files::DataFile &file) { return data::TakeDataFile(file); };
+    services.release = [](files::DataFile &file) { data::FileUse::release(file); };
+    services.update = [](files::DataFile &file) { return data::CascadeUpdate(file, 1); };
+    services.erase = [](files::DataFile &file) { return data::CascadeDelete(file); };
+    services.saveLinkKeys = [](files::DataFile &file) { data::SaveLinkKeys(file); };
+}
+
+} // namespace shell

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "shell/WindowProcedure.h"
+
+#include "platform/win/browse/BrowseDeclaration.h"
+
+namespace win {
+class BrowsePanel;
+}
+
+namespace shell {
+
+// A browse procedure of the program: the standard window skeleton around the browse
+// panel its declaration describes.
+class StandardBrowse : public WindowProcedure
+{
+public:
+    explicit StandardBrowse(const win::BrowseDeclaration &declaration);
+
+    win::BrowsePanel *panel() const { return m_panel; }
+
+protected:
+    void createControls(ProcedureWindow &window) override;
+    QCoro::Task<bool> prepare() override;
+    QCoro::Task<> windowShown() override;
+    void refreshControls() override;
+    QCoro::Task<> posted(int event) override;
+    void closing() override;
+
+private:
+    const win::BrowseDeclaration &m_declaration;
+    win::BrowsePanel *m_panel = nullptr;
+};
+
+// Runs a declared browse on the current context: `co_await shell::runBrowse(decl)`.
+QCoro::Task<> runBrowse(const win::BrowseDeclaration &declaration);
+
+} // namespace shell
