@@ -1,5 +1,6 @@
 #include "shell/MainStandIn.h"
 #include "shell/ProgramStartup.h"
+#include "shell/SelectPath.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -12,6 +13,7 @@ QCoro::Task<> start(int *status)
     shell::StartupParts parts;
     parts.programFolder = QCoreApplication::applicationDirPath();
     parts.main = &shell::MainStandIn;
+    parts.selectPath = &shell::SelectPath;
     parts.shiftHeld = [] {
         return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
     };

@@ -1,10 +1,12 @@
 #include "shell/ProgramStartup.h"
 
+#include "shell/AcceptDataFolder.h"
 #include "shell/AccessNames.h"
 #include "shell/NeatMessage.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
 #include "shell/StopAndHaltHooks.h"
+#include "shell/browse/BrowseServicesSetup.h"
 
 #include "data/DataPathManager.h"
 #include "data/FileRegistry.h"
@@ -37,16 +39,6 @@ const QString preferencesIni = QStringLiteral(".\\preferences.ini");
 const QString programIni = QStringLiteral(".\\TREVOLANDIME.INI");
 const QString stylesIni = QStringLiteral("..\\ESTILOS\\ESTILOS.INI");
 
-QCoro::Task<int> pathMessage(int number)
-{
-    const auto box = data::PathMessageBox::byNumber(number);
-    if (!box)
-        co_return 0;
-    const win::Message message(box->text, box->caption, win::Icon::Information,
-                               QString::number(box->buttons), box->defaultButton);
-    co_return co_await win::message(message);
-}
-
 void setUpStyle()
 {
     style::StyleKit::setStyleFolder(QStringLiteral("..\\ESTILOS"));
@@ -60,28 +52,6 @@ void setUpStyle()
             .toInt() == 0)
         style::StyleKit::setColourClass(0);
     style::StyleKit::apply(QStringLiteral("Basic%1").arg(style::StyleKit::colourClass()));
-}
-
-// The stored folder, tested and made when the user agrees; true when accepted.
-QCoro::Task<bool> takeStoredFolder(data::DataPathManager &manager, const QString &folder)
-{
-    manager.ClearAccepted();
-    for (;;) {
-        if (data::DataPathManager::PathExists(folder)) {
-            manager.SetPathToData(folder);
-            manager.SetAccepted();
-            co_return true;
-        }
-        const int answer = co_await pathMessage(1);
-        if (!data::PathMessageBox::byNumber(1)->outcome(answer))
-            co_return false;
-        if (data::DataPathManager::CreatePath(folder)) {
-            manager.SetPathToData(folder);
-            manager.SetAccepted();
-            co_return true;
-        }
-        co_await pathMessage(3);
-    }
 }
 
 QCoro::Task<bool> choosePath(const win::Procedure &selectPath)
@@ -109,7 +79,7 @@ QCoro::Task<bool> applyPath()
 {
     data::DataPathManager &manager = data::DataPathManager::instance();
     if (!manager.MakeDataFolder()) {
-        co_await pathMessage(2);
+        co_await showPathMessage(2);
         co_return false;
     }
     manager.WriteFileNames();
@@ -184,6 +154,7 @@ void HookSwitches::write() const
 QCoro::Task<int> ProgramStartup(StartupParts parts)
 {
     help::HelpTips::setUp(help::TipSettings{});
+    installBrowseServices();
 
     data::DataPathManager &manager = data::DataPathManager::instance();
     manager.Init(true, parts.programFolder);
@@ -211,7 +182,7 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
                     .toInt());
     bool accepted = false;
     if (ShellGlobals::setDefaultPath != 0 && !ShellGlobals::defaultPath.isEmpty())
-        accepted = co_await takeStoredFolder(manager, ShellGlobals::defaultPath);
+        accepted = co_await acceptDataFolder(ShellGlobals::defaultPath);
     else
         accepted = co_await choosePath(parts.selectPath);
     if (!accepted)
