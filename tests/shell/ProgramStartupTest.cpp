@@ -282,3 +282,25 @@ TEST_F(ProgramStartupTest, WritesAfterStartUpAreAuditedWithUserAndStation)
 }
 
 } // namespace
+
+#include "platform/win/Contexts.h"
+
+namespace {
+
+TEST_F(ProgramStartupTest, HaltWithATextShowsItThenEndsWithTheStatus)
+{
+    ASSERT_EQ(run(), 0); // installs the hooks
+    win::setMessageHook(nullptr);
+    QList<int> exits;
+    win::Contexts::setExitHook([&exits](int status) { exits << status; });
+    h.start([]() -> QCoro::Task<> { co_await win::halt(3, u"Base de dados inacessível"_qs); });
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), u"Suspender"_qs);
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    ASSERT_TRUE(h.waitFor([&] { return !exits.isEmpty(); }));
+    EXPECT_EQ(exits, QList<int>{3});
+    EXPECT_FALSE(win::haltHook()); // removed so that the runtime ends the program
+}
+
+} // namespace
