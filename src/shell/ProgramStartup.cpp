@@ -166,6 +166,7 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
         manager.AddFile(*file, file->label(), QString(), false);
     seclib::ds_Configure();
     seclib::ds_SetTableLocation({});
+    installAuditWiring(); // before any file is used, the path windows' own included
     manager.setFolderDialog([](const QString &title, const QString &start) {
         const QString chosen = QFileDialog::getExistingDirectory(nullptr, title, start);
         return chosen.isEmpty() ? start : chosen;
@@ -191,7 +192,6 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
         co_return data::DataPathManager::pathNotFoundExitCode;
 
     ShellGlobals::nomeEstacao = QSysInfo::machineHostName().left(256);
-    installAuditWiring();
     {
         rt::Context &context = rt::Context::current();
         Q_UNUSED(context);
