@@ -60,6 +60,7 @@ protected:
             &window);
         hint->setObjectName(QStringLiteral("?Hint"));
         hint->setWordWrap(true);
+        hint->setContentsMargins(8, 6, 8, 0);
         static_cast<QVBoxLayout *>(window.layout())->insertWidget(0, hint);
     }
     QCoro::Task<> windowShown() override
@@ -137,6 +138,7 @@ void addPathControls(win::FormPanel &panel)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *pick = new QPushButton(QStringLiteral("..."), row);
     pick->setObjectName(QStringLiteral("?xSelectPath"));
+    pick->setFixedWidth(pick->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     auto *relative = new QCheckBox(QStringLiteral("Caminho relativo"), row);
     relative->setObjectName(QStringLiteral("?LOC:RelativePath"));
     layout->addWidget(pick);

@@ -212,3 +212,26 @@ TEST_F(SelectPathTest, RelativePathAndTheCloseCheck)
 }
 
 } // namespace
+
+namespace {
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb shell_tests --gtest_filter=*Screenshot*
+TEST_F(SelectPathTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    addPaths({u"\\\\SERVIDOR\\DADOS"_qs, u".\\DADOS"_qs});
+    QWidget *window = start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return listRows() == 2; }));
+    h.settle(300);
+    EXPECT_TRUE(window->grab().save(QDir(dir).filePath(u"SelectPath.png"_qs)));
+    ASSERT_TRUE(h.click(u"?Change"_qs));
+    QWidget *form = h.find(u"UpdatePaths"_qs);
+    ASSERT_NE(form, nullptr);
+    h.settle(300);
+    EXPECT_TRUE(form->grab().save(QDir(dir).filePath(u"UpdatePaths.png"_qs)));
+}
+
+} // namespace
