@@ -11,6 +11,12 @@ fi
 cmake -S . -B build-release "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DTREV_TESTS=OFF -DTREV_BENCH=OFF \
   -DCMAKE_UNITY_BUILD=ON
 cmake --build build-release -j "$(nproc)" --target trevolandime
-mkdir -p workdir
+mkdir -p workdir/dados
 cd workdir
-exec ../build-release/src/app/trevolandime "$@"
+# The program's folder is where the program lies: its settings live beside it.
+cp -f ../build-release/src/app/trevolandime ./trevolandime
+# A new user starts on a data folder of its own.
+if [ ! -f TREVOLANDIME.INI ]; then
+  printf '[Preserved]\r\nGLO:DefaultPath=%s\r\nGLO:SetDefaultPath=1\r\n' "$PWD/dados" > TREVOLANDIME.INI
+fi
+exec ./trevolandime "$@"

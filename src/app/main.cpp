@@ -1,13 +1,34 @@
+#include "shell/MainStandIn.h"
+#include "shell/ProgramStartup.h"
+#include "shell/SelectPath.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QCoro/QCoroTask>
+#include <QTimer>
+
+namespace {
+
+QCoro::Task<> start(int *status)
+{
+    shell::StartupParts parts;
+    parts.programFolder = QCoreApplication::applicationDirPath();
+    parts.main = &shell::MainStandIn;
+    parts.selectPath = &shell::SelectPath;
+    parts.shiftHeld = [] {
+        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    };
+    *status = co_await shell::ProgramStartup(parts);
+    QCoreApplication::exit(*status);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trevolandime"));
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Trevolandime"));
-    frame.resize(1024, 700);
-    frame.show();
+    QApplication::setQuitOnLastWindowClosed(false);
+    int status = 0;
+    QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();
 }

@@ -166,7 +166,8 @@ bool ProcedureWindow::eventFilter(QObject *watched, QEvent *event)
 void ProcedureWindow::closeEvent(QCloseEvent *event)
 {
     const bool contextClosing = win::WindowStack::of(context()).isClosing();
-    if (!m_procedure.m_closeCheck || m_procedure.m_closeAllowed || contextClosing || !isOpen()) {
+    const bool asks = m_procedure.m_closeCheck || m_procedure.m_profile.animated;
+    if (!asks || m_procedure.m_closeAllowed || contextClosing || !isOpen()) {
         win::Window::closeEvent(event);
         return;
     }

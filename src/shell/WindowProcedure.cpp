@@ -16,7 +16,9 @@
 #include "platform/seclib/SecLib.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/Frame.h"
+#include "platform/win/Latch.h"
 #include "platform/win/ProcedureScope.h"
+#include "ui/WindowAnimation.h"
 #include "ui/WindowHelperSet.h"
 
 #include <QAbstractButton>
@@ -300,7 +302,16 @@ void WindowProcedure::close()
 
 QCoro::Task<> WindowProcedure::userClose()
 {
-    const bool ok = co_await queryClose();
+    const bool ok = !m_closeCheck || co_await queryClose();
+    if (ok && m_window && m_window->isOpen() && m_helpers) {
+        // An animated window shrinks into its centre before it goes.
+        if (ui::WindowAnimation *animation = m_helpers->animateClose()) {
+            win::Latch done;
+            QObject::connect(animation, &ui::WindowAnimation::finished, m_window.get(),
+                             [&done] { done.open(); });
+            co_await done.wait();
+        }
+    }
     if (ok && m_window && m_window->isOpen()) {
         m_closeAllowed = true;
         m_window->close();

@@ -1,0 +1,226 @@
+#include "shell/ProgramStartup.h"
+
+#include "shell/AcceptDataFolder.h"
+#include "shell/AccessNames.h"
+#include "shell/NeatMessage.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
+#include "shell/StopAndHaltHooks.h"
+#include "shell/browse/BrowseServicesSetup.h"
+
+#include "data/DataPathManager.h"
+#include "data/FileRegistry.h"
+#include "data/audit/AuditIdentity.h"
+#include "data/audit/AuditStop.h"
+#include "data/files/RunTimeF.h"
+#include "data/triggers/FileTriggers.h"
+#include "platform/autoentry/AutoEntry.h"
+#include "platform/help/HelpTips.h"
+#include "platform/rt/Context.h"
+#include "platform/rt/Ini.h"
+#include "platform/seclib/SecLib.h"
+#include "platform/style/StyleKit.h"
+#include "platform/win/Contexts.h"
+#include "platform/win/Message.h"
+#include "platform/win/Termination.h"
+#include "ui/WindowFontSettings.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPointer>
+#include <QSysInfo>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+const QString preferencesIni = QStringLiteral(".\\preferences.ini");
+const QString programIni = QStringLiteral(".\\TREVOLANDIME.INI");
+const QString stylesIni = QStringLiteral("..\\ESTILOS\\ESTILOS.INI");
+
+void setUpStyle()
+{
+    style::StyleKit::setStyleFolder(QStringLiteral("..\\ESTILOS"));
+    style::StyleKit::setStyleFile(rt::getIni(QStringLiteral("trevolandime"),
+                                             QStringLiteral("Theme"), QStringLiteral("*.sty"),
+                                             stylesIni));
+    style::StyleKit::initialise();
+    if (rt::getIni(QStringLiteral("trevolandime"), QStringLiteral("Enabled"), QStringLiteral("1"),
+                   stylesIni)
+            .trimmed()
+            .toInt() == 0)
+        style::StyleKit::setColourClass(0);
+    style::StyleKit::apply(QStringLiteral("Basic%1").arg(style::StyleKit::colourClass()));
+}
+
+QCoro::Task<bool> choosePath(const win::Procedure &selectPath)
+{
+    data::DataPathManager &manager = data::DataPathManager::instance();
+    manager.ClearAccepted();
+    rt::Context::current().solicitacao = 4;
+    if (selectPath) {
+        co_await selectPath();
+    } else {
+        // Until the path windows exist: the folder dialog alone.
+        const QString start = manager.GetPathToData();
+        const QString chosen = manager.AskPath(start);
+        if (!chosen.trimmed().isEmpty() && chosen != start) {
+            manager.SetPathToData(chosen);
+            manager.SetAccepted();
+        }
+    }
+    co_return manager.IsAccepted() && !manager.GetPathToData().trimmed().isEmpty();
+}
+
+// Points every file at the data folder; false when the folder cannot be made (message
+// 2 has been shown and the program ends).
+QCoro::Task<bool> applyPath()
+{
+    data::DataPathManager &manager = data::DataPathManager::instance();
+    if (!manager.MakeDataFolder()) {
+        co_await showPathMessage(2);
+        co_return false;
+    }
+    manager.WriteFileNames();
+    seclib::ds_SetTableLocation({}); // the login tables follow the data folder
+    declareAccessNames();
+    co_return true;
+}
+
+void installAuditWiring()
+{
+    static bool installed = false;
+    if (!installed) {
+        data::installFileTriggers();
+        installed = true;
+    }
+    data::AuditIdentity::setStationSource([] { return ShellGlobals::nomeEstacao; });
+    data::AuditIdentity::setUserSource([] { return int(seclib::ds_CurrentUserId()); });
+    // The capture cannot wait inside a write: the STOP comes on the writer's context
+    // once the write has returned.
+    data::AuditStop::setHandler([](const QString &text) {
+        rt::Context *writer = &rt::Context::current();
+        QTimer::singleShot(0, [writer, text] {
+            if (writer != &rt::Context::main() && !win::Contexts::isRunning(writer))
+                return;
+            rt::ContextScope scope(*writer);
+            [](QString t) -> QCoro::Task<> { co_await win::stop(t); }(text);
+        });
+    });
+}
+
+} // namespace
+
+void HookSwitches::read()
+{
+    const auto value = [](const char *key) {
+        return rt::getIni(QStringLiteral("0"), QString::fromLatin1(key), QStringLiteral("1"),
+                          preferencesIni)
+            .trimmed()
+            .toInt();
+    };
+    message = uint8_t(value("MessageHook"));
+    stop = uint8_t(value("StopHook"));
+    halt = uint8_t(value("HaltHook"));
+}
+
+void HookSwitches::apply() const
+{
+    if (message == 1)
+        NeatMessage::install();
+    else if (message == 0)
+        win::setMessageHook(nullptr);
+    if (stop == 1)
+        win::setStopHook(&ConfirmaParada);
+    else if (stop == 0)
+        win::setStopHook(nullptr);
+    if (halt == 1)
+        win::setHaltHook(&AvisaSuspensao);
+    else if (halt == 0)
+        win::setHaltHook(nullptr);
+}
+
+void HookSwitches::write() const
+{
+    rt::putIni(QStringLiteral("0"), QStringLiteral("MessageHook"), QString::number(message),
+               preferencesIni);
+    rt::putIni(QStringLiteral("0"), QStringLiteral("StopHook"), QString::number(stop),
+               preferencesIni);
+    rt::putIni(QStringLiteral("0"), QStringLiteral("HaltHook"), QString::number(halt),
+               preferencesIni);
+}
+
+QCoro::Task<int> ProgramStartup(StartupParts parts)
+{
+    help::HelpTips::setUp(help::TipSettings{});
+    installBrowseServices();
+
+    data::DataPathManager &manager = data::DataPathManager::instance();
+    manager.Init(true, parts.programFolder);
+    rt::IniLocations::setWorkingFolder(manager.startPath());
+    setUpStyle();
+
+    data::FileRegistry::registerAll(manager);
+    for (files::DataFile *file : seclib::ds_DataFiles())
+        manager.AddFile(*file, file->label(), QString(), false);
+    seclib::ds_Configure();
+    seclib::ds_SetTableLocation({});
+    installAuditWiring(); // before any file is used, the path windows' own included
+    manager.setFolderDialog([](const QString &title, const QString &start) {
+        const QString chosen = QFileDialog::getExistingDirectory(nullptr, title, start);
+        return chosen.isEmpty() ? start : chosen;
+    });
+
+    ShellGlobals::defaultPath =
+        rt::getIni(QStringLiteral("Preserved"), QStringLiteral("GLO:DefaultPath"),
+                   manager.startPath(), programIni)
+            .trimmed();
+    ShellGlobals::setDefaultPath =
+        uint8_t(rt::getIni(QStringLiteral("Preserved"), QStringLiteral("GLO:SetDefaultPath"),
+                           QString(), programIni)
+                    .trimmed()
+                    .toInt());
+    bool accepted = false;
+    if (ShellGlobals::setDefaultPath != 0 && !ShellGlobals::defaultPath.isEmpty())
+        accepted = co_await acceptDataFolder(ShellGlobals::defaultPath);
+    else
+        accepted = co_await choosePath(parts.selectPath);
+    if (!accepted)
+        co_return 0;
+    if (!co_await applyPath())
+        co_return data::DataPathManager::pathNotFoundExitCode;
+
+    ShellGlobals::nomeEstacao = QSysInfo::machineHostName().left(256);
+    {
+        rt::Context &context = rt::Context::current();
+        Q_UNUSED(context);
+        data::RunTimeF.create(); // empty at every run; an error changes nothing
+        data::RunTimeF.close();
+    }
+    autoentry::AutoEntry::initialise(
+        QDir(manager.startPath()).filePath(QStringLiteral("AutoEntry.dat")));
+    ui::WindowFontSettings::forgetProgramWide();
+    ShellGlobals::nomeSistema = QStringLiteral("TREVOLANDIME");
+    bindProgramGlobals();
+
+    HookSwitches switches;
+    switches.read();
+    switches.apply();
+
+    for (;;) {
+        co_await parts.main();
+        if (!parts.shiftHeld || !parts.shiftHeld())
+            break;
+        if (!co_await choosePath(parts.selectPath))
+            break;
+        if (!co_await applyPath())
+            break;
+    }
+
+    seclib::ds_Close();
+    switches.write();
+    co_return 0;
+}
+
+} // namespace shell

@@ -1,0 +1,306 @@
+#include "ShellFixture.h"
+
+#include "data/DataPathManager.h"
+#include "data/files/GRUPO.h"
+#include "platform/files/expr/GlobalNames.h"
+#include "platform/rt/Context.h"
+#include "platform/rt/Ini.h"
+#include "platform/style/StyleKit.h"
+#include "platform/win/Message.h"
+#include "platform/win/Termination.h"
+#include "shell/ProgramStartup.h"
+#include "shell/ShellGlobals.h"
+
+#include <QDir>
+#include <QLabel>
+
+namespace {
+
+class ProgramStartupTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        m_savedFolder = QDir::currentPath();
+        QDir(folder()).mkpath(u"prog"_qs);
+        programFolder = pathOf(u"prog"_qs);
+        dataFolder = pathOf(u"dados"_qs);
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        QDir::setCurrent(m_savedFolder);
+        style::StyleKit::setColourClass(3);
+    }
+    void programIni(const QString &key, const QString &value)
+    {
+        rt::putIni(u"Preserved"_qs, key, value, programFolder + u"/TREVOLANDIME.INI"_qs);
+    }
+    QString preference(const QString &key)
+    {
+        return rt::getIni(u"0"_qs, key, u"(missing)"_qs, programFolder + u"/preferences.ini"_qs);
+    }
+
+    // Runs the start-up on the first context with stand-ins for the frame and SelectPath.
+    std::optional<int> run()
+    {
+        shell::StartupParts parts;
+        parts.programFolder = programFolder;
+        parts.main = [this]() -> QCoro::Task<> {
+            ++mains;
+            grupoName = data::GRUPO.name();
+            co_return;
+        };
+        parts.selectPath = [this]() -> QCoro::Task<> {
+            ++selects;
+            requests << rt::Context::current().solicitacao;
+            if (chooseFolder) {
+                data::DataPathManager::instance().SetPathToData(dataFolder);
+                data::DataPathManager::instance().SetAccepted();
+            }
+            co_return;
+        };
+        parts.shiftHeld = [this] { return shiftTimes-- > 0; };
+        return h.result(shell::ProgramStartup(parts), 10000);
+    }
+
+    QString programFolder, dataFolder, grupoName;
+    int mains = 0, selects = 0, shiftTimes = 0;
+    bool chooseFolder = true;
+    QList<int> requests;
+
+private:
+    QString m_savedFolder;
+};
+
+TEST_F(ProgramStartupTest, WithoutTheIniTheFolderIsChosenAndTheHooksAreOn)
+{
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(requests, QList<int>{4});
+    EXPECT_EQ(mains, 1);
+    EXPECT_TRUE(grupoName.startsWith(QDir::toNativeSeparators(dataFolder)))
+        << grupoName.toStdString();
+    EXPECT_TRUE(win::messageHook() && win::stopHook() && win::haltHook());
+    for (const auto key : {u"MessageHook"_qs, u"StopHook"_qs, u"HaltHook"_qs})
+        EXPECT_EQ(preference(key), u"1"_qs);
+}
+
+TEST_F(ProgramStartupTest, AFixedButBlankFolderIsChosenToo)
+{
+    programIni(u"GLO:SetDefaultPath"_qs, u"1"_qs);
+    programIni(u"GLO:DefaultPath"_qs, u""_qs);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(mains, 1);
+}
+
+TEST_F(ProgramStartupTest, AFixedMissingFolderIsMadeAfterYes)
+{
+    programIni(u"GLO:SetDefaultPath"_qs, u"1"_qs);
+    programIni(u"GLO:DefaultPath"_qs, dataFolder);
+    h.start([this]() -> QCoro::Task<> { co_return; }); // keeps the harness's contexts apart
+    auto result = std::make_shared<std::optional<int>>();
+    shell::StartupParts parts;
+    parts.programFolder = programFolder;
+    parts.main = [this]() -> QCoro::Task<> {
+        ++mains;
+        co_return;
+    };
+    parts.selectPath = [this]() -> QCoro::Task<> {
+        ++selects;
+        co_return;
+    };
+    [](shell::StartupParts p, std::shared_ptr<std::optional<int>> r) -> QCoro::Task<> {
+        *r = co_await shell::ProgramStartup(p);
+    }(parts, result);
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->findChild<QLabel *>(u"Text"_qs)->text(), u"Caminho não encontrado, criar ?"_qs);
+    ASSERT_TRUE(h.answer(win::Button::Yes));
+    ASSERT_TRUE(h.waitFor([&] { return result->has_value(); }));
+    EXPECT_TRUE(QDir(dataFolder).exists());
+    EXPECT_EQ(selects, 0);
+    EXPECT_EQ(mains, 1);
+}
+
+TEST_F(ProgramStartupTest, ACancelledChoiceEndsBeforeAnythingElse)
+{
+    chooseFolder = false;
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(mains, 0);
+    EXPECT_EQ(preference(u"MessageHook"_qs), u"(missing)"_qs);
+}
+
+TEST_F(ProgramStartupTest, AnUnknownSwitchLeavesTheHookAndIsWrittenBack)
+{
+    rt::putIni(u"0"_qs, u"MessageHook"_qs, u"2"_qs, programFolder + u"/preferences.ini"_qs);
+    rt::putIni(u"0"_qs, u"StopHook"_qs, u"0"_qs, programFolder + u"/preferences.ini"_qs);
+    int sentinel = 0;
+    win::setMessageHook([&sentinel](win::Message) -> QCoro::Task<int> {
+        ++sentinel;
+        co_return 1;
+    });
+    win::setStopHook([](bool, QString) -> QCoro::Task<> { co_return; });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(h.result(win::message(u"x"_qs)), 1);
+    EXPECT_EQ(sentinel, 1); // still the hook that was there
+    EXPECT_FALSE(win::stopHook());
+    EXPECT_EQ(preference(u"MessageHook"_qs), u"2"_qs);
+    EXPECT_EQ(preference(u"StopHook"_qs), u"0"_qs);
+    EXPECT_EQ(preference(u"HaltHook"_qs), u"1"_qs);
+}
+
+TEST_F(ProgramStartupTest, ShiftHeldChoosesTheFolderAgainAndRunsTheFrameAgain)
+{
+    shiftTimes = 1;
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(selects, 2);
+    EXPECT_EQ(requests, (QList<int>{4, 4}));
+    EXPECT_EQ(mains, 2);
+}
+
+TEST_F(ProgramStartupTest, StylingOffAndGlobalsKnownToFilters)
+{
+    QDir(folder()).mkpath(u"ESTILOS"_qs);
+    rt::putIni(u"trevolandime"_qs, u"Enabled"_qs, u"0"_qs, pathOf(u"ESTILOS/ESTILOS.INI"_qs));
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(style::StyleKit::colourClass(), 0);
+    const auto produto2 = files::expr::GlobalNames::find(u"Produto2"_qs);
+    ASSERT_TRUE(produto2.has_value());
+    EXPECT_EQ(produto2->read().toText(), QString(15, u'Z'));
+    EXPECT_EQ(shell::ShellGlobals::nomeSistema, u"TREVOLANDIME"_qs);
+}
+
+TEST_F(ProgramStartupTest, StopWithoutTextAsksSairAndIgnoreGoesOn)
+{
+    ASSERT_EQ(run(), 0); // installs the hooks
+    win::setMessageHook(nullptr);
+    bool resumed = false;
+    h.start([&resumed]() -> QCoro::Task<> {
+        co_await win::stop();
+        resumed = true;
+    });
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), u"Parar"_qs);
+    EXPECT_EQ(box->findChild<QLabel *>(u"Text"_qs)->text(), u"Sair?"_qs);
+    ASSERT_TRUE(h.answer(win::Button::Ignore));
+    EXPECT_TRUE(h.waitFor([&] { return resumed; }));
+}
+
+} // namespace
+
+#include "data/files/Audit.h"
+#include "data/files/PRODUTO.h"
+#include "platform/files/FileErrors.h"
+#include "platform/seclib/SecLib.h"
+
+namespace {
+
+// The frame's part: a user logs in and a window adds a product; then, with the audit
+// file open read-only, the frame's own context changes it.
+QCoro::Task<> writeProducts(int *user, bool *secondPutFailed, int *stopsRightAfter,
+                            QStringList *stops)
+{
+    seclib::ds_InsertFirstUserFromSettings(shell::ShellGlobals::applicationText());
+    const int32_t handle =
+        seclib::ds_LoginText(u"PHJ"_qs, u"PHJ"_qs, shell::ShellGlobals::applicationText());
+    *user = seclib::ds_CurrentUserId(handle);
+    const auto select = [] {
+        auto &pro = data::PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = "000123";
+        return &pro;
+    };
+    {
+        rt::Context window;
+        rt::ContextScope scope(window);
+        if (!data::PRODUTO.open() && !(data::PRODUTO.createIfMissing() && data::PRODUTO.open()))
+            co_return;
+        select()->NOMEPRODUTO = "LUVA";
+        data::PRODUTO.add();
+        data::PRODUTO.close();
+    }
+    data::Audit.open(files::ReadOnlyShared);
+    ++data::Audit.useCount();
+    data::PRODUTO.open();
+    data::PRODUTO.get(select()->CHAVE_05);
+    data::PRODUTO.rec().NOMEPRODUTO = "LUVA NAO AUDITADA";
+    *secondPutFailed = !data::PRODUTO.put();
+    *stopsRightAfter = int(stops->size());
+    data::PRODUTO.close();
+    --data::Audit.useCount();
+    data::Audit.close();
+    seclib::ds_Logout(handle);
+}
+
+TEST_F(ProgramStartupTest, WritesAfterStartUpAreAuditedWithUserAndStation)
+{
+    QStringList stops;
+    int user = -1, stopsRightAfter = -1;
+    bool secondPutFailed = false;
+    shell::StartupParts parts;
+    parts.programFolder = programFolder;
+    parts.selectPath = [this]() -> QCoro::Task<> {
+        data::DataPathManager::instance().SetPathToData(dataFolder);
+        data::DataPathManager::instance().SetAccepted();
+        co_return;
+    };
+    parts.main = [&]() -> QCoro::Task<> {
+        win::setStopHook([&stops](bool, QString text) -> QCoro::Task<> {
+            stops << text;
+            co_return;
+        });
+        co_await writeProducts(&user, &secondPutFailed, &stopsRightAfter, &stops);
+    };
+    ASSERT_EQ(h.result(shell::ProgramStartup(parts), 20000), 0);
+    h.settle(100);
+
+    // The login tables went to the chosen folder.
+    for (files::DataFile *file : seclib::ds_DataFiles())
+        EXPECT_TRUE(file->name().startsWith(QDir::toNativeSeparators(dataFolder)))
+            << file->name().toStdString();
+    EXPECT_GT(user, 0);
+    EXPECT_TRUE(secondPutFailed);
+    EXPECT_EQ(stopsRightAfter, 0); // the STOP comes after the write, once
+    EXPECT_EQ(stops.size(), 1);
+
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    ASSERT_TRUE(data::Audit.open());
+    auto &aud = data::Audit.rec();
+    data::Audit.setRecordOrder();
+    ASSERT_TRUE(data::Audit.next());
+    EXPECT_EQ(QString(aud.OPERATION), u"IN"_qs);
+    EXPECT_EQ(int(aud.USER), user);
+    EXPECT_EQ(QString(aud.STATION).trimmed(), shell::ShellGlobals::nomeEstacao.left(20));
+    EXPECT_FALSE(data::Audit.next()); // the refused change left no entry
+    data::Audit.close();
+}
+
+} // namespace
+
+#include "platform/win/Contexts.h"
+
+namespace {
+
+TEST_F(ProgramStartupTest, HaltWithATextShowsItThenEndsWithTheStatus)
+{
+    ASSERT_EQ(run(), 0); // installs the hooks
+    win::setMessageHook(nullptr);
+    QList<int> exits;
+    win::Contexts::setExitHook([&exits](int status) { exits << status; });
+    h.start([]() -> QCoro::Task<> { co_await win::halt(3, u"Base de dados inacessível"_qs); });
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), u"Suspender"_qs);
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    ASSERT_TRUE(h.waitFor([&] { return !exits.isEmpty(); }));
+    EXPECT_EQ(exits, QList<int>{3});
+    EXPECT_FALSE(win::haltHook()); // removed so that the runtime ends the program
+}
+
+} // namespace
