@@ -91,7 +91,8 @@ RecordContentsWindow::RecordContentsWindow(bool change, QList<InspectRow> rows,
         if (change)
             m_list->setItem(r, 2, new QTableWidgetItem(rt::clip(row.o)));
     }
-    m_list->resizeColumnToContents(0);
+    for (int column = 0; column + 1 < m_list->columnCount(); ++column)
+        m_list->resizeColumnToContents(column);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->resizeRowsToContents();
 

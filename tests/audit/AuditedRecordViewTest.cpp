@@ -6,10 +6,12 @@
 
 #include "data/audit/AuditCompression.h"
 #include "data/files/Audit.h"
+#include "data/files/AuditBck.h"
 #include "data/files/AuditRec.h"
 #include "data/files/CLIENTES.h"
 #include "data/files/FORNECE.h"
 #include "data/files/HISTORIC.h"
+#include "data/files/Messages.h"
 #include "data/triggers/AuditedFileTrigger.h"
 #include "platform/files/Cp1252.h"
 
@@ -63,10 +65,10 @@ QString departmentKey(quint32 code)
 class AuditedRecordViewTest : public AuditTrailFixture
 {
 protected:
-    void add(const std::vector<Entry> &entries)
+    void add(const std::vector<Entry> &entries, files::File<AuditRecord> &into = Audit)
     {
-        untracked({&Audit}, [&] {
-            auto &aud = Audit.rec();
+        untracked({&into}, [&] {
+            auto &aud = into.rec();
             for (const auto &e : entries) {
                 aud.clear();
                 aud.INTERNALNUMBER = e.number;
@@ -88,7 +90,7 @@ protected:
                 for (size_t m = 0; m < e.memos.size(); ++m)
                     *memoBlobs[m] = pack(e.memos[m].leftJustified(8000, ' '), 8000);
 
-                ASSERT_TRUE(Audit.add()) << files::error().toStdString();
+                ASSERT_TRUE(into.add()) << files::error().toStdString();
             }
         });
     }
@@ -190,6 +192,26 @@ TEST_F(AuditedRecordViewTest, ContentsWindowHasTwoColumnsOrThree)
     }
 }
 
+TEST_F(AuditedRecordViewTest, ChangedRowsTakeTheirColoursInTheFieldColumn)
+{
+    add({{1, "CLIENTES", "LE", departmentKey(3), department(3, "COMPRAS", "1111")},
+         {2, "CLIENTES", "AL", departmentKey(3), department(3, "COMPRAS", "2222")}});
+    auto task = view.ShowRecordContents(2);
+    auto *list = harness.find<QTableWidget>("?List");
+    ASSERT_NE(list, nullptr);
+    const int phone = 15;
+    EXPECT_EQ(list->item(phone, 0)->text(), "TELEFONES: (Telefones:)");
+    EXPECT_EQ(list->item(phone, 0)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(list->item(phone, 2)->text(), "1111");
+    EXPECT_EQ(list->item(3, 0)->foreground().color(), QColor(0, 0, 128));
+    list->selectRow(phone);
+    // Looked at under Xvfb: TREV_SCREENSHOTS=<folder> saves the window.
+    if (const QByteArray shots = qgetenv("TREV_SCREENSHOTS"); !shots.isEmpty())
+        list->window()->grab().save(QString::fromLocal8Bit(shots) + "/RecordContents.png");
+    ASSERT_TRUE(harness.click("?Fechar"));
+    ASSERT_TRUE(harness.finish(std::move(task)));
+}
+
 TEST_F(AuditedRecordViewTest, MemoHistoryShowsTheWholeText)
 {
     ForneceRecord frn;
@@ -269,6 +291,38 @@ TEST_F(AuditedRecordViewTest, WholeRecordRestoreIsRecordedFromTheAuditFileOnly)
         EXPECT_EQ(rec.USER, 7);
         EXPECT_EQ(rec.FORCED, 0);
     });
+}
+
+TEST_F(AuditedRecordViewTest, RestoreFromTheHistoryFileIsNotRecorded)
+{
+    add({{1, "CLIENTES", "IN", departmentKey(3), department(3, "A")}}, AuditBck);
+    AuditedRecordView history(AuditBck);
+    recorder.answers["Recuperar"] = win::Button::Yes;
+    QCoro::waitFor(history.RestoreWholeRecord(1));
+    EXPECT_EQ(captions().last(), "Operação aceita");
+    EXPECT_EQ(countOf(CLIENTES), 1);
+    EXPECT_EQ(countOf(AuditRec), 0);
+}
+
+TEST_F(AuditedRecordViewTest, MessageEntriesShowTheMessageAndItsAnswer)
+{
+    untracked({&Messages}, [] {
+        Messages.rec().clear();
+        Messages.rec().MESSAGEID = 42;
+        Messages.rec().MESSAGE = QStringLiteral("Deseja gravar?");
+        ASSERT_TRUE(Messages.add());
+    });
+    const QByteArray found = QByteArray("00000042 02 SIM").leftJustified(40, ' ');
+    const QByteArray missing = QByteArray("00000077  1 OK").leftJustified(30, ' ');
+    add({{1, "Message", "IN", "", found}, {2, "Message", "IN", "", missing}});
+    QCoro::waitFor(view.ShowRecordContents(1));
+    QCoro::waitFor(view.ShowRecordContents(2));
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(recorder.messages[0].caption, "Mensagem...");
+    EXPECT_EQ(recorder.messages[0].text, "Deseja gravar?|Respondido: SIM (botão 02)");
+    EXPECT_EQ(recorder.messages[1].text.trimmed(), "00000077  1 OK");
+    EXPECT_EQ(recorder.messages[1].text.size(), 4000);
+    EXPECT_TRUE(audit::InspectQueue::ofCurrentContext().rows().isEmpty());
 }
 
 // Restores of one field entry: department 10 was renumbered 20; the entry gives 10 back.
