@@ -10,6 +10,7 @@
 #include "data/files/AuditRec.h"
 #include "data/integrity/CascadeMemberTable.h"
 #include "data/integrity/CascadeRoutines.h"
+#include "data/integrity/SavedLinkKeys.h"
 #include "data/opening/SaveErrorAndRollback.h"
 #include "data/opening/ShowFileWarning.h"
 
@@ -79,6 +80,14 @@ bool putOldValue(const AuditedFile &file, files::RecordBase &rec, int memo, int 
     }
     return true;
 }
+
+// A form on this context keeps the link keys it read: the restore's own must not
+// replace them, or the form's next store would carry the wrong key to the children.
+struct KeptLinkKeys
+{
+    data::SavedLinkKeys saved = data::SavedLinkKeys::ofCurrentContext();
+    ~KeptLinkKeys() { data::SavedLinkKeys::ofCurrentContext() = saved; }
+};
 
 struct Written
 {
@@ -151,6 +160,7 @@ QCoro::Task<> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
     }
     files::DataFile &file = *audited->file;
     BorrowedFile borrowed(file);
+    const KeptLinkKeys linkKeys;
     if (!borrowed.open()) {
         co_await fail(
             withCode(QStringLiteral("Erro abrindo ") + entry.fileName, files::errorCode()));

@@ -12,6 +12,7 @@
 #include "data/files/FORNECE.h"
 #include "data/files/HISTORIC.h"
 #include "data/files/Messages.h"
+#include "data/integrity/CascadeRoutines.h"
 #include "data/triggers/AuditedFileTrigger.h"
 #include "platform/files/Cp1252.h"
 
@@ -424,6 +425,33 @@ TEST_F(FieldRestoreTest, RestoredCodeReachesTheConsumers)
     EXPECT_EQ(entries.back().key, departmentKey(10));
     EXPECT_EQ(countOf(AuditRec), 1);
     EXPECT_FALSE(CLIENTES.isOpen()); // opened for the restore only
+}
+
+// A department form on the same context keeps its buffer and link key through the
+// restore of another department's field, and its own store still moves its consumers.
+TEST_F(FieldRestoreTest, FormOnTheContextKeepsItsRecordAndLinkKey)
+{
+    untracked({&CLIENTES}, [] {
+        CLIENTES.rec().setImage(department(50, "FROTA"));
+        ASSERT_TRUE(CLIENTES.add());
+    });
+    Entry phone = codeEntry(1, ulong(50), "TELEFONES", "3333");
+    phone.key = departmentKey(50);
+    add({phone});
+    ASSERT_TRUE(CLIENTES.open());
+    ++CLIENTES.useCount();
+    CLIENTES.rec().CODIGOCLIENTE = 20;
+    CLIENTES.watch();
+    ASSERT_TRUE(CLIENTES.get(CLIENTES.rec().CHAVE_01));
+    SaveLinkKeys(CLIENTES);
+
+    QCoro::waitFor(view.RestoreFieldValue(1));
+    EXPECT_EQ(lastText(), "Campo recuperado com sucesso...");
+    EXPECT_EQ(CLIENTES.rec().CODIGOCLIENTE, 20u);
+
+    CLIENTES.rec().CODIGOCLIENTE = 30;
+    EXPECT_EQ(QCoro::waitFor(CascadeUpdate(CLIENTES, 1)), 0);
+    EXPECT_EQ(consumers(), QStringList{"30/1"});
 }
 
 // Changes the department from another station right after the restore has read it.
