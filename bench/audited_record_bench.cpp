@@ -10,6 +10,7 @@
 #include "platform/files/Transaction.h"
 #include "platform/rt/Context.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <benchmark/benchmark.h>
@@ -52,6 +53,7 @@ struct Trail
         QDir(benchFolder()).removeRecursively();
         QDir().mkpath(benchFolder());
         data::Audit.setName(benchFolder() + QStringLiteral("/Audit"));
+        data::Audit.setHooks<CountingHooks>(); // before the context makes its hooks
         context = std::make_unique<rt::Context>();
         scope = std::make_unique<rt::ContextScope>(*context);
         data::Audit.create();
@@ -90,7 +92,6 @@ struct Trail
             }
             tx.commit();
         }
-        data::Audit.setHooks<CountingHooks>();
     }
     ~Trail()
     {
@@ -159,4 +160,11 @@ BENCHMARK(BM_RawRangeQuery)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv); // the awaited steps need an event loop
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
