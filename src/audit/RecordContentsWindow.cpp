@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace audit {
@@ -139,17 +140,17 @@ QCoro::Task<> RecordContentsWindow::showHistory()
 void RecordContentsWindow::showEvent(QShowEvent *event)
 {
     win::Window::showEvent(event);
-    m_place = pos();
-    m_placed = true;
+    // Placed once the platform has shown it; every later move is refused.
+    QTimer::singleShot(0, this, [this] { m_placed = true; });
 }
 
 void RecordContentsWindow::moveEvent(QMoveEvent *event)
 {
     win::Window::moveEvent(event);
-    if (!m_placed || m_moving || event->pos() == m_place)
+    if (!m_placed || m_moving || event->pos() == event->oldPos())
         return;
     m_moving = true;
-    move(m_place);
+    move(event->oldPos());
     m_moving = false;
 }
 

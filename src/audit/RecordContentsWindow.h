@@ -6,7 +6,6 @@
 #include "platform/win/Window.h"
 
 #include <QList>
-#include <QPoint>
 
 class QPushButton;
 class QTableWidget;
@@ -36,7 +35,6 @@ private:
     QTableWidget *m_list;
     QPushButton *m_history;
     QPushButton *m_close;
-    QPoint m_place;
     bool m_placed = false;
     bool m_moving = false;
 };

@@ -206,6 +206,12 @@ TEST_F(AuditedRecordViewTest, ChangedRowsTakeTheirColoursInTheFieldColumn)
     EXPECT_EQ(list->item(phone, 2)->text(), "1111");
     EXPECT_EQ(list->item(3, 0)->foreground().color(), QColor(0, 0, 128));
     list->selectRow(phone);
+    QWidget *window = list->window();
+    harness.settle(20);
+    const QPoint place = window->pos();
+    window->move(place + QPoint(40, 30));
+    harness.settle(20);
+    EXPECT_EQ(window->pos(), place); // the window cannot be moved
     // Looked at under Xvfb: TREV_SCREENSHOTS=<folder> saves the window.
     if (const QByteArray shots = qgetenv("TREV_SCREENSHOTS"); !shots.isEmpty())
         list->window()->grab().save(QString::fromLocal8Bit(shots) + "/RecordContents.png");
