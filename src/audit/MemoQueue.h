@@ -1,23 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <array>
+#include "audit/MemoEntry.h"
+
 #include <vector>
 
 namespace audit {
-
-// One entry of the audit windows' memo queue: entry 1 holds the memo texts of the
-// audit entry shown, entry 2 those of its earlier image.
-struct MemoEntry
-{
-    static constexpr int memoSlots = 5;
-    static constexpr int textSize = 8000;
-
-    int id = 0;
-    std::array<QString, memoSlots> memo; // MEMOFIELD1 to MEMOFIELD5
-
-    const QString &field(int n) const { return memo[n - 1]; } // n from 1
-};
 
 // The memo queue of an audit window, looked up by ID, not by position.
 class MemoQueue

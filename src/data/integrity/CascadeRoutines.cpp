@@ -79,6 +79,42 @@ QCoro::Task<int> CascadeUpdate(files::DataFile &file, int showRefreshNotice)
     co_return outcome.result;
 }
 
+std::vector<files::DataFile *> UpdateTransactionFiles(files::DataFile &file)
+{
+    std::vector<files::DataFile *> covered{&file};
+    for (auto *child : RelationTable::instance().transactionFiles(file))
+        covered.push_back(child);
+    return covered;
+}
+
+QCoro::Task<bool> TakeUpdateChildren(files::DataFile &file)
+{
+    const auto taken = RelationTable::instance().transactionFiles(file);
+    const bool ready = co_await takeCascadeFiles(taken);
+    co_return ready;
+}
+
+void ReleaseUpdateChildren(files::DataFile &file)
+{
+    releaseCascadeFiles(RelationTable::instance().transactionFiles(file));
+}
+
+CascadeOutcome CascadeUpdateWithin(files::DataFile &file, int showRefreshNotice)
+{
+    const CascadeMember *member = CascadeMemberTable::instance().updateMember(file);
+    if (!member) {
+        CascadeOutcome none;
+        none.result = 1;
+        return none;
+    }
+    return UpdateCascade::runWithin(*member, showRefreshNotice != 0);
+}
+
+QCoro::Task<> ShowCascadeOutcome(CascadeOutcome outcome)
+{
+    co_await tell(outcome);
+}
+
 void SaveLinkKeys(files::DataFile &file)
 {
     SavedLinkKeys::ofCurrentContext().save(file);

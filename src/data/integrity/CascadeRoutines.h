@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/integrity/CascadeOutcome.h"
+
 #include <QCoro/QCoroTask>
+#include <vector>
 
 namespace files {
 class DataFile;
@@ -21,6 +24,17 @@ QCoro::Task<int> CascadeDelete(files::DataFile &file);
 // warning has been shown); 2 not stored because another station changed the record:
 // warning 38 when showRefreshNotice, else 15, and the buffer holds the stored version.
 QCoro::Task<int> CascadeUpdate(files::DataFile &file, int showRefreshNotice);
+
+// For a caller that stores an update together with writes of its own in one
+// transaction. The files that transaction must cover (the file and its children);
+// the children taken for the caller (false when the program is ending) and released;
+// the update run inside the open transaction (a savepoint; no BEGIN, COMMIT or box;
+// a failure undoes only the update); its outcome shown once the transaction is over.
+std::vector<files::DataFile *> UpdateTransactionFiles(files::DataFile &file);
+QCoro::Task<bool> TakeUpdateChildren(files::DataFile &file);
+void ReleaseUpdateChildren(files::DataFile &file);
+CascadeOutcome CascadeUpdateWithin(files::DataFile &file, int showRefreshNotice);
+QCoro::Task<> ShowCascadeOutcome(CascadeOutcome outcome);
 
 // Keeps the link key of the file's buffer for the next update on this context
 // (nothing for a file that is no parent).

@@ -21,9 +21,31 @@ constexpr int transactionWarning = 34;
 constexpr int accessWarning = 35;
 constexpr int refreshWarning = 38;
 
+// Whether the running update works inside its caller's transaction: a failure then
+// undoes only its own savepoint. Set only while runWithin() runs, which never waits.
+bool withinCaller = false;
+
+void undo()
+{
+    if (withinCaller)
+        files::rollbackToSavepoint();
+    else
+        files::rollback();
+}
+
+void saveErrorAndUndo()
+{
+    if (!withinCaller) {
+        SaveErrorAndRollback();
+        return;
+    }
+    SavedFileError::ofCurrentContext().save(FileErrorState::current());
+    files::rollbackToSavepoint();
+}
+
 CascadeOutcome failAndRollback(int warning, const files::DataFile &file)
 {
-    SaveErrorAndRollback();
+    saveErrorAndUndo();
     return CascadeOutcome::failed(warning, file.label());
 }
 
@@ -53,7 +75,7 @@ CascadeOutcome refusalOfNarrowing(const Relation &relation)
         return failAndRollback(accessWarning, *relation.child);
     if (children.empty())
         return CascadeOutcome::done();
-    files::rollback();
+    undo();
     CascadeOutcome refused;
     refused.result = 1;
     refused.notice = relation.narrowingRefusal;
@@ -75,15 +97,41 @@ bool UpdateCascade::linkChanged(const Relation &relation)
 CascadeOutcome UpdateCascade::run(const CascadeMember &member, bool showRefreshNotice)
 {
     files::DataFile &file = *member.file;
-    const auto &table = RelationTable::instance();
     std::vector<files::DataFile *> covered{&file};
-    for (auto *child : table.transactionFiles(file))
+    for (auto *child : RelationTable::instance().transactionFiles(file))
         covered.push_back(child);
 
     if (!files::logout(lockTimeoutSeconds, covered)) {
         SaveErrorAndRollback();
         return CascadeOutcome::failed(transactionWarning, QStringLiteral("Update"), file.label());
     }
+    auto outcome = store(member, showRefreshNotice);
+    if (outcome.result != 0)
+        return outcome;
+    if (!files::commit())
+        return failAndRollback(updateWarning, file);
+    return CascadeOutcome::done();
+}
+
+CascadeOutcome UpdateCascade::runWithin(const CascadeMember &member, bool showRefreshNotice)
+{
+    files::DataFile &file = *member.file;
+    if (!files::savepoint()) {
+        SavedFileError::ofCurrentContext().save(FileErrorState::current());
+        return CascadeOutcome::failed(transactionWarning, QStringLiteral("Update"), file.label());
+    }
+    withinCaller = true;
+    auto outcome = store(member, showRefreshNotice);
+    if (outcome.result == 0 && !files::releaseSavepoint())
+        outcome = failAndRollback(updateWarning, file);
+    withinCaller = false;
+    return outcome;
+}
+
+CascadeOutcome UpdateCascade::store(const CascadeMember &member, bool showRefreshNotice)
+{
+    files::DataFile &file = *member.file;
+    const auto &table = RelationTable::instance();
     const QByteArray position = member.position();
     KeptPosition::ofCurrentContext().position = position;
 
@@ -95,7 +143,7 @@ CascadeOutcome UpdateCascade::run(const CascadeMember &member, bool showRefreshN
     }
 
     if (!file.put()) {
-        SaveErrorAndRollback();
+        saveErrorAndUndo();
         if (SavedFileError::ofCurrentContext().code != files::ChangedByOtherStation)
             return CascadeOutcome::failed(updateWarning, file.label());
         file.watch();
@@ -118,8 +166,6 @@ CascadeOutcome UpdateCascade::run(const CascadeMember &member, bool showRefreshN
         if (outcome.result != 0)
             return outcome;
     }
-    if (!files::commit())
-        return failAndRollback(updateWarning, file);
     return CascadeOutcome::done();
 }
 
@@ -142,7 +188,7 @@ CascadeOutcome UpdateCascade::updateChildren(const Relation &relation)
             saved.save(child);
         for (size_t i = 0; i < newValues.size(); ++i) {
             if (!newValues[i].write(child.record(), relation.childFields[i])) {
-                files::rollback();
+                undo();
                 CascadeOutcome refused;
                 refused.result = 1;
                 refused.notice = relation.narrowingRefusal.isEmpty()

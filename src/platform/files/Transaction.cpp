@@ -103,6 +103,38 @@ bool inTransaction()
     return !ContextFiles::current().transaction.empty();
 }
 
+bool savepoint()
+{
+    auto &context = ContextFiles::current();
+    if (context.transaction.empty()) {
+        setError(NoTransaction);
+        return false;
+    }
+    for (size_t i = 0; i < context.transaction.size(); ++i) {
+        if (!context.transaction[i]->savepoint()) {
+            for (size_t j = 0; j < i; ++j)
+                context.transaction[j]->rollbackToSavepoint();
+            return false;
+        }
+    }
+    clearError();
+    return true;
+}
+
+bool releaseSavepoint()
+{
+    bool ok = true;
+    for (auto *c : ContextFiles::current().transaction)
+        ok = c->releaseSavepoint() && ok;
+    return ok;
+}
+
+void rollbackToSavepoint()
+{
+    for (auto *c : ContextFiles::current().transaction)
+        c->rollbackToSavepoint();
+}
+
 Transaction::Transaction(std::initializer_list<DataFile *> files, int lockTimeoutSeconds)
     : m_active(logout(lockTimeoutSeconds, files)), m_context(&ContextFiles::current())
 {}

@@ -45,4 +45,11 @@ bool commit();
 void rollback();
 bool inTransaction();
 
+// A savepoint in every connection of the context's open transaction, for a routine that
+// works inside a caller's transaction and must undo only its own writes on failure.
+// savepoint() fails with NoTransaction when none is open.
+bool savepoint();
+bool releaseSavepoint();
+void rollbackToSavepoint();
+
 } // namespace files
