@@ -115,8 +115,16 @@ TEST_F(SplashLoginTest, ANewInstallationGetsItsFirstUserWithTheHint)
     auto *ticker = h.find<QLabel>(u"?TT:TICKERTAPE"_qs);
     ASSERT_TRUE(h.waitFor([&] { return ticker->text().startsWith(u"Login: P"_qs); }, 3000));
     login(u"PHJ"_qs, u"PHJ"_qs);
+    // The published first password is replaced before anything else.
+    QWidget *change = h.find(u"TrocaSenhaInicial"_qs);
+    ASSERT_NE(change, nullptr);
+    h.findIn<QLineEdit>(change, u"?SenhaAtual"_qs)->setText(u"PHJ"_qs);
+    h.findIn<QLineEdit>(change, u"?NovaSenha"_qs)->setText(u"nova-senha-1"_qs);
+    h.findIn<QLineEdit>(change, u"?Redigita"_qs)->setText(u"nova-senha-1"_qs);
+    ASSERT_TRUE(h.click(h.findIn<QWidget>(change, u"?OK"_qs)));
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
     EXPECT_EQ(ShellGlobals::login, u"PHJ"_qs);
+    EXPECT_NE(ShellGlobals::loginHandle, 0);
 }
 
 TEST_F(SplashLoginTest, AnInitialPasswordMustBeReplacedAtOnce)
@@ -168,6 +176,7 @@ TEST(SplashLoginWorker, HoldsTheInstanceLock)
 
 TEST_F(SplashLoginTest, AKilledCopyBlocksNothing)
 {
+    SingleInstance::release(); // an earlier test of this process may hold the station
     QProcess worker;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(u"TREV_INSTANCE_LOCK"_qs, SingleInstance::lockFile());
