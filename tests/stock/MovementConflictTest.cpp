@@ -144,7 +144,8 @@ TEST_F(MovementConflictTest, TwoStationsSavingExitsAtOnceGetConsecutiveNumbers)
         FileUse::release(PRODUTO);
         FileUse::release(VENDAS);
     }
-    EXPECT_EQ(exits(), (QStringList{"1/10/8/U pedido 8 0.00 0.00 -", "1/10/9/U pedido 9 0.00 0.00 -"}));
+    EXPECT_EQ(exits(),
+              (QStringList{"1/10/8/U pedido 8 0.00 0.00 -", "1/10/9/U pedido 9 0.00 0.00 -"}));
     EXPECT_EQ(exitItems(), (QStringList{"8 P1 1.0000 -", "9 P1 1.0000 -"}));
     EXPECT_EQ(dump(FILIAIS, [] { return FILIAIS.rec().SALDOCAIXA.value().toString(); }),
               QStringList{"9.00"});
