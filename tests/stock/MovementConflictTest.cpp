@@ -2,6 +2,7 @@
 
 #include "stock/ExitPostings.h"
 #include "stock/PurchasePostings.h"
+#include "stock/StockGlobals.h"
 
 #include "data/FileUse.h"
 #include "data/files/COMPRAS.h"
@@ -175,4 +176,25 @@ TEST_F(MovementConflictTest, FailedExitLeavesTheCounter)
     armedFault() = Fault();
     EXPECT_EQ(newExit(day7), 0);
     EXPECT_EQ(exits(), QStringList{"1/10/1/U pedido 1 0.00 0.00 -"});
+}
+
+TEST_F(MovementConflictTest, StockThatLooseUnitsCannotHoldFailsTheCancellation)
+{
+    // 20000 units a package: 0.75 is 7500 units.
+    addProduct(1, "BIG", 20000, "0.7500", "1.00");
+    ASSERT_EQ(newPurchase(1, day7), 0);
+    ASSERT_EQ(newPurchaseItem("BIG", "0", "1.0000", "0.00"), 0);
+    auto &move = MOVENTRA.rec();
+    readPurchase(1, 0);
+    // An item whose quantity was stored as -0.75: cancelling it adds 15000 loose units.
+    move.QUANTIDADE = d("-0.75");
+    recorder.messages.clear();
+    const auto before = snapshot();
+    stock::setDataMov(QStringLiteral("80008"));
+    EXPECT_EQ(QCoro::waitFor(stock::GravaCancelamentoCompraItem(1)), 1);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("Erro de Operação de Atualização"));
+    EXPECT_TRUE(recorder.messages[0].text.contains(u"PRO:ESTOQUEATUAL"))
+        << qPrintable(recorder.messages[0].text);
+    EXPECT_EQ(snapshot(), before);
 }
