@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
@@ -56,6 +57,9 @@ void prepareFolder(bool wal)
         return;
     done[wal] = true;
     const QString folder = folderOf(wal);
+    const QString ready = folder + QStringLiteral("/ready");
+    if (QFile::exists(ready) && !qEnvironmentVariableIsSet("TREV_BENCH_FRESH"))
+        return; // made by an earlier run: its postings only add items and positions
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     if (wal) { // the journal mode is kept in the database itself
@@ -100,6 +104,8 @@ void prepareFolder(bool wal)
     for (auto *file : postingFiles())
         file->close();
     removeFileTriggers();
+    QFile marker(ready);
+    marker.open(QIODevice::WriteOnly);
 }
 
 void BM_GravaCompraItem(benchmark::State &state)
@@ -112,8 +118,9 @@ void BM_GravaCompraItem(benchmark::State &state)
     rt::Context context;
     rt::ContextScope in(context);
     // What the purchase forms hold open.
-    for (auto *file : {static_cast<files::DataFile *>(&COMPRAS), static_cast<files::DataFile *>(&MOVENTRA),
-                       static_cast<files::DataFile *>(&PRODUTO)})
+    for (auto *file :
+         {static_cast<files::DataFile *>(&COMPRAS), static_cast<files::DataFile *>(&MOVENTRA),
+          static_cast<files::DataFile *>(&PRODUTO)})
         FileUse::take(*file);
     auto &com = COMPRAS.rec();
     com.CODIGOFILIAL = 1;
@@ -147,9 +154,11 @@ void BM_GravaCompraItem(benchmark::State &state)
         if (QCoro::waitFor(stock::GravaCompraItem(1)) != 0)
             state.SkipWithError("posting failed");
     }
-    state.counters["postings/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    for (auto *file : {static_cast<files::DataFile *>(&COMPRAS), static_cast<files::DataFile *>(&MOVENTRA),
-                       static_cast<files::DataFile *>(&PRODUTO)})
+    state.counters["postings/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    for (auto *file :
+         {static_cast<files::DataFile *>(&COMPRAS), static_cast<files::DataFile *>(&MOVENTRA),
+          static_cast<files::DataFile *>(&PRODUTO)})
         FileUse::release(*file);
     removeFileTriggers();
 }
@@ -181,8 +190,9 @@ struct Raw
                 "COLLATE TREV_NOCASE DESC, ULTIMAATUALIZACAO DESC, _position DESC LIMIT 1");
         prepare(addPosition, "INSERT INTO POSESTOK(CODIGOFILIAL, CODIGOPRODUTO, SALDO, PRECOCUSTO, "
                              "PRECOCUSTOMEDIO, ULTIMAATUALIZACAO) VALUES(1, ?1, ?2, ?3, ?4, ?5)");
-        prepare(putPosition, "UPDATE POSESTOK SET SALDO = ?2, PRECOCUSTO = ?3, PRECOCUSTOMEDIO = ?4, "
-                             "_changes = _changes + 1 WHERE _position = ?1");
+        prepare(putPosition,
+                "UPDATE POSESTOK SET SALDO = ?2, PRECOCUSTO = ?3, PRECOCUSTOMEDIO = ?4, "
+                "_changes = _changes + 1 WHERE _position = ?1");
         prepare(putProduct, "UPDATE PRODUTO SET ESTOQUEATUAL = ?2, PRECOCUSTOMEDIO = ?3, "
                             "_changes = _changes + 1 WHERE _position = ?1");
         prepare(lastAudit, "SELECT InternalNumber FROM Audit ORDER BY InternalNumber DESC LIMIT 1");
@@ -296,7 +306,7 @@ void BM_RawStatements(benchmark::State &state)
     image.CODIGOFILIAL = 1;
     image.NOMEPRODUTO = "PRODUTO";
     const QByteArray bytes = image.image();
-    int next = 0;
+    int next = productCount / 2; // products the other side has not posted to
     for (auto _ : state) {
         state.PauseTiming();
         const QByteArray code = productCode(next++ % productCount).toUtf8();
@@ -304,13 +314,24 @@ void BM_RawStatements(benchmark::State &state)
         if (!raw.post(code, bytes))
             state.SkipWithError("raw posting failed");
     }
-    state.counters["postings/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["postings/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace
 
-BENCHMARK(BM_GravaCompraItem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3);
-BENCHMARK(BM_RawStatements)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_GravaCompraItem)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3)
+    ->UseRealTime();
+BENCHMARK(BM_RawStatements)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3)
+    ->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,7 @@
 #include "stock/StockGlobals.h"
 
 #include "data/files/FILIAIS.h"
+#include "data/files/LASTLANC.h"
 #include "data/files/VENDAS.h"
 
 using namespace data;
@@ -148,4 +149,23 @@ TEST_F(MovementPostingTest, ExitItemsAndTheirCancellations)
     EXPECT_EQ(position(1, "P1", 80009)->saldo, d("30"));
     EXPECT_EQ(postingDates(), (QList<int32_t>{day7, 80008, 80009}));
     EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(MovementPostingTest, FailedWholeCancellationLeavesEveryItem)
+{
+    addProduct(1, "P1", 1, "10", "5.00");
+    ASSERT_EQ(newPurchase(1, day7), 0);
+    ASSERT_EQ(newPurchaseItem("P1", "2", "5.0000", "10.00"), 0);
+    ASSERT_EQ(newPurchaseItem("P1", "3", "5.0000", "15.00"), 0);
+    cancelAt("80008");
+    readPurchase(1);
+    const auto before = snapshot();
+    const auto counts = useCounts();
+    // The last step fails, after both items were cancelled in the transaction.
+    armedFault().file = &LASTLANC;
+    armedFault().operation = Fault::Insert;
+    EXPECT_EQ(QCoro::waitFor(stock::GravaCancelamentoCompra(1)), 1);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(useCounts(), counts);
 }
