@@ -29,6 +29,19 @@ rt::Decimal wholePackages(const rt::Decimal &units, long long size)
     return rt::Decimal::fromUnits(units.units() / divisor, 0);
 }
 
+// Drops trailing zero places beyond `places`: the value stays exact, and repeated
+// calls on a result do not pile up places.
+rt::Decimal trimmed(const rt::Decimal &value, int places)
+{
+    __int128 units = value.units();
+    int at = value.places();
+    while (at > places && units % 10 == 0) {
+        units /= 10;
+        --at;
+    }
+    return rt::Decimal::fromUnits(units, at);
+}
+
 } // namespace
 
 std::optional<rt::Decimal> CalculaEstoque(QStringView operation, const rt::Decimal &size,
@@ -47,7 +60,7 @@ std::optional<rt::Decimal> CalculaEstoque(QStringView operation, const rt::Decim
     const rt::Decimal loose = total - packages * packageSize;
     if (loose >= rt::Decimal(10000) || loose <= rt::Decimal(-10000))
         return std::nullopt;
-    return packages + rt::Decimal::fromUnits(loose.units(), loose.places() + p);
+    return trimmed(packages + rt::Decimal::fromUnits(loose.units(), loose.places() + p), p);
 }
 
 } // namespace stock

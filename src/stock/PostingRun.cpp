@@ -11,6 +11,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/files/DecimalField.h"
 #include "platform/files/FileErrors.h"
+#include "platform/rt/Text.h"
 
 namespace stock {
 
@@ -97,10 +98,16 @@ bool PostingRun::dayPosition(const DayMovement &m)
     pose.ULTIMAATUALIZACAO = m.day;
     data::POSESTOK.set(pose.CHAVEPRODUTO);
     data::POSESTOK.watch();
-    const bool found = data::POSESTOK.previous();
+    bool found = data::POSESTOK.previous();
+    // The key ignores case, the product does not: a code that differs only in case is
+    // another product's, so look further back past it.
+    while (found && pose.CODIGOFILIAL == m.stockRoom && pose.CODIGOPRODUTO.clipped() != m.product &&
+           rt::compareNoCase(pose.CODIGOPRODUTO.clipped(), m.product) == 0) {
+        data::POSESTOK.watch();
+        found = data::POSESTOK.previous();
+    }
     if (!found && files::errorCode() != files::RecordNotAvailable)
         return readFailed(data::POSESTOK);
-    // The key ignores case; the product itself does not.
     const bool ofProduct =
         found && pose.CODIGOFILIAL == m.stockRoom && pose.CODIGOPRODUTO.clipped() == m.product;
     const bool sameDay = ofProduct && pose.ULTIMAATUALIZACAO == m.day;

@@ -284,3 +284,13 @@ TEST_F(AdjustmentPostingTest, ProductChangedElsewhereGives38AndItsVersion)
     EXPECT_EQ(post(), 0);
     EXPECT_EQ(product(1, "P1").stock, d("43"));
 }
+
+TEST_F(AdjustmentPostingTest, CaseVariantsOfTheCodeAreLookedPast)
+{
+    addProduct(1, "P1", 1, "10", "5.00");
+    addPosition(1, "P1", day3, "10", "5.00");
+    addPosition(1, "p1", day5, "100", "9.00"); // between the product's day and the posting's
+    prepare(1, "P1", day7, "5", "8.00");
+    EXPECT_EQ(post(), 0);
+    EXPECT_EQ(position(1, "P1", day7)->average, d("6.00")); // (50 + 40) / 15, from day 3
+}

@@ -79,3 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
         // above 10000: 15000 loose units do not fit four places
         Case{"0.75", "+", "0.75", 20000, nullptr}, Case{"0.5", "+", "0.4", 20000, "0.9000"},
         Case{"-0.75", "-", "0.75", 20000, nullptr}));
+
+TEST(CalculaEstoqueChainTest, ResultsFedBackKeepTheirPlaces)
+{
+    // A form adds item after item to the stock it computed last.
+    Decimal stock = d("1000");
+    for (int i = 0; i < 500; ++i) {
+        stock = *stock::CalculaEstoque(u"+", Decimal(12), d("0.07"), stock);
+        stock = *stock::CalculaEstoque(u"-", Decimal(12), d("0.05"), stock);
+    }
+    EXPECT_EQ(stock, d("1083.04")); // 1000 packages + 500 x 2 units = 1083 and 4 units
+    EXPECT_LE(stock.places(), 4);
+}

@@ -271,6 +271,19 @@ int StockFixture::auditEntries()
     return n;
 }
 
+QStringList StockFixture::dump(files::DataFile &file, const std::function<QString()> &row)
+{
+    QStringList out;
+    elsewhere([&] {
+        FileUse::take(file);
+        file.setRecordOrder();
+        while (file.next())
+            out << row();
+        FileUse::release(file);
+    });
+    return out;
+}
+
 QStringList StockFixture::snapshot()
 {
     QStringList out;

@@ -8,6 +8,7 @@
 #include "platform/rt/Decimal.h"
 
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,6 +89,8 @@ protected:
     };
     ProductRow product(quint32 fil, const QString &code);
     int auditEntries();
+    // Every record of `file` in record order, as `row` formats the buffer.
+    QStringList dump(files::DataFile &file, const std::function<QString()> &row);
     // Every record of every file (Audit included) as its position and image.
     QStringList snapshot();
     std::map<QString, int> useCounts();

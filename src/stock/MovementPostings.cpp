@@ -1,0 +1,189 @@
+#include "stock/MovementPostings.h"
+
+#include "stock/MovementSides.h"
+#include "stock/StockGlobals.h"
+
+#include "data/files/CANCELA1.h"
+#include "data/files/LASTLANC.h"
+#include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
+
+#include "platform/rt/DayDigits.h"
+#include "platform/rt/Text.h"
+
+namespace stock {
+
+namespace {
+
+using data::CANCELA1;
+using data::LASTLANC;
+using data::POSESTOK;
+using data::PRODUTO;
+
+int32_t cancellationDay()
+{
+    return rt::dayFromDigits(dataMov());
+}
+
+template <class Side>
+DayMovement movementOf(int32_t day, DayMovement::Direction direction, bool setsProductAverage)
+{
+    auto &doc = Side::document().rec();
+    auto &item = Side::item().rec();
+    DayMovement m;
+    m.stockRoom = doc.CODIGOFILIAL;
+    m.product = item.CODIGOPRODUTO.clipped();
+    m.day = day;
+    m.value = item.QUANTIDADE.value() * Side::unitPrice(item);
+    m.direction = direction;
+    m.setsProductAverage = setsProductAverage;
+    return m;
+}
+
+template <class Side> bool markItem(PostingRun &run, int32_t day)
+{
+    auto &item = Side::item().rec();
+    item.CANCELADA = "C";
+    item.DATACANCELA = day;
+    return run.put(Side::item(), item.CHAVE_01);
+}
+
+template <class Side> bool logCancellation(PostingRun &run)
+{
+    auto &doc = Side::document().rec();
+    auto &item = Side::item().rec();
+    auto &can = CANCELA1.rec();
+    can.clear();
+    can.CODIGOFILIAL = static_cast<quint16>(doc.CODIGOFILIAL);
+    can.FORNECEDOR = static_cast<quint32>(Side::party(doc));
+    can.NUMERONOTAF = static_cast<quint32>(doc.NUMERONOTAF);
+    can.SERIE = doc.SERIE.text();
+    can.CODIGOPRODUTO = item.CODIGOPRODUTO.text();
+    can.DATACANCELA = dataMov(); // the eight characters as the window left them
+    return run.add(CANCELA1);
+}
+
+// The product of the item, read again (watched) inside the transaction.
+template <class Side> bool readProduct(PostingRun &run)
+{
+    auto &pro = PRODUTO.rec();
+    pro.CODIGOFILIAL = static_cast<quint16>(Side::document().rec().CODIGOFILIAL);
+    pro.CODIGOPRODUTO = Side::item().rec().CODIGOPRODUTO.text();
+    return run.read(PRODUTO, pro.CHAVE_01);
+}
+
+template <class Side> bool itemSteps(PostingRun &run)
+{
+    auto &doc = Side::document().rec();
+    const int32_t day = doc.DATAMOVIMENTO;
+    return run.add(Side::item()) && run.put(Side::document(), doc.CHAVE_01) &&
+           run.dayPosition(movementOf<Side>(day, Side::itemDirection, true)) &&
+           run.put(PRODUTO, PRODUTO.rec().CHAVE_01) && run.postingDate(day);
+}
+
+template <class Side> bool itemCancellationSteps(PostingRun &run)
+{
+    auto &doc = Side::document().rec();
+    auto &item = Side::item().rec();
+    const int32_t day = cancellationDay();
+    if (!markItem<Side>(run, day) || !logCancellation<Side>(run))
+        return false;
+    const rt::Decimal value = Side::cancelledValue(item);
+    if (!run.assign(doc.VALORNOTAFISCAL, doc.VALORNOTAFISCAL.value() - value, Side::document()) ||
+        !run.assign(doc.VALORTOTALNF, doc.VALORTOTALNF.value() - value, Side::document()) ||
+        !run.put(Side::document(), doc.CHAVE_01))
+        return false;
+    return readProduct<Side>(run) && run.moveStock(Side::cancelOperation, item.QUANTIDADE) &&
+           run.dayPosition(movementOf<Side>(day, Side::cancelDirection, true)) &&
+           run.put(PRODUTO, PRODUTO.rec().CHAVE_01) && run.postingDate(day);
+}
+
+enum class Belonging
+{
+    Ours,
+    Neighbour, // the key ignores the series' case: another document among ours
+    Beyond,
+};
+
+template <class Side> Belonging belonging()
+{
+    auto &doc = Side::document().rec();
+    auto &item = Side::item().rec();
+    if (item.CODIGOFILIAL != doc.CODIGOFILIAL || Side::party(item) != Side::party(doc) ||
+        item.NUMERONOTAF != doc.NUMERONOTAF)
+        return Belonging::Beyond;
+    if (item.SERIE == doc.SERIE)
+        return Belonging::Ours;
+    return rt::compareNoCase(item.SERIE.clipped(), doc.SERIE.clipped()) == 0 ? Belonging::Neighbour
+                                                                             : Belonging::Beyond;
+}
+
+template <class Side> bool documentCancellationSteps(PostingRun &run)
+{
+    auto &doc = Side::document().rec();
+    auto &item = Side::item().rec();
+    const int32_t day = cancellationDay();
+    doc.CANCELADA = "C";
+    doc.DATACANCELA = day;
+    if (!run.put(Side::document(), doc.CHAVE_01))
+        return false;
+    item.CODIGOFILIAL = static_cast<quint16>(doc.CODIGOFILIAL);
+    Side::party(item) = static_cast<quint32>(Side::party(doc));
+    item.NUMERONOTAF = static_cast<quint32>(doc.NUMERONOTAF);
+    item.SERIE = doc.SERIE.text();
+    Side::item().set(item.CHAVE_01);
+    while (run.next(Side::item())) {
+        const Belonging b = belonging<Side>();
+        if (b == Belonging::Beyond)
+            break;
+        if (b == Belonging::Neighbour || Side::passedOver(item))
+            continue;
+        // The product is written before its position; the average cost stays.
+        if (!markItem<Side>(run, day) || !logCancellation<Side>(run) || !readProduct<Side>(run) ||
+            !run.moveStock(Side::cancelOperation, item.QUANTIDADE) ||
+            !run.put(PRODUTO, PRODUTO.rec().CHAVE_01) ||
+            !run.dayPosition(movementOf<Side>(day, Side::cancelDirection, false)))
+            return false;
+    }
+    return !run.failed() && run.postingDate(day);
+}
+
+} // namespace
+
+template <class Side> Posting MovementPostings<Side>::item(int fromForm)
+{
+    Posting p;
+    p.label = Side::item().label();
+    p.taken = {&Side::document(), &PRODUTO, &POSESTOK, &LASTLANC};
+    p.written = {&Side::item(), &Side::document(), &PRODUTO, &POSESTOK, &LASTLANC};
+    p.fromForm = fromForm;
+    p.steps = itemSteps<Side>;
+    return p;
+}
+
+template <class Side> Posting MovementPostings<Side>::itemCancellation(int fromForm)
+{
+    Posting p;
+    p.label = Side::item().label();
+    p.taken = {&Side::document(), &PRODUTO, &CANCELA1, &LASTLANC, &POSESTOK};
+    p.written = {&Side::item(), &CANCELA1, &Side::document(), &PRODUTO, &LASTLANC, &POSESTOK};
+    p.fromForm = fromForm;
+    p.steps = itemCancellationSteps<Side>;
+    return p;
+}
+
+template <class Side> Posting MovementPostings<Side>::documentCancellation(int fromForm)
+{
+    Posting p;
+    p.label = Side::document().label();
+    p.taken = {&Side::item(), &PRODUTO, &CANCELA1, &POSESTOK, &LASTLANC};
+    p.written = {&Side::document(), &Side::item(), &PRODUTO, &CANCELA1, &LASTLANC, &POSESTOK};
+    p.fromForm = fromForm;
+    p.steps = documentCancellationSteps<Side>;
+    return p;
+}
+
+template struct MovementPostings<PurchaseSide>;
+template struct MovementPostings<ExitSide>;
+
+} // namespace stock
