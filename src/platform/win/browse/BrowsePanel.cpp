@@ -70,6 +70,7 @@ void BrowsePanel::build()
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->verticalHeader()->hide();
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setSectionsMovable(true);
     m_list->horizontalHeader()->setStretchLastSection(false);
     m_list->setContextMenuPolicy(Qt::DefaultContextMenu);
