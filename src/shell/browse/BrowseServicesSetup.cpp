@@ -5,6 +5,10 @@
 #include "data/opening/ShowFileWarning.h"
 #include "data/opening/TakeDataFile.h"
 
+#include "shell/ShellGlobals.h"
+
+#include "platform/help/HelpTips.h"
+#include "platform/seclib/SecLib.h"
 #include "platform/win/browse/BrowseServices.h"
 
 namespace shell {
@@ -20,6 +24,13 @@ void installBrowseServices()
     services.update = [](files::DataFile &file) { return data::CascadeUpdate(file, 1); };
     services.erase = [](files::DataFile &file) { return data::CascadeDelete(file); };
     services.saveLinkKeys = [](files::DataFile &file) { data::SaveLinkKeys(file); };
+    services.rights = [](const QString &accessName) {
+        return unsigned(seclib::ds_Allowed(ShellGlobals::loginHandle, accessName));
+    };
+    services.help = [](QWidget *control, const QString &kind, const QString &name,
+                       const QString &procedure) {
+        help::HelpTips::showTip(control, kind, name, procedure);
+    };
 }
 
 } // namespace shell

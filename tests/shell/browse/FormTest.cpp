@@ -1,6 +1,7 @@
 #include "DemoFixture.h"
 
 #include "data/files/FABRICAN.h"
+#include "shell/browse/StandardBrowse.h"
 
 #include "platform/win/Message.h"
 #include "platform/win/browse/RecordToolbar.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -213,4 +215,24 @@ TEST_F(EmptyBrowseTest, OffersOnlyInsert)
     EXPECT_FALSE(harness.find(QStringLiteral("?Delete"))->isEnabled());
     EXPECT_TRUE(harness.find(QStringLiteral("?Insert"))->isEnabled());
     EXPECT_EQ(browse->popupText(), u"F2 Inclui|~F4 Altera|~F6 Exclui|-|&Clique Aqui");
+}
+
+TEST_F(EmptyBrowseTest, AViewThatDoesNotOpenWarnsAndTheBrowseGoesOn)
+{
+    static const win::BrowseDeclaration broken = [] {
+        win::BrowseDeclaration d = demo::manufacturers();
+        d.tabs[0].filter = QStringLiteral("FAB:NOMEFABRICANTE = ("); // does not parse
+        return d;
+    }();
+    harness.start([]() -> QCoro::Task<> { co_await shell::runBrowse(broken); });
+    win::MessageBox *box = harness.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->windowTitle().contains(u"Erro de Abertura de 'View'"))
+        << qPrintable(box->windowTitle());
+    ASSERT_TRUE(harness.press(box, win::Button::Ok));
+    win::BrowsePanel *browse = browsePanel();
+    ASSERT_TRUE(browse);
+    EXPECT_EQ(browse->model().rowCount(), 0);
+    browse->findChild<QTabBar *>(QStringLiteral("?CurrentTab"))->setCurrentIndex(1);
+    ASSERT_TRUE(harness.waitFor([&] { return browse->model().tab() == 1; }));
 }

@@ -70,6 +70,7 @@ void BrowsePanel::build()
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->verticalHeader()->hide();
     m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setSectionsMovable(true);
     m_list->horizontalHeader()->setStretchLastSection(false);
     m_list->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -124,7 +125,9 @@ void BrowsePanel::build()
     m_host.on(m_select, &QPushButton::clicked, [this]() { return select(); });
     m_host.on(m_close, &QPushButton::clicked, [this]() { return closeBrowse(); });
     m_host.on(m_help, &QPushButton::clicked, [this]() {
-        BrowseServices::instance().help(QStringLiteral("?Help"), m_declaration.procedure);
+        BrowseServices::instance().help(findChild<QWidget *>(QStringLiteral("?Help")),
+                                        QStringLiteral("BUTTON"), QStringLiteral("?Help"),
+                                        m_declaration.procedure);
     });
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
@@ -484,7 +487,8 @@ void BrowsePanel::showPopup(const QPoint &where)
             if (choice <= 3)
                 m_host.run([this, choice]() { return press(choice); });
             else
-                BrowseServices::instance().help(u'?' + m_declaration.listName,
+                BrowseServices::instance().help(m_list, QStringLiteral("LIST"),
+                                                u'?' + m_declaration.listName,
                                                 m_declaration.procedure);
         });
     }
@@ -628,7 +632,9 @@ QCoro::Task<> BrowsePanel::toolbar(int button)
         m_list->setFocus();
         break;
     case 2012:
-        BrowseServices::instance().help(QStringLiteral("?Help"), m_declaration.procedure);
+        BrowseServices::instance().help(findChild<QWidget *>(QStringLiteral("?Help")),
+                                        QStringLiteral("BUTTON"), QStringLiteral("?Help"),
+                                        m_declaration.procedure);
         break;
     default:
         break;

@@ -56,7 +56,7 @@ BrowseServices defaults()
     s.erase = plainErase;
     s.saveLinkKeys = [](files::DataFile &) {};
     s.rights = [](const QString &) { return ~0u; };
-    s.help = [](const QString &, const QString &) {};
+    s.help = [](QWidget *, const QString &, const QString &, const QString &) {};
     return s;
 }
 

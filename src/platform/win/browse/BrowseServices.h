@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace files {
 class DataFile;
 }
@@ -32,8 +34,10 @@ struct BrowseServices
     std::function<void(files::DataFile &file)> saveLinkKeys;
     // The user's rights word for an access name (bit 0: may open).
     std::function<unsigned(const QString &accessName)> rights;
-    // Shows the help tip of a control of a procedure.
-    std::function<void(const QString &control, const QString &procedure)> help;
+    // Shows the help tip of a control ("BUTTON", "LIST" … as kind) of a procedure.
+    std::function<void(QWidget *control, const QString &kind, const QString &name,
+                       const QString &procedure)>
+        help;
 
     static BrowseServices &instance();
     static void restoreDefaults();

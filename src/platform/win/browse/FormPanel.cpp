@@ -148,7 +148,9 @@ void FormPanel::build()
         m_host.close();
     });
     m_host.on(help, &QPushButton::clicked, [this]() {
-        BrowseServices::instance().help(QStringLiteral("?Help"), m_declaration.procedure);
+        BrowseServices::instance().help(findChild<QWidget *>(QStringLiteral("?Help")),
+                                        QStringLiteral("BUTTON"), QStringLiteral("?Help"),
+                                        m_declaration.procedure);
     });
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Apostrophe),
                                      QKeySequence(Qt::CTRL | Qt::Key_QuoteLeft)}) {
