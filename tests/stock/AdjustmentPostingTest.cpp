@@ -18,10 +18,6 @@ using namespace data;
 
 namespace {
 
-constexpr int32_t day3 = 80003;
-constexpr int32_t day5 = 80005;
-constexpr int32_t day7 = 80007;
-constexpr int32_t day9 = 80009;
 
 class AdjustmentPostingTest : public StockFixture
 {

@@ -18,7 +18,6 @@ using namespace data;
 
 namespace {
 
-constexpr int32_t day7 = 80007;
 
 using MovementConflictTest = MovementFixture;
 

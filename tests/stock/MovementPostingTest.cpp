@@ -12,8 +12,6 @@ using namespace data;
 
 namespace {
 
-constexpr int32_t day3 = 80003;
-constexpr int32_t day7 = 80007;
 
 class MovementPostingTest : public MovementFixture
 {

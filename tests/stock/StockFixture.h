@@ -31,6 +31,12 @@ inline void PrintTo(const Decimal &value, std::ostream *out)
 } // namespace rt
 
 // A fault a test arms on one file: its next insert or update fails with this error.
+// Posting days of the tests, as day numbers.
+inline constexpr int32_t day3 = 80003;
+inline constexpr int32_t day5 = 80005;
+inline constexpr int32_t day7 = 80007;
+inline constexpr int32_t day9 = 80009;
+
 struct Fault
 {
     enum Operation

@@ -33,8 +33,6 @@ using namespace data;
 
 namespace {
 
-constexpr int32_t day3 = 80003;
-constexpr int32_t day7 = 80007;
 constexpr int postingsPerWorker = 200;
 
 // What each worker posts: its own documents, and quantities that tell, by the stock's
