@@ -5,6 +5,8 @@
 #include "data/files/FILIAIS.h"
 #include "data/triggers/FileTriggers.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <sqlite3.h>
 
@@ -43,7 +45,8 @@ void NfeFixture::TearDown()
 
 QString NfeFixture::sample(const QString &name)
 {
-    return QStringLiteral(TREV_NFE_SAMPLES "/") + name;
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    return QDir::cleanPath(programFolder.filePath(QStringLiteral(TREV_NFE_SAMPLES "/") + name));
 }
 
 QString NfeFixture::write(const QString &name, const QByteArray &bytes)
