@@ -425,19 +425,26 @@ QString View::keysetCondition(bool forward, const Anchor &anchor, int firstParam
     {
         QString sql;
         bool ascending;
+        QString column;    // without a collation
+        QString collation; // the order's, or empty
     };
     std::vector<Element> elements;
     std::vector<int> parameters;
     const size_t skipped = anchor.withPosition ? size_t(m_fixedLeading) : 0;
     for (size_t i = skipped; i < anchor.order.size(); ++i) {
         const auto &c = m_order.components[i];
-        elements.push_back({orderExpression(c), !c.descending});
+        const QString sql = orderExpression(c);
+        const QString column = fieldSql(0, c.field);
+        elements.push_back(
+            {sql, !c.descending, column, sql == column ? QString() : m_primary.noCaseCollation()});
         parameters.push_back(firstParameter + int(i));
     }
     if (anchor.withPosition)
         parameters.push_back(firstParameter + int(anchor.order.size()));
-    if (anchor.withPosition)
-        elements.push_back({alias(0) + u'.' + quoted(m_primary.positionColumn()), true});
+    if (anchor.withPosition) {
+        const QString position = alias(0) + u'.' + quoted(m_primary.positionColumn());
+        elements.push_back({position, true, position, QString()});
+    }
     if (elements.empty())
         return QString();
     auto parameter = [&](size_t i) { return QStringLiteral("?%1").arg(parameters[i]); };
@@ -446,10 +453,15 @@ QString View::keysetCondition(bool forward, const Anchor &anchor, int firstParam
     for (const Element &e : elements)
         sameWay = sameWay && e.ascending == elements.front().ascending;
     if (sameWay) {
+        // Plain columns on the left and the collation on the values: SQLite seeks
+        // the index over every component then (a collated column on the left would
+        // end the seek at the first component and rescan the rest of its branch).
         QStringList left, right;
         for (size_t i = 0; i < elements.size(); ++i) {
-            left << elements[i].sql;
-            right << parameter(i);
+            left << elements[i].column;
+            right << (elements[i].collation.isEmpty()
+                          ? parameter(i)
+                          : parameter(i) + QStringLiteral(" COLLATE ") + elements[i].collation);
         }
         const QString op = QLatin1String(after(elements.front())) + (anchor.inclusive ? "=" : "");
         if (elements.size() == 1)
