@@ -84,7 +84,7 @@ private:
     bool failWith(int code,
                   const QString &text = {}); // sets the error with this file's name; always false
     std::unique_ptr<RecordBase> recordOf(const Row &row) const;
-    bool beginWrite();
+    bool beginWrite(bool readsStoredRow = false);
     bool endWrite(bool ok);
     FileHooks *hooks();
 
@@ -125,7 +125,12 @@ private:
     bool m_hooksMade = false;
     int m_writeDepth = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for undo actions
-    bool m_writeOwnsTransaction = false;
+    enum class WriteUnit
+    {
+        None,
+        Savepoint,
+        OwnTransaction
+    } m_writeUnit = WriteUnit::None;
 };
 
 } // namespace files

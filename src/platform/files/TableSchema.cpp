@@ -219,27 +219,18 @@ TableSchema::TableSchema(const Layout &layout, const QString &table)
                    (names.empty() ? QByteArray() : "," + join(names, ",")) + " FROM " +
                    m_quotedTable;
 
-    std::vector<QByteArray> params, sets;
-    for (size_t i = 0; i < names.size(); ++i) {
+    std::vector<QByteArray> params;
+    for (size_t i = 0; i < names.size(); ++i)
         params.push_back('?' + QByteArray::number(qulonglong(i + 1)));
-        sets.push_back(names[i] + "=?" + QByteArray::number(qulonglong(i + 1)));
-    }
-    const auto n = QByteArray::number(qulonglong(names.size()));
-    const auto n1 = QByteArray::number(qulonglong(names.size() + 1));
-    const auto n2 = QByteArray::number(qulonglong(names.size() + 2));
     m_insert = names.empty() ? "INSERT INTO " + m_quotedTable + " DEFAULT VALUES"
                              : "INSERT INTO " + m_quotedTable + "(" + join(names, ",") +
                                    ") VALUES(" + join(params, ",") + ")";
-    sets.push_back("_changes=_changes+1");
-    m_update = "UPDATE " + m_quotedTable + " SET " + join(sets, ",") + " WHERE _position=?" + n1;
-    m_updateWatched = m_update + " AND _changes=?" + n2;
     m_delete = "DELETE FROM " + m_quotedTable + " WHERE _position=?1";
     m_deleteWatched = m_delete + " AND _changes=?2";
     m_byPosition = m_selectList + " WHERE _position=?1";
     m_recordNext = m_selectList + " WHERE _position>?1 ORDER BY _position LIMIT ?2";
     m_recordPrevious = m_selectList + " WHERE _position<?1 ORDER BY _position DESC LIMIT ?2";
     m_count = "SELECT count(*) FROM " + m_quotedTable;
-    (void)n;
 
     for (const auto &key : m_layout.keys)
         m_keys.push_back(makeKeySql(key, m_layout.expandedComponents(key),
@@ -478,19 +469,70 @@ void TableSchema::readRow(sqlite3_stmt *s, char *image, std::vector<QByteArray> 
     }
 }
 
+void TableSchema::bindMemo(sqlite3_stmt *s, int param, const RecordBase &record, int memo) const
+{
+    const auto &bytes = record.memo(memo);
+    if (m_layout.memos[size_t(memo)].blob) {
+        sqlite3_bind_blob(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()),
+                          SQLITE_TRANSIENT);
+    } else {
+        bindText(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()));
+    }
+}
+
 int TableSchema::bindRecord(sqlite3_stmt *s, int first, const RecordBase &record) const
 {
     int param = first;
     for (const auto &c : m_columns)
         if (!bindColumn(s, param++, c, record.data(), false))
             return -1;
-    for (size_t m = 0; m < m_memoColumns.size(); ++m, ++param) {
-        const auto &bytes = record.memo(int(m));
-        if (m_layout.memos[m].blob) {
-            sqlite3_bind_blob(s, param, bytes.constData() ? bytes.constData() : "",
-                              int(bytes.size()), SQLITE_TRANSIENT);
+    for (size_t m = 0; m < m_memoColumns.size(); ++m)
+        bindMemo(s, param++, record, int(m));
+    return param;
+}
+
+std::vector<int> TableSchema::changedValues(const RecordBase &record, const QByteArray &storedImage,
+                                            const std::vector<QByteArray> &storedMemos) const
+{
+    std::vector<int> changed;
+    const char *now = record.data();
+    const char *stored = storedImage.constData();
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        const auto &c = m_columns[size_t(i)];
+        if (std::memcmp(now + c.offset, stored + c.offset, size_t(c.size)) != 0)
+            changed.push_back(i);
+    }
+    for (int m = 0; m < int(m_memoColumns.size()); ++m)
+        if (size_t(m) >= storedMemos.size() || record.memo(m) != storedMemos[size_t(m)])
+            changed.push_back(int(m_columns.size()) + m);
+    return changed;
+}
+
+QByteArray TableSchema::updateSql(const std::vector<int> &values, bool watched) const
+{
+    QByteArray sql = "UPDATE " + m_quotedTable + " SET ";
+    int param = 1;
+    for (int v : values) {
+        sql += v < int(m_columns.size()) ? m_columns[size_t(v)].name
+                                         : m_memoColumns[size_t(v) - m_columns.size()];
+        sql += "=?" + QByteArray::number(param++) + ',';
+    }
+    sql += "_changes=_changes+1 WHERE _position=?" + QByteArray::number(param++);
+    if (watched)
+        sql += " AND _changes=?" + QByteArray::number(param);
+    return sql;
+}
+
+int TableSchema::bindValues(sqlite3_stmt *s, int first, const RecordBase &record,
+                            const std::vector<int> &values) const
+{
+    int param = first;
+    for (int v : values) {
+        if (v < int(m_columns.size())) {
+            if (!bindColumn(s, param++, m_columns[size_t(v)], record.data(), false))
+                return -1;
         } else {
-            bindText(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()));
+            bindMemo(s, param++, record, v - int(m_columns.size()));
         }
     }
     return param;
