@@ -532,7 +532,7 @@ bool Instance::fetch(bool forward)
     return true;
 }
 
-bool Instance::serve(Row &row)
+bool Instance::serve(const Row &row)
 {
     std::memcpy(m_record->data(), row.image.constData(), row.image.size());
     for (size_t m = 0; m < row.memos.size(); ++m)
@@ -624,6 +624,15 @@ bool Instance::getPosition(qint64 position)
     }
     Row row;
     if (!readByPosition(position, row))
+        return false;
+    m_ahead.clear();
+    m_batch = 0;
+    return serve(row);
+}
+
+bool Instance::load(const StoredRow &row)
+{
+    if (!checkOpen(false))
         return false;
     m_ahead.clear();
     m_batch = 0;

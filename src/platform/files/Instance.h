@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/DataFile.h"
+#include "platform/files/StoredRow.h"
 #include "platform/files/TableSchema.h"
 
 #include <QByteArray>
@@ -39,6 +40,7 @@ public:
     bool deleteRecord();
     bool get(int key);
     bool getPosition(qint64 position);
+    bool load(const StoredRow &row); // a row read elsewhere, served as a read by position
 
     void setRecordOrder(qint64 position);
     void setKeyOrder(int key);
@@ -62,13 +64,7 @@ private:
         Start,
         End
     };
-    struct Row
-    {
-        QByteArray image;
-        std::vector<QByteArray> memos;
-        qint64 position = 0;
-        qint64 changes = 0;
-    };
+    using Row = StoredRow;
 
     bool checkOpen(bool writing);
     void release();
@@ -77,7 +73,7 @@ private:
                     qint64 previousPosition = 0);
     bool step(bool forward);
     bool fetch(bool forward);
-    bool serve(Row &row);
+    bool serve(const Row &row);
     bool readByPosition(qint64 position, Row &row);
     bool failDuplicate(qint64 ignoredPosition);
     bool fail(int rc);

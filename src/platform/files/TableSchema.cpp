@@ -237,6 +237,16 @@ TableSchema::TableSchema(const Layout &layout, const QString &table)
                                     quote(m_table + QStringLiteral("__") + key.name)));
 }
 
+QByteArray TableSchema::columnList(const QByteArray &qualifier) const
+{
+    QByteArray out = qualifier + "_position," + qualifier + "_changes";
+    for (const auto &c : m_columns)
+        out += ',' + qualifier + c.name;
+    for (const auto &m : m_memoColumns)
+        out += ',' + qualifier + m;
+    return out;
+}
+
 void TableSchema::addColumns()
 {
     const auto &fields = m_layout.fields;

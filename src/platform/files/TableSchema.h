@@ -69,6 +69,9 @@ public:
     const QByteArray &recordOrderNextSql() const { return m_recordNext; } // position, limit
     const QByteArray &recordOrderPreviousSql() const { return m_recordPrevious; }
     const QByteArray &countSql() const { return m_count; }
+    // The columns readRow() reads, each prefixed with `qualifier` ("t0."), and how many.
+    QByteArray columnList(const QByteArray &qualifier) const;
+    int columnListSize() const { return int(2 + m_columns.size() + m_memoColumns.size()); }
     QByteArray quotedTable() const { return m_quotedTable; }
     static QByteArray quote(const QString &identifier);
 

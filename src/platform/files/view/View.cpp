@@ -1,6 +1,7 @@
 #include "platform/files/view/View.h"
 
 #include "platform/files/FileErrors.h"
+#include "platform/files/ProcessRegistry.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/files/expr/Evaluator.h"
 #include "platform/files/expr/FilterError.h"
@@ -304,8 +305,11 @@ bool View::open()
     m_slotValues[0].resize(m_primary.fields().size());
     for (size_t j = 0; j < m_joins.size(); ++j)
         m_slotValues[j + 1].resize(m_joins[j].table->fields().size());
+    m_recordColumns = m_primary.recordColumns(alias(0) + u'.');
+    m_valuesAt = m_recordColumns.isEmpty() ? 1 : m_primary.recordColumnCount();
     m_open = true;
     m_anchor = m_origin;
+    m_resume = m_origin;
     m_direction = Direction::None;
     m_buffer.clear();
     m_bufferAtEnd = false;
@@ -327,6 +331,7 @@ void View::close()
     m_buffer.clear();
     m_current.reset();
     m_anchor.reset();
+    m_resume.reset();
 }
 
 void View::clearStatements()
@@ -491,7 +496,9 @@ QString View::keysetCondition(bool forward, const Anchor &anchor, int firstParam
 
 QString View::selectSql(bool forward, const Anchor *anchor) const
 {
-    QStringList columns{alias(0) + u'.' + quoted(m_primary.positionColumn())};
+    QStringList columns{m_recordColumns.isEmpty()
+                            ? alias(0) + u'.' + quoted(m_primary.positionColumn())
+                            : m_recordColumns};
     for (const auto &c : m_order.components)
         columns << fieldSql(0, c.field);
     for (int field : m_readFields)
@@ -568,20 +575,26 @@ bool View::fetch(bool forward)
             limit);
     const auto &fields = m_primary.fields();
     const int orderCount = int(m_order.components.size());
+    const bool records = !m_recordColumns.isEmpty();
+    m_bufferGeneration = registry::readGeneration();
+    m_bufferTurns = registry::eventLoopTurns();
     int fetched = 0;
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Row row;
         row.position = sqlite3_column_int64(stmt, 0);
         for (int i = 0; i < orderCount; ++i)
-            row.order.push_back(SqlScalar::fromColumn(stmt, 1 + i));
+            row.order.push_back(SqlScalar::fromColumn(stmt, m_valuesAt + i));
         if (!m_readFields.empty()) {
             row.values.resize(fields.size());
             for (size_t i = 0; i < m_readFields.size(); ++i) {
                 const int field = m_readFields[i];
-                row.values[size_t(field)] = SqlScalar::fromColumn(stmt, 1 + orderCount + int(i))
-                                                .toValue(fields[size_t(field)]);
+                row.values[size_t(field)] =
+                    SqlScalar::fromColumn(stmt, m_valuesAt + orderCount + int(i))
+                        .toValue(fields[size_t(field)]);
             }
         }
+        if (records)
+            m_primary.readRecord(stmt, row.record);
         m_buffer.push_back(std::move(row));
         rc = SQLITE_OK;
         ++fetched;
@@ -678,7 +691,9 @@ bool View::accept(Row &row)
         if (m_error != errorBefore)
             return false;
     }
-    if (!m_primary.load(row.position, false))
+    const bool unchanged =
+        row.record.position != 0 && m_bufferGeneration == registry::readGeneration();
+    if (!(unchanged ? m_primary.loadRecord(row.record) : m_primary.load(row.position, false)))
         return false; // deleted since it was fetched
     for (size_t j = 0; j < m_joins.size(); ++j) {
         if (chosen[j] == 0 || !m_joins[j].table->load(chosen[j], false))
@@ -702,9 +717,15 @@ bool View::read(bool forward)
         } else {
             m_anchor = m_origin;
         }
+        m_resume = m_anchor;
         m_direction = wanted;
     }
     for (;;) {
+        if ((!m_buffer.empty() || m_bufferAtEnd) && m_bufferTurns != registry::eventLoopTurns()) {
+            m_buffer.clear();
+            m_bufferAtEnd = false;
+            m_anchor = m_resume;
+        }
         if (m_buffer.empty()) {
             if (m_bufferAtEnd)
                 return fail(endOfFile, QStringLiteral("Registro não disponível"));
@@ -716,11 +737,12 @@ bool View::read(bool forward)
         m_buffer.pop_front();
         if (m_error && m_error != endOfFile)
             return false;
+        Anchor passed;
+        passed.order = std::move(row.order);
+        passed.position = row.position;
+        m_resume = passed;
         if (accept(row)) {
-            Anchor current;
-            current.order = std::move(row.order);
-            current.position = row.position;
-            m_current = std::move(current);
+            m_current = std::move(passed);
             m_currentPosition = row.position;
             m_error = 0;
             m_errorText.clear();
@@ -789,6 +811,7 @@ bool View::reset(qint64 position)
     if (rc != SQLITE_ROW)
         return fail(35, QStringLiteral("Registro não encontrado"));
     m_origin = anchor;
+    m_resume = anchor;
     m_anchor = std::move(anchor);
     m_buffer.clear();
     m_bufferAtEnd = false;
