@@ -207,6 +207,10 @@ bool View::open()
     sqlite3 *db = m_primary.connection();
     if (!db)
         return fail(notOpen, QStringLiteral("Arquivo não aberto"));
+    // Resolving the file's name costs file-system calls: once a view, not once a page.
+    m_db = db;
+    m_table = quoted(m_primary.tableName());
+    m_selectSql.clear();
     for (const Join &join : m_joins)
         if (!join.table->connection())
             return fail(notOpen, QStringLiteral("Arquivo não aberto"));
@@ -344,7 +348,7 @@ void View::clearStatements()
 sqlite3_stmt *View::statement(const QString &sql, sqlite3 *db)
 {
     if (!db)
-        db = m_primary.connection();
+        db = m_db;
     for (auto &[text, stmt] : m_statements)
         if (text == sql && sqlite3_db_handle(stmt) == db)
             return stmt;
@@ -527,8 +531,8 @@ QString View::selectSql(bool forward, const Anchor *anchor) const
         orderBy << orderExpression(c) + ((c.descending == forward) ? " DESC" : "");
     orderBy << alias(0) + u'.' + quoted(m_primary.positionColumn()) + (forward ? "" : " DESC");
 
-    QString sql = QStringLiteral("SELECT %1 FROM %2 AS t0")
-                      .arg(columns.join(QStringLiteral(", ")), quoted(m_primary.tableName()));
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2 AS t0").arg(columns.join(QStringLiteral(", ")), m_table);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
@@ -548,7 +552,15 @@ QString View::sqlCondition() const
 
 bool View::fetch(bool forward)
 {
-    sqlite3_stmt *stmt = statement(selectSql(forward, m_anchor ? &*m_anchor : nullptr));
+    // The query depends on the anchor's shape only: built once for each.
+    const Anchor *anchor = m_anchor ? &*m_anchor : nullptr;
+    const int shape = !anchor ? 0
+                              : 1 + int(anchor->withPosition) * 2 + int(anchor->inclusive) * 4 +
+                                    int(anchor->order.size()) * 8;
+    QString &sql = m_selectSql[shape * 2 + int(forward)];
+    if (sql.isEmpty())
+        sql = selectSql(forward, anchor);
+    sqlite3_stmt *stmt = statement(sql);
     if (!stmt)
         return false;
     int rc = m_sql.bind(stmt);
@@ -600,7 +612,7 @@ bool View::fetch(bool forward)
         ++fetched;
     }
     const bool ok = rc == SQLITE_DONE;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_primary.connection()));
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (!ok)
@@ -767,7 +779,7 @@ int View::readPage(int rows, bool forward, const std::function<void(qint64)> &on
 {
     // One read transaction for the whole page, so that the database is locked and
     // checked once instead of at every statement; never inside a caller's transaction.
-    sqlite3 *db = m_open ? m_primary.connection() : nullptr;
+    sqlite3 *db = m_open ? m_db : nullptr;
     const bool ownRead = db && sqlite3_get_autocommit(db) &&
                          sqlite3_exec(db, "BEGIN DEFERRED", nullptr, nullptr, nullptr) == SQLITE_OK;
     int delivered = 0;
@@ -791,9 +803,9 @@ bool View::reset(qint64 position)
     for (const auto &c : m_order.components)
         columns << fieldSql(0, c.field);
     columns << alias(0) + u'.' + quoted(m_primary.positionColumn());
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 AS t0 WHERE t0.%3 = ?1")
-                            .arg(columns.join(QStringLiteral(", ")), quoted(m_primary.tableName()),
-                                 quoted(m_primary.positionColumn()));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 AS t0 WHERE t0.%3 = ?1")
+            .arg(columns.join(QStringLiteral(", ")), m_table, quoted(m_primary.positionColumn()));
     sqlite3_stmt *stmt = statement(sql);
     if (!stmt)
         return false;

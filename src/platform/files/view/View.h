@@ -9,6 +9,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -168,6 +169,9 @@ private:
     std::vector<std::vector<expr::Value>> m_slotValues; // rows being tested, by slot
 
     std::vector<std::pair<QString, sqlite3_stmt *>> m_statements;
+    sqlite3 *m_db = nullptr;            // the primary file's, when the view opened
+    QString m_table;                    // its table, quoted
+    std::map<int, QString> m_selectSql; // by anchor shape and direction
 };
 
 } // namespace files
