@@ -294,7 +294,7 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
     KeySql k;
     k.indexName = indexName;
     const bool noCase = info.flags & NoCase;
-    std::vector<QByteArray> exprs, indexCols, optTerms;
+    std::vector<QByteArray> exprs, plain, collations, indexCols, optTerms;
     for (const auto &comp : components) {
         const auto &f = m_layout.fields[comp.field];
         int column = -1;
@@ -310,9 +310,13 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
         k.columns.push_back(column);
         k.descending.push_back(comp.descending);
         QByteArray expr = col.name;
-        if (noCase && isText(col.type))
-            expr += QByteArray(" COLLATE ") + noCaseCollationName;
+        const QByteArray collation = noCase && isText(col.type)
+                                         ? QByteArray(" COLLATE ") + noCaseCollationName
+                                         : QByteArray();
+        expr += collation;
         exprs.push_back(expr);
+        plain.push_back(col.name);
+        collations.push_back(collation);
         indexCols.push_back(expr + (comp.descending ? " DESC" : ""));
         optTerms.push_back(col.name + (isText(col.type) ? "<>''" : "<>0"));
     }
@@ -338,24 +342,22 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
 
     const QByteArray optAnd = opt.isEmpty() ? QByteArray() : " AND " + opt;
     const QByteArray optWhere = opt.isEmpty() ? QByteArray() : " WHERE " + opt;
-    bool collated = false;
-    for (int c : k.columns)
-        collated = collated || (noCase && isText(m_columns[c].type));
-    const bool uniform = !collated && std::none_of(k.descending.begin(), k.descending.end(),
-                                                   [](bool d) { return d; });
+    const bool uniform =
+        std::none_of(k.descending.begin(), k.descending.end(), [](bool d) { return d; });
 
-    // The rows past the anchor (values ?1..?n, position ?n+1) in key order. A plain
-    // ascending key compares the row value at once; otherwise SQLite would use the
-    // index for the first column only, so the rows are taken as a chain of index
-    // ranges: same values and a later position, then a greater last component with
-    // the others equal, and so on down to a greater first component.
+    // The rows past the anchor (values ?1..?n, position ?n+1) in key order. An
+    // ascending key compares the row value at once, plain columns against values that
+    // carry the key's collation (a collated column would end SQLite's seek at the
+    // first component); otherwise the rows are taken as a chain of index ranges: same
+    // values and a later position, then a greater last component with the others
+    // equal, and so on down to a greater first component.
     const auto past = [&](bool forward) -> QByteArray {
         const QByteArray &order = forward ? orderNext : orderPrevious;
         if (uniform) {
             std::vector<QByteArray> params;
             for (int i = 0; i < n; ++i)
-                params.push_back(param(i + 1));
-            return m_selectList + " WHERE (" + join(exprs, ",") + ",_position)" +
+                params.push_back(param(i + 1) + collations[size_t(i)]);
+            return m_selectList + " WHERE (" + join(plain, ",") + ",_position)" +
                    (forward ? ">" : "<") + "(" + join(params, ",") + "," + positionParam + ")" +
                    optAnd + order;
         }

@@ -142,6 +142,30 @@ TEST_F(ViewNoCasePagingTest, FromTheLastRecordBackLikeTheSortedTable)
     EXPECT_EQ(back, all);
 }
 
+// The engine's own keyset paging over the same key, from the buffer's values.
+TEST_F(ViewNoCasePagingTest, TheEngineReadsTheSameFromATypedName)
+{
+    for (const char *typed : {"AGUA", "bent", "zz"}) {
+        SCOPED_TRACE(typed);
+        const auto all = expected(2, QString::fromUtf8(typed));
+        auto &r = NOMES.rec();
+        r.FILIAL = 2;
+        r.NOME = QString::fromUtf8(typed);
+        NOMES.set(r.CHAVE_NOME);
+        std::vector<qint64> read;
+        while (read.size() < 600 && NOMES.next())
+            read.push_back(NOMES.pointer());
+        ASSERT_EQ(read, std::vector<qint64>(all.begin(), all.begin() + read.size()));
+        ASSERT_EQ(read.size(), std::min<size_t>(600, all.size()));
+        std::vector<qint64> back;
+        while (back.size() < 300 && NOMES.previous())
+            back.push_back(NOMES.pointer());
+        std::vector<qint64> wanted(read.rbegin() + 1, read.rend());
+        wanted.resize(std::min(wanted.size(), back.size()));
+        EXPECT_EQ(std::vector<qint64>(back.begin(), back.begin() + wanted.size()), wanted);
+    }
+}
+
 // A page deep in a branch of the key costs about what one at its start costs: the
 // keyset condition seeks in the index instead of scanning from the branch's start.
 TEST_F(ViewNoCasePagingTest, APageDeepInABranchIsASeek)
