@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <sqlite3.h>
@@ -93,6 +94,15 @@ void bindText(sqlite3_stmt *s, int param, const QByteArray &text)
     sqlite3_bind_text(s, param, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+// The search key as the table stores text: without trailing blanks.
+QByteArray searchKeyOf(const QByteArray &image)
+{
+    QByteArray key = data::AuditSearchKey(image, u"PRODUTO").toUtf8();
+    while (key.endsWith(' '))
+        key.chop(1);
+    return key;
+}
+
 // The product's columns as the hand-written twin reads them.
 const char *const rawProductColumns =
     "SELECT _position,CODIGOFILIAL,CODIGOPRODUTO,CODIGOFORNE,SEQUENCIA,NOMEPRODUTO,COR,PESO,"
@@ -156,7 +166,7 @@ bool rawAuditEntry(files::Connection &c, const RawProduct &product, const char *
     sqlite3_bind_int64(add, 2, rt::today());
     sqlite3_bind_int64(add, 3, rt::clockNow());
     sqlite3_bind_text(add, 4, operation, -1, SQLITE_STATIC);
-    bindText(add, 5, data::AuditSearchKey(product.image, u"PRODUTO").toUtf8());
+    bindText(add, 5, searchKeyOf(product.image));
     sqlite3_bind_blob(add, 6, packed->constData(), int(packed->size()), SQLITE_TRANSIENT);
     return run(add);
 }
@@ -285,47 +295,36 @@ BENCHMARK(BM_UpdatePlainFileRaw)->Iterations(500);
 // gets its entry, in one transaction.
 constexpr int postingCount = 10000;
 
-void BM_Posting(benchmark::State &state)
+bool enginePosting(int i)
 {
-    Folder folder(true);
-    fillProducts();
     auto &pro = data::PRODUTO.rec();
     auto &mov = data::MOVENTRA.rec();
-    int i = 0;
-    for (auto _ : state) {
-        const auto code = QString::number(i % productCount);
-        files::Transaction tx({&data::PRODUTO, &data::MOVENTRA, &data::Audit}, 5);
-        pro.CODIGOFILIAL = 1;
-        pro.CODIGOPRODUTO = code;
-        if (!data::PRODUTO.get(pro.CHAVE_05))
-            state.SkipWithError("not found");
-        pro.ESTOQUEATUAL = pro.ESTOQUEATUAL + rt::Decimal(1);
-        if (!data::PRODUTO.put())
-            state.SkipWithError("put failed");
-        mov.clear();
-        mov.CODIGOFILIAL = 1;
-        mov.FORNECEDOR = 7;
-        mov.NUMERONOTAF = 1000 + i;
-        mov.SERIE = u"1";
-        mov.CODIGOPRODUTO = code;
-        mov.QUANTIDADE = rt::Decimal(1);
-        mov.PRECOCUSTO = rt::Decimal::fromUnits(1250, 2);
-        mov.VALORTOTAL = rt::Decimal::fromUnits(1250, 2);
-        mov.DATAMOVIMENTO = rt::today();
-        mov.DATAEMISSAO = rt::today();
-        if (!data::MOVENTRA.add() || !tx.commit())
-            state.SkipWithError("posting failed");
-        ++i;
-    }
-    state.SetItemsProcessed(state.iterations());
+    const auto code = QString::number(i % productCount);
+    files::Transaction tx({&data::PRODUTO, &data::MOVENTRA, &data::Audit}, 5);
+    pro.CODIGOFILIAL = 1;
+    pro.CODIGOPRODUTO = code;
+    if (!data::PRODUTO.get(pro.CHAVE_05))
+        return false;
+    pro.ESTOQUEATUAL = pro.ESTOQUEATUAL + rt::Decimal(1);
+    if (!data::PRODUTO.put())
+        return false;
+    mov.clear();
+    mov.CODIGOFILIAL = 1;
+    mov.FORNECEDOR = 7;
+    mov.NUMERONOTAF = 1000 + i;
+    mov.SERIE = u"1";
+    mov.CODIGOPRODUTO = code;
+    mov.QUANTIDADE = rt::Decimal(1);
+    mov.PRECOCUSTO = rt::Decimal::fromUnits(1250, 2);
+    mov.VALORTOTAL = rt::Decimal::fromUnits(1250, 2);
+    mov.DATAMOVIMENTO = rt::today();
+    mov.DATAEMISSAO = rt::today();
+    return data::MOVENTRA.add() && tx.commit();
 }
-BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->Iterations(postingCount);
 
-void BM_PostingRaw(benchmark::State &state)
+// The same posting by hand: the statements are the connection's cached ones.
+bool rawPosting(files::Connection &c, int i)
 {
-    Folder folder(true);
-    fillProducts();
-    auto &c = folder.raw();
     auto *get = c.prepare(QByteArray(rawProductColumns) + rawByCode);
     auto *latest = c.prepare("SELECT Operation FROM Audit WHERE SearchKey=?1 AND "
                              "FileName='PRODUTO' ORDER BY InternalNumber DESC LIMIT 1");
@@ -335,36 +334,83 @@ void BM_PostingRaw(benchmark::State &state)
                            "CODIGOPRODUTO,QUANTIDADE,PRECOCUSTO,VALORTOTAL,DATAMOVIMENTO,"
                            "DATAEMISSAO) VALUES(1,7,?1,'1',?2,10000,1250,1250,?3,?3)");
     RawProduct product;
-    int i = 0;
-    for (auto _ : state) {
-        const auto code = QByteArray::number(i % productCount);
-        if (!c.begin(5000))
-            state.SkipWithError("locked");
-        sqlite3_bind_int64(get, 1, 1);
-        bindText(get, 2, code);
-        if (!product.read(get))
-            state.SkipWithError("not found");
-        sqlite3_reset(get);
-        // A reading entry first when the trail has none for this product.
-        bindText(latest, 1, data::AuditSearchKey(product.image, u"PRODUTO").toUtf8());
-        const bool known = sqlite3_step(latest) == SQLITE_ROW;
-        sqlite3_reset(latest);
-        bool ok = known || rawAuditEntry(c, product, "LE");
-        sqlite3_bind_int64(update, 1, product.stock + 10000);
-        sqlite3_bind_int64(update, 2, product.position);
-        ok = ok && run(update);
-        ok = ok && rawAuditEntry(c, product, "AL");
-        sqlite3_bind_int64(move, 1, 1000 + i);
-        bindText(move, 2, code);
-        sqlite3_bind_int64(move, 3, rt::today());
-        ok = ok && run(move);
-        if (!ok || !c.commit())
-            state.SkipWithError("posting failed");
-        ++i;
+    const auto code = QByteArray::number(i % productCount);
+    if (!c.begin(5000))
+        return false;
+    sqlite3_bind_int64(get, 1, 1);
+    bindText(get, 2, code);
+    bool ok = product.read(get);
+    sqlite3_reset(get);
+    // A reading entry first when the trail has none for this product.
+    bindText(latest, 1, searchKeyOf(product.image));
+    const bool known = sqlite3_step(latest) == SQLITE_ROW;
+    sqlite3_reset(latest);
+    ok = ok && (known || rawAuditEntry(c, product, "LE"));
+    sqlite3_bind_int64(update, 1, product.stock + 10000);
+    sqlite3_bind_int64(update, 2, product.position);
+    ok = ok && run(update);
+    ok = ok && rawAuditEntry(c, product, "AL");
+    sqlite3_bind_int64(move, 1, 1000 + i);
+    bindText(move, 2, code);
+    sqlite3_bind_int64(move, 3, rt::today());
+    ok = ok && run(move);
+    if (!ok) {
+        c.rollback();
+        return false;
     }
+    return c.commit();
+}
+
+void BM_Posting(benchmark::State &state)
+{
+    Folder folder(true);
+    fillProducts();
+    int i = 0;
+    for (auto _ : state)
+        if (!enginePosting(i++))
+            state.SkipWithError("posting failed");
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PostingRaw)->Unit(benchmark::kMillisecond)->Iterations(postingCount);
+BENCHMARK(BM_Posting)->Unit(benchmark::kMillisecond)->Iterations(postingCount)->UseRealTime();
+
+void BM_PostingRaw(benchmark::State &state)
+{
+    Folder folder(true);
+    fillProducts();
+    int i = 0;
+    for (auto _ : state)
+        if (!rawPosting(folder.raw(), i++))
+            state.SkipWithError("posting failed");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PostingRaw)->Unit(benchmark::kMillisecond)->Iterations(postingCount)->UseRealTime();
+
+// Both in turn on the same folder, so that a disk shared with other work weighs on
+// both alike: the rates and the engine's share of the raw rate.
+void BM_PostingsInTurn(benchmark::State &state)
+{
+    Folder folder(true);
+    fillProducts();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engine{}, raw{};
+    int i = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool engineOk = enginePosting(i++);
+        const auto middle = Clock::now();
+        const bool rawOk = rawPosting(folder.raw(), i++);
+        raw += Clock::now() - middle;
+        engine += middle - start;
+        if (!engineOk || !rawOk)
+            state.SkipWithError("posting failed");
+    }
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const double n = double(state.iterations());
+    state.counters["engine_per_s"] = n / seconds(engine);
+    state.counters["raw_per_s"] = n / seconds(raw);
+    state.counters["engine_share"] = seconds(raw) / seconds(engine);
+}
+BENCHMARK(BM_PostingsInTurn)->Unit(benchmark::kMillisecond)->Iterations(postingCount / 2);
 
 // Reading in key order: the read hook of an audited file.
 void BM_ReadProducts(benchmark::State &state)
