@@ -1,6 +1,9 @@
 // The data-file engine against hand-written SQLite statements on the same table of
-// 1,000,000 records: a page of 30 in key order at the start, middle and end, GET by
-// key, and a transaction that updates 5 files.
+// 1,000,000 records, on a connection set up as the engine's own (threading mode, page
+// cache, journal): a page of 30 in key order at the start, middle and end (a plain key
+// and a NOCASE one with duplicates), a lookup, GET by key, and a transaction that
+// updates 5 files. Both sides must read the same records.
+#include "platform/files/Connection.h"
 #include "platform/files/FileName.h"
 #include "platform/files/Files.h"
 #include "platform/files/NoCaseCollation.h"
@@ -8,8 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,9 +107,9 @@ void prepareFiles()
         const char *name;
         int count;
     };
-    for (auto bench :
-         {BenchFile{&MOV, "MOV", recordCount}, BenchFile{&F1, "F1", smallCount}, BenchFile{&F2, "F2", smallCount},
-          BenchFile{&F3, "F3", smallCount}, BenchFile{&F4, "F4", smallCount}}) {
+    for (auto bench : {BenchFile{&MOV, "MOV", recordCount}, BenchFile{&F1, "F1", smallCount},
+                       BenchFile{&F2, "F2", smallCount}, BenchFile{&F3, "F3", smallCount},
+                       BenchFile{&F4, "F4", smallCount}}) {
         bench.file->setName(benchFolder() + u'/' + QLatin1String(bench.name));
         if (bench.file->open() && bench.file->records() == bench.count)
             continue;
@@ -124,8 +130,11 @@ struct RawRow
 
 struct Raw
 {
+    std::unique_ptr<files::Connection> connection;
     sqlite3 *db = nullptr;
     sqlite3_stmt *page = nullptr;
+    sqlite3_stmt *pageNoCase = nullptr;
+    sqlite3_stmt *lookup = nullptr;
     sqlite3_stmt *get = nullptr;
     sqlite3_stmt *select[5] = {};
     sqlite3_stmt *update[5] = {};
@@ -133,9 +142,8 @@ struct Raw
     Raw()
     {
         const auto name = files::FileName::resolve(MOV.name());
-        sqlite3_open(name.database.toUtf8().constData(), &db);
-        files::registerNoCaseCollation(db);
-        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        connection = files::Connection::open(name.database, false);
+        db = connection->db();
         const char *columns = "SELECT _position,_changes,FILIAL,CODIGO,NOME,DATA,QUANTIDADE,VALOR,"
                               "DOCUMENTO,HORA,OBS,FORNECEDOR,CUSTO FROM ";
         sqlite3_prepare_v2(db,
@@ -143,6 +151,17 @@ struct Raw
                                                    "ORDER BY FILIAL,CODIGO,_position LIMIT 30")
                                .c_str(),
                            -1, &page, nullptr);
+        sqlite3_prepare_v2(db,
+                           (std::string(columns) +
+                            "MOV WHERE FILIAL=?1 AND NOME COLLATE TREV_NOCASE >= ?2 "
+                            "ORDER BY NOME COLLATE TREV_NOCASE, _position LIMIT 30")
+                               .c_str(),
+                           -1, &pageNoCase, nullptr);
+        sqlite3_prepare_v2(db,
+                           (std::string(columns) + "MOV WHERE FILIAL=?1 AND CODIGO >= ?2 "
+                                                   "ORDER BY CODIGO, _position LIMIT 1")
+                               .c_str(),
+                           -1, &lookup, nullptr);
         sqlite3_prepare_v2(db, (std::string(columns) + "MOV WHERE FILIAL=? AND CODIGO=?").c_str(),
                            -1, &get, nullptr);
         const char *tables[] = {"MOV", "F1", "F2", "F3", "F4"};
@@ -159,11 +178,10 @@ struct Raw
     }
     ~Raw()
     {
-        for (auto *s : {page, get})
+        for (auto *s : {page, pageNoCase, lookup, get})
             sqlite3_finalize(s);
         for (int i = 0; i < 5; ++i)
             sqlite3_finalize(select[i]), sqlite3_finalize(update[i]);
-        sqlite3_close(db);
     }
 
     static void read(sqlite3_stmt *s, RawRow &row)
@@ -199,77 +217,108 @@ int startOf(int where, int count)
     return where == 0 ? 0 : where == 1 ? count / 2 : count - pageSize;
 }
 
-void BM_EnginePage(benchmark::State &state)
+// A page in key order from the buffer's values; the positions read.
+std::vector<sqlite3_int64> enginePage(const files::Key &key, int rows)
+{
+    std::vector<sqlite3_int64> positions;
+    MOV.set(key);
+    while (int(positions.size()) < rows && MOV.next())
+        positions.push_back(MOV.pointer());
+    return positions;
+}
+
+// The hand-written page: `bind` sets the statement's values.
+std::vector<sqlite3_int64> rawPage(sqlite3_stmt *s, const std::function<void()> &bind)
+{
+    std::vector<sqlite3_int64> positions;
+    RawRow row;
+    bind();
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        Raw::read(s, row);
+        positions.push_back(row.position);
+    }
+    sqlite3_reset(s);
+    return positions;
+}
+
+const char *const noCaseStarts[] = {"", "produto 5", "produto 9999"};
+
+std::vector<sqlite3_int64> rawPageOf(int where, bool noCase, int rows)
+{
+    auto &db = raw();
+    const auto value =
+        noCase ? std::string(noCaseStarts[where]) : codeOf(startOf(where, recordCount));
+    sqlite3_stmt *s = noCase ? db.pageNoCase : rows == 1 ? db.lookup : db.page;
+    return rawPage(s, [&] {
+        sqlite3_bind_int64(s, 1, 1);
+        sqlite3_bind_text(s, 2, value.c_str(), int(value.size()), SQLITE_TRANSIENT);
+        if (s == db.page)
+            sqlite3_bind_int64(s, 3, -1);
+    });
+}
+
+std::vector<sqlite3_int64> enginePageOf(int where, bool noCase, int rows)
+{
+    auto &r = MOV.rec();
+    r.FILIAL = 1;
+    if (noCase) {
+        r.NOME = QString::fromLatin1(noCaseStarts[where]);
+        return enginePage(r.CHAVE_02, rows);
+    }
+    r.CODIGO = QString::fromStdString(codeOf(startOf(where, recordCount)));
+    return enginePage(r.CHAVE_01, rows);
+}
+
+// Pages (or a lookup of one record) at the start, middle and end: the last page must
+// cost what the first does.
+void page(benchmark::State &state, bool engine, bool noCase, int rows)
 {
     prepareFiles();
-    auto &r = MOV.rec();
-    const auto code = QString::fromStdString(codeOf(startOf(int(state.range(0)), recordCount)));
-    for (auto _ : state) {
-        r.FILIAL = 1;
-        r.CODIGO = code;
-        MOV.set(r.CHAVE_01);
-        for (int i = 0; i < pageSize; ++i)
-            if (!MOV.next())
-                state.SkipWithError("short page");
-        benchmark::DoNotOptimize(r.data());
-    }
+    const int where = int(state.range(0));
+    const auto wanted = rawPageOf(where, noCase, rows);
+    std::vector<sqlite3_int64> got;
+    for (auto _ : state)
+        got = engine ? enginePageOf(where, noCase, rows) : rawPageOf(where, noCase, rows);
+    if (got != wanted || int(got.size()) != rows)
+        state.SkipWithError("the engine and the hand-written SQL read different records");
+}
+
+void BM_EnginePage(benchmark::State &state)
+{
+    page(state, true, false, pageSize);
 }
 BENCHMARK(BM_EnginePage)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_middle_end");
 
-// A NOCASE key with duplicates: the last page must cost what the first does.
+void BM_RawPage(benchmark::State &state)
+{
+    page(state, false, false, pageSize);
+}
+BENCHMARK(BM_RawPage)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_middle_end");
+
 void BM_EnginePageNoCase(benchmark::State &state)
 {
-    prepareFiles();
-    auto &r = MOV.rec();
-    const char *starts[] = {"", "produto 5", "produto 9999"};
-    const auto start = QString::fromLatin1(starts[state.range(0)]);
-    for (auto _ : state) {
-        r.FILIAL = 1;
-        r.NOME = start;
-        MOV.set(r.CHAVE_02);
-        for (int i = 0; i < pageSize; ++i)
-            if (!MOV.next())
-                state.SkipWithError("short page");
-    }
+    page(state, true, true, pageSize);
 }
 BENCHMARK(BM_EnginePageNoCase)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_middle_end");
+
+void BM_RawPageNoCase(benchmark::State &state)
+{
+    page(state, false, true, pageSize);
+}
+BENCHMARK(BM_RawPageNoCase)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_middle_end");
 
 // The usual lookup: position on a value and read the one record there.
 void BM_EngineSetAndNextOne(benchmark::State &state)
 {
-    prepareFiles();
-    auto &r = MOV.rec();
-    const auto code = QString::fromStdString(codeOf(recordCount / 2));
-    for (auto _ : state) {
-        r.FILIAL = 1;
-        r.CODIGO = code;
-        MOV.set(r.CHAVE_01);
-        if (!MOV.next())
-            state.SkipWithError("nothing");
-    }
+    page(state, true, false, 1);
 }
-BENCHMARK(BM_EngineSetAndNextOne);
+BENCHMARK(BM_EngineSetAndNextOne)->Arg(1);
 
-void BM_RawPage(benchmark::State &state)
+void BM_RawSetAndNextOne(benchmark::State &state)
 {
-    prepareFiles();
-    auto &db = raw();
-    const auto code = codeOf(startOf(int(state.range(0)), recordCount));
-    RawRow row;
-    for (auto _ : state) {
-        sqlite3_bind_int64(db.page, 1, 1);
-        sqlite3_bind_text(db.page, 2, code.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(db.page, 3, 0);
-        int n = 0;
-        while (sqlite3_step(db.page) == SQLITE_ROW)
-            Raw::read(db.page, row), ++n;
-        sqlite3_reset(db.page);
-        if (n != pageSize)
-            state.SkipWithError("short page");
-        benchmark::DoNotOptimize(row);
-    }
+    page(state, false, false, 1);
 }
-BENCHMARK(BM_RawPage)->Arg(0)->Arg(1)->Arg(2)->ArgName("start_middle_end");
+BENCHMARK(BM_RawSetAndNextOne)->Arg(1);
 
 void BM_EngineGet(benchmark::State &state)
 {

@@ -53,8 +53,24 @@ void recordListing(PageRecorder &recorder)
     report.finish();
 }
 
+// Fonts, glyph and page caches loaded before timing: one page recorded and written.
+void warmUp()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QTemporaryDir folder;
+    PageRecorder recorder;
+    recordListing(recorder);
+    PdfGenerator pdf;
+    pdf.setOutputFile(QDir(folder.path()).filePath(QStringLiteral("aquecimento.pdf")));
+    PageExporter::run(recorder, {}, pdf);
+}
+
 void BM_RecordListing(benchmark::State &state)
 {
+    warmUp();
     for (auto _ : state) {
         PageRecorder recorder;
         recordListing(recorder);
@@ -66,6 +82,7 @@ void BM_RecordListing(benchmark::State &state)
 
 void BM_RecordListingAndWritePdf(benchmark::State &state)
 {
+    warmUp();
     QTemporaryDir folder;
     for (auto _ : state) {
         PageRecorder recorder;

@@ -181,6 +181,11 @@ bool DataFile::getPosition(qint64 position)
     return instance().getPosition(position);
 }
 
+bool DataFile::load(const StoredRow &row)
+{
+    return instance().load(row);
+}
+
 void DataFile::setRecordOrder(qint64 position)
 {
     instance().setRecordOrder(position);

@@ -15,6 +15,7 @@
 namespace files {
 
 class Instance;
+struct StoredRow;
 
 // Open modes, as the runtime numbers them: access in the low half-byte (0 read,
 // 2 read/write), sharing in the high one (1 deny all, 2 deny write, 4 deny none).
@@ -97,6 +98,8 @@ public:
 
     bool get(const Key &key);          // first record whose key equals the buffer's key values
     bool getPosition(qint64 position); // by position; 0 forgets the current record
+    // A row a view read with its own query, loaded as getPosition() would load it.
+    bool load(const StoredRow &row);
 
     // Reading order. NEXT after SET from a value gives the first record at or after it,
     // PREVIOUS the last at or before it; after a read both go on from that record, and

@@ -571,7 +571,7 @@ bool Instance::fetch(bool forward)
     return true;
 }
 
-bool Instance::serve(Row &row)
+bool Instance::serve(const Row &row)
 {
     std::memcpy(m_record->data(), row.image.constData(), row.image.size());
     for (size_t m = 0; m < row.memos.size(); ++m)
@@ -671,6 +671,15 @@ bool Instance::getPosition(qint64 position)
     return serve(row);
 }
 
+bool Instance::load(const StoredRow &row)
+{
+    if (!checkOpen(false))
+        return false;
+    m_ahead.clear();
+    m_batch = 0;
+    return serve(row);
+}
+
 QByteArray Instance::position() const
 {
     QByteArray out(sizeof(qint64), '\0');
@@ -696,20 +705,23 @@ bool Instance::reset(int key, const QByteArray &position)
 // ---------------------------------------------------------------- writing
 
 // With hooks, a write and what its hooks write are one unit: inside the context's
-// transaction a savepoint, else a transaction of its own.
-bool Instance::beginWrite()
+// transaction a savepoint, else a transaction of its own. A write that reads the
+// stored row first takes a transaction of its own too, so that nothing comes between.
+bool Instance::beginWrite(bool readsStoredRow)
 {
     registry::bumpReadGeneration();
-    if (!hooks())
+    m_writeUnit = WriteUnit::None;
+    const bool inTransaction = m_connection->inTransaction();
+    if (!hooks() && (!readsStoredRow || inTransaction))
         return true;
-    if (m_connection->inTransaction()) {
+    if (inTransaction) {
         if (!m_connection->savepoint())
             return false;
-        m_writeOwnsTransaction = false;
+        m_writeUnit = WriteUnit::Savepoint;
     } else {
         if (!m_connection->begin(Connection::defaultLockTimeoutMs))
             return false;
-        m_writeOwnsTransaction = true;
+        m_writeUnit = WriteUnit::OwnTransaction;
     }
     ++m_writeDepth;
     return true;
@@ -720,10 +732,11 @@ bool Instance::endWrite(bool ok)
     registry::bumpReadGeneration();
     if (!ok && errorCode() == 0)
         setError(DriverError); // a hook refused without saying why
-    if (!hooks())
+    if (m_writeUnit == WriteUnit::None)
         return ok;
     --m_writeDepth;
-    const bool own = m_writeOwnsTransaction;
+    const bool own = m_writeUnit == WriteUnit::OwnTransaction;
+    m_writeUnit = WriteUnit::None;
     if (ok) {
         ok = own ? m_connection->commit() : m_connection->releaseSavepoint();
         if (ok)
@@ -830,35 +843,37 @@ bool Instance::put()
     if (m_current == 0) {
         return failWith(RecordNotAvailable);
     }
-    if (!beginWrite())
+    if (!beginWrite(true))
         return false;
     const bool watched = m_watchedPosition == m_current;
     bool ok = true;
     std::unique_ptr<RecordBase> stored;
-    if (auto *h = hooks()) {
-        Row row;
-        if (!readByPosition(m_current, row)) {
-            if (errorCode() == RecordNotFound)
-                setError(watched ? ChangedByOtherStation : RecordNotAvailable);
-            ok = false;
-        } else if (watched && row.changes != m_watchedChanges) {
-            setError(ChangedByOtherStation);
-            ok = false;
-        } else {
-            stored = recordOf(row);
-            ok = h->beforeUpdate(m_file, *stored, *m_record);
-        }
+    Row row;
+    if (!readByPosition(m_current, row)) {
+        if (errorCode() == RecordNotFound)
+            setError(watched ? ChangedByOtherStation : RecordNotAvailable);
+        ok = false;
+    } else if (watched && row.changes != m_watchedChanges) {
+        setError(ChangedByOtherStation);
+        ok = false;
+    } else if (auto *h = hooks()) {
+        stored = recordOf(row);
+        ok = h->beforeUpdate(m_file, *stored, *m_record);
     }
     if (ok) {
-        auto *s =
-            m_connection->prepare(watched ? m_schema->updateWatchedSql() : m_schema->updateSql());
+        // Only the values whose bytes changed (and the change counter): indexes over
+        // the others are not rewritten.
+        const auto changed = m_schema->changedValues(*m_record, row.image, row.memos);
+        auto *s = m_connection->prepare(m_schema->updateSql(changed, watched));
         ok = s != nullptr;
         if (ok) {
             StatementScope scope(s);
-            const int next = m_schema->bindRecord(s, 1, *m_record);
-            sqlite3_bind_int64(s, next, m_current);
-            if (watched)
-                sqlite3_bind_int64(s, next + 1, m_watchedChanges);
+            const int next = m_schema->bindValues(s, 1, *m_record, changed);
+            if (next > 0) {
+                sqlite3_bind_int64(s, next, m_current);
+                if (watched)
+                    sqlite3_bind_int64(s, next + 1, m_watchedChanges);
+            }
             const int rc = next < 0 ? SQLITE_MISMATCH : sqlite3_step(s);
             if (rc != SQLITE_DONE) {
                 ok = false;
@@ -876,7 +891,7 @@ bool Instance::put()
     if (ok) {
         const qint64 previousCurrent = m_currentChanges;
         const qint64 previousWatched = m_watchedChanges;
-        m_currentChanges = (watched ? m_watchedChanges : m_currentChanges) + 1;
+        m_currentChanges = row.changes + 1;
         if (watched)
             m_watchedChanges = m_currentChanges;
         // Rolled back, the row keeps its old counter: expect that one again.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/DataFile.h"
+#include "platform/files/StoredRow.h"
 #include "platform/files/TableSchema.h"
 
 #include <QByteArray>
@@ -39,6 +40,7 @@ public:
     bool deleteRecord();
     bool get(int key);
     bool getPosition(qint64 position);
+    bool load(const StoredRow &row); // a row read elsewhere, served as a read by position
 
     void setRecordOrder(qint64 position);
     void setKeyOrder(int key);
@@ -64,14 +66,7 @@ private:
         Start,
         End
     };
-    struct Row
-    {
-        QByteArray image;
-        std::vector<QByteArray> memos;
-        qint64 position = 0;
-        qint64 changes = 0;
-        bool damaged = false; // a stored value no field of the layout could hold
-    };
+    using Row = StoredRow;
 
     bool checkOpen(bool writing);
     void release();
@@ -80,14 +75,14 @@ private:
                     qint64 previousPosition = 0);
     bool step(bool forward);
     bool fetch(bool forward);
-    bool serve(Row &row);
+    bool serve(const Row &row);
     bool readByPosition(qint64 position, Row &row);
     bool failDuplicate(qint64 ignoredPosition);
     bool fail(int rc);
     bool failWith(int code,
                   const QString &text = {}); // sets the error with this file's name; always false
     std::unique_ptr<RecordBase> recordOf(const Row &row) const;
-    bool beginWrite();
+    bool beginWrite(bool readsStoredRow = false);
     bool endWrite(bool ok);
     FileHooks *hooks();
 
@@ -128,7 +123,12 @@ private:
     bool m_hooksMade = false;
     int m_writeDepth = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // for undo actions
-    bool m_writeOwnsTransaction = false;
+    enum class WriteUnit
+    {
+        None,
+        Savepoint,
+        OwnTransaction
+    } m_writeUnit = WriteUnit::None;
 };
 
 } // namespace files

@@ -21,6 +21,7 @@ QHash<QString, OpenCount> &openCounts()
 }
 
 uint64_t g_generation = 1;
+uint64_t g_turns = 0;
 QAbstractEventDispatcher *g_watched = nullptr;
 
 // Rows read ahead stay valid only within one turn of the event loop: another context,
@@ -32,7 +33,10 @@ void watchEventLoop()
     if (!dispatcher || dispatcher == g_watched)
         return;
     g_watched = dispatcher;
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [] { ++g_generation; });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [] {
+        ++g_generation;
+        ++g_turns;
+    });
 }
 
 } // namespace
@@ -59,6 +63,12 @@ uint64_t readGeneration()
 {
     watchEventLoop();
     return g_generation;
+}
+
+uint64_t eventLoopTurns()
+{
+    watchEventLoop();
+    return g_turns;
 }
 
 void bumpReadGeneration()

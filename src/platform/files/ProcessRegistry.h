@@ -27,6 +27,8 @@ OpenCount &opens(const QString &database, const QString &table);
 // event loop run: rows read ahead are served only while it stays the same.
 uint64_t readGeneration();
 void bumpReadGeneration();
+// Changes only when the event loop runs: other stations may have committed meanwhile.
+uint64_t eventLoopTurns();
 
 } // namespace registry
 } // namespace files

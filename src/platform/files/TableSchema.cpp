@@ -248,31 +248,32 @@ TableSchema::TableSchema(const Layout &layout, const QString &table)
                    (names.empty() ? QByteArray() : "," + join(names, ",")) + " FROM " +
                    m_quotedTable;
 
-    std::vector<QByteArray> params, sets;
-    for (size_t i = 0; i < names.size(); ++i) {
+    std::vector<QByteArray> params;
+    for (size_t i = 0; i < names.size(); ++i)
         params.push_back('?' + QByteArray::number(qulonglong(i + 1)));
-        sets.push_back(names[i] + "=?" + QByteArray::number(qulonglong(i + 1)));
-    }
-    const auto n = QByteArray::number(qulonglong(names.size()));
-    const auto n1 = QByteArray::number(qulonglong(names.size() + 1));
-    const auto n2 = QByteArray::number(qulonglong(names.size() + 2));
     m_insert = names.empty() ? "INSERT INTO " + m_quotedTable + " DEFAULT VALUES"
                              : "INSERT INTO " + m_quotedTable + "(" + join(names, ",") +
                                    ") VALUES(" + join(params, ",") + ")";
-    sets.push_back("_changes=_changes+1");
-    m_update = "UPDATE " + m_quotedTable + " SET " + join(sets, ",") + " WHERE _position=?" + n1;
-    m_updateWatched = m_update + " AND _changes=?" + n2;
     m_delete = "DELETE FROM " + m_quotedTable + " WHERE _position=?1";
     m_deleteWatched = m_delete + " AND _changes=?2";
     m_byPosition = m_selectList + " WHERE _position=?1";
     m_recordNext = m_selectList + " WHERE _position>?1 ORDER BY _position LIMIT ?2";
     m_recordPrevious = m_selectList + " WHERE _position<?1 ORDER BY _position DESC LIMIT ?2";
     m_count = "SELECT count(*) FROM " + m_quotedTable;
-    (void)n;
 
     for (const auto &key : m_layout.keys)
         m_keys.push_back(makeKeySql(key, m_layout.expandedComponents(key),
                                     quote(m_table + QStringLiteral("__") + key.name)));
+}
+
+QByteArray TableSchema::columnList(const QByteArray &qualifier) const
+{
+    QByteArray out = qualifier + "_position," + qualifier + "_changes";
+    for (const auto &c : m_columns)
+        out += ',' + qualifier + c.name;
+    for (const auto &m : m_memoColumns)
+        out += ',' + qualifier + m;
+    return out;
 }
 
 void TableSchema::addColumns()
@@ -322,7 +323,7 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
     KeySql k;
     k.indexName = indexName;
     const bool noCase = info.flags & NoCase;
-    std::vector<QByteArray> exprs, indexCols, optTerms;
+    std::vector<QByteArray> exprs, plain, collations, indexCols, optTerms;
     for (const auto &comp : components) {
         const auto &f = m_layout.fields[comp.field];
         int column = -1;
@@ -338,9 +339,13 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
         k.columns.push_back(column);
         k.descending.push_back(comp.descending);
         QByteArray expr = col.name;
-        if (noCase && isText(col.type))
-            expr += QByteArray(" COLLATE ") + noCaseCollationName;
+        const QByteArray collation = noCase && isText(col.type)
+                                         ? QByteArray(" COLLATE ") + noCaseCollationName
+                                         : QByteArray();
+        expr += collation;
         exprs.push_back(expr);
+        plain.push_back(col.name);
+        collations.push_back(collation);
         indexCols.push_back(expr + (comp.descending ? " DESC" : ""));
         optTerms.push_back(col.name + (isText(col.type) ? "<>''" : "<>0"));
     }
@@ -366,24 +371,22 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
 
     const QByteArray optAnd = opt.isEmpty() ? QByteArray() : " AND " + opt;
     const QByteArray optWhere = opt.isEmpty() ? QByteArray() : " WHERE " + opt;
-    bool collated = false;
-    for (int c : k.columns)
-        collated = collated || (noCase && isText(m_columns[c].type));
-    const bool uniform = !collated && std::none_of(k.descending.begin(), k.descending.end(),
-                                                   [](bool d) { return d; });
+    const bool uniform =
+        std::none_of(k.descending.begin(), k.descending.end(), [](bool d) { return d; });
 
-    // The rows past the anchor (values ?1..?n, position ?n+1) in key order. A plain
-    // ascending key compares the row value at once; otherwise SQLite would use the
-    // index for the first column only, so the rows are taken as a chain of index
-    // ranges: same values and a later position, then a greater last component with
-    // the others equal, and so on down to a greater first component.
+    // The rows past the anchor (values ?1..?n, position ?n+1) in key order. An
+    // ascending key compares the row value at once, plain columns against values that
+    // carry the key's collation (a collated column would end SQLite's seek at the
+    // first component); otherwise the rows are taken as a chain of index ranges: same
+    // values and a later position, then a greater last component with the others
+    // equal, and so on down to a greater first component.
     const auto past = [&](bool forward) -> QByteArray {
         const QByteArray &order = forward ? orderNext : orderPrevious;
         if (uniform) {
             std::vector<QByteArray> params;
             for (int i = 0; i < n; ++i)
-                params.push_back(param(i + 1));
-            return m_selectList + " WHERE (" + join(exprs, ",") + ",_position)" +
+                params.push_back(param(i + 1) + collations[size_t(i)]);
+            return m_selectList + " WHERE (" + join(plain, ",") + ",_position)" +
                    (forward ? ">" : "<") + "(" + join(params, ",") + "," + positionParam + ")" +
                    optAnd + order;
         }
@@ -501,19 +504,70 @@ bool TableSchema::readRow(sqlite3_stmt *s, char *image, std::vector<QByteArray> 
     return sound;
 }
 
+void TableSchema::bindMemo(sqlite3_stmt *s, int param, const RecordBase &record, int memo) const
+{
+    const auto &bytes = record.memo(memo);
+    if (m_layout.memos[size_t(memo)].blob) {
+        sqlite3_bind_blob(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()),
+                          SQLITE_TRANSIENT);
+    } else {
+        bindText(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()));
+    }
+}
+
 int TableSchema::bindRecord(sqlite3_stmt *s, int first, const RecordBase &record) const
 {
     int param = first;
     for (const auto &c : m_columns)
         if (!bindColumn(s, param++, c, record.data(), false))
             return -1;
-    for (size_t m = 0; m < m_memoColumns.size(); ++m, ++param) {
-        const auto &bytes = record.memo(int(m));
-        if (m_layout.memos[m].blob) {
-            sqlite3_bind_blob(s, param, bytes.constData() ? bytes.constData() : "",
-                              int(bytes.size()), SQLITE_TRANSIENT);
+    for (size_t m = 0; m < m_memoColumns.size(); ++m)
+        bindMemo(s, param++, record, int(m));
+    return param;
+}
+
+std::vector<int> TableSchema::changedValues(const RecordBase &record, const QByteArray &storedImage,
+                                            const std::vector<QByteArray> &storedMemos) const
+{
+    std::vector<int> changed;
+    const char *now = record.data();
+    const char *stored = storedImage.constData();
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        const auto &c = m_columns[size_t(i)];
+        if (std::memcmp(now + c.offset, stored + c.offset, size_t(c.size)) != 0)
+            changed.push_back(i);
+    }
+    for (int m = 0; m < int(m_memoColumns.size()); ++m)
+        if (size_t(m) >= storedMemos.size() || record.memo(m) != storedMemos[size_t(m)])
+            changed.push_back(int(m_columns.size()) + m);
+    return changed;
+}
+
+QByteArray TableSchema::updateSql(const std::vector<int> &values, bool watched) const
+{
+    QByteArray sql = "UPDATE " + m_quotedTable + " SET ";
+    int param = 1;
+    for (int v : values) {
+        sql += v < int(m_columns.size()) ? m_columns[size_t(v)].name
+                                         : m_memoColumns[size_t(v) - m_columns.size()];
+        sql += "=?" + QByteArray::number(param++) + ',';
+    }
+    sql += "_changes=_changes+1 WHERE _position=?" + QByteArray::number(param++);
+    if (watched)
+        sql += " AND _changes=?" + QByteArray::number(param);
+    return sql;
+}
+
+int TableSchema::bindValues(sqlite3_stmt *s, int first, const RecordBase &record,
+                            const std::vector<int> &values) const
+{
+    int param = first;
+    for (int v : values) {
+        if (v < int(m_columns.size())) {
+            if (!bindColumn(s, param++, m_columns[size_t(v)], record.data(), false))
+                return -1;
         } else {
-            bindText(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()));
+            bindMemo(s, param++, record, v - int(m_columns.size()));
         }
     }
     return param;

@@ -56,14 +56,22 @@ public:
 
     QByteArray createTable() const;
     const QByteArray &insertSql() const { return m_insert; }
-    const QByteArray &updateSql() const { return m_update; }               // values, position
-    const QByteArray &updateWatchedSql() const { return m_updateWatched; } // + changes
+    // Values of `record` whose stored bytes differ from `storedImage`/`storedMemos`, as
+    // indexes in columns() followed by the memos.
+    std::vector<int> changedValues(const RecordBase &record, const QByteArray &storedImage,
+                                   const std::vector<QByteArray> &storedMemos) const;
+    // UPDATE of those values and the change counter; parameters: the values, the
+    // position, and with `watched` the change counter expected.
+    QByteArray updateSql(const std::vector<int> &values, bool watched) const;
     const QByteArray &deleteSql() const { return m_delete; }
     const QByteArray &deleteWatchedSql() const { return m_deleteWatched; }
     const QByteArray &byPositionSql() const { return m_byPosition; }
     const QByteArray &recordOrderNextSql() const { return m_recordNext; } // position, limit
     const QByteArray &recordOrderPreviousSql() const { return m_recordPrevious; }
     const QByteArray &countSql() const { return m_count; }
+    // The columns readRow() reads, each prefixed with `qualifier` ("t0."), and how many.
+    QByteArray columnList(const QByteArray &qualifier) const;
+    int columnListSize() const { return int(2 + m_columns.size() + m_memoColumns.size()); }
     QByteArray quotedTable() const { return m_quotedTable; }
     static QByteArray quote(const QString &identifier);
 
@@ -74,12 +82,16 @@ public:
     // Binds every field and memo from `record`, from parameter `first` on; returns the
     // next parameter, or -1 when a DECIMAL of the image holds no valid packed number.
     int bindRecord(sqlite3_stmt *statement, int first, const RecordBase &record) const;
+    // The same for the values of changedValues() only.
+    int bindValues(sqlite3_stmt *statement, int first, const RecordBase &record,
+                   const std::vector<int> &values) const;
     // Binds the key's component values taken from a record image (a string of the
     // highest characters binds as a value above every text).
     int bindKey(sqlite3_stmt *statement, int first, const KeySql &key, const char *image) const;
 
 private:
     void addColumns();
+    void bindMemo(sqlite3_stmt *statement, int param, const RecordBase &record, int memo) const;
     KeySql makeKeySql(const KeyInfo &info, const std::vector<KeyComponent> &components,
                       const QByteArray &indexName) const;
 
@@ -90,8 +102,8 @@ private:
     std::vector<Column> m_columns;
     std::vector<QByteArray> m_memoColumns;
     std::vector<KeySql> m_keys;
-    QByteArray m_insert, m_update, m_updateWatched, m_delete, m_deleteWatched, m_byPosition,
-        m_recordNext, m_recordPrevious, m_count;
+    QByteArray m_insert, m_delete, m_deleteWatched, m_byPosition, m_recordNext, m_recordPrevious,
+        m_count;
 };
 
 } // namespace files

@@ -4,7 +4,10 @@
 #include "platform/files/ContextFiles.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/FileName.h"
+#include "platform/files/TableSchema.h"
 #include "platform/files/view/RecordFieldValue.h"
+
+#include <sqlite3.h>
 
 namespace files {
 
@@ -89,6 +92,30 @@ bool DataFileViewTable::load(qint64 position, bool watch)
     if (watch)
         m_file.watch();
     return m_file.getPosition(position);
+}
+
+QString DataFileViewTable::recordColumns(const QString &qualifier)
+{
+    m_schema = TableSchema::of(m_file.layout(), tableName());
+    return QString::fromUtf8(m_schema->columnList(qualifier.toUtf8()));
+}
+
+int DataFileViewTable::recordColumnCount() const
+{
+    return m_schema ? m_schema->columnListSize() : 0;
+}
+
+void DataFileViewTable::readRecord(sqlite3_stmt *statement, StoredRow &row) const
+{
+    row.image = QByteArray(m_file.layout().recordSize, '\0');
+    row.position = sqlite3_column_int64(statement, 0);
+    row.changes = sqlite3_column_int64(statement, 1);
+    m_schema->readRow(statement, row.image.data(), row.memos);
+}
+
+bool DataFileViewTable::loadRecord(const StoredRow &row)
+{
+    return m_file.load(row);
 }
 
 void DataFileViewTable::clearRecord()

@@ -2,11 +2,13 @@
 
 #include "platform/files/view/ViewTable.h"
 
+#include <memory>
 #include <vector>
 
 namespace files {
 
 class DataFile;
+class TableSchema;
 
 // A data file of the engine as a view reads it, in the current context: its table
 // and connection, its fields with a column of their own, its declared keys (run-time
@@ -23,6 +25,10 @@ public:
     QString tableName() const override;
     bool load(qint64 position, bool watch) override;
     void clearRecord() override;
+    QString recordColumns(const QString &qualifier) override;
+    int recordColumnCount() const override;
+    void readRecord(sqlite3_stmt *statement, StoredRow &row) const override;
+    bool loadRecord(const StoredRow &row) override;
     expr::Value bufferValue(int field) const override;
 
     // The view field of a layout field, -1 when it has no column of its own.
@@ -33,6 +39,7 @@ private:
     std::vector<ViewField> m_fields;
     std::vector<int> m_layoutFields; // layout field of each view field
     std::vector<ViewKey> m_keys;
+    std::shared_ptr<const TableSchema> m_schema; // of the table recordColumns() named
 };
 
 } // namespace files

@@ -1,6 +1,7 @@
 #include "platform/files/view/View.h"
 
 #include "platform/files/FileErrors.h"
+#include "platform/files/ProcessRegistry.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/files/expr/Evaluator.h"
 #include "platform/files/expr/FilterError.h"
@@ -206,6 +207,10 @@ bool View::open()
     sqlite3 *db = m_primary.connection();
     if (!db)
         return fail(notOpen, QStringLiteral("Arquivo não aberto"));
+    // Resolving the file's name costs file-system calls: once a view, not once a page.
+    m_db = db;
+    m_table = quoted(m_primary.tableName());
+    m_selectSql.clear();
     for (const Join &join : m_joins)
         if (!join.table->connection())
             return fail(notOpen, QStringLiteral("Arquivo não aberto"));
@@ -304,8 +309,11 @@ bool View::open()
     m_slotValues[0].resize(m_primary.fields().size());
     for (size_t j = 0; j < m_joins.size(); ++j)
         m_slotValues[j + 1].resize(m_joins[j].table->fields().size());
+    m_recordColumns = m_primary.recordColumns(alias(0) + u'.');
+    m_valuesAt = m_recordColumns.isEmpty() ? 1 : m_primary.recordColumnCount();
     m_open = true;
     m_anchor = m_origin;
+    m_resume = m_origin;
     m_direction = Direction::None;
     m_buffer.clear();
     m_bufferAtEnd = false;
@@ -327,6 +335,7 @@ void View::close()
     m_buffer.clear();
     m_current.reset();
     m_anchor.reset();
+    m_resume.reset();
 }
 
 void View::clearStatements()
@@ -339,7 +348,7 @@ void View::clearStatements()
 sqlite3_stmt *View::statement(const QString &sql, sqlite3 *db)
 {
     if (!db)
-        db = m_primary.connection();
+        db = m_db;
     for (auto &[text, stmt] : m_statements)
         if (text == sql && sqlite3_db_handle(stmt) == db)
             return stmt;
@@ -425,19 +434,26 @@ QString View::keysetCondition(bool forward, const Anchor &anchor, int firstParam
     {
         QString sql;
         bool ascending;
+        QString column;    // without a collation
+        QString collation; // the order's, or empty
     };
     std::vector<Element> elements;
     std::vector<int> parameters;
     const size_t skipped = anchor.withPosition ? size_t(m_fixedLeading) : 0;
     for (size_t i = skipped; i < anchor.order.size(); ++i) {
         const auto &c = m_order.components[i];
-        elements.push_back({orderExpression(c), !c.descending});
+        const QString sql = orderExpression(c);
+        const QString column = fieldSql(0, c.field);
+        elements.push_back(
+            {sql, !c.descending, column, sql == column ? QString() : m_primary.noCaseCollation()});
         parameters.push_back(firstParameter + int(i));
     }
     if (anchor.withPosition)
         parameters.push_back(firstParameter + int(anchor.order.size()));
-    if (anchor.withPosition)
-        elements.push_back({alias(0) + u'.' + quoted(m_primary.positionColumn()), true});
+    if (anchor.withPosition) {
+        const QString position = alias(0) + u'.' + quoted(m_primary.positionColumn());
+        elements.push_back({position, true, position, QString()});
+    }
     if (elements.empty())
         return QString();
     auto parameter = [&](size_t i) { return QStringLiteral("?%1").arg(parameters[i]); };
@@ -446,10 +462,15 @@ QString View::keysetCondition(bool forward, const Anchor &anchor, int firstParam
     for (const Element &e : elements)
         sameWay = sameWay && e.ascending == elements.front().ascending;
     if (sameWay) {
+        // Plain columns on the left and the collation on the values: SQLite seeks
+        // the index over every component then (a collated column on the left would
+        // end the seek at the first component and rescan the rest of its branch).
         QStringList left, right;
         for (size_t i = 0; i < elements.size(); ++i) {
-            left << elements[i].sql;
-            right << parameter(i);
+            left << elements[i].column;
+            right << (elements[i].collation.isEmpty()
+                          ? parameter(i)
+                          : parameter(i) + QStringLiteral(" COLLATE ") + elements[i].collation);
         }
         const QString op = QLatin1String(after(elements.front())) + (anchor.inclusive ? "=" : "");
         if (elements.size() == 1)
@@ -479,7 +500,9 @@ QString View::keysetCondition(bool forward, const Anchor &anchor, int firstParam
 
 QString View::selectSql(bool forward, const Anchor *anchor) const
 {
-    QStringList columns{alias(0) + u'.' + quoted(m_primary.positionColumn())};
+    QStringList columns{m_recordColumns.isEmpty()
+                            ? alias(0) + u'.' + quoted(m_primary.positionColumn())
+                            : m_recordColumns};
     for (const auto &c : m_order.components)
         columns << fieldSql(0, c.field);
     for (int field : m_readFields)
@@ -508,8 +531,8 @@ QString View::selectSql(bool forward, const Anchor *anchor) const
         orderBy << orderExpression(c) + ((c.descending == forward) ? " DESC" : "");
     orderBy << alias(0) + u'.' + quoted(m_primary.positionColumn()) + (forward ? "" : " DESC");
 
-    QString sql = QStringLiteral("SELECT %1 FROM %2 AS t0")
-                      .arg(columns.join(QStringLiteral(", ")), quoted(m_primary.tableName()));
+    QString sql =
+        QStringLiteral("SELECT %1 FROM %2 AS t0").arg(columns.join(QStringLiteral(", ")), m_table);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
@@ -529,7 +552,15 @@ QString View::sqlCondition() const
 
 bool View::fetch(bool forward)
 {
-    sqlite3_stmt *stmt = statement(selectSql(forward, m_anchor ? &*m_anchor : nullptr));
+    // The query depends on the anchor's shape only: built once for each.
+    const Anchor *anchor = m_anchor ? &*m_anchor : nullptr;
+    const int shape = !anchor ? 0
+                              : 1 + int(anchor->withPosition) * 2 + int(anchor->inclusive) * 4 +
+                                    int(anchor->order.size()) * 8;
+    QString &sql = m_selectSql[shape * 2 + int(forward)];
+    if (sql.isEmpty())
+        sql = selectSql(forward, anchor);
+    sqlite3_stmt *stmt = statement(sql);
     if (!stmt)
         return false;
     int rc = m_sql.bind(stmt);
@@ -556,26 +587,32 @@ bool View::fetch(bool forward)
             limit);
     const auto &fields = m_primary.fields();
     const int orderCount = int(m_order.components.size());
+    const bool records = !m_recordColumns.isEmpty();
+    m_bufferGeneration = registry::readGeneration();
+    m_bufferTurns = registry::eventLoopTurns();
     int fetched = 0;
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Row row;
         row.position = sqlite3_column_int64(stmt, 0);
         for (int i = 0; i < orderCount; ++i)
-            row.order.push_back(SqlScalar::fromColumn(stmt, 1 + i));
+            row.order.push_back(SqlScalar::fromColumn(stmt, m_valuesAt + i));
         if (!m_readFields.empty()) {
             row.values.resize(fields.size());
             for (size_t i = 0; i < m_readFields.size(); ++i) {
                 const int field = m_readFields[i];
-                row.values[size_t(field)] = SqlScalar::fromColumn(stmt, 1 + orderCount + int(i))
-                                                .toValue(fields[size_t(field)]);
+                row.values[size_t(field)] =
+                    SqlScalar::fromColumn(stmt, m_valuesAt + orderCount + int(i))
+                        .toValue(fields[size_t(field)]);
             }
         }
+        if (records)
+            m_primary.readRecord(stmt, row.record);
         m_buffer.push_back(std::move(row));
         rc = SQLITE_OK;
         ++fetched;
     }
     const bool ok = rc == SQLITE_DONE;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_primary.connection()));
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (!ok)
@@ -666,7 +703,9 @@ bool View::accept(Row &row)
         if (m_error != errorBefore)
             return false;
     }
-    if (!m_primary.load(row.position, false))
+    const bool unchanged =
+        row.record.position != 0 && m_bufferGeneration == registry::readGeneration();
+    if (!(unchanged ? m_primary.loadRecord(row.record) : m_primary.load(row.position, false)))
         return false; // deleted since it was fetched
     for (size_t j = 0; j < m_joins.size(); ++j) {
         if (chosen[j] == 0 || !m_joins[j].table->load(chosen[j], false))
@@ -690,9 +729,15 @@ bool View::read(bool forward)
         } else {
             m_anchor = m_origin;
         }
+        m_resume = m_anchor;
         m_direction = wanted;
     }
     for (;;) {
+        if ((!m_buffer.empty() || m_bufferAtEnd) && m_bufferTurns != registry::eventLoopTurns()) {
+            m_buffer.clear();
+            m_bufferAtEnd = false;
+            m_anchor = m_resume;
+        }
         if (m_buffer.empty()) {
             if (m_bufferAtEnd)
                 return fail(endOfFile, QStringLiteral("Registro não disponível"));
@@ -704,11 +749,12 @@ bool View::read(bool forward)
         m_buffer.pop_front();
         if (m_error && m_error != endOfFile)
             return false;
+        Anchor passed;
+        passed.order = std::move(row.order);
+        passed.position = row.position;
+        m_resume = passed;
         if (accept(row)) {
-            Anchor current;
-            current.order = std::move(row.order);
-            current.position = row.position;
-            m_current = std::move(current);
+            m_current = std::move(passed);
             m_currentPosition = row.position;
             m_error = 0;
             m_errorText.clear();
@@ -733,7 +779,7 @@ int View::readPage(int rows, bool forward, const std::function<void(qint64)> &on
 {
     // One read transaction for the whole page, so that the database is locked and
     // checked once instead of at every statement; never inside a caller's transaction.
-    sqlite3 *db = m_open ? m_primary.connection() : nullptr;
+    sqlite3 *db = m_open ? m_db : nullptr;
     const bool ownRead = db && sqlite3_get_autocommit(db) &&
                          sqlite3_exec(db, "BEGIN DEFERRED", nullptr, nullptr, nullptr) == SQLITE_OK;
     int delivered = 0;
@@ -757,9 +803,9 @@ bool View::reset(qint64 position)
     for (const auto &c : m_order.components)
         columns << fieldSql(0, c.field);
     columns << alias(0) + u'.' + quoted(m_primary.positionColumn());
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 AS t0 WHERE t0.%3 = ?1")
-                            .arg(columns.join(QStringLiteral(", ")), quoted(m_primary.tableName()),
-                                 quoted(m_primary.positionColumn()));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 AS t0 WHERE t0.%3 = ?1")
+            .arg(columns.join(QStringLiteral(", ")), m_table, quoted(m_primary.positionColumn()));
     sqlite3_stmt *stmt = statement(sql);
     if (!stmt)
         return false;
@@ -777,6 +823,7 @@ bool View::reset(qint64 position)
     if (rc != SQLITE_ROW)
         return fail(35, QStringLiteral("Registro não encontrado"));
     m_origin = anchor;
+    m_resume = anchor;
     m_anchor = std::move(anchor);
     m_buffer.clear();
     m_bufferAtEnd = false;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,6 +92,7 @@ private:
         qint64 position = 0;
         std::vector<SqlScalar> order;
         std::vector<expr::Value> values; // by field; only the fields C++ tests read
+        StoredRow record;                // the whole record, when the table hands it over
     };
     // Where a read continues: after (or at) these order values and position. Without
     // a position (a start value) only the leading order fields count.
@@ -154,11 +156,22 @@ private:
     std::deque<Row> m_buffer;
     Direction m_direction = Direction::None;
     bool m_bufferAtEnd = false;
+    // Rows read ahead hold whole records while nothing was written since (else each is
+    // read again by position) and only until the event loop turns (then they are
+    // read again from where the reading stands, so other stations' commits show).
+    QString m_recordColumns;
+    int m_valuesAt = 1; // first column after the position or the whole record
+    uint64_t m_bufferGeneration = 0;
+    uint64_t m_bufferTurns = 0;
+    std::optional<Anchor> m_resume;  // where reading again continues
     std::optional<Anchor> m_current; // the record last delivered
     qint64 m_currentPosition = 0;
     std::vector<std::vector<expr::Value>> m_slotValues; // rows being tested, by slot
 
     std::vector<std::pair<QString, sqlite3_stmt *>> m_statements;
+    sqlite3 *m_db = nullptr;            // the primary file's, when the view opened
+    QString m_table;                    // its table, quoted
+    std::map<int, QString> m_selectSql; // by anchor shape and direction
 };
 
 } // namespace files

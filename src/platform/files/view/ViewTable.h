@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/files/StoredRow.h"
 #include "platform/files/expr/Value.h"
 
 #include <QString>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace files {
 
@@ -55,6 +57,15 @@ public:
     // error state tells why.
     virtual bool load(qint64 position, bool watch) = 0;
     virtual void clearRecord() = 0;
+
+    // Tables that hand whole records over with a view's own rows, saving a read by
+    // position for each: the columns to select first (the position first among them;
+    // `qualifier` as "t0."), reading them into a row, and loading that row into the
+    // record buffer as load() would. Without columns records are loaded by position.
+    virtual QString recordColumns(const QString &qualifier) { return {}; }
+    virtual int recordColumnCount() const { return 0; }
+    virtual void readRecord(sqlite3_stmt *statement, StoredRow &row) const {}
+    virtual bool loadRecord(const StoredRow &row) { return load(row.position, false); }
     // The value a field has in the record buffer now.
     virtual expr::Value bufferValue(int field) const = 0;
 

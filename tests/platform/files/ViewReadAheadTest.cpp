@@ -1,0 +1,93 @@
+#include "FilesFixture.h"
+
+#include "platform/files/view/DataFileViewTable.h"
+#include "platform/files/view/View.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Rows a view reads ahead against writes made while it reads: its own, served at
+// once; another station's, served once the event loop has turned.
+class ViewReadAheadTest : public FilesTest
+{
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        for (int codigo : {1, 2, 3, 5, 6})
+            ASSERT_TRUE(addItem(codigo, QStringLiteral("ITEM %1").arg(codigo)));
+        table = std::make_unique<files::DataFileViewTable>(ITEM);
+        view = std::make_unique<files::View>(*table);
+        view->setOrder(0);
+        ASSERT_TRUE(view->open());
+    }
+
+    // In a context of its own, with its own connection: another station.
+    static void otherStation(const std::function<void()> &write)
+    {
+        rt::Context other;
+        rt::ContextScope scope(other);
+        ASSERT_TRUE(ITEM.open());
+        write();
+        ITEM.close();
+    }
+
+    static void rename(int codigo, const QString &nome)
+    {
+        auto &r = ITEM.rec();
+        r.CODIGO = codigo;
+        ASSERT_TRUE(ITEM.get(r.CHAVE_01));
+        r.NOME = nome;
+        ASSERT_TRUE(ITEM.put());
+    }
+
+    QString nextName()
+    {
+        EXPECT_TRUE(view->next()) << view->errorText().toStdString();
+        return QString::number(ITEM.rec().CODIGO) + u' ' + ITEM.rec().NOME.clipped();
+    }
+
+    std::unique_ptr<files::DataFileViewTable> table;
+    std::unique_ptr<files::View> view;
+};
+
+TEST_F(ViewReadAheadTest, AnotherStationsCommitShowsAfterTheEventLoopTurns)
+{
+    EXPECT_EQ(nextName(), u"1 ITEM 1");
+    otherStation([] {
+        rename(2, QStringLiteral("OUTRO NOME"));
+        ASSERT_TRUE(addItem(4, QStringLiteral("NOVO")));
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nextName(), u"2 OUTRO NOME");
+    EXPECT_EQ(nextName(), u"3 ITEM 3");
+    EXPECT_EQ(nextName(), u"4 NOVO");
+    EXPECT_EQ(nextName(), u"5 ITEM 5");
+    EXPECT_EQ(nextName(), u"6 ITEM 6");
+    EXPECT_FALSE(view->next());
+
+    // At the end too: a record added meanwhile is read next.
+    otherStation([] { ASSERT_TRUE(addItem(7, QStringLiteral("FIM"))); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nextName(), u"7 FIM");
+}
+
+TEST_F(ViewReadAheadTest, OwnWritesShowAtOnceAndTheRecordCanBePut)
+{
+    EXPECT_EQ(nextName(), u"1 ITEM 1");
+    rename(3, QStringLiteral("MEU NOME"));
+    EXPECT_EQ(nextName(), u"2 ITEM 2");
+    EXPECT_EQ(nextName(), u"3 MEU NOME");
+
+    // Each record read ahead is the buffer's current record: a put writes that one.
+    ITEM.rec().NOME = u"PELA VIEW";
+    ASSERT_TRUE(ITEM.put());
+    EXPECT_EQ(nextName(), u"5 ITEM 5");
+    auto &r = ITEM.rec();
+    r.CODIGO = 3;
+    ASSERT_TRUE(ITEM.get(r.CHAVE_01));
+    EXPECT_EQ(r.NOME.clipped(), u"PELA VIEW");
+}
+
+} // namespace
