@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSystemTrayIcon>
 
 namespace {
 
@@ -248,6 +249,35 @@ TEST_F(MainTest, AnEntryOpensItsWindowInANewContextAndTheToolbarReachesIt)
     EXPECT_EQ(browse->events, (QList<int>{2010, 2008}));
 }
 
+TEST_F(MainTest, EditItemsActOnTheFocusedEntryOfAnotherWindow)
+{
+    addAna(allFrameRights);
+    registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
+        win::Window window;
+        window.setObjectName(u"PesquisaGruposTeste"_qs);
+        auto *entry = new QLineEdit(&window);
+        entry->setObjectName(u"?Entrada"_qs);
+        win::openAsChild(window);
+        co_await window.closed();
+    });
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    action(frame, u"?GRUPOS"_qs)->trigger();
+    auto *entry = h.find<QLineEdit>(u"?Entrada"_qs);
+    ASSERT_NE(entry, nullptr);
+    entry->setText(u"parafuso"_qs);
+    entry->activateWindow();
+    entry->setFocus();
+    ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus(); }));
+    entry->selectAll();
+
+    action(frame, u"?CUT"_qs)->trigger();
+    EXPECT_TRUE(h.waitFor([&] { return entry->text().isEmpty(); }));
+    action(frame, u"?PASTE"_qs)->trigger();
+    action(frame, u"?PASTE"_qs)->trigger();
+    EXPECT_TRUE(h.waitFor([&] { return entry->text() == u"parafusoparafuso"_qs; }));
+}
+
 TEST_F(MainTest, AMissingRightMakesTheEntryDoNothing)
 {
     addAna(allFrameRights & ~(1 << 16));
@@ -346,6 +376,27 @@ TEST_F(MainTest, ClosingWritesTheSettingsThenBacksUpBetweenReleaseAndLogout)
     EXPECT_EQ(loginAtBackup, u"ANA"_qs);
     EXPECT_EQ(ShellGlobals::loginHandle, 0);
     EXPECT_TRUE(seclib::ds_CurrentLogin(handle).isEmpty());
+}
+
+TEST_F(MainTest, TheTaskbarIconHidesShowsAndClosesTheFrame)
+{
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto *tray = frame->findChild<QSystemTrayIcon *>();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->toolTip(), u"Controle de trevolandime-VKT"_qs);
+    const QList<QAction *> items = tray->contextMenu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), u"Mostra"_qs);
+    items[1]->trigger(); // "Esconde"
+    EXPECT_TRUE(h.waitFor([&] { return !frame->isVisible(); }));
+    items[0]->trigger(); // "Mostra"
+    EXPECT_TRUE(h.waitFor([&] { return frame->isVisible(); }));
+    items[2]->trigger(); // "Fecha": the frame's own close, reminder included
+    ASSERT_NE(h.find(u"Avisa_backup"_qs), nullptr);
+    h.click(u"?CANCELBUTTON"_qs);
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
 }
 
 TEST_F(MainTest, ClosingWithoutABackupRunsNoCommand)
