@@ -278,6 +278,28 @@ TEST_F(MainTest, EditItemsActOnTheFocusedEntryOfAnotherWindow)
     EXPECT_TRUE(h.waitFor([&] { return entry->text() == u"parafusoparafuso"_qs; }));
 }
 
+TEST_F(MainTest, RightsLeaveTheActionsOfTheWindowsInsideTheFrameAlone)
+{
+    addAna(allFrameRights);
+    registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
+        win::Window window;
+        window.setObjectName(u"PesquisaGruposTeste"_qs);
+        auto *own = new QAction(u"Própria"_qs, &window);
+        own->setObjectName(u"?PROPRIA"_qs);
+        own->setEnabled(false);
+        win::openAsChild(window);
+        co_await window.closed();
+    });
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    action(frame, u"?GRUPOS"_qs)->trigger();
+    ASSERT_NE(h.find(u"PesquisaGruposTeste"_qs), nullptr);
+    emit frame->focusGained();
+    action(frame, u"?CASCATA"_qs)->trigger();
+    h.settle();
+    EXPECT_FALSE(action(frame, u"?PROPRIA"_qs)->isEnabled());
+}
+
 TEST_F(MainTest, AMissingRightMakesTheEntryDoNothing)
 {
     addAna(allFrameRights & ~(1 << 16));

@@ -5,7 +5,9 @@
 #include "platform/win/NamedProcedures.h"
 
 #include <QAction>
-#include <QWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
 #include <utility>
 
 namespace shell {
@@ -68,9 +70,12 @@ QList<int> FrameRights::bits()
     return list;
 }
 
-void FrameRights::apply(QWidget *frame, int32_t word)
+void FrameRights::apply(QMainWindow *frame, int32_t word)
 {
-    for (QAction *action : frame->findChildren<QAction *>()) {
+    QList<QAction *> actions = frame->menuBar()->findChildren<QAction *>();
+    for (QToolBar *bar : frame->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        actions += bar->actions();
+    for (QAction *action : actions) {
         if (action->objectName().isEmpty())
             continue;
         const int bit = bitOf(action->objectName());

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-class QWidget;
+class QMainWindow;
 
 namespace shell {
 
@@ -26,9 +26,10 @@ public:
 
     static bool mayOpen(int32_t word) { return (word & 1) != 0; }
 
-    // Enables every named action of the frame whose bit is present and which is built
-    // (a procedure registered by its name), greys the rest.
-    static void apply(QWidget *frame, int32_t word);
+    // Enables every item of the frame's menu bar and toolbars whose bit is present and
+    // which is built (a procedure registered by its name), greys the rest. The windows
+    // inside the frame keep their own states.
+    static void apply(QMainWindow *frame, int32_t word);
 };
 
 } // namespace shell

@@ -309,7 +309,7 @@ void MainProcedure::readRights()
 void MainProcedure::applyRights()
 {
     if (m_frame)
-        FrameRights::apply(m_frame.get(), m_rights);
+        FrameRights::apply(m_frame->mainWindow(), m_rights);
 }
 
 QCoro::Task<> MainProcedure::dispatch(QAction *action)
