@@ -1,4 +1,4 @@
-#include "shell/MainStandIn.h"
+#include "shell/frame/Main.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 
@@ -12,7 +12,7 @@ QCoro::Task<> start(int *status)
 {
     shell::StartupParts parts;
     parts.programFolder = QCoreApplication::applicationDirPath();
-    parts.main = &shell::MainStandIn;
+    parts.main = &shell::Main;
     parts.selectPath = &shell::SelectPath;
     parts.shiftHeld = [] {
         return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);

@@ -40,6 +40,11 @@ void bindProgramGlobals()
         {"GLO:SetDefaultPath", Binding::of(G::setDefaultPath)},
         {"GLO:MenuPelaBarra", Binding::of(G::menuPelaBarra)},
         {"GLO:Sinal", Binding::of(G::sinal)},
+        {"GLO:Cadastro", Binding::of(G::cadastro)},
+        {"USUARIOATUAL", Binding::of(G::usuarioAtual)},
+        {"NOMEUSUARIO", Binding::of(G::reportHeaderName)},
+        {"ReportHeaderName", Binding::of(G::reportHeaderName)},
+        {"GLO:MeuPapelParede", Binding::of(G::meuPapelParede)},
     };
     for (const auto &[name, binding] : table)
         files::expr::GlobalNames::bind(QString::fromLatin1(name), binding);

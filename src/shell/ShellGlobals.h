@@ -19,6 +19,14 @@ struct ShellGlobals
     static inline QString defaultPath;        // GLO:DefaultPath
     static inline uint8_t setDefaultPath = 0; // GLO:SetDefaultPath
     static inline uint8_t menuPelaBarra = 0;  // GLO:MenuPelaBarra
+    static inline QString cadastro;           // GLO:Cadastro: "S" once a user has logged in
+    static inline QString usuarioAtual;       // USUARIOATUAL, the current user's name
+    static inline QString reportHeaderName;   // NOMEUSUARIO: the company name on every report
+    static inline QString versionString;      // "005.0002.11"
+    static inline QString dataPathText;       // the data folder, with its trailing backslash
+    static inline QString meuPapelParede;     // GLO:MeuPapelParede, the chosen wallpaper
+    static inline uint8_t reportOutputs = 0;  // 1: reports offer the PDF, HTML and text outputs
+    static inline uint8_t styleSwitch = 0;    // "Estilo" of [Temas]: 0 leaves windows unstyled
 
     // The application text of the login calls: "TREVOLANDIME | Menu Principal".
     static QString applicationText()

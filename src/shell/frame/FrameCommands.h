@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace shell {
+
+// The outside programs the frame starts (calculator, manual, agenda, backup): each a
+// command line kept in ".\TREVOLANDIME.INI" [Comandos], started detached as a program
+// and its arguments, never through a shell. An unset command starts nothing.
+class FrameCommands
+{
+public:
+    static inline const QString calculator = QStringLiteral("Calculadora");
+    static inline const QString manual = QStringLiteral("Ajuda");
+    static inline const QString agenda = QStringLiteral("Agenda");
+    static inline const QString backup = QStringLiteral("Backup");
+
+    static QString command(const QString &key);
+    // True when a command was set and started.
+    static bool run(const QString &key);
+
+    // Tests see what would start instead of starting it (nullptr restores the default).
+    using Runner = std::function<bool(const QString &program, const QStringList &arguments)>;
+    static void setRunner(Runner runner);
+};
+
+} // namespace shell

@@ -1,0 +1,535 @@
+#include "ShellFixture.h"
+
+#include "data/files/FERIADOS.h"
+#include "data/files/FILIAIS.h"
+#include "data/files/USUARIO.h"
+#include "platform/rt/Context.h"
+#include "platform/rt/Ini.h"
+#include "platform/seclib/SecLib.h"
+#include "platform/style/StyleKit.h"
+#include "platform/win/Frame.h"
+#include "platform/win/NamedProcedures.h"
+#include "shell/ShellGlobals.h"
+#include "shell/SingleInstance.h"
+#include "shell/frame/FrameCommands.h"
+#include "shell/frame/FrameMenu.h"
+#include "shell/frame/FrameRights.h"
+#include "shell/frame/Main.h"
+#include "shell/frame/MainFrame.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace {
+
+using shell::FrameRights;
+using shell::ShellGlobals;
+
+constexpr int32_t allFrameRights = -1;
+
+class MainTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        shell::SingleInstance::setLockFile(pathOf(u"instancia.lock"_qs));
+        data::FERIADOS.setName(pathOf(u"FERIADOS"_qs));
+        data::FILIAIS.setName(pathOf(u"FILIAIS"_qs));
+        data::USUARIO.setName(pathOf(u"USUARIO"_qs));
+        ShellGlobals::sinal.clear();
+        ShellGlobals::displayChanged = 0;
+        ShellGlobals::enterTab = 0;
+        ShellGlobals::reportHeaderName.clear();
+        shell::FrameCommands::setRunner([this](const QString &program, const QStringList &args) {
+            commands << (QStringList{program} + args).join(u' ');
+            if (onCommand)
+                onCommand();
+            return true;
+        });
+        m_colourClass = style::StyleKit::colourClass();
+    }
+    void TearDown() override
+    {
+        endMain();
+        ShellFixture::TearDown();
+        shell::FrameCommands::setRunner(nullptr);
+        shell::SingleInstance::release();
+        style::StyleKit::setColourClass(m_colourClass);
+        for (const QString &name : registered)
+            win::NamedProcedures::remove(name);
+    }
+
+    int16_t addAna(int32_t word)
+    {
+        const int16_t ana = addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
+        setRights(ana, word);
+        return ana;
+    }
+    void setRights(int16_t user, int32_t word)
+    {
+        const int32_t admin = loginFirstUser();
+        EXPECT_TRUE(security().setRights(admin, user, FrameRights::accessName, word));
+        security().logout(admin);
+    }
+    // On the first context, as start-up runs it (the frame closes every started one).
+    void startMain()
+    {
+        mainStarted = true;
+        runMain(ended);
+    }
+    static QCoro::Task<> runMain(std::shared_ptr<bool> ended)
+    {
+        co_await shell::Main();
+        *ended = true;
+    }
+    // A test that stops half-way still ends Main: the frame closed, no backup.
+    void endMain()
+    {
+        if (!mainStarted)
+            return;
+        h.waitFor([this] {
+            if (*ended)
+                return true;
+            if (win::MessageBox *box = h.messageBox(0))
+                h.press(box, win::Button::Ok);
+            else if (QWidget *cancel = h.find(u"?CANCELBUTTON"_qs, 0))
+                h.click(cancel);
+            else if (QWidget *cancelLogin = h.find(u"?CANCEL"_qs, 0))
+                h.click(cancelLogin);
+            else if (win::Frame *frame = win::Frame::instance(); frame && frame->isOpen())
+                frame->close();
+            return *ended;
+        });
+    }
+    void typeLogin(const QString &user, const QString &password)
+    {
+        auto *entry = h.find<QLineEdit>(u"?GLO:LOGIN"_qs);
+        ASSERT_NE(entry, nullptr);
+        entry->setFocus();
+        h.type(entry, user);
+        h.type(u"?GLO:PASSWORD"_qs, password);
+        h.click(u"?OKBUTTON"_qs);
+    }
+    // Logs ANA in and waits for the frame; the missing-profile notice is answered.
+    shell::MainFrame *openFrame(bool answerProfileNotice = true)
+    {
+        startMain();
+        typeLogin(u"ANA"_qs, u"segredo"_qs);
+        auto *frame = h.find<shell::MainFrame>(u"Frame"_qs);
+        if (frame && answerProfileNotice && !profileAdded)
+            h.answer(win::Button::Ok);
+        return frame;
+    }
+    void addProfile(const QString &company, uint8_t enterTab)
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        data::USUARIO.createIfMissing();
+        ASSERT_TRUE(data::USUARIO.open());
+        data::USUARIO.rec().clear();
+        data::USUARIO.rec().USUARIOEMPRESA = company;
+        data::USUARIO.rec().ENTERTAB = enterTab;
+        ASSERT_TRUE(data::USUARIO.add());
+        data::USUARIO.close();
+        profileAdded = true;
+    }
+    void registerProcedure(const QString &name, win::Procedure procedure)
+    {
+        win::NamedProcedures::add(name, std::move(procedure));
+        registered << name;
+    }
+    QAction *action(QWidget *frame, const QString &name)
+    {
+        return frame->findChild<QAction *>(name);
+    }
+    QString ini(const QString &file, const QString &section, const QString &key)
+    {
+        return rt::getIni(section, key, u"(missing)"_qs, file);
+    }
+    QString messageText()
+    {
+        win::MessageBox *box = h.messageBox();
+        return box ? box->findChild<QLabel *>(u"Text"_qs)->text() : QString();
+    }
+
+    std::shared_ptr<bool> ended = std::make_shared<bool>(false);
+    bool &mainEnded = *ended;
+    bool mainStarted = false;
+    bool profileAdded = false;
+    QStringList commands;
+    std::function<void()> onCommand;
+    QStringList registered;
+
+private:
+    int m_colourClass = 0;
+};
+
+// A browse stand-in: an MDI child on its own context that notes what is posted to it.
+struct PostedToBrowse
+{
+    QList<int> events;
+    rt::Context *context = nullptr;
+};
+
+TEST_F(MainTest, EachRightBitGreysExactlyItsControlsAndHidesNothing)
+{
+    const int16_t ana = addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    // Every governed entry built, so only the rights decide.
+    for (int bit : FrameRights::bits())
+        for (const QString &name : FrameRights::controlsOf(bit))
+            if (QAction *control = action(frame, name);
+                control && !shell::FrameMenu::procedureOf(control).isEmpty())
+                registerProcedure(shell::FrameMenu::procedureOf(control),
+                                  []() -> QCoro::Task<> { co_return; });
+    for (int bit : FrameRights::bits()) {
+        SCOPED_TRACE(bit);
+        setRights(ana, allFrameRights & ~(1 << bit));
+        emit frame->focusGained();
+        const QList<QString> governed = FrameRights::controlsOf(bit);
+        ASSERT_FALSE(governed.isEmpty());
+        for (int other : FrameRights::bits()) {
+            for (const QString &name : FrameRights::controlsOf(other)) {
+                QAction *control = action(frame, name);
+                ASSERT_NE(control, nullptr) << qPrintable(name);
+                EXPECT_EQ(control->isEnabled(), other != bit) << qPrintable(name);
+                EXPECT_TRUE(control->isVisible()) << qPrintable(name);
+            }
+        }
+    }
+}
+
+TEST_F(MainTest, AnEntryIsEnabledOnlyOnceItsProcedureIsRegistered)
+{
+    addAna(allFrameRights);
+    registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> { co_return; });
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(action(frame, u"?GRUPOS"_qs)->isEnabled());
+    EXPECT_FALSE(action(frame, u"?RANKINGDECOMPRAS"_qs)->isEnabled()); // not built here
+    EXPECT_TRUE(action(frame, u"?RANKINGDECOMPRAS"_qs)->isVisible());
+    EXPECT_TRUE(action(frame, u"?CUT"_qs)->isEnabled()); // the frame's own commands
+}
+
+TEST_F(MainTest, AnEntryOpensItsWindowInANewContextAndTheToolbarReachesIt)
+{
+    addAna(allFrameRights);
+    auto browse = std::make_shared<PostedToBrowse>();
+    registerProcedure(u"PesquisaGrupos"_qs, [browse]() -> QCoro::Task<> {
+        browse->context = &rt::Context::current();
+        win::Window window;
+        window.setObjectName(u"PesquisaGruposTeste"_qs);
+        QObject::connect(&window, &win::Window::posted, &window,
+                         [browse](int event) { browse->events << event; });
+        win::openAsChild(window);
+        co_await window.closed();
+    });
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    rt::Context *frameContext = &frame->context();
+
+    action(frame, u"?GRUPOS"_qs)->trigger();
+    QWidget *window = h.find(u"PesquisaGruposTeste"_qs);
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(browse->context, frameContext);
+    EXPECT_TRUE(frame->mainWindow()->menuBar()->isEnabled()); // the frame does not wait
+
+    action(frame, u"?TBARBRWLOCATE"_qs)->trigger();
+    action(frame, u"?TBARBRWDOWN"_qs)->trigger();
+    ASSERT_TRUE(h.waitFor([&] { return browse->events.size() == 2; }));
+    EXPECT_EQ(browse->events, (QList<int>{2010, 2008}));
+}
+
+TEST_F(MainTest, EditItemsActOnTheFocusedEntryOfAnotherWindow)
+{
+    addAna(allFrameRights);
+    registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
+        win::Window window;
+        window.setObjectName(u"PesquisaGruposTeste"_qs);
+        auto *entry = new QLineEdit(&window);
+        entry->setObjectName(u"?Entrada"_qs);
+        win::openAsChild(window);
+        co_await window.closed();
+    });
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    action(frame, u"?GRUPOS"_qs)->trigger();
+    auto *entry = h.find<QLineEdit>(u"?Entrada"_qs);
+    ASSERT_NE(entry, nullptr);
+    entry->setText(u"parafuso"_qs);
+    entry->activateWindow();
+    entry->setFocus();
+    ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus(); }));
+    entry->selectAll();
+
+    action(frame, u"?CUT"_qs)->trigger();
+    EXPECT_TRUE(h.waitFor([&] { return entry->text().isEmpty(); }));
+    action(frame, u"?PASTE"_qs)->trigger();
+    action(frame, u"?PASTE"_qs)->trigger();
+    EXPECT_TRUE(h.waitFor([&] { return entry->text() == u"parafusoparafuso"_qs; }));
+}
+
+TEST_F(MainTest, RightsLeaveTheActionsOfTheWindowsInsideTheFrameAlone)
+{
+    addAna(allFrameRights);
+    registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
+        win::Window window;
+        window.setObjectName(u"PesquisaGruposTeste"_qs);
+        auto *own = new QAction(u"Própria"_qs, &window);
+        own->setObjectName(u"?PROPRIA"_qs);
+        own->setEnabled(false);
+        win::openAsChild(window);
+        co_await window.closed();
+    });
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    action(frame, u"?GRUPOS"_qs)->trigger();
+    ASSERT_NE(h.find(u"PesquisaGruposTeste"_qs), nullptr);
+    emit frame->focusGained();
+    action(frame, u"?CASCATA"_qs)->trigger();
+    h.settle();
+    EXPECT_FALSE(action(frame, u"?PROPRIA"_qs)->isEnabled());
+}
+
+TEST_F(MainTest, AMissingRightMakesTheEntryDoNothing)
+{
+    addAna(allFrameRights & ~(1 << 16));
+    int started = 0;
+    registerProcedure(u"PesquisaGrupos"_qs, [&started]() -> QCoro::Task<> {
+        ++started;
+        co_return;
+    });
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    QAction *grupos = action(frame, u"?GRUPOS"_qs);
+    EXPECT_FALSE(grupos->isEnabled());
+    grupos->activate(QAction::Trigger);
+    h.settle();
+    EXPECT_EQ(started, 0);
+}
+
+TEST_F(MainTest, AUserWithoutAccessSeesTheRestrictionAndNoFrame)
+{
+    addAna(allFrameRights & ~1);
+    startMain();
+    typeLogin(u"ANA"_qs, u"segredo"_qs);
+    EXPECT_FALSE(messageText().isEmpty());
+    h.answer(win::Button::Ok);
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+    EXPECT_EQ(win::Frame::instance(), nullptr);
+    EXPECT_EQ(ShellGlobals::loginHandle, 0);
+    EXPECT_FALSE(QFile::exists(pathOf(u"VASTRELO.INI"_qs)));
+}
+
+TEST_F(MainTest, ACancelledLoginEndsMainAndWritesNothing)
+{
+    startMain();
+    ASSERT_TRUE(h.click(u"?CANCEL"_qs));
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+    EXPECT_EQ(win::Frame::instance(), nullptr);
+    EXPECT_FALSE(QFile::exists(pathOf(u"VASTRELO.INI"_qs)));
+    EXPECT_FALSE(QFile::exists(pathOf(u"TREVOLANDIME.INI"_qs)));
+    EXPECT_TRUE(commands.isEmpty());
+}
+
+TEST_F(MainTest, AChangeOfLoginToAUserWithoutAccessClosesTheFrame)
+{
+    addAna(allFrameRights);
+    const int16_t bia = addUserWithPassword(u"BIA"_qs, u"outra"_qs);
+    setRights(bia, allFrameRights & ~1);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+
+    action(frame, u"?SECURITYCHANGELOGIN"_qs)->trigger();
+    ASSERT_TRUE(h.type(u"?Login"_qs, u"BIA"_qs));
+    ASSERT_TRUE(h.type(u"?Senha"_qs, u"outra"_qs));
+    ASSERT_TRUE(h.click(u"?OK"_qs));
+    EXPECT_FALSE(messageText().isEmpty()); // the restricted-access text first
+    h.answer(win::Button::Ok);
+    ASSERT_NE(h.find(u"Avisa_backup"_qs), nullptr); // then the frame's close
+    h.click(u"?CANCELBUTTON"_qs);
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+}
+
+TEST_F(MainTest, ClosingWritesTheSettingsThenBacksUpBetweenReleaseAndLogout)
+{
+    writeFile(u"TREVOLANDIME.INI"_qs, "[Comandos]\nBackup=Vastrelo.exe /auto\n");
+    addAna(allFrameRights);
+    ShellGlobals::defaultPath = u"D:\\DADOS"_qs;
+    ShellGlobals::setDefaultPath = 0;
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    const int32_t handle = ShellGlobals::loginHandle;
+    rt::Context *frameContext = &frame->context();
+    bool usuarioOpenAtBackup = true;
+    QString loginAtBackup;
+    onCommand = [&] {
+        rt::ContextScope scope(*frameContext);
+        usuarioOpenAtBackup = data::USUARIO.isOpen();
+        loginAtBackup = seclib::ds_CurrentLogin(handle);
+    };
+
+    frame->close();
+    ASSERT_NE(h.find(u"Avisa_backup"_qs), nullptr);
+    // The settings are written before the reminder asks.
+    const QString vastrelo = pathOf(u"VASTRELO.INI"_qs);
+    EXPECT_EQ(ini(vastrelo, u"Arquivo Zip"_qs, u"ZipName"_qs), u"TREVOLANDIME.ZIP"_qs);
+    EXPECT_EQ(ini(vastrelo, u"Sistema"_qs, u"NomeSistema"_qs), u"CONTROLE DE TREVOLANDIME"_qs);
+    EXPECT_EQ(ini(vastrelo, u"Diretório Cópia"_qs, u"DiretórioPath"_qs),
+              ShellGlobals::dataPathText.trimmed());
+    const QString program = pathOf(u"TREVOLANDIME.INI"_qs);
+    EXPECT_EQ(ini(program, u"Preserved"_qs, u"GLO:DefaultPath"_qs), u"D:\\DADOS"_qs);
+    EXPECT_EQ(ini(program, u"Preserved"_qs, u"GLO:SetDefaultPath"_qs), u"0"_qs);
+    EXPECT_TRUE(commands.isEmpty());
+
+    ASSERT_TRUE(h.click(u"?OKBUTTON"_qs)); // "&Sim": a backup
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+    EXPECT_EQ(commands, QStringList{u"Vastrelo.exe /auto"_qs});
+    EXPECT_FALSE(usuarioOpenAtBackup);
+    EXPECT_EQ(loginAtBackup, u"ANA"_qs);
+    EXPECT_EQ(ShellGlobals::loginHandle, 0);
+    EXPECT_TRUE(seclib::ds_CurrentLogin(handle).isEmpty());
+}
+
+TEST_F(MainTest, TheTaskbarIconHidesShowsAndClosesTheFrame)
+{
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto *tray = frame->findChild<QSystemTrayIcon *>();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->toolTip(), u"Controle de trevolandime-VKT"_qs);
+    const QList<QAction *> items = tray->contextMenu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), u"Mostra"_qs);
+    items[1]->trigger(); // "Esconde"
+    EXPECT_TRUE(h.waitFor([&] { return !frame->isVisible(); }));
+    items[0]->trigger(); // "Mostra"
+    EXPECT_TRUE(h.waitFor([&] { return frame->isVisible(); }));
+    items[2]->trigger(); // "Fecha": the frame's own close, reminder included
+    ASSERT_NE(h.find(u"Avisa_backup"_qs), nullptr);
+    h.click(u"?CANCELBUTTON"_qs);
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+}
+
+TEST_F(MainTest, ClosingWithoutABackupRunsNoCommand)
+{
+    writeFile(u"TREVOLANDIME.INI"_qs, "[Comandos]\nBackup=Vastrelo.exe\n");
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    ASSERT_TRUE(h.click(u"?CANCELBUTTON"_qs));
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+    EXPECT_TRUE(commands.isEmpty());
+}
+
+TEST_F(MainTest, OpeningSetsTitleStatusAndTheVersion)
+{
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(),
+              u"Controle De Trevolandime-VKT  Versão   5.0002.11 Compilação 735  23/03/2024"_qs);
+    EXPECT_EQ(ShellGlobals::versionString, u"005.0002.11"_qs);
+    EXPECT_EQ(h.findIn<QLabel>(frame, u"?StatusZone1"_qs)->text(), u"F1 = AJUDA"_qs);
+    EXPECT_EQ(h.findIn<QLabel>(frame, u"?StatusZone2"_qs)->text(),
+              u"Usando base de dados em: "_qs + ShellGlobals::dataPathText);
+    EXPECT_EQ(ShellGlobals::cadastro, u"S"_qs);
+    EXPECT_EQ(ShellGlobals::reportOutputs, 1);
+}
+
+TEST_F(MainTest, WithoutAProfileTheNoticeShowsAndTheFrameWorksOn)
+{
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame(false);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(messageText(), u"Cadastre suas informações em A-Cadastros -> 0-Usuário\nAlgumas "
+                             "dessas informações são de real importância para o sistema"_qs);
+    h.answer(win::Button::Ok);
+    EXPECT_TRUE(h.waitFor([&] { return frame->mainWindow()->menuBar()->isEnabled(); }));
+    EXPECT_TRUE(ShellGlobals::reportHeaderName.isEmpty());
+    EXPECT_EQ(ShellGlobals::enterTab, 0);
+}
+
+TEST_F(MainTest, AProfileGivesEnterAsTabAndTheReportsCompanyName)
+{
+    addProfile(u"Indústria de Trevos do Vale Verde Limitada e Filiais"_qs, 1);
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    h.settle();
+    EXPECT_EQ(h.messageBox(200), nullptr);
+    EXPECT_EQ(ShellGlobals::enterTab, 1);
+    EXPECT_EQ(ShellGlobals::reportHeaderName,
+              u"Indústria de Trevos do Vale Verde Limitada e Filiais"_qs.left(40));
+}
+
+TEST_F(MainTest, MissingStyleSettingsLeaveStylingOffAndTheMenuThemeEmpty)
+{
+    writeFile(u"MENUTHEME.INI"_qs, "[MenuTheme]\nOther=1\n");
+    style::StyleKit::setColourClass(3);
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(style::StyleKit::colourClass(), 0);
+    QFile theme(pathOf(u"MENUTHEME.INI"_qs));
+    ASSERT_TRUE(theme.open(QIODevice::ReadOnly));
+    const QByteArray text = theme.readAll();
+    EXPECT_TRUE(text.contains("Theme=")) << text.constData();
+    EXPECT_FALSE(text.contains("Other")) << text.constData();
+    EXPECT_TRUE(frame->mainWindow()->menuBar()->styleSheet().isEmpty());
+}
+
+TEST_F(MainTest, AMenuStyleItemSavesItsName)
+{
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    action(frame, u"?STYLE_XPLunaBlue"_qs)->trigger();
+    EXPECT_TRUE(h.waitFor([&] {
+        return ini(pathOf(u"MENUTHEME.INI"_qs), u"MenuTheme"_qs, u"Theme"_qs) == u"XPLunaBlue"_qs;
+    }));
+    EXPECT_FALSE(frame->mainWindow()->menuBar()->styleSheet().isEmpty());
+}
+
+// Under Xvfb with TREV_SCREENSHOT_DIR set: the frame with a menu open, for a look.
+TEST_F(MainTest, ScreenshotWithAMenuOpen)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "TREV_SCREENSHOT_DIR not set";
+    addProfile(u"Trevos do Vale"_qs, 0);
+    addAna(allFrameRights & ~(1 << 2));
+    for (const char *name : {"PesquisaUsuarios", "PesquisaTrevolandimes", "PesquisaGrupos",
+                             "PesquisaProdutos", "ImportaNFe", "PesquisaConsumidores"})
+        registerProcedure(QString::fromLatin1(name), []() -> QCoro::Task<> { co_return; });
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    emit frame->focusGained();
+    frame->resize(1100, 720);
+    frame->move(0, 0);
+    auto *menu = frame->findChild<QMenu *>(u"?CONTROLEINTEGRADO"_qs);
+    frame->mainWindow()->menuBar()->setActiveAction(menu->menuAction());
+    h.settle(300);
+    auto *stock = frame->findChild<QMenu *>(u"?MODULOESTOQUE"_qs);
+    menu->setActiveAction(stock->menuAction());
+    stock->popup(menu->geometry().topRight() +
+                 QPoint(0, menu->actionGeometry(stock->menuAction()).top()));
+    h.settle(500);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    EXPECT_TRUE(screen->grabWindow(0).save(dir + u"/frame-menu.png"_qs));
+    menu->close();
+    stock->close();
+}
+
+} // namespace
