@@ -1,0 +1,26 @@
+#include "shell/run/IndexWindow.h"
+
+#include <QLabel>
+
+namespace shell::run {
+
+IndexWindow::IndexWindow()
+{
+    setWindowTitle(QStringLiteral("Aviso"));
+    setFixedSize(215 * 3 / 2, 64 * 13 / 8);
+    QFont font(QStringLiteral("Arial"), 10, QFont::Bold);
+    const std::pair<const char *, QString> lines[] = {
+        {"?STRING4", QStringLiteral("Classificando Arquivo. Aguarde...")},
+        {"?STRING41", QStringLiteral("Pressione a tecla ESC para cancelar")},
+    };
+    int y = 18;
+    for (const auto &[name, text] : lines) {
+        auto *label = new QLabel(text, this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFont(font);
+        label->setGeometry(29 * 3 / 2, y * 13 / 8, 157 * 3 / 2, 12 * 13 / 8);
+        y += 16;
+    }
+}
+
+} // namespace shell::run
