@@ -1,5 +1,8 @@
 #include "shell/run/IndexWindow.h"
 
+#include "platform/win/Termination.h"
+
+#include <QApplication>
 #include <QLabel>
 
 namespace shell::run {
@@ -21,6 +24,20 @@ IndexWindow::IndexWindow()
         label->setGeometry(29 * 3 / 2, y * 13 / 8, 157 * 3 / 2, 12 * 13 / 8);
         y += 16;
     }
+}
+
+QCoro::Task<> buildRunIndex(const std::function<QString()> &build)
+{
+    if (!build)
+        co_return;
+    IndexWindow aviso;
+    aviso.open();
+    QApplication::processEvents(); // the text shows while the index is built
+    const QString error = build();
+    aviso.close();
+    co_await aviso.closed();
+    if (!error.isEmpty())
+        co_await win::stop(error);
 }
 
 } // namespace shell::run

@@ -8,9 +8,6 @@
 #include "data/opening/ShowFileWarning.h"
 #include "platform/files/DataFile.h"
 #include "platform/win/ProcedureScope.h"
-#include "platform/win/Termination.h"
-
-#include <QApplication>
 
 namespace shell::run {
 
@@ -70,16 +67,7 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
         process.removeFirst->removeFile(); // the opening below creates it again, empty
     data::FileUseGuard files(process.files);
 
-    if (process.buildIndex) {
-        IndexWindow aviso;
-        aviso.open();
-        QApplication::processEvents(); // the text shows while the index is built
-        const QString error = process.buildIndex();
-        aviso.close();
-        co_await aviso.closed();
-        if (!error.isEmpty())
-            co_await win::stop(error);
-    }
+    co_await buildRunIndex(process.buildIndex);
 
     ViewRowSource source(*process.primary, process.countBytes);
     RunEngine engine(source, source.total());

@@ -13,11 +13,9 @@
 #include "platform/report/PrinterOutput.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
-#include "platform/win/Termination.h"
 #include "ui/ReportTexts.h"
 #include "ui/preview/ITPreviewer1.h"
 
-#include <QApplication>
 #include <QDir>
 
 namespace shell::run {
@@ -79,16 +77,7 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
     }
 
     data::FileUseGuard files(report.files);
-    if (report.buildIndex) {
-        IndexWindow aviso;
-        aviso.open();
-        QApplication::processEvents(); // the text shows while the index is built
-        const QString error = report.buildIndex();
-        aviso.close();
-        co_await aviso.closed();
-        if (!error.isEmpty())
-            co_await win::stop(error);
-    }
+    co_await buildRunIndex(report.buildIndex);
 
     ViewRowSource source(*report.primary, report.countBytes);
     RunEngine engine(source, source.total());

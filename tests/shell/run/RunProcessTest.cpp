@@ -1,4 +1,4 @@
-#include "../browse/DemoFixture.h"
+#include "RunFixture.h"
 
 #include "shell/ProgramGlobals.h"
 #include "shell/run/ProcessWindow.h"
@@ -18,16 +18,12 @@ using shell::run::ProcessDeclaration;
 using Step = ProcessDeclaration::Step;
 
 // A process over the demo manufacturers that marks each row's city as it goes.
-class RunProcessTest : public DemoFixture
+class RunProcessTest : public RunFixture
 {
 protected:
     void SetUp() override
     {
-        DemoFixture::SetUp();
-        shell::bindProgramGlobals();
-        shell::SelectionRanges::Numero1 = 1;
-        shell::SelectionRanges::Numero2 = 1000;
-        addManufacturers(60);
+        RunFixture::SetUp();
         process.name = QStringLiteral("MarcaDemoFabricantes");
         process.userText = QStringLiteral("Marcando. Aguarde...");
         process.files = {&FABRICAN};
@@ -49,22 +45,12 @@ protected:
     void TearDown() override
     {
         shell::run::processTickInterval = 50;
-        shell::SelectionRanges::Numero1 = 0;
-        shell::SelectionRanges::Numero2 = 0;
-        DemoFixture::TearDown();
+        RunFixture::TearDown();
     }
 
     void start()
     {
-        harness.start([this]() -> QCoro::Task<> {
-            co_await shell::run::runProcess(process);
-            answer = rt::Context::current().resposta;
-            queueAfter = rt::Context::current().procedureQueue().size();
-        });
-    }
-    bool finished()
-    {
-        return harness.waitFor([&] { return answer != -1; });
+        startRun([this] { return shell::run::runProcess(process); });
     }
     int marked()
     {
@@ -80,8 +66,6 @@ protected:
     int rows = 0;
     int failAt = -1;
     Step failure = Step::Next;
-    int answer = -1;
-    qsizetype queueAfter = -1;
 };
 
 TEST_F(RunProcessTest, CompletesEveryRowOfTheRangeAndAnswersOne)

@@ -1,4 +1,4 @@
-#include "../browse/DemoFixture.h"
+#include "RunFixture.h"
 
 #include "shell/ProgramGlobals.h"
 #include "shell/run/RunReport.h"
@@ -18,16 +18,12 @@ using data::FABRICAN;
 using shell::run::ReportDeclaration;
 
 // A listing of the demo manufacturers: one line per record, `perPage` lines a page.
-class RunReportTest : public DemoFixture
+class RunReportTest : public RunFixture
 {
 protected:
     void SetUp() override
     {
-        DemoFixture::SetUp();
-        shell::bindProgramGlobals();
-        shell::SelectionRanges::Numero1 = 1;
-        shell::SelectionRanges::Numero2 = 1000;
-        addManufacturers(60);
+        RunFixture::SetUp();
         report.name = QStringLiteral("ListagemDemoFabricantes");
         report.files = {&FABRICAN};
         report.primary = &FABRICAN;
@@ -62,21 +58,12 @@ protected:
     {
         shell::run::setReportPrinter({});
         shell::run::reportTickInterval = 50;
-        shell::SelectionRanges::Numero1 = 0;
-        shell::SelectionRanges::Numero2 = 0;
-        DemoFixture::TearDown();
+        RunFixture::TearDown();
     }
 
     void start()
     {
-        harness.start([this]() -> QCoro::Task<> {
-            co_await shell::run::runReport(report);
-            answer = rt::Context::current().resposta;
-        });
-    }
-    bool finished()
-    {
-        return harness.waitFor([&] { return answer != -1; });
+        startRun([this] { return shell::run::runReport(report); });
     }
     // Presses the box's button with this caption.
     bool answerBox(const QString &caption)
@@ -110,7 +97,6 @@ protected:
     int perPage = 10;
     int records = 0;
     int printed = -1;
-    int answer = -1;
 };
 
 TEST_F(RunReportTest, NoPreviewPrintsEveryPage)
