@@ -4,9 +4,12 @@
 #include "shell/run/ProcessWindow.h"
 #include "shell/run/ViewRowSource.h"
 
+#include "shell/ProgramGlobals.h"
+
 #include "data/FileUseGuard.h"
 #include "data/opening/ShowFileWarning.h"
 #include "platform/files/DataFile.h"
+#include "platform/files/expr/BoundNames.h"
 #include "platform/win/ProcedureScope.h"
 
 namespace shell::run {
@@ -63,6 +66,9 @@ QCoro::Task<> showProcessFailure(const ProcessDeclaration &process, const RunEng
 QCoro::Task<> runProcess(const ProcessDeclaration &process)
 {
     win::ProcedureScope scope(process.name); // never enqueued: no queue entry of its own
+    files::expr::BindScope names;
+    SelectionCopy ranges; // taken at the start: other windows may change the shared ones
+    ranges.bindInCurrentScope();
     if (process.removeFirst)
         process.removeFirst->removeFile(); // the opening below creates it again, empty
     data::FileUseGuard files(process.files);

@@ -5,9 +5,12 @@
 #include "shell/run/RunEngine.h"
 #include "shell/run/ViewRowSource.h"
 
+#include "shell/ProgramGlobals.h"
+
 #include "data/FileUseGuard.h"
 #include "data/opening/ShowFileWarning.h"
 #include "platform/files/DataFile.h"
+#include "platform/files/expr/BoundNames.h"
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PrintOptions.h"
 #include "platform/report/PrinterOutput.h"
@@ -61,6 +64,9 @@ void setReportPrinter(ReportPrinter printer)
 QCoro::Task<> runReport(const ReportDeclaration &report)
 {
     win::ProcedureScope scope(report.name); // a report has no queue entry of its own
+    files::expr::BindScope names;
+    SelectionCopy ranges; // taken at the start: other windows may change the shared ones
+    ranges.bindInCurrentScope();
     ReportFolderGuard folder;
     const ui::ReportTexts texts = ui::LoadReportTexts(
         ui::reportPreviewQuestion, ui::reportPreviewTitle, report.userText, ui::reportTextsIni);

@@ -208,3 +208,19 @@ TEST_F(RunReportTest, SliceTheRecordCheckEmptiesGoesOn)
     EXPECT_EQ(records, 20);
     EXPECT_EQ(answer, 1);
 }
+
+TEST_F(RunReportTest, RangeChangedElsewhereLeavesTheRunningRunAlone)
+{
+    auto declared = report.view;
+    report.view = [declared](files::View &view) {
+        declared(view);
+        view.setBatchSize(5); // the filter is applied again at every fetch
+    };
+    slowTicks();
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Não")));
+    ASSERT_TRUE(harness.waitFor([&] { return records >= 25; }));
+    shell::SelectionRanges::Numero2 = 30; // another selection window
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(records, 60);
+}
