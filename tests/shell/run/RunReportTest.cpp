@@ -11,6 +11,7 @@
 #include "platform/report/PrintOptions.h"
 #include "platform/win/MessageBox.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -223,4 +224,25 @@ TEST_F(RunReportTest, RangeChangedElsewhereLeavesTheRunningRunAlone)
     shell::SelectionRanges::Numero2 = 30; // another selection window
     ASSERT_TRUE(finished());
     EXPECT_EQ(records, 60);
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb shell_tests --gtest_filter=*Screenshot*
+TEST_F(RunReportTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    slowTicks();
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Sim")));
+    ASSERT_TRUE(harness.waitFor([&] { return records >= 25; }));
+    QWidget *window = harness.find(QStringLiteral("ListagemDemoFabricantes"));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->grab().save(QDir(dir).filePath(QStringLiteral("ReportProgress.png"))));
+    QWidget *preview = harness.find(QStringLiteral("ITPreviewer1"));
+    ASSERT_TRUE(preview);
+    harness.settle(500);
+    EXPECT_TRUE(preview->grab().save(QDir(dir).filePath(QStringLiteral("ReportPreview.png"))));
+    preview->close();
+    ASSERT_TRUE(finished());
 }
