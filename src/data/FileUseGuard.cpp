@@ -9,6 +9,13 @@ FileUseGuard::FileUseGuard(std::initializer_list<files::DataFile *> files)
         FileUse::take(*file);
 }
 
+FileUseGuard::FileUseGuard(std::vector<files::DataFile *> files)
+    : m_context(&rt::Context::current()), m_files(std::move(files))
+{
+    for (files::DataFile *file : m_files)
+        FileUse::take(*file);
+}
+
 FileUseGuard::~FileUseGuard()
 {
     rt::ContextScope scope(*m_context);

@@ -15,6 +15,7 @@ class FileUseGuard
 {
 public:
     FileUseGuard(std::initializer_list<files::DataFile *> files);
+    explicit FileUseGuard(std::vector<files::DataFile *> files); // a declared list
     ~FileUseGuard();
     FileUseGuard(const FileUseGuard &) = delete;
     FileUseGuard &operator=(const FileUseGuard &) = delete;

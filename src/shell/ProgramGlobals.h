@@ -21,6 +21,25 @@ struct SelectionRanges
     static inline QString NomeProduto_1;    // GLO:NomeProduto_1
     static inline QString NomeProduto_2;    // GLO:NomeProduto_2
     static inline uint8_t SoCodigoNome = 0; // GLO:SoCodigoNome
+    static inline uint8_t Etiqueta = 0;     // GLO:Etiqueta, first label position
+    static inline uint8_t Copias = 0;       // GLO:Copias, sender labels to print
+    static inline QString DataRelatorio;    // day number of the run, as text
+    static inline QString HoraRelatorio;    // clock of the run, as text
+};
+
+// A run's own copy of the ranges, taken when it starts and bound by the same names in
+// the context's current scope, so another window changing a range leaves the run alone.
+struct SelectionCopy
+{
+    SelectionCopy();
+    void bindInCurrentScope();
+
+    int32_t Numero1, Numero2, Numero3, Numero4, Numero5, Numero6, Numero14;
+    int32_t Data1, Data2;
+    QString Produto1, Produto2, NomeFornecedor1, NomeFornecedor2, NomeRepresentante1,
+        NomeRepresentante2, NomeProduto_1, NomeProduto_2;
+    uint8_t SoCodigoNome, Etiqueta, Copias;
+    QString DataRelatorio, HoraRelatorio;
 };
 
 // Makes the process-wide globals known to filters by name ("Produto2",

@@ -1,0 +1,43 @@
+#include "shell/run/IndexWindow.h"
+
+#include "platform/win/Termination.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace shell::run {
+
+IndexWindow::IndexWindow()
+{
+    setWindowTitle(QStringLiteral("Aviso"));
+    setFixedSize(215 * 3 / 2, 64 * 13 / 8);
+    QFont font(QStringLiteral("Arial"), 10, QFont::Bold);
+    const std::pair<const char *, QString> lines[] = {
+        {"?STRING4", QStringLiteral("Classificando Arquivo. Aguarde...")},
+        {"?STRING41", QStringLiteral("Pressione a tecla ESC para cancelar")},
+    };
+    int y = 18;
+    for (const auto &[name, text] : lines) {
+        auto *label = new QLabel(text, this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFont(font);
+        label->setGeometry(29 * 3 / 2, y * 13 / 8, 157 * 3 / 2, 12 * 13 / 8);
+        y += 16;
+    }
+}
+
+QCoro::Task<> buildRunIndex(const std::function<QString()> &build)
+{
+    if (!build)
+        co_return;
+    IndexWindow aviso;
+    aviso.open();
+    QApplication::processEvents(); // the text shows while the index is built
+    const QString error = build();
+    aviso.close();
+    co_await aviso.closed();
+    if (!error.isEmpty())
+        co_await win::stop(error);
+}
+
+} // namespace shell::run

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "shell/run/RunEngine.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace files {
+class DataFile;
+class View;
+} // namespace files
+
+namespace shell::run {
+
+// What one process declares; the runner does the rest.
+struct ProcessDeclaration
+{
+    // What a row's work asks for.
+    enum class Step
+    {
+        Next,
+        AddFailed,    // warning 14, the run ends at once
+        DeleteFailed, // the cascade showed its warning; 31 "Delete", ends as completed
+        PutFailed     // the same with "Put"
+    };
+
+    QString name;     // also the colours' and warnings' owner
+    QString userText; // field 2
+    std::vector<files::DataFile *> files;
+    files::DataFile *primary = nullptr;
+    files::DataFile *removeFirst = nullptr; // a work file emptied before the files open
+    // Order, start values, filter and record check of the view.
+    std::function<void(files::View &)> view;
+    // A run-time index built under "Aviso"; returns the error text, empty when built.
+    std::function<QString()> buildIndex;
+    std::function<Step()> row;
+    QString fileLabel; // named by warning 35
+    bool countBytes = false;
+    int64_t barColor = 65280; // green on black, the write and update processes
+    int64_t backColor = 0;
+};
+
+// The progress window of processes ticks this often (milliseconds).
+inline int processTickInterval = 50;
+
+} // namespace shell::run

@@ -1,0 +1,70 @@
+#include "shell/run/RunEngine.h"
+
+#include <algorithm>
+
+namespace shell::run {
+
+RunEngine::RunEngine(RowSource &source, qint64 total)
+    : m_source(source), m_total(std::max<qint64>(total, 0))
+{}
+
+bool RunEngine::read()
+{
+    switch (m_source.next()) {
+    case RowSource::Read::End:
+        return false;
+    case RowSource::Read::Error:
+        m_readFailed = true;
+        m_readError = m_source.errorCode();
+        m_readErrorText = m_source.errorText();
+        return false;
+    case RowSource::Read::Row:
+        break;
+    }
+    ++m_rows;
+    m_done += m_source.weight();
+    // A total of 0 (an empty file read through a join) leaves the per cent at 0.
+    if (m_percent < 100 && m_total > 0) {
+        const int now = int(std::min<qint64>(100, m_done * 100 / m_total));
+        if (now != m_percent) {
+            m_percent = now;
+            if (percentChanged)
+                percentChanged(m_percent);
+        }
+    }
+    return true;
+}
+
+Outcome RunEngine::start()
+{
+    if (m_outcome == Outcome::Running && !read())
+        m_outcome = Outcome::Empty;
+    return m_outcome;
+}
+
+Outcome RunEngine::tick(const std::function<RowStep()> &step)
+{
+    for (int i = 0; i < m_batch && m_outcome == Outcome::Running; ++i) {
+        switch (step()) {
+        case RowStep::Stop:
+            m_outcome = Outcome::Stopped;
+            return m_outcome;
+        case RowStep::Finish:
+            m_outcome = Outcome::Completed;
+            return m_outcome;
+        case RowStep::Next:
+            break;
+        }
+        if (!read())
+            m_outcome = Outcome::Completed;
+    }
+    return m_outcome;
+}
+
+void RunEngine::cancel()
+{
+    if (m_outcome == Outcome::Running)
+        m_outcome = Outcome::Cancelled;
+}
+
+} // namespace shell::run

@@ -1,0 +1,132 @@
+#include "shell/run/RunProcess.h"
+
+#include "shell/run/IndexWindow.h"
+#include "shell/run/ProcessWindow.h"
+#include "shell/run/ViewRowSource.h"
+
+#include "shell/ProgramGlobals.h"
+
+#include "data/FileUseGuard.h"
+#include "data/opening/ShowFileWarning.h"
+#include "platform/files/DataFile.h"
+#include "platform/files/expr/BoundNames.h"
+#include "platform/win/ProcedureScope.h"
+
+namespace shell::run {
+
+namespace {
+
+const QString processPctText = QStringLiteral("% Completados");
+
+// Warnings wait until the slice is over: no write stays open across a message.
+struct ProcessFailure
+{
+    ProcessDeclaration::Step step = ProcessDeclaration::Step::Next;
+};
+
+RowStep engineStep(ProcessDeclaration::Step step, ProcessFailure &failure)
+{
+    switch (step) {
+    case ProcessDeclaration::Step::Next:
+        return RowStep::Next;
+    case ProcessDeclaration::Step::AddFailed:
+        failure.step = step;
+        return RowStep::Stop;
+    case ProcessDeclaration::Step::DeleteFailed:
+    case ProcessDeclaration::Step::PutFailed:
+        failure.step = step;
+        return RowStep::Finish;
+    }
+    return RowStep::Next;
+}
+
+QCoro::Task<> showProcessFailure(const ProcessDeclaration &process, const RunEngine &engine,
+                                 const ProcessFailure &failure)
+{
+    if (engine.readFailed())
+        co_await data::ShowFileWarningText(35, process.fileLabel);
+    switch (failure.step) {
+    case ProcessDeclaration::Step::AddFailed:
+        co_await data::ShowFileWarningNoText(14);
+        break;
+    case ProcessDeclaration::Step::DeleteFailed:
+        co_await data::ShowFileWarning(31, QStringLiteral("Process:View"),
+                                       QStringLiteral("Delete"));
+        break;
+    case ProcessDeclaration::Step::PutFailed:
+        co_await data::ShowFileWarning(31, QStringLiteral("Process:View"), QStringLiteral("Put"));
+        break;
+    case ProcessDeclaration::Step::Next:
+        break;
+    }
+}
+
+} // namespace
+
+QCoro::Task<> runProcess(const ProcessDeclaration &process)
+{
+    win::ProcedureScope scope(process.name); // never enqueued: no queue entry of its own
+    files::expr::BindScope names;
+    SelectionCopy ranges; // taken at the start: other windows may change the shared ones
+    ranges.bindInCurrentScope();
+    if (process.removeFirst)
+        process.removeFirst->removeFile(); // the opening below creates it again, empty
+    data::FileUseGuard files(process.files);
+
+    co_await buildRunIndex(process.buildIndex);
+
+    ViewRowSource source(*process.primary, process.countBytes);
+    RunEngine engine(source, source.total());
+    ProcessWindow::Look look;
+    look.barColor = process.barColor;
+    look.backColor = process.backColor;
+    ProcessWindow window(QStringLiteral("Processando Registros"), look);
+    window.setPercentText(QStringLiteral("0") + processPctText);
+    window.setObjectName(process.name);
+    window.setUserText(process.userText);
+    engine.percentChanged = [&window](int percent) {
+        window.setPercent(percent);
+        window.setPercentText(ProcessWindow::percentLine(percent, processPctText));
+    };
+    process.primary->send(QStringLiteral("QUICKSCAN=on"));
+
+    ProcessFailure failure;
+    auto finish = [&]() -> QCoro::Task<> {
+        window.setTimer(0);
+        co_await showProcessFailure(process, engine, failure);
+        if (engine.outcome() == Outcome::Completed)
+            window.setPercentText(QStringLiteral("Processo Completado"));
+        window.close();
+    };
+    window.on(&window, &win::Window::timer, [&]() -> QCoro::Task<> {
+        if (engine.outcome() != Outcome::Running)
+            co_return;
+        auto step = [&] { return engineStep(process.row(), failure); };
+        if (engine.tick(step) != Outcome::Running)
+            co_await finish();
+    });
+    window.on(&window, &ProcessWindow::cancelRequested, [&]() {
+        engine.cancel(); // no question: the rows taken so far stay
+        window.setTimer(0);
+        window.close();
+    });
+    window.open();
+    window.run([&]() -> QCoro::Task<> {
+        if (process.view)
+            process.view(source.view());
+        if (!source.view().open())
+            co_await data::ShowFileWarningNoText(36);
+        if (engine.start() == Outcome::Empty)
+            co_await finish();
+        else
+            window.setTimer(processTickInterval);
+    });
+    co_await window.closed();
+
+    process.primary->send(QStringLiteral("QUICKSCAN=off"));
+    source.view().close();
+    const Outcome outcome = engine.outcome();
+    scope.response = outcome == Outcome::Completed || outcome == Outcome::Stopped ? 1 : 2;
+}
+
+} // namespace shell::run

@@ -1,0 +1,28 @@
+#include "shell/run/ViewRowSource.h"
+
+#include "platform/files/DataFile.h"
+
+namespace shell::run {
+
+ViewRowSource::ViewRowSource(files::DataFile &primary, bool countBytes)
+    : m_file(primary), m_bytes(countBytes), m_table(primary), m_view(m_table)
+{}
+
+qint64 ViewRowSource::total()
+{
+    return m_bytes ? m_file.bytes() : m_file.records();
+}
+
+RowSource::Read ViewRowSource::next()
+{
+    if (m_view.next())
+        return Read::Row;
+    return m_view.errorCode() == files::View::endOfFile ? Read::End : Read::Error;
+}
+
+qint64 ViewRowSource::weight()
+{
+    return m_bytes ? m_file.bytes() : 1;
+}
+
+} // namespace shell::run

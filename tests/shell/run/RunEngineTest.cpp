@@ -1,0 +1,154 @@
+#include "shell/run/RunEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using shell::run::Outcome;
+using shell::run::RowSource;
+using shell::run::RowStep;
+using shell::run::RunEngine;
+
+namespace {
+
+// Rows 1..count, with a read error after `failAfter` rows when set.
+class CountingRows : public RowSource
+{
+public:
+    explicit CountingRows(int count, int failAfter = -1) : m_count(count), m_failAfter(failAfter) {}
+    Read next() override
+    {
+        if (m_read == m_failAfter)
+            return Read::Error;
+        if (m_read == m_count)
+            return Read::End;
+        ++m_read;
+        return Read::Row;
+    }
+    int errorCode() const override { return 5; }
+    int current() const { return m_read; }
+
+private:
+    int m_count;
+    int m_failAfter;
+    int m_read = 0;
+};
+
+std::vector<int> percentsOf(int rows, qint64 total)
+{
+    CountingRows source(rows);
+    RunEngine engine(source, total);
+    std::vector<int> seen;
+    engine.percentChanged = [&](int p) { seen.push_back(p); };
+    engine.start();
+    while (engine.tick([] { return RowStep::Next; }) == Outcome::Running) {
+    }
+    EXPECT_EQ(engine.outcome(), Outcome::Completed);
+    return seen;
+}
+
+} // namespace
+
+// The per cent is counted against the whole file and told only when it changes.
+TEST(RunEngineTest, PercentChangesOnlyOnWholeSteps)
+{
+    struct PercentCase
+    {
+        int rows;
+        qint64 total;
+        std::vector<int> expected;
+    };
+    const PercentCase cases[] = {
+        {4, 4, {25, 50, 75, 100}},
+        {8, 4, {25, 50, 75, 100}}, // a join: 100 early, and it stays
+        {2, 8, {12, 25}},          // a narrow selection ends low
+        {3, 0, {}},                // no records counted: nothing divides by 0
+        {3, 400, {}},              // below one whole per cent
+    };
+    for (const PercentCase &c : cases)
+        EXPECT_EQ(percentsOf(c.rows, c.total), c.expected) << c.rows << " of " << c.total;
+}
+
+TEST(RunEngineTest, SlicesAreBatchesOfTwentyFiveThenOneAfterSlowDown)
+{
+    CountingRows source(100);
+    RunEngine engine(source, 100);
+    int steps = 0;
+    auto step = [&] {
+        ++steps;
+        return RowStep::Next;
+    };
+    ASSERT_EQ(engine.start(), Outcome::Running);
+    engine.tick(step);
+    EXPECT_EQ(steps, 25);
+    engine.slowDown();
+    engine.tick(step);
+    EXPECT_EQ(steps, 26);
+    EXPECT_EQ(source.current(), 27); // the row after each step is read ahead
+}
+
+TEST(RunEngineTest, OutcomesStayApart)
+{
+    CountingRows none(0);
+    RunEngine empty(none, 10);
+    EXPECT_EQ(empty.start(), Outcome::Empty);
+    EXPECT_EQ(empty.tick([] { return RowStep::Next; }), Outcome::Empty);
+    empty.cancel();
+    EXPECT_EQ(empty.outcome(), Outcome::Empty);
+
+    CountingRows some(3);
+    RunEngine done(some, 3);
+    done.start();
+    EXPECT_EQ(done.tick([] { return RowStep::Next; }), Outcome::Completed);
+    done.cancel(); // a late Esc does not undo a completed run
+    EXPECT_EQ(done.outcome(), Outcome::Completed);
+
+    CountingRows many(100);
+    RunEngine cancelled(many, 100);
+    cancelled.start();
+    cancelled.cancel();
+    int steps = 0;
+    cancelled.tick([&] {
+        ++steps;
+        return RowStep::Next;
+    });
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(cancelled.outcome(), Outcome::Cancelled);
+}
+
+TEST(RunEngineTest, StepsEndTheRunAsTheyAsk)
+{
+    struct StepCase
+    {
+        RowStep failing;
+        Outcome expected;
+    };
+    for (const StepCase &c : {StepCase{RowStep::Finish, Outcome::Completed},
+                              StepCase{RowStep::Stop, Outcome::Stopped}}) {
+        CountingRows source(100);
+        RunEngine engine(source, 100);
+        engine.start();
+        int steps = 0;
+        const Outcome outcome =
+            engine.tick([&] { return ++steps == 3 ? c.failing : RowStep::Next; });
+        EXPECT_EQ(outcome, c.expected);
+        EXPECT_EQ(steps, 3);
+    }
+}
+
+TEST(RunEngineTest, ReadErrorEndsTheRowsAsAtTheEnd)
+{
+    CountingRows failsLater(100, 30);
+    RunEngine later(failsLater, 100);
+    later.start();
+    later.tick([] { return RowStep::Next; });
+    EXPECT_EQ(later.tick([] { return RowStep::Next; }), Outcome::Completed);
+    EXPECT_TRUE(later.readFailed());
+    EXPECT_EQ(later.readError(), 5);
+    EXPECT_EQ(later.rowsRead(), 30);
+
+    CountingRows failsFirst(100, 0);
+    RunEngine first(failsFirst, 100);
+    EXPECT_EQ(first.start(), Outcome::Empty);
+    EXPECT_TRUE(first.readFailed());
+}

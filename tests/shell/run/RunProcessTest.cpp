@@ -1,0 +1,178 @@
+#include "RunFixture.h"
+
+#include "shell/ProgramGlobals.h"
+#include "shell/run/ProcessWindow.h"
+#include "shell/run/RunProcess.h"
+
+#include "data/files/FABRICAN.h"
+#include "platform/files/Files.h"
+#include "platform/files/view/View.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Termination.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using data::FABRICAN;
+using shell::run::ProcessDeclaration;
+using Step = ProcessDeclaration::Step;
+
+// A process over the demo manufacturers that marks each row's city as it goes.
+class RunProcessTest : public RunFixture
+{
+protected:
+    void SetUp() override
+    {
+        RunFixture::SetUp();
+        process.name = QStringLiteral("MarcaDemoFabricantes");
+        process.userText = QStringLiteral("Marcando. Aguarde...");
+        process.files = {&FABRICAN};
+        process.primary = &FABRICAN;
+        process.fileLabel = QStringLiteral("FABRICAN");
+        process.view = [this](files::View &view) {
+            view.setOrder(QStringLiteral("+FAB:CODFABRICANTE"));
+            view.setFilter(filter);
+        };
+        process.row = [this] {
+            ++rows;
+            FABRICAN.rec().CIDADER = "MARCADO";
+            if (!FABRICAN.put())
+                return Step::AddFailed;
+            return rows == failAt ? failure : Step::Next;
+        };
+        shell::run::processTickInterval = 20;
+    }
+    void TearDown() override
+    {
+        shell::run::processTickInterval = 50;
+        RunFixture::TearDown();
+    }
+
+    void start()
+    {
+        startRun([this] { return shell::run::runProcess(process); });
+    }
+    int marked()
+    {
+        int count = 0;
+        for (const QString &row : manufacturers())
+            count += row.contains(QStringLiteral("MARCADO"));
+        return count;
+    }
+
+    ProcessDeclaration process;
+    QString filter =
+        QStringLiteral("FAB:CODFABRICANTE >= Numero1 AND FAB:CODFABRICANTE <= Numero2");
+    int rows = 0;
+    int failAt = -1;
+    Step failure = Step::Next;
+};
+
+TEST_F(RunProcessTest, CompletesEveryRowOfTheRangeAndAnswersOne)
+{
+    shell::SelectionRanges::Numero1 = 11;
+    shell::SelectionRanges::Numero2 = 40;
+    start();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(rows, 30);
+    EXPECT_EQ(marked(), 30);
+    EXPECT_EQ(queueAfter, 0); // a process adds no entry of its own
+}
+
+TEST_F(RunProcessTest, NothingInTheRangeClosesAtOnceAndAnswersTwo)
+{
+    shell::SelectionRanges::Numero1 = 500;
+    start();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(rows, 0);
+}
+
+TEST_F(RunProcessTest, CancelKeepsTheRowsTakenAndAnswersTwo)
+{
+    shell::run::processTickInterval = 300;
+    start();
+    ASSERT_TRUE(harness.waitFor([&] { return rows >= 25; }));
+    ASSERT_TRUE(harness.click(QStringLiteral("?PROGRESS:CANCEL")));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
+    EXPECT_LT(rows, 60);
+    EXPECT_EQ(marked(), rows);
+}
+
+TEST_F(RunProcessTest, WindowShowsTheWholePerCent)
+{
+    shell::run::processTickInterval = 300;
+    start();
+    ASSERT_TRUE(harness.waitFor([&] { return rows >= 25; }));
+    auto *pct = harness.find<QLabel>(QStringLiteral("?PROGRESS:PCTTEXT"));
+    ASSERT_TRUE(pct);
+    EXPECT_EQ(pct->text(), QStringLiteral(" 43% Completados")); // 26 of 60 read
+    ASSERT_TRUE(finished());
+}
+
+// A failing row: warning 14 ends at once; 31 ends as completed.
+TEST_F(RunProcessTest, FailingRowsShowTheirWarningAndEnd)
+{
+    struct FailureCase
+    {
+        Step step;
+        QString expectedText;
+    };
+    const FailureCase cases[] = {
+        {Step::AddFailed, QString()},
+        {Step::DeleteFailed, QStringLiteral("Delete")},
+        {Step::PutFailed, QStringLiteral("Put")},
+    };
+    for (const FailureCase &c : cases) {
+        rows = 0;
+        answer = -1;
+        failAt = 3;
+        failure = c.step;
+        start();
+        win::MessageBox *box = harness.messageBox();
+        ASSERT_TRUE(box);
+        if (!c.expectedText.isEmpty())
+            EXPECT_TRUE(box->message().text.contains(c.expectedText))
+                << qPrintable(box->message().text);
+        ASSERT_TRUE(harness.press(box, box->message().defaultAnswer()));
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(rows, 3);
+    }
+}
+
+TEST_F(RunProcessTest, BadFilterWarnsThenEndsOnTheReadError)
+{
+    filter = QStringLiteral("FAB:CODFABRICANTE >= ");
+    start();
+    win::MessageBox *first = harness.messageBox();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->message().caption, QStringLiteral("Erro de Abertura de 'View'"));
+    ASSERT_TRUE(harness.press(first, first->message().defaultAnswer()));
+    ASSERT_TRUE(harness.waitFor([&] {
+        auto *box = harness.messageBox(0);
+        return box && box != first;
+    }));
+    win::MessageBox *second = harness.messageBox();
+    EXPECT_TRUE(second->message().text.contains(QStringLiteral("FABRICAN")));
+    ASSERT_TRUE(harness.press(second, second->message().defaultAnswer()));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(rows, 0);
+}
+
+TEST_F(RunProcessTest, IndexBuildErrorGoesToStop)
+{
+    QString stopped;
+    win::setStopHook([&](bool, QString text) -> QCoro::Task<> {
+        stopped = text;
+        co_return;
+    });
+    process.buildIndex = [] { return QStringLiteral("Chave inválida"); };
+    start();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(stopped, QStringLiteral("Chave inválida"));
+    win::setStopHook({});
+}
