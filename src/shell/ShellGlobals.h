@@ -19,6 +19,7 @@ struct ShellGlobals
     static inline QString defaultPath;        // GLO:DefaultPath
     static inline uint8_t setDefaultPath = 0; // GLO:SetDefaultPath
     static inline uint8_t menuPelaBarra = 0;  // GLO:MenuPelaBarra
+    static inline QString versionString;      // "005.0002.11"
 
     // The application text of the login calls: "TREVOLANDIME | Menu Principal".
     static QString applicationText()
