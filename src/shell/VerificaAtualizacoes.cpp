@@ -23,17 +23,17 @@ namespace shell {
 
 namespace {
 
-const QString programIni = QStringLiteral(".\\TREVOLANDIME.INI");
-const QString versionsFile = QStringLiteral("VERSOES.INI");
-const QString serverFolder = QStringLiteral("public_html/VKT");
+const QString updateSettingsIni = QStringLiteral(".\\TREVOLANDIME.INI");
+const QString updateVersionsFile = QStringLiteral("VERSOES.INI");
+const QString updateServerFolder = QStringLiteral("public_html/VKT");
 
-constexpr int32_t white = 16777215;
-constexpr int32_t paleGreen = 10025880;
+constexpr int32_t updateWhite = 16777215;
+constexpr int32_t updateGreen = 10025880;
 
-QString setting(const char *key)
+QString updateSetting(const char *key)
 {
     return rt::getIni(QLatin1String(VerificaAtualizacoes::settingsSection), QLatin1String(key),
-                      QString(), programIni)
+                      QString(), updateSettingsIni)
         .trimmed();
 }
 
@@ -45,11 +45,11 @@ struct UpdateDownload
 
 // The transfer blocks a worker thread, never a window; the latch resumes the check
 // on its own context once the file is in.
-QCoro::Task<bool> download(ftp::FtpAccount account, QString localPath)
+QCoro::Task<bool> downloadVersions(ftp::FtpAccount account, QString localPath)
 {
     auto state = std::make_shared<UpdateDownload>();
     std::thread worker([state, account, localPath] {
-        state->ok = ftp::downloadFile(account, serverFolder, versionsFile, localPath);
+        state->ok = ftp::downloadFile(account, updateServerFolder, updateVersionsFile, localPath);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [state] { state->done.open(); }, Qt::QueuedConnection);
     });
@@ -58,7 +58,7 @@ QCoro::Task<bool> download(ftp::FtpAccount account, QString localPath)
     co_return state->ok;
 }
 
-QCoro::Task<> tell(QString text, int32_t colour)
+QCoro::Task<> tellUpdate(QString text, int32_t colour)
 {
     NeatMessageOptions::align() = QStringLiteral("C");
     NeatMessageOptions::useColor() = 1;
@@ -112,9 +112,9 @@ QCoro::Task<> VerificaAtualizacoes::windowShown()
 QCoro::Task<> VerificaAtualizacoes::check()
 {
     ftp::FtpAccount account;
-    account.host = setting("Servidor");
-    account.user = setting("Usuario");
-    account.password = setting("Senha");
+    account.host = updateSetting("Servidor");
+    account.user = updateSetting("Usuario");
+    account.password = updateSetting("Senha");
     if (account.host.isEmpty())
         co_return;
 
@@ -127,7 +127,7 @@ QCoro::Task<> VerificaAtualizacoes::check()
     temporary.close();
     temporary.setAutoRemove(false);
 
-    const bool fetched = co_await download(account, localPath);
+    const bool fetched = co_await downloadVersions(account, localPath);
     if (!fetched) {
         QFile::remove(localPath);
         co_return;
@@ -135,7 +135,7 @@ QCoro::Task<> VerificaAtualizacoes::check()
     m_published = rt::getIni(QStringLiteral("26"), QStringLiteral("ver"), QString(), localPath)
                       .left(32)
                       .trimmed();
-    const QString target = rt::IniLocations::resolve(QStringLiteral(".\\") + versionsFile);
+    const QString target = rt::IniLocations::resolve(QStringLiteral(".\\") + updateVersionsFile);
     // Replaced in one step: a reader never finds the file half written.
     std::error_code failed;
     std::filesystem::rename(QFile::encodeName(localPath).constData(),
@@ -157,12 +157,12 @@ QCoro::Task<> runVerificaAtualizacoes()
     case VerificaAtualizacoes::Outcome::Failed:
         break;
     case VerificaAtualizacoes::Outcome::Current:
-        co_await tell(QStringLiteral("Sua versão já é a mais recente."), paleGreen);
+        co_await tellUpdate(QStringLiteral("Sua versão já é a mais recente."), updateGreen);
         break;
     case VerificaAtualizacoes::Outcome::Newer: {
         const QString text =
-            VerificaAtualizacoes::newVersionText(version, check.published(), setting("Site"));
-        co_await tell(text, white);
+            VerificaAtualizacoes::newVersionText(version, check.published(), updateSetting("Site"));
+        co_await tellUpdate(text, updateWhite);
         break;
     }
     }
