@@ -2,6 +2,7 @@
 
 #include "shell/AcceptDataFolder.h"
 #include "shell/AccessNames.h"
+#include "shell/AccountProcedures.h"
 #include "shell/NeatMessage.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
@@ -203,6 +204,7 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
     ui::WindowFontSettings::forgetProgramWide();
     ShellGlobals::nomeSistema = QStringLiteral("TREVOLANDIME");
     bindProgramGlobals();
+    registerAccountProcedures();
 
     HookSwitches switches;
     switches.read();
