@@ -1,6 +1,7 @@
 #include "qbe/QBEClass.h"
 
 #include "platform/rt/Picture.h"
+#include "platform/rt/Text.h"
 
 #include <algorithm>
 
@@ -10,10 +11,7 @@ namespace {
 
 QString clipped(const QString &text)
 {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == u' ')
-        --end;
-    return text.left(end);
+    return rt::clip(text);
 }
 
 bool isNumberKind(int kind)

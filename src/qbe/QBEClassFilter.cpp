@@ -69,7 +69,8 @@ QString stringTerm(const QString &n, const QbeCriterion &c, bool useMatch,
     case Equals:
         return useMatch ? QStringLiteral("MATCH(%1,'%2',16)").arg(n, v) : un + u'=' + upper(v);
     case NotEquals:
-        return useMatch ? QStringLiteral("~MATCH(%1,'%2',16)").arg(n, v) : un + QStringLiteral("<>") + upper(v);
+        return useMatch ? QStringLiteral("~MATCH(%1,'%2',16)").arg(n, v)
+                        : un + QStringLiteral("<>") + upper(v);
     case MoreThan:
         return un + u'>' + upper(v);
     case LessThan:
@@ -79,13 +80,16 @@ QString stringTerm(const QString &n, const QbeCriterion &c, bool useMatch,
     case LessOrEqual:
         return un + QStringLiteral("<=") + upper(v);
     case InsideRange:
-        return u'(' + un + QStringLiteral(">=") + upper(v) + QStringLiteral(" AND ") + un + QStringLiteral("<=") + upper(l) + u')';
+        return u'(' + un + QStringLiteral(">=") + upper(v) + QStringLiteral(" AND ") + un +
+               QStringLiteral("<=") + upper(l) + u')';
     case OutsideRange:
-        return QStringLiteral("~(") + un + QStringLiteral(">=") + upper(v) + QStringLiteral(" AND ") + un + QStringLiteral("<=") + upper(l) + u')';
+        return QStringLiteral("~(") + un + QStringLiteral(">=") + upper(v) +
+               QStringLiteral(" AND ") + un + QStringLiteral("<=") + upper(l) + u')';
     case BeginsWith:
-        return useMatch ? QStringLiteral("MATCH(%1,'%2*',17)").arg(n, v)
-                        : u'(' + un + QStringLiteral(">=") + upper(v) + QStringLiteral(" AND ") + un + QStringLiteral("<=") +
-                              upper(quoted(c.value + lastSortChar)) + u')';
+        return useMatch
+                   ? QStringLiteral("MATCH(%1,'%2*',17)").arg(n, v)
+                   : u'(' + un + QStringLiteral(">=") + upper(v) + QStringLiteral(" AND ") + un +
+                         QStringLiteral("<=") + upper(quoted(c.value + lastSortChar)) + u')';
     case EndsWith:
         return useMatch ? QStringLiteral("MATCH(%1,'*%2',17)").arg(n, v)
                         : QStringLiteral("RIGHT(%1,%2)=%3")
