@@ -13,9 +13,13 @@ QCoro::Task<bool> QbeWalk::next()
         co_return false;
     if (++m_pollCounter >= pollEvery) {
         m_pollCounter = 0;
-        if (m_poll && !co_await m_poll()) {
-            m_cancelled = true;
-            co_return false;
+        if (m_poll) {
+            QCoro::Task<bool> polled = m_poll();
+            const bool goOn = co_await std::move(polled);
+            if (!goOn) {
+                m_cancelled = true;
+                co_return false;
+            }
         }
     }
     if (!m_view.next())
