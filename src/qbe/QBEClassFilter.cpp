@@ -15,6 +15,8 @@ namespace qbe {
 
 namespace {
 
+constexpr int searchBatch = 4096;
+
 // The runtime's QUOTE: a quote, '<' and '{' doubled inside a literal.
 QString quoted(const QString &text)
 {
@@ -248,6 +250,9 @@ QCoro::Task<bool> QBEClass::applyFilter(files::View &view)
             clipboard->setText(built.shown);
     }
     view.setFilter(built.effective);
+    // A search reads its records through from the start: large pages keep the
+    // number of (filtered, sorted) queries small.
+    view.setBatchSize(searchBatch);
     if (!built.order.isEmpty()) {
         orderChosen(built.order);
         view.setOrder(built.order);

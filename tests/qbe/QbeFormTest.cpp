@@ -73,7 +73,7 @@ const win::FormDeclaration &demoQbeDeclaration()
         const auto field = [](const char *name, const char *prompt, int tab, const char *picture) {
             win::FormField c;
             c.name = QStringLiteral("?HIS:") + QString::fromLatin1(name);
-            c.prompt = QString::fromLatin1(prompt);
+            c.prompt = QString::fromUtf8(prompt);
             c.tab = tab;
             c.field = QBE_HISTORIC.fieldIndex(QString::fromLatin1(name));
             c.picture = QString::fromLatin1(picture);
@@ -199,6 +199,8 @@ TEST_F(QbeFormTest, TypingIconButtonAndRightClickMakeCriteria)
     ASSERT_TRUE(h.waitFor([&] { return fake.matchTypeFields.size() == 2; }));
     EXPECT_EQ(fake.matchTypeFields.last(), "NomeHistorico");
     EXPECT_EQ(name->text(), "sou");
+    if (const QByteArray shot = qgetenv("QBE_SCREENSHOT"); !shot.isEmpty())
+        name->window()->grab().save(QString::fromLocal8Bit(shot));
 
     // Closed without a search: answer 2, the last search is not written.
     name->window()->close();
@@ -283,6 +285,8 @@ TEST_F(QbeFormTest, CancelInATagWalkKeepsTheTagsAndAnswers13)
     auto *cancel = h.find<QPushButton>("?Progress:Cancel");
     ASSERT_TRUE(cancel);
     EXPECT_TRUE(h.find<QLabel>("?Progress:UserString")->text().endsWith(" Localizados"));
+    if (const QByteArray shot = qgetenv("QBE_SCREENSHOT"); !shot.isEmpty())
+        cancel->window()->grab().save(QString::fromLocal8Bit(shot + ".progress.png"));
     ASSERT_TRUE(h.click(cancel));
     ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
     EXPECT_EQ(answer, 13);
