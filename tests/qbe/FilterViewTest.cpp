@@ -9,6 +9,7 @@
 #include "platform/rt/Ini.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/BrowseServices.h"
+#include "qbe/QbeBrowse.h"
 #include "qbe/QbeWalk.h"
 #include "qbe/TagSetStore.h"
 
@@ -217,6 +218,30 @@ TEST_F(FilterViewTest, TagWalkPollsEvery25thReadAndCancelKeepsTags)
     for (qint64 p = 1; p <= 100; ++p)
         still += store.isTagged(1, "HISTORIC", p) ? 1 : 0;
     EXPECT_EQ(still, 36);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FilterViewTest, FilteredBrowseShowsOnlyItsOwnFilesTags)
+{
+    auto &store = qbe::TagSetStore::instance();
+    store.clearSet(1, "HISTORIC");
+    store.clearSet(1, "FORNECE");
+    // Tag the pointers of records 2 and 6, the first one as a supplier only.
+    std::vector<qint64> pointers;
+    QBE_HISTORIC.setKeyOrder(QBE_HISTORIC.rec().CHAVE_01);
+    while (QBE_HISTORIC.next())
+        pointers.push_back(QBE_HISTORIC.pointer());
+    store.tag(1, "FORNECE", pointers[1]);
+    store.tag(1, "HISTORIC", pointers[5]);
+    files::DataFileViewTable table(QBE_HISTORIC);
+    files::View view(table);
+    view.setOrder(QStringLiteral("+HIS:GRUPOHISTORICO,+HIS:CODIGOHISTORICO"));
+    view.setPredicate(qbe::QbeBrowse::taggedOnly(QBE_HISTORIC));
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(throughView(view), std::vector<int>({6}));
 }
 
 } // namespace

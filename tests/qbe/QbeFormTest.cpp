@@ -4,14 +4,15 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Procedure.h"
 #include "platform/win/browse/FormDeclaration.h"
+#include "qbe/QbeBrowse.h"
 #include "qbe/QbeCriteriaWindows.h"
 #include "qbe/QbeFormProcedure.h"
 #include "qbe/TagSetStore.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -250,6 +251,36 @@ TEST_F(QbeFormTest, EditWalkAnswers11OnTheRecordAndKeepsThePosition)
     EXPECT_EQ(QPoint(qbeSavedX, qbeSavedY), at);
     EXPECT_EQ(fake.saves, 1); // the search is kept as the last one
     EXPECT_EQ(fake.savedFilter, "MATCH(HIS:NomeHistorico,'sil*',17)");
+}
+
+TEST_F(QbeFormTest, ProcuraReopensTheFormForAChangeAtTheSearchPosition)
+{
+    addConsumer(1, 1, "SILVA");
+    fake.action = 1;
+    std::optional<QbeBrowse::Reaction> reaction;
+    h.start([&]() -> QCoro::Task<> {
+        reaction = co_await QbeBrowse::procura(CadastraDemoConsumidores);
+    });
+    ASSERT_TRUE(enter("?HIS:NOMEHISTORICO", "sil"));
+    ASSERT_TRUE(h.click("?QbeWork"));
+    ASSERT_TRUE(
+        h.waitFor([&] { return h.find<QPushButton>("?QbeHelp")->text() == "&Edita Este"; }));
+    QWidget *search = h.find<QWidget>("?HIS:NOMEHISTORICO")->window();
+    search->move(60, 50);
+    const QPoint at = search->pos();
+    ASSERT_TRUE(h.click("?QbeHelp"));
+    // The change form opens on the record found, where the search window stood.
+    ASSERT_TRUE(h.waitFor([&] {
+        auto *ok = h.find<QPushButton>("?OK", 100);
+        return ok && ok->isVisible();
+    }));
+    auto *name = h.find<QLineEdit>("?HIS:NOMEHISTORICO");
+    EXPECT_EQ(name->text().trimmed(), "SILVA");
+    EXPECT_EQ(name->window()->pos(), at);
+    EXPECT_EQ(QPoint(qbeSavedX, qbeSavedY), QPoint(0, 0));
+    ASSERT_TRUE(h.click("?Cancel"));
+    ASSERT_TRUE(h.waitFor([&] { return reaction.has_value(); }));
+    EXPECT_EQ(*reaction, QbeBrowse::Refresh);
 }
 
 TEST_F(QbeFormTest, EditWalkPastTheLastRecordReturnsToCriteria)
