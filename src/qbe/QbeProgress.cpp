@@ -38,6 +38,13 @@ QbeProgress::QbeProgress()
     setTimer(10);
 }
 
+void QbeProgress::closeEvent(QCloseEvent *event)
+{
+    m_cancelled = true;
+    emit stopped();
+    win::Window::closeEvent(event);
+}
+
 void QbeProgress::setFound(int found)
 {
     m_found->setText(QString::number(found) + QStringLiteral(" Localizados"));
@@ -64,7 +71,7 @@ QCoro::Task<bool> QbeProgress::poll()
             if (!tick.isOpen())
                 tick.open();
         });
-        const auto closedConnection = connect(this, &QObject::destroyed, this, [&tick]() {
+        const auto closedConnection = connect(this, &QbeProgress::stopped, this, [&tick]() {
             if (!tick.isOpen())
                 tick.open();
         });

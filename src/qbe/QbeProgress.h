@@ -25,6 +25,13 @@ public:
     bool cancelled() const { return m_cancelled; }
     QString sign() const;
 
+signals:
+    void stopped();
+
+protected:
+    // Closing the window ends the walk as "Cancela" does.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QLabel *m_found;
     QLabel *m_sign;
