@@ -128,8 +128,10 @@ void FormPanel::build()
     layout->addWidget(m_message);
 
     auto *buttons = new QHBoxLayout;
+    m_buttons = buttons;
     buttons->addStretch();
     auto *ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok = ok;
     ok->setObjectName(QStringLiteral("?OK"));
     ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("&Cancela"), this);
@@ -444,9 +446,23 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
     co_return true;
 }
 
+void FormPanel::replaceButton(QPushButton *replaced, QPushButton *button)
+{
+    const int at = m_buttons->indexOf(replaced);
+    button->setParent(this);
+    m_buttons->insertWidget(at < 0 ? m_buttons->count() : at, button);
+    replaced->hide();
+}
+
+void FormPanel::addButton(QPushButton *button)
+{
+    button->setParent(this);
+    m_buttons->insertWidget(std::max(m_buttons->count() - 1, 0), button);
+}
+
 QCoro::Task<> FormPanel::edited(int field)
 {
-    if (m_accepting || m_host.isClosed() || m_host.isWaiting())
+    if (m_queryMode || m_accepting || m_host.isClosed() || m_host.isWaiting())
         co_return;
     const Control &c = m_controls[size_t(field)];
     if (textOf(field) == c.shown)
@@ -486,7 +502,7 @@ QCoro::Task<bool> FormPanel::acceptAll()
 
 QCoro::Task<> FormPanel::pressOk()
 {
-    if (m_request == 6 || m_accepting)
+    if (m_queryMode || m_request == 6 || m_accepting)
         co_return;
     if (m_request == 1 || m_request == 2) {
         const bool ok = co_await acceptAll();

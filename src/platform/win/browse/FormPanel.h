@@ -8,7 +8,9 @@
 #include <QCoro/QCoroTask>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 
 namespace win {
@@ -35,6 +37,20 @@ public:
     const FormDeclaration &declaration() const { return m_declaration; }
     QWidget *control(const QString &name) const;
     QTabWidget *sheet() const { return m_sheet; }
+    int controlCount() const { return int(m_controls.size()); }
+    QWidget *controlAt(int index) const { return m_controls.at(size_t(index)).widget; }
+    Window &host() const { return m_host; }
+    void setResponse(int response) { m_response = response; }
+
+    // The search by criteria drives the controls itself: the panel then takes no
+    // value from them and OK stores nothing.
+    void setQueryMode(bool on) { m_queryMode = on; }
+    bool queryMode() const { return m_queryMode; }
+    QPushButton *okButton() const { return m_ok; }
+    // Puts `button` into the button row where `replaced` stands, and hides `replaced`.
+    void replaceButton(QPushButton *replaced, QPushButton *button);
+    // Adds `button` to the button row before the help button.
+    void addButton(QPushButton *button);
 
     // Every control's accepted processing in turn; false at the first refusal, with
     // the focus on that control.
@@ -97,6 +113,9 @@ private:
     std::vector<QByteArray> m_copyMemos;
     bool m_mayClose = false;
     bool m_accepting = false;
+    bool m_queryMode = false;
+    QHBoxLayout *m_buttons = nullptr;
+    QPushButton *m_ok = nullptr;
 };
 
 } // namespace win

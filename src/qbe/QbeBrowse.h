@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/win/Procedure.h"
+
+#include <QCoro/QCoroTask>
+#include <functional>
+
+namespace files {
+class DataFile;
+}
+
+namespace qbe {
+
+// What a browse does with its search: "&Procura" and the filtered view of the
+// records tagged for its own file.
+class QbeBrowse
+{
+public:
+    enum Reaction
+    {
+        Refresh,      // any other answer
+        ShowChanged,  // 1: the record changed after "&Edita Este"
+        ShowFiltered, // 13: refresh, or switch the filtered view on
+    };
+
+    // Runs the form with request 8; after "&Edita Este" (11) runs it again with
+    // request 2 on the record found. GLO:Resposta is 0 afterwards.
+    static QCoro::Task<Reaction> procura(win::Procedure form);
+    // The record filter of the filtered view: the record in the buffer is tagged in
+    // set 1 for this file.
+    static std::function<bool()> taggedOnly(files::DataFile &file);
+};
+
+} // namespace qbe

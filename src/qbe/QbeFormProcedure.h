@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <functional>
+#include <vector>
+
+namespace win {
+struct FormDeclaration;
+}
+
+namespace qbe {
+
+class QBEClass;
+class QbeCriteriaWindows;
+
+// What a form with a search mode adds to its declaration.
+struct QbeFormSetup
+{
+    const win::FormDeclaration *declaration = nullptr;
+    std::function<void(QBEClass &)> fields; // Init and AddField of its searchable fields
+    std::vector<int> flags;                 // per control: 1 hidden in the search mode
+    QbeCriteriaWindows *windows = nullptr;
+    int *savedX = nullptr; // the form's two process-wide position globals
+    int *savedY = nullptr;
+};
+
+// A form procedure of the framework with its search mode: request 8 opens the form
+// for criteria entry (answers 2, 11 or 13), every other request the plain form.
+QCoro::Task<> runQbeForm(const QbeFormSetup &setup);
+
+} // namespace qbe
