@@ -5,6 +5,9 @@
 
 #include "data/files/DynaLbls.h"
 #include "platform/win/NamedProcedures.h"
+#include "platform/win/browse/BrowsePanel.h"
+
+#include <QPushButton>
 
 namespace labels {
 
@@ -55,6 +58,29 @@ QString typeText()
     }
 }
 
+// The buttons' own captions and tips; Change is the default button.
+void labelButtons(win::BrowsePanel &panel)
+{
+    struct LabelButton
+    {
+        const char *name, *caption, *tip;
+    };
+    static const LabelButton buttons[] = {
+        {"?Insert", "F2 Inclui", "Inclui Informações"},
+        {"?Change", "F4 Altera", "Altera Informações"},
+        {"?Delete", "F6 Exclui", "Exclui Informações"},
+        {"?Select", "&Este", "Seleciona o Item Iluminado"},
+        {"?Close", "&Saída", "Fecha Esta Tela"},
+        {"?Help", "&Ajuda", "Ajuda desta Tela"},
+    };
+    for (const LabelButton &b : buttons)
+        if (auto *button = panel.findChild<QPushButton *>(QString::fromLatin1(b.name))) {
+            button->setText(QString::fromUtf8(b.caption));
+            button->setToolTip(QString::fromUtf8(b.tip));
+            button->setDefault(QLatin1String(b.name) == u"?Change");
+        }
+}
+
 } // namespace
 
 const win::BrowseDeclaration &labelDefinitions()
@@ -72,6 +98,7 @@ const win::BrowseDeclaration &labelDefinitions()
         d.iniNumber = 11;
         d.rows = 12;
         d.form = UpdateDynaLbls;
+        d.onOpen = labelButtons;
 
         win::BrowseTab byName;
         byName.text = QStringLiteral("&1-Nome da Etiqueta");

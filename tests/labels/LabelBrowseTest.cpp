@@ -25,6 +25,11 @@ TEST_F(LabelBrowseTest, OpensOnOnePageByNameAndTheTypedNameLocates)
     win::BrowsePanel *browse = openBrowse();
     ASSERT_TRUE(browse);
     EXPECT_EQ(browse->window()->windowTitle(), u"Definições de Etiquetas Disponíveis...");
+    auto *change = h.find<QPushButton>(QStringLiteral("?Change"));
+    EXPECT_EQ(change->text(), u"F4 Altera");
+    EXPECT_EQ(change->toolTip(), u"Altera Informações");
+    EXPECT_TRUE(change->isDefault());
+    EXPECT_EQ(h.find<QPushButton>(QStringLiteral("?Close"))->text(), u"&Saída");
     EXPECT_EQ(browse->model().rowCount(), 12);
     EXPECT_LE(browse->model().recordsRead(), 12 + 2);
     EXPECT_EQ(highlightedName(browse), nameOf(1));
