@@ -197,6 +197,8 @@ void BrowsePanel::setRequest(int request)
 void BrowsePanel::start()
 {
     rt::ContextScope scope(m_host.context());
+    if (m_declaration.onOpen)
+        m_declaration.onOpen(*this);
     // The list format the user left, unless the design has changed since.
     const QString key = formatKey();
     const QString stored = rt::getIni(iniSection, key, QString(), iniFile);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/expr/Value.h"
+#include "platform/rt/Decimal.h"
 #include "platform/win/Procedure.h"
 
 #include <QCoro/QCoroTask>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace files {
@@ -59,6 +61,8 @@ struct FormField
     QStringList dropList; // values of a drop list
     bool history = true;  // takes the history key
     std::optional<FormLookup> lookup;
+    // Numeric range: a value outside it is refused and the field keeps its value.
+    std::optional<std::pair<rt::Decimal, rt::Decimal>> range;
     // Own check after the value was taken: false refuses it (after telling why).
     std::function<QCoro::Task<bool>()> rule;
 };

@@ -387,6 +387,11 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
     if (f.kind == ControlKind::DropList && !value.toText().trimmed().isEmpty() &&
         !f.dropList.contains(value.toText().trimmed()))
         co_return refuse(field, QStringLiteral("Escolha um valor da lista em \"%1\".").arg(prompt));
+    if (f.range && value.isNumber() &&
+        (value.toNumber() < f.range->first || f.range->second < value.toNumber()))
+        co_return refuse(field,
+                         QStringLiteral("Valor fora da faixa em \"%1\": de %2 a %3.")
+                             .arg(prompt, f.range->first.toString(), f.range->second.toString()));
     if (f.field >= 0 && !FieldAccess::fits(m_declaration.file->record(), f.field, value))
         co_return refuse(field,
                          QStringLiteral("Valor grande demais em \"%1\": %2").arg(prompt, text));

@@ -1,0 +1,208 @@
+#include "labels/UpdateDynaLbls.h"
+
+#include "labels/PaperPresets.h"
+#include "shell/browse/StandardForm.h"
+
+#include "data/files/DynaLbls.h"
+#include "platform/rt/Context.h"
+#include "platform/win/browse/FormPanel.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QHash>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace labels {
+
+using data::DynaLbls;
+
+namespace {
+
+PrinterDialog &printerDialog()
+{
+    static PrinterDialog dialog;
+    return dialog;
+}
+
+QString runPrinterDialog()
+{
+    if (printerDialog())
+        return printerDialog()();
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(QStringLiteral("Escolha uma Impressora..."));
+    return dialog.exec() == QDialog::Accepted ? printer.printerName() : QString();
+}
+
+// The open form of each context and the paper its presets were last applied for:
+// the presets follow a change of the paper only, so OK keeps the sizes typed.
+struct OpenLabelForm
+{
+    win::FormPanel *form = nullptr;
+    QString presetPaper;
+};
+
+QHash<rt::Context *, OpenLabelForm> &openForms()
+{
+    static QHash<rt::Context *, OpenLabelForm> forms;
+    return forms;
+}
+
+void showPaperSize(win::FormPanel &form, bool visible)
+{
+    for (const char *name : {"?DYN:PaperWidth", "?DYN:PaperHeight"}) {
+        QWidget *w = form.control(QString::fromLatin1(name));
+        if (auto *layout = w ? qobject_cast<QFormLayout *>(w->parentWidget()->layout()) : nullptr)
+            layout->setRowVisible(w, visible);
+    }
+}
+
+// Opens the printer dialog when the "..." button takes the focus, not when pressed.
+class PrinterButtonFocus : public QObject
+{
+public:
+    PrinterButtonFocus(QObject *parent, win::FormPanel &form, rt::Context &context)
+        : QObject(parent), m_form(form), m_context(context)
+    {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            const QString device = runPrinterDialog();
+            if (!device.isEmpty()) {
+                rt::ContextScope scope(m_context); // the form's record buffer
+                DynaLbls.rec().PRINTERNAME = device.left(30);
+                m_form.redisplay();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    win::FormPanel &m_form;
+    rt::Context &m_context;
+};
+
+void addPrinterButton(win::FormPanel &form)
+{
+    QWidget *printer = form.control(QStringLiteral("?DYN:PrinterName"));
+    auto *layout =
+        printer ? qobject_cast<QFormLayout *>(printer->parentWidget()->layout()) : nullptr;
+    if (!layout)
+        return;
+    int row = -1;
+    QFormLayout::ItemRole role;
+    layout->getWidgetPosition(printer, &row, &role);
+    auto *button = new QPushButton(QStringLiteral("..."), printer->parentWidget());
+    button->setObjectName(QStringLiteral("?SelectPrinter"));
+    button->setAutoDefault(false);
+    button->setFixedWidth(28);
+    button->installEventFilter(new PrinterButtonFocus(button, form, rt::Context::current()));
+    layout->insertRow(row + 1, QString(), button);
+}
+
+QCoro::Task<bool> applyPaperPreset()
+{
+    const QString paper = DynaLbls.rec().PAPERNAME.clipped();
+    const auto open = openForms().find(&rt::Context::current());
+    if (open == openForms().end() || paper == open->presetPaper)
+        co_return true;
+    open->presetPaper = paper;
+    win::FormPanel *openForm = open->form;
+    if (const auto preset = paperPreset(paper)) {
+        auto &r = DynaLbls.rec();
+        r.PAPERWIDTH = rt::Decimal::parse(QString::number(preset->width)).value();
+        r.PAPERHEIGHT = rt::Decimal::parse(QString::number(preset->height)).value();
+        showPaperSize(*openForm, preset->showSize);
+        openForm->redisplay();
+    }
+    co_return true;
+}
+
+win::FormField labelField(const char *name, const char *prompt, const char *picture)
+{
+    win::FormField f;
+    f.name = QStringLiteral("?DYN:") + QString::fromLatin1(name);
+    f.prompt = QString::fromUtf8(prompt);
+    f.field = DynaLbls.fieldIndex(QString::fromLatin1(name));
+    f.picture = QString::fromLatin1(picture);
+    return f;
+}
+
+win::FormField spinField(const char *name, const char *prompt, const char *low, const char *high)
+{
+    win::FormField f = labelField(name, prompt, "@n-7.3");
+    f.range = {rt::Decimal::parse(QString::fromLatin1(low)).value(),
+               rt::Decimal::parse(QString::fromLatin1(high)).value()};
+    return f;
+}
+
+} // namespace
+
+void setPrinterDialog(PrinterDialog dialog)
+{
+    printerDialog() = std::move(dialog);
+}
+
+const win::FormDeclaration &labelDefinitionForm()
+{
+    static const win::FormDeclaration d = [] {
+        win::FormDeclaration d;
+        d.procedure = QStringLiteral("UpdateDynaLbls");
+        d.file = &DynaLbls;
+        d.iniNumber = 12;
+        d.titles = {{1, QStringLiteral("Registo será incluido")},
+                    {2, QStringLiteral("Registro será alterado")}};
+        d.closeCheck = win::CloseCheck::AskAbandon;
+
+        win::FormField type = labelField("LabelType", "Tipo da Etiqueta:", "@n1");
+        type.range = {rt::Decimal(qint64(1)), rt::Decimal(qint64(2))};
+        type.tip = QStringLiteral("1 = Matricial, 2 = Laser");
+        win::FormField paper = labelField("PaperName", "Tipo do Papel:", "@s20");
+        paper.tip = QStringLiteral("1  8.5x11, 5   8.5x14, 9   A4 ou 256 Definido");
+        paper.rule = applyPaperPreset;
+        d.fields = {labelField("LabelName", "Nome da Etiqueta:", "@s33"),
+                    type,
+                    paper,
+                    spinField("PaperWidth", "Largura:", "0.25", "16"),
+                    spinField("PaperHeight", "Altura:", "0.25", "16"),
+                    spinField("LabelWidth", "Largura da Etiqueta:", "0.25", "16"),
+                    spinField("LabelHeight", "Altura da Etiqueta:", "0.25", "16"),
+                    spinField("TopMargin", "Margem do Topo:", "0", "5"),
+                    spinField("LeftMargin", "Margem Esquerda:", "0", "2.5"),
+                    labelField("PrinterName", "Impressora:", "@s30"),
+                    spinField("XPrintAdj", "Horizontal:", "-3", "3"),
+                    spinField("YPrintAdj", "Vertical:", "-3", "3")};
+        d.prime = [] {
+            auto &r = DynaLbls.rec();
+            r.LABELNAME = QStringLiteral("Nova Definição");
+            r.LABELTYPE = 1;
+            r.PAPERNAME = QStringLiteral("1    8.5x11");
+            r.PAPERWIDTH = rt::Decimal::parse(QStringLiteral("3.6")).value();
+            r.PAPERHEIGHT = rt::Decimal(qint64(11));
+            r.LABELWIDTH = rt::Decimal::parse(QStringLiteral("3.5")).value();
+            r.LABELHEIGHT = rt::Decimal(qint64(1));
+            r.TOPMARGIN = rt::Decimal(qint64(0));
+            r.LEFTMARGIN = rt::Decimal(qint64(0));
+        };
+        d.onOpen = [](win::FormPanel &form) {
+            rt::Context *context = &rt::Context::current();
+            const QString paper = DynaLbls.rec().PAPERNAME.clipped();
+            openForms().insert(context, {&form, paper});
+            showPaperSize(form, isUserDefinedPaper(paper));
+            addPrinterButton(form);
+            QObject::connect(&form, &QObject::destroyed,
+                             [context] { openForms().remove(context); });
+        };
+        return d;
+    }();
+    return d;
+}
+
+QCoro::Task<> UpdateDynaLbls()
+{
+    co_await shell::runForm(labelDefinitionForm());
+}
+
+} // namespace labels

@@ -1,0 +1,166 @@
+#include "LabelsFixture.h"
+
+#include "labels/BrowseDynaLbls.h"
+#include "platform/win/Message.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+// 1,000 definitions, alternately dot-matrix and laser.
+class LabelBrowseTest : public LabelsFixture
+{
+protected:
+    void SetUp() override
+    {
+        LabelsFixture::SetUp();
+        addDefinitions(1000);
+    }
+};
+
+TEST_F(LabelBrowseTest, OpensOnOnePageByNameAndTheTypedNameLocates)
+{
+    win::BrowsePanel *browse = openBrowse();
+    ASSERT_TRUE(browse);
+    EXPECT_EQ(browse->window()->windowTitle(), u"Definições de Etiquetas Disponíveis...");
+    auto *change = h.find<QPushButton>(QStringLiteral("?Change"));
+    EXPECT_EQ(change->text(), u"F4 Altera");
+    EXPECT_EQ(change->toolTip(), u"Altera Informações");
+    EXPECT_TRUE(change->isDefault());
+    EXPECT_EQ(h.find<QPushButton>(QStringLiteral("?Close"))->text(), u"&Saída");
+    EXPECT_EQ(browse->model().rowCount(), 12);
+    EXPECT_LE(browse->model().recordsRead(), 12 + 2);
+    EXPECT_EQ(highlightedName(browse), nameOf(1));
+    // Row 1 is laser (1 + 1 % 2), row 2 dot-matrix, held in six characters.
+    EXPECT_EQ(browse->model().textAt(0, 1).trimmed(), u"Laser");
+    EXPECT_EQ(browse->model().textAt(1, 1).trimmed(), u"Matric");
+    EXPECT_EQ(browse->model().textAt(0, 5).trimmed(), u"3.000");
+    QTest::keyClicks(browse->list(), QStringLiteral("etiqueta abm"));
+    // ABM is number 1 + 0*26^3 + 1*26^2 + 12*26 + 1... the first name from it on.
+    ASSERT_TRUE(h.waitFor([&] { return highlightedName(browse).startsWith(u"ETIQUETA ABM"); }))
+        << qPrintable(highlightedName(browse));
+}
+
+TEST_F(LabelBrowseTest, TheTypeTabsListOnlyTheirType)
+{
+    win::BrowsePanel *browse = openBrowse();
+    ASSERT_TRUE(browse);
+    auto *tabs = browse->findChild<QTabBar *>(QStringLiteral("?CurrentTab"));
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabText(1), u"&2-Matricial");
+    struct TypeTabCase
+    {
+        int tab;
+        const char *type;
+    };
+    for (const TypeTabCase c : {TypeTabCase{1, "Matric"}, TypeTabCase{2, "Laser"}}) {
+        tabs->setCurrentIndex(c.tab);
+        ASSERT_TRUE(h.waitFor([&] { return browse->model().tab() == c.tab; }));
+        ASSERT_EQ(browse->model().rowCount(), 12);
+        for (int row = 0; row < 12; ++row)
+            EXPECT_EQ(browse->model().textAt(row, 1).trimmed(), QLatin1String(c.type)) << row;
+    }
+}
+
+TEST_F(LabelBrowseTest, AnInsertIsHighlightedInItsPlaceAndADeleteHighlightsTheNextRow)
+{
+    win::BrowsePanel *browse = openBrowse();
+    ASSERT_TRUE(browse);
+    ASSERT_TRUE(h.click(QStringLiteral("?Insert")));
+    ASSERT_TRUE(formPanel());
+    retype(QStringLiteral("?DYN:LabelName"), nameOf(500) + QStringLiteral(" B"));
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(
+        h.waitFor([&] { return highlightedName(browse) == nameOf(500) + QStringLiteral(" B"); }));
+    const int row = browse->model().highlighted();
+    // In the name order: after the 500th, before the 501st.
+    EXPECT_EQ(browse->model().textAt(row + 1, 0).trimmed(), nameOf(501));
+
+    ASSERT_TRUE(h.click(QStringLiteral("?Delete")));
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    ASSERT_TRUE(h.waitFor([&] { return definitions().size() == 1000; }));
+    ASSERT_TRUE(h.waitFor([&] { return highlightedName(browse) == nameOf(501); }))
+        << qPrintable(highlightedName(browse));
+    EXPECT_EQ(browse->model().highlighted(), row);
+}
+
+TEST_F(LabelBrowseTest, SelectAnswersOneWithTheWholeRecordInTheBuffer)
+{
+    addDefinition(QStringLiteral("AAA PRIMEIRA"), 2, QStringLiteral("5   8.5x14"),
+                  QStringLiteral("HP LaserJet"));
+    win::BrowsePanel *browse = openBrowse(4);
+    ASSERT_TRUE(browse);
+    ASSERT_EQ(highlightedName(browse), u"AAA PRIMEIRA");
+    ASSERT_TRUE(h.click(QStringLiteral("?Select")));
+    ASSERT_TRUE(h.waitFor([&] { return browseAnswer != -1; }));
+    EXPECT_EQ(browseAnswer, 1);
+    EXPECT_EQ(chosen, u"AAA PRIMEIRA/2/5   8.5x14/8.500/11.000/2.625/1.000/0.500/0.188/"
+                      u"HP LaserJet/-0.050/0.020");
+}
+
+TEST_F(LabelBrowseTest, EachMissingRightDisablesItsButtonAndPopupEntry)
+{
+    struct RightsCase
+    {
+        int32_t word;
+        bool insert, change, remove;
+        const char *popup;
+    };
+    const RightsCase cases[] = {
+        {0b1111, true, true, true, "F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
+        {0b1101, false, true, true, "~F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
+        {0b1011, true, false, true, "F2 Inclui|~F4 Altera|F6 Exclui|-|&Clique Aqui"},
+        {0b0111, true, true, false, "F2 Inclui|F4 Altera|~F6 Exclui|-|&Clique Aqui"},
+    };
+    for (const RightsCase &c : cases) {
+        useRights(c.word);
+        win::BrowsePanel *browse = openBrowse();
+        ASSERT_TRUE(browse) << c.word;
+        EXPECT_EQ(h.find(QStringLiteral("?Insert"))->isEnabled(), c.insert) << c.word;
+        EXPECT_EQ(h.find(QStringLiteral("?Change"))->isEnabled(), c.change) << c.word;
+        EXPECT_EQ(h.find(QStringLiteral("?Delete"))->isEnabled(), c.remove) << c.word;
+        EXPECT_EQ(browse->popupText(), QLatin1String(c.popup)) << c.word;
+        if (!c.remove) {
+            QTest::keyClick(browse->list(), Qt::Key_Delete);
+            QTest::keyClick(browse->list(), Qt::Key_F6);
+            EXPECT_EQ(h.messageBox(200), nullptr);
+        }
+        browse->window()->close();
+        ASSERT_TRUE(h.waitFor([&] { return browseAnswer != -1; }));
+        EXPECT_EQ(browseAnswer, 2);
+    }
+}
+
+TEST_F(LabelBrowseTest, WithoutAccessNoWindowOpensAndTheAnswerIsTwo)
+{
+    useRights(0b1110);
+    h.start([this]() -> QCoro::Task<> {
+        rt::Context::current().solicitacao = 4;
+        co_await labels::BrowseDynaLbls();
+        browseAnswer = rt::Context::current().resposta;
+    });
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    ASSERT_TRUE(h.waitFor([&] { return browseAnswer != -1; }));
+    EXPECT_EQ(browseAnswer, 2);
+    EXPECT_EQ(h.find(QStringLiteral("BrowseDynaLbls"), 100), nullptr);
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb labels_tests --gtest_filter=*Screenshot*
+TEST_F(LabelBrowseTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    win::BrowsePanel *browse = openBrowse(4);
+    ASSERT_TRUE(browse);
+    h.settle(300);
+    EXPECT_TRUE(browse->window()->grab().save(QDir(dir).filePath(QStringLiteral("Labels.png"))));
+    ASSERT_TRUE(h.click(QStringLiteral("?Change")));
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    retype(QStringLiteral("?DYN:PaperName"), QStringLiteral("256 Definido"));
+    h.settle(300);
+    EXPECT_TRUE(form->window()->grab().save(QDir(dir).filePath(QStringLiteral("LabelForm.png"))));
+}

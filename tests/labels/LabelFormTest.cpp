@@ -1,0 +1,217 @@
+#include "LabelsFixture.h"
+
+#include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// The data files' bytes (the INI files aside, which keep window placements).
+QByteArray dataFilesHash(const QString &folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (name.endsWith(QStringLiteral(".INI"), Qt::CaseInsensitive))
+            continue;
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(file.readAll());
+    }
+    return hash.result();
+}
+
+bool paperSizeShown(win::FormPanel *form)
+{
+    return form->control(QStringLiteral("?DYN:PaperWidth"))->isVisible() &&
+           form->control(QStringLiteral("?DYN:PaperHeight"))->isVisible();
+}
+
+} // namespace
+
+using LabelFormTest = LabelsFixture;
+
+TEST_F(LabelFormTest, ANewDefinitionIsPrimedAndStoredAsShown)
+{
+    callForm(1);
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->window()->windowTitle(), u"Registo será incluido");
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:LabelName")), u"Nova Definição");
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:LabelType")), u"1");
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:PaperName")), u"1    8.5x11");
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:PaperWidth")), u"3.600");
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:LabelWidth")), u"3.500");
+    EXPECT_FALSE(paperSizeShown(form));
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
+    EXPECT_EQ(formAnswer, 1);
+    // The Letter preset applies only when a paper is picked: 3.6 stays.
+    EXPECT_EQ(definitions(), QStringList{u"Nova Definição/1/1    8.5x11/3.600/11.000/3.500/"
+                                         u"1.000/0.000/0.000//0.000/0.000"_qs});
+}
+
+TEST_F(LabelFormTest, APickedPaperBringsItsSizesAndOnlyTheUserDefinedOneShowsThem)
+{
+    struct PaperCase
+    {
+        const char *paper;
+        const char *width, *height;
+        bool shown;
+    };
+    // In this order: each case starts from the one before.
+    const PaperCase cases[] = {
+        {"7   Outro", "3.600", "11.000", false}, // no preset: nothing changes
+        {"5   8.5x14", "8.500", "14.000", false},  {"9   A4", "8.500", "12.000", false},
+        {"256 Definido", "8.500", "11.000", true}, {"300 Outro", "8.500", "11.000", true},
+    };
+    callForm(1);
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    for (const PaperCase &c : cases) {
+        retype(QStringLiteral("?DYN:PaperName"), QString::fromLatin1(c.paper));
+        EXPECT_EQ(textOf(QStringLiteral("?DYN:PaperWidth")), QLatin1String(c.width)) << c.paper;
+        EXPECT_EQ(textOf(QStringLiteral("?DYN:PaperHeight")), QLatin1String(c.height)) << c.paper;
+        EXPECT_EQ(paperSizeShown(form), c.shown) << c.paper;
+    }
+    retype(QStringLiteral("?DYN:PaperName"), QStringLiteral("256 Definido"));
+    retype(QStringLiteral("?DYN:PaperWidth"), QStringLiteral("4.25"));
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
+    // The sizes typed after the pick are kept at OK.
+    EXPECT_EQ(definitions(), QStringList{u"Nova Definição/1/256 Definido/4.250/11.000/3.500/"
+                                         u"1.000/0.000/0.000//0.000/0.000"_qs});
+}
+
+TEST_F(LabelFormTest, AValueOutOfItsRangeIsRefusedAndTheFieldKeepsItsValue)
+{
+    struct RangeCase
+    {
+        const char *control, *bad, *good;
+    };
+    const RangeCase cases[] = {
+        {"?DYN:LabelWidth", "20", "2.5"},
+        {"?DYN:LeftMargin", "3", "0.25"},
+        {"?DYN:XPrintAdj", "-3.5", "-0.1"},
+        {"?DYN:LabelType", "3", "2"},
+    };
+    callForm(1);
+    ASSERT_TRUE(formPanel());
+    for (const RangeCase &c : cases) {
+        retype(QString::fromLatin1(c.control), QString::fromLatin1(c.bad));
+        ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+        h.settle(50);
+        EXPECT_EQ(formAnswer, -1) << c.control;
+        EXPECT_TRUE(
+            h.find<QLabel>(QStringLiteral("?FormMessage"))->text().contains(u"fora da faixa"))
+            << c.control;
+        retype(QString::fromLatin1(c.control), QString::fromLatin1(c.good));
+    }
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
+    EXPECT_EQ(definitions(), QStringList{u"Nova Definição/2/1    8.5x11/3.600/11.000/2.500/"
+                                         u"1.000/0.000/0.250//-0.100/0.000"_qs});
+}
+
+TEST_F(LabelFormTest, OkOnAnUnchangedChangeWritesNothingAndAnswersOne)
+{
+    addDefinition(QStringLiteral("ZEBRA"), 2, QStringLiteral("9   A4"));
+    const QByteArray before = dataFilesHash(folder());
+    callForm(2, QStringLiteral("ZEBRA"));
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->window()->windowTitle(), u"Registro será alterado");
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
+    EXPECT_EQ(formAnswer, 1);
+    EXPECT_EQ(dataFilesHash(folder()), before);
+}
+
+TEST_F(LabelFormTest, ClosingAChangedFormAsksAndNoKeepsTheTypedValues)
+{
+    callForm(1);
+    ASSERT_TRUE(formPanel());
+    retype(QStringLiteral("?DYN:LabelName"), QStringLiteral("PRATELEIRA"));
+    ASSERT_TRUE(h.click(QStringLiteral("?Cancel")));
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->windowTitle().contains(u"Alteração Cancelada"))
+        << qPrintable(box->windowTitle());
+    ASSERT_TRUE(h.press(box, win::Button::No));
+    h.settle(50);
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:LabelName")), u"PRATELEIRA");
+    ASSERT_TRUE(h.click(QStringLiteral("?Cancel")));
+    ASSERT_TRUE(h.answer(win::Button::Yes));
+    ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
+    EXPECT_EQ(formAnswer, 2);
+    EXPECT_TRUE(definitions().isEmpty());
+}
+
+TEST_F(LabelFormTest, ARefusedChangeShowsTheOtherVersionAndDittoBringsBackEachTypedValue)
+{
+    addDefinition(QStringLiteral("ZEBRA"), 1, QStringLiteral("1    8.5x11"),
+                  QStringLiteral("LPT1"));
+    callForm(2, QStringLiteral("ZEBRA"));
+    ASSERT_TRUE(formPanel());
+    changeElsewhere(QStringLiteral("ZEBRA"), [](data::DynaLblsRecord &r) {
+        r.LABELWIDTH = 4;
+        r.PRINTERNAME = "OUTRA";
+    });
+    const std::pair<const char *, const char *> typed[] = {
+        {"?DYN:LabelName", "ZEBRA NOVA"}, {"?DYN:LabelType", "2"},
+        {"?DYN:LabelWidth", "2.000"},     {"?DYN:TopMargin", "0.750"},
+        {"?DYN:PrinterName", "MINHA"},    {"?DYN:YPrintAdj", "-0.250"},
+    };
+    for (const auto &[control, text] : typed)
+        retype(QString::fromLatin1(control), QString::fromLatin1(text));
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->windowTitle().contains(u"Registro Não Foi Atualizado"))
+        << qPrintable(box->windowTitle());
+    ASSERT_TRUE(h.press(box, win::Button::Ok));
+    h.settle(50);
+    EXPECT_EQ(formAnswer, -1);
+    ASSERT_TRUE(formPanel());
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:LabelName")), u"ZEBRA");
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:LabelWidth")), u"4.000");
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:PrinterName")), u"OUTRA");
+
+    for (const auto &[control, text] : typed) {
+        auto *edit = qobject_cast<QLineEdit *>(formPanel()->control(QString::fromLatin1(control)));
+        ASSERT_TRUE(edit) << control;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Apostrophe, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QLatin1String(text)) << control;
+    }
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
+    EXPECT_EQ(formAnswer, 1);
+    EXPECT_EQ(definitions(), QStringList{u"ZEBRA NOVA/2/1    8.5x11/8.500/11.000/2.000/1.000/"
+                                         u"0.750/0.188/MINHA/-0.050/-0.250"_qs});
+}
+
+TEST_F(LabelFormTest, ThePrinterButtonAsksWhenItTakesTheFocusAndCutsTheNameToThirty)
+{
+    callForm(1);
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    QWidget *button = form->findChild<QWidget *>(QStringLiteral("?SelectPrinter"));
+    ASSERT_TRUE(button);
+    QApplication::setActiveWindow(form->window());
+    button->setFocus();
+    ASSERT_TRUE(h.waitFor([&] { return printerDialogs == 1; }));
+    h.settle(50);
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:PrinterName")), printerChosen.left(30));
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
+    ASSERT_EQ(definitions().size(), 1);
+    EXPECT_TRUE(definitions().front().contains(u'/' + printerChosen.left(30) + u'/'));
+}
