@@ -111,7 +111,10 @@ void BrowsePanel::build()
     m_delete = button("?Delete", "&Exclui");
     buttons->addStretch();
     m_close = button("?Close", "&Fecha");
+    if (!m_declaration.closeText.isEmpty())
+        m_close->setText(m_declaration.closeText);
     m_help = button("?Help", "Aj&uda");
+    m_help->setVisible(m_declaration.helpButton);
     layout->addLayout(buttons);
     setRequest(m_request);
     m_insert->setVisible(m_declaration.insertButton);
@@ -281,6 +284,24 @@ void BrowsePanel::selectTab(int tab)
     synchronise();
 }
 
+void BrowsePanel::refresh()
+{
+    if (m_busy || !m_started)
+        return;
+    rt::ContextScope scope(m_host.context());
+    m_locatorText.clear();
+    m_locator->clear();
+    m_model->rebuild();
+    synchronise();
+}
+
+void BrowsePanel::locateValue(const files::expr::Value &value)
+{
+    rt::ContextScope scope(m_host.context());
+    m_model->locate(value);
+    synchronise();
+}
+
 void BrowsePanel::synchronise()
 {
     m_synchronising = true;
@@ -334,28 +355,8 @@ void BrowsePanel::scroll(int key)
     if (m_busy)
         return;
     rt::ContextScope scope(m_host.context()); // the view reads this context's buffers
-    switch (key) {
-    case Qt::Key_Down:
-        m_model->rowDown();
-        break;
-    case Qt::Key_Up:
-        m_model->rowUp();
-        break;
-    case Qt::Key_PageDown:
-        m_model->pageDown();
-        break;
-    case Qt::Key_PageUp:
-        m_model->pageUp();
-        break;
-    case Qt::Key_Home:
-        m_model->top();
-        break;
-    case Qt::Key_End:
-        m_model->bottom();
-        break;
-    default:
+    if (!m_model->move(key))
         return;
-    }
     synchronise();
 }
 
@@ -433,12 +434,18 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isPrint() &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (m_declaration.onTypedKey && m_declaration.onTypedKey(*this, text))
+                return true;
             m_host.run([this, text]() { locatorKey(text, false); });
             return true;
         }
     }
     if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu) {
-        showPopup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        auto *menu = static_cast<QContextMenuEvent *>(event);
+        const QModelIndex under = m_list->indexAt(menu->pos());
+        if (under.isValid() && under.row() != m_model->highlighted())
+            m_list->setCurrentIndex(under);
+        showPopup(menu->globalPos());
         return true;
     }
     if (watched == m_list && event->type() == QEvent::Resize && m_started) {
@@ -457,6 +464,8 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
 
 QString BrowsePanel::popupText() const
 {
+    if (!m_declaration.insertButton && !m_declaration.changeButton && !m_declaration.deleteButton)
+        return QStringLiteral("&Clique Aqui");
     const bool rows = m_model->rowCount() > 0;
     const QString change = rows && m_change->isEnabled() ? QString() : QStringLiteral("~");
     const QString remove = rows && m_delete->isEnabled() ? QString() : QStringLiteral("~");
@@ -480,8 +489,9 @@ void BrowsePanel::showPopup(const QPoint &where)
         QAction *action = m_popup->addAction(disabled ? item.mid(1) : item);
         action->setEnabled(!disabled);
         const int choice = number;
-        connect(action, &QAction::triggered, this, [this, choice]() {
-            if (choice <= 3)
+        const bool updates = items.size() > 1;
+        connect(action, &QAction::triggered, this, [this, choice, updates]() {
+            if (updates && choice <= 3)
                 m_host.run([this, choice]() { return press(choice); });
             else
                 BrowseServices::instance().help(u'?' + m_declaration.listName,

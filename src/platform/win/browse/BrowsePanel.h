@@ -50,6 +50,11 @@ public:
     // The update call of Insert (1), Change (2) and Delete (3).
     QCoro::Task<> updateCall(int request);
 
+    // Reads the list again around the highlighted record (rows written meanwhile show).
+    void refresh();
+    // Goes to the first record at or after a value of the tab's leading field.
+    void locateValue(const files::expr::Value &value);
+
     // Keys that move the list: Qt::Key_Down, _Up, _PageDown, _PageUp, _Home, _End.
     void scroll(int key);
 
