@@ -86,11 +86,11 @@ win::BrowseDeclaration auditEntryList(const AuditBrowseKind &kind)
     d.columns = {
         auditColumn(QStringLiteral("ID"), field("InternalNumber"), "@n8", 60, Qt::AlignRight),
         auditColumn(QStringLiteral("Nome Arquivo"), field("FileName"), "@s20", 100),
-        auditColumn(QStringLiteral("Data"), field("Date"), "@d06", 76),
-        auditColumn(QStringLiteral("Hora"), field("Time"), "@t4", 60),
-        auditColumn(QStringLiteral("Usuário"), field("User"), "@n6", 50, Qt::AlignRight),
-        auditColumn(QStringLiteral("Operação"), field("Operation"), "@s2", 56),
-        auditColumn(kind.compressionHeader, field("COMPRESSIONFLAG"), "@n1", 70, Qt::AlignRight),
+        auditColumn(QStringLiteral("Data"), field("Date"), "@d06", 86),
+        auditColumn(QStringLiteral("Hora"), field("Time"), "@t4", 70),
+        auditColumn(QStringLiteral("Usuário"), field("User"), "@n6", 64, Qt::AlignRight),
+        auditColumn(QStringLiteral("Operação"), field("Operation"), "@s2", 70),
+        auditColumn(kind.compressionHeader, field("COMPRESSIONFLAG"), "@n1", 90, Qt::AlignRight),
         auditColumn(QStringLiteral("Estação"), field("STATION"), "@s20", 90),
         auditColumn(QStringLiteral("Procedure"), field("PROCEDURENAME"), "@s14", 100),
         auditColumn(QStringLiteral("Chave de Pesquisa"), field("SearchKey"), "@s20", 120)};

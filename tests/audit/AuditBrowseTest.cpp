@@ -156,6 +156,31 @@ TEST_F(AuditBrowseTest, EmptyTrailGivesTwoEmptyListsAndNothingToPress)
     EXPECT_EQ(list->window()->windowTitle(), QStringLiteral("Pesquisa arquivo AUDIT"));
 }
 
+TEST_F(AuditBrowseTest, AnswerIsOneAfterExitAndTwoOtherwise)
+{
+    for (const bool exit : {true, false}) {
+        int answer = -1;
+        harness.start([&answer]() -> QCoro::Task<> {
+            co_await audit::BrowseAUDIT();
+            answer = rt::Context::current().resposta;
+        });
+        QTableView *list = harness.find<QTableView>(QStringLiteral("?Browse:1"));
+        ASSERT_TRUE(list);
+        harness.settle();
+        // The inspection keys do nothing here.
+        QTest::keyClick(list, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        harness.settle();
+        EXPECT_TRUE(recorder.messages.isEmpty());
+        if (exit)
+            harness.click(QStringLiteral("?Close"));
+        else
+            list->window()->close();
+        ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
+        EXPECT_EQ(answer, exit ? 1 : 2) << exit;
+    }
+}
+
 TEST_F(AuditBrowseTest, ColumnsShowDatesTimesAndBlankForNoDate)
 {
     add({{1, "CLIENTES", 80000, 3600 * 100 * 13 + 1}, {2, "CLIENTES", 0, 1}});
