@@ -256,6 +256,8 @@ QWidget *AuditBrowse::buildFieldPanel(QWidget *parent)
 
 QCoro::Task<> AuditBrowse::windowShown()
 {
+    if (m_history)
+        m_history->restoreFormat();
     co_await StandardBrowse::windowShown();
     for (size_t tab = 0; tab < m_locatorEntries.size(); ++tab)
         if (auditLocators[tab].text)
@@ -272,6 +274,13 @@ void AuditBrowse::refreshControls()
     panel()->refresh();
     if (m_history && windowOpened())
         m_history->refill();
+}
+
+void AuditBrowse::closing()
+{
+    StandardBrowse::closing();
+    if (m_history)
+        m_history->storeFormat();
 }
 
 void AuditBrowse::clearLocators()

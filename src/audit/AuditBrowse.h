@@ -47,6 +47,7 @@ protected:
     void createControls(shell::ProcedureWindow &window) override;
     QCoro::Task<> windowShown() override;
     void refreshControls() override;
+    void closing() override;
 
 private:
     QWidget *buildFieldPanel(QWidget *parent);

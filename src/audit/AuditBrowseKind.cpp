@@ -104,6 +104,7 @@ win::BrowseDeclaration restoreHistoryList(std::function<files::expr::Value()> en
     };
     win::BrowseDeclaration d;
     d.procedure = AuditBrowseKind::audit().procedure;
+    d.iniNumber = AuditBrowseKind::audit().iniNumber;
     d.file = &data::AuditRec;
     d.listName = QStringLiteral("List");
     d.rows = 3;

@@ -282,6 +282,12 @@ TEST_F(AuditBrowseTest, ReopeningSelectsTheTabLeft)
                             QStringLiteral("ktBrowseFormat10_BrowseAUDIT_Browse:1"), QString(),
                             QStringLiteral("GALVERO.INI"))
                      .isEmpty());
+    for (const char *key :
+         {"ktBrowseFormat10_BrowseAUDIT_List", "ktBrowseFormat10_BrowseAUDIT_List_Default"})
+        EXPECT_FALSE(rt::getIni(QStringLiteral("Preferences"), QString::fromLatin1(key), QString(),
+                                QStringLiteral("GALVERO.INI"))
+                         .isEmpty())
+            << key;
     open();
     EXPECT_EQ(harness.find<QTabBar>(QStringLiteral("?CurrentTab"))->currentIndex(), 3);
     EXPECT_EQ(harness.find<QLineEdit>(QStringLiteral("?AUD:User"))->isVisible(), true);

@@ -6,6 +6,7 @@
 #include "platform/win/Frame.h"
 #include "platform/win/ProcedureScope.h"
 #include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/ListFormat.h"
 #include "platform/win/browse/PanelWindow.h"
 #include "platform/win/browse/RecordToolbar.h"
 
@@ -198,14 +199,7 @@ void BrowsePanel::start()
 {
     rt::ContextScope scope(m_host.context());
     // The list format the user left, unless the design has changed since.
-    const QString key = formatKey();
-    const QString stored = rt::getIni(iniSection, key, QString(), iniFile);
-    const QString designed = designedFormat();
-    if (!stored.isEmpty() &&
-        rt::getIni(iniSection, key + QStringLiteral("_Default"), QString(), iniFile) == designed)
-        applyFormat(stored);
-    else
-        rt::putIni(iniSection, key + QStringLiteral("_Default"), designed, iniFile);
+    ListFormat(m_declaration, m_list->horizontalHeader()).restore();
     const int storedTab = rt::getIni(iniSection,
                                      QStringLiteral("ktSelectedTab%1_%2_CurrentTab")
                                          .arg(m_declaration.iniNumber)
@@ -224,43 +218,17 @@ void BrowsePanel::start()
 
 QString BrowsePanel::formatKey() const
 {
-    return QStringLiteral("ktBrowseFormat%1_%2_%3")
-        .arg(m_declaration.iniNumber)
-        .arg(m_declaration.procedure, m_declaration.listName);
+    return ListFormat(m_declaration, m_list->horizontalHeader()).key();
 }
 
 QString BrowsePanel::designedFormat() const
 {
-    QStringList parts;
-    for (size_t i = 0; i < m_declaration.columns.size(); ++i)
-        parts << QStringLiteral("%1:%2").arg(i).arg(m_declaration.columns[i].width);
-    return parts.join(u',');
+    return ListFormat(m_declaration, m_list->horizontalHeader()).designed();
 }
 
 QString BrowsePanel::currentFormat() const
 {
-    QStringList parts;
-    const QHeaderView *header = m_list->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        parts << QStringLiteral("%1:%2").arg(logical).arg(header->sectionSize(logical));
-    }
-    return parts.join(u',');
-}
-
-void BrowsePanel::applyFormat(const QString &format)
-{
-    QHeaderView *header = m_list->horizontalHeader();
-    const QStringList parts = format.split(u',', Qt::SkipEmptyParts);
-    for (int visual = 0; visual < parts.size(); ++visual) {
-        bool okLogical = false, okWidth = false;
-        const int logical = parts[visual].section(u':', 0, 0).toInt(&okLogical);
-        const int width = parts[visual].section(u':', 1, 1).toInt(&okWidth);
-        if (!okLogical || !okWidth || logical < 0 || logical >= header->count())
-            continue;
-        header->moveSection(header->visualIndex(logical), visual);
-        header->resizeSection(logical, std::max(width, 8));
-    }
+    return ListFormat(m_declaration, m_list->horizontalHeader()).current();
 }
 
 void BrowsePanel::saveSettings()
@@ -273,7 +241,7 @@ void BrowsePanel::saveSettings()
                    .arg(m_declaration.iniNumber)
                    .arg(m_declaration.procedure),
                QString::number(m_tabs->currentIndex() + 1), iniFile);
-    rt::putIni(iniSection, formatKey(), currentFormat(), iniFile);
+    ListFormat(m_declaration, m_list->horizontalHeader()).store();
 }
 
 void BrowsePanel::selectTab(int tab)

@@ -76,7 +76,6 @@ private:
     void selectTab(int tab);
     void synchronise();
     void refreshButtons();
-    void applyFormat(const QString &format);
     void locatorKey(const QString &text, bool backspace);
     void showPopup(const QPoint &where);
     void rowClicked(int row);

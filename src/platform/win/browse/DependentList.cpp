@@ -2,6 +2,7 @@
 
 #include "platform/win/Window.h"
 #include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/ListFormat.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -74,6 +75,18 @@ DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn
 }
 
 DependentList::~DependentList() = default;
+
+void DependentList::restoreFormat()
+{
+    rt::ContextScope scope(m_host.context());
+    ListFormat(m_declaration, m_list->horizontalHeader()).restore();
+}
+
+void DependentList::storeFormat()
+{
+    rt::ContextScope scope(m_host.context());
+    ListFormat(m_declaration, m_list->horizontalHeader()).store();
+}
 
 void DependentList::follow()
 {

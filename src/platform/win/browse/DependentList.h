@@ -28,6 +28,10 @@ public:
                   QWidget *parent = nullptr);
     ~DependentList() override;
 
+    // The user's column layout: restored when the window opens, stored when it closes.
+    void restoreFormat();
+    void storeFormat();
+
     // Fills the list again when the followed value differs from the last fill's.
     void follow();
     // Fills it again from the start (a refresh: rows written meanwhile show).
