@@ -1,3 +1,4 @@
+#include "audit/AuditBrowse.h"
 #include "labels/BrowseDynaLbls.h"
 #include "shell/frame/Main.h"
 #include "shell/ProgramStartup.h"
@@ -29,7 +30,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trevolandime"));
     QApplication::setQuitOnLastWindowClosed(false);
-    labels::registerLabelProcedures(); // the label reports call it by name
+    // Procedures the menu and other windows start by name.
+    labels::registerLabelProcedures();
+    audit::registerAuditBrowses();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

@@ -77,7 +77,9 @@ struct BrowseDeclaration
     int iniNumber = 0;
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
-    Procedure form; // called on this context with requests 1, 2, 3 and 6
+    bool helpButton = true;
+    QString closeText; // empty: "&Fecha"
+    Procedure form;    // called on this context with requests 1, 2, 3 and 6
     std::vector<BrowseTab> tabs;
     std::vector<BrowseColumn> columns;
     int rows = 15; // visible rows the list is designed for
@@ -86,6 +88,8 @@ struct BrowseDeclaration
     std::function<void(BrowsePanel &)> onOpen;         // letter strips, Copy, child lists
     std::function<bool()> rowFilter;                   // a "filtered" switch: C++ test per row
     std::function<void(BrowsePanel &)> onNewSelection; // child lists follow the row
+    // A printable key typed in the list; true when taken (the step locator is skipped).
+    std::function<bool(BrowsePanel &, const QString &text)> onTypedKey;
 };
 
 } // namespace win

@@ -394,6 +394,32 @@ void BrowseModel::pageUp()
     updateThumb(added < m_pageRows, false);
 }
 
+bool BrowseModel::move(int key)
+{
+    switch (key) {
+    case Qt::Key_Down:
+        rowDown();
+        return true;
+    case Qt::Key_Up:
+        rowUp();
+        return true;
+    case Qt::Key_PageDown:
+        pageDown();
+        return true;
+    case Qt::Key_PageUp:
+        pageUp();
+        return true;
+    case Qt::Key_Home:
+        top();
+        return true;
+    case Qt::Key_End:
+        bottom();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void BrowseModel::rebuild(qint64 written)
 {
     qint64 keep = written;

@@ -47,6 +47,9 @@ public:
     void rowUp();
     void pageDown();
     void pageUp();
+    // One of the moves above by its key (Qt::Key_Down, _Up, _PageDown, _PageUp, _Home,
+    // _End); false for any other key.
+    bool move(int key);
     // Empties the page and fills it again around a record: the written one, or the
     // highlighted one (0: keep the page where it was).
     void rebuild(qint64 written = 0);

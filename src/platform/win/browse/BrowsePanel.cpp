@@ -6,6 +6,7 @@
 #include "platform/win/Frame.h"
 #include "platform/win/ProcedureScope.h"
 #include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/ListFormat.h"
 #include "platform/win/browse/PanelWindow.h"
 #include "platform/win/browse/RecordToolbar.h"
 
@@ -112,7 +113,10 @@ void BrowsePanel::build()
     m_delete = button("?Delete", "&Exclui");
     buttons->addStretch();
     m_close = button("?Close", "&Fecha");
+    if (!m_declaration.closeText.isEmpty())
+        m_close->setText(m_declaration.closeText);
     m_help = button("?Help", "Aj&uda");
+    m_help->setVisible(m_declaration.helpButton);
     layout->addLayout(buttons);
     setRequest(m_request);
     m_insert->setVisible(m_declaration.insertButton);
@@ -200,14 +204,7 @@ void BrowsePanel::start()
     if (m_declaration.onOpen)
         m_declaration.onOpen(*this);
     // The list format the user left, unless the design has changed since.
-    const QString key = formatKey();
-    const QString stored = rt::getIni(iniSection, key, QString(), iniFile);
-    const QString designed = designedFormat();
-    if (!stored.isEmpty() &&
-        rt::getIni(iniSection, key + QStringLiteral("_Default"), QString(), iniFile) == designed)
-        applyFormat(stored);
-    else
-        rt::putIni(iniSection, key + QStringLiteral("_Default"), designed, iniFile);
+    ListFormat(m_declaration, m_list->horizontalHeader()).restore();
     const int storedTab = rt::getIni(iniSection,
                                      QStringLiteral("ktSelectedTab%1_%2_CurrentTab")
                                          .arg(m_declaration.iniNumber)
@@ -226,43 +223,17 @@ void BrowsePanel::start()
 
 QString BrowsePanel::formatKey() const
 {
-    return QStringLiteral("ktBrowseFormat%1_%2_%3")
-        .arg(m_declaration.iniNumber)
-        .arg(m_declaration.procedure, m_declaration.listName);
+    return ListFormat(m_declaration, m_list->horizontalHeader()).key();
 }
 
 QString BrowsePanel::designedFormat() const
 {
-    QStringList parts;
-    for (size_t i = 0; i < m_declaration.columns.size(); ++i)
-        parts << QStringLiteral("%1:%2").arg(i).arg(m_declaration.columns[i].width);
-    return parts.join(u',');
+    return ListFormat(m_declaration, m_list->horizontalHeader()).designed();
 }
 
 QString BrowsePanel::currentFormat() const
 {
-    QStringList parts;
-    const QHeaderView *header = m_list->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        parts << QStringLiteral("%1:%2").arg(logical).arg(header->sectionSize(logical));
-    }
-    return parts.join(u',');
-}
-
-void BrowsePanel::applyFormat(const QString &format)
-{
-    QHeaderView *header = m_list->horizontalHeader();
-    const QStringList parts = format.split(u',', Qt::SkipEmptyParts);
-    for (int visual = 0; visual < parts.size(); ++visual) {
-        bool okLogical = false, okWidth = false;
-        const int logical = parts[visual].section(u':', 0, 0).toInt(&okLogical);
-        const int width = parts[visual].section(u':', 1, 1).toInt(&okWidth);
-        if (!okLogical || !okWidth || logical < 0 || logical >= header->count())
-            continue;
-        header->moveSection(header->visualIndex(logical), visual);
-        header->resizeSection(logical, std::max(width, 8));
-    }
+    return ListFormat(m_declaration, m_list->horizontalHeader()).current();
 }
 
 void BrowsePanel::saveSettings()
@@ -275,7 +246,7 @@ void BrowsePanel::saveSettings()
                    .arg(m_declaration.iniNumber)
                    .arg(m_declaration.procedure),
                QString::number(m_tabs->currentIndex() + 1), iniFile);
-    rt::putIni(iniSection, formatKey(), currentFormat(), iniFile);
+    ListFormat(m_declaration, m_list->horizontalHeader()).store();
 }
 
 void BrowsePanel::selectTab(int tab)
@@ -283,6 +254,24 @@ void BrowsePanel::selectTab(int tab)
     m_locatorText.clear();
     m_locator->clear();
     m_model->setTab(tab);
+    synchronise();
+}
+
+void BrowsePanel::refresh()
+{
+    if (m_busy || !m_started)
+        return;
+    rt::ContextScope scope(m_host.context());
+    m_locatorText.clear();
+    m_locator->clear();
+    m_model->rebuild();
+    synchronise();
+}
+
+void BrowsePanel::locateValue(const files::expr::Value &value)
+{
+    rt::ContextScope scope(m_host.context());
+    m_model->locate(value);
     synchronise();
 }
 
@@ -339,28 +328,8 @@ void BrowsePanel::scroll(int key)
     if (m_busy)
         return;
     rt::ContextScope scope(m_host.context()); // the view reads this context's buffers
-    switch (key) {
-    case Qt::Key_Down:
-        m_model->rowDown();
-        break;
-    case Qt::Key_Up:
-        m_model->rowUp();
-        break;
-    case Qt::Key_PageDown:
-        m_model->pageDown();
-        break;
-    case Qt::Key_PageUp:
-        m_model->pageUp();
-        break;
-    case Qt::Key_Home:
-        m_model->top();
-        break;
-    case Qt::Key_End:
-        m_model->bottom();
-        break;
-    default:
+    if (!m_model->move(key))
         return;
-    }
     synchronise();
 }
 
@@ -438,12 +407,18 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isPrint() &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (m_declaration.onTypedKey && m_declaration.onTypedKey(*this, text))
+                return true;
             m_host.run([this, text]() { locatorKey(text, false); });
             return true;
         }
     }
     if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu) {
-        showPopup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        auto *menu = static_cast<QContextMenuEvent *>(event);
+        const QModelIndex under = m_list->indexAt(menu->pos());
+        if (under.isValid() && under.row() != m_model->highlighted())
+            m_list->setCurrentIndex(under);
+        showPopup(menu->globalPos());
         return true;
     }
     if (watched == m_list && event->type() == QEvent::Resize && m_started) {
@@ -462,6 +437,8 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
 
 QString BrowsePanel::popupText() const
 {
+    if (!m_declaration.insertButton && !m_declaration.changeButton && !m_declaration.deleteButton)
+        return QStringLiteral("&Clique Aqui");
     const bool rows = m_model->rowCount() > 0;
     const QString change = rows && m_change->isEnabled() ? QString() : QStringLiteral("~");
     const QString remove = rows && m_delete->isEnabled() ? QString() : QStringLiteral("~");
@@ -485,8 +462,9 @@ void BrowsePanel::showPopup(const QPoint &where)
         QAction *action = m_popup->addAction(disabled ? item.mid(1) : item);
         action->setEnabled(!disabled);
         const int choice = number;
-        connect(action, &QAction::triggered, this, [this, choice]() {
-            if (choice <= 3)
+        const bool updates = items.size() > 1;
+        connect(action, &QAction::triggered, this, [this, choice, updates]() {
+            if (updates && choice <= 3)
                 m_host.run([this, choice]() { return press(choice); });
             else
                 BrowseServices::instance().help(m_list, QStringLiteral("LIST"),

@@ -50,6 +50,11 @@ public:
     // The update call of Insert (1), Change (2) and Delete (3).
     QCoro::Task<> updateCall(int request);
 
+    // Reads the list again around the highlighted record (rows written meanwhile show).
+    void refresh();
+    // Goes to the first record at or after a value of the tab's leading field.
+    void locateValue(const files::expr::Value &value);
+
     // Keys that move the list: Qt::Key_Down, _Up, _PageDown, _PageUp, _Home, _End.
     void scroll(int key);
 
@@ -71,7 +76,6 @@ private:
     void selectTab(int tab);
     void synchronise();
     void refreshButtons();
-    void applyFormat(const QString &format);
     void locatorKey(const QString &text, bool backspace);
     void showPopup(const QPoint &where);
     void rowClicked(int row);

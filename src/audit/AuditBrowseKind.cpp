@@ -1,0 +1,126 @@
+#include "audit/AuditBrowseKind.h"
+
+#include "data/files/Audit.h"
+#include "data/files/AuditBck.h"
+#include "data/files/AuditRec.h"
+
+namespace audit {
+
+const AuditBrowseKind &AuditBrowseKind::audit()
+{
+    static const AuditBrowseKind kind{&data::Audit,
+                                      QStringLiteral("BrowseAUDIT"),
+                                      QStringLiteral("Pesquisa arquivo AUDIT"),
+                                      637,
+                                      232,
+                                      10,
+                                      QStringLiteral("Compressão"),
+                                      true};
+    return kind;
+}
+
+const AuditBrowseKind &AuditBrowseKind::backup()
+{
+    static const AuditBrowseKind kind{&data::AuditBck,
+                                      QStringLiteral("BrowseAUDITBck"),
+                                      QStringLiteral("Pesquisa Arquivo AUDITBACK"),
+                                      637,
+                                      234,
+                                      9,
+                                      QStringLiteral("Status de compressão"),
+                                      false};
+    return kind;
+}
+
+namespace {
+
+win::BrowseColumn auditColumn(const QString &header, int field, const char *picture, int width,
+                              Qt::Alignment alignment = Qt::AlignLeft)
+{
+    win::BrowseColumn c;
+    c.header = header;
+    c.field = field;
+    c.picture = QString::fromLatin1(picture);
+    c.width = width;
+    c.alignment = alignment;
+    return c;
+}
+
+int keyNumber(const files::DataFile &file, const char *name)
+{
+    return file.layout().keyIndex(QString::fromLatin1(name));
+}
+
+} // namespace
+
+win::BrowseDeclaration auditEntryList(const AuditBrowseKind &kind)
+{
+    files::File<data::AuditRecord> &file = *kind.file;
+    const auto field = [&file](const char *name) {
+        return file.fieldIndex(QString::fromLatin1(name));
+    };
+    win::BrowseDeclaration d;
+    d.procedure = kind.procedure;
+    d.title = kind.title;
+    d.file = &file;
+    d.iniNumber = kind.iniNumber;
+    d.insertButton = d.changeButton = d.deleteButton = d.selectButton = false;
+    d.helpButton = false;
+    d.closeText = QStringLiteral("Saída");
+    d.rows = kind.history ? 6 : 11;
+
+    const auto tab = [&](const char *text, const char *key, win::ThumbKind thumb) {
+        win::BrowseTab t;
+        t.text = QString::fromUtf8(text);
+        t.key = keyNumber(file, key);
+        t.thumb = thumb;
+        t.textStepFlags = 9; // letters of both cases
+        return t;
+    };
+    d.tabs = {tab("Número Interno", "BYINTNUMBER", win::ThumbKind::Numeric),
+              tab("Nome do Arquivo", "BYFILENAMEDATETIME", win::ThumbKind::Text),
+              tab("Data", "BYDATETIME", win::ThumbKind::Numeric),
+              tab("Usuário", "BYUSER", win::ThumbKind::Numeric),
+              tab("Operação", "BYOPERATION", win::ThumbKind::Text),
+              tab("Chave de Pesquisa", "BYSEARCHKEY", win::ThumbKind::Text)};
+    d.columns = {
+        auditColumn(QStringLiteral("ID"), field("InternalNumber"), "@n8", 60, Qt::AlignRight),
+        auditColumn(QStringLiteral("Nome Arquivo"), field("FileName"), "@s20", 100),
+        auditColumn(QStringLiteral("Data"), field("Date"), "@d06", 86),
+        auditColumn(QStringLiteral("Hora"), field("Time"), "@t4", 70),
+        auditColumn(QStringLiteral("Usuário"), field("User"), "@n6", 64, Qt::AlignRight),
+        auditColumn(QStringLiteral("Operação"), field("Operation"), "@s2", 70),
+        auditColumn(kind.compressionHeader, field("COMPRESSIONFLAG"), "@n1", 90, Qt::AlignRight),
+        auditColumn(QStringLiteral("Estação"), field("STATION"), "@s20", 90),
+        auditColumn(QStringLiteral("Procedure"), field("PROCEDURENAME"), "@s14", 100),
+        auditColumn(QStringLiteral("Chave de Pesquisa"), field("SearchKey"), "@s20", 120)};
+    return d;
+}
+
+win::BrowseDeclaration restoreHistoryList(std::function<files::expr::Value()> entryNumber)
+{
+    const auto field = [](const char *name) {
+        return data::AuditRec.fieldIndex(QString::fromLatin1(name));
+    };
+    win::BrowseDeclaration d;
+    d.procedure = AuditBrowseKind::audit().procedure;
+    d.iniNumber = AuditBrowseKind::audit().iniNumber;
+    d.file = &data::AuditRec;
+    d.listName = QStringLiteral("List");
+    d.rows = 3;
+    win::BrowseTab byEntry;
+    byEntry.key = keyNumber(data::AuditRec, "BYINTNUMBER");
+    byEntry.rangeField = QStringLiteral("AUDREC:InternalNumber");
+    byEntry.rangeValue = std::move(entryNumber);
+    d.tabs = {byEntry};
+    d.columns = {
+        auditColumn(QStringLiteral("Usuário"), field("User"), "@n6", 60, Qt::AlignRight),
+        auditColumn(QStringLiteral("Data"), field("Date"), "@d06", 80),
+        auditColumn(QStringLiteral("Hora"), field("Time"), "@t4", 64),
+        auditColumn(QStringLiteral("Forçado"), field("Forced"), "@n1", 60, Qt::AlignRight),
+        auditColumn(QStringLiteral("Renumerado"), field("Renumbered"), "@n1", 80, Qt::AlignRight),
+        auditColumn(QStringLiteral("InternalNumber"), field("InternalNumber"), "@n8", 0)};
+    return d;
+}
+
+} // namespace audit

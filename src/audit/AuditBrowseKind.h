@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/win/browse/BrowseDeclaration.h"
+
+#include <QString>
+
+namespace data {
+struct AuditRecord;
+}
+namespace files {
+template <class T> class File;
+}
+
+namespace audit {
+
+// What sets the audit browse and the audit history browse apart.
+struct AuditBrowseKind
+{
+    files::File<data::AuditRecord> *file = nullptr;
+    QString procedure; // "BrowseAUDIT": INI keys, placement, procedure queue
+    QString title;
+    int widthUnits = 637, heightUnits = 232; // dialogue units
+    int iniNumber = 10;
+    QString compressionHeader;
+    bool history = true; // the restore-history list of AuditRec
+
+    static const AuditBrowseKind &audit();
+    static const AuditBrowseKind &backup();
+};
+
+// The entry list: six tabs over the file's keys, ten columns, no updates.
+win::BrowseDeclaration auditEntryList(const AuditBrowseKind &kind);
+// The restore history of the highlighted entry.
+win::BrowseDeclaration restoreHistoryList(std::function<files::expr::Value()> entryNumber);
+
+} // namespace audit

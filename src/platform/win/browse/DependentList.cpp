@@ -1,0 +1,181 @@
+#include "platform/win/browse/DependentList.h"
+
+#include "platform/win/Window.h"
+#include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/ListFormat.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace win {
+
+DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn, Window &host,
+                             QWidget *parent)
+    : QWidget(parent), m_declaration(declaration), m_keyColumn(keyColumn), m_host(host),
+      m_model(new BrowseModel(declaration, this))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_list = new QTableView(this);
+    m_list->setObjectName(u'?' + declaration.listName);
+    m_list->setModel(m_model);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    for (size_t i = 0; i < declaration.columns.size(); ++i) {
+        m_list->setColumnWidth(int(i), declaration.columns[i].width);
+        m_list->setColumnHidden(int(i), declaration.columns[i].width == 0);
+    }
+    const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
+    m_list->setMinimumHeight(rowHeight * declaration.rows +
+                             m_list->horizontalHeader()->sizeHint().height() + 4);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    layout->addWidget(m_list, 1);
+    m_thumb = new QScrollBar(Qt::Vertical, this);
+    m_thumb->setObjectName(u'?' + declaration.listName + QStringLiteral("Thumb"));
+    m_thumb->setRange(1, 100);
+    layout->addWidget(m_thumb);
+    m_popup = new QMenu(this);
+    QAction *help = m_popup->addAction(QStringLiteral("&Clique Aqui"));
+    connect(help, &QAction::triggered, this, [this] {
+        BrowseServices::instance().help(u'?' + m_declaration.listName, m_declaration.procedure);
+    });
+
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!m_synchronising && current.isValid()) {
+                    m_model->setHighlighted(current.row());
+                    synchronise();
+                }
+            });
+    connect(m_thumb, &QScrollBar::actionTriggered, this, [this](int action) {
+        if (m_synchronising)
+            return;
+        const bool down = action == QAbstractSlider::SliderSingleStepAdd ||
+                          action == QAbstractSlider::SliderPageStepAdd ||
+                          action == QAbstractSlider::SliderToMaximum;
+        m_host.run([this, down] { scroll(down ? Qt::Key_PageDown : Qt::Key_PageUp); });
+    });
+    connect(m_thumb, &QScrollBar::sliderReleased, this, [this] {
+        m_host.run([this] {
+            m_model->dragThumb(m_thumb->sliderPosition() >= 100 ? 100 : 1);
+            synchronise();
+        });
+    });
+}
+
+DependentList::~DependentList() = default;
+
+void DependentList::restoreFormat()
+{
+    rt::ContextScope scope(m_host.context());
+    ListFormat(m_declaration, m_list->horizontalHeader()).restore();
+}
+
+void DependentList::storeFormat()
+{
+    rt::ContextScope scope(m_host.context());
+    ListFormat(m_declaration, m_list->horizontalHeader()).store();
+}
+
+void DependentList::follow()
+{
+    const files::expr::Value value = m_declaration.tabs.front().rangeValue();
+    if (m_filled && files::expr::Value::compare(value, m_followed) == 0)
+        return;
+    m_followed = value;
+    refill();
+}
+
+void DependentList::refill()
+{
+    rt::ContextScope scope(m_host.context());
+    m_followed = m_declaration.tabs.front().rangeValue();
+    m_filled = true;
+    ++m_fills;
+    // The view reads the followed value when it opens.
+    if (m_model->tab() < 0)
+        m_model->setTab(0);
+    else
+        m_model->top();
+    synchronise();
+}
+
+void DependentList::synchronise()
+{
+    m_synchronising = true;
+    const int row = m_model->highlighted();
+    if (row >= 0)
+        m_list->selectRow(row);
+    else
+        m_list->clearSelection();
+    m_thumb->setValue(m_model->thumb() >= 100 ? 100 : 1);
+    m_synchronising = false;
+}
+
+void DependentList::scroll(int key)
+{
+    rt::ContextScope scope(m_host.context());
+    if (!m_model->move(key))
+        return;
+    synchronise();
+}
+
+void DependentList::typed(const QString &text)
+{
+    const int row = m_model->highlighted();
+    if (row >= 0 &&
+        m_model->textAt(row, m_keyColumn).trimmed().startsWith(text, Qt::CaseInsensitive))
+        scroll(Qt::Key_Down);
+    else
+        refill();
+}
+
+bool DependentList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_PageDown:
+        case Qt::Key_PageUp:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            m_host.run([this, k = key->key()] { scroll(k); });
+            return true;
+        case Qt::Key_Menu:
+            m_popup->popup(m_list->viewport()->mapToGlobal(QPoint(10, 10)));
+            return true;
+        default:
+            break;
+        }
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            m_host.run([this, text] { typed(text); });
+            return true;
+        }
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu) {
+        auto *menu = static_cast<QContextMenuEvent *>(event);
+        const QModelIndex under = m_list->indexAt(menu->pos());
+        if (under.isValid())
+            m_list->selectRow(under.row());
+        m_popup->popup(menu->globalPos());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace win

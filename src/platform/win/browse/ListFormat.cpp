@@ -1,0 +1,76 @@
+#include "platform/win/browse/ListFormat.h"
+
+#include "platform/rt/Ini.h"
+
+#include <QHeaderView>
+
+namespace win {
+
+namespace {
+
+const QString formatIniFile = QStringLiteral("GALVERO.INI");
+const QString formatIniSection = QStringLiteral("Preferences");
+
+} // namespace
+
+ListFormat::ListFormat(const BrowseDeclaration &declaration, QHeaderView *header)
+    : m_declaration(declaration), m_header(header)
+{}
+
+QString ListFormat::key() const
+{
+    return QStringLiteral("ktBrowseFormat%1_%2_%3")
+        .arg(m_declaration.iniNumber)
+        .arg(m_declaration.procedure, m_declaration.listName);
+}
+
+QString ListFormat::designed() const
+{
+    QStringList parts;
+    for (size_t i = 0; i < m_declaration.columns.size(); ++i)
+        parts << QStringLiteral("%1:%2").arg(i).arg(m_declaration.columns[i].width);
+    return parts.join(u',');
+}
+
+QString ListFormat::current() const
+{
+    QStringList parts;
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int logical = m_header->logicalIndex(visual);
+        parts << QStringLiteral("%1:%2").arg(logical).arg(m_header->sectionSize(logical));
+    }
+    return parts.join(u',');
+}
+
+void ListFormat::restore()
+{
+    const QString stored = rt::getIni(formatIniSection, key(), QString(), formatIniFile);
+    const QString design = designed();
+    if (!stored.isEmpty() && rt::getIni(formatIniSection, key() + QStringLiteral("_Default"),
+                                        QString(), formatIniFile) == design)
+        apply(stored);
+    else
+        rt::putIni(formatIniSection, key() + QStringLiteral("_Default"), design, formatIniFile);
+}
+
+void ListFormat::store() const
+{
+    rt::putIni(formatIniSection, key(), current(), formatIniFile);
+}
+
+void ListFormat::apply(const QString &format)
+{
+    const QStringList parts = format.split(u',', Qt::SkipEmptyParts);
+    for (int visual = 0; visual < parts.size(); ++visual) {
+        bool okLogical = false, okWidth = false;
+        const int logical = parts[visual].section(u':', 0, 0).toInt(&okLogical);
+        const int width = parts[visual].section(u':', 1, 1).toInt(&okWidth);
+        if (!okLogical || !okWidth || logical < 0 || logical >= m_header->count())
+            continue;
+        m_header->moveSection(m_header->visualIndex(logical), visual);
+        if (!m_header->isSectionHidden(logical))
+            m_header->resizeSection(logical, std::max(width, 8));
+    }
+}
+
+} // namespace win
