@@ -48,7 +48,8 @@ DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn
     m_popup = new QMenu(this);
     QAction *help = m_popup->addAction(QStringLiteral("&Clique Aqui"));
     connect(help, &QAction::triggered, this, [this] {
-        BrowseServices::instance().help(u'?' + m_declaration.listName, m_declaration.procedure);
+        BrowseServices::instance().help(m_list, QStringLiteral("LIST"),
+                                        u'?' + m_declaration.listName, m_declaration.procedure);
     });
 
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
