@@ -1,3 +1,4 @@
+#include "parties/PartiesProcedures.h"
 #include "shell/MainStandIn.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trevolandime"));
     QApplication::setQuitOnLastWindowClosed(false);
+    parties::registerProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

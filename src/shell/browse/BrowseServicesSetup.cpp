@@ -5,6 +5,9 @@
 #include "data/opening/ShowFileWarning.h"
 #include "data/opening/TakeDataFile.h"
 
+#include "shell/ShellGlobals.h"
+
+#include "platform/seclib/SecLib.h"
 #include "platform/win/browse/BrowseServices.h"
 
 namespace shell {
@@ -19,6 +22,9 @@ void installBrowseServices()
     services.release = [](files::DataFile &file) { data::FileUse::release(file); };
     services.update = [](files::DataFile &file) { return data::CascadeUpdate(file, 1); };
     services.erase = [](files::DataFile &file) { return data::CascadeDelete(file); };
+    services.rights = [](const QString &accessName) {
+        return unsigned(seclib::ds_Allowed(ShellGlobals::loginHandle, accessName));
+    };
     services.saveLinkKeys = [](files::DataFile &file) { data::SaveLinkKeys(file); };
 }
 
