@@ -66,7 +66,7 @@ QCoro::Task<bool> checkReservedCode(win::FormPanel &form)
     co_return false;
 }
 
-win::FormDeclaration declare()
+win::FormDeclaration declareForm()
 {
     win::FormDeclaration d;
     d.procedure = QStringLiteral("CadastraDepartamentos");
@@ -120,7 +120,7 @@ win::FormDeclaration declare()
 
 const win::FormDeclaration &departmentForm()
 {
-    static const win::FormDeclaration declaration = declare();
+    static const win::FormDeclaration declaration = declareForm();
     return declaration;
 }
 

@@ -28,7 +28,7 @@ win::BrowseDetail departmentDetail(const char *prompt, const char *field, const 
     return d;
 }
 
-win::BrowseDeclaration declare()
+win::BrowseDeclaration declareBrowse()
 {
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("PesquisaDepartamentos");
@@ -92,7 +92,7 @@ win::BrowseDeclaration declare()
 
 const win::BrowseDeclaration &departmentBrowse()
 {
-    static const win::BrowseDeclaration declaration = declare();
+    static const win::BrowseDeclaration declaration = declareBrowse();
     return declaration;
 }
 

@@ -192,6 +192,22 @@ TEST_F(DepartmentBrowseTest, ChangeWaitsForTheRightAndWorksOnceGrantedAndFocused
     EXPECT_TRUE(formOpened());
 }
 
+TEST_F(DepartmentBrowseTest, EnterChangesInMaintenanceAndSelectsInALookup)
+{
+    addFew();
+    win::BrowsePanel *panel = openBrowse();
+    ASSERT_TRUE(panel);
+    QTest::keyClick(panel->list(), Qt::Key_Return);
+    EXPECT_TRUE(formOpened());
+    ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
+    ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(0); }));
+
+    panel = openBrowse(4);
+    ASSERT_TRUE(panel);
+    QTest::keyClick(panel->list(), Qt::Key_Return);
+    ASSERT_TRUE(harness.waitFor([&] { return procedureAnswer == 1; }));
+}
+
 TEST_F(DepartmentBrowseTest, DetailPanelShowsTheHighlightedDepartment)
 {
     addFew();

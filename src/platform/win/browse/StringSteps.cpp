@@ -24,7 +24,7 @@ QString rightPadded(const QString &text, int length, QChar pad)
     return out;
 }
 
-QString trimmedRight(const QString &text)
+QString stepTextTrimmed(const QString &text)
 {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == u' ')
@@ -47,7 +47,7 @@ int StringSteps::positionOf(QChar c) const
 
 long StringSteps::numberOf(const QString &part) const
 {
-    const qsizetype used = trimmedRight(part).size();
+    const qsizetype used = stepTextTrimmed(part).size();
     const long base = long(m_alphabet.size()) + 1;
     long number = 0;
     for (int j = 0; j < 4; ++j) {
@@ -73,8 +73,8 @@ void StringSteps::init(int keyLength, unsigned char flags, bool lettersOnly, con
     const int length = keyLength > 0 ? keyLength : 1;
     QString lowText = rightPadded(low, length, u' ');
     QString highText = rightPadded(high, length, u' ');
-    if (trimmedRight(highText).size() < length && !m_alphabet.isEmpty())
-        highText = rightPadded(trimmedRight(highText), length + 1, m_alphabet.back());
+    if (stepTextTrimmed(highText).size() < length && !m_alphabet.isEmpty())
+        highText = rightPadded(stepTextTrimmed(highText), length + 1, m_alphabet.back());
 
     int common = 0;
     while (common < length && lowText.at(common) == highText.at(common))
