@@ -1,5 +1,6 @@
 #include "audit/AuditBrowse.h"
 #include "labels/BrowseDynaLbls.h"
+#include "parties/PartiesProcedures.h"
 #include "shell/frame/Main.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     // Procedures the menu and other windows start by name.
     labels::registerLabelProcedures();
     audit::registerAuditBrowses();
+    parties::registerProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

@@ -191,7 +191,8 @@ QCoro::Task<bool> WindowProcedure::open(Running &running)
         running.scope->enqueue();
     if (m_autoEntry) {
         for (QLineEdit *entry : window.findChildren<QLineEdit *>()) {
-            if (!entry->objectName().isEmpty())
+            const QVariant wanted = entry->property("autoEntry");
+            if (!entry->objectName().isEmpty() && (!wanted.isValid() || wanted.toBool()))
                 autoentry::AutoEntry::registerEntry(entry, m_name, entry->objectName());
         }
     }
@@ -265,6 +266,8 @@ void WindowProcedure::focusFirstControl()
     }
 }
 
+void WindowProcedure::gainedFocus() {}
+
 void WindowProcedure::refresh()
 {
     m_refreshNeeded = true;
@@ -279,6 +282,7 @@ void WindowProcedure::focusGained()
 {
     if (isGuarded())
         seclib::ds_Allowed(ShellGlobals::loginHandle, m_accessName); // asked again, no effect
+    gainedFocus();
     refresh();
 }
 

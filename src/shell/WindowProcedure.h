@@ -112,6 +112,8 @@ protected:
     virtual void opened();
     // The window-opened event, after the first refresh and the focus on the first control.
     virtual QCoro::Task<> windowShown();
+    // The window gained the focus (before its refresh): rights are asked again.
+    virtual void gainedFocus();
     // Refresh: browses bring their list up to date, every window redisplays its controls.
     virtual void refreshControls();
     // Events posted to the window other than the refresh 1023 (toolbar buttons …).

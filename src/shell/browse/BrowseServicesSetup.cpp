@@ -23,6 +23,9 @@ void installBrowseServices()
     services.release = [](files::DataFile &file) { data::FileUse::release(file); };
     services.update = [](files::DataFile &file) { return data::CascadeUpdate(file, 1); };
     services.erase = [](files::DataFile &file) { return data::CascadeDelete(file); };
+    services.rights = [](const QString &accessName) {
+        return unsigned(seclib::ds_Allowed(ShellGlobals::loginHandle, accessName));
+    };
     services.saveLinkKeys = [](files::DataFile &file) { data::SaveLinkKeys(file); };
     services.rights = [](const QString &accessName) {
         return unsigned(seclib::ds_Allowed(ShellGlobals::loginHandle, accessName));

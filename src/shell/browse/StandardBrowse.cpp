@@ -37,6 +37,11 @@ QCoro::Task<> StandardBrowse::windowShown()
     co_return;
 }
 
+void StandardBrowse::gainedFocus()
+{
+    m_panel->reloadRights();
+}
+
 void StandardBrowse::refreshControls()
 {
     m_panel->refreshToolbar();

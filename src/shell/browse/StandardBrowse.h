@@ -23,6 +23,7 @@ protected:
     void createControls(ProcedureWindow &window) override;
     QCoro::Task<bool> prepare() override;
     QCoro::Task<> windowShown() override;
+    void gainedFocus() override;
     void refreshControls() override;
     QCoro::Task<> posted(int event) override;
     void closing() override;

@@ -16,6 +16,8 @@ namespace shell {
 StandardForm::StandardForm(const win::FormDeclaration &declaration)
     : WindowProcedure(declaration.procedure, ProcedureKind::Form), m_declaration(declaration)
 {
+    if (!declaration.accessName.isEmpty())
+        setGuard(declaration.accessName, declaration.rightsTemplate);
     addFile(*declaration.file);
     for (files::DataFile *file : declaration.files)
         addFile(*file);

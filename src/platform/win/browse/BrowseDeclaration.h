@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 #include <functional>
 #include <vector>
@@ -65,6 +66,25 @@ struct BrowseTab
     unsigned char textStepFlags = 1; // 1 upper-case letters, 9 all letters
 };
 
+// An item of a browse's own part of the list menu, between "-|" and "|-|&Clique Aqui".
+enum class BrowseMenuItem
+{
+    Copy,   // "Copia"
+    Select, // "F5 Este"
+};
+
+// A read-only control of the detail panel: the highlighted record's field, or a
+// group of radios showing which of `options` it holds.
+struct BrowseDetail
+{
+    QString prompt; // empty: none
+    int field = -1;
+    QString picture; // "@s30"
+    QStringList options;
+    QString tip;
+    QString auditPicture; // what the field inspection shows it with; empty: not offered
+};
+
 // A browse procedure as data: its file, rights, list and the form it calls.
 struct BrowseDeclaration
 {
@@ -79,7 +99,15 @@ struct BrowseDeclaration
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
     bool helpButton = true;
     QString closeText; // empty: "&Fecha"
-    Procedure form;    // called on this context with requests 1, 2, 3 and 6
+    bool copyButton = false; // the form with request 1 on the highlighted record
+    std::vector<BrowseMenuItem> menuItems;
+    // The 26 letter tabs; a letter locates on the name of this sort tab (-1: no strip).
+    int alphabetTab = -1;
+    bool stripes = false;             // odd rows yellow
+    bool enterChanges = false;        // Enter (not as Tab) selects, or changes outside select mode
+    std::vector<BrowseDetail> detail; // under the list
+    QString auditLabel; // audited file: Ctrl+Shift+R shows the highlighted record's trail
+    Procedure form;     // called on this context with requests 1, 2, 3 and 6
     std::vector<BrowseTab> tabs;
     std::vector<BrowseColumn> columns;
     int rows = 15; // visible rows the list is designed for

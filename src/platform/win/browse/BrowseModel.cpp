@@ -67,6 +67,8 @@ QVariant BrowseModel::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole: {
         const QColor c =
             selected ? row.colours[column].selectedBackground : row.colours[column].background;
+        if (!c.isValid() && !selected && m_declaration.stripes && index.row() % 2 == 0)
+            return QBrush(QColor(255, 255, 0)); // odd rows, counted from 1
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
     default:

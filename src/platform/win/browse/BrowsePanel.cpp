@@ -6,18 +6,23 @@
 #include "platform/win/Frame.h"
 #include "platform/win/ProcedureScope.h"
 #include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/FieldAccess.h"
 #include "platform/win/browse/ListFormat.h"
 #include "platform/win/browse/PanelWindow.h"
 #include "platform/win/browse/RecordToolbar.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
@@ -30,6 +35,13 @@ namespace {
 
 const QString iniFile = QStringLiteral("GALVERO.INI");
 const QString iniSection = QStringLiteral("Preferences");
+
+QString letterKey(const BrowseDeclaration &declaration)
+{
+    return QStringLiteral("ktSelectedTab%1_%2_LocatorSheet")
+        .arg(declaration.iniNumber)
+        .arg(declaration.procedure);
+}
 
 } // namespace
 
@@ -60,6 +72,17 @@ void BrowsePanel::build()
     for (const BrowseTab &tab : m_declaration.tabs)
         m_tabs->addTab(tab.text);
     layout->addWidget(m_tabs);
+    if (m_declaration.alphabetTab >= 0) {
+        m_letters = new QTabBar(this);
+        m_letters->setObjectName(QStringLiteral("?LocatorSheet"));
+        m_letters->setFocusPolicy(Qt::NoFocus);
+        m_letters->setExpanding(false);
+        m_letters->setUsesScrollButtons(true);
+        m_letters->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 14px; padding: 2px; }"));
+        for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
+            m_letters->addTab(QString(QChar(letter)));
+        layout->addWidget(m_letters);
+    }
 
     auto *listRow = new QHBoxLayout;
     m_list = new QTableView(this);
@@ -97,25 +120,29 @@ void BrowsePanel::build()
     m_locator = new QLabel(this);
     m_locator->setObjectName(QStringLiteral("?Locator"));
     layout->addWidget(m_locator);
+    buildDetail(layout);
 
     auto *buttons = new QHBoxLayout;
-    auto button = [&](const char *name, const char *text) {
+    auto button = [&](const char *name, const char *text, const char *tip) {
         auto *b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromUtf8(tip));
         b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;
     };
-    m_select = button("?Select", "&Seleciona");
+    m_select = button("?Select", "&Este", "Seleciona o Item Iluminado");
     buttons->addStretch();
-    m_insert = button("?Insert", "&Inclui");
-    m_change = button("?Change", "&Altera");
-    m_delete = button("?Delete", "&Exclui");
+    if (m_declaration.copyButton)
+        m_copy = button("?Copy", "&Copia", "Copia o Registro Iluminado");
+    m_insert = button("?Insert", "F2 Inclui", "Inclui Informações");
+    m_change = button("?Change", "F4 Altera", "Altera Informações");
+    m_delete = button("?Delete", "F6 Exclui", "Exclui Informações");
     buttons->addStretch();
-    m_close = button("?Close", "&Fecha");
+    m_close = button("?Close", "&Saída", "Fecha Esta Tela");
     if (!m_declaration.closeText.isEmpty())
         m_close->setText(m_declaration.closeText);
-    m_help = button("?Help", "Aj&uda");
+    m_help = button("?Help", "&Ajuda", "Ajuda desta Tela");
     m_help->setVisible(m_declaration.helpButton);
     layout->addLayout(buttons);
     setRequest(m_request);
@@ -127,6 +154,8 @@ void BrowsePanel::build()
     m_host.on(m_change, &QPushButton::clicked, [this]() { return press(2); });
     m_host.on(m_delete, &QPushButton::clicked, [this]() { return press(3); });
     m_host.on(m_select, &QPushButton::clicked, [this]() { return select(); });
+    if (m_copy)
+        m_host.on(m_copy, &QPushButton::clicked, [this]() { return copy(); });
     m_host.on(m_close, &QPushButton::clicked, [this]() { return closeBrowse(); });
     m_host.on(m_help, &QPushButton::clicked, [this]() {
         BrowseServices::instance().help(findChild<QWidget *>(QStringLiteral("?Help")),
@@ -144,9 +173,19 @@ void BrowsePanel::build()
                     m_host.run([this, row = current.row()]() { rowClicked(row); });
             });
     connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex &) {
-        if (m_model->rowCount() > 0)
+        if (m_model->rowCount() == 0)
+            return;
+        if (m_request == 4)
+            m_host.run([this]() { return select(); });
+        else
             m_host.run([this]() { return press(2); });
     });
+    if (m_letters) {
+        connect(m_letters, &QTabBar::currentChanged, this, [this](int letter) {
+            if (m_started && !m_synchronising)
+                m_host.run([this, letter]() { selectLetter(letter); });
+        });
+    }
     connect(m_thumb, &QScrollBar::sliderReleased, this, [this]() {
         m_host.run([this]() {
             m_model->dragThumb(m_thumb->sliderPosition());
@@ -187,6 +226,12 @@ void BrowsePanel::build()
                 m_host.run([this, request]() { return press(request); });
         });
     }
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this]() {
+        if (m_select->isVisible() && m_select->isEnabled())
+            m_host.run([this]() { return select(); });
+    });
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("?BrowsePopup"));
 }
@@ -217,7 +262,29 @@ void BrowsePanel::start()
     m_synchronising = true;
     m_tabs->setCurrentIndex(tab);
     m_synchronising = false;
+    files::RecordBase &record = m_declaration.file->record();
+    const QByteArray callers = record.image();
     selectTab(tab);
+    if (m_request == 4 && m_model->locatorField() >= 0) {
+        // A lookup opens on the record the caller holds in the buffer.
+        const QByteArray first = record.image();
+        record.setImage(callers);
+        const files::expr::Value wanted = FieldAccess::read(record, m_model->locatorField());
+        record.setImage(first);
+        m_model->locate(wanted);
+        synchronise();
+    }
+    if (m_letters) {
+        // Restored as if chosen, after the order: the list moves to the letter.
+        const int letter =
+            rt::getIni(iniSection, letterKey(m_declaration), QString(), iniFile).toInt();
+        if (letter >= 1 && letter <= m_letters->count()) {
+            m_synchronising = true;
+            m_letters->setCurrentIndex(letter - 1);
+            m_synchronising = false;
+            selectLetter(letter - 1);
+        }
+    }
     m_list->setFocus();
 }
 
@@ -246,6 +313,9 @@ void BrowsePanel::saveSettings()
                    .arg(m_declaration.iniNumber)
                    .arg(m_declaration.procedure),
                QString::number(m_tabs->currentIndex() + 1), iniFile);
+    if (m_letters)
+        rt::putIni(iniSection, letterKey(m_declaration),
+                   QString::number(m_letters->currentIndex() + 1), iniFile);
     ListFormat(m_declaration, m_list->horizontalHeader()).store();
 }
 
@@ -275,6 +345,86 @@ void BrowsePanel::locateValue(const files::expr::Value &value)
     synchronise();
 }
 
+void BrowsePanel::selectLetter(int letter)
+{
+    if (m_model->tab() != m_declaration.alphabetTab || letter < 0 || m_model->rowCount() == 0)
+        return;
+    m_locatorText.clear();
+    m_locator->clear();
+    m_model->locate(files::expr::Value::string(QString(QChar(u'A' + letter))));
+    synchronise();
+}
+
+void BrowsePanel::buildDetail(QBoxLayout *layout)
+{
+    if (m_declaration.detail.empty())
+        return;
+    auto *grid = new QGridLayout;
+    int row = 0, column = 0;
+    for (const BrowseDetail &d : m_declaration.detail) {
+        QWidget *control = nullptr;
+        const QString name = u'?' + m_declaration.file->fieldName(d.field);
+        if (d.options.isEmpty()) {
+            auto *edit = new QLineEdit(this);
+            edit->setReadOnly(true);
+            control = edit;
+        } else {
+            auto *group = new QGroupBox(this);
+            auto *radios = new QHBoxLayout(group);
+            radios->setContentsMargins(4, 0, 4, 0);
+            for (const QString &option : d.options) {
+                auto *radio = new QRadioButton(option, group);
+                radio->setObjectName(name + u':' + option);
+                radio->setEnabled(false); // shows the record, never filters
+                radios->addWidget(radio);
+            }
+            control = group;
+        }
+        control->setObjectName(name);
+        control->setToolTip(d.tip);
+        if (!d.prompt.isEmpty())
+            grid->addWidget(new QLabel(d.prompt, this), row, column);
+        grid->addWidget(control, row, column + 1);
+        m_detail.push_back(control);
+        column = column == 0 ? 2 : 0;
+        if (column == 0)
+            ++row;
+    }
+    layout->addLayout(grid);
+}
+
+void BrowsePanel::showDetail()
+{
+    if (m_detail.empty())
+        return;
+    const bool rows = m_model->rowCount() > 0;
+    if (rows && !m_busy)
+        m_model->regetHighlighted(); // the panel shows fields the row does not carry
+    files::RecordBase &record = m_declaration.file->record();
+    for (size_t i = 0; i < m_detail.size(); ++i) {
+        const BrowseDetail &d = m_declaration.detail[i];
+        const QString value = rows ? FieldAccess::read(record, d.field).toText() : QString();
+        if (auto *edit = qobject_cast<QLineEdit *>(m_detail[i])) {
+            const rt::Picture picture = rt::Picture::parse(d.picture);
+            edit->setText(picture.isValid() ? picture.format(value) : value.trimmed());
+            edit->setCursorPosition(0);
+            continue;
+        }
+        for (auto *radio : m_detail[i]->findChildren<QRadioButton *>()) {
+            radio->setAutoExclusive(false);
+            radio->setChecked(radio->text() == value.trimmed());
+            radio->setAutoExclusive(true);
+        }
+    }
+}
+
+void BrowsePanel::reloadRights()
+{
+    if (!m_declaration.accessName.isEmpty())
+        m_rights = BrowseServices::instance().rights(m_declaration.accessName);
+    refreshButtons();
+}
+
 void BrowsePanel::synchronise()
 {
     m_synchronising = true;
@@ -289,6 +439,7 @@ void BrowsePanel::synchronise()
     m_synchronising = false;
     refreshButtons();
     refreshToolbar();
+    showDetail();
     if (m_declaration.onNewSelection)
         m_declaration.onNewSelection(*this);
 }
@@ -296,7 +447,8 @@ void BrowsePanel::synchronise()
 void BrowsePanel::refreshButtons()
 {
     const bool rows = m_model->rowCount() > 0;
-    auto allowed = [this](unsigned right) { return right == 0 || (m_rights & right); };
+    if (m_copy) // a copy adds a record
+        m_copy->setEnabled(rows && allowed(m_declaration.insertRight));
     m_insert->setEnabled(allowed(m_declaration.insertRight));
     m_change->setEnabled(rows && allowed(m_declaration.changeRight));
     m_delete->setEnabled(rows && allowed(m_declaration.deleteRight));
@@ -394,6 +546,8 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
             }
             if (m_request == 4 && rows)
                 m_host.run([this]() { return select(); });
+            else if (m_declaration.enterChanges && rows && m_change->isEnabled())
+                m_host.run([this]() { return press(2); });
             return true;
         case Qt::Key_Menu:
             showPopup(m_list->viewport()->mapToGlobal(QPoint(10, 10)));
@@ -443,8 +597,20 @@ QString BrowsePanel::popupText() const
     const QString change = rows && m_change->isEnabled() ? QString() : QStringLiteral("~");
     const QString remove = rows && m_delete->isEnabled() ? QString() : QStringLiteral("~");
     const QString insert = m_insert->isEnabled() ? QString() : QStringLiteral("~");
-    return insert + QStringLiteral("F2 Inclui|") + change + QStringLiteral("F4 Altera|") + remove +
-           QStringLiteral("F6 Exclui|-|&Clique Aqui");
+    QString text = insert + QStringLiteral("F2 Inclui|") + change + QStringLiteral("F4 Altera|") +
+                   remove + QStringLiteral("F6 Exclui|-|");
+    if (!m_declaration.menuItems.empty()) {
+        QStringList own;
+        for (BrowseMenuItem item : m_declaration.menuItems) {
+            if (item == BrowseMenuItem::Copy)
+                own << (rows ? QString() : QStringLiteral("~")) + QStringLiteral("Copia");
+            else
+                own << (rows && m_request == 4 ? QString() : QStringLiteral("~")) +
+                           QStringLiteral("F5 Este");
+        }
+        text += own.join(u'|') + QStringLiteral("|-|");
+    }
+    return text + QStringLiteral("&Clique Aqui");
 }
 
 void BrowsePanel::showPopup(const QPoint &where)
@@ -462,10 +628,16 @@ void BrowsePanel::showPopup(const QPoint &where)
         QAction *action = m_popup->addAction(disabled ? item.mid(1) : item);
         action->setEnabled(!disabled);
         const int choice = number;
-        const bool updates = items.size() > 1;
-        connect(action, &QAction::triggered, this, [this, choice, updates]() {
+        const bool updates = items.size() > 1; // else the only entry is the help
+        const int own = choice - 4;
+        connect(action, &QAction::triggered, this, [this, choice, own, updates]() {
             if (updates && choice <= 3)
                 m_host.run([this, choice]() { return press(choice); });
+            else if (updates && own < int(m_declaration.menuItems.size()) &&
+                     m_declaration.menuItems[size_t(own)] == BrowseMenuItem::Copy)
+                m_host.run([this]() { return copy(); });
+            else if (updates && own < int(m_declaration.menuItems.size()))
+                m_host.run([this]() { return select(); });
             else
                 BrowseServices::instance().help(m_list, QStringLiteral("LIST"),
                                                 u'?' + m_declaration.listName,
@@ -482,21 +654,33 @@ QCoro::Task<> BrowsePanel::press(int request)
     QPushButton *b = request == 1 ? m_insert : request == 2 ? m_change : m_delete;
     if (!b->isVisible() || !b->isEnabled() || !m_declaration.form)
         co_return;
-    co_await updateCall(request);
+    co_await updateCall(request, false);
+}
+
+QCoro::Task<> BrowsePanel::copy()
+{
+    if (m_busy || !m_copy || !m_copy->isEnabled() || !m_declaration.form)
+        co_return;
+    co_await updateCall(1, true);
 }
 
 QCoro::Task<> BrowsePanel::updateCall(int request)
 {
+    co_await updateCall(request, false);
+}
+
+QCoro::Task<> BrowsePanel::updateCall(int request, bool primed)
+{
     files::DataFile &file = *m_declaration.file;
     rt::Context &ctx = m_host.context();
     m_busy = true;
-    if (request != 1 && !m_model->regetHighlighted()) {
+    if ((request != 1 || primed) && !m_model->regetHighlighted()) {
         m_busy = false;
         co_await readError(35, file.label());
         co_return;
     }
     m_model->closeView();
-    if (request == 1) {
+    if (request == 1 && !primed) {
         file.getPosition(0);
         file.record().clear();
     }

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
+class QBoxLayout;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -45,6 +46,11 @@ public:
     // The popup's items: "~" before those disabled.
     QString popupText() const;
     QMenu *popup() const { return m_popup; }
+    QTabBar *letters() const { return m_letters; }
+    // The rights word asked again (the window gained the focus).
+    void reloadRights();
+    // The highlighted record is the one in the file's buffer (the audit keys' record).
+    bool hasRecord() const { return m_model->rowCount() > 0; }
     const QString &locatorText() const { return m_locatorText; }
 
     // The update call of Insert (1), Change (2) and Delete (3).
@@ -74,12 +80,19 @@ protected:
 private:
     void build();
     void selectTab(int tab);
+    void selectLetter(int letter);
+    void buildDetail(QBoxLayout *layout);
+    void showDetail();
+    bool allowed(unsigned right) const { return right == 0 || (m_rights & right); }
     void synchronise();
     void refreshButtons();
     void locatorKey(const QString &text, bool backspace);
     void showPopup(const QPoint &where);
     void rowClicked(int row);
     QCoro::Task<> press(int request);
+    QCoro::Task<> copy();
+    QCoro::Task<> enter();
+    QCoro::Task<> updateCall(int request, bool primed);
     QCoro::Task<> select();
     QCoro::Task<> closeBrowse();
     QCoro::Task<> readError(int code, QString text);
@@ -92,11 +105,14 @@ private:
     unsigned m_rights = ~0u;
     BrowseModel *m_model;
     QTabBar *m_tabs = nullptr;
+    QTabBar *m_letters = nullptr;
+    std::vector<QWidget *> m_detail;
     QTableView *m_list = nullptr;
     QScrollBar *m_thumb = nullptr;
     QLabel *m_locator = nullptr;
     QPushButton *m_insert = nullptr, *m_change = nullptr, *m_delete = nullptr;
     QPushButton *m_select = nullptr, *m_close = nullptr, *m_help = nullptr;
+    QPushButton *m_copy = nullptr;
     QMenu *m_popup = nullptr;
     QString m_locatorText;
     bool m_synchronising = false;

@@ -65,7 +65,13 @@ struct FormField
     std::optional<std::pair<rt::Decimal, rt::Decimal>> range;
     // Own check after the value was taken: false refuses it (after telling why).
     std::function<QCoro::Task<bool>()> rule;
+    QString auditPicture;  // the field inspection's picture; empty: not offered
+    bool autoEntry = true; // offers the values typed before (forms with the entry history)
+    QString status;        // status-line text; the tip when empty
 };
+
+// The 27 federative units, in the order the state drop lists offer them.
+const QStringList &brazilianStates();
 
 enum class CloseCheck
 {
@@ -81,6 +87,8 @@ struct FormDeclaration
     files::DataFile *file = nullptr;
     std::vector<files::DataFile *> files; // more files the form uses (lookups)
     int iniNumber = 0;
+    QString accessName;            // the login library's access name (guarded procedures)
+    QString rightsTemplate;        // "Access|..." for Ctrl+F8
     std::map<int, QString> titles; // by request: 1 insert, 2 change, 6 view
     QStringList tabs;              // texts of the sheet's tabs
     std::vector<FormField> fields;
@@ -94,6 +102,7 @@ struct FormDeclaration
     // The form's own checks after every control was accepted: false refuses.
     std::function<QCoro::Task<bool>(FormPanel &)> validate;
     std::function<void(FormPanel &)> onOpen; // search mode and other additions
+    QString auditLabel;                      // audited file: Ctrl+Shift+R/A open its trail
 };
 
 } // namespace win

@@ -102,6 +102,8 @@ void FormPanel::build()
         }
         control.widget->setObjectName(f.name);
         control.widget->setToolTip(f.tip);
+        control.widget->setStatusTip(f.status.isEmpty() ? f.tip : f.status);
+        control.widget->setProperty("autoEntry", f.autoEntry);
         auto *label = new QLabel(f.prompt, holder);
         label->setBuddy(control.widget);
         if (f.lookup && !f.lookup->button.isEmpty()) {

@@ -62,6 +62,8 @@ public:
     // The copy taken at opening, against which a change is detected.
     void takeCopy();
     bool changed() const;
+    // The record image the change is measured against (after priming).
+    const QByteArray &savedImage() const { return m_copy; }
 
     // The request steps before the window opens (link keys, copy, priming); a
     // delete runs here, without a window. False: no window opens.

@@ -3,6 +3,8 @@
 #include "platform/files/RecordBase.h"
 
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 namespace win {
 
@@ -14,21 +16,32 @@ QHash<QString, QByteArray> &records()
     return all;
 }
 
+// Forms on several contexts write and read the same record: each copy is whole.
+QMutex &lock()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
 } // namespace
 
 void HistoryRecords::opened(const QString &form)
 {
+    QMutexLocker locker(&lock());
     if (!records().contains(form))
         records().insert(form, QByteArray()); // empty: a blank record
 }
 
 void HistoryRecords::submit(const QString &form, const files::RecordBase &record)
 {
-    records().insert(form, record.image());
+    const QByteArray image = record.image();
+    QMutexLocker locker(&lock());
+    records().insert(form, image);
 }
 
 std::optional<QByteArray> HistoryRecords::image(const QString &form)
 {
+    QMutexLocker locker(&lock());
     const auto it = records().constFind(form);
     if (it == records().constEnd())
         return std::nullopt;
@@ -37,6 +50,7 @@ std::optional<QByteArray> HistoryRecords::image(const QString &form)
 
 void HistoryRecords::forget()
 {
+    QMutexLocker locker(&lock());
     records().clear();
 }
 

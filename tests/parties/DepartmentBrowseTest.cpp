@@ -1,0 +1,254 @@
+#include "DepartmentFixture.h"
+#include "DepartmentLookup.h"
+
+#include "data/files/CLIENTES.h"
+#include "platform/rt/Ini.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+using data::CLIENTES;
+
+namespace {
+
+const QColor yellowStripe(255, 255, 0);
+
+bool striped(win::BrowsePanel *panel, int row)
+{
+    const QVariant brush = panel->model().data(panel->model().index(row, 1), Qt::BackgroundRole);
+    return brush.isValid() && brush.value<QBrush>().color() == yellowStripe;
+}
+
+} // namespace
+
+class DepartmentBrowseTest : public DepartmentFixture
+{
+protected:
+    void addFew()
+    {
+        addDepartment(1, QStringLiteral("ALMOXARIFADO"), QStringLiteral("PR"));
+        addDepartment(2, QStringLiteral("compras"), QStringLiteral("SP"), QStringLiteral("SANTOS"));
+        addDepartment(3, QStringLiteral("manutencao"));
+        addDepartment(4, QStringLiteral("Oficina"), QStringLiteral("RS"),
+                      QStringLiteral("PORTO ALEGRE"));
+        addDepartment(5, QStringLiteral("ZELADORIA"));
+    }
+    // Whether pressing something opened the form; a form that opened is cancelled.
+    bool formOpened()
+    {
+        win::FormPanel *form = formPanel(300);
+        if (!form)
+            return false;
+        harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
+        formClosed();
+        return true;
+    }
+    void pressMenuItem(win::BrowsePanel *panel, const QString &text)
+    {
+        QMetaObject::invokeMethod(panel->list()->viewport(), [panel] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    panel->list()->viewport()->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(panel->list()->viewport(), &event);
+        });
+        harness.settle(50);
+        for (QAction *action : panel->popup()->actions())
+            if (action->text() == text)
+                action->trigger();
+        panel->popup()->hide();
+    }
+};
+
+TEST_F(DepartmentBrowseTest, OddRowsStayStripedAfterScrolling)
+{
+    for (int i = 1; i <= 60; ++i)
+        addDepartment(quint32(i), QStringLiteral("DEPTO %1").arg(i, 3, 10, QChar(u'0')));
+    win::BrowsePanel *panel = openBrowse();
+    ASSERT_TRUE(panel);
+    for (int key : {int(Qt::Key_PageDown), int(Qt::Key_Down), int(Qt::Key_End), int(Qt::Key_Up)}) {
+        QTest::keyClick(panel->list(), Qt::Key(key));
+        harness.settle(30);
+        const int rows = panel->model().rowCount();
+        ASSERT_GT(rows, 3);
+        for (int row = 0; row < rows; ++row) {
+            if (row == panel->model().highlighted())
+                continue; // the highlight keeps the selected colours
+            EXPECT_EQ(striped(panel, row), row % 2 == 0) << "key " << key << " row " << row;
+        }
+    }
+}
+
+struct MenuTextCase
+{
+    int request;
+    bool rows;
+    const char *text;
+};
+
+TEST_F(DepartmentBrowseTest, MenuTextFollowsModeAndRows)
+{
+    const MenuTextCase cases[] = {
+        {0, false, "F2 Inclui|~F4 Altera|~F6 Exclui|-|~Copia|~F5 Este|-|&Clique Aqui"},
+        {4, false, "F2 Inclui|~F4 Altera|~F6 Exclui|-|~Copia|~F5 Este|-|&Clique Aqui"},
+        {0, true, "F2 Inclui|F4 Altera|F6 Exclui|-|Copia|~F5 Este|-|&Clique Aqui"},
+        {4, true, "F2 Inclui|F4 Altera|F6 Exclui|-|Copia|F5 Este|-|&Clique Aqui"},
+    };
+    for (const MenuTextCase &c : cases) {
+        if (c.rows && departments().isEmpty())
+            addFew();
+        win::BrowsePanel *panel = openBrowse(c.request);
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->popupText(), QString::fromUtf8(c.text)) << c.request << c.rows;
+        ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
+        ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(0); }));
+    }
+}
+
+TEST_F(DepartmentBrowseTest, LetterReachesFirstNameAtOrAfterItInEitherCase)
+{
+    addFew();
+    win::BrowsePanel *panel = openBrowse();
+    ASSERT_TRUE(panel && panel->letters());
+    const std::pair<char, const char *> cases[] = {
+        {'M', "manutencao"}, {'N', "Oficina"}, {'C', "compras"}, {'Z', "ZELADORIA"}};
+    for (const auto &[letter, name] : cases) {
+        panel->letters()->setCurrentIndex(letter - 'A');
+        harness.settle(30);
+        EXPECT_EQ(highlightedName(panel), QString::fromLatin1(name)) << letter;
+    }
+    ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
+    ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(0); }));
+    EXPECT_EQ(rt::getIni(QStringLiteral("Preferences"),
+                         QStringLiteral("ktSelectedTab14_PesquisaDepartamentos_LocatorSheet"),
+                         QString(), QStringLiteral("GALVERO.INI")),
+              QStringLiteral("26"));
+}
+
+TEST_F(DepartmentBrowseTest, LookupOpensOnTheCallersDepartmentUnlessALetterIsStored)
+{
+    addFew();
+    const auto lookup = [this]() -> win::BrowsePanel * {
+        harness.start([this]() -> QCoro::Task<> {
+            CLIENTES.rec().clear();
+            CLIENTES.rec().NOMECLIENTE = "Oficina";
+            rt::Context::current().solicitacao = 4;
+            co_await win::call(4, departmentLookup());
+            procedureAnswer = rt::Context::current().resposta;
+        });
+        win::BrowsePanel *panel = browsePanel();
+        harness.settle();
+        return panel;
+    };
+    win::BrowsePanel *panel = lookup();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(highlightedName(panel), QStringLiteral("Oficina"));
+    ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
+    ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(0); }));
+
+    rt::putIni(QStringLiteral("Preferences"),
+               QStringLiteral("ktSelectedTab14_PesquisaDepartamentos_LocatorSheet"),
+               QStringLiteral("3"), QStringLiteral("GALVERO.INI"));
+    panel = lookup();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(highlightedName(panel), QStringLiteral("compras"));
+    // F5 chooses the highlighted department and hands it back whole.
+    QTest::keyClick(panel->list(), Qt::Key_F5);
+    ASSERT_TRUE(harness.waitFor([&] { return procedureAnswer == 1; }));
+}
+
+TEST_F(DepartmentBrowseTest, ChangeWaitsForTheRightAndWorksOnceGrantedAndFocused)
+{
+    addFew();
+    loginWith(0b1011); // no "Altera"
+    win::BrowsePanel *panel = openBrowse();
+    ASSERT_TRUE(panel);
+    auto *change = harness.find<QPushButton>(QStringLiteral("?Change"));
+    ASSERT_TRUE(change);
+    EXPECT_FALSE(change->isEnabled());
+    harness.click(change);
+    EXPECT_FALSE(formOpened());
+    QTest::keyClick(panel->list(), Qt::Key_F4);
+    EXPECT_FALSE(formOpened());
+    pressMenuItem(panel, QStringLiteral("F4 Altera"));
+    EXPECT_FALSE(formOpened());
+    EXPECT_TRUE(panel->popupText().contains(QStringLiteral("~F4 Altera")));
+
+    grantBrowse(0b1111);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QWidget *window = panel->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(harness.waitFor([&] { return change->isEnabled(); }));
+    QTest::keyClick(panel->list(), Qt::Key_F4);
+    EXPECT_TRUE(formOpened());
+}
+
+TEST_F(DepartmentBrowseTest, EnterChangesInMaintenanceAndSelectsInALookup)
+{
+    addFew();
+    win::BrowsePanel *panel = openBrowse();
+    ASSERT_TRUE(panel);
+    QTest::keyClick(panel->list(), Qt::Key_Return);
+    EXPECT_TRUE(formOpened());
+    ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
+    ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(0); }));
+
+    panel = openBrowse(4);
+    ASSERT_TRUE(panel);
+    QTest::keyClick(panel->list(), Qt::Key_Return);
+    ASSERT_TRUE(harness.waitFor([&] { return procedureAnswer == 1; }));
+}
+
+TEST_F(DepartmentBrowseTest, DetailPanelShowsTheHighlightedDepartment)
+{
+    addFew();
+    win::BrowsePanel *panel = openBrowse();
+    ASSERT_TRUE(panel);
+    panel->letters()->setCurrentIndex('O' - 'A');
+    harness.settle(30);
+    auto *city = harness.find<QLineEdit>(QStringLiteral("?CLI:CIDADER"));
+    ASSERT_TRUE(city);
+    EXPECT_EQ(city->text().trimmed(), QStringLiteral("PORTO ALEGRE"));
+    auto *active = harness.find<QWidget>(QStringLiteral("?CLI:SITUACAO:ATIVO"));
+    ASSERT_TRUE(active);
+    EXPECT_TRUE(active->property("checked").toBool());
+    EXPECT_TRUE(city->isReadOnly());
+}
+
+// Looks at the browse with its change form open: set TREV_SCREENSHOTS to a folder.
+TEST_F(DepartmentBrowseTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("TREV_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "TREV_SCREENSHOTS not set";
+    addFew();
+    for (int i = 1; i <= 20; ++i)
+        addDepartment(quint32(10 + i), QStringLiteral("SETOR %1").arg(i, 2, 10, QChar(u'0')),
+                      QStringLiteral("PR"), QStringLiteral("CURITIBA"));
+    win::BrowsePanel *panel = openBrowse();
+    ASSERT_TRUE(panel);
+    panel->letters()->setCurrentIndex('O' - 'A');
+    harness.settle(100);
+    QTest::keyClick(panel->list(), Qt::Key_F4);
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    harness.settle(300);
+    const QPixmap browse = panel->window()->grab();
+    const QPixmap change = form->window()->grab();
+    QPixmap both(browse.width() + change.width() + 10, std::max(browse.height(), change.height()));
+    both.fill(Qt::darkGray);
+    QPainter painter(&both);
+    painter.drawPixmap(0, 0, browse);
+    painter.drawPixmap(browse.width() + 10, 0, change);
+    painter.end();
+    ASSERT_TRUE(both.save(folder + QStringLiteral("/departamentos.png")));
+}
