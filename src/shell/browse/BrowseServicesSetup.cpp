@@ -27,9 +27,6 @@ void installBrowseServices()
         return unsigned(seclib::ds_Allowed(ShellGlobals::loginHandle, accessName));
     };
     services.saveLinkKeys = [](files::DataFile &file) { data::SaveLinkKeys(file); };
-    services.rights = [](const QString &accessName) {
-        return unsigned(seclib::ds_Allowed(ShellGlobals::loginHandle, accessName));
-    };
     services.help = [](QWidget *control, const QString &kind, const QString &name,
                        const QString &procedure) {
         help::HelpTips::showTip(control, kind, name, procedure);
