@@ -28,7 +28,7 @@ bool isBlankSelection(const Value &value)
     return value.isString() ? value.toText().trimmed().isEmpty() : value.toNumber().isZero();
 }
 
-rt::Picture pictureOf(const win::FormField &field)
+rt::Picture selectionPictureOf(const win::FormField &field)
 {
     return field.picture.isEmpty() ? rt::Picture() : rt::Picture::parse(field.picture);
 }
@@ -92,7 +92,9 @@ void SelectionWindow::createControls(ProcedureWindow &window)
             c.display->setMinimumWidth(c.display->fontMetrics().averageCharWidth() * e.nameWidth);
             row->addWidget(c.display);
         }
-        form->addRow(e.field.prompt, row);
+        auto *prompt = new QLabel(e.field.prompt);
+        prompt->setBuddy(c.entry);
+        form->addRow(prompt, row);
         window.on(c.entry, &QLineEdit::editingFinished,
                   [this, i]() -> QCoro::Task<> { co_await accepted(i); });
     }
@@ -136,7 +138,7 @@ void SelectionWindow::show(size_t index)
     const win::FormField &f = m_declaration.entries[index].field;
     Control &c = m_controls[index];
     const Value value = f.get ? f.get() : Value();
-    const rt::Picture picture = pictureOf(f);
+    const rt::Picture picture = selectionPictureOf(f);
     QString text;
     if (picture.isValid() && picture.kind() == rt::Picture::Kind::Number)
         text = picture.format(value.toNumber()).trimmed();
@@ -155,7 +157,7 @@ bool SelectionWindow::take(size_t index)
     const win::FormField &f = m_declaration.entries[index].field;
     Control &c = m_controls[index];
     const QString text = c.entry->text();
-    const rt::Picture picture = pictureOf(f);
+    const rt::Picture picture = selectionPictureOf(f);
     Value value;
     if (picture.isValid() && picture.kind() == rt::Picture::Kind::Number) {
         const auto n =
