@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/win/Procedure.h"
+#include "platform/win/browse/FormDeclaration.h"
+
+#include <QString>
+#include <vector>
+
+namespace files {
+class DataFile;
+}
+
+namespace shell {
+
+// An entry of a selection window: a framework field bound to a range global
+// (get/set), with its picture, tip, optional lookup and required flag.
+struct SelectionEntry
+{
+    win::FormField field;
+    int nameField = -1;     // the lookup file's field shown beside the entry; -1: no display
+    int nameWidth = 30;     // the display string's width
+    bool checkOnOk = false; // looked up again in the OK pass
+};
+
+// A selection window as data: its entries and what OK runs.
+struct SelectionDeclaration
+{
+    QString procedure; // also the access name
+    QString title;
+    std::vector<files::DataFile *> files; // the lookups' files
+    std::vector<SelectionEntry> entries;
+    std::vector<win::Procedure> runs; // run in order by OK; none: OK answers 1
+    bool guarded = true;              // false: no rights asked, no Ctrl+F8
+    bool staysOpen = false;           // stays open after the run, to print again
+    bool placement = true;            // window placement restored and saved
+};
+
+} // namespace shell

@@ -1,0 +1,287 @@
+#include "SelectionWindow.h"
+
+#include "platform/files/DataFile.h"
+#include "platform/rt/Context.h"
+#include "platform/rt/Picture.h"
+#include "platform/seclib/SecLib.h"
+#include "platform/win/Message.h"
+#include "platform/win/browse/FieldAccess.h"
+#include "shell/ProcedureWindow.h"
+#include "shell/ShellGlobals.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+using files::expr::Value;
+
+namespace {
+
+bool isBlankSelection(const Value &value)
+{
+    return value.isString() ? value.toText().trimmed().isEmpty() : value.toNumber().isZero();
+}
+
+rt::Picture selectionPictureOf(const win::FormField &field)
+{
+    return field.picture.isEmpty() ? rt::Picture() : rt::Picture::parse(field.picture);
+}
+
+ui::WindowHelperProfile selectionProfile(const SelectionDeclaration &d)
+{
+    ui::WindowHelperProfile profile = ui::WindowHelperProfile::standardFor(d.procedure);
+    profile.keepPlacement = d.placement;
+    return profile;
+}
+
+} // namespace
+
+const QString SelectionWindow::rightsTemplate = QStringLiteral("Access|OK") + QString(30, u'|');
+
+SelectionWindow::SelectionWindow(const SelectionDeclaration &declaration)
+    : WindowProcedure(declaration.procedure), m_declaration(declaration)
+{
+    if (declaration.guarded)
+        setGuard(declaration.procedure, rightsTemplate);
+    for (files::DataFile *file : declaration.files)
+        addFile(*file);
+    setHelperProfile(selectionProfile(declaration));
+}
+
+void SelectionWindow::createControls(ProcedureWindow &window)
+{
+    window.setWindowTitle(m_declaration.title);
+    auto *layout = new QVBoxLayout(&window);
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("?Panel1"));
+    auto *form = new QFormLayout(panel);
+    layout->addWidget(panel);
+
+    m_controls.resize(m_declaration.entries.size());
+    int lookupButtons = 0;
+    for (size_t i = 0; i < m_declaration.entries.size(); ++i) {
+        const SelectionEntry &e = m_declaration.entries[i];
+        Control &c = m_controls[i];
+        c.entry = new QLineEdit;
+        c.entry->setObjectName(e.field.name);
+        c.entry->setToolTip(e.field.tip);
+        auto *row = new QHBoxLayout;
+        row->addWidget(c.entry);
+        if (e.field.lookup) {
+            auto *button = new QPushButton(QStringLiteral("..."));
+            const QString own = e.field.lookup->button;
+            button->setObjectName(!own.isEmpty() ? own
+                                  : lookupButtons == 0
+                                      ? QStringLiteral("?LookupButton")
+                                      : QStringLiteral("?LookupButton:%1").arg(lookupButtons + 1));
+            ++lookupButtons;
+            button->setFixedWidth(28);
+            row->addWidget(button);
+            window.on(button, &QPushButton::clicked,
+                      [this, i]() -> QCoro::Task<> { co_await lookup(i, true); });
+        }
+        if (e.nameField >= 0 && e.field.lookup) {
+            c.display = new QLabel;
+            c.display->setObjectName(QStringLiteral("?LOC:NOME_%1").arg(i + 1));
+            c.display->setMinimumWidth(c.display->fontMetrics().averageCharWidth() * e.nameWidth);
+            row->addWidget(c.display);
+        }
+        auto *prompt = new QLabel(e.field.prompt);
+        prompt->setBuddy(c.entry);
+        form->addRow(prompt, row);
+        window.on(c.entry, &QLineEdit::editingFinished,
+                  [this, i]() -> QCoro::Task<> { co_await accepted(i); });
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_ok = new QPushButton;
+    m_ok->setObjectName(QStringLiteral("?OkButton"));
+    m_ok->setDefault(true);
+    setButton(m_ok, QStringLiteral("&Sim"), QStringLiteral("Confirma a ação"),
+              QStringLiteral("ok.ico"));
+    m_cancel = new QPushButton;
+    m_cancel->setObjectName(QStringLiteral("?CancelButton"));
+    setButton(m_cancel, QStringLiteral("&Não"), QStringLiteral("Cancela a ação"),
+              QStringLiteral("cancel.ico"));
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+    window.on(m_ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await ok(); });
+    window.on(m_cancel, &QPushButton::clicked, [this] { close(); });
+}
+
+void SelectionWindow::refreshControls()
+{
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        show(i);
+    applyOkRight();
+}
+
+// Asked each time, so a change of the user's rights shows without reopening.
+void SelectionWindow::applyOkRight()
+{
+    if (!m_ok || !m_declaration.guarded)
+        return;
+    const int32_t word = seclib::ds_Allowed(ShellGlobals::loginHandle, m_declaration.procedure);
+    m_ok->setEnabled((word & okBit) != 0);
+}
+
+void SelectionWindow::show(size_t index)
+{
+    const win::FormField &f = m_declaration.entries[index].field;
+    Control &c = m_controls[index];
+    const Value value = f.get ? f.get() : Value();
+    const rt::Picture picture = selectionPictureOf(f);
+    QString text;
+    if (picture.isValid() && picture.kind() == rt::Picture::Kind::Number)
+        text = picture.format(value.toNumber()).trimmed();
+    else if (picture.isValid() && picture.kind() == rt::Picture::Kind::Date)
+        text = picture.format(value.toNumber()).trimmed();
+    else
+        text = value.toText();
+    c.shown = text;
+    if (c.entry->text() != text)
+        c.entry->setText(text);
+}
+
+// The typed text into the global; false (after saying why) when it does not fit.
+bool SelectionWindow::take(size_t index)
+{
+    const win::FormField &f = m_declaration.entries[index].field;
+    Control &c = m_controls[index];
+    const QString text = c.entry->text();
+    const rt::Picture picture = selectionPictureOf(f);
+    Value value;
+    if (picture.isValid() && picture.kind() == rt::Picture::Kind::Number) {
+        const auto n =
+            picture.deformatNumber(text.trimmed().isEmpty() ? QStringLiteral("0") : text);
+        if (!n)
+            return false;
+        value = Value::number(*n);
+    } else if (picture.isValid() && picture.kind() == rt::Picture::Kind::Date) {
+        const auto d =
+            text.trimmed().isEmpty() ? std::optional<int32_t>(0) : picture.deformatDate(text);
+        if (!d)
+            return false;
+        value = Value::number(rt::Decimal(*d));
+    } else {
+        value = Value::string(f.upper ? text.toUpper() : text);
+    }
+    if (f.set)
+        f.set(value);
+    c.shown = text;
+    return true;
+}
+
+QCoro::Task<> SelectionWindow::accepted(size_t index)
+{
+    if (m_validating || !window() || !window()->isOpen())
+        co_return;
+    Control &c = m_controls[index];
+    if (c.entry->text() == c.shown)
+        co_return;
+    if (!take(index)) {
+        const QString prompt = QString(m_declaration.entries[index].field.prompt).remove(u'&');
+        QString message = QStringLiteral("Valor inválido em \"%1\".").arg(prompt);
+        co_await win::message(message, QStringLiteral("Atenção"), win::Icon::Warning);
+        c.entry->setFocus();
+        c.entry->selectAll();
+        co_return;
+    }
+    co_await lookup(index, false);
+}
+
+// Checks the entry in its file; a value not found (or the "..." button) calls the
+// lookup browse, whose choice the entry takes. A cancelled lookup keeps what was typed.
+QCoro::Task<bool> SelectionWindow::lookup(size_t index, bool forced)
+{
+    const SelectionEntry &e = m_declaration.entries[index];
+    if (!e.field.lookup)
+        co_return true;
+    const win::FormLookup &l = *e.field.lookup;
+    files::RecordBase &record = l.file->record();
+    const Value value = e.field.get ? e.field.get() : Value();
+    if (!forced && isBlankSelection(value) && !e.field.required)
+        co_return true;
+    bool found = false;
+    if (!forced) {
+        record.clear();
+        win::FieldAccess::write(record, l.keyField, value);
+        found = l.find && l.find();
+    }
+    if (!found) {
+        const int answer = co_await win::call(4, l.browse);
+        rt::Context::current().resposta = 2;
+        if (answer != 1) {
+            if (!forced) {
+                m_controls[index].entry->setFocus();
+                m_controls[index].entry->selectAll();
+            }
+            co_return false;
+        }
+        if (e.field.set)
+            e.field.set(win::FieldAccess::read(record, l.keyField));
+    }
+    if (l.copied)
+        l.copied();
+    refresh();
+    showName(index);
+    co_return true;
+}
+
+void SelectionWindow::showName(size_t index)
+{
+    const SelectionEntry &e = m_declaration.entries[index];
+    QLabel *display = m_controls[index].display;
+    if (!display)
+        return;
+    const QString name =
+        win::FieldAccess::read(e.field.lookup->file->record(), e.nameField).toText().trimmed();
+    display->setText(name.left(e.nameWidth));
+}
+
+QCoro::Task<> SelectionWindow::ok()
+{
+    m_validating = true;
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_controls[i].entry->text() != m_controls[i].shown && !take(i)) {
+            m_validating = false;
+            m_controls[i].entry->setFocus();
+            co_return;
+        }
+    }
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        if (!m_declaration.entries[i].checkOnOk)
+            continue;
+        const bool checked = co_await lookup(i, false);
+        if (!checked) {
+            m_validating = false;
+            co_return;
+        }
+    }
+    m_validating = false;
+    for (const win::Procedure &run : m_declaration.runs) {
+        const win::Procedure next = run;
+        co_await next();
+    }
+    setResponse(1);
+    if (!m_declaration.staysOpen)
+        close();
+    else
+        refresh();
+}
+
+QCoro::Task<> runSelection(const SelectionDeclaration &declaration)
+{
+    SelectionWindow window(declaration);
+    co_await window.run();
+}
+
+} // namespace shell

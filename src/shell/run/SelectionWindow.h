@@ -1,0 +1,55 @@
+#pragma once
+
+#include "SelectionDeclaration.h"
+#include "shell/WindowProcedure.h"
+
+#include <QCoro/QCoroTask>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace shell {
+
+// The window in which the user enters a report's ranges; OK runs the report (or a
+// chain of processes) on the same context.
+class SelectionWindow : public WindowProcedure
+{
+public:
+    explicit SelectionWindow(const SelectionDeclaration &declaration);
+
+    static constexpr int32_t accessBit = 1; // bit 0: the window
+    static constexpr int32_t okBit = 2;     // bit 1: the right named "OK"
+    static const QString rightsTemplate;    // "Access|OK" and 30 empty names
+
+protected:
+    void createControls(ProcedureWindow &window) override;
+    void refreshControls() override;
+
+private:
+    struct Control
+    {
+        QLineEdit *entry = nullptr;
+        QLabel *display = nullptr;
+        QString shown;
+    };
+    QCoro::Task<> accepted(size_t index);
+    QCoro::Task<bool> lookup(size_t index, bool forced);
+    QCoro::Task<> ok();
+    bool take(size_t index);
+    void show(size_t index);
+    void showName(size_t index);
+    void applyOkRight();
+
+    const SelectionDeclaration &m_declaration;
+    std::vector<Control> m_controls;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+    bool m_validating = false;
+};
+
+// The whole selection window, on the current context.
+QCoro::Task<> runSelection(const SelectionDeclaration &declaration);
+
+} // namespace shell

@@ -1,0 +1,263 @@
+#include "../ShellFixture.h"
+
+#include "data/files/GRUPO.h"
+#include "platform/rt/Context.h"
+#include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
+#include "shell/ProcedureWindow.h"
+#include "shell/ShellGlobals.h"
+#include "shell/run/SelectionWindow.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using data::GRUPO;
+
+namespace {
+
+// What the stand-in lookup and the stand-in report saw.
+struct SelectionSeen
+{
+    int lookups = 0;
+    int lookupRequest = -1;
+    uint32_t choice = 0; // 0: the lookup is cancelled
+    int reports = 0;
+    int32_t codeAtReport = -1;
+    int answer = -1;
+    bool ended = false;
+};
+
+SelectionSeen *selectionSeen = nullptr;
+int32_t selectionCode = 0; // the range global the entry edits
+
+QCoro::Task<> standInLookup()
+{
+    ++selectionSeen->lookups;
+    selectionSeen->lookupRequest = rt::Context::current().solicitacao;
+    if (selectionSeen->choice != 0) {
+        GRUPO.rec().CODIGOGRUPO = selectionSeen->choice;
+        GRUPO.rec().NOMEGRUPO = u"ESCOLHIDO"_s;
+        rt::Context::current().resposta = 1;
+    }
+    co_return;
+}
+
+QCoro::Task<> standInReport()
+{
+    ++selectionSeen->reports;
+    selectionSeen->codeAtReport = selectionCode;
+    co_return;
+}
+
+const shell::SelectionDeclaration &selectionDeclaration()
+{
+    static const shell::SelectionDeclaration d = [] {
+        shell::SelectionDeclaration d;
+        d.procedure = u"LimitaGruposTeste"_s;
+        d.title = u"Relação de Grupos"_s;
+        d.files = {&GRUPO};
+        shell::SelectionEntry entry;
+        entry.field.name = u"?Numero1"_s;
+        entry.field.prompt = u"&Grupo:"_s;
+        entry.field.picture = u"@n_6"_s;
+        entry.field.tip = u"Código do grupo"_s;
+        entry.field.get = [] { return files::expr::Value::number(selectionCode); };
+        entry.field.set = [](const files::expr::Value &v) {
+            selectionCode = int32_t(v.toNumber().toInt64());
+        };
+        win::FormLookup lookup;
+        lookup.file = &GRUPO;
+        lookup.keyField = GRUPO.fieldIndex(u"CODIGOGRUPO"_s);
+        // Only group 5 exists.
+        lookup.find = [] {
+            if (GRUPO.rec().CODIGOGRUPO != 5u)
+                return false;
+            GRUPO.rec().NOMEGRUPO = u"CINCO"_s;
+            return true;
+        };
+        lookup.browse = standInLookup;
+        entry.field.lookup = lookup;
+        entry.nameField = GRUPO.fieldIndex(u"NOMEGRUPO"_s);
+        d.entries = {entry};
+        d.runs = {standInReport};
+        return d;
+    }();
+    return d;
+}
+
+QCoro::Task<> selectionCaller(SelectionSeen *seen)
+{
+    seen->answer = co_await win::call(0, shell::runSelection, std::cref(selectionDeclaration()));
+    seen->ended = true;
+}
+
+class SelectionWindowTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        selectionSeen = &seen;
+        selectionCode = 0;
+    }
+    void TearDown() override
+    {
+        ShellFixture::TearDown();
+        selectionSeen = nullptr;
+    }
+    int32_t login(int32_t word)
+    {
+        ana = addUserWithPassword(u"ANA"_s, u"segredo"_s);
+        grant(word);
+        return security().login(u"ANA"_s, u"segredo"_s);
+    }
+    void grant(int32_t word)
+    {
+        const int32_t admin = loginFirstUser();
+        EXPECT_TRUE(security().setRights(admin, ana, u"LimitaGruposTeste"_s, word));
+        security().logout(admin);
+    }
+    shell::ProcedureWindow *open(int32_t word)
+    {
+        shell::ShellGlobals::loginHandle = login(word);
+        h.start([this] { return selectionCaller(&seen); });
+        return h.find<shell::ProcedureWindow>(u"LimitaGruposTeste"_s);
+    }
+    QPushButton *ok() { return h.find<QPushButton>(u"?OkButton"_s); }
+    void type(const QString &text)
+    {
+        auto *entry = h.find<QLineEdit>(u"?Numero1"_s);
+        ASSERT_NE(entry, nullptr);
+        entry->activateWindow();
+        entry->setFocus();
+        ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus(); }));
+        entry->selectAll();
+        QTest::keyClicks(entry, text);
+        QTest::keyClick(entry, Qt::Key_Return);
+        h.settle(30);
+    }
+    QString shownName() { return h.find<QLabel>(u"?LOC:NOME_1"_s)->text(); }
+
+    SelectionSeen seen;
+    int16_t ana = 0;
+};
+
+TEST_F(SelectionWindowTest, WithoutAccessSaysSoAndNeverOpens)
+{
+    shell::ShellGlobals::loginHandle = login(0b10);
+    h.start([this] { return selectionCaller(&seen); });
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->findChild<QLabel *>(u"Text"_s)->text().contains(u"Acesso restrito"_s));
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+    EXPECT_EQ(seen.answer, 2);
+    EXPECT_EQ(seen.reports, 0);
+    EXPECT_EQ(h.find(u"LimitaGruposTeste"_s, 100), nullptr);
+}
+
+TEST_F(SelectionWindowTest, OkWaitsForTheRightUntilFocusComesBack)
+{
+    shell::ProcedureWindow *window = open(0b01);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(ok(), nullptr);
+    EXPECT_EQ(ok()->text(), u"&Sim"_s);
+    EXPECT_EQ(ok()->toolTip(), u"Confirma a ação"_s);
+    EXPECT_EQ(h.find<QPushButton>(u"?CancelButton"_s)->text(), u"&Não"_s);
+    ASSERT_TRUE(h.waitFor([&] { return !ok()->isEnabled(); }));
+
+    grant(0b11);
+    h.settle(50);
+    EXPECT_FALSE(ok()->isEnabled()); // not before the window is active again
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(h.waitFor([&] { return other.isActiveWindow(); }));
+    window->activateWindow();
+    ASSERT_TRUE(h.waitFor([&] { return ok()->isEnabled(); }));
+
+    ok()->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+    EXPECT_EQ(seen.reports, 1);
+    EXPECT_EQ(seen.answer, 1);
+}
+
+TEST_F(SelectionWindowTest, MissingCodeOpensTheLookupAndCancelKeepsIt)
+{
+    ASSERT_NE(open(0b11), nullptr);
+    type(u"9"_s);
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
+    EXPECT_EQ(seen.lookupRequest, 4);
+    EXPECT_EQ(selectionCode, 9); // the typed value stays
+    EXPECT_EQ(h.find<QLineEdit>(u"?Numero1"_s)->text(), u"9"_s);
+    EXPECT_EQ(shownName(), QString());
+
+    ok()->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+    EXPECT_EQ(seen.lookups, 1); // OK checks nothing again
+    EXPECT_EQ(seen.codeAtReport, 9);
+    EXPECT_EQ(seen.answer, 1);
+}
+
+TEST_F(SelectionWindowTest, LookupChoiceAndFoundCodeFillTheEntryAndName)
+{
+    ASSERT_NE(open(0b11), nullptr);
+    seen.choice = 7;
+    type(u"9"_s);
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
+    ASSERT_TRUE(h.waitFor([&] { return selectionCode == 7; }));
+    EXPECT_EQ(h.find<QLineEdit>(u"?Numero1"_s)->text(), u"7"_s);
+    EXPECT_EQ(shownName(), u"ESCOLHIDO"_s);
+
+    type(u"5"_s); // found: no lookup
+    EXPECT_EQ(seen.lookups, 1);
+    EXPECT_EQ(selectionCode, 5);
+    EXPECT_EQ(shownName(), u"CINCO"_s);
+}
+
+TEST_F(SelectionWindowTest, ZeroOpensNothingAndCancelRunsNothing)
+{
+    selectionCode = 3;
+    ASSERT_NE(open(0b11), nullptr);
+    type(u"0"_s);
+    EXPECT_EQ(selectionCode, 0);
+    EXPECT_EQ(seen.lookups, 0);
+
+    h.find<QPushButton>(u"?CancelButton"_s)->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+    EXPECT_EQ(seen.reports, 0);
+    EXPECT_EQ(seen.answer, 2);
+}
+
+TEST_F(SelectionWindowTest, LookupButtonCancelledChangesNothing)
+{
+    selectionCode = 5;
+    ASSERT_NE(open(0b11), nullptr);
+    h.find<QPushButton>(u"?LookupButton"_s)->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
+    h.settle(30);
+    EXPECT_EQ(selectionCode, 5);
+    EXPECT_EQ(h.find<QLineEdit>(u"?Numero1"_s)->text(), u"5"_s);
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb shell_tests --gtest_filter=*Screenshot*
+TEST_F(SelectionWindowTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    shell::ProcedureWindow *window = open(0b11);
+    ASSERT_NE(window, nullptr);
+    type(u"5"_s);
+    h.settle(300);
+    QWidget *shown = window->parentWidget() ? window->parentWidget() : window;
+    EXPECT_TRUE(shown->grab().save(QDir(dir).filePath(u"Selection.png"_s)));
+}
+
+} // namespace
