@@ -31,6 +31,15 @@ struct ReportDeclaration
     std::vector<files::DataFile *> files;
     files::DataFile *primary = nullptr;
     Preview preview = Preview::Ask;
+    // What the output chooser before the preview offers.
+    enum class Outputs
+    {
+        Files,       // text, HTML and PDF besides the printer
+        PrinterOnly, // the chooser with the printer alone
+        None         // no chooser: the preview only
+    };
+    Outputs outputs = Outputs::Files;
+    QString pdfFile; // the PDF's own file name ("ListagemClienteComple.PDF")
     // Steps before the question (dates of the run, the company profile).
     std::function<void()> prepare;
     std::function<void(files::View &)> view;

@@ -11,15 +11,24 @@
 #include "data/opening/ShowFileWarning.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/expr/BoundNames.h"
+#include "platform/report/HtmlGenerator.h"
+#include "platform/report/OutputChooserWindow.h"
+#include "platform/report/PageExporter.h"
 #include "platform/report/PageRecorder.h"
+#include "platform/report/PdfGenerator.h"
 #include "platform/report/PrintOptions.h"
 #include "platform/report/PrinterOutput.h"
+#include "platform/report/ReportOutputChooser.h"
+#include "platform/report/TextGenerator.h"
+#include "platform/win/Latch.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
 #include "ui/ReportTexts.h"
 #include "ui/preview/ITPreviewer1.h"
 
 #include <QDir>
+
+#include <optional>
 
 namespace shell::run {
 
@@ -54,6 +63,61 @@ QCoro::Task<> reportNote(const QString &text, const QString &title, const QStrin
     co_await win::message(text, title, win::Icon::Information, button, 1);
 }
 
+void addGenerators(report::ReportOutputChooser &chooser, const ReportDeclaration &report)
+{
+    if (report.outputs != ReportDeclaration::Outputs::Files)
+        return;
+    chooser.add(std::make_unique<report::TextGenerator>());
+    chooser.add(std::make_unique<report::HtmlGenerator>()).setDocumentName(report.name);
+    auto &pdf = chooser.add(std::make_unique<report::PdfGenerator>());
+    report::PdfDocumentInfo info;
+    info.subject = report.name;
+    info.producer = report.name;
+    pdf.setDocumentInfo(info);
+    pdf.setDefaultFileName(report.pdfFile);
+}
+
+// "Selecione uma Saída" before the preview; nullopt when cancelled, a null
+// generator for the printer.
+QCoro::Task<std::optional<report::ReportGenerator *>>
+chooseOutput(const report::ReportOutputChooser &chooser)
+{
+    auto answered = std::make_shared<win::Latch>();
+    auto choice = std::make_shared<report::OutputChoice>();
+    auto done = [answered, choice](report::OutputChoice c) {
+        *choice = c;
+        answered->open();
+    };
+    report::OutputChooserWindow::ask(chooser, true, nullptr, done);
+    co_await answered->wait();
+    if (choice->kind == report::OutputChoice::Kind::Cancelled)
+        co_return std::nullopt;
+    co_return choice->generator;
+}
+
+// Writes every recorded page through the generator once its save dialog is answered.
+QCoro::Task<> exportPages(const report::PageRecorder &pages, report::ReportGenerator &generator)
+{
+    auto answered = std::make_shared<win::Latch>();
+    auto ready = std::make_shared<bool>(false);
+    auto done = [answered, ready](bool r) {
+        *ready = r;
+        answered->open();
+    };
+    QObject::connect(&generator, &report::ReportGenerator::propertiesAnswered, &generator, done,
+                     Qt::SingleShotConnection);
+    generator.askProperties();
+    co_await answered->wait();
+    if (!*ready)
+        co_return;
+    if (!report::PageExporter::run(pages, {}, generator)) {
+        const QString text = generator.errorText().isEmpty() ? QStringLiteral("Erro ao exportar.")
+                                                             : generator.errorText();
+        const QString title = generator.displayName();
+        co_await win::message(text, title, win::Icon::Warning);
+    }
+}
+
 } // namespace
 
 void setReportPrinter(ReportPrinter printer)
@@ -84,6 +148,18 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
 
     data::FileUseGuard files(report.files);
     co_await buildRunIndex(report.buildIndex);
+
+    report::ReportOutputChooser chooser;
+    addGenerators(chooser, report);
+    report::ReportGenerator *exportTo = nullptr;
+    if (preview && report.outputs != ReportDeclaration::Outputs::None) {
+        const std::optional<report::ReportGenerator *> chosen = co_await chooseOutput(chooser);
+        if (!chosen) {
+            scope.response = 2;
+            co_return;
+        }
+        exportTo = *chosen;
+    }
 
     ViewRowSource source(*report.primary, report.countBytes);
     RunEngine engine(source, source.total());
@@ -176,8 +252,13 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
         ui::PreviewQueue queue;
         for (int i = 0; i < pages.pageCount(); ++i)
             queue.pages << i;
-        const int print = co_await ui::ITPreviewer1(pages, queue);
+        ui::PreviewOptions previewOptions;
+        previewOptions.chooser = &chooser;
+        const int print = co_await ui::ITPreviewer1(pages, queue, previewOptions);
         scope.response = print ? 1 : 2;
+        // The chosen file is written whatever the user did in the preview.
+        if (exportTo)
+            co_await exportPages(pages, *exportTo);
         if (print) {
             report::PrintOptions options;
             options.pages = queue.pages;

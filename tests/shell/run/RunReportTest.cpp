@@ -7,15 +7,23 @@
 #include "platform/files/Files.h"
 #include "platform/files/view/View.h"
 #include "platform/report/BandReport.h"
+#include "platform/report/OutputChooserWindow.h"
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PrintOptions.h"
 #include "platform/win/MessageBox.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using data::FABRICAN;
+using namespace Qt::StringLiterals;
 using shell::run::ReportDeclaration;
 
 // A listing of the demo manufacturers: one line per record, `perPage` lines a page.
@@ -29,6 +37,9 @@ protected:
         report.files = {&FABRICAN};
         report.primary = &FABRICAN;
         report.fileLabel = QStringLiteral("FABRICAN");
+        report.pdfFile = QStringLiteral("ListagemDemoFabrican.PDF");
+        // The output chooser has tests of its own below; the others go straight to the preview.
+        report.outputs = ReportDeclaration::Outputs::None;
         report.view = [this](files::View &view) {
             view.setOrder(QStringLiteral("+FAB:CODFABRICANTE"));
             view.setFilter(
@@ -224,6 +235,126 @@ TEST_F(RunReportTest, RangeChangedElsewhereLeavesTheRunningRunAlone)
     shell::SelectionRanges::Numero2 = 30; // another selection window
     ASSERT_TRUE(finished());
     EXPECT_EQ(records, 60);
+}
+
+namespace {
+
+QString reportToolOutput(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForFinished(10000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+} // namespace
+
+class RunReportOutputTest : public RunReportTest
+{
+protected:
+    // Picks the row with this text in "Selecione uma Saída".
+    bool chooseOutput(const QString &row)
+    {
+        auto *window = harness.find<report::OutputChooserWindow>(u"OutputChooserWindow"_qs);
+        if (!window)
+            return false;
+        for (int i = 0; i < window->list()->count(); ++i)
+            if (window->list()->item(i)->text() == row) {
+                window->choose(i);
+                return true;
+            }
+        ADD_FAILURE() << "no output " << qPrintable(row);
+        return false;
+    }
+    QFileDialog *saveDialog()
+    {
+        QFileDialog *found = nullptr;
+        harness.waitFor(
+            [&] { return (found = harness.find<QFileDialog>(u"ReportSaveDialog"_qs)); });
+        return found;
+    }
+    QTemporaryDir out;
+};
+
+TEST_F(RunReportOutputTest, PdfChosenBeforeThePreviewIsWrittenAfterIt)
+{
+    report.outputs = ReportDeclaration::Outputs::Files;
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Sim")));
+    ASSERT_TRUE(chooseOutput(QStringLiteral("PDF")));
+    ASSERT_TRUE(closePreview()); // closed without printing: the file is written all the same
+    QFileDialog *dialog = saveDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(u"ListagemDemoFabrican.PDF"_qs));
+    const QString file = out.filePath(u"ListagemDemoFabrican.PDF"_qs);
+    dialog->selectFile(file);
+    static_cast<QDialog *>(dialog)->accept();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(printed, -1);
+    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }, 1500))
+        << qPrintable(boxText()) << qPrintable(QDir(out.path()).entryList().join(u' '));
+    harness.settle(100);
+    const QString info = reportToolOutput(u"pdfinfo"_qs, {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+ListagemDemoFabricantes"_qs)))
+        << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Producer:\\s+ListagemDemoFabricantes"_qs)))
+        << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Creator:\\s+estoque"_qs))) << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+6"_qs))) << qPrintable(info);
+    const QString text = reportToolOutput(u"pdftotext"_qs, {file, u"-"_qs});
+    EXPECT_EQ(text.count(QChar(u'\f')), 6);
+    EXPECT_FALSE(text.trimmed().isEmpty());
+}
+
+TEST_F(RunReportOutputTest, CancelledSaveDialogWritesNothing)
+{
+    report.outputs = ReportDeclaration::Outputs::Files;
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Sim")));
+    ASSERT_TRUE(chooseOutput(QStringLiteral("TEXTO")));
+    ASSERT_TRUE(closePreview());
+    QFileDialog *dialog = saveDialog();
+    ASSERT_TRUE(dialog);
+    dialog->reject();
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(RunReportOutputTest, ChooserOffersWhatTheDeclarationSays)
+{
+    struct OutputsCase
+    {
+        ReportDeclaration::Outputs outputs;
+        int rows;
+    };
+    for (const OutputsCase &c : {OutputsCase{ReportDeclaration::Outputs::Files, 4},
+                                 OutputsCase{ReportDeclaration::Outputs::PrinterOnly, 1}}) {
+        answer = -1;
+        records = 0;
+        report.outputs = c.outputs;
+        start();
+        ASSERT_TRUE(answerBox(QStringLiteral("&Sim")));
+        auto *window = harness.find<report::OutputChooserWindow>(u"OutputChooserWindow"_qs);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->list()->count(), c.rows);
+        window->cancel(); // nothing is read
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(records, 0);
+        EXPECT_EQ(answer, 2);
+    }
+}
+
+TEST_F(RunReportOutputTest, PrinterChosenPreviewsAndExportsNothing)
+{
+    report.outputs = ReportDeclaration::Outputs::Files;
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Sim")));
+    ASSERT_TRUE(chooseOutput(report::printerChoiceText()));
+    ASSERT_TRUE(closePreview());
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(records, 60);
+    EXPECT_FALSE(harness.find<QFileDialog>(u"ReportSaveDialog"_qs, 200));
 }
 
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb shell_tests --gtest_filter=*Screenshot*
