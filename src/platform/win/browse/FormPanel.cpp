@@ -32,7 +32,7 @@ using files::expr::Value;
 
 namespace {
 
-QString trimmedRight(const QString &text)
+QString formTrimmedRight(const QString &text)
 {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == u' ')
@@ -237,9 +237,9 @@ QString FormPanel::displayOf(int field) const
     const rt::Picture &picture = m_controls[size_t(field)].picture;
     if (!picture.isValid())
         return value.isNumber() ? Value::textFromNumber(value.toNumber())
-                                : trimmedRight(value.toText());
+                                : formTrimmedRight(value.toText());
     if (picture.kind() == rt::Picture::Kind::String)
-        return trimmedRight(picture.format(value.toText()));
+        return formTrimmedRight(picture.format(value.toText()));
     const QString text =
         value.isNumber() ? picture.format(value.toNumber()) : picture.format(value.toText());
     return picture.kind() == rt::Picture::Kind::Number ? text.trimmed() : text;
