@@ -4,12 +4,15 @@
 #include "shell/browse/StandardForm.h"
 
 #include "data/files/DynaLbls.h"
+#include "platform/autoentry/AutoEntry.h"
 #include "platform/rt/Context.h"
 #include "platform/win/browse/FormPanel.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHash>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -36,12 +39,10 @@ QString runPrinterDialog()
     return dialog.exec() == QDialog::Accepted ? printer.printerName() : QString();
 }
 
-// The open form of each context and the paper its presets were last applied for:
-// the presets follow a change of the paper only, so OK keeps the sizes typed.
+// The open form of each context, for the presets and the printer button.
 struct OpenLabelForm
 {
     win::FormPanel *form = nullptr;
-    QString presetPaper;
 };
 
 QHash<rt::Context *, OpenLabelForm> &openForms()
@@ -102,22 +103,20 @@ void addPrinterButton(win::FormPanel &form)
     layout->insertRow(row + 1, QString(), button);
 }
 
-QCoro::Task<bool> applyPaperPreset()
+// Runs on a pick from the paper list only: a typed paper keeps the sizes.
+QCoro::Task<> applyPaperPreset()
 {
-    const QString paper = DynaLbls.rec().PAPERNAME.clipped();
     const auto open = openForms().find(&rt::Context::current());
-    if (open == openForms().end() || paper == open->presetPaper)
-        co_return true;
-    open->presetPaper = paper;
+    if (open == openForms().end())
+        co_return;
     win::FormPanel *openForm = open->form;
-    if (const auto preset = paperPreset(paper)) {
+    if (const auto preset = paperPreset(DynaLbls.rec().PAPERNAME.clipped())) {
         auto &r = DynaLbls.rec();
         r.PAPERWIDTH = rt::Decimal::parse(QString::number(preset->width)).value();
         r.PAPERHEIGHT = rt::Decimal::parse(QString::number(preset->height)).value();
         showPaperSize(*openForm, preset->showSize);
         openForm->redisplay();
     }
-    co_return true;
 }
 
 win::FormField labelField(const char *name, const char *prompt, const char *picture)
@@ -130,9 +129,12 @@ win::FormField labelField(const char *name, const char *prompt, const char *pict
     return f;
 }
 
-win::FormField spinField(const char *name, const char *prompt, const char *low, const char *high)
+win::FormField spinField(const char *name, const char *prompt, const char *low, const char *high,
+                         double step)
 {
     win::FormField f = labelField(name, prompt, "@n-7.3");
+    f.kind = win::ControlKind::Spin;
+    f.step = step;
     f.range = {rt::Decimal::parse(QString::fromLatin1(low)).value(),
                rt::Decimal::parse(QString::fromLatin1(high)).value()};
     return f;
@@ -157,23 +159,26 @@ const win::FormDeclaration &labelDefinitionForm()
         d.closeCheck = win::CloseCheck::AskAbandon;
 
         win::FormField type = labelField("LabelType", "Tipo da Etiqueta:", "@n1");
+        type.kind = win::ControlKind::Radio;
+        type.dropList = {QStringLiteral("Matricial"), QStringLiteral("Laser")};
         type.range = {rt::Decimal(qint64(1)), rt::Decimal(qint64(2))};
-        type.tip = QStringLiteral("1 = Matricial, 2 = Laser");
         win::FormField paper = labelField("PaperName", "Tipo do Papel:", "@s20");
-        paper.tip = QStringLiteral("1  8.5x11, 5   8.5x14, 9   A4 ou 256 Definido");
-        paper.rule = applyPaperPreset;
+        paper.kind = win::ControlKind::PickList;
+        paper.dropList = {QStringLiteral("1  8.5x11"), QStringLiteral("5   8.5x14"),
+                          QStringLiteral("9   A4"), QStringLiteral("256 Definido")};
+        paper.picked = applyPaperPreset;
         d.fields = {labelField("LabelName", "Nome da Etiqueta:", "@s33"),
                     type,
                     paper,
-                    spinField("PaperWidth", "Largura:", "0.25", "16"),
-                    spinField("PaperHeight", "Altura:", "0.25", "16"),
-                    spinField("LabelWidth", "Largura da Etiqueta:", "0.25", "16"),
-                    spinField("LabelHeight", "Altura da Etiqueta:", "0.25", "16"),
-                    spinField("TopMargin", "Margem do Topo:", "0", "5"),
-                    spinField("LeftMargin", "Margem Esquerda:", "0", "2.5"),
+                    spinField("PaperWidth", "Largura:", "0.25", "16", 0.25),
+                    spinField("PaperHeight", "Altura:", "0.25", "16", 0.25),
+                    spinField("LabelWidth", "Largura da Etiqueta:", "0.25", "16", 0.001),
+                    spinField("LabelHeight", "Altura da Etiqueta:", "0.25", "16", 0.001),
+                    spinField("TopMargin", "Margem do Topo:", "0", "5", 0.001),
+                    spinField("LeftMargin", "Margem Esquerda:", "0", "2.5", 0.001),
                     labelField("PrinterName", "Impressora:", "@s30"),
-                    spinField("XPrintAdj", "Horizontal:", "-3", "3"),
-                    spinField("YPrintAdj", "Vertical:", "-3", "3")};
+                    spinField("XPrintAdj", "Horizontal:", "-3", "3", 0.01),
+                    spinField("YPrintAdj", "Vertical:", "-3", "3", 0.01)};
         d.prime = [] {
             auto &r = DynaLbls.rec();
             r.LABELNAME = QStringLiteral("Nova Definição");
@@ -189,9 +194,18 @@ const win::FormDeclaration &labelDefinitionForm()
         d.onOpen = [](win::FormPanel &form) {
             rt::Context *context = &rt::Context::current();
             const QString paper = DynaLbls.rec().PAPERNAME.clipped();
-            openForms().insert(context, {&form, paper});
+            openForms().insert(context, {&form});
             showPaperSize(form, isUserDefinedPaper(paper));
             addPrinterButton(form);
+            for (const char *name : {"?DYN:LabelName", "?DYN:PaperName", "?DYN:PrinterName"}) {
+                QWidget *control = form.control(QString::fromLatin1(name));
+                auto *entry = qobject_cast<QLineEdit *>(control);
+                if (auto *box = qobject_cast<QComboBox *>(control))
+                    entry = box->lineEdit();
+                if (entry)
+                    autoentry::AutoEntry::registerEntry(entry, QStringLiteral("UpdateDynaLbls"),
+                                                        QString::fromLatin1(name));
+            }
             QObject::connect(&form, &QObject::destroyed,
                              [context] { openForms().remove(context); });
         };

@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -64,24 +66,32 @@ TEST_F(LabelFormTest, APickedPaperBringsItsSizesAndOnlyTheUserDefinedOneShowsThe
     {
         const char *paper;
         const char *width, *height;
-        bool shown;
+        bool shown, typed;
     };
     // In this order: each case starts from the one before.
+    // Picked unless `typed`; in this order: each case starts from the one before.
     const PaperCase cases[] = {
-        {"7   Outro", "3.600", "11.000", false}, // no preset: nothing changes
-        {"5   8.5x14", "8.500", "14.000", false},  {"9   A4", "8.500", "12.000", false},
-        {"256 Definido", "8.500", "11.000", true}, {"300 Outro", "8.500", "11.000", true},
+        {"5   8.5x14", "8.500", "14.000", false, false},
+        {"9   A4", "8.500", "12.000", false, false},
+        {"256 Definido", "8.500", "11.000", true, false},
+        {"7   Outro", "8.500", "11.000", true, true},  // no preset: nothing changes
+        {"5   Oficio", "8.500", "11.000", true, true}, // typed, not picked: nothing changes
+        {"1  8.5x11", "8.500", "11.000", false, false},
+        {"256 Definido", "8.500", "11.000", true, false},
     };
     callForm(1);
     win::FormPanel *form = formPanel();
     ASSERT_TRUE(form);
     for (const PaperCase &c : cases) {
-        retype(QStringLiteral("?DYN:PaperName"), QString::fromLatin1(c.paper));
+        if (c.typed)
+            retype(QStringLiteral("?DYN:PaperName"), QString::fromLatin1(c.paper));
+        else
+            pick(QStringLiteral("?DYN:PaperName"), QString::fromLatin1(c.paper));
+        EXPECT_EQ(textOf(QStringLiteral("?DYN:PaperName")), QString::fromLatin1(c.paper));
         EXPECT_EQ(textOf(QStringLiteral("?DYN:PaperWidth")), QLatin1String(c.width)) << c.paper;
         EXPECT_EQ(textOf(QStringLiteral("?DYN:PaperHeight")), QLatin1String(c.height)) << c.paper;
         EXPECT_EQ(paperSizeShown(form), c.shown) << c.paper;
     }
-    retype(QStringLiteral("?DYN:PaperName"), QStringLiteral("256 Definido"));
     retype(QStringLiteral("?DYN:PaperWidth"), QStringLiteral("4.25"));
     ASSERT_TRUE(h.click(QStringLiteral("?OK")));
     ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
@@ -90,34 +100,47 @@ TEST_F(LabelFormTest, APickedPaperBringsItsSizesAndOnlyTheUserDefinedOneShowsThe
                                          u"1.000/0.000/0.000//0.000/0.000"_qs});
 }
 
-TEST_F(LabelFormTest, AValueOutOfItsRangeIsRefusedAndTheFieldKeepsItsValue)
+TEST_F(LabelFormTest, TheSpinBoxesKeepTheirRangeAndStepAndTheTypeIsARadioGroup)
 {
-    struct RangeCase
+    struct SpinCase
     {
-        const char *control, *bad, *good;
+        const char *control, *bad;
+        double low, high, step;
+        const char *good;
     };
-    const RangeCase cases[] = {
-        {"?DYN:LabelWidth", "20", "2.5"},
-        {"?DYN:LeftMargin", "3", "0.25"},
-        {"?DYN:XPrintAdj", "-3.5", "-0.1"},
-        {"?DYN:LabelType", "3", "2"},
+    const SpinCase cases[] = {
+        {"?DYN:PaperWidth", "20", 0.25, 16, 0.25, "8.5"},
+        {"?DYN:LabelWidth", "20", 0.25, 16, 0.001, "2.5"},
+        {"?DYN:LeftMargin", "3", 0, 2.5, 0.001, "0.25"},
+        {"?DYN:XPrintAdj", "-3.5", -3, 3, 0.01, "-0.1"},
     };
     callForm(1);
-    ASSERT_TRUE(formPanel());
-    for (const RangeCase &c : cases) {
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    for (const SpinCase &c : cases) {
+        auto *spin = qobject_cast<QDoubleSpinBox *>(form->control(QString::fromLatin1(c.control)));
+        ASSERT_TRUE(spin) << c.control;
+        EXPECT_DOUBLE_EQ(spin->minimum(), c.low) << c.control;
+        EXPECT_DOUBLE_EQ(spin->maximum(), c.high) << c.control;
+        EXPECT_DOUBLE_EQ(spin->singleStep(), c.step) << c.control;
         retype(QString::fromLatin1(c.control), QString::fromLatin1(c.bad));
-        ASSERT_TRUE(h.click(QStringLiteral("?OK")));
-        h.settle(50);
-        EXPECT_EQ(formAnswer, -1) << c.control;
-        EXPECT_TRUE(
-            h.find<QLabel>(QStringLiteral("?FormMessage"))->text().contains(u"fora da faixa"))
-            << c.control;
+        const double kept = textOf(QString::fromLatin1(c.control)).toDouble();
+        EXPECT_TRUE(kept >= c.low && kept <= c.high) << c.control << " " << kept;
         retype(QString::fromLatin1(c.control), QString::fromLatin1(c.good));
     }
+    // A step up from the keyboard is taken like a typed value.
+    auto *top = qobject_cast<QDoubleSpinBox *>(form->control(QStringLiteral("?DYN:TopMargin")));
+    ASSERT_TRUE(top);
+    top->setFocus();
+    QTest::keyClick(top, Qt::Key_Up);
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:TopMargin")), u"0.001");
+    for (const char *radio : {"?DYN:LabelType:Radio1", "?DYN:LabelType:Radio2"})
+        EXPECT_TRUE(form->findChild<QRadioButton *>(QString::fromLatin1(radio))) << radio;
+    retype(QStringLiteral("?DYN:LabelType"), QStringLiteral("2"));
     ASSERT_TRUE(h.click(QStringLiteral("?OK")));
     ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
-    EXPECT_EQ(definitions(), QStringList{u"Nova Definição/2/1    8.5x11/3.600/11.000/2.500/"
-                                         u"1.000/0.000/0.250//-0.100/0.000"_qs});
+    EXPECT_EQ(definitions(), QStringList{u"Nova Definição/2/1    8.5x11/8.500/11.000/2.500/"
+                                         u"1.000/0.001/0.250//-0.100/0.000"_qs});
 }
 
 TEST_F(LabelFormTest, OkOnAnUnchangedChangeWritesNothingAndAnswersOne)
@@ -185,11 +208,12 @@ TEST_F(LabelFormTest, ARefusedChangeShowsTheOtherVersionAndDittoBringsBackEachTy
     EXPECT_EQ(textOf(QStringLiteral("?DYN:PrinterName")), u"OUTRA");
 
     for (const auto &[control, text] : typed) {
-        auto *edit = qobject_cast<QLineEdit *>(formPanel()->control(QString::fromLatin1(control)));
-        ASSERT_TRUE(edit) << control;
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_Apostrophe, Qt::ControlModifier);
-        EXPECT_EQ(edit->text(), QLatin1String(text)) << control;
+        QWidget *w = formPanel()->control(QString::fromLatin1(control));
+        ASSERT_TRUE(w) << control;
+        w->setFocus();
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        QTest::keyClick(focus, Qt::Key_Apostrophe, Qt::ControlModifier);
+        EXPECT_EQ(textOf(QString::fromLatin1(control)), QLatin1String(text)) << control;
     }
     ASSERT_TRUE(h.click(QStringLiteral("?OK")));
     ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));

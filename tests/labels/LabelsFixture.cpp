@@ -11,8 +11,10 @@
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/HistoryRecords.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 using data::DynaLbls;
@@ -198,17 +200,50 @@ win::FormPanel *LabelsFixture::formPanel(int wait)
     return window ? window->findChild<win::FormPanel *>() : nullptr;
 }
 
+namespace {
+
+// The typing part of a form control: the entry itself, or the one inside a spin box or
+// a pick list.
+QLineEdit *typingEntry(QWidget *control)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        return edit;
+    return control ? control->findChild<QLineEdit *>() : nullptr;
+}
+
+QList<QRadioButton *> radiosOf(QWidget *control)
+{
+    return control ? control->findChildren<QRadioButton *>() : QList<QRadioButton *>();
+}
+
+} // namespace
+
 QString LabelsFixture::textOf(const QString &control)
 {
     win::FormPanel *form = formPanel(0);
-    auto *edit = qobject_cast<QLineEdit *>(form ? form->control(control) : nullptr);
+    QWidget *w = form ? form->control(control) : nullptr;
+    if (const auto radios = radiosOf(w); !radios.isEmpty()) {
+        for (int i = 0; i < radios.size(); ++i)
+            if (radios[i]->isChecked())
+                return QString::number(i + 1);
+        return QString();
+    }
+    QLineEdit *edit = typingEntry(w);
     return edit ? edit->text() : QStringLiteral("<none>");
 }
 
 void LabelsFixture::retype(const QString &control, const QString &text, bool accept)
 {
     win::FormPanel *form = formPanel(0);
-    auto *edit = qobject_cast<QLineEdit *>(form ? form->control(control) : nullptr);
+    QWidget *w = form ? form->control(control) : nullptr;
+    if (const auto radios = radiosOf(w); !radios.isEmpty()) {
+        auto *radio = w->findChild<QRadioButton *>(control + QStringLiteral(":Radio") + text);
+        ASSERT_TRUE(radio) << qPrintable(control) << qPrintable(text);
+        radio->setFocus();
+        QTest::mouseClick(radio, Qt::LeftButton);
+        return;
+    }
+    QLineEdit *edit = typingEntry(w);
     ASSERT_TRUE(edit) << qPrintable(control);
     edit->setFocus();
     edit->selectAll();
@@ -216,6 +251,20 @@ void LabelsFixture::retype(const QString &control, const QString &text, bool acc
     QTest::keyClicks(edit, text);
     if (accept)
         QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void LabelsFixture::pick(const QString &control, const QString &entry)
+{
+    win::FormPanel *form = formPanel(0);
+    auto *box = qobject_cast<QComboBox *>(form ? form->control(control) : nullptr);
+    ASSERT_TRUE(box) << qPrintable(control);
+    const int index = box->findText(entry);
+    ASSERT_GE(index, 0) << qPrintable(entry);
+    box->setFocus();
+    // As a choice from the open list: the index moves, then the choice is announced.
+    box->setCurrentIndex(index);
+    Q_EMIT box->activated(index);
+    h.settle(20);
 }
 
 QString LabelsFixture::highlightedName(win::BrowsePanel *panel) const

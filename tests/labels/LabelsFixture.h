@@ -39,6 +39,8 @@ protected:
     win::FormPanel *formPanel(int wait = WindowHarness::timeout);
     QString textOf(const QString &control);
     void retype(const QString &control, const QString &text, bool accept = true);
+    // A choice from a pick list's list, as the user makes it.
+    void pick(const QString &control, const QString &entry);
     QString highlightedName(win::BrowsePanel *panel) const;
 
     int browseAnswer = -1;

@@ -40,6 +40,9 @@ enum class ControlKind
 {
     Entry,
     DropList,
+    Radio,    // one button per dropList text, valued 1, 2, …
+    PickList, // typed or picked from dropList; a pick runs `picked`
+    Spin,     // within range, by step
 };
 
 // A control of a form, bound to a field of the form's file, or to a global or local
@@ -59,6 +62,7 @@ struct FormField
     bool upper = false;
     bool readOnly = false;
     QStringList dropList; // values of a drop list
+    double step = 1;      // of a spin box
     bool history = true;  // takes the history key
     std::optional<FormLookup> lookup;
     // Numeric range: a value outside it is refused and the field keeps its value.
@@ -68,6 +72,8 @@ struct FormField
     QString auditPicture;  // the field inspection's picture; empty: not offered
     bool autoEntry = true; // offers the values typed before (forms with the entry history)
     QString status;        // status-line text; the tip when empty
+    // After a pick from a pick list was taken (a typed text does not run it).
+    std::function<QCoro::Task<>()> picked;
 };
 
 // The 27 federative units, in the order the state drop lists offer them.

@@ -1,5 +1,7 @@
 #include "platform/win/browse/FormPanel.h"
 
+#include "platform/win/browse/FormControls.h"
+
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
 #include "platform/win/Frame.h"
@@ -30,7 +32,7 @@ using files::expr::Value;
 
 namespace {
 
-QString trimmedRight(const QString &text)
+QString formTrimmedRight(const QString &text)
 {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == u' ')
@@ -83,7 +85,12 @@ void FormPanel::build()
         control.picture = f.picture.isEmpty() ? rt::Picture() : rt::Picture::parse(f.picture);
         QFormLayout *page = pages[size_t(std::clamp(f.tab, 0, int(pages.size()) - 1))];
         QWidget *holder = page->parentWidget();
-        if (f.kind == ControlKind::DropList) {
+        if (QWidget *own = formcontrols::create(
+                f, control.picture.isValid() ? control.picture.places() : 0, holder,
+                [this, i] { m_host.run([this, i]() { return edited(int(i)); }); },
+                [this, i] { m_host.run([this, i]() { return picked(int(i)); }); })) {
+            control.widget = own;
+        } else if (f.kind == ControlKind::DropList) {
             auto *box = new QComboBox(holder);
             if (!f.required)
                 box->addItem(QString());
@@ -232,9 +239,9 @@ QString FormPanel::displayOf(int field) const
     const rt::Picture &picture = m_controls[size_t(field)].picture;
     if (!picture.isValid())
         return value.isNumber() ? Value::textFromNumber(value.toNumber())
-                                : trimmedRight(value.toText());
+                                : formTrimmedRight(value.toText());
     if (picture.kind() == rt::Picture::Kind::String)
-        return trimmedRight(picture.format(value.toText()));
+        return formTrimmedRight(picture.format(value.toText()));
     const QString text =
         value.isNumber() ? picture.format(value.toNumber()) : picture.format(value.toText());
     return picture.kind() == rt::Picture::Kind::Number ? text.trimmed() : text;
@@ -243,6 +250,8 @@ QString FormPanel::displayOf(int field) const
 QString FormPanel::textOf(int field) const
 {
     QWidget *w = m_controls[size_t(field)].widget;
+    if (QString own; formcontrols::text(w, own))
+        return own;
     if (auto *box = qobject_cast<QComboBox *>(w))
         return box->currentText();
     return static_cast<QLineEdit *>(w)->text();
@@ -252,7 +261,9 @@ void FormPanel::show(int field)
 {
     Control &c = m_controls[size_t(field)];
     c.shown = displayOf(field);
-    if (auto *box = qobject_cast<QComboBox *>(c.widget)) {
+    if (formcontrols::display(c.widget, c.shown)) {
+        textOf(field).swap(c.shown); // as the control reads it back
+    } else if (auto *box = qobject_cast<QComboBox *>(c.widget)) {
         int index = box->findText(c.shown.trimmed());
         box->setCurrentIndex(index >= 0 ? index : 0);
         c.shown = box->currentText();
@@ -477,6 +488,14 @@ QCoro::Task<> FormPanel::edited(int field)
     m_accepting = true;
     co_await acceptField(field, false);
     m_accepting = false;
+}
+
+QCoro::Task<> FormPanel::picked(int field)
+{
+    co_await edited(field);
+    const auto &rule = m_declaration.fields[size_t(field)].picked;
+    if (rule && !m_queryMode && !m_host.isClosed())
+        co_await rule();
 }
 
 QCoro::Task<> FormPanel::lookupButton(int field)

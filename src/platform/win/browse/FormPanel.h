@@ -98,6 +98,7 @@ private:
     QCoro::Task<bool> acceptField(int field, bool all);
     QCoro::Task<bool> lookup(int field, bool forced);
     QCoro::Task<> edited(int field);
+    QCoro::Task<> picked(int field);
     QCoro::Task<> lookupButton(int field);
     QCoro::Task<> pressOk();
     QCoro::Task<> complete();

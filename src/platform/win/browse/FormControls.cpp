@@ -1,0 +1,121 @@
+#include "platform/win/browse/FormControls.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+
+namespace win::formcontrols {
+
+namespace {
+
+// The group's options are numbered from 1 in the order of the field's list.
+class RadioGroup : public QWidget
+{
+public:
+    RadioGroup(const FormField &f, QWidget *parent, std::function<void()> edited)
+        : QWidget(parent), m_group(new QButtonGroup(this))
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < f.dropList.size(); ++i) {
+            auto *radio = new QRadioButton(f.dropList.at(i), this);
+            radio->setObjectName(f.name + QStringLiteral(":Radio") + QString::number(i + 1));
+            radio->setToolTip(f.tip);
+            m_group->addButton(radio, i + 1);
+            layout->addWidget(radio);
+        }
+        layout->addStretch(1);
+        connect(m_group, &QButtonGroup::idClicked, this, [edited](int) { edited(); });
+        setFocusProxy(m_group->button(1));
+    }
+    QString text() const
+    {
+        const int id = m_group->checkedId();
+        return id > 0 ? QString::number(id) : QString();
+    }
+    void display(const QString &text)
+    {
+        bool ok = false;
+        const int id = text.trimmed().toInt(&ok);
+        QAbstractButton *button = ok ? m_group->button(id) : nullptr;
+        if (button) {
+            button->setChecked(true);
+            return;
+        }
+        // A value without a button shows none checked.
+        m_group->setExclusive(false);
+        for (QAbstractButton *b : m_group->buttons())
+            b->setChecked(false);
+        m_group->setExclusive(true);
+    }
+
+private:
+    QButtonGroup *m_group;
+};
+
+} // namespace
+
+QWidget *create(const FormField &f, int decimals, QWidget *parent, std::function<void()> edited,
+                std::function<void()> picked)
+{
+    switch (f.kind) {
+    case ControlKind::Radio:
+        return new RadioGroup(f, parent, std::move(edited));
+    case ControlKind::PickList: {
+        auto *box = new QComboBox(parent);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItems(f.dropList);
+        QObject::connect(box, &QComboBox::activated, box, [picked](int) { picked(); });
+        QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [edited] { edited(); });
+        return box;
+    }
+    case ControlKind::Spin: {
+        auto *spin = new QDoubleSpinBox(parent);
+        spin->setLocale(QLocale::c()); // the pictures read a point, without grouping
+        spin->setDecimals(decimals);
+        if (f.range)
+            spin->setRange(f.range->first.toDouble(), f.range->second.toDouble());
+        spin->setSingleStep(f.step);
+        spin->setKeyboardTracking(false);
+        // Without keyboard tracking a value arrives on a step or when typing is done.
+        QObject::connect(spin, &QDoubleSpinBox::valueChanged, spin, [edited](double) { edited(); });
+        QObject::connect(spin, &QDoubleSpinBox::editingFinished, spin, [edited] { edited(); });
+        return spin;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool text(const QWidget *control, QString &out)
+{
+    if (auto *group = dynamic_cast<const RadioGroup *>(control))
+        out = group->text();
+    else if (auto *spin = qobject_cast<const QDoubleSpinBox *>(control))
+        out = spin->cleanText();
+    else
+        return false;
+    return true;
+}
+
+bool display(QWidget *control, const QString &text)
+{
+    if (auto *group = dynamic_cast<RadioGroup *>(control)) {
+        group->display(text);
+    } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(control)) {
+        const QSignalBlocker block(spin);
+        spin->setValue(QLocale::c().toDouble(text.trimmed()));
+    } else if (auto *box = qobject_cast<QComboBox *>(control); box && box->isEditable()) {
+        box->setEditText(text);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace win::formcontrols

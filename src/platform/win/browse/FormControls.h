@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/win/browse/FormDeclaration.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace win::formcontrols {
+
+// The radio group, pick list and spin box of a form field; nullptr for the other kinds.
+// `edited` runs when the user leaves a changed value, `picked` after a choice from a list.
+QWidget *create(const FormField &field, int decimals, QWidget *parent, std::function<void()> edited,
+                std::function<void()> picked);
+
+// The text a control of this file holds, as the field's picture reads it; false for
+// other controls.
+bool text(const QWidget *control, QString &out);
+// Shows `text` (the field's display); false for other controls.
+bool display(QWidget *control, const QString &text);
+
+} // namespace win::formcontrols
