@@ -14,6 +14,12 @@ if(TREV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_C_COMPILER_LAUNCHER ${trev_launcher})
 endif()
 
+# __FILE__ (assertions, test failures, unity batches that include by absolute
+# path) is written relative to the clone, so a second clone compiles the same text.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+endif()
+
 # lld links the large test executables several times faster than ld.bfd.
 find_program(TREV_LLD ld.lld)
 if(TREV_LLD)
