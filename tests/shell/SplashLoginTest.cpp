@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -183,7 +184,8 @@ TEST_F(SplashLoginTest, AKilledCopyBlocksNothing)
     worker.setProcessEnvironment(env);
     worker.start(QCoreApplication::applicationFilePath(),
                  {u"--gtest_filter=SplashLoginWorker.*"_qs});
-    ASSERT_TRUE(h.waitFor([] { return QFile::exists(SingleInstance::lockFile()); }, 20000));
+    // The lock file exists a moment before the worker's process id is in it.
+    ASSERT_TRUE(h.waitFor([] { return QFileInfo(SingleInstance::lockFile()).size() > 0; }, 20000));
     EXPECT_FALSE(SingleInstance::acquire()); // alive: it holds the station
     SingleInstance::release();
     worker.kill();
