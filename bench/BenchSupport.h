@@ -34,12 +34,13 @@ inline void readEveryRecord(benchmark::State &state, files::View &view)
 }
 
 // Runs the benchmarks, then `closeFiles` before the process-wide registries go away.
-inline int runBenchmarks(int argc, char **argv, const std::function<void()> &closeFiles)
+inline int runBenchmarks(int argc, char **argv, const std::function<void()> &closeFiles = {})
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    closeFiles();
+    if (closeFiles)
+        closeFiles();
     return 0;
 }
 

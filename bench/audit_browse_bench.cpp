@@ -2,6 +2,7 @@
 // back, locating a search key and refilling the restore-history list, each with the
 // entries the engine delivered, beside the raw SQLite keyset statements on the same
 // indexes.
+#include "BenchSupport.h"
 #include "audit/AuditBrowseKind.h"
 
 #include "data/files/Audit.h"
@@ -250,8 +251,5 @@ BENCHMARK(BM_RawHistoryRows)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Finding the earlier image of a change among 1,000,000 audit entries: the walk back
 // by search key reads only the entries of its own record (counted), beside the raw
 // SQLite range query that reads the same rows.
+#include "BenchSupport.h"
 #include "audit/AuditedRecordView.h"
 
 #include "data/audit/AuditCompression.h"
@@ -163,8 +164,5 @@ BENCHMARK(BM_RawRangeQuery)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv); // the awaited steps need an event loop
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

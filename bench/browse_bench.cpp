@@ -2,6 +2,7 @@
 // (the order's first and last record for the scroll-bar steps, then the first page)
 // and paging at the end of the file, beside the same keyset statements on a plain
 // sqlite3 connection.
+#include "BenchSupport.h"
 #include "data/files/FABRICAN.h"
 #include "platform/files/Files.h"
 #include "platform/files/NoCaseCollation.h"
@@ -218,11 +219,9 @@ BENCHMARK(BM_RawPagingAtTheEnd)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FABRICAN.close();
-    if (benchData().raw)
-        sqlite3_close(benchData().raw);
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        FABRICAN.close();
+        if (benchData().raw)
+            sqlite3_close(benchData().raw);
+    });
 }

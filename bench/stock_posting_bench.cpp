@@ -3,6 +3,7 @@
 // day position read and upsert, product update with its compressed audit row, posting
 // date upsert. A local data folder of 100,000 products; the rollback journal (arg 0) or
 // WAL (arg 1), synchronous=FULL on both sides.
+#include "BenchSupport.h"
 #include "stock/PurchasePostings.h"
 
 #include "data/FileUse.h"
@@ -336,8 +337,5 @@ BENCHMARK(BM_RawStatements)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
