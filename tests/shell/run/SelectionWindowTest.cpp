@@ -25,7 +25,8 @@ struct SelectionSeen
 {
     int lookups = 0;
     int lookupRequest = -1;
-    uint32_t choice = 0; // 0: the lookup is cancelled
+    QString nameAtLookup; // what the lookup found in the buffer
+    uint32_t choice = 0;  // 0: the lookup is cancelled
     int reports = 0;
     int32_t codeAtReport = -1;
     int answer = -1;
@@ -39,6 +40,7 @@ QCoro::Task<> standInLookup()
 {
     ++selectionSeen->lookups;
     selectionSeen->lookupRequest = rt::Context::current().solicitacao;
+    selectionSeen->nameAtLookup = GRUPO.rec().NOMEGRUPO.clipped();
     if (selectionSeen->choice != 0) {
         GRUPO.rec().CODIGOGRUPO = selectionSeen->choice;
         GRUPO.rec().NOMEGRUPO = u"ESCOLHIDO"_s;
@@ -288,6 +290,21 @@ TEST_F(SelectionWindowTest, RequiredEntryLooksUpEvenZero)
     ASSERT_NE(open(0b11), nullptr);
     type(u"0"_s);
     ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
+}
+
+// Both ways into the lookup start it from the declared preset.
+TEST_F(SelectionWindowTest, LookupStartsFromThePreset)
+{
+    declaration.entries[0].preset = [] { GRUPO.rec().NOMEGRUPO = u"PRESET"_s; };
+    seen.choice = 7; // the choice leaves its own name in the buffer
+    ASSERT_NE(open(0b11), nullptr);
+    type(u"9"_s);
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
+    EXPECT_EQ(seen.nameAtLookup, u"PRESET"_s);
+    ASSERT_TRUE(h.waitFor([&] { return shownName() == u"ESCOLHIDO"_s; }));
+    h.find<QPushButton>(u"?LookupButton"_s)->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 2; }));
+    EXPECT_EQ(seen.nameAtLookup, u"PRESET"_s);
 }
 
 TEST_F(SelectionWindowTest, StaysOpenAndPrintsAgain)
