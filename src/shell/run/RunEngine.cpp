@@ -22,7 +22,9 @@ bool RunEngine::read()
         break;
     }
     ++m_rows;
-    m_done += m_source.weight();
+    const qint64 weight = m_source.weight();
+    m_done += weight;
+    m_sliceWeight += weight;
     // A total of 0 (an empty file read through a join) leaves the per cent at 0.
     if (m_percent < 100 && m_total > 0) {
         const int now = int(std::min<qint64>(100, m_done * 100 / m_total));
@@ -44,13 +46,21 @@ Outcome RunEngine::start()
 
 Outcome RunEngine::tick(const std::function<RowStep()> &step)
 {
-    for (int i = 0; i < m_batch && m_outcome == Outcome::Running; ++i) {
+    m_held = false;
+    m_sliceWeight = 0;
+    const bool byWeight = m_quota > 0 && m_batch == batchSize; // a slowed run takes one row
+    for (int i = 0; m_outcome == Outcome::Running &&
+                    (byWeight ? i == 0 || m_sliceWeight < m_quota : i < m_batch);
+         ++i) {
         switch (step()) {
         case RowStep::Stop:
             m_outcome = Outcome::Stopped;
             return m_outcome;
         case RowStep::Finish:
             m_outcome = Outcome::Completed;
+            return m_outcome;
+        case RowStep::Hold:
+            m_held = true;
             return m_outcome;
         case RowStep::Next:
             break;
@@ -59,6 +69,12 @@ Outcome RunEngine::tick(const std::function<RowStep()> &step)
             m_outcome = Outcome::Completed;
     }
     return m_outcome;
+}
+
+void RunEngine::stop()
+{
+    if (m_outcome == Outcome::Running)
+        m_outcome = Outcome::Stopped;
 }
 
 void RunEngine::cancel()

@@ -22,7 +22,8 @@ enum class RowStep
 {
     Next,
     Finish, // ends as completed after this row
-    Stop    // ends at once
+    Stop,   // ends at once
+    Hold    // the row is not done: the slice ends here and the next one runs it again
 };
 
 // The windowless heart of every report and process: reads rows in slices, counts
@@ -41,6 +42,13 @@ public:
     // After a confirmed cancel the run goes on one row per slice.
     void slowDown() { m_batch = 1; }
     void cancel();
+    // Ends a held run at once (Stopped).
+    void stop();
+    // Slices by weight in place of rows: each reads rows until their weights reach the
+    // quota (at least one row). 0 goes back to the batch size.
+    void setQuota(qint64 quota) { m_quota = quota; }
+    // The last slice ended on a held row.
+    bool held() const { return m_held; }
 
     Outcome outcome() const { return m_outcome; }
     int percent() const { return m_percent; }
@@ -63,6 +71,9 @@ private:
     qint64 m_rows = 0;
     int m_percent = 0;
     int m_batch = batchSize;
+    qint64 m_quota = 0;
+    qint64 m_sliceWeight = 0;
+    bool m_held = false;
     bool m_readFailed = false;
     int m_readError = 0;
     QString m_readErrorText;

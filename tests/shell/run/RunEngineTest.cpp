@@ -152,3 +152,75 @@ TEST(RunEngineTest, ReadErrorEndsTheRowsAsAtTheEnd)
     EXPECT_EQ(first.start(), Outcome::Empty);
     EXPECT_TRUE(first.readFailed());
 }
+
+namespace {
+
+// Rows of a fixed weight each (bytes of a record).
+class WeighedRows : public CountingRows
+{
+public:
+    WeighedRows(int count, qint64 weight) : CountingRows(count), m_weight(weight) {}
+    qint64 weight() override { return m_weight; }
+
+private:
+    qint64 m_weight;
+};
+
+} // namespace
+
+// A byte quota: each slice reads rows until their bytes reach it, at least one.
+TEST(RunEngineTest, AQuotaSlicesByTheBytesRead)
+{
+    struct QuotaCase
+    {
+        qint64 weight;
+        int rowsPerSlice;
+    } cases[] = {{44, 23}, {1113, 1}, {1000, 1}, {500, 2}, {999, 2}};
+    for (const QuotaCase &c : cases) {
+        WeighedRows source(100, c.weight);
+        RunEngine engine(source, 100 * c.weight);
+        engine.setQuota(1000);
+        ASSERT_EQ(engine.start(), Outcome::Running);
+        int steps = 0;
+        engine.tick([&] {
+            ++steps;
+            return RowStep::Next;
+        });
+        EXPECT_EQ(steps, c.rowsPerSlice) << c.weight;
+        // After a confirmed cancel the run goes on one row per slice.
+        engine.slowDown();
+        steps = 0;
+        engine.tick([&] {
+            ++steps;
+            return RowStep::Next;
+        });
+        EXPECT_EQ(steps, 1) << c.weight;
+    }
+}
+
+// A held row ends the slice without reading on; the next slice works on it again.
+TEST(RunEngineTest, AHeldRowIsWorkedOnAgainOrTheRunStops)
+{
+    CountingRows source(10);
+    RunEngine engine(source, 10);
+    ASSERT_EQ(engine.start(), Outcome::Running);
+    std::vector<int> worked;
+    auto step = [&] {
+        worked.push_back(source.current());
+        return worked.size() == 3 ? RowStep::Hold : RowStep::Next;
+    };
+    EXPECT_EQ(engine.tick(step), Outcome::Running);
+    EXPECT_TRUE(engine.held());
+    EXPECT_EQ(worked, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(engine.tick(step), Outcome::Completed);
+    EXPECT_FALSE(engine.held());
+    EXPECT_EQ(worked, (std::vector<int>{1, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+    CountingRows stopped(10);
+    RunEngine stopping(stopped, 10);
+    stopping.start();
+    EXPECT_EQ(stopping.tick([] { return RowStep::Hold; }), Outcome::Running);
+    stopping.stop();
+    EXPECT_EQ(stopping.outcome(), Outcome::Stopped);
+    EXPECT_EQ(stopping.rowsRead(), 1);
+}
