@@ -1,4 +1,5 @@
 #include "audit/AuditBrowse.h"
+#include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
 #include "shell/frame/Main.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     labels::registerLabelProcedures();
     audit::registerAuditBrowses();
     parties::registerProcedures();
+    exports::registerExportProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();
