@@ -1,9 +1,10 @@
+#include "shell/frame/Main.h"
 #include "audit/AuditBrowse.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
-#include "shell/frame/Main.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
+#include "shell/profile/ProfileProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     labels::registerLabelProcedures();
     audit::registerAuditBrowses();
     parties::registerProcedures();
+    shell::registerProfileProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();
