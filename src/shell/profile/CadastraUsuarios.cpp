@@ -102,6 +102,8 @@ void addHeading(QTabWidget *sheet, int tab, const QString &text)
 void openProfileForm(win::FormPanel &panel)
 {
     QTabWidget *sheet = panel.sheet();
+    // Wide enough for the 50-character names and the three tabs side by side.
+    panel.setMinimumWidth(panel.fontMetrics().averageCharWidth() * 88);
     addHeading(sheet, companyTab, QStringLiteral("Dados do Usuário"));
     addHeading(sheet, makerTab, QStringLiteral("Dados do Autor"));
     if (auto *form = qobject_cast<QFormLayout *>(sheet->widget(makerTab)->layout())) {
