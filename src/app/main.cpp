@@ -1,10 +1,11 @@
+#include "shell/frame/Main.h"
 #include "audit/AuditBrowse.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
-#include "shell/frame/Main.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
+#include "shell/profile/ProfileProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     audit::registerAuditBrowses();
     parties::registerProcedures();
     exports::registerExportProcedures();
+    shell::registerProfileProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

@@ -69,7 +69,7 @@ struct BrowseTab
 {
     QString text;
     int key = -1;  // a declared key of the file (its number in the layout) ...
-    QString order; // ... or an order text "+PRO:CODIGOFILIAL,+UPPER(PRO:NOMEPRODUTO)"
+    QString order; // ... or an order text "+PRO:CODIGOFILIAL,+UPPER(PRO:NOMEPRODUTO)" (blank: record order)
     // Range limit: the leading order field held to one value, read when the page fills.
     QString rangeField; // "FAB:CODIGOREPRESENTANTE"; empty: no limit
     std::function<files::expr::Value()> rangeValue;

@@ -41,7 +41,7 @@ enum class ControlKind
 {
     Entry,
     DropList,
-    Radio,    // one button per dropList text, valued 1, 2, …
+    Radio,    // one button per dropList text, valued 1, 2, … (or as `values` says)
     PickList, // typed or picked from dropList; a pick runs `picked`
     Spin,     // within range, by step
 };
@@ -62,9 +62,10 @@ struct FormField
     bool required = false;
     bool upper = false;
     bool readOnly = false;
-    QStringList dropList; // values of a drop list
-    double step = 1;      // of a spin box
-    bool history = true;  // takes the history key
+    QStringList dropList;    // values of a drop list
+    std::vector<int> values; // a radio group's value per button ("Sim" 1, "Não" 0); empty: 1, 2, …
+    double step = 1;         // of a spin box
+    bool history = true;     // takes the history key
     std::optional<FormLookup> lookup;
     // Numeric range: a value outside it is refused and the field keeps its value.
     std::optional<std::pair<rt::Decimal, rt::Decimal>> range;

@@ -395,10 +395,15 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
         if (!t)
             co_return refuse(field,
                              QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
-        // A pattern kept in a text field is kept as it shows.
-        value = Value::string(p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty()
-                                  ? p.format(*t)
-                                  : *t);
+        // A pattern kept in a text field is kept as it shows, unless the field only has
+        // room for the digits (an eight-character CEP).
+        value = Value::string(*t);
+        if (p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty()) {
+            const Value shown = Value::string(p.format(*t));
+            if (f.field < 0 ||
+                FieldAccess::holdsText(m_declaration.file->record(), f.field, shown.toText()))
+                value = shown;
+        }
     } else if (textField) {
         value = Value::string(text);
     } else {
