@@ -1,7 +1,8 @@
+#include "shell/frame/Main.h"
+#include "abc/Graficos.h"
 #include "audit/AuditBrowse.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
-#include "shell/frame/Main.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Procedures the menu and other windows start by name.
     labels::registerLabelProcedures();
+    abc::registerAbcProcedures();
     audit::registerAuditBrowses();
     parties::registerProcedures();
     int status = 0;
