@@ -53,6 +53,11 @@ QCoro::Task<> runLabelReport(int number)
     };
     d.labels = [&sheet] { return sheet; };
     d.printerName = [] { return LabelRun::printer(); };
+    d.draft = true;
+    if (spec.sender) {
+        d.accessName = spec.name;
+        d.rightsTemplate = QStringLiteral("Access") + QString(31, u'|');
+    }
     d.record = [&layout](shell::run::ReportSink &sink) {
         layout.fill();
         sink.print(layout.band());

@@ -6,6 +6,7 @@
 #include "shell/run/ReportDeclaration.h"
 
 #include "data/files/FABRICAN.h"
+#include "data/files/USUARIO.h"
 #include "platform/printlib/PaperSupport.h"
 #include "platform/printlib/PrintSupport.h"
 #include "platform/report/OutputChooserWindow.h"
@@ -54,13 +55,17 @@ protected:
         shell::run::setReportPrinter(
             [this](const report::PageRecorder &pages, const report::PrintOptions &options) {
                 printedOn = options.printerName;
+                printedDraft = options.draft;
                 for (int p : options.pages) {
                     const std::optional<report::Page> page = pages.page(p);
                     for (const report::PageItem &item : page->items)
                         if (const auto *t = std::get_if<report::TextItem>(&item))
-                            if (!t->text.trimmed().isEmpty())
-                                printed.insert(t->text.trimmed(),
-                                               {p, t->box.topLeft(), t->font.family});
+                            if (!t->text.trimmed().isEmpty()) {
+                                if (!printed.contains(t->text.trimmed())) // the first
+                                    printed.insert(t->text.trimmed(),
+                                                   {p, t->box.topLeft(), t->font.family});
+                                texts << t->text.trimmed();
+                            }
                 }
                 ++prints;
                 return true;
@@ -125,6 +130,8 @@ protected:
 
     QMap<QString, PrintedText> printed;
     QString printedOn;
+    bool printedDraft = false;
+    QStringList texts; // every text printed, in page order
     int prints = 0;
     QStringList fontTitles;
     int answer = -1;
@@ -141,6 +148,7 @@ TEST_F(LabelReportRunTest, TheUsedPositionsStayEmptyAndTheLabelsFillTheSheetInTh
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(prints, 1);
     EXPECT_EQ(printedOn, u"Zebra");
+    EXPECT_TRUE(printedDraft);
     // The printer had no typeface: asked once, stored, used by every text.
     EXPECT_EQ(fontTitles, QStringList{u"Pick a Font for Zebra"_qs});
     EXPECT_EQ(labels::PrinterFonts::typeface(u"Zebra"_qs), u"Courier New");
@@ -200,6 +208,36 @@ TEST_F(LabelReportRunTest, APdfChosenBeforeThePreviewHoldsTheLabelsAndNothingIsP
         EXPECT_TRUE(text.contains(QLatin1String(name))) << name << qPrintable(text.left(300));
     EXPECT_EQ(text.count(QChar(u'\f')), 2);
     EXPECT_TRUE(fontTitles.isEmpty()); // its typeface was stored
+}
+
+TEST_F(LabelReportRunTest, TheSenderPrintsItsProfileCopiesTimesAfterTheUsedPositions)
+{
+    useRights(0b1111, 1);
+    labels::PrinterFonts::store(u"Zebra"_qs, u"Arial"_qs);
+    USUARIO.setName(pathOf(u"USUARIO"_qs));
+    USUARIO.createIfMissing();
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(USUARIO.open());
+        USUARIO.rec().clear();
+        USUARIO.rec().USUARIOEMPRESA = u"ALMOXARIFADO CENTRAL"_qs;
+        USUARIO.rec().USUARIOCEP = u"01310100"_qs;
+        ASSERT_TRUE(USUARIO.add());
+        USUARIO.close();
+    }
+    shell::SelectionRanges::Etiqueta = 3;
+    shell::SelectionRanges::Copias = 5;
+    start(4);
+    ASSERT_TRUE(h.answer(2)); // print, no preview
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    shell::SelectionRanges::Copias = 0;
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(texts.count(u"ALMOXARIFADO CENTRAL"_qs), 5);
+    EXPECT_EQ(texts.count(u"01310-100"_qs), 5);
+    // Positions 1 and 2 stay empty: the first profile is the third label of the row.
+    EXPECT_EQ(printed[u"ALMOXARIFADO CENTRAL"_qs].at, QPointF(100 + 2 * 2625 + 10, 500 + 10));
+    EXPECT_EQ(printed.size(), 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/printlib/PaperSupport.h"
 
+#include "platform/report/PrinterOutput.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -97,9 +99,7 @@ void setPrinterPapers(PrinterPapers papers)
 
 void SetPrinterDraftMode(QPrinter &printer)
 {
-    const QList<int> resolutions = QPrinterInfo(printer).supportedResolutions();
-    if (!resolutions.isEmpty())
-        printer.setResolution(*std::min_element(resolutions.cbegin(), resolutions.cend()));
+    report::PrinterOutput::setDraftMode(printer);
 }
 
 } // namespace printlib

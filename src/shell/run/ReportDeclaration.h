@@ -88,6 +88,10 @@ struct ReportDeclaration
     std::function<QCoro::Task<bool>()> first;
     // The printer the pages go to (a label definition's); empty: the default one.
     std::function<QString()> printerName;
+    bool draft = false; // printed in the printer's draft mode
+    // A report with rights of its own: Ctrl+F8 in its progress window declares them.
+    QString accessName;
+    QString rightsTemplate;
 
     // Copies of the report (the label runs' copies); collated sets or each page n times.
     std::function<int()> copies;

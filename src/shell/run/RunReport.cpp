@@ -9,6 +9,7 @@
 #include "shell/run/WorkFolder.h"
 
 #include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
 
 #include "data/FileUseGuard.h"
 #include "data/files/USUARIO.h"
@@ -26,6 +27,7 @@
 #include "platform/report/ReportOutputChooser.h"
 #include "platform/report/TextGenerator.h"
 #include "platform/rt/Context.h"
+#include "platform/seclib/AccessCheck.h"
 #include "platform/win/Latch.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
@@ -56,6 +58,7 @@ QCoro::Task<bool> printQueue(const ReportDeclaration &report, const report::Page
             options.pages << i;
     if (options.printerName.isEmpty() && options.outputFile.isEmpty() && report.printerName)
         options.printerName = report.printerName();
+    options.draft = report.draft;
     const int copies = report.copies ? report.copies() : 1;
     const bool driverCopies =
         options.outputFile.isEmpty() &&
@@ -282,6 +285,10 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
         window.setPercent(percent);
         window.setPercentText(ProcessWindow::percentLine(percent, texts.progWinPctText));
     };
+    if (!report.accessName.isEmpty())
+        seclib::installAccessKey(
+            &window, [] { return ShellGlobals::loginHandle; }, report.accessName,
+            report.rightsTemplate);
     report.primary->send(QStringLiteral("QUICKSCAN=on"));
 
     auto end = [&]() -> QCoro::Task<> {
