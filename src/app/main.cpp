@@ -1,4 +1,5 @@
 #include "shell/frame/Main.h"
+#include "abc/Graficos.h"
 #include "audit/AuditBrowse.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Procedures the menu and other windows start by name.
     labels::registerLabelProcedures();
+    abc::registerAbcProcedures();
     audit::registerAuditBrowses();
     parties::registerProcedures();
     exports::registerExportProcedures();
