@@ -134,7 +134,7 @@ qint64 exportThroughSqlite(const QString &target)
     std::vector<const files::FieldInfo *> infos;
     std::vector<char> kinds; // S text, N number, D date
     for (const exports::ExportFieldEntry &entry : productTable().fields) {
-        const int field = layout.fieldIndex(QLatin1String(entry.name));
+        const int field = layout.fieldIndex(QString::fromLatin1(entry.name));
         for (const files::TableSchema::Column &column : schema->columns())
             if (column.offset == layout.fields[size_t(field)].offset &&
                 column.type == layout.fields[size_t(field)].type) {
