@@ -84,7 +84,7 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
     co_await buildRunIndex(process.buildIndex);
 
     ViewRowSource source(*process.primary, process.countBytes, process.rowBytes);
-    RunEngine engine(source, source.total());
+    RunEngine engine(source, process.total ? process.total() : source.total());
     if (process.countBytes)
         engine.setQuota(process.sliceBytes);
     ProcessWindow::Look look;
