@@ -217,6 +217,9 @@ TEST_F(NfeBatchImportTest, AFailureInTheThirdOfFiveFilesEndsTheRunThere)
     for (int i = 2; i < 5; ++i)
         EXPECT_TRUE(rowsNow[i].endsWith(QStringLiteral("/0/0/0"))) << qPrintable(rowsNow[i]);
     EXPECT_EQ(rows(QStringLiteral("COMPRAS")), 2);
+    // The third file left no item and no product: only the 3 + 4 items of the first two.
+    EXPECT_EQ(rows(QStringLiteral("MOVENTRA")), 7);
+    EXPECT_EQ(rows(QStringLiteral("PRODUTO")), 7);
     auto &com = COMPRAS.rec();
     com.clear();
     COMPRAS.setRecordOrder();

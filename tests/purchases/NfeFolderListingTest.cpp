@@ -78,6 +78,10 @@ protected:
 
 TEST_F(NfeFolderListingTest, ListsTheFilesOnceAndKeepsTheMarksOfListedOnes)
 {
+    const files::Layout &layout = data::XmlcadRecord::recordLayout();
+    EXPECT_EQ(layout.recordSize, 309);
+    EXPECT_EQ(layout.keys.size(), 5u);
+
     const QString notes = pathOf(QStringLiteral("notas"));
     NfeListingResult result = NfeFolderListing::listFolder(notes, 80000);
     EXPECT_EQ(result.outcome, NfeListingResult::Listed);
