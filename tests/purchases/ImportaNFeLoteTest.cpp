@@ -1,7 +1,4 @@
-#include "CurrentFolder.h"
-#include "NfeFixture.h"
-#include "WarningRecorder.h"
-#include "WindowHarness.h"
+#include "NfeBatchFixture.h"
 
 #include "purchases/ImportaNFeLote.h"
 #include "purchases/NfeFolderListing.h"
@@ -18,33 +15,25 @@
 
 using data::XMLCAD;
 
-// The listing window over the import's data folder, with XMLCAD in the current folder.
-class ImportaNFeLoteTest : public NfeFixture
+// The listing window.
+class ImportaNFeLoteTest : public NfeBatchFixture
 {
 protected:
     void SetUp() override
     {
-        NfeFixture::SetUp();
-        m_current = std::make_unique<CurrentFolder>(folder());
-        m_savedData = data::DataPathManager::instance().GetPathToData();
-        data::DataPathManager::instance().SetPathToData(folder());
+        NfeBatchFixture::SetUp();
         rt::IniLocations::setUserFolder(folder());
-        ASSERT_TRUE(XMLCAD.create());
-        XMLCAD.close();
-        QDir(folder()).mkpath(QStringLiteral("notas"));
+        XMLCAD.close(); // the window takes it on its own context
         QFile file(pathOf(QStringLiteral("notas/A.XML")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("<nfeProc/>");
     }
     void TearDown() override
     {
-        EXPECT_TRUE(harness.closeAll());
         shell::SelectionRanges::Numero1 = 0;
         purchases::caminhoArquivo.clear();
         rt::IniLocations::setUserFolder(QString());
-        data::DataPathManager::instance().SetPathToData(m_savedData);
-        m_current.reset();
-        NfeFixture::TearDown();
+        NfeBatchFixture::TearDown();
     }
     void open()
     {
@@ -64,14 +53,8 @@ protected:
         return count;
     }
 
-    WindowHarness harness;
-    WarningRecorder recorder;
     QLineEdit *folderEntry = nullptr;
     int answer = -1;
-
-private:
-    std::unique_ptr<CurrentFolder> m_current;
-    QString m_savedData;
 };
 
 TEST_F(ImportaNFeLoteTest, SimListsTheFolderKeepsTheStockRoomAndAnswersTwo)

@@ -1,7 +1,4 @@
-#include "CurrentFolder.h"
-#include "NfeFixture.h"
-#include "WarningRecorder.h"
-#include "WindowHarness.h"
+#include "NfeBatchFixture.h"
 
 #include "purchases/NfeBatchImport.h"
 #include "purchases/NfeFolderListing.h"
@@ -48,35 +45,23 @@ const char *const goodSamples[] = {"26180875335849000115550010000016871192213331
 
 } // namespace
 
-// The import's data folder, the list XMLCAD in the current folder, a folder of NF-e files,
-// and a harness whose messages are recorded.
-class NfeBatchImportTest : public NfeFixture
+// The batch run over chosen entries of the list.
+class NfeBatchImportTest : public NfeBatchFixture
 {
 protected:
     void SetUp() override
     {
-        NfeFixture::SetUp();
-        m_current = std::make_unique<CurrentFolder>(folder());
-        m_savedData = data::DataPathManager::instance().GetPathToData();
-        data::DataPathManager::instance().SetPathToData(folder());
-        QDir(folder()).mkpath(QStringLiteral("notas"));
-        ASSERT_TRUE(XMLCAD.create());
-        ASSERT_TRUE(XMLCAD.open());
+        NfeBatchFixture::SetUp();
         shell::run::processTickInterval = 20;
     }
     void TearDown() override
     {
-        EXPECT_TRUE(harness.closeAll());
         shell::run::processTickInterval = 50;
         shell::SelectionRanges::Numero1 = 0;
         data::MOVENTRA.setHooks(nullptr);
-        XMLCAD.close();
-        data::DataPathManager::instance().SetPathToData(m_savedData);
-        m_current.reset();
-        NfeFixture::TearDown();
+        NfeBatchFixture::TearDown();
     }
 
-    QString notes() const { return pathOf(QStringLiteral("notas")); }
     // A chosen entry, with its file copied from the samples (or written, or none).
     void choose(const QString &name, const QByteArray *bytes = nullptr, bool copySample = true)
     {
@@ -127,13 +112,7 @@ protected:
         co_await purchases::runNfeBatch(settings);
     }
 
-    WindowHarness harness;
-    WarningRecorder recorder;
     int answer = -1;
-
-private:
-    std::unique_ptr<CurrentFolder> m_current;
-    QString m_savedData;
 };
 
 TEST_F(NfeBatchImportTest, GoodFilesAreMarkedAndTheOthersNamedAtTheEnd)
