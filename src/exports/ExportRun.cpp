@@ -71,7 +71,7 @@ QCoro::Task<int> ExportaRegistros(const ExportTable &table, const ExportFieldQue
     process.primary = file; // physical order, no filter: every record is exported
     process.fileLabel = QLatin1String(table.file);
     process.countBytes = true;
-    process.sliceBytes = 1000;
+    process.quota = 1000;
     process.tickInterval = exportTickInterval;
     process.rowBytes = [file] { return ExportColumns::recordBytes(file->record()); };
     process.row = [&] {

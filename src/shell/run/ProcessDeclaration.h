@@ -33,6 +33,9 @@ struct ProcessDeclaration
     std::vector<files::DataFile *> files;
     files::DataFile *primary = nullptr;
     files::DataFile *removeFirst = nullptr; // a work file emptied before the files open
+    // Work files (WORK_6, WORK_3) live in a folder of the run's own, removed at its end,
+    // unless the caller's run gave them one already.
+    std::vector<files::DataFile *> workFiles;
     // Order, start values, filter and record check of the view.
     std::function<void(files::View &)> view;
     // A run-time index built under "Aviso"; returns the error text, empty when built.
@@ -44,9 +47,9 @@ struct ProcessDeclaration
     std::function<void(const RunEngine &)> ended;
     QString fileLabel; // named by warning 35
     bool countBytes = false;
-    // With countBytes: a slice reads rows until their bytes reach this (at least one);
-    // 0 reads batches of rows.
-    qint64 sliceBytes = 0;
+    // Each tick reads until this much of the total's measure is taken (the exports pace
+    // by 1000 bytes, with `countBytes`); 0: 25 rows a tick.
+    qint64 quota = 0;
     // With countBytes: what one row counts, in place of its record's size.
     std::function<qint64()> rowBytes;
     // What the per cent counts against, in place of the primary file's records or bytes.

@@ -22,9 +22,8 @@ bool RunEngine::read()
         break;
     }
     ++m_rows;
-    const qint64 weight = m_source.weight();
-    m_done += weight;
-    m_sliceWeight += weight;
+    m_weight = m_source.weight();
+    m_done += m_weight;
     // A total of 0 (an empty file read through a join) leaves the per cent at 0.
     if (m_percent < 100 && m_total > 0) {
         const int now = int(std::min<qint64>(100, m_done * 100 / m_total));
@@ -47,11 +46,10 @@ Outcome RunEngine::start()
 Outcome RunEngine::tick(const std::function<RowStep()> &step)
 {
     m_held = false;
-    m_sliceWeight = 0;
-    const bool byWeight = m_quota > 0 && m_batch == batchSize; // a slowed run takes one row
-    for (int i = 0; m_outcome == Outcome::Running &&
-                    (byWeight ? i == 0 || m_sliceWeight < m_quota : i < m_batch);
-         ++i) {
+    const bool paced = m_quota > 0 && m_batch == batchSize;
+    qint64 taken = 0;
+    for (int i = 0; m_outcome == Outcome::Running && (paced ? taken < m_quota : i < m_batch); ++i) {
+        taken += std::max<qint64>(m_weight, 1);
         switch (step()) {
         case RowStep::Stop:
             m_outcome = Outcome::Stopped;

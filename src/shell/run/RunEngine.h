@@ -2,6 +2,7 @@
 
 #include "shell/run/RowSource.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace shell::run {
@@ -23,7 +24,7 @@ enum class RowStep
     Next,
     Finish, // ends as completed after this row
     Stop,   // ends at once
-    Hold    // the row is not done: the slice ends here and the next one runs it again
+    Hold    // the row is not done: the slice ends here and the next one works on it again
 };
 
 // The windowless heart of every report and process: reads rows in slices, counts
@@ -39,14 +40,14 @@ public:
     Outcome start();
     // One slice: for up to the batch size, the step on the current row, then the next row.
     Outcome tick(const std::function<RowStep()> &step);
+    // A slice reads until it has taken this much of the total's measure (the exports'
+    // 1000 bytes), at least one row; 0 goes back to the rows per slice.
+    void setQuota(qint64 quota) { m_quota = std::max<qint64>(quota, 0); }
     // After a confirmed cancel the run goes on one row per slice.
     void slowDown() { m_batch = 1; }
     void cancel();
     // Ends a held run at once (Stopped).
     void stop();
-    // Slices by weight in place of rows: each reads rows until their weights reach the
-    // quota (at least one row). 0 goes back to the batch size.
-    void setQuota(qint64 quota) { m_quota = quota; }
     // The last slice ended on a held row.
     bool held() const { return m_held; }
 
@@ -72,7 +73,7 @@ private:
     int m_percent = 0;
     int m_batch = batchSize;
     qint64 m_quota = 0;
-    qint64 m_sliceWeight = 0;
+    qint64 m_weight = 0; // what the current row counts
     bool m_held = false;
     bool m_readFailed = false;
     int m_readError = 0;

@@ -155,30 +155,32 @@ TEST(RunEngineTest, ReadErrorEndsTheRowsAsAtTheEnd)
 
 namespace {
 
-// Rows of a fixed weight each (bytes of a record).
-class WeighedRows : public CountingRows
+// Rows of one size each, counted by their bytes.
+class SizedRows : public CountingRows
 {
 public:
-    WeighedRows(int count, qint64 weight) : CountingRows(count), m_weight(weight) {}
-    qint64 weight() override { return m_weight; }
+    SizedRows(int count, qint64 size) : CountingRows(count), m_size(size) {}
+    qint64 weight() override { return m_size; }
 
 private:
-    qint64 m_weight;
+    qint64 m_size;
 };
 
 } // namespace
 
-// A byte quota: each slice reads rows until their bytes reach it, at least one.
-TEST(RunEngineTest, AQuotaSlicesByTheBytesRead)
+// A byte quota paces the slices by what the rows weigh: a large record a tick, many
+// small ones; a confirmed cancel still goes one row at a time.
+TEST(RunEngineTest, ByteQuotaPacesSlicesByWeight)
 {
     struct QuotaCase
     {
-        qint64 weight;
-        int rowsPerSlice;
-    } cases[] = {{44, 23}, {1113, 1}, {1000, 1}, {500, 2}, {999, 2}};
-    for (const QuotaCase &c : cases) {
-        WeighedRows source(100, c.weight);
-        RunEngine engine(source, 100 * c.weight);
+        qint64 size;
+        int firstSlice;
+    };
+    for (const QuotaCase &c : {QuotaCase{1113, 1}, QuotaCase{44, 23}, QuotaCase{1000, 1},
+                               QuotaCase{999, 2}, QuotaCase{0, 100}}) {
+        SizedRows source(100, c.size);
+        RunEngine engine(source, 100 * c.size);
         engine.setQuota(1000);
         ASSERT_EQ(engine.start(), Outcome::Running);
         int steps = 0;
@@ -186,15 +188,16 @@ TEST(RunEngineTest, AQuotaSlicesByTheBytesRead)
             ++steps;
             return RowStep::Next;
         });
-        EXPECT_EQ(steps, c.rowsPerSlice) << c.weight;
-        // After a confirmed cancel the run goes on one row per slice.
+        EXPECT_EQ(steps, c.firstSlice) << "size " << c.size;
+        if (engine.outcome() != Outcome::Running)
+            continue;
         engine.slowDown();
         steps = 0;
         engine.tick([&] {
             ++steps;
             return RowStep::Next;
         });
-        EXPECT_EQ(steps, 1) << c.weight;
+        EXPECT_EQ(steps, 1) << "size " << c.size;
     }
 }
 
