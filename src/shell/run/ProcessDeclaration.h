@@ -52,6 +52,8 @@ struct ProcessDeclaration
     qint64 quota = 0;
     // With countBytes: what one row counts, in place of its record's size.
     std::function<qint64()> rowBytes;
+    // What the per cent counts against, in place of the primary file's records or bytes.
+    std::function<qint64()> total;
     // Milliseconds between slices; 0 takes processTickInterval.
     int tickInterval = 0;
     int64_t barColor = 65280; // green on black, the write and update processes

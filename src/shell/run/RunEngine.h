@@ -24,7 +24,7 @@ enum class RowStep
     Next,
     Finish, // ends as completed after this row
     Stop,   // ends at once
-    Hold    // the row is not done: the slice ends here and the next one runs it again
+    Hold    // the row is not done: the slice ends here and the next one works on it again
 };
 
 // The windowless heart of every report and process: reads rows in slices, counts

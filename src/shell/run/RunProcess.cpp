@@ -86,7 +86,7 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
     co_await buildRunIndex(process.buildIndex);
 
     ViewRowSource source(*process.primary, process.countBytes, process.rowBytes);
-    RunEngine engine(source, source.total());
+    RunEngine engine(source, process.total ? process.total() : source.total());
     engine.setQuota(process.quota);
     ProcessWindow::Look look;
     look.barColor = process.barColor;
