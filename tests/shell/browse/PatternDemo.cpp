@@ -42,6 +42,7 @@ const win::BrowseDeclaration &representatives()
         d.form = CadastraPadraoRepresentantes;
         d.alphabetTab = 0;
         d.tagFilter = [] { return patternTags.count(REPRESEN.pointer()) > 0; };
+        d.search = []() -> QCoro::Task<int> { co_return patternSearch ? patternSearch() : 2; };
 
         win::BrowseTab byName;
         byName.text = QStringLiteral("&1-Nome");

@@ -17,6 +17,7 @@ namespace patterndemo {
 
 inline std::set<qint64> patternTags;           // positions of the tagged representatives
 inline std::function<void()> patternAfterRead; // the numbering's other station
+inline std::function<int()> patternSearch;     // what "&Procura" does and answers
 
 const win::BrowseDeclaration &representatives();
 const win::FormDeclaration &representativeForm();

@@ -36,6 +36,7 @@ void PatternFixture::SetUp()
     shell::installBrowseServices();
     patterndemo::patternTags.clear();
     patterndemo::patternAfterRead = {};
+    patterndemo::patternSearch = {};
     m_user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
     grantForm(-1);
     shell::ShellGlobals::loginHandle =
@@ -47,6 +48,7 @@ void PatternFixture::TearDown()
 {
     EXPECT_TRUE(harness.closeAll());
     patterndemo::patternAfterRead = {};
+    patterndemo::patternSearch = {};
     win::BrowseServices::restoreDefaults();
     shell::ShellGlobals::loginHandle = 0;
     rt::IniLocations::setUserFolder(QString());

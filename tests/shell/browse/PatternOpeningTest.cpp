@@ -48,6 +48,10 @@ TEST_F(PatternOpeningTest, ALookupOnARecordDeletedMeanwhileOpensAtTheNextOneInTh
     removeRepresentative(30);
     for (int tab : {1, 2}) {
         storeOrder(tab);
+        // A letter chosen last would be chosen again, and the list would show it.
+        rt::putIni(QStringLiteral("Preferences"),
+                   QStringLiteral("ktSelectedTab93_PesquisaPadraoRepresentantes_LocatorSheet"),
+                   QString(), QStringLiteral("GALVERO.INI"));
         answer = -1;
         harness.start([&]() -> QCoro::Task<> {
             REPRESEN.rec().clear();
@@ -99,4 +103,41 @@ TEST_F(PatternOpeningTest, TheFilteredSwitchShowsOnlyTheTaggedRecords)
     ASSERT_EQ(steps.size(), 100u);
     EXPECT_EQ(steps.front().toText(), u"40"); // between the first and last tagged
     EXPECT_EQ(steps.back().toText(), u"900");
+}
+
+TEST_F(PatternOpeningTest, TheSearchShowsWhatItFoundOrTurnsTheSwitchOnForWhatItTagged)
+{
+    win::BrowsePanel *browse = openBrowse();
+    ASSERT_TRUE(browse);
+    selectOrder(browse, 1);
+    auto *search = harness.find<QPushButton>(QStringLiteral("?QBE"));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->text(), u"&Procura");
+    EXPECT_EQ(search->toolTip(), u"Procura Imediata");
+    // 1: the record the search left in the buffer is highlighted.
+    const qint64 found = positionOf(700);
+    patterndemo::patternSearch = [found] {
+        REPRESEN.getPosition(found);
+        return 1;
+    };
+    ASSERT_TRUE(harness.click(search));
+    ASSERT_TRUE(harness.waitFor([&] { return highlighted(browse, 0) == u"000700"; }));
+    // 13 with the switch off: it turns on and shows the tagged records.
+    patterndemo::patternSearch = [] {
+        for (quint32 code : {5u, 6u})
+            patterndemo::patternTags.insert(positionOf(code));
+        return 13;
+    };
+    ASSERT_TRUE(harness.click(search));
+    ASSERT_TRUE(harness.waitFor([&] { return browse->filtered(); }));
+    EXPECT_EQ(harness.find<QPushButton>(QStringLiteral("?OptFilterButton"))->text(), u"&Todos");
+    ASSERT_EQ(browse->model().rowCount(), 2);
+    // 13 with the switch on: the list is read again.
+    patterndemo::patternSearch = [] {
+        patterndemo::patternTags.insert(positionOf(9));
+        return 13;
+    };
+    ASSERT_TRUE(harness.click(search));
+    ASSERT_TRUE(harness.waitFor([&] { return browse->model().rowCount() == 3; }));
+    EXPECT_TRUE(browse->filtered());
 }

@@ -327,7 +327,7 @@ void BrowsePanel::start()
         // Restored as if chosen, after the order: the list moves to the letter.
         const int letter =
             rt::getIni(iniSection, letterKey(m_declaration), QString(), iniFile).toInt();
-        if (letter >= 2 && letter <= m_letters->count()) { // "A" is there already
+        if (letter >= 1 && letter <= m_letters->count()) {
             m_synchronising = true;
             m_letters->setCurrentIndex(letter - 1);
             m_synchronising = false;
