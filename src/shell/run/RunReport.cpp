@@ -1,6 +1,7 @@
 #include "shell/run/RunReport.h"
 
-#include "shell/run/CompanyProfile.h"
+#include "shell/profile/CompanyProfile.h"
+
 #include "shell/run/IndexWindow.h"
 #include "shell/run/ProcessWindow.h"
 #include "shell/run/ReportSink.h"
@@ -255,7 +256,7 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
         used.push_back(&data::USUARIO);
     data::FileUseGuard files(used);
     if (report.readsProfile)
-        readCompanyProfile();
+        CompanyProfile::toReportHeader();
     co_await buildRunIndex(report.buildIndex);
 
     report::ReportOutputChooser chooser;
