@@ -155,6 +155,33 @@ TEST_F(TemasTest, SwitchingOffAndOnKeepsBothSettings)
     }
 }
 
+TEST_F(TemasTest, TheShippedStyleStylesTheWindowAtOnce)
+{
+    const QString shipped = QStringLiteral(TREV_STYLE_FOLDER "/Trevolandime.sty");
+    const QString copy = QDir(folder()).filePath(u"ESTILOS/Trevolandime.sty"_qs);
+    ASSERT_TRUE(QFile::copy(shipped, copy));
+    style::StyleKit::initialise();
+    shell::FileChooser::setHook(
+        [&](const QString &, const QString &, const QString &) { return copy; });
+    QWidget *window = open(shell::runTemas, u"P164$WINDOW"_qs);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(h.click(u"?Tema1"_qs));
+    ASSERT_TRUE(h.waitFor([&] { return !window->styleSheet().isEmpty(); }));
+    // The lines for every depth and those of this depth's section, no other section.
+    EXPECT_TRUE(window->styleSheet().contains(u"border-radius: 4px"_qs));
+    EXPECT_FALSE(window->styleSheet().contains(u"[Basic"_qs));
+    if (const QByteArray shot = qgetenv("SETTINGS_SCREENSHOT"); !shot.isEmpty())
+        window->grab().save(QString::fromLocal8Bit(shot) + u"styled.png"_qs);
+    for (int depth = 1; depth <= 3; ++depth) {
+        QFile file(shipped);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString sheet = style::StyleKit::sheetFor(QString::fromUtf8(file.readAll()),
+                                                        QStringLiteral("Basic%1").arg(depth));
+        EXPECT_TRUE(sheet.contains(u"QWidget { background-color"_qs)) << depth;
+    }
+    style::StyleKit::setStyleFile(u"*.sty"_qs);
+}
+
 class FontesTest : public SettingsWindowsTest
 {
 protected:
