@@ -4,13 +4,16 @@
 #include "platform/style/StyleKit.h"
 #include "platform/win/Frame.h"
 #include "shell/FileChooser.h"
+#include "shell/PopupHelpViewer.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/SettingsWindowLayout.h"
 #include "shell/ShellGlobals.h"
 #include "shell/frame/MainProcedure.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -51,11 +54,27 @@ void Temas::createControls(ProcedureWindow &window)
         {QStringLiteral("&Cancela"), QStringLiteral("Cancela Esta Operação"),
          QStringLiteral("cancela.ico")},
         cancel);
+    // F12 shows the popup help of the control that last had an event.
+    QObject::connect(qApp, &QApplication::focusChanged, &window,
+                     [this, &window](QWidget *, QWidget *now) {
+                         if (now && now->window() == &window && now->objectName().startsWith(u'?'))
+                             m_lastField = now->objectName().mid(1);
+                     });
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F12), &window);
+    window.on(help, &QShortcut::activated, [this]() { return showHelp(); });
     window.on(choose, &QPushButton::clicked, [this]() { return chooseStyle(); });
     window.on(off, &QPushButton::clicked, [this]() { switchOff(); });
     window.on(on, &QPushButton::clicked, [this]() { switchOn(); });
     window.on(ok, &QPushButton::clicked, [this]() { close(); });
     window.on(cancel, &QPushButton::clicked, [this]() { close(); });
+}
+
+QCoro::Task<> Temas::showHelp()
+{
+    if (m_lastField.isEmpty())
+        co_return; // no field has had an event yet
+    co_await PopupHelpViewer::show(QStringLiteral("trevolandime"), QStringLiteral("Temas"),
+                                   m_lastField, QStringLiteral("Galvero.lhl"));
 }
 
 void Temas::keepSwitch(uint8_t on)

@@ -25,6 +25,9 @@ private:
     void switchOn();
     static void keepSwitch(uint8_t on);
     static void restyleFrame();
+    QCoro::Task<> showHelp();
+
+    QString m_lastField; // the control that last had an event, for the popup help
 };
 
 QCoro::Task<> runTemas();

@@ -14,8 +14,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -29,12 +31,11 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        m_previous = QDir::currentPath();
         ASSERT_TRUE(QDir(folder()).mkpath(u"prog"_qs));
         ASSERT_TRUE(QDir(folder()).mkpath(u"ESTILOS"_qs));
         program = pathOf(u"prog"_qs);
         rt::IniLocations::setWorkingFolder(program);
-        ASSERT_TRUE(QDir::setCurrent(program));
+        enterFolder(program);
         ui::WindowFontSettings::forgetProgramWide();
     }
     void TearDown() override
@@ -44,7 +45,6 @@ protected:
         shell::FontChooser::setHook(nullptr);
         ui::WindowFontSettings::forgetProgramWide();
         style::StyleKit::initialise();
-        QDir::setCurrent(m_previous);
     }
     // Starts a window procedure and waits for its window.
     QWidget *open(QCoro::Task<> (*procedure)(), const QString &windowName)
@@ -85,7 +85,6 @@ protected:
     bool ended = false;
 
 private:
-    QString m_previous;
     QCoro::Task<> (*m_procedure)() = nullptr;
 };
 
@@ -153,6 +152,24 @@ TEST_F(TemasTest, SwitchingOffAndOnKeepsBothSettings)
         EXPECT_EQ(ShellGlobals::styleSwitch, c.styled ? 1 : 0);
         EXPECT_EQ(style::StyleKit::colourClass() > 0, c.styled);
     }
+}
+
+TEST_F(TemasTest, F12ShowsThePopupHelpOfTheLastField)
+{
+    QWidget *window = open(shell::runTemas, u"P164$WINDOW"_qs);
+    ASSERT_TRUE(window);
+    auto *tema1 = h.find<QPushButton>(u"?Tema1"_qs);
+    tema1->setFocus();
+    ASSERT_TRUE(h.waitFor([&] { return tema1->hasFocus(); }));
+    QTest::keyClick(tema1, Qt::Key_F12);
+    QWidget *viewer = h.find(u"P9$POPUPHELPSHOW"_qs);
+    ASSERT_TRUE(viewer);
+    QStringList texts;
+    for (QLabel *label : viewer->findChildren<QLabel *>())
+        texts << label->text().trimmed();
+    EXPECT_EQ(texts, QStringList({u"Sem Ajuda para este item"_qs}));
+    QTest::mouseClick(viewer, Qt::LeftButton);
+    ASSERT_TRUE(h.waitFor([&] { return !h.find(u"P9$POPUPHELPSHOW"_qs, 0); }));
 }
 
 TEST_F(TemasTest, TheShippedStyleStylesTheWindowAtOnce)
