@@ -29,6 +29,7 @@ struct CellColours
 struct BrowseColumn
 {
     QString header;
+    QString group; // a header over neighbouring columns ("Papel"); empty: none
     int field = -1;
     std::function<QString()> computed;
     QString picture; // "@n-14.`2", "@d6", "@s40"; empty: the plain value
@@ -64,6 +65,7 @@ struct BrowseTab
     LocatorKind locator = LocatorKind::None;
     ThumbKind thumb = ThumbKind::Keyless;
     unsigned char textStepFlags = 1; // 1 upper-case letters, 9 all letters
+    QString helpName;                // the tab's own help tip ("?Tab2"); empty: the sheet's
 };
 
 // An item of a browse's own part of the list menu, between "-|" and "|-|&Clique Aqui".
@@ -98,7 +100,7 @@ struct BrowseDeclaration
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
     bool helpButton = true;
-    QString closeText; // empty: "&Fecha"
+    QString closeText;       // empty: "&Fecha"
     bool copyButton = false; // the form with request 1 on the highlighted record
     std::vector<BrowseMenuItem> menuItems;
     // The 26 letter tabs; a letter locates on the name of this sort tab (-1: no strip).
