@@ -45,6 +45,8 @@ public:
     // After a confirmed cancel the run goes on one row per slice.
     void slowDown() { m_batch = 1; }
     void cancel();
+    // Ends a running run at once, as a failed step does.
+    void stop();
 
     Outcome outcome() const { return m_outcome; }
     int percent() const { return m_percent; }
