@@ -24,8 +24,12 @@
 
 namespace {
 
-constexpr int cleanupEntries = 1000000;
-constexpr int cleanupCut = cleanupEntries / 2; // entry n is dated day n
+// TREV_BENCH_ENTRIES makes a smaller trail for a quick look; figures use the million.
+const int cleanupEntries = [] {
+    const int asked = qEnvironmentVariableIntValue("TREV_BENCH_ENTRIES");
+    return asked >= 10000 ? asked / 10000 * 10000 : 1000000;
+}();
+const int cleanupCut = cleanupEntries / 2; // entry n is dated day n
 
 QString cleanupFolder(const QString &name)
 {

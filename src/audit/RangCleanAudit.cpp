@@ -34,11 +34,28 @@ const shell::SelectionDeclaration &cleanAuditWindow()
     return declaration;
 }
 
+std::function<bool()> &cleanUpRight()
+{
+    static std::function<bool()> right;
+    return right;
+}
+
+bool mayCleanUp()
+{
+    return cleanUpRight() ? cleanUpRight()()
+                          : AuditedRecordView::mayRestore(shell::ShellGlobals::loginHandle);
+}
+
 } // namespace
+
+void setCleanUpRight(std::function<bool()> right)
+{
+    cleanUpRight() = std::move(right);
+}
 
 QCoro::Task<> RangCleanAudit()
 {
-    if (!AuditedRecordView::mayRestore(shell::ShellGlobals::loginHandle)) {
+    if (!mayCleanUp()) {
         const QString key = QStringLiteral("AccessRestricted");
         co_await seclib::ds_SecwinMessage(key);
         rt::Context::current().resposta = 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <functional>
 
 namespace audit {
 
@@ -9,5 +10,8 @@ namespace audit {
 // deletes audit data, so it needs the security right of the main menu; without it the
 // restricted-access text is shown and the answer is 2.
 QCoro::Task<> RangCleanAudit();
+
+// Tests: who may clean up, in place of the login library; empty asks it again.
+void setCleanUpRight(std::function<bool()> right);
 
 } // namespace audit

@@ -13,7 +13,10 @@
 #include "shell/ShellGlobals.h"
 #include "shell/run/ProcessDeclaration.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <sqlite3.h>
 
 namespace {
@@ -213,6 +216,38 @@ TEST_F(AuditCleanUpTest, UserWithoutTheSecurityRightCannotStartIt)
     EXPECT_EQ(countOf(Audit), 3);
 }
 
+// The window with the right: the cut date as left, OK runs the pass, Cancela nothing.
+TEST_F(AuditCleanUpTest, WindowRunsThePassOnOkOnly)
+{
+    struct CleanWindowCase
+    {
+        QString button;
+        int answer;
+        qint64 left;
+    };
+    audit::setCleanUpRight([] { return true; });
+    addDated(6, 1, 100);
+    audit::CutDate = 103;
+    for (const CleanWindowCase &c : {CleanWindowCase{QStringLiteral("?CancelButton"), 2, 6},
+                                     CleanWindowCase{QStringLiteral("?OkButton"), 1, 2}}) {
+        run(audit::RangCleanAudit);
+        auto *ok = harness.find<QPushButton>(QStringLiteral("?OkButton"));
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+        EXPECT_EQ(harness.find<QPushButton>(QStringLiteral("?CancelButton"))->text(),
+                  QStringLiteral("Cancela"));
+        auto *cut = harness.find<QLineEdit>(QStringLiteral("?GLO:CutDate"));
+        ASSERT_TRUE(cut);
+        EXPECT_TRUE(harness.waitFor([&] { return cut->text() == QStringLiteral("10/04/1801"); }))
+            << qPrintable(cut->text());
+        ASSERT_TRUE(harness.click(c.button));
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(countOf(Audit), c.left);
+    }
+    audit::setCleanUpRight({});
+}
+
 // The reprocessing reads every entry and leaves each as it was.
 TEST_F(AuditCleanUpTest, ReprocessingLeavesEveryEntryAsItWas)
 {
@@ -247,6 +282,29 @@ TEST_F(AuditCleanUpTest, ReadErrorMidRunWarnsAndAnswersTwo)
         << qPrintable(captions().join(u'|'));
     EXPECT_TRUE(lastText().contains(QStringLiteral("Audit"))) << qPrintable(lastText());
     EXPECT_EQ(answer, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb audit_tests --gtest_filter=*Screenshot*
+TEST_F(AuditCleanUpTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    audit::setCleanUpRight([] { return true; });
+    audit::CutDate = 103;
+    run(audit::RangCleanAudit);
+    QWidget *window = harness.find(QStringLiteral("RangCleanAudit"));
+    ASSERT_TRUE(window);
+    harness.settle(300);
+    QWidget *shown = window->parentWidget() ? window->parentWidget() : window;
+    EXPECT_TRUE(shown->grab().save(QDir(dir).filePath(QStringLiteral("RangCleanAudit.png"))));
+    ASSERT_TRUE(harness.click(QStringLiteral("?CancelButton")));
+    ASSERT_TRUE(finished());
+    audit::setCleanUpRight({});
 }
 
 } // namespace
