@@ -12,7 +12,7 @@ inline int32_t CutDate = 0;
 
 // The audit clean-up pass: every entry of Audit dated on or before the cut date moves
 // whole (number, images, memos) to the history AuditBck; later entries stay. The entries
-// of one tick move in one short transaction, so other stations write between ticks and
+// of one tick (250) move in one short transaction, so other stations write between ticks and
 // a failure leaves both files as they were before that tick. A cut date of 0 moves
 // nothing. Answers 1 completed, 2 empty, cancelled or failed.
 QCoro::Task<> CleanAudit();

@@ -171,8 +171,8 @@ TEST_F(AuditCleanUpTest, NumbersAreNeverHandedOutAgain)
 // files as they were before that batch and says so; the run answers 2.
 TEST_F(AuditCleanUpTest, FailedBatchLeavesBothFilesAsBefore)
 {
-    addDated(30, 1, 100);
-    addDated(1, 28, 100, AuditBck); // in the second batch
+    addDated(300, 1, 100);
+    addDated(1, 280, 100, AuditBck); // in the second batch
     const std::vector<CleanedEntry> history = entriesOf(AuditBck);
     audit::CutDate = 999;
     run(audit::CleanAudit);
@@ -180,27 +180,27 @@ TEST_F(AuditCleanUpTest, FailedBatchLeavesBothFilesAsBefore)
     EXPECT_TRUE(lastText().contains(QStringLiteral("Nada deste lote foi alterado")))
         << qPrintable(lastText());
     EXPECT_EQ(answer, 2);
-    // The first batch of 25 moved and stays moved; the second is untouched.
+    // The first batch of 250 moved and stays moved; the second is untouched.
     std::vector<int> left = numbersOf(entriesOf(Audit));
-    EXPECT_EQ(left.size(), 5u);
-    EXPECT_EQ(left.front(), 26);
-    EXPECT_EQ(entriesOf(AuditBck).size(), history.size() + 25);
+    EXPECT_EQ(left.size(), 50u);
+    EXPECT_EQ(left.front(), 251);
+    EXPECT_EQ(entriesOf(AuditBck).size(), history.size() + 250);
 }
 
 TEST_F(AuditCleanUpTest, CancelKeepsWhatMovedBothFilesWhole)
 {
-    addDated(100, 1, 100);
+    addDated(1000, 1, 100);
     audit::CutDate = 999;
-    shell::run::processTickInterval = 400;
+    shell::run::processTickInterval = 600;
     run(audit::CleanAudit);
-    ASSERT_TRUE(harness.waitFor([&] { return countOf(AuditBck) >= 25; }));
+    ASSERT_TRUE(harness.waitFor([&] { return countOf(AuditBck) >= 250; }));
     ASSERT_TRUE(harness.click(QStringLiteral("?PROGRESS:CANCEL")));
     ASSERT_TRUE(finished());
     EXPECT_EQ(answer, 2);
     const qint64 moved = countOf(AuditBck);
-    EXPECT_EQ(moved % 25, 0);
-    EXPECT_LT(moved, 100);
-    EXPECT_EQ(countOf(Audit) + moved, 100);
+    EXPECT_EQ(moved % 250, 0);
+    EXPECT_LT(moved, 1000);
+    EXPECT_EQ(countOf(Audit) + moved, 1000);
 }
 
 TEST_F(AuditCleanUpTest, UserWithoutTheSecurityRightCannotStartIt)
