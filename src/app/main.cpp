@@ -1,8 +1,9 @@
-#include "shell/frame/Main.h"
 #include "audit/AuditBrowse.h"
 #include "audit/AuditProcedures.h"
+#include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
+#include "shell/frame/Main.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     audit::registerAuditBrowses();
     audit::registerAuditProcesses();
     parties::registerProcedures();
+    exports::registerExportProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();
