@@ -1,6 +1,7 @@
 #include "shell/frame/Main.h"
 #include "abc/Graficos.h"
 #include "audit/AuditBrowse.h"
+#include "audit/AuditProcedures.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
     labels::registerLabelProcedures();
     abc::registerAbcProcedures();
     audit::registerAuditBrowses();
+    audit::registerAuditProcesses();
     parties::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();

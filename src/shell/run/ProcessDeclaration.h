@@ -24,6 +24,7 @@ struct ProcessDeclaration
         AddFailed,    // warning 14, the run ends at once
         DeleteFailed, // the cascade showed its warning; 31 "Delete", ends as completed
         PutFailed,    // the same with "Put"
+        WriteFailed,  // the row's own write failed: the slice rolls back, answer 2
         Hold          // the row is not done: `resume` decides what follows
     };
 
@@ -46,6 +47,12 @@ struct ProcessDeclaration
     // Once the progress window has closed: how the run ended.
     std::function<void(const RunEngine &)> ended;
     QString fileLabel; // named by warning 35
+    // Each slice's writes in one short transaction over these files, so other stations
+    // write between slices; empty: the rows write on their own.
+    std::vector<files::DataFile *> sliceFiles;
+    // A read error ends the run as a failure (slice rolled back, no "Processo
+    // Completado", answer 2) instead of as at the end of the rows.
+    bool readErrorFails = false;
     bool countBytes = false;
     // Each tick reads until this much of the total's measure is taken (the exports pace
     // by 1000 bytes, with `countBytes`); 0: 25 rows a tick.

@@ -24,9 +24,10 @@ bool RunEngine::read()
     ++m_rows;
     m_weight = m_source.weight();
     m_done += m_weight;
-    // A total of 0 (an empty file read through a join) leaves the per cent at 0.
-    if (m_percent < 100 && m_total > 0) {
-        const int now = int(std::min<qint64>(100, m_done * 100 / m_total));
+    // More read than counted (entries added by another station since the count, a
+    // join) is all of it: a count of 0 shows 100 at the first row, without dividing.
+    if (m_percent < 100) {
+        const int now = m_total > 0 ? int(std::min<qint64>(100, m_done * 100 / m_total)) : 100;
         if (now != m_percent) {
             m_percent = now;
             if (percentChanged)

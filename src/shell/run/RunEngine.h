@@ -46,7 +46,7 @@ public:
     // After a confirmed cancel the run goes on one row per slice.
     void slowDown() { m_batch = 1; }
     void cancel();
-    // Ends a held run at once (Stopped).
+    // Ends a running run at once (Stopped): a held row given up, a failed slice.
     void stop();
     // The last slice ended on a held row.
     bool held() const { return m_held; }

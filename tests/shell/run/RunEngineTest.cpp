@@ -62,7 +62,7 @@ TEST(RunEngineTest, PercentChangesOnlyOnWholeSteps)
         {4, 4, {25, 50, 75, 100}},
         {8, 4, {25, 50, 75, 100}}, // a join: 100 early, and it stays
         {2, 8, {12, 25}},          // a narrow selection ends low
-        {3, 0, {}},                // no records counted: nothing divides by 0
+        {3, 0, {100}},             // none counted, some read: all of it, no division
         {3, 400, {}},              // below one whole per cent
     };
     for (const PercentCase &c : cases)
