@@ -1,7 +1,8 @@
+#include "shell/frame/Main.h"
 #include "audit/AuditBrowse.h"
+#include "audit/InspectionKeys.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
-#include "shell/frame/Main.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char **argv)
     // Procedures the menu and other windows start by name.
     labels::registerLabelProcedures();
     audit::registerAuditBrowses();
+    audit::installInspectionKeys(); // Ctrl+Shift+R and Ctrl+Shift+A
     parties::registerProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });

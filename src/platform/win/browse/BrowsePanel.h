@@ -52,6 +52,8 @@ public:
     // The highlighted record is the one in the file's buffer (the audit keys' record).
     bool hasRecord() const { return m_model->rowCount() > 0; }
     const QString &locatorText() const { return m_locatorText; }
+    // The control of the detail panel for declaration.detail[index].
+    QWidget *detailControl(int index) const { return m_detail.at(size_t(index)); }
 
     // The update call of Insert (1), Change (2) and Delete (3).
     QCoro::Task<> updateCall(int request);
