@@ -94,6 +94,12 @@ protected:
         harness.click(harness.findIn<QPushButton>(window, QStringLiteral("?Close")));
         harness.waitFor([&] { return !window->isVisible(); });
     }
+    // Under TREV_SCREENSHOTS, the window as the user sees it.
+    static void shoot(QWidget *window, const char *name)
+    {
+        if (const QString folder = qEnvironmentVariable("TREV_SCREENSHOTS"); !folder.isEmpty())
+            window->grab().save(folder + u'/' + QString::fromLatin1(name));
+    }
     static QStringList listed(QTableView *list)
     {
         QStringList rows;
@@ -198,6 +204,7 @@ TEST_F(DepartmentAuditKeysTest, FormFieldWindowNamesTheFocusedFieldOnly)
     EXPECT_EQ(harness.findIn<QLineEdit>(window, QStringLiteral("?LOC:FileName"))->text(),
               QStringLiteral("CLIENTES"));
     EXPECT_EQ(harness.findIn<QTableWidget>(window, QStringLiteral("?List1"))->rowCount(), 1);
+    shoot(window, "BrowseAUDITField.png");
     closeWindow(window);
     harness.settle();
     // The field is shown again as the form holds it.
@@ -279,6 +286,7 @@ TEST_F(DepartmentAuditKeysTest, RestoreFromAnOpenChangeFormKeepsItsTypedValues)
         EXPECT_EQ(int(auditEntries().size()), entriesBefore + 1);
         if (c.replace) {
             EXPECT_EQ(listed(list).last(), QStringLiteral("IN/BrowseAuditRec"));
+            shoot(list->window(), "BrowseAuditRecord.png");
         }
         closeWindow(list->window());
         harness.settle();
