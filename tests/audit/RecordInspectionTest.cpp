@@ -37,7 +37,7 @@ struct InspectedEntry
     const char *operation = "AL";
 };
 
-QString departmentKey(quint32 code)
+QString inspectedKey(quint32 code)
 {
     return QStringLiteral(" %1").arg(code, 6, 10, QLatin1Char('0'));
 }
@@ -60,7 +60,7 @@ protected:
                 aud.STATION = QStringLiteral("ESTACAO1");
                 aud.PROCEDURENAME = QStringLiteral("CadastraDepartamentos");
                 aud.OPERATION = QString::fromLatin1(e.operation);
-                aud.SEARCHKEY = departmentKey(e.code);
+                aud.SEARCHKEY = inspectedKey(e.code);
                 ClientesRecord cli;
                 cli.CODIGOCLIENTE = e.code;
                 cli.NOMECLIENTE = QStringLiteral("DEP %1").arg(e.number);
@@ -127,7 +127,7 @@ TEST_F(RecordInspectionTest, ListsTheRecordsEntriesOfItsFileOnly)
          {3, "CLIENTES", 6, "IN"},
          {4, "CLIENTES", 5},
          {5, "FORNECE", 5}});
-    QTableView *list = open(QStringLiteral("CLIENTES"), departmentKey(5));
+    QTableView *list = open(QStringLiteral("CLIENTES"), inspectedKey(5));
     ASSERT_TRUE(list);
     EXPECT_EQ(numbers(list), (QStringList{"1", "4"}));
     EXPECT_EQ(list->window()->windowTitle(), QStringLiteral("Tela de Inspeção de Registros"));
@@ -139,7 +139,7 @@ TEST_F(RecordInspectionTest, ListsTheRecordsEntriesOfItsFileOnly)
     EXPECT_EQ(harness.find<QLineEdit>(QStringLiteral("?LOC:FileName"))->text(),
               QStringLiteral("CLIENTES"));
     EXPECT_EQ(harness.find<QLineEdit>(QStringLiteral("?LOC:SearchKey"))->text(),
-              departmentKey(5) + QString(13, u' '));
+              inspectedKey(5) + QString(13, u' '));
     EXPECT_EQ(harness.find<QLineEdit>(QStringLiteral("?AUD:InternalNumber"))->text(),
               QStringLiteral("1"));
     EXPECT_FALSE(harness.find<QPushButton>(QStringLiteral("?RecuperaCampo"))->isEnabled());
@@ -160,7 +160,7 @@ TEST_F(RecordInspectionTest, ListsTheRecordsEntriesOfItsFileOnly)
 TEST_F(RecordInspectionTest, RecordWithoutEntriesListsNothingAndOffersNothing)
 {
     add({{1, "CLIENTES", 5, "IN"}});
-    QTableView *list = open(QStringLiteral("CLIENTES"), departmentKey(9));
+    QTableView *list = open(QStringLiteral("CLIENTES"), inspectedKey(9));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->model()->rowCount(), 0);
     EXPECT_EQ(harness.find<QTableView>(QStringLiteral("?List:2"))->model()->rowCount(), 0);
@@ -188,7 +188,7 @@ TEST_F(RecordInspectionTest, StepLocatorMovesDownOrLocatesOnTheCharactersValue)
         {"640", " ", "640"}, // a blank is ignored
     };
     add({{512, "CLIENTES", 5}, {513, "CLIENTES", 5}, {600, "CLIENTES", 4}, {640, "CLIENTES", 5}});
-    QTableView *list = open(QStringLiteral("CLIENTES"), departmentKey(5));
+    QTableView *list = open(QStringLiteral("CLIENTES"), inspectedKey(5));
     ASSERT_EQ(numbers(list), (QStringList{"512", "513", "640"}));
     for (const StepCase &c : cases) {
         highlight(list, QString::fromLatin1(c.from));
@@ -203,7 +203,7 @@ TEST_F(RecordInspectionTest, StepLocatorMovesDownOrLocatesOnTheCharactersValue)
 TEST_F(RecordInspectionTest, SelectRequestStartsOnTheBuffersEntryAndStillAnswersTwo)
 {
     add({{512, "CLIENTES", 5}, {513, "CLIENTES", 5}, {640, "CLIENTES", 5}});
-    QTableView *list = open(QStringLiteral("CLIENTES"), departmentKey(5), 4, 513);
+    QTableView *list = open(QStringLiteral("CLIENTES"), inspectedKey(5), 4, 513);
     ASSERT_TRUE(list);
     EXPECT_EQ(highlighted(list), QStringLiteral("513"));
     // Neither Enter nor a double click chooses anything here.
@@ -224,7 +224,7 @@ TEST_F(RecordInspectionTest, RecordButtonsOfTheFrameAreLeftAndGivenBack)
     toolbar.set(2001, false);
     toolbar.set(2010, false);
     toolbar.set(2011, true);
-    QTableView *list = open(QStringLiteral("CLIENTES"), departmentKey(5));
+    QTableView *list = open(QStringLiteral("CLIENTES"), inspectedKey(5));
     ASSERT_TRUE(list);
     EXPECT_TRUE(toolbar.isEnabled(2000));
     EXPECT_FALSE(toolbar.isEnabled(2001));
@@ -247,7 +247,7 @@ TEST_F(RecordInspectionTest, RecordButtonsOfTheFrameAreLeftAndGivenBack)
 TEST_F(RecordInspectionTest, ReopeningRestoresBothColumnLayouts)
 {
     add({{1, "CLIENTES", 5}});
-    QTableView *list = open(QStringLiteral("CLIENTES"), departmentKey(5));
+    QTableView *list = open(QStringLiteral("CLIENTES"), inspectedKey(5));
     auto *history = harness.find<QTableView>(QStringLiteral("?List:2"));
     list->horizontalHeader()->resizeSection(1, 141);
     history->horizontalHeader()->resizeSection(0, 77);
@@ -261,7 +261,7 @@ TEST_F(RecordInspectionTest, ReopeningRestoresBothColumnLayouts)
                                 QStringLiteral("GALVERO.INI"))
                          .isEmpty())
             << key;
-    list = open(QStringLiteral("CLIENTES"), departmentKey(5));
+    list = open(QStringLiteral("CLIENTES"), inspectedKey(5));
     history = harness.find<QTableView>(QStringLiteral("?List:2"));
     EXPECT_EQ(list->horizontalHeader()->sectionSize(1), 141);
     EXPECT_EQ(history->horizontalHeader()->sectionSize(0), 77);
