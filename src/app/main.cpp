@@ -3,6 +3,7 @@
 #include "audit/AuditBrowse.h"
 #include "audit/AuditProcedures.h"
 #include "exports/ExportaCadastro.h"
+#include "audit/InspectionKeys.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
 #include "shell/ProgramStartup.h"
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     abc::registerAbcProcedures();
     audit::registerAuditBrowses();
     audit::registerAuditProcesses();
+    audit::installInspectionKeys(); // Ctrl+Shift+R and Ctrl+Shift+A
     parties::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();

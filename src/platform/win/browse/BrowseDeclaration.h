@@ -74,6 +74,9 @@ struct BrowseTab
     QString rangeField; // "FAB:CODIGOREPRESENTANTE"; empty: no limit
     std::function<files::expr::Value()> rangeValue;
     QString filter; // in the filter language; bound names are read at each fill
+    // The values of the leading order fields (after rangeField) that the filter holds
+    // to one value each: a locate starts from them, and the locator is the next field.
+    std::function<std::vector<files::expr::Value>()> heldValues;
     LocatorKind locator = LocatorKind::None;
     LocatorEntry entry; // LocatorKind::Entry
     // Incremental: a line, page, top or bottom move empties the string.
@@ -115,6 +118,9 @@ struct BrowseDeclaration
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
     bool helpButton = true;
+    // Sets the frame's 2000 to 2003 from its buttons; false leaves them as they are
+    // (a window over a form: the form's save-and-move stays as it was).
+    bool setsUpdateToolbar = true;
     QString closeText;       // empty: "&Fecha"
     bool copyButton = false; // the form with request 1 on the highlighted record
     std::vector<BrowseMenuItem> menuItems;

@@ -161,7 +161,8 @@ bool BrowseModel::prepareTab(int tab)
         t.rangeField.isEmpty() ? -1 : m_table->fieldIndex(t.rangeField.section(u':', -1).trimmed());
     m_locatorField = -1;
     if (order) {
-        const size_t lead = t.rangeField.isEmpty() ? 0 : 1;
+        const size_t lead =
+            (t.rangeField.isEmpty() ? 0 : 1) + (t.heldValues ? t.heldValues().size() : 0);
         if (order->components.size() > lead)
             m_locatorField = order->components[lead].field;
     }
@@ -491,6 +492,9 @@ std::vector<Value> BrowseModel::startValues(const Value &value) const
     const BrowseTab &tab = m_declaration.tabs[size_t(m_tab)];
     if (!tab.rangeField.isEmpty() && tab.rangeValue)
         values.push_back(tab.rangeValue());
+    if (tab.heldValues)
+        for (Value &held : tab.heldValues())
+            values.push_back(std::move(held));
     values.push_back(value);
     return values;
 }

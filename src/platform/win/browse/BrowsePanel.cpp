@@ -522,6 +522,8 @@ void BrowsePanel::buildDetail(QBoxLayout *layout)
                 radio->setEnabled(false); // shows the record, never filters
                 radios->addWidget(radio);
             }
+            // The group takes the focus, so the field inspection reaches it.
+            group->setFocusPolicy(Qt::StrongFocus);
             control = group;
         }
         control->setObjectName(name);
@@ -611,10 +613,12 @@ void BrowsePanel::refreshToolbar()
     if (Window::topOf(m_host.context()) != &m_host)
         return;
     auto &t = RecordToolbar::instance();
-    t.setEnabled(2000, m_insert->isVisible() && m_insert->isEnabled());
-    t.setEnabled(2001, m_change->isVisible() && m_change->isEnabled());
-    t.setEnabled(2002, m_delete->isVisible() && m_delete->isEnabled());
-    t.setEnabled(2003, m_select->isVisible() && m_select->isEnabled());
+    if (m_declaration.setsUpdateToolbar) {
+        t.setEnabled(2000, m_insert->isVisible() && m_insert->isEnabled());
+        t.setEnabled(2001, m_change->isVisible() && m_change->isEnabled());
+        t.setEnabled(2002, m_delete->isVisible() && m_delete->isEnabled());
+        t.setEnabled(2003, m_select->isVisible() && m_select->isEnabled());
+    }
     t.set(2004, true, QStringLiteral("Ir para a última página"));
     t.set(2005, true, QStringLiteral("Ir para a primeira página"));
     t.set(2006, true, QStringLiteral("Ir para a próxima página"));
@@ -930,7 +934,8 @@ QCoro::Task<> BrowsePanel::updateCall(int request, bool primed)
 
 QCoro::Task<> BrowsePanel::select()
 {
-    if (m_busy || m_request != 4 || m_model->rowCount() == 0)
+    // A browse without Select (the audit windows) chooses nothing, whatever the request.
+    if (m_busy || m_request != 4 || !m_declaration.selectButton || m_model->rowCount() == 0)
         co_return;
     if (!m_model->regetHighlighted()) {
         co_await readError(35, m_declaration.file->label());

@@ -61,6 +61,8 @@ public:
     bool filtered() const { return m_model->filtered(); }
     // Turns the filtered switch over, keeping the highlighted record where it can.
     void toggleFilter();
+    // The control of the detail panel for declaration.detail[index].
+    QWidget *detailControl(int index) const { return m_detail.at(size_t(index)); }
 
     // The update call of Insert (1), Change (2) and Delete (3).
     QCoro::Task<> updateCall(int request);

@@ -291,6 +291,14 @@ void FormPanel::redisplay()
         show(int(i));
 }
 
+void FormPanel::redisplayControl(int index)
+{
+    if (index < 0 || index >= int(m_controls.size()))
+        return;
+    rt::ContextScope scope(m_host.context());
+    show(index);
+}
+
 void FormPanel::refreshUnfocused()
 {
     rt::ContextScope scope(m_host.context());

@@ -56,6 +56,10 @@ public:
     // the focus on that control.
     QCoro::Task<bool> acceptAll();
     void redisplay();
+    // One control shown again from the buffer.
+    void redisplayControl(int index);
+    // The control holding the window's focus (-1: none of the declared ones).
+    int focusedControl() const { return focusedField(); }
     // The refresh of the window: every control but the one being typed into.
     void refreshUnfocused();
     void focusFirst();
