@@ -1,5 +1,6 @@
 #include "shell/frame/Main.h"
 #include "audit/AuditBrowse.h"
+#include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
 #include "shell/ProgramStartup.h"
@@ -37,6 +38,7 @@ int main(int argc, char **argv)
     audit::registerAuditBrowses();
     parties::registerProcedures();
     shell::registerProfileProcedures();
+    exports::registerExportProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

@@ -121,6 +121,9 @@ protected:
     // With setCloseCheck: a user's close (the title bar's close, close()); false keeps
     // the window open. Not asked when the whole context or program is closing.
     virtual QCoro::Task<bool> queryClose();
+    // Closing, before the files are released: a form takes out the numbered record
+    // of an insert that did not complete.
+    virtual void releasing();
     // Closing step 3, while the window still exists: browses and forms store list
     // formats and tabs.
     virtual void closing();

@@ -2,6 +2,7 @@
 
 #include "shell/run/RunEngine.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -22,10 +23,12 @@ struct ProcessDeclaration
         Next,
         AddFailed,    // warning 14, the run ends at once
         DeleteFailed, // the cascade showed its warning; 31 "Delete", ends as completed
-        PutFailed     // the same with "Put"
+        PutFailed,    // the same with "Put"
+        Hold          // the row is not done: `resume` decides what follows
     };
 
-    QString name;     // also the colours' and warnings' owner
+    QString name; // also the colours' and warnings' owner
+    QString title = QStringLiteral("Processando Registros");
     QString userText; // field 2
     std::vector<files::DataFile *> files;
     files::DataFile *primary = nullptr;
@@ -38,11 +41,19 @@ struct ProcessDeclaration
     // A run-time index built under "Aviso"; returns the error text, empty when built.
     std::function<QString()> buildIndex;
     std::function<Step()> row;
+    // After a held row, between slices: true runs the row again, false stops the run.
+    std::function<QCoro::Task<bool>()> resume;
+    // Once the progress window has closed: how the run ended.
+    std::function<void(const RunEngine &)> ended;
     QString fileLabel; // named by warning 35
     bool countBytes = false;
     // Each tick reads until this much of the total's measure is taken (the exports pace
     // by 1000 bytes, with `countBytes`); 0: 25 rows a tick.
     qint64 quota = 0;
+    // With countBytes: what one row counts, in place of its record's size.
+    std::function<qint64()> rowBytes;
+    // Milliseconds between slices; 0 takes processTickInterval.
+    int tickInterval = 0;
     int64_t barColor = 65280; // green on black, the write and update processes
     int64_t backColor = 0;
 };

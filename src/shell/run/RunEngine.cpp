@@ -45,6 +45,7 @@ Outcome RunEngine::start()
 
 Outcome RunEngine::tick(const std::function<RowStep()> &step)
 {
+    m_held = false;
     const bool paced = m_quota > 0 && m_batch == batchSize;
     qint64 taken = 0;
     for (int i = 0; m_outcome == Outcome::Running && (paced ? taken < m_quota : i < m_batch); ++i) {
@@ -56,6 +57,9 @@ Outcome RunEngine::tick(const std::function<RowStep()> &step)
         case RowStep::Finish:
             m_outcome = Outcome::Completed;
             return m_outcome;
+        case RowStep::Hold:
+            m_held = true;
+            return m_outcome;
         case RowStep::Next:
             break;
         }
@@ -63,6 +67,12 @@ Outcome RunEngine::tick(const std::function<RowStep()> &step)
             m_outcome = Outcome::Completed;
     }
     return m_outcome;
+}
+
+void RunEngine::stop()
+{
+    if (m_outcome == Outcome::Running)
+        m_outcome = Outcome::Stopped;
 }
 
 void RunEngine::cancel()

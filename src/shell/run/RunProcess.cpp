@@ -30,6 +30,8 @@ RowStep engineStep(ProcessDeclaration::Step step, ProcessFailure &failure)
     switch (step) {
     case ProcessDeclaration::Step::Next:
         return RowStep::Next;
+    case ProcessDeclaration::Step::Hold:
+        return RowStep::Hold;
     case ProcessDeclaration::Step::AddFailed:
         failure.step = step;
         return RowStep::Stop;
@@ -58,8 +60,14 @@ QCoro::Task<> showProcessFailure(const ProcessDeclaration &process, const RunEng
         co_await data::ShowFileWarning(31, QStringLiteral("Process:View"), QStringLiteral("Put"));
         break;
     case ProcessDeclaration::Step::Next:
+    case ProcessDeclaration::Step::Hold:
         break;
     }
+}
+
+int tickOf(const ProcessDeclaration &process)
+{
+    return process.tickInterval > 0 ? process.tickInterval : processTickInterval;
 }
 
 } // namespace
@@ -77,13 +85,13 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
 
     co_await buildRunIndex(process.buildIndex);
 
-    ViewRowSource source(*process.primary, process.countBytes);
+    ViewRowSource source(*process.primary, process.countBytes, process.rowBytes);
     RunEngine engine(source, source.total());
     engine.setQuota(process.quota);
     ProcessWindow::Look look;
     look.barColor = process.barColor;
     look.backColor = process.backColor;
-    ProcessWindow window(QStringLiteral("Processando Registros"), look);
+    ProcessWindow window(process.title, look);
     window.setPercentText(QStringLiteral("0") + processPctText);
     window.setObjectName(process.name);
     window.setUserText(process.userText);
@@ -105,8 +113,24 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
         if (engine.outcome() != Outcome::Running)
             co_return;
         auto step = [&] { return engineStep(process.row(), failure); };
-        if (engine.tick(step) != Outcome::Running)
+        if (engine.tick(step) != Outcome::Running) {
             co_await finish();
+            co_return;
+        }
+        if (!engine.held())
+            co_return;
+        window.setTimer(0); // no slice while the row waits for its answer
+        bool again = false;
+        if (process.resume)
+            again = co_await process.resume();
+        if (engine.outcome() != Outcome::Running) // the window was closed meanwhile
+            co_return;
+        if (again) {
+            window.setTimer(tickOf(process));
+            co_return;
+        }
+        engine.stop();
+        co_await finish();
     });
     window.on(&window, &ProcessWindow::cancelRequested, [&]() {
         engine.cancel(); // no question: the rows taken so far stay
@@ -122,12 +146,14 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
         if (engine.start() == Outcome::Empty)
             co_await finish();
         else
-            window.setTimer(processTickInterval);
+            window.setTimer(tickOf(process));
     });
     co_await window.closed();
 
     process.primary->send(QStringLiteral("QUICKSCAN=off"));
     source.view().close();
+    if (process.ended)
+        process.ended(engine);
     const Outcome outcome = engine.outcome();
     scope.response = outcome == Outcome::Completed || outcome == Outcome::Stopped ? 1 : 2;
 }

@@ -160,7 +160,7 @@ TEST_F(BrowsePagingTest, AThumbDragLandsOnItsStep)
     ASSERT_EQ(codeSteps.size(), 100u);
     EXPECT_EQ(codeSteps[0].toText(), u"1");
     EXPECT_EQ(codeSteps[99].toText(), QString::number(records));
-    for (int position : {1, 50, 98}) {
+    for (int position : {2, 50, 98}) {
         drag(position);
         EXPECT_EQ(browse->model().textAt(browse->model().highlighted(), 0).trimmed(),
                   codeSteps[size_t(position)].toText())
@@ -169,6 +169,9 @@ TEST_F(BrowsePagingTest, AThumbDragLandsOnItsStep)
     }
     drag(100);
     EXPECT_EQ(highlightedName(browse), nameOf(records));
+    drag(1); // 1 and 0 are the top
+    EXPECT_EQ(highlightedName(browse), nameOf(1));
+    drag(100);
     drag(0);
     EXPECT_EQ(highlightedName(browse), nameOf(1));
 }

@@ -4,6 +4,7 @@
 #include "platform/win/Procedure.h"
 
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -41,8 +42,19 @@ struct BrowseColumn
 enum class LocatorKind
 {
     None,
-    Step,        // a typed letter or digit goes to the first record starting with it
-    Incremental, // the typed text grows and the list follows it
+    // First letter (digit on a numeric key): goes to the first record starting with
+    // it; the same key again steps through those records, then back to the first.
+    Step,
+    Incremental, // the typed text (30 characters at most) grows and the list follows it
+    Entry,       // an entry bound to the key field: a key typed on the list goes there
+};
+
+// The control of an entry locator, shown with its tab.
+struct LocatorEntry
+{
+    QString name;    // "?FAB:CODFABRICANTE"
+    QString picture; // "@n06"
+    QString tip;
 };
 
 enum class ThumbKind
@@ -63,6 +75,9 @@ struct BrowseTab
     std::function<files::expr::Value()> rangeValue;
     QString filter; // in the filter language; bound names are read at each fill
     LocatorKind locator = LocatorKind::None;
+    LocatorEntry entry; // LocatorKind::Entry
+    // Incremental: a line, page, top or bottom move empties the string.
+    bool scrollClearsLocator = false;
     ThumbKind thumb = ThumbKind::Keyless;
     unsigned char textStepFlags = 1; // 1 upper-case letters, 9 all letters
     QString helpName;                // the tab's own help tip ("?Tab2"); empty: the sheet's
@@ -103,7 +118,9 @@ struct BrowseDeclaration
     QString closeText;       // empty: "&Fecha"
     bool copyButton = false; // the form with request 1 on the highlighted record
     std::vector<BrowseMenuItem> menuItems;
-    // The 26 letter tabs; a letter locates on the name of this sort tab (-1: no strip).
+    // The 26 letter tabs (-1: none): a letter locates in the current order, as its
+    // locator takes it (a text key the letter, a numeric key its value 0, an entry
+    // locator the letter as its text).
     int alphabetTab = -1;
     bool stripes = false;             // odd rows yellow
     bool enterChanges = false;        // Enter (not as Tab) selects, or changes outside select mode
@@ -115,8 +132,14 @@ struct BrowseDeclaration
     int rows = 15; // visible rows the list is designed for
 
     // Points a later window adds its own behaviour to.
-    std::function<void(BrowsePanel &)> onOpen;         // letter strips, Copy, child lists
-    std::function<bool()> rowFilter;                   // a "filtered" switch: C++ test per row
+    std::function<void(BrowsePanel &)> onOpen; // letter strips, Copy, child lists
+    std::function<bool()> rowFilter;           // C++ test per row, always applied
+    // The filtered switch "&Filtrados"/"&Todos": while on, the list shows only the
+    // records this test passes (those tagged in set 1). None: no switch.
+    std::function<bool()> tagFilter;
+    // "&Procura", the search by criteria through the form: answers 1 (show the record
+    // left in the buffer), 13 (records tagged or untagged) or another (refresh).
+    std::function<QCoro::Task<int>()> search;
     std::function<void(BrowsePanel &)> onNewSelection; // child lists follow the row
     // A printable key typed in the list; true when taken (the step locator is skipped).
     std::function<bool(BrowsePanel &, const QString &text)> onTypedKey;

@@ -110,11 +110,40 @@ void BrowseModel::configure(files::View &view) const
     if (!tab.filter.trimmed().isEmpty())
         terms << u'(' + tab.filter + u')';
     view.setFilter(terms.join(QStringLiteral(" AND ")));
-    if (m_declaration.rowFilter)
+    const bool tagged = m_filtered && m_declaration.tagFilter;
+    if (m_declaration.rowFilter && tagged) {
+        const auto &d = m_declaration;
+        view.setPredicate([&d] { return d.rowFilter() && d.tagFilter(); });
+    } else if (tagged) {
+        view.setPredicate(m_declaration.tagFilter);
+    } else {
         view.setPredicate(m_declaration.rowFilter);
+    }
 }
 
-bool BrowseModel::setTab(int tab)
+bool BrowseModel::setTab(int tab, qint64 at)
+{
+    if (!prepareTab(tab))
+        return false;
+    if (at)
+        rebuild(at);
+    else
+        top();
+    return true;
+}
+
+void BrowseModel::setFiltered(bool on, const std::optional<Value> &key)
+{
+    m_filtered = on;
+    if (m_tab < 0 || !prepareTab(m_tab))
+        return;
+    if (!key || m_locatorField < 0)
+        top();
+    else
+        locate(*key);
+}
+
+bool BrowseModel::prepareTab(int tab)
 {
     if (tab < 0 || tab >= int(m_declaration.tabs.size()))
         return false;
@@ -142,7 +171,6 @@ bool BrowseModel::setTab(int tab)
     if (!openView())
         return false;
     buildThumbTable();
-    top();
     return true;
 }
 
@@ -171,6 +199,16 @@ bool BrowseModel::locatorIsText() const
            m_table->fields()[size_t(m_locatorField)].kind == Value::Kind::String;
 }
 
+bool BrowseModel::locatorNoCase() const
+{
+    if (m_tab < 0 || !m_table)
+        return false;
+    const BrowseTab &tab = m_declaration.tabs[size_t(m_tab)];
+    if (tab.key >= 0 && tab.key < int(m_table->keys().size()))
+        return m_table->keys()[size_t(tab.key)].noCase;
+    return tab.order.contains(QStringLiteral("UPPER("), Qt::CaseInsensitive);
+}
+
 void BrowseModel::buildThumbTable()
 {
     m_thumbTable.clear();
@@ -196,12 +234,8 @@ void BrowseModel::buildThumbTable()
         edges.readPage(1, false, [&](qint64) { last = m_table->bufferValue(m_locatorField); });
     const files::ViewField &field = m_table->fields()[size_t(m_locatorField)];
     const BrowseTab &tab = m_declaration.tabs[size_t(m_tab)];
-    bool noCase = false;
-    if (tab.key >= 0 && tab.key < int(m_table->keys().size()))
-        noCase = m_table->keys()[size_t(tab.key)].noCase;
-    else
-        noCase = tab.order.contains(QStringLiteral("UPPER("), Qt::CaseInsensitive);
-    m_thumbTable.build(first, last, field.places == 0, field.width, tab.textStepFlags, noCase);
+    m_thumbTable.build(first, last, field.places == 0, field.width, tab.textStepFlags,
+                       locatorNoCase());
 }
 
 BrowseModel::Row BrowseModel::currentRow() const
@@ -309,10 +343,10 @@ void BrowseModel::resetPage(std::vector<Row> rows, int highlighted)
 void BrowseModel::updateThumb(bool reachedStart, bool reachedEnd)
 {
     if (m_thumbTable.kind() == ThumbKind::Keyless || m_thumbTable.steps().empty()) {
-        if (reachedEnd)
+        if (reachedStart || int(m_rows.size()) < m_pageRows)
+            m_thumb = 0; // a short list is all there is
+        else if (reachedEnd)
             m_thumb = 100;
-        else if (reachedStart || int(m_rows.size()) < m_pageRows)
-            m_thumb = 0;
         else
             m_thumb = 50;
         return;
@@ -433,6 +467,7 @@ void BrowseModel::rebuild(qint64 written)
     clearPage();
     if (!m_view || (!m_view->isOpen() && !openView()))
         return;
+    buildThumbTable(); // records written meanwhile move the order's ends
     // A record gone meanwhile (deleted here or by another station): from the start.
     m_viewAt = 0;
     if (resetTo && !m_view->reset(resetTo) && !openView())
@@ -549,7 +584,7 @@ void BrowseModel::dragThumb(int position)
             bottom();
         return;
     }
-    if (position <= 0) {
+    if (position <= 1) {
         top();
         return;
     }

@@ -4,6 +4,9 @@
 
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/Key.h"
+#include "platform/rt/DayDate.h"
+#include "platform/rt/DayDigits.h"
 #include "platform/win/Frame.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
@@ -186,8 +189,15 @@ void FormPanel::setRequest(int request)
 
 void FormPanel::setTitle()
 {
-    const auto it = m_declaration.titles.find(m_request);
-    m_host.setWindowTitle(it != m_declaration.titles.end() ? it->second : m_declaration.procedure);
+    static const std::map<int, QString> standard = {{1, QStringLiteral("Incluindo Registro")},
+                                                    {2, QStringLiteral("Alterando Registro")},
+                                                    {6, QStringLiteral("Visualiza Registro")}};
+    QString title = m_declaration.procedure;
+    if (const auto own = m_declaration.titles.find(m_request); own != m_declaration.titles.end())
+        title = own->second;
+    else if (const auto plain = standard.find(m_request); plain != standard.end())
+        title = plain->second;
+    m_host.setWindowTitle(title);
 }
 
 void FormPanel::setUpToolbar()
@@ -535,7 +545,7 @@ QCoro::Task<bool> FormPanel::acceptAll()
 
 QCoro::Task<> FormPanel::pressOk()
 {
-    if (m_queryMode || m_request == 6 || m_accepting)
+    if (m_queryMode || m_request == 6 || m_accepting || !m_mayEdit)
         co_return;
     if (m_request == 1 || m_request == 2) {
         const bool ok = co_await acceptAll();
@@ -553,7 +563,7 @@ QCoro::Task<> FormPanel::navigate(int button)
     }
     const bool handled = (m_request == 1 && (button == 2000 || button == 2008)) ||
                          (m_request == 2 && (button == 2000 || (button >= 2004 && button <= 2009)));
-    if (!handled || m_accepting)
+    if (!handled || m_accepting || !m_mayEdit)
         co_return;
     m_host.context().solicitacaoVCR = button;
     // The value still being typed is taken and every control checked, as OK does:
@@ -575,7 +585,7 @@ QCoro::Task<> FormPanel::complete()
         int result = 0;
         if (m_declaration.write) {
             result = co_await m_declaration.write();
-        } else if (!file.add()) {
+        } else if (m_primed ? !writePrimed() : !file.add()) {
             result = 1;
             const int code = files::errorCode();
             const int key = file.layout().keyIndex(files::errorKey());
@@ -710,6 +720,11 @@ QCoro::Task<bool> FormPanel::prepare()
         m_declaration.prime();
         takeCopy();
     }
+    if (m_request == 1 && m_declaration.numbering) {
+        const bool primed = co_await primeNumber();
+        if (!primed)
+            co_return false; // answers 2
+    }
     if (m_request != 3) {
         redisplay();
         co_return true;
@@ -737,8 +752,98 @@ void FormPanel::opened()
 {
     if (m_declaration.onOpen)
         m_declaration.onOpen(*this);
+    reloadRights();
     setUpToolbar();
     focusFirst();
+}
+
+void FormPanel::reloadRights()
+{
+    if (!m_declaration.screenRight)
+        return;
+    const unsigned rights = m_declaration.accessName.isEmpty()
+                                ? ~0u
+                                : BrowseServices::instance().rights(m_declaration.accessName);
+    m_mayEdit = (rights & m_declaration.screenRight) != 0;
+    m_sheet->setEnabled(m_mayEdit);
+}
+
+void FormPanel::restoreCopy()
+{
+    files::RecordBase &record = m_declaration.file->record();
+    record.setImage(m_copy);
+    for (size_t i = 0; i < m_copyMemos.size(); ++i)
+        record.setMemo(int(i), m_copyMemos[i]);
+}
+
+QCoro::Task<bool> FormPanel::primeNumber()
+{
+    const FormNumbering &numbering = *m_declaration.numbering;
+    files::DataFile &file = *m_declaration.file;
+    files::RecordBase &record = file.record();
+    auto &services = BrowseServices::instance();
+    restoreCopy();
+    if (numbering.dateField >= 0) {
+        const int32_t day = rt::today();
+        FieldAccess::write(record, numbering.dateField,
+                           FieldAccess::isText(record, numbering.dateField)
+                               ? Value::string(rt::dayToDigits(day))
+                               : Value::number(rt::Decimal(day)));
+    }
+    takeCopy();
+    for (;;) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            file.setKeyOrder(numbering.key());
+            rt::Decimal last;
+            if (file.previous()) {
+                last = FieldAccess::read(record, numbering.field).toNumber();
+            } else if (files::errorCode() != files::RecordNotAvailable) {
+                co_await services.warning(35, file.label(), QString());
+                co_return false;
+            }
+            restoreCopy();
+            FieldAccess::write(record, numbering.field, Value::number(last + 1));
+            takeCopy();
+            if (numbering.afterRead)
+                numbering.afterRead();
+            if (file.add()) {
+                m_primed = file.pointer();
+                co_return true;
+            }
+        }
+        const int answer = co_await services.warning(25, file.label(), QString());
+        if (answer != Button::Retry)
+            co_return false;
+    }
+}
+
+bool FormPanel::writePrimed()
+{
+    // The numbered record is rewritten where it was added, with what the form holds.
+    files::DataFile &file = *m_declaration.file;
+    if (file.pointer() != m_primed) {
+        files::RecordBase &record = file.record();
+        const QByteArray image = record.image();
+        std::vector<QByteArray> memos;
+        for (size_t i = 0; i < record.layout().memos.size(); ++i)
+            memos.push_back(record.memo(int(i)));
+        if (!file.getPosition(m_primed))
+            return false;
+        record.setImage(image);
+        for (size_t i = 0; i < memos.size(); ++i)
+            record.setMemo(int(i), memos[i]);
+    }
+    return file.put();
+}
+
+void FormPanel::finish()
+{
+    if (!m_primed || m_response == 1)
+        return;
+    files::DataFile &file = *m_declaration.file;
+    if (file.getPosition(m_primed))
+        file.deleteRecord();
+    m_primed = 0;
 }
 
 QCoro::Task<> FormPanel::procedure(const FormDeclaration &declaration)
@@ -774,6 +879,7 @@ QCoro::Task<> FormPanel::procedure(const FormDeclaration &declaration)
             panel.opened();
             co_await window.closed();
         }
+        panel.finish();
         scope.response = panel.response();
     }
     for (files::DataFile *t : taken)

@@ -74,6 +74,13 @@ public:
     QCoro::Task<bool> queryClose();
     // After the window opened: toolbar states and the focus.
     void opened();
+    // The rights word asked again (the window gained the focus): "Tela" enables the sheet.
+    void reloadRights();
+    bool mayEdit() const { return m_mayEdit; }
+    // Closing: an insert that did not complete takes its numbered record out again.
+    void finish();
+    // The position of the record an automatic number added (0: none).
+    qint64 primedPosition() const { return m_primed; }
 
 private:
     struct Control
@@ -104,6 +111,9 @@ private:
     QCoro::Task<> complete();
     void history();
     void closeNow();
+    void restoreCopy();
+    QCoro::Task<bool> primeNumber();
+    bool writePrimed();
 
     const FormDeclaration &m_declaration;
     Window &m_host;
@@ -117,6 +127,8 @@ private:
     bool m_mayClose = false;
     bool m_accepting = false;
     bool m_queryMode = false;
+    bool m_mayEdit = true;
+    qint64 m_primed = 0;
     QHBoxLayout *m_buttons = nullptr;
     QPushButton *m_ok = nullptr;
 };
