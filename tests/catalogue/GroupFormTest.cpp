@@ -1,0 +1,268 @@
+#include "CurrentFolder.h"
+#include "SecurityFixture.h"
+#include "WarningRecorder.h"
+#include "WindowHarness.h"
+
+#include "catalogue/CadastraGrupos.h"
+
+#include "shell/ShellGlobals.h"
+#include "shell/browse/BrowseServicesSetup.h"
+
+#include "data/FileUse.h"
+#include "data/files/GRUPO.h"
+#include "data/files/PRODUTO.h"
+#include "platform/rt/Context.h"
+#include "platform/rt/Ini.h"
+#include "platform/seclib/SecLib.h"
+#include "platform/win/Procedure.h"
+#include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/FormPanel.h"
+#include "platform/win/browse/HistoryRecords.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <string>
+
+namespace {
+
+using data::GRUPO;
+
+const QString duplicateKey = QStringLiteral("Erro de Chave Duplicada");
+const QString updateFailed = QStringLiteral("Erro de Operação de Atualização");
+const QString updateRetry = QStringLiteral("Erro de Atualização de Registro");
+const QString deleteConfirmation = QStringLiteral("Confirmação de Exclusão");
+
+// A data folder with groups and a product, a user with the group form's rights, and
+// messages answered by caption.
+class GroupFormTest : public SecurityFixture
+{
+protected:
+    void SetUp() override
+    {
+        SecurityFixture::SetUp();
+        m_current = std::make_unique<CurrentFolder>(folder());
+        rt::IniLocations::setUserFolder(folder());
+        rt::IniLocations::setWorkingFolder(folder());
+        GRUPO.setName(pathOf(QStringLiteral("GRUPO")));
+        data::PRODUTO.setName(pathOf(QStringLiteral("PRODUTO")));
+        {
+            rt::Context setup;
+            rt::ContextScope scope(setup);
+            ASSERT_TRUE(GRUPO.create());
+            ASSERT_TRUE(data::PRODUTO.create());
+            GRUPO.close();
+            data::PRODUTO.close();
+        }
+        win::HistoryRecords::forget();
+        shell::installBrowseServices();
+        shell::ShellGlobals::enterTab = 0;
+        const int16_t user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
+        const int32_t admin = loginFirstUser();
+        ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("CadastraGrupos"), 0b11));
+        security().logout(admin);
+        shell::ShellGlobals::loginHandle =
+            security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
+        addGroup(10, "FERRAMENTAS");
+        addGroup(20, "EPI");
+        addProduct(20);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(harness.closeAll());
+        win::BrowseServices::restoreDefaults();
+        shell::ShellGlobals::loginHandle = 0;
+        rt::IniLocations::setUserFolder(QString());
+        rt::IniLocations::setWorkingFolder(QString());
+        m_current.reset();
+        SecurityFixture::TearDown();
+    }
+
+    static void addGroup(quint32 code, const char *name)
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(GRUPO.open());
+        GRUPO.rec().clear();
+        GRUPO.rec().CODIGOGRUPO = code;
+        GRUPO.rec().NOMEGRUPO = name;
+        ASSERT_TRUE(GRUPO.add()) << qPrintable(files::error());
+        GRUPO.close();
+    }
+    static void addProduct(quint32 group)
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(data::PRODUTO.open());
+        auto &pro = data::PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = "LUVA";
+        pro.CODIGOGRUPO = group;
+        ASSERT_TRUE(data::PRODUTO.add()) << qPrintable(files::error());
+        data::PRODUTO.close();
+    }
+    // Every group as "code/name", in record order; the product's group code last.
+    static std::string stored()
+    {
+        rt::Context reader;
+        rt::ContextScope scope(reader);
+        QStringList rows;
+        if (!GRUPO.open() || !data::PRODUTO.open())
+            return "<not open>";
+        GRUPO.setRecordOrder();
+        while (GRUPO.next())
+            rows << QStringLiteral("%1/%2")
+                        .arg(GRUPO.rec().CODIGOGRUPO.value())
+                        .arg(GRUPO.rec().NOMEGRUPO.clipped());
+        data::PRODUTO.setRecordOrder();
+        while (data::PRODUTO.next())
+            rows << QStringLiteral("produto:%1").arg(data::PRODUTO.rec().CODIGOGRUPO.value());
+        GRUPO.close();
+        data::PRODUTO.close();
+        return rows.join(u' ').toStdString();
+    }
+
+    // Calls the form on a context of its own on the group of this code (request 1:
+    // the cleared buffer, as the browse leaves it).
+    void callForm(int request, quint32 code)
+    {
+        formAnswer = -1;
+        harness.start([this, request, code]() -> QCoro::Task<> {
+            data::FileUse::take(GRUPO);
+            GRUPO.rec().clear();
+            if (request != 1) {
+                GRUPO.rec().CODIGOGRUPO = code;
+                GRUPO.watch();
+                GRUPO.get(GRUPO.rec().CHAVE_01);
+            }
+            formAnswer = co_await win::call(request, catalogue::CadastraGrupos);
+            data::FileUse::release(GRUPO);
+        });
+    }
+    win::FormPanel *form(int wait = WindowHarness::timeout)
+    {
+        QWidget *window = harness.find(QStringLiteral("CadastraGrupos"), wait);
+        return window ? window->findChild<win::FormPanel *>() : nullptr;
+    }
+    void retype(const char *control, const QString &text)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(
+            form() ? form()->control(QString::fromLatin1(control)) : nullptr);
+        ASSERT_TRUE(edit) << control;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    bool answered()
+    {
+        return harness.waitFor([&] { return formAnswer != -1; });
+    }
+
+    WindowHarness harness;
+    WarningRecorder recorder;
+    int formAnswer = -1;
+
+private:
+    std::unique_ptr<CurrentFolder> m_current;
+};
+
+} // namespace
+
+TEST_F(GroupFormTest, ARepeatedCodeNamesTheKeyAndKeepsTheFormOpen)
+{
+    callForm(1, 0);
+    ASSERT_TRUE(form());
+    EXPECT_EQ(form()->window()->windowTitle(), QStringLiteral("Incluindo GRUPO"));
+    retype("?GRU:CODIGOGRUPO", QStringLiteral("10"));
+    retype("?GRU:NOMEGRUPO", QStringLiteral("OUTRO"));
+    ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return recorder.captions().contains(duplicateKey); }));
+    EXPECT_TRUE(recorder.messages.last().text.endsWith(QStringLiteral("Código do grupo")));
+    harness.settle(50);
+    ASSERT_TRUE(form(0));
+    // The form stays open with what was typed.
+    const auto text = [&](const char *name) {
+        return qobject_cast<QLineEdit *>(form()->control(QString::fromLatin1(name)))
+            ->text()
+            .trimmed()
+            .toStdString();
+    };
+    EXPECT_EQ(text("?GRU:CODIGOGRUPO"), "00010");
+    EXPECT_EQ(text("?GRU:NOMEGRUPO"), "OUTRO");
+    EXPECT_EQ(stored(), "10/FERRAMENTAS 20/EPI produto:20");
+}
+
+TEST_F(GroupFormTest, ACodeAndANameAreRequired)
+{
+    struct RequiredGroupCase
+    {
+        const char *code, *name;
+        const char *expected; // what is stored afterwards
+    };
+    const RequiredGroupCase cases[] = {
+        {"0", "SEM CODIGO", "10/FERRAMENTAS 20/EPI produto:20"},
+        {"30", "", "10/FERRAMENTAS 20/EPI produto:20"},
+        {"30", "LIMPEZA", "10/FERRAMENTAS 20/EPI 30/LIMPEZA produto:20"},
+    };
+    recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes; // abandon
+    for (const RequiredGroupCase &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        callForm(1, 0);
+        ASSERT_TRUE(form());
+        retype("?GRU:CODIGOGRUPO", QString::fromLatin1(c.code));
+        retype("?GRU:NOMEGRUPO", QString::fromLatin1(c.name));
+        ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+        harness.settle(100);
+        if (form(0)) { // refused: the form says why and stays open
+            EXPECT_TRUE(form()
+                            ->findChild<QLabel *>(QStringLiteral("?FormMessage"))
+                            ->text()
+                            .startsWith(QStringLiteral("Preencha o campo obrigatório")));
+            ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
+        }
+        ASSERT_TRUE(answered());
+        EXPECT_EQ(stored(), c.expected);
+    }
+}
+
+TEST_F(GroupFormTest, RenumberingOntoAnotherGroupsCodeWarnsTwiceAndWritesNothing)
+{
+    recorder.answers[updateRetry] = win::Button::No;
+    callForm(2, 10);
+    ASSERT_TRUE(form());
+    EXPECT_EQ(form()->window()->windowTitle(), QStringLiteral("Alterando GRUPO"));
+    retype("?GRU:CODIGOGRUPO", QStringLiteral("20"));
+    ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(formAnswer, 2);
+    EXPECT_EQ(recorder.captions(), (QStringList{updateFailed, updateRetry}));
+    EXPECT_EQ(stored(), "10/FERRAMENTAS 20/EPI produto:20");
+}
+
+TEST_F(GroupFormTest, AGroupInUseIsDeletedAndItsProductsKeepTheCode)
+{
+    recorder.answers[deleteConfirmation] = win::Button::Ok;
+    callForm(3, 20);
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(formAnswer, 1);
+    EXPECT_FALSE(form(0));
+    EXPECT_EQ(stored(), "10/FERRAMENTAS produto:20");
+}
+
+TEST_F(GroupFormTest, OkWithoutAChangeWritesNothingAndAnswersOne)
+{
+    callForm(2, 10);
+    ASSERT_TRUE(form());
+    addGroup(30, "ENTRE A LEITURA E O OK"); // the file changes, this record does not
+    ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(formAnswer, 1);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(stored(), "10/FERRAMENTAS 20/EPI 30/ENTRE A LEITURA E O OK produto:20");
+}
