@@ -1,7 +1,8 @@
+#include "shell/frame/Main.h"
 #include "audit/AuditBrowse.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
-#include "shell/frame/Main.h"
+#include "rooms/RoomsProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     labels::registerLabelProcedures();
     audit::registerAuditBrowses();
     parties::registerProcedures();
+    rooms::registerProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

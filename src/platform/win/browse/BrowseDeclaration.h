@@ -60,10 +60,12 @@ struct BrowseTab
     // Range limit: the leading order field held to one value, read when the page fills.
     QString rangeField; // "FAB:CODIGOREPRESENTANTE"; empty: no limit
     std::function<files::expr::Value()> rangeValue;
-    QString filter; // in the filter language; bound names are read at each fill
+    QString rangeName; // the name the filter gives the range value; empty: one of its own
+    QString filter;    // in the filter language; bound names are read at each fill
     LocatorKind locator = LocatorKind::None;
     ThumbKind thumb = ThumbKind::Keyless;
     unsigned char textStepFlags = 1; // 1 upper-case letters, 9 all letters
+    bool stepCaseSensitive = false;  // the step locator compares the typed character exactly
 };
 
 // An item of a browse's own part of the list menu, between "-|" and "|-|&Clique Aqui".
@@ -98,13 +100,16 @@ struct BrowseDeclaration
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
     bool helpButton = true;
-    QString closeText; // empty: "&Fecha"
+    QString closeText;       // empty: "&Fecha"
     bool copyButton = false; // the form with request 1 on the highlighted record
     std::vector<BrowseMenuItem> menuItems;
     // The 26 letter tabs; a letter locates on the name of this sort tab (-1: no strip).
     int alphabetTab = -1;
-    bool stripes = false;             // odd rows yellow
+    QString letterSheet = QStringLiteral("LocatorSheet"); // the strip's name and INI key
+    bool stripes = false;                                 // odd rows coloured
+    QColor stripeColour = QColor(255, 255, 0);
     bool enterChanges = false;        // Enter (not as Tab) selects, or changes outside select mode
+    bool escapeCloses = false;        // Esc closes as the close box does (answer 2)
     std::vector<BrowseDetail> detail; // under the list
     QString auditLabel; // audited file: Ctrl+Shift+R shows the highlighted record's trail
     Procedure form;     // called on this context with requests 1, 2, 3 and 6
@@ -118,6 +123,9 @@ struct BrowseDeclaration
     std::function<void(BrowsePanel &)> onNewSelection; // child lists follow the row
     // A printable key typed in the list; true when taken (the step locator is skipped).
     std::function<bool(BrowsePanel &, const QString &text)> onTypedKey;
+    // Before a button acts, once the highlighted record was read again: other lists
+    // read theirs.
+    std::function<void(BrowsePanel &)> beforeAction;
 };
 
 } // namespace win

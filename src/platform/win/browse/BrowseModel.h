@@ -82,6 +82,7 @@ public:
 
     int locatorField() const { return m_locatorField; } // view field, -1 when none
     bool locatorIsText() const;
+    int locatorWidth() const; // characters of a text locator field
 
 private:
     struct Row

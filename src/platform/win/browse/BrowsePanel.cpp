@@ -7,6 +7,7 @@
 #include "platform/win/ProcedureScope.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FieldAccess.h"
+#include "platform/win/browse/LetterStrip.h"
 #include "platform/win/browse/ListFormat.h"
 #include "platform/win/browse/PanelWindow.h"
 #include "platform/win/browse/RecordToolbar.h"
@@ -36,11 +37,18 @@ namespace {
 const QString iniFile = QStringLiteral("GALVERO.INI");
 const QString iniSection = QStringLiteral("Preferences");
 
-QString letterKey(const BrowseDeclaration &declaration)
+// The incremental locator keeps at most this many characters.
+constexpr int locatorLimit = 30;
+
+// The numeric value of a locator text: its leading number, 0 when it starts otherwise.
+files::expr::Value numericLocator(const QString &text)
 {
-    return QStringLiteral("ktSelectedTab%1_%2_LocatorSheet")
-        .arg(declaration.iniNumber)
-        .arg(declaration.procedure);
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    while (end < trimmed.size() && trimmed.at(end).isDigit() && trimmed.at(end).unicode() < 128)
+        ++end;
+    const auto number = rt::Decimal::parse(end == 0 ? QStringLiteral("0") : trimmed.left(end));
+    return files::expr::Value::number(number.value_or(rt::Decimal()));
 }
 
 } // namespace
@@ -73,14 +81,7 @@ void BrowsePanel::build()
         m_tabs->addTab(tab.text);
     layout->addWidget(m_tabs);
     if (m_declaration.alphabetTab >= 0) {
-        m_letters = new QTabBar(this);
-        m_letters->setObjectName(QStringLiteral("?LocatorSheet"));
-        m_letters->setFocusPolicy(Qt::NoFocus);
-        m_letters->setExpanding(false);
-        m_letters->setUsesScrollButtons(true);
-        m_letters->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 14px; padding: 2px; }"));
-        for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
-            m_letters->addTab(QString(QChar(letter)));
+        m_letters = createLetterStrip(m_declaration.letterSheet, this);
         layout->addWidget(m_letters);
     }
 
@@ -232,6 +233,14 @@ void BrowsePanel::build()
         if (m_select->isVisible() && m_select->isEnabled())
             m_host.run([this]() { return select(); });
     });
+    if (m_declaration.escapeCloses) {
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, this, [this]() {
+            if (!m_busy)
+                m_host.close();
+        });
+    }
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("?BrowsePopup"));
 }
@@ -250,14 +259,13 @@ void BrowsePanel::start()
         m_declaration.onOpen(*this);
     // The list format the user left, unless the design has changed since.
     ListFormat(m_declaration, m_list->horizontalHeader()).restore();
-    const int storedTab = rt::getIni(iniSection,
-                                     QStringLiteral("ktSelectedTab%1_%2_CurrentTab")
-                                         .arg(m_declaration.iniNumber)
-                                         .arg(m_declaration.procedure),
-                                     QStringLiteral("1"), iniFile)
-                              .toInt();
-    const int tab =
-        storedTab >= 1 && storedTab <= int(m_declaration.tabs.size()) ? storedTab - 1 : 0;
+    const int savedTab = rt::getIni(iniSection,
+                                    QStringLiteral("ktSelectedTab%1_%2_CurrentTab")
+                                        .arg(m_declaration.iniNumber)
+                                        .arg(m_declaration.procedure),
+                                    QStringLiteral("1"), iniFile)
+                             .toInt();
+    const int tab = savedTab >= 1 && savedTab <= int(m_declaration.tabs.size()) ? savedTab - 1 : 0;
     m_started = true;
     m_synchronising = true;
     m_tabs->setCurrentIndex(tab);
@@ -265,8 +273,10 @@ void BrowsePanel::start()
     files::RecordBase &record = m_declaration.file->record();
     const QByteArray callers = record.image();
     selectTab(tab);
-    if (m_request == 4 && m_model->locatorField() >= 0) {
-        // A lookup opens on the record the caller holds in the buffer.
+    if (m_request == 4 && m_model->locatorField() >= 0 &&
+        m_declaration.tabs[size_t(tab)].locator != LocatorKind::Incremental) {
+        // A lookup opens on the record the caller holds in the buffer; an order with an
+        // incremental locator clears its key field first, so it opens at the start.
         const QByteArray first = record.image();
         record.setImage(callers);
         const files::expr::Value wanted = FieldAccess::read(record, m_model->locatorField());
@@ -276,8 +286,7 @@ void BrowsePanel::start()
     }
     if (m_letters) {
         // Restored as if chosen, after the order: the list moves to the letter.
-        const int letter =
-            rt::getIni(iniSection, letterKey(m_declaration), QString(), iniFile).toInt();
+        const int letter = storedTab(m_declaration, m_declaration.letterSheet);
         if (letter >= 1 && letter <= m_letters->count()) {
             m_synchronising = true;
             m_letters->setCurrentIndex(letter - 1);
@@ -314,8 +323,7 @@ void BrowsePanel::saveSettings()
                    .arg(m_declaration.procedure),
                QString::number(m_tabs->currentIndex() + 1), iniFile);
     if (m_letters)
-        rt::putIni(iniSection, letterKey(m_declaration),
-                   QString::number(m_letters->currentIndex() + 1), iniFile);
+        storeTab(m_declaration, m_declaration.letterSheet, m_letters->currentIndex() + 1);
     ListFormat(m_declaration, m_list->horizontalHeader()).store();
 }
 
@@ -347,7 +355,15 @@ void BrowsePanel::locateValue(const files::expr::Value &value)
 
 void BrowsePanel::selectLetter(int letter)
 {
-    if (m_model->tab() != m_declaration.alphabetTab || letter < 0 || m_model->rowCount() == 0)
+    if (letter < 0 || m_model->tab() < 0 || m_model->rowCount() == 0)
+        return;
+    if (m_declaration.tabs[size_t(m_model->tab())].locator == LocatorKind::Incremental) {
+        // The letter becomes the order's locator text, located as if typed.
+        m_locatorText = QString(QChar(u'A' + letter));
+        locateOnText();
+        return;
+    }
+    if (m_model->tab() != m_declaration.alphabetTab)
         return;
     m_locatorText.clear();
     m_locator->clear();
@@ -493,6 +509,8 @@ void BrowsePanel::rowClicked(int row)
 
 void BrowsePanel::locatorKey(const QString &text, bool backspace)
 {
+    if (m_model->tab() < 0)
+        return;
     const BrowseTab &tab = m_declaration.tabs[size_t(m_model->tab())];
     if (tab.locator == LocatorKind::None || m_model->locatorField() < 0)
         return;
@@ -500,11 +518,23 @@ void BrowsePanel::locatorKey(const QString &text, bool backspace)
         if (backspace || text.isEmpty())
             return;
         m_locatorText = text.left(1);
-    } else if (backspace) {
+        locateStep();
+        return;
+    }
+    if (m_model->rowCount() == 0)
+        return; // an empty list keeps no locator text
+    if (backspace) {
+        if (m_locatorText.isEmpty())
+            return;
         m_locatorText.chop(1);
     } else {
-        m_locatorText += text;
+        m_locatorText = (m_locatorText + text).left(locatorLimit);
     }
+    locateOnText();
+}
+
+void BrowsePanel::locateStep()
+{
     m_locator->setText(m_locatorText);
     using files::expr::Value;
     Value value;
@@ -516,10 +546,20 @@ void BrowsePanel::locatorKey(const QString &text, bool backspace)
             return; // a letter in a numeric order locates nothing
         value = Value::number(*number);
     }
-    if (m_locatorText.isEmpty())
-        m_model->top();
-    else
-        m_model->locate(value);
+    m_model->locate(value);
+    synchronise();
+}
+
+void BrowsePanel::locateOnText()
+{
+    m_locator->setText(m_locatorText);
+    // The key field takes the text (cut to the field) or its numeric value, and the
+    // list goes to the first record at or after it.
+    const files::expr::Value value =
+        m_model->locatorIsText()
+            ? files::expr::Value::string(m_locatorText.left(m_model->locatorWidth()))
+            : numericLocator(m_locatorText);
+    m_model->locate(value);
     synchronise();
 }
 
@@ -654,13 +694,23 @@ QCoro::Task<> BrowsePanel::press(int request)
     QPushButton *b = request == 1 ? m_insert : request == 2 ? m_change : m_delete;
     if (!b->isVisible() || !b->isEnabled() || !m_declaration.form)
         co_return;
+    otherListsReread();
     co_await updateCall(request, false);
+}
+
+void BrowsePanel::otherListsReread()
+{
+    if (m_declaration.beforeAction) {
+        rt::ContextScope scope(m_host.context());
+        m_declaration.beforeAction(*this);
+    }
 }
 
 QCoro::Task<> BrowsePanel::copy()
 {
     if (m_busy || !m_copy || !m_copy->isEnabled() || !m_declaration.form)
         co_return;
+    otherListsReread();
     co_await updateCall(1, true);
 }
 
@@ -741,6 +791,7 @@ QCoro::Task<> BrowsePanel::select()
 {
     if (m_busy || m_request != 4 || m_model->rowCount() == 0)
         co_return;
+    otherListsReread();
     if (!m_model->regetHighlighted()) {
         co_await readError(35, m_declaration.file->label());
         co_return;
@@ -753,6 +804,7 @@ QCoro::Task<> BrowsePanel::closeBrowse()
 {
     if (m_busy)
         co_return;
+    otherListsReread();
     m_model->regetHighlighted();
     m_response = m_request == 4 ? 2 : 1;
     m_host.close();

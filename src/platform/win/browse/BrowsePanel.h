@@ -52,6 +52,8 @@ public:
     // The highlighted record is the one in the file's buffer (the audit keys' record).
     bool hasRecord() const { return m_model->rowCount() > 0; }
     const QString &locatorText() const { return m_locatorText; }
+    // A form called by a button is open: the view is closed meanwhile.
+    bool busy() const { return m_busy; }
 
     // The update call of Insert (1), Change (2) and Delete (3).
     QCoro::Task<> updateCall(int request);
@@ -87,8 +89,11 @@ private:
     void synchronise();
     void refreshButtons();
     void locatorKey(const QString &text, bool backspace);
+    void locateStep();
+    void locateOnText();
     void showPopup(const QPoint &where);
     void rowClicked(int row);
+    void otherListsReread();
     QCoro::Task<> press(int request);
     QCoro::Task<> copy();
     QCoro::Task<> enter();

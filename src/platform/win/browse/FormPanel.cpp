@@ -1,6 +1,7 @@
 #include "platform/win/browse/FormPanel.h"
 
 #include "platform/win/browse/FormControls.h"
+#include "platform/win/browse/FormSettings.h"
 
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
@@ -101,8 +102,13 @@ void FormPanel::build()
         } else {
             auto *edit = new QLineEdit(holder);
             edit->setReadOnly(f.readOnly);
-            if (control.picture.width() > 0)
+            if (control.picture.width() > 0) {
                 edit->setMaxLength(std::max(control.picture.width(), 1) + 8);
+                // Wide enough for what the picture shows (long texts scroll).
+                edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() *
+                                          std::min(control.picture.width() + 2, 42) +
+                                      8);
+            }
             control.widget = edit;
             connect(edit, &QLineEdit::editingFinished, this,
                     [this, i]() { m_host.run([this, i]() { return edited(int(i)); }); });
@@ -383,10 +389,17 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
         if (!t)
             co_return refuse(field,
                              QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
-        // A pattern kept in a text field is kept as it shows.
-        value = Value::string(p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty()
-                                  ? p.format(*t)
-                                  : *t);
+        // A pattern kept in a text field is kept as it shows, unless the field is sized
+        // for the digits alone (a CEP in eight characters): cutting the shown text
+        // would lose digits.
+        QString kept = *t;
+        if (p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty()) {
+            const QString shown = p.format(*t);
+            const bool room =
+                f.field < 0 || shown.size() <= m_declaration.file->record().fieldInfo(f.field).size;
+            kept = room ? shown : *t;
+        }
+        value = Value::string(kept);
     } else if (textField) {
         value = Value::string(text);
     } else {
@@ -732,6 +745,7 @@ void FormPanel::opened()
         m_declaration.onOpen(*this);
     setUpToolbar();
     focusFirst();
+    FormSettings::restore(*this);
 }
 
 QCoro::Task<> FormPanel::procedure(const FormDeclaration &declaration)
