@@ -21,10 +21,11 @@ int dynaField(const char *name)
     return DynaLbls.fieldIndex(QString::fromLatin1(name));
 }
 
-win::BrowseTab typeTab(const char *text, int type, win::ThumbKind thumb)
+win::BrowseTab typeTab(const char *text, const char *helpName, int type, win::ThumbKind thumb)
 {
     win::BrowseTab tab;
     tab.text = QString::fromUtf8(text);
+    tab.helpName = QString::fromLatin1(helpName);
     tab.key = DynaLbls.layout().keyIndex(QStringLiteral("LABELTYPENAMEKEY"));
     tab.rangeField = QStringLiteral("DYN:LabelType");
     tab.rangeValue = [type] { return Value::number(rt::Decimal(qint64(type))); };
@@ -33,11 +34,13 @@ win::BrowseTab typeTab(const char *text, int type, win::ThumbKind thumb)
     return tab;
 }
 
-win::BrowseColumn labelColumn(const char *header, int field, const char *picture, int width,
-                              Qt::Alignment alignment = Qt::AlignLeft)
+// Widths in pixels, twice the designed dialog units.
+win::BrowseColumn labelColumn(const char *header, const char *group, int field, const char *picture,
+                              int width, Qt::Alignment alignment = Qt::AlignLeft)
 {
     win::BrowseColumn c;
     c.header = QString::fromUtf8(header);
+    c.group = QString::fromUtf8(group);
     c.field = field;
     c.picture = QString::fromLatin1(picture);
     c.width = width;
@@ -106,27 +109,26 @@ const win::BrowseDeclaration &labelDefinitions()
         byName.locator = win::LocatorKind::Incremental;
         byName.thumb = win::ThumbKind::Text;
         byName.textStepFlags = 1;
-        d.tabs = {byName, typeTab("&2-Matricial", 1, win::ThumbKind::Numeric),
-                  typeTab("&3-Laser", 2, win::ThumbKind::Keyless)};
+        d.tabs = {byName, typeTab("&2-Matricial", "?Tab2", 1, win::ThumbKind::Numeric),
+                  typeTab("&3-Laser", "?Tab3", 2, win::ThumbKind::Keyless)};
 
         win::BrowseColumn type;
         type.header = QStringLiteral("Tipo");
         type.computed = typeText;
-        type.width = 56;
+        type.width = 50;
         type.alignment = Qt::AlignCenter;
         const char *number = "@n-7.3";
         const auto right = Qt::AlignRight;
-        const int groupedWidth = 118; // the group's name rides in the header
         d.columns = {
-            labelColumn("Nome da Etiqueta", dynaField("LabelName"), "@s33", 180),
+            labelColumn("Nome da Etiqueta", "", dynaField("LabelName"), "@s33", 180),
             type,
-            labelColumn("Nome do Papel", dynaField("PaperName"), "@s20", 140),
-            labelColumn("Papel Largura", dynaField("PaperWidth"), number, groupedWidth, right),
-            labelColumn("Papel Altura", dynaField("PaperHeight"), number, groupedWidth, right),
-            labelColumn("Etiqueta Largura", dynaField("LabelWidth"), number, groupedWidth, right),
-            labelColumn("Etiqueta Altura", dynaField("LabelHeight"), number, groupedWidth, right),
-            labelColumn("Margem Topo", dynaField("TopMargin"), number, groupedWidth, right),
-            labelColumn("Margem Esquerda", dynaField("LeftMargin"), number, groupedWidth, right)};
+            labelColumn("Nome do Papel", "", dynaField("PaperName"), "@s20", 138),
+            labelColumn("Largura", "Papel", dynaField("PaperWidth"), number, 60, right),
+            labelColumn("Altura", "Papel", dynaField("PaperHeight"), number, 104, right),
+            labelColumn("Largura", "Etiqueta", dynaField("LabelWidth"), number, 56, right),
+            labelColumn("Altura", "Etiqueta", dynaField("LabelHeight"), number, 104, right),
+            labelColumn("Topo", "Margem", dynaField("TopMargin"), number, 58, right),
+            labelColumn("Esquerda", "Margem", dynaField("LeftMargin"), number, 96, right)};
         // Every other column, from the first, on yellow.
         for (size_t i = 0; i < d.columns.size(); i += 2)
             d.columns[i].colours = [] {

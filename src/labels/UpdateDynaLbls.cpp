@@ -4,15 +4,12 @@
 #include "shell/browse/StandardForm.h"
 
 #include "data/files/DynaLbls.h"
-#include "platform/autoentry/AutoEntry.h"
 #include "platform/rt/Context.h"
 #include "platform/win/browse/FormPanel.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHash>
-#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -167,7 +164,12 @@ const win::FormDeclaration &labelDefinitionForm()
         paper.dropList = {QStringLiteral("1  8.5x11"), QStringLiteral("5   8.5x14"),
                           QStringLiteral("9   A4"), QStringLiteral("256 Definido")};
         paper.picked = applyPaperPreset;
-        d.fields = {labelField("LabelName", "Nome da Etiqueta:", "@s33"),
+        win::FormField name = labelField("LabelName", "Nome da Etiqueta:", "@s33");
+        win::FormField printer = labelField("PrinterName", "Impressora:", "@s30");
+        // The entry history keeps six values of each of the three texts.
+        for (win::FormField *f : {&name, &paper, &printer})
+            f->autoEntryValues = 6;
+        d.fields = {name,
                     type,
                     paper,
                     spinField("PaperWidth", "Largura:", "0.25", "16", 0.25),
@@ -176,7 +178,7 @@ const win::FormDeclaration &labelDefinitionForm()
                     spinField("LabelHeight", "Altura da Etiqueta:", "0.25", "16", 0.001),
                     spinField("TopMargin", "Margem do Topo:", "0", "5", 0.001),
                     spinField("LeftMargin", "Margem Esquerda:", "0", "2.5", 0.001),
-                    labelField("PrinterName", "Impressora:", "@s30"),
+                    printer,
                     spinField("XPrintAdj", "Horizontal:", "-3", "3", 0.01),
                     spinField("YPrintAdj", "Vertical:", "-3", "3", 0.01)};
         d.prime = [] {
@@ -197,15 +199,6 @@ const win::FormDeclaration &labelDefinitionForm()
             openForms().insert(context, {&form});
             showPaperSize(form, isUserDefinedPaper(paper));
             addPrinterButton(form);
-            for (const char *name : {"?DYN:LabelName", "?DYN:PaperName", "?DYN:PrinterName"}) {
-                QWidget *control = form.control(QString::fromLatin1(name));
-                auto *entry = qobject_cast<QLineEdit *>(control);
-                if (auto *box = qobject_cast<QComboBox *>(control))
-                    entry = box->lineEdit();
-                if (entry)
-                    autoentry::AutoEntry::registerEntry(entry, QStringLiteral("UpdateDynaLbls"),
-                                                        QString::fromLatin1(name));
-            }
             QObject::connect(&form, &QObject::destroyed,
                              [context] { openForms().remove(context); });
         };

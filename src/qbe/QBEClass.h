@@ -51,10 +51,18 @@ public:
 
     const QString &source() const { return m_source; }
     QString lastSortChar = QStringLiteral("~");
+    QString helpIdCriteria; // not blank: the match-type window offers "Ajuda"
+    int supportEdit = 2;    // layout of the action window: 0, 1 or 2
     std::vector<QbeField> &fields() { return m_fields; }
     const std::vector<QbeField> &fields() const { return m_fields; }
     std::vector<QbeControl> &controls() { return m_controls; }
     std::vector<QbeCriterion> saveCriterion; // a field's criteria while they are edited
+    void keepCriteria() { saveCriterion = field().criteria; }
+    void restoreCriteria()
+    {
+        field().criteria = saveCriterion;
+        saveCriterion.clear();
+    }
     int defaultMatch(int kind) const;
 
     // The current field and criterion.

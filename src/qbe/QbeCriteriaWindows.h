@@ -7,7 +7,7 @@ namespace qbe {
 class QBEClass;
 
 // The windows the search opens over its criteria (match type, value, action, saved
-// sets); the program installs the real ones, tests fake them.
+// sets); StandardCriteriaWindows are the program's own, tests may fake them.
 class QbeCriteriaWindows
 {
 public:

@@ -8,6 +8,7 @@
 #include "qbe/QBEClass.h"
 #include "qbe/QbeCriteriaWindows.h"
 #include "qbe/QbeForm.h"
+#include "qbe/StandardCriteriaWindows.h"
 #include "ui/RestoreWindowPlacement.h"
 
 #include <QVBoxLayout>
@@ -21,7 +22,8 @@ QCoro::Task<> runQbeForm(const QbeFormSetup &setup)
     const int request = scope.request();
     QBEClass qbe;
     setup.fields(qbe);
-    QbeCriteriaWindows &windows = *setup.windows;
+    QbeCriteriaWindows &windows =
+        setup.windows ? *setup.windows : StandardCriteriaWindows::instance();
     if (request == 8)
         co_await windows.loadCriteria(qbe, false);
     auto &services = win::BrowseServices::instance();

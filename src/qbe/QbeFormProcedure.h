@@ -19,8 +19,8 @@ struct QbeFormSetup
     const win::FormDeclaration *declaration = nullptr;
     std::function<void(QBEClass &)> fields; // Init and AddField of its searchable fields
     std::vector<int> flags;                 // per control: 1 hidden in the search mode
-    QbeCriteriaWindows *windows = nullptr;
-    int *savedX = nullptr; // the form's two process-wide position globals
+    QbeCriteriaWindows *windows = nullptr;  // none: the program's own windows
+    int *savedX = nullptr;                  // the form's two process-wide position globals
     int *savedY = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/help/HelpTips.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/WindowStack.h"
+#include "platform/win/browse/HelpKey.h"
 #include "ui/ControlKind.h"
 
 #include <QAbstractButton>
@@ -41,6 +42,8 @@ QWidget *namedControl(QWidget *widget, const QWidget *window)
 
 QString kindName(const QWidget *control)
 {
+    if (const QString declared = win::HelpKey::kind(control); !declared.isEmpty())
+        return declared;
     if (qobject_cast<const QLabel *>(control))
         return QStringLiteral("TEXT");
     if (qobject_cast<const QTabWidget *>(control))
@@ -119,9 +122,20 @@ bool ProcedureWindow::eventFilter(QObject *watched, QEvent *event)
         if (!control || control->contextMenuPolicy() == Qt::CustomContextMenu ||
             control->contextMenuPolicy() == Qt::ActionsContextMenu)
             return false;
-        if (type == QEvent::MouseButtonPress)
-            help::HelpTips::showTip(control, kindName(control), control->objectName(),
-                                    m_procedure.name());
+        if (type == QEvent::MouseButtonPress) {
+            // A tab of a sheet may have a tip of its own.
+            const auto *bar = qobject_cast<const QTabBar *>(control);
+            const QString tab =
+                bar ? win::HelpKey::tabName(
+                          bar, bar->mapFromGlobal(
+                                   static_cast<QMouseEvent *>(event)->globalPosition().toPoint()))
+                    : QString();
+            if (!tab.isEmpty())
+                help::HelpTips::showTip(control, QStringLiteral("TAB"), tab, m_procedure.name());
+            else
+                help::HelpTips::showTip(control, kindName(control), control->objectName(),
+                                        m_procedure.name());
+        }
         return true;
     }
 

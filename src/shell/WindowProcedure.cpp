@@ -22,6 +22,7 @@
 #include "ui/WindowHelperSet.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -198,9 +199,17 @@ QCoro::Task<bool> WindowProcedure::open(Running &running)
         running.scope->enqueue();
     if (m_autoEntry) {
         for (QLineEdit *entry : window.findChildren<QLineEdit *>()) {
-            const QVariant wanted = entry->property("autoEntry");
-            if (!entry->objectName().isEmpty() && (!wanted.isValid() || wanted.toBool()))
-                autoentry::AutoEntry::registerEntry(entry, m_name, entry->objectName());
+            // An editable list's entry goes by the list's name and settings.
+            auto *box = qobject_cast<QComboBox *>(entry->parentWidget());
+            const QObject *control = entry;
+            if (box && box->lineEdit() == entry)
+                control = box;
+            const QVariant wanted = control->property("autoEntry");
+            const int kept = control->property("autoEntryValues").toInt();
+            if (!control->objectName().isEmpty() && (!wanted.isValid() || wanted.toBool()))
+                autoentry::AutoEntry::registerEntry(entry, m_name, control->objectName(),
+                                                    kept > 0 ? kept
+                                                             : autoentry::AutoEntry::maxValues);
         }
     }
     window.setEnterIsTab(enterIsTab());

@@ -1,9 +1,14 @@
 #include "LabelsFixture.h"
 
 #include "labels/BrowseDynaLbls.h"
+#include "platform/help/HelpTips.h"
 #include "platform/win/Message.h"
+#include "platform/win/Window.h"
+#include "platform/win/browse/GroupedHeader.h"
+#include "platform/win/browse/RecordToolbar.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -122,9 +127,29 @@ TEST_F(LabelBrowseTest, EachMissingRightDisablesItsButtonAndPopupEntry)
         EXPECT_EQ(h.find(QStringLiteral("?Change"))->isEnabled(), c.change) << c.word;
         EXPECT_EQ(h.find(QStringLiteral("?Delete"))->isEnabled(), c.remove) << c.word;
         EXPECT_EQ(browse->popupText(), QLatin1String(c.popup)) << c.word;
+        const win::RecordToolbar &toolbar = win::RecordToolbar::instance();
+        EXPECT_EQ(toolbar.isEnabled(2000), c.insert) << c.word;
+        EXPECT_EQ(toolbar.isEnabled(2001), c.change) << c.word;
+        EXPECT_EQ(toolbar.isEnabled(2002), c.remove) << c.word;
+        auto *window = qobject_cast<win::Window *>(browse->window());
+        ASSERT_TRUE(window);
+        // The keys and the toolbar's press of a missing right do nothing.
+        if (!c.insert) {
+            QTest::keyClick(browse->list(), Qt::Key_F2);
+            window->post(2000);
+            h.settle(100);
+            EXPECT_EQ(formPanel(0), nullptr) << c.word;
+        }
+        if (!c.change) {
+            QTest::keyClick(browse->list(), Qt::Key_F4);
+            window->post(2001);
+            h.settle(100);
+            EXPECT_EQ(formPanel(0), nullptr) << c.word;
+        }
         if (!c.remove) {
             QTest::keyClick(browse->list(), Qt::Key_Delete);
             QTest::keyClick(browse->list(), Qt::Key_F6);
+            window->post(2002);
             EXPECT_EQ(h.messageBox(200), nullptr);
         }
         browse->window()->close();
@@ -145,6 +170,71 @@ TEST_F(LabelBrowseTest, WithoutAccessNoWindowOpensAndTheAnswerIsTwo)
     ASSERT_TRUE(h.waitFor([&] { return browseAnswer != -1; }));
     EXPECT_EQ(browseAnswer, 2);
     EXPECT_EQ(h.find(QStringLiteral("BrowseDynaLbls"), 100), nullptr);
+}
+
+TEST_F(LabelBrowseTest, ThreePairsOfColumnsCarryAGroupHeaderThatFollowsTheirPlaces)
+{
+    win::BrowsePanel *browse = openBrowse();
+    ASSERT_TRUE(browse);
+    auto *header = qobject_cast<win::GroupedHeader *>(browse->list()->horizontalHeader());
+    ASSERT_TRUE(header);
+    struct GroupedColumn
+    {
+        const char *header, *group;
+    };
+    const GroupedColumn columns[] = {
+        {"Nome da Etiqueta", ""}, {"Tipo", ""},        {"Nome do Papel", ""},
+        {"Largura", "Papel"},     {"Altura", "Papel"}, {"Largura", "Etiqueta"},
+        {"Altura", "Etiqueta"},   {"Topo", "Margem"},  {"Esquerda", "Margem"},
+    };
+    ASSERT_EQ(browse->model().columnCount(), int(std::size(columns)));
+    for (int i = 0; i < int(std::size(columns)); ++i) {
+        EXPECT_EQ(browse->model().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QString::fromUtf8(columns[i].header))
+            << i;
+        EXPECT_EQ(header->group(i), QString::fromUtf8(columns[i].group)) << i;
+    }
+    EXPECT_EQ(header->band(3), std::make_pair(3, 4));
+    EXPECT_EQ(header->band(8), std::make_pair(7, 8));
+    EXPECT_EQ(header->band(0), std::make_pair(0, 0));
+    // "Topo" moved to the front: each of the margin columns stands alone.
+    header->moveSection(7, 0);
+    EXPECT_EQ(header->band(7), std::make_pair(0, 0));
+    EXPECT_EQ(header->band(8), std::make_pair(8, 8));
+    EXPECT_EQ(header->band(3), std::make_pair(4, 5));
+    EXPECT_GT(header->sizeHint().height(), QHeaderView(Qt::Horizontal).sizeHint().height());
+}
+
+TEST_F(LabelBrowseTest, TheSheetEachTypeTabAndEachButtonAskForTheirOwnTip)
+{
+    win::BrowsePanel *browse = openBrowse();
+    ASSERT_TRUE(browse);
+    auto *tabs = browse->findChild<QTabBar *>(QStringLiteral("?CurrentTab"));
+    ASSERT_TRUE(tabs);
+    struct BrowseTipCase
+    {
+        const char *control;
+        int tab; // -1: the control itself
+        const char *kind, *name;
+    };
+    const BrowseTipCase cases[] = {
+        {"?CurrentTab", 0, "SHEET", "?CurrentTab"}, {"?CurrentTab", 1, "TAB", "?Tab2"},
+        {"?CurrentTab", 2, "TAB", "?Tab3"},         {"?Insert", -1, "BUTTON", "?Insert"},
+        {"?Select", -1, "BUTTON", "?Select"},       {"?Help", -1, "BUTTON", "?Help"},
+    };
+    for (const BrowseTipCase &c : cases) {
+        QWidget *control = browse->findChild<QWidget *>(QString::fromLatin1(c.control));
+        ASSERT_TRUE(control) << c.control;
+        const QPoint at = c.tab >= 0 ? tabs->tabRect(c.tab).center() : control->rect().center();
+        QTest::mouseClick(control, Qt::RightButton, {}, at);
+        QWidget *tip = help::HelpTips::openTip();
+        ASSERT_TRUE(tip) << c.name;
+        EXPECT_EQ(tip->property("controlKind").toString(), QLatin1String(c.kind)) << c.name;
+        EXPECT_EQ(tip->property("controlName").toString(), QLatin1String(c.name)) << c.name;
+        tip->close();
+    }
+    // The tab did not change under the right button.
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb labels_tests --gtest_filter=*Screenshot*

@@ -1,5 +1,7 @@
 #include "LabelsFixture.h"
 
+#include "platform/autoentry/AutoEntry.h"
+#include "platform/help/HelpTips.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
 
@@ -238,4 +240,60 @@ TEST_F(LabelFormTest, ThePrinterButtonAsksWhenItTakesTheFocusAndCutsTheNameToThi
     ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
     ASSERT_EQ(definitions().size(), 1);
     EXPECT_TRUE(definitions().front().contains(u'/' + printerChosen.left(30) + u'/'));
+}
+
+TEST_F(LabelFormTest, EachControlAsksForItsTipUnderItsOwnKindAndName)
+{
+    callForm(1);
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    const std::pair<const char *, const char *> controls[] = {
+        {"?DYN:LabelName", "ENTRY"},
+        {"?DYN:PrinterName", "ENTRY"},
+        {"?DYN:LabelType", "OPTION"},
+        {"?DYN:LabelType:Radio1", "RADIO"},
+        {"?DYN:LabelType:Radio2", "RADIO"},
+        {"?DYN:PaperName", "COMBO"},
+        {"?DYN:LabelWidth", "SPIN"},
+        {"?DYN:YPrintAdj", "SPIN"},
+        {"?SelectPrinter", "BUTTON"},
+        {"?OK", "BUTTON"},
+        {"?Cancel", "BUTTON"},
+        {"?Help", "BUTTON"},
+    };
+    for (const auto &[name, kind] : controls) {
+        auto *control = form->window()->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_TRUE(control) << name;
+        QTest::mouseClick(control, Qt::RightButton);
+        QWidget *tip = help::HelpTips::openTip();
+        ASSERT_TRUE(tip) << name;
+        EXPECT_EQ(tip->property("controlKind").toString(), QLatin1String(kind)) << name;
+        EXPECT_EQ(tip->property("controlName").toString(), QLatin1String(name)) << name;
+        tip->close();
+    }
+    // The right button on "..." did not open the printer dialog.
+    EXPECT_EQ(printerDialogs, 0);
+}
+
+TEST_F(LabelFormTest, TheNamePaperAndPrinterEntriesRememberTheirLastSixValues)
+{
+    autoentry::AutoEntry::initialise(pathOf(QStringLiteral("AutoEntry.dat")));
+    callForm(1);
+    ASSERT_TRUE(formPanel());
+    const char *entries[] = {"?DYN:LabelName", "?DYN:PaperName", "?DYN:PrinterName"};
+    for (const char *entry : entries)
+        for (int n = 1; n <= 8; ++n)
+            retype(QString::fromLatin1(entry), QStringLiteral("VALOR %1").arg(n));
+    retype(QStringLiteral("?DYN:LabelWidth"), QStringLiteral("2.5"));
+    const QStringList latest{u"VALOR 8"_qs, u"VALOR 7"_qs, u"VALOR 6"_qs,
+                             u"VALOR 5"_qs, u"VALOR 4"_qs, u"VALOR 3"_qs};
+    for (const char *entry : entries)
+        EXPECT_EQ(autoentry::AutoEntry::values(QStringLiteral("UpdateDynaLbls"),
+                                               QString::fromLatin1(entry)),
+                  latest)
+            << entry;
+    EXPECT_TRUE(autoentry::AutoEntry::values(QStringLiteral("UpdateDynaLbls"),
+                                             QStringLiteral("?DYN:LabelWidth"))
+                    .isEmpty());
+    autoentry::AutoEntry::initialise(QString());
 }

@@ -6,7 +6,9 @@
 #include "platform/files/expr/BoundNames.h"
 #include "platform/files/view/DataFileBinding.h"
 #include "platform/rt/Context.h"
+#include "platform/win/browse/FormDeclaration.h"
 #include "qbe/QBEClass.h"
+#include "qbe/QbeFormProcedure.h"
 
 #include <memory>
 #include <optional>
@@ -81,3 +83,55 @@ protected:
     std::optional<rt::ContextScope> m_scope;
     std::optional<files::expr::BindScope> m_bind;
 };
+
+// The consumer form of the window tests: the code is not searched in its search mode.
+inline const win::FormDeclaration &demoQbeDeclaration()
+{
+    static const win::FormDeclaration d = [] {
+        win::FormDeclaration f;
+        f.procedure = QStringLiteral("CadastraDemoConsumidores");
+        f.file = &QBE_HISTORIC;
+        f.tabs = {QStringLiteral("Geral"), QStringLiteral("Cargo")};
+        const auto field = [](const char *name, const char *prompt, int tab, const char *picture) {
+            win::FormField c;
+            c.name = QStringLiteral("?HIS:") + QString::fromLatin1(name);
+            c.prompt = QString::fromUtf8(prompt);
+            c.tab = tab;
+            c.field = QBE_HISTORIC.fieldIndex(QString::fromLatin1(name));
+            c.picture = QString::fromLatin1(picture);
+            return c;
+        };
+        f.fields = {field("GRUPOHISTORICO", "Departamento:", 0, "@n5"),
+                    field("CODIGOHISTORICO", "Código:", 0, "@n5"),
+                    field("NOMEHISTORICO", "Nome:", 0, "@s40"),
+                    field("ADMISSAO", "Admissão:", 0, "@d06"), field("CARGO", "Cargo:", 1, "@s40")};
+        return f;
+    }();
+    return d;
+}
+
+inline void demoQbeFields(qbe::QBEClass &q)
+{
+    q.init(QStringLiteral("CadastraDemoConsumidores"),
+           qbe::QBEClass::Defaults{9, 1, 1, 1, 1, 1, 11});
+    q.addField("HISTORIC", "HIS", "GrupoHistorico", "HISTORIC.GrupoHistorico", "@n5", "",
+               qbe::NumberKind, true, 1);
+    q.addField("HISTORIC", "HIS", "NomeHistorico", "HISTORIC.NomeHistorico", "@s40", "",
+               qbe::StringKind, true, 3);
+    q.addField("HISTORIC", "HIS", "Admissao", "HISTORIC.Admissao", "@d06", "", qbe::DateKind, true,
+               4);
+    q.addField("HISTORIC", "HIS", "Cargo", "HISTORIC.Cargo", "@s40", "", qbe::StringKind, true, 5);
+}
+
+// The consumer form's search mode, with these criteria windows (none: the program's).
+inline qbe::QbeFormSetup demoQbeSetup(qbe::QbeCriteriaWindows *windows, int *savedX, int *savedY)
+{
+    qbe::QbeFormSetup setup;
+    setup.declaration = &demoQbeDeclaration();
+    setup.fields = demoQbeFields;
+    setup.flags = {0, 1, 0, 0, 0}; // the code is not searched
+    setup.windows = windows;
+    setup.savedX = savedX;
+    setup.savedY = savedY;
+    return setup;
+}

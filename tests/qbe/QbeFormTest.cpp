@@ -3,7 +3,6 @@
 #include "WindowHarness.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Procedure.h"
-#include "platform/win/browse/FormDeclaration.h"
 #include "qbe/QbeBrowse.h"
 #include "qbe/QbeCriteriaWindows.h"
 #include "qbe/QbeFormProcedure.h"
@@ -64,50 +63,9 @@ public:
 FakeQbeWindows *qbeWindows = nullptr;
 int qbeSavedX = 0, qbeSavedY = 0;
 
-const win::FormDeclaration &demoQbeDeclaration()
-{
-    static const win::FormDeclaration d = [] {
-        win::FormDeclaration f;
-        f.procedure = QStringLiteral("CadastraDemoConsumidores");
-        f.file = &QBE_HISTORIC;
-        f.tabs = {QStringLiteral("Geral"), QStringLiteral("Cargo")};
-        const auto field = [](const char *name, const char *prompt, int tab, const char *picture) {
-            win::FormField c;
-            c.name = QStringLiteral("?HIS:") + QString::fromLatin1(name);
-            c.prompt = QString::fromUtf8(prompt);
-            c.tab = tab;
-            c.field = QBE_HISTORIC.fieldIndex(QString::fromLatin1(name));
-            c.picture = QString::fromLatin1(picture);
-            return c;
-        };
-        f.fields = {field("GRUPOHISTORICO", "Departamento:", 0, "@n5"),
-                    field("CODIGOHISTORICO", "Código:", 0, "@n5"),
-                    field("NOMEHISTORICO", "Nome:", 0, "@s40"),
-                    field("ADMISSAO", "Admissão:", 0, "@d06"), field("CARGO", "Cargo:", 1, "@s40")};
-        return f;
-    }();
-    return d;
-}
-
 QCoro::Task<> CadastraDemoConsumidores()
 {
-    QbeFormSetup setup;
-    setup.declaration = &demoQbeDeclaration();
-    setup.fields = [](QBEClass &q) {
-        q.init(QStringLiteral("CadastraDemoConsumidores"),
-               QBEClass::Defaults{9, 1, 1, 1, 1, 1, 11});
-        q.addField("HISTORIC", "HIS", "GrupoHistorico", "HISTORIC.GrupoHistorico", "@n5", "",
-                   NumberKind, true, 1);
-        q.addField("HISTORIC", "HIS", "NomeHistorico", "HISTORIC.NomeHistorico", "@s40", "",
-                   StringKind, true, 3);
-        q.addField("HISTORIC", "HIS", "Admissao", "HISTORIC.Admissao", "@d06", "", DateKind, true,
-                   4);
-        q.addField("HISTORIC", "HIS", "Cargo", "HISTORIC.Cargo", "@s40", "", StringKind, true, 5);
-    };
-    setup.flags = {0, 1, 0, 0, 0}; // the code is not searched
-    setup.windows = qbeWindows;
-    setup.savedX = &qbeSavedX;
-    setup.savedY = &qbeSavedY;
+    const QbeFormSetup setup = demoQbeSetup(qbeWindows, &qbeSavedX, &qbeSavedY);
     co_await runQbeForm(setup);
 }
 

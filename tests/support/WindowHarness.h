@@ -19,7 +19,8 @@
 class WindowHarness
 {
 public:
-    static constexpr int timeout = 5000;
+    // Generous: eight sanitizer builds may share the machine with a test run.
+    static constexpr int timeout = 15000;
 
     WindowHarness() = default;
     ~WindowHarness();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QStringListModel>
+#include <algorithm>
 
 namespace autoentry {
 
@@ -61,7 +62,8 @@ QStringList AutoEntry::values(const QString &window, const QString &control)
     return list;
 }
 
-void AutoEntry::remember(const QString &window, const QString &control, const QString &value)
+void AutoEntry::remember(const QString &window, const QString &control, const QString &value,
+                         int kept)
 {
     if (value.trimmed().isEmpty())
         return;
@@ -69,14 +71,15 @@ void AutoEntry::remember(const QString &window, const QString &control, const QS
     const QString key = keyOf(window, control);
     QJsonArray updated{value};
     for (const QJsonValue &v : all.value(key).toArray()) {
-        if (v.toString() != value && updated.size() < maxValues)
+        if (v.toString() != value && updated.size() < std::clamp(kept, 1, maxValues))
             updated.append(v);
     }
     all.insert(key, updated);
     store(all);
 }
 
-bool AutoEntry::registerEntry(QLineEdit *entry, const QString &window, const QString &control)
+bool AutoEntry::registerEntry(QLineEdit *entry, const QString &window, const QString &control,
+                              int kept)
 {
     if (!entry || entry->echoMode() != QLineEdit::Normal)
         return false;
@@ -89,7 +92,7 @@ bool AutoEntry::registerEntry(QLineEdit *entry, const QString &window, const QSt
         // A password mode set after registering still keeps the value out.
         if (entry->echoMode() != QLineEdit::Normal)
             return;
-        remember(window, control, entry->text());
+        remember(window, control, entry->text(), kept);
         model->setStringList(values(window, control));
     });
     return true;

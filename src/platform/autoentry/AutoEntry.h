@@ -14,16 +14,19 @@ namespace autoentry {
 class AutoEntry
 {
 public:
-    static constexpr int maxValues = 30; // per control, latest first
+    static constexpr int maxValues = 30; // per control, latest first, unless registered with fewer
 
     static void initialise(const QString &historyFile);
     static QString historyFile();
 
     // Offers the control's earlier values while typing and remembers what is entered.
-    // A password entry is refused (false): its values are never kept.
-    static bool registerEntry(QLineEdit *entry, const QString &window, const QString &control);
+    // A password entry is refused (false): its values are never kept. `kept` is how
+    // many values the control keeps.
+    static bool registerEntry(QLineEdit *entry, const QString &window, const QString &control,
+                              int kept = maxValues);
     static QStringList values(const QString &window, const QString &control);
-    static void remember(const QString &window, const QString &control, const QString &value);
+    static void remember(const QString &window, const QString &control, const QString &value,
+                         int kept = maxValues);
 };
 
 } // namespace autoentry

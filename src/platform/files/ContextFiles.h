@@ -27,6 +27,8 @@ public:
     Instance &instance(DataFile &file);
 
     std::vector<Connection *> transaction; // connections of the open user transaction
+    // NAMEs of this context's own (a run's work folder), over the files' shared ones.
+    std::unordered_map<const DataFile *, QString> ownNames;
 
 private:
     // Declared first so that the instances, which use them, go first.

@@ -1,5 +1,9 @@
 #include "DataFile.h"
 
+#include "ContextFiles.h"
+#include "Instance.h"
+#include "platform/rt/Context.h"
+
 #include <cstring>
 
 namespace files {
@@ -61,9 +65,22 @@ void DataFile::setName(const QString &name)
     m_name = name;
 }
 
+void DataFile::setContextName(const QString &name)
+{
+    auto &own = ContextFiles::current().ownNames;
+    if (name.isEmpty())
+        own.erase(this);
+    else
+        own[this] = name;
+}
+
 QString DataFile::name() const
 {
-    return m_name;
+    const auto &own = ContextFiles::current().ownNames;
+    if (own.empty())
+        return m_name;
+    const auto found = own.find(this);
+    return found == own.end() ? m_name : found->second;
 }
 
 void DataFile::setHooks(std::function<std::unique_ptr<FileHooks>()> factory)
@@ -74,10 +91,6 @@ void DataFile::setHooks(std::function<std::unique_ptr<FileHooks>()> factory)
 } // namespace files
 
 // ---- operations on the current context's instance ----
-
-#include "ContextFiles.h"
-#include "Instance.h"
-#include "platform/rt/Context.h"
 
 namespace files {
 

@@ -64,7 +64,10 @@ public:
 
     // NAME: one for all contexts. Files already open keep the name they opened with.
     void setName(const QString &name);
-    QString name() const;
+    // A NAME for the calling context alone (a run's own work folder); an empty name
+    // gives the context the shared NAME again.
+    void setContextName(const QString &name);
+    QString name() const; // the context's own NAME when it has one, else the shared one
     NameKind nameKind() const { return m_nameKind; }
 
     // Hooks: each context creates its own object from the factory on first use.

@@ -1,7 +1,19 @@
 #pragma once
 
+#include "shell/run/RowSource.h"
+
+#include "platform/report/LabelSheet.h"
+#include "platform/report/PageSetup.h"
+#include "platform/report/StandardPageHeader.h"
+#include "platform/win/Message.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace files {
@@ -16,6 +28,8 @@ struct PrintOptions;
 
 namespace shell::run {
 
+class ReportSink;
+
 // What one report declares; the runner asks, reads, previews and prints.
 struct ReportDeclaration
 {
@@ -28,8 +42,15 @@ struct ReportDeclaration
 
     QString name; // procedure, job and document name
     QString userText;
+    // The preview question and its title ("Deseja uma PREVISÃO deste relatório ?").
+    QString question;
+    QString questionTitle;
+    win::Icon questionIcon = win::Icon::Warning;
+    win::Icon notesIcon = win::Icon::Information; // "Sem Previsão." and "Nada a Imprimir."
     std::vector<files::DataFile *> files;
     files::DataFile *primary = nullptr;
+    // Work files (WORK_6, WORK_3) live in a folder of the run's own, removed at its end.
+    std::vector<files::DataFile *> workFiles;
     Preview preview = Preview::Ask;
     // What the output chooser before the preview offers.
     enum class Outputs
@@ -40,18 +61,37 @@ struct ReportDeclaration
     };
     Outputs outputs = Outputs::Files;
     QString pdfFile; // the PDF's own file name ("ListagemClienteComple.PDF")
-    // Steps before the question (dates of the run, the company profile).
-    std::function<void()> prepare;
+    // The company name in NOMEUSUARIO is read from the company profile first.
+    bool readsProfile = false;
+    // Steps before the question (dates of the run, a label definition); false ends the
+    // run with answer 2.
+    std::function<QCoro::Task<bool>()> prepare;
     std::function<void(files::View &)> view;
     std::function<QString()> buildIndex; // error text, empty when built
     bool countBytes = false;
     QString fileLabel; // named by warning 35
+    // Rows besides the view's (empty label positions, repeated records): given the
+    // view's rows, what the run reads instead. Empty: the view's rows.
+    std::function<std::unique_ptr<RowSource>(RowSource &viewRows)> rows;
 
-    // The sink: opened with the first record, given every record, closed at the end
-    // (closing a page in progress); it records into the runner's pages.
-    std::function<void(report::PageRecorder &)> open;
-    std::function<void()> record;
-    std::function<void()> close;
+    // The layout the runner prints on: pages of `page` (its unit: thousandths of an
+    // inch or millimetres), bands flowing in `body`, the listings' page header.
+    report::PageSetup page;
+    QRectF body{0, 0, 8000, 10000};
+    std::optional<report::StandardPageHeader> header; // title, date, time and company filled
+    QPointF headerAt;
+    // Label sheets in place of the band layout (the definition chosen in `prepare`).
+    std::function<std::optional<report::LabelSheet>()> labels;
+
+    // Copies of the report (the label runs' copies); collated sets or each page n times.
+    std::function<int()> copies;
+    bool collate = false;
+
+    // The hooks print through the sink: once when the first record has been read,
+    // for every record, and at the end of a run whose pages are shown (totals).
+    std::function<void(ReportSink &)> opened;
+    std::function<void(ReportSink &)> record;
+    std::function<void(ReportSink &)> end;
 };
 
 // The report windows' tick (milliseconds) and where pages are printed (tests replace it).

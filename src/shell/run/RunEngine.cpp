@@ -22,7 +22,8 @@ bool RunEngine::read()
         break;
     }
     ++m_rows;
-    m_done += m_source.weight();
+    m_weight = m_source.weight();
+    m_done += m_weight;
     // A total of 0 (an empty file read through a join) leaves the per cent at 0.
     if (m_percent < 100 && m_total > 0) {
         const int now = int(std::min<qint64>(100, m_done * 100 / m_total));
@@ -44,7 +45,10 @@ Outcome RunEngine::start()
 
 Outcome RunEngine::tick(const std::function<RowStep()> &step)
 {
-    for (int i = 0; i < m_batch && m_outcome == Outcome::Running; ++i) {
+    const bool paced = m_quota > 0 && m_batch == batchSize;
+    qint64 taken = 0;
+    for (int i = 0; m_outcome == Outcome::Running && (paced ? taken < m_quota : i < m_batch); ++i) {
+        taken += std::max<qint64>(m_weight, 1);
         switch (step()) {
         case RowStep::Stop:
             m_outcome = Outcome::Stopped;

@@ -2,6 +2,7 @@
 
 #include "shell/run/RowSource.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace shell::run {
@@ -38,6 +39,9 @@ public:
     Outcome start();
     // One slice: for up to the batch size, the step on the current row, then the next row.
     Outcome tick(const std::function<RowStep()> &step);
+    // A slice reads until it has taken this much of the total's measure (the exports'
+    // 1000 bytes), at least one row; 0 goes back to the rows per slice.
+    void setQuota(qint64 quota) { m_quota = std::max<qint64>(quota, 0); }
     // After a confirmed cancel the run goes on one row per slice.
     void slowDown() { m_batch = 1; }
     void cancel();
@@ -63,6 +67,8 @@ private:
     qint64 m_rows = 0;
     int m_percent = 0;
     int m_batch = batchSize;
+    qint64 m_quota = 0;
+    qint64 m_weight = 0; // what the current row counts
     bool m_readFailed = false;
     int m_readError = 0;
     QString m_readErrorText;

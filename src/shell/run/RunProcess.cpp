@@ -3,6 +3,7 @@
 #include "shell/run/IndexWindow.h"
 #include "shell/run/ProcessWindow.h"
 #include "shell/run/ViewRowSource.h"
+#include "shell/run/WorkFolder.h"
 
 #include "shell/ProgramGlobals.h"
 
@@ -69,6 +70,7 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
     files::expr::BindScope names;
     SelectionCopy ranges; // taken at the start: other windows may change the shared ones
     ranges.bindInCurrentScope();
+    WorkFolder work(process.workFiles); // outlives the files' use below
     if (process.removeFirst)
         process.removeFirst->removeFile(); // the opening below creates it again, empty
     data::FileUseGuard files(process.files);
@@ -77,6 +79,7 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
 
     ViewRowSource source(*process.primary, process.countBytes);
     RunEngine engine(source, source.total());
+    engine.setQuota(process.quota);
     ProcessWindow::Look look;
     look.barColor = process.barColor;
     look.backColor = process.backColor;

@@ -1,16 +1,21 @@
 #include "shell/run/RunReport.h"
 
+#include "shell/run/CompanyProfile.h"
 #include "shell/run/IndexWindow.h"
 #include "shell/run/ProcessWindow.h"
+#include "shell/run/ReportSink.h"
 #include "shell/run/RunEngine.h"
 #include "shell/run/ViewRowSource.h"
+#include "shell/run/WorkFolder.h"
 
 #include "shell/ProgramGlobals.h"
 
 #include "data/FileUseGuard.h"
+#include "data/files/USUARIO.h"
 #include "data/opening/ShowFileWarning.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/expr/BoundNames.h"
+#include "platform/printlib/PrintSupport.h"
 #include "platform/report/HtmlGenerator.h"
 #include "platform/report/OutputChooserWindow.h"
 #include "platform/report/PageExporter.h"
@@ -20,6 +25,7 @@
 #include "platform/report/PrinterOutput.h"
 #include "platform/report/ReportOutputChooser.h"
 #include "platform/report/TextGenerator.h"
+#include "platform/rt/Context.h"
 #include "platform/win/Latch.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
@@ -40,11 +46,32 @@ ReportPrinter &installedPrinter()
     return printer;
 }
 
-bool printPages(const report::PageRecorder &pages, const report::PrintOptions &options)
+// Prints the queue once with the report's copies: the printer makes them when its
+// driver can, otherwise the queue repeats its pages. A failure is said, not swallowed.
+QCoro::Task<bool> printQueue(const ReportDeclaration &report, const report::PageRecorder &pages,
+                             report::PrintOptions options)
 {
-    if (installedPrinter())
-        return installedPrinter()(pages, options);
-    return report::PrinterOutput::print(pages, options);
+    if (options.pages.isEmpty())
+        for (int i = 0; i < pages.pageCount(); ++i)
+            options.pages << i;
+    const int copies = report.copies ? report.copies() : 1;
+    const bool driverCopies =
+        options.outputFile.isEmpty() &&
+        printlib::SUPPORTED(printlib::PrinterProperty::Copies, options.printerName) == 1;
+    const printlib::CopiesPlan plan =
+        printlib::HANDLECOPIES(options.pages, copies, report.collate, driverCopies);
+    options.pages = plan.pages;
+    options.copies = plan.printerCopies;
+    options.collate = report.collate;
+    QString error;
+    const bool printed = installedPrinter() ? installedPrinter()(pages, options)
+                                            : report::PrinterOutput::print(pages, options, &error);
+    if (!printed) {
+        const QString text =
+            error.isEmpty() ? QStringLiteral("Não foi possível imprimir o relatório.") : error;
+        co_await win::message(text, QStringLiteral("Impressão"), win::Icon::Warning);
+    }
+    co_return printed;
 }
 
 // Puts the current folder back when a generator's file dialog moved it.
@@ -58,9 +85,10 @@ struct ReportFolderGuard
     }
 };
 
-QCoro::Task<> reportNote(const QString &text, const QString &title, const QString &button)
+QCoro::Task<> reportNote(const ReportDeclaration &report, const QString &text, const QString &title,
+                         const QString &button)
 {
-    co_await win::message(text, title, win::Icon::Information, button, 1);
+    co_await win::message(text, title, report.notesIcon, button, 1);
 }
 
 void addGenerators(report::ReportOutputChooser &chooser, const ReportDeclaration &report)
@@ -118,11 +146,83 @@ QCoro::Task<> exportPages(const report::PageRecorder &pages, report::ReportGener
     }
 }
 
+ui::ReportTexts loadTexts(const ReportDeclaration &report)
+{
+    const QString question =
+        report.question.isEmpty() ? ui::reportPreviewQuestion : report.question;
+    const QString title =
+        report.questionTitle.isEmpty() ? ui::reportPreviewTitle : report.questionTitle;
+    return ui::LoadReportTexts(question, title, report.userText, ui::reportTextsIni);
+}
+
+// The preview question as declared; nullopt when it was cancelled.
+QCoro::Task<std::optional<bool>> askPreview(const ReportDeclaration &report,
+                                            const ui::ReportTexts &texts)
+{
+    if (report.preview != ReportDeclaration::Preview::Ask)
+        co_return report.preview == ReportDeclaration::Preview::Always;
+    const int answer = co_await win::message(texts.askPrvwDialogText, texts.askPrvwDialogTitle,
+                                             report.questionIcon, texts.buttonYesNoCancel, 1);
+    if (answer != 1 && answer != 2)
+        co_return std::nullopt;
+    co_return answer == 1;
+}
+
+// The pages previewed (the chosen file written after the preview, whatever the user did
+// there) or printed; a note when there is none. Returns the answer.
+QCoro::Task<int> presentPages(const ReportDeclaration &report, const ui::ReportTexts &texts,
+                              const report::PageRecorder &pages, bool preview,
+                              report::ReportOutputChooser *chooser,
+                              report::ReportGenerator *exportTo)
+{
+    if (pages.pageCount() == 0) {
+        const QString &text = preview ? texts.nothingToPrvwText : texts.nothingToPrntText;
+        const QString &title = preview ? texts.nothingToPrvwTitle : texts.nothingToPrntTitle;
+        co_await reportNote(report, text, title, texts.buttonOk);
+        co_return 2;
+    }
+    if (!preview) {
+        const report::PrintOptions everyPage;
+        const bool printed = co_await printQueue(report, pages, everyPage);
+        co_return printed ? 1 : 2;
+    }
+    ui::PreviewQueue queue;
+    for (int i = 0; i < pages.pageCount(); ++i)
+        queue.pages << i;
+    ui::PreviewOptions previewOptions;
+    previewOptions.chooser = chooser;
+    const int print = co_await ui::ITPreviewer1(pages, queue, previewOptions);
+    // The preview's answer stands while the chosen file is being written.
+    rt::Context::current().resposta = print ? 1 : 2;
+    if (exportTo)
+        co_await exportPages(pages, *exportTo);
+    if (!print)
+        co_return 2;
+    report::PrintOptions options;
+    options.pages = queue.pages;
+    options.printerName = queue.printerName;
+    options.outputFile = queue.outputFile;
+    const bool printed = co_await printQueue(report, pages, options);
+    co_return printed ? 1 : 2;
+}
+
 } // namespace
 
 void setReportPrinter(ReportPrinter printer)
 {
     installedPrinter() = std::move(printer);
+}
+
+QCoro::Task<int> previewAndPrint(const ReportDeclaration &report, const report::PageRecorder &pages)
+{
+    ReportFolderGuard folder;
+    const ui::ReportTexts texts = loadTexts(report);
+    const std::optional<bool> preview = co_await askPreview(report, texts);
+    if (!preview)
+        co_return 2;
+    report::ReportOutputChooser chooser; // the printer alone
+    const int answer = co_await presentPages(report, texts, pages, *preview, &chooser, nullptr);
+    co_return answer;
 }
 
 QCoro::Task<> runReport(const ReportDeclaration &report)
@@ -132,21 +232,25 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
     SelectionCopy ranges; // taken at the start: other windows may change the shared ones
     ranges.bindInCurrentScope();
     ReportFolderGuard folder;
-    const ui::ReportTexts texts = ui::LoadReportTexts(
-        ui::reportPreviewQuestion, ui::reportPreviewTitle, report.userText, ui::reportTextsIni);
-    if (report.prepare)
-        report.prepare();
-
-    bool preview = report.preview == ReportDeclaration::Preview::Always;
-    if (report.preview == ReportDeclaration::Preview::Ask) {
-        const int answer = co_await win::message(texts.askPrvwDialogText, texts.askPrvwDialogTitle,
-                                                 win::Icon::Warning, texts.buttonYesNoCancel, 1);
-        if (answer != 1 && answer != 2)
+    WorkFolder work(report.workFiles); // outlives the files' use below
+    const ui::ReportTexts texts = loadTexts(report);
+    if (report.prepare) {
+        const bool prepared = co_await report.prepare();
+        if (!prepared)
             co_return;
-        preview = answer == 1;
     }
 
-    data::FileUseGuard files(report.files);
+    const std::optional<bool> asked = co_await askPreview(report, texts);
+    if (!asked)
+        co_return;
+    const bool preview = *asked;
+
+    std::vector<files::DataFile *> used = report.files;
+    if (report.readsProfile && std::find(used.begin(), used.end(), &data::USUARIO) == used.end())
+        used.push_back(&data::USUARIO);
+    data::FileUseGuard files(used);
+    if (report.readsProfile)
+        readCompanyProfile();
     co_await buildRunIndex(report.buildIndex);
 
     report::ReportOutputChooser chooser;
@@ -154,17 +258,16 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
     report::ReportGenerator *exportTo = nullptr;
     if (preview && report.outputs != ReportDeclaration::Outputs::None) {
         const std::optional<report::ReportGenerator *> chosen = co_await chooseOutput(chooser);
-        if (!chosen) {
-            scope.response = 2;
+        if (!chosen)
             co_return;
-        }
         exportTo = *chosen;
     }
 
     ViewRowSource source(*report.primary, report.countBytes);
-    RunEngine engine(source, source.total());
+    std::unique_ptr<RowSource> declaredRows = report.rows ? report.rows(source) : nullptr;
+    RunEngine engine(declaredRows ? *declaredRows : source, source.total());
     report::PageRecorder pages;
-    bool opened = false;
+    std::unique_ptr<ReportSink> sink; // opened with the first record
     bool partial = false;
 
     ProcessWindow window(preview ? texts.progWinTitlePrvw : texts.progWinTitlePrnt,
@@ -188,7 +291,8 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
         if (engine.outcome() != Outcome::Running)
             co_return;
         auto step = [&] {
-            report.record();
+            if (report.record)
+                report.record(*sink);
             return RowStep::Next;
         };
         if (engine.tick(step) != Outcome::Running)
@@ -206,7 +310,7 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
             co_return;
         }
         engine.slowDown();
-        if (preview && opened && pages.pageCount() > 0) {
+        if (preview && sink && pages.pageCount() > 0) {
             const int partialAnswer =
                 co_await win::message(texts.cancelPrvwPartialText, texts.cancelPrvwPartialTitle,
                                       win::Icon::Warning, texts.buttonYesNoIgnore, 1);
@@ -229,8 +333,9 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
             co_await end();
             co_return;
         }
-        report.open(pages);
-        opened = true;
+        sink = std::make_unique<ReportSink>(pages, report);
+        if (report.opened)
+            report.opened(*sink);
         window.setTimer(reportTickInterval);
     });
     co_await window.closed();
@@ -239,47 +344,20 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
 
     // A run ends by its outcome: completed pages show even after a cancel was refused.
     const bool show = engine.outcome() == Outcome::Completed || partial;
-    if (opened && show)
-        report.close();
-    if (preview) {
-        if (!show || pages.pageCount() == 0) {
-            if (show || !opened)
-                co_await reportNote(texts.nothingToPrvwText, texts.nothingToPrvwTitle,
-                                    texts.buttonOk);
-            scope.response = 2;
-            co_return;
-        }
-        ui::PreviewQueue queue;
-        for (int i = 0; i < pages.pageCount(); ++i)
-            queue.pages << i;
-        ui::PreviewOptions previewOptions;
-        previewOptions.chooser = &chooser;
-        const int print = co_await ui::ITPreviewer1(pages, queue, previewOptions);
-        scope.response = print ? 1 : 2;
-        // The chosen file is written whatever the user did in the preview.
-        if (exportTo)
-            co_await exportPages(pages, *exportTo);
-        if (print) {
-            report::PrintOptions options;
-            options.pages = queue.pages;
-            options.printerName = queue.printerName;
-            options.outputFile = queue.outputFile;
-            printPages(pages, options);
+    if (!sink || !show) {
+        // Nothing read, or a cancel that asked for nothing: the note only when no
+        // record was ever found.
+        if (!sink) {
+            const QString &text = preview ? texts.nothingToPrvwText : texts.nothingToPrntText;
+            const QString &title = preview ? texts.nothingToPrvwTitle : texts.nothingToPrntTitle;
+            co_await reportNote(report, text, title, texts.buttonOk);
         }
         co_return;
     }
-    if (!show) {
-        scope.response = 2; // a cancelled print prints nothing
-        if (!opened)
-            co_await reportNote(texts.nothingToPrntText, texts.nothingToPrntTitle, texts.buttonOk);
-        co_return;
-    }
-    if (pages.pageCount() == 0) {
-        co_await reportNote(texts.nothingToPrntText, texts.nothingToPrntTitle, texts.buttonOk);
-        co_return;
-    }
-    report::PrintOptions options;
-    scope.response = printPages(pages, options) ? 1 : 2;
+    if (report.end)
+        report.end(*sink);
+    sink->finish();
+    scope.response = co_await presentPages(report, texts, pages, preview, &chooser, exportTo);
 }
 
 } // namespace shell::run

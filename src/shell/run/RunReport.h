@@ -10,4 +10,10 @@ namespace shell::run {
 // completed, 2 otherwise. The current folder is the same afterwards.
 QCoro::Task<> runReport(const ReportDeclaration &report);
 
+// The preview-and-print stage alone, for pages a caller recorded itself (the grids):
+// the preview question as declared, then the preview with the printer as the only
+// output, or the printer; a note when there is no page. Returns 1 when printed, else 2.
+QCoro::Task<int> previewAndPrint(const ReportDeclaration &report,
+                                 const report::PageRecorder &pages);
+
 } // namespace shell::run

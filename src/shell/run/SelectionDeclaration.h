@@ -4,6 +4,7 @@
 #include "platform/win/browse/FormDeclaration.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace files {
@@ -20,6 +21,9 @@ struct SelectionEntry
     int nameField = -1;     // the lookup file's field shown beside the entry; -1: no display
     int nameWidth = 30;     // the display string's width
     bool checkOnOk = false; // looked up again in the OK pass
+    // Values the lookup browse starts from, put into the lookup file's buffer just
+    // before it is called (the working stock room of a product lookup).
+    std::function<void()> preset;
 };
 
 // A selection window as data: its entries and what OK runs.

@@ -217,6 +217,8 @@ QCoro::Task<bool> SelectionWindow::lookup(size_t index, bool forced)
         found = l.find && l.find();
     }
     if (!found) {
+        if (e.preset)
+            e.preset();
         const int answer = co_await win::call(4, l.browse);
         rt::Context::current().resposta = 2;
         if (answer != 1) {

@@ -71,4 +71,20 @@ TEST_F(AutoEntryTest, KeepsAtMostTheLatestValues)
     EXPECT_EQ(values.first(), QString::number(AutoEntry::maxValues + 4));
 }
 
+TEST_F(AutoEntryTest, AnEntryRegisteredWithFewerKeepsOnlyThatManyBesideItsNeighbours)
+{
+    QLineEdit few, many;
+    ASSERT_TRUE(AutoEntry::registerEntry(&few, u"W"_qs, u"?Few"_qs, 6));
+    ASSERT_TRUE(AutoEntry::registerEntry(&many, u"W"_qs, u"?Many"_qs));
+    for (int i = 1; i <= 8; ++i) {
+        enter(few, QString::number(i));
+        enter(many, QString::number(i));
+    }
+    EXPECT_EQ(AutoEntry::values(u"W"_qs, u"?Few"_qs),
+              (QStringList{u"8"_qs, u"7"_qs, u"6"_qs, u"5"_qs, u"4"_qs, u"3"_qs}));
+    EXPECT_EQ(AutoEntry::values(u"W"_qs, u"?Many"_qs).size(), 8);
+    auto *model = qobject_cast<QStringListModel *>(few.completer()->model());
+    EXPECT_EQ(model->stringList().size(), 6);
+}
+
 } // namespace

@@ -152,3 +152,51 @@ TEST(RunEngineTest, ReadErrorEndsTheRowsAsAtTheEnd)
     EXPECT_EQ(first.start(), Outcome::Empty);
     EXPECT_TRUE(first.readFailed());
 }
+
+namespace {
+
+// Rows of one size each, counted by their bytes.
+class SizedRows : public CountingRows
+{
+public:
+    SizedRows(int count, qint64 size) : CountingRows(count), m_size(size) {}
+    qint64 weight() override { return m_size; }
+
+private:
+    qint64 m_size;
+};
+
+} // namespace
+
+// A byte quota paces the slices by what the rows weigh: a large record a tick, many
+// small ones; a confirmed cancel still goes one row at a time.
+TEST(RunEngineTest, ByteQuotaPacesSlicesByWeight)
+{
+    struct QuotaCase
+    {
+        qint64 size;
+        int firstSlice;
+    };
+    for (const QuotaCase &c : {QuotaCase{1113, 1}, QuotaCase{44, 23}, QuotaCase{1000, 1},
+                               QuotaCase{999, 2}, QuotaCase{0, 100}}) {
+        SizedRows source(100, c.size);
+        RunEngine engine(source, 100 * c.size);
+        engine.setQuota(1000);
+        ASSERT_EQ(engine.start(), Outcome::Running);
+        int steps = 0;
+        engine.tick([&] {
+            ++steps;
+            return RowStep::Next;
+        });
+        EXPECT_EQ(steps, c.firstSlice) << "size " << c.size;
+        if (engine.outcome() != Outcome::Running)
+            continue;
+        engine.slowDown();
+        steps = 0;
+        engine.tick([&] {
+            ++steps;
+            return RowStep::Next;
+        });
+        EXPECT_EQ(steps, 1) << "size " << c.size;
+    }
+}

@@ -23,7 +23,7 @@ void RunFixture::TearDown()
 void RunFixture::startRun(std::function<QCoro::Task<>()> run)
 {
     answer = -1;
-    harness.start([this, run]() -> QCoro::Task<> {
+    runContext = &harness.start([this, run]() -> QCoro::Task<> {
         co_await run();
         answer = rt::Context::current().resposta;
         queueAfter = rt::Context::current().procedureQueue().size();

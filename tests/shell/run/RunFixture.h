@@ -20,5 +20,6 @@ protected:
     }
 
     int answer = -1;
-    qsizetype queueAfter = -1; // FRGLO:ProcedureQueue entries left behind
+    rt::Context *runContext = nullptr; // the run's own, for its GLO:Resposta while it runs
+    qsizetype queueAfter = -1;         // FRGLO:ProcedureQueue entries left behind
 };

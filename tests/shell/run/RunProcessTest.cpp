@@ -10,6 +10,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Termination.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -175,4 +176,37 @@ TEST_F(RunProcessTest, IndexBuildErrorGoesToStop)
     ASSERT_TRUE(finished());
     EXPECT_EQ(stopped, QStringLiteral("Chave inválida"));
     win::setStopHook({});
+}
+
+// A process paced by bytes reads until its quota is taken: a quota below one record's
+// size takes one row a tick.
+TEST_F(RunProcessTest, ByteQuotaTakesOneLargeRecordATick)
+{
+    process.countBytes = true;
+    process.quota = 1;
+    shell::run::processTickInterval = 300;
+    start();
+    ASSERT_TRUE(harness.waitFor([&] { return rows >= 1; }));
+    harness.settle(100);
+    EXPECT_EQ(rows, 1);
+    ASSERT_TRUE(harness.click(QStringLiteral("?PROGRESS:CANCEL")));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb shell_tests --gtest_filter=*Screenshot*
+TEST_F(RunProcessTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    shell::run::processTickInterval = 400;
+    start();
+    ASSERT_TRUE(harness.waitFor([&] { return rows >= 25; }));
+    QWidget *window = harness.find(QStringLiteral("MarcaDemoFabricantes"));
+    ASSERT_TRUE(window);
+    harness.settle(100);
+    EXPECT_TRUE(window->grab().save(QDir(dir).filePath(QStringLiteral("ProcessProgress.png"))));
+    ASSERT_TRUE(harness.click(QStringLiteral("?PROGRESS:CANCEL")));
+    ASSERT_TRUE(finished());
 }

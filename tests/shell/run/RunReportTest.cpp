@@ -1,16 +1,21 @@
 #include "RunFixture.h"
 
 #include "shell/ProgramGlobals.h"
+#include "shell/run/ReportSink.h"
 #include "shell/run/RunReport.h"
 
 #include "data/files/FABRICAN.h"
+#include "data/files/USUARIO.h"
+#include "data/files/WORK_6.h"
 #include "platform/files/Files.h"
 #include "platform/files/view/View.h"
+#include "platform/printlib/PrintSupport.h"
 #include "platform/report/BandReport.h"
 #include "platform/report/OutputChooserWindow.h"
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PrintOptions.h"
 #include "platform/win/MessageBox.h"
+#include "shell/ShellGlobals.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -47,22 +52,18 @@ protected:
             if (check)
                 view.setPredicate(check);
         };
-        report.open = [this](report::PageRecorder &pages) {
-            sink = std::make_unique<report::BandReport>(pages, report::PageSetup{},
-                                                        QRectF(0, 0, 8000, perPage * 100));
-        };
-        report.record = [this] {
+        report.record = [this](shell::run::ReportSink &sink) {
             ++records;
             report::Band line(QStringLiteral("detail"), 100);
             line.addText(QStringLiteral("?NOME"), QPointF(0, 0),
                          FABRICAN.rec().NOMEFABRICANTE.clipped());
-            sink->print(line);
+            sink.print(line);
         };
-        report.close = [this] { sink->finish(); };
         shell::run::setReportPrinter(
             [this](const report::PageRecorder &recorder, const report::PrintOptions &options) {
                 printed = options.pages.isEmpty() ? recorder.pageCount() : options.pages.size();
-                return true;
+                printedWith = options;
+                return printerWorks;
             });
         shell::run::reportTickInterval = 20;
     }
@@ -75,6 +76,7 @@ protected:
 
     void start()
     {
+        report.body = QRectF(250, bodyTop, 8000, perPage * 100);
         startRun([this] { return shell::run::runReport(report); });
     }
     // Presses the box's button with this caption.
@@ -102,13 +104,29 @@ protected:
     // Slow ticks, so that a test acts between two slices.
     void slowTicks() { shell::run::reportTickInterval = 400; }
     bool cancel() { return harness.click(QStringLiteral("?PROGRESS:CANCEL")); }
+    // The company profile: one record with this company, or none when it is empty.
+    static void writeProfile(const QString &company)
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(data::USUARIO.create());
+        ASSERT_TRUE(data::USUARIO.open());
+        if (!company.isEmpty()) {
+            data::USUARIO.rec().clear();
+            data::USUARIO.rec().USUARIOEMPRESA = company;
+            ASSERT_TRUE(data::USUARIO.add()) << qPrintable(files::error());
+        }
+        data::USUARIO.close();
+    }
 
     ReportDeclaration report;
-    std::unique_ptr<report::BandReport> sink;
     std::function<bool()> check;
     int perPage = 10;
+    double bodyTop = 0;
     int records = 0;
     int printed = -1;
+    report::PrintOptions printedWith;
+    bool printerWorks = true;
 };
 
 TEST_F(RunReportTest, NoPreviewPrintsEveryPage)
@@ -136,15 +154,19 @@ TEST_F(RunReportTest, EmptyRangeGivesTheNoteOfItsMode)
     {
         QString button;
         QString note;
+        win::Icon icon;
     };
-    for (const EmptyCase &c :
-         {EmptyCase{QStringLiteral("&Sim"), QStringLiteral("Sem Previsão.")},
-          EmptyCase{QStringLiteral("&Não"), QStringLiteral("Nada a Imprimir.")}}) {
+    for (const EmptyCase &c : {EmptyCase{QStringLiteral("&Sim"), QStringLiteral("Sem Previsão."),
+                                         win::Icon::Information},
+                               EmptyCase{QStringLiteral("&Não"), QStringLiteral("Nada a Imprimir."),
+                                         win::Icon::Warning}}) {
+        report.notesIcon = c.icon;
         answer = -1;
         shell::SelectionRanges::Numero1 = 900;
         start();
         ASSERT_TRUE(answerBox(c.button));
         EXPECT_EQ(boxText(), c.note);
+        EXPECT_EQ(harness.messageBox()->message().icon, report.notesIcon);
         ASSERT_TRUE(answerBox(QStringLiteral("&Ok")));
         ASSERT_TRUE(finished());
         EXPECT_EQ(answer, 2);
@@ -237,6 +259,226 @@ TEST_F(RunReportTest, RangeChangedElsewhereLeavesTheRunningRunAlone)
     EXPECT_EQ(records, 60);
 }
 
+TEST_F(RunReportTest, CopiesGoToTheDriverOrRepeatThePages)
+{
+    struct CopiesRunCase
+    {
+        int supported;
+        bool collate;
+        QList<int> pages;
+        int printerCopies;
+    };
+    report.preview = ReportDeclaration::Preview::Never;
+    report.copies = [] { return 2; };
+    for (const CopiesRunCase &c :
+         {CopiesRunCase{1, false, {0, 1, 2, 3, 4, 5}, 2},
+          CopiesRunCase{0, true, {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5}, 1},
+          CopiesRunCase{0, false, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}, 1}}) {
+        printlib::setSupportedAnswer(c.supported);
+        report.collate = c.collate;
+        answer = -1;
+        start();
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(printedWith.pages, c.pages) << c.supported << c.collate;
+        EXPECT_EQ(printedWith.copies, c.printerCopies) << c.supported << c.collate;
+    }
+    printlib::setSupportedAnswer(std::nullopt);
+}
+
+TEST_F(RunReportTest, FailedPrintIsSaidAndAnswersTwo)
+{
+    report.preview = ReportDeclaration::Preview::Never;
+    printerWorks = false;
+    start();
+    win::MessageBox *box = harness.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().caption, QStringLiteral("Impressão"));
+    ASSERT_TRUE(harness.press(box, 1));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
+}
+
+// The listings' page header: the report's title, the run's date and the company name
+// that the profile step left in NOMEUSUARIO.
+TEST_F(RunReportTest, ProfileStepGivesThePageHeaderItsCompany)
+{
+    const QString longName = QStringLiteral("COMPANHIA DE TESTES DO ALMOXARIFADO CENTRAL SA");
+    struct ProfileCase
+    {
+        bool readsProfile;
+        bool hasProfile;
+        QString company;
+    };
+    data::USUARIO.setName(pathOf(QStringLiteral("USUARIO")));
+    report.preview = ReportDeclaration::Preview::Never;
+    report.header = report::StandardPageHeader{};
+    report.header->title = QStringLiteral("LISTAGEM DE TESTE");
+    QStringList firstPage;
+    shell::run::setReportPrinter(
+        [&](const report::PageRecorder &recorder, const report::PrintOptions &) {
+            firstPage = recorder.page(0)->texts();
+            return true;
+        });
+    for (const ProfileCase &c : {ProfileCase{false, true, QStringLiteral("ANTES")},
+                                 ProfileCase{true, false, QStringLiteral("ANTES")},
+                                 ProfileCase{true, true, longName.left(40)}}) {
+        writeProfile(c.hasProfile ? longName : QString());
+        shell::ShellGlobals::reportHeaderName = QStringLiteral("ANTES");
+        report.readsProfile = c.readsProfile;
+        answer = -1;
+        start();
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(shell::ShellGlobals::reportHeaderName, c.company);
+        EXPECT_TRUE(firstPage.contains(c.company)) << qPrintable(firstPage.join(u'|'));
+        EXPECT_TRUE(firstPage.contains(QStringLiteral("LISTAGEM DE TESTE")));
+        EXPECT_TRUE(firstPage.contains(QStringLiteral("CONTROLE DE TREVOLANDIME")));
+    }
+    shell::ShellGlobals::reportHeaderName.clear();
+    data::USUARIO.setName(QString());
+}
+
+// The end hook prints its totals once, on the last page and at a fixed place, and only
+// when the pages are shown; the unit of the page is the declared one.
+TEST_F(RunReportTest, EndHookPrintsTotalsOnlyWhenThePagesShow)
+{
+    int ends = 0;
+    report.page.unit = report::Unit::Millimetres;
+    report.end = [&](shell::run::ReportSink &sink) {
+        ++ends;
+        report::Band total(QStringLiteral("TOTAL"), 10);
+        total.addText(QStringLiteral("?TOTAL"), QPointF(0, 0),
+                      QStringLiteral("Total: %1").arg(records));
+        ASSERT_TRUE(sink.bands());
+        sink.printAt(total, QPointF(10, 250));
+    };
+    report::Page last;
+    shell::run::setReportPrinter(
+        [&](const report::PageRecorder &recorder, const report::PrintOptions &) {
+            last = *recorder.page(recorder.pageCount() - 1);
+            return true;
+        });
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Não")));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(last.texts().contains(QStringLiteral("Total: 60")));
+    EXPECT_EQ(last.setup.unit, report::Unit::Millimetres);
+
+    // A confirmed cancel shows nothing, so no totals either.
+    slowTicks();
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Não")));
+    ASSERT_TRUE(harness.waitFor([&] { return records >= 85; }));
+    ASSERT_TRUE(cancel());
+    ASSERT_TRUE(answerBox(QStringLiteral("&Sim")));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(answer, 2);
+}
+
+namespace {
+
+// Each row of the view twice, after `blanks` empty positions (a label run's shape).
+class RepeatedRows : public shell::run::RowSource
+{
+public:
+    RepeatedRows(shell::run::RowSource &rows, int blanks) : m_rows(rows), m_blanks(blanks) {}
+    Read next() override
+    {
+        if (m_blanks > 0) {
+            --m_blanks;
+            blank = true;
+            return Read::Row;
+        }
+        blank = false;
+        if (m_second) {
+            m_second = false;
+            return Read::Row;
+        }
+        m_second = true;
+        return m_rows.next();
+    }
+    bool blank = false;
+
+private:
+    shell::run::RowSource &m_rows;
+    int m_blanks;
+    bool m_second = false;
+};
+
+} // namespace
+
+TEST_F(RunReportTest, DeclaredRowSourceRepeatsAndLeavesPositionsEmpty)
+{
+    RepeatedRows *rows = nullptr;
+    report.rows = [&](shell::run::RowSource &view) {
+        auto made = std::make_unique<RepeatedRows>(view, 3);
+        rows = made.get();
+        return std::unique_ptr<shell::run::RowSource>(std::move(made));
+    };
+    int blanks = 0;
+    report.record = [&](shell::run::ReportSink &sink) {
+        ++records;
+        blanks += rows->blank;
+        sink.print(report::Band(QStringLiteral("detail"), 100));
+    };
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Não")));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(records, 3 + 120);
+    EXPECT_EQ(blanks, 3);
+    EXPECT_EQ(printed, 13); // 123 bands, 10 a page
+}
+
+// Work files live in a folder of the run's own while it runs, gone at its end.
+TEST_F(RunReportTest, WorkFilesLiveInTheRunsOwnFolder)
+{
+    report.workFiles = {&data::WORK_6};
+    QString during;
+    report.opened = [&](shell::run::ReportSink &) { during = data::WORK_6.name(); };
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Não")));
+    ASSERT_TRUE(finished());
+    ASSERT_FALSE(during.isEmpty());
+    EXPECT_TRUE(during.endsWith(QStringLiteral("/WORK_6"))) << qPrintable(during);
+    EXPECT_FALSE(QFileInfo(during).absolutePath().startsWith(QDir::currentPath()));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(during).absolutePath()));
+    EXPECT_NE(data::WORK_6.name(), during); // this context never had the run's name
+}
+
+TEST_F(RunReportTest, PreviewAndPrintStageAloneNotesAnEmptyRecord)
+{
+    struct StageCase
+    {
+        int pages;
+        int answer;
+        int printed;
+    };
+    report.preview = ReportDeclaration::Preview::Never;
+    for (const StageCase &c : {StageCase{2, 1, 2}, StageCase{0, 2, -1}}) {
+        printed = -1;
+        auto pages = std::make_shared<report::PageRecorder>();
+        report::BandReport bands(*pages, report::PageSetup{}, QRectF(0, 0, 8000, 100));
+        for (int i = 0; i < c.pages; ++i) {
+            report::Band line(QStringLiteral("detail"), 100);
+            line.addText(QStringLiteral("?L"), QPointF(0, 0), QStringLiteral("linha"));
+            bands.print(line);
+        }
+        bands.finish();
+        startRun([this, pages]() -> QCoro::Task<> {
+            rt::Context::current().resposta = co_await shell::run::previewAndPrint(report, *pages);
+        });
+        if (c.pages == 0) {
+            EXPECT_EQ(boxText(), QStringLiteral("Nada a Imprimir."));
+            ASSERT_TRUE(answerBox(QStringLiteral("&Ok")));
+        }
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(printed, c.printed);
+    }
+}
+
 namespace {
 
 QString reportToolOutput(const QString &program, const QStringList &arguments)
@@ -286,6 +528,7 @@ TEST_F(RunReportOutputTest, PdfChosenBeforeThePreviewIsWrittenAfterIt)
     QFileDialog *dialog = saveDialog();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(u"ListagemDemoFabrican.PDF"_qs));
+    EXPECT_EQ(runContext->resposta, 2); // the preview's answer, already while the file is asked
     const QString file = out.filePath(u"ListagemDemoFabrican.PDF"_qs);
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept();
@@ -364,6 +607,11 @@ TEST_F(RunReportTest, Screenshot)
     if (dir.isEmpty())
         GTEST_SKIP() << "only when a screenshot folder is given";
     slowTicks();
+    report.header = report::StandardPageHeader{};
+    report.header->title = QStringLiteral("LISTAGEM DE FABRICANTES");
+    report.headerAt = QPointF(250, 250);
+    shell::ShellGlobals::reportHeaderName = QStringLiteral("ALMOXARIFADO CENTRAL LTDA");
+    bodyTop = 1450;
     start();
     ASSERT_TRUE(answerBox(QStringLiteral("&Sim")));
     ASSERT_TRUE(harness.waitFor([&] { return records >= 25; }));
@@ -376,4 +624,5 @@ TEST_F(RunReportTest, Screenshot)
     EXPECT_TRUE(preview->grab().save(QDir(dir).filePath(QStringLiteral("ReportPreview.png"))));
     preview->close();
     ASSERT_TRUE(finished());
+    shell::ShellGlobals::reportHeaderName.clear();
 }

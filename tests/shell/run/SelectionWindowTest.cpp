@@ -25,7 +25,8 @@ struct SelectionSeen
 {
     int lookups = 0;
     int lookupRequest = -1;
-    uint32_t choice = 0; // 0: the lookup is cancelled
+    QString nameAtLookup; // what the lookup found in the buffer
+    uint32_t choice = 0;  // 0: the lookup is cancelled
     int reports = 0;
     int32_t codeAtReport = -1;
     int answer = -1;
@@ -39,6 +40,7 @@ QCoro::Task<> standInLookup()
 {
     ++selectionSeen->lookups;
     selectionSeen->lookupRequest = rt::Context::current().solicitacao;
+    selectionSeen->nameAtLookup = GRUPO.rec().NOMEGRUPO.clipped();
     if (selectionSeen->choice != 0) {
         GRUPO.rec().CODIGOGRUPO = selectionSeen->choice;
         GRUPO.rec().NOMEGRUPO = u"ESCOLHIDO"_s;
@@ -54,9 +56,9 @@ QCoro::Task<> standInReport()
     co_return;
 }
 
-const shell::SelectionDeclaration &selectionDeclaration()
+shell::SelectionDeclaration makeSelectionDeclaration()
 {
-    static const shell::SelectionDeclaration d = [] {
+    {
         shell::SelectionDeclaration d;
         d.procedure = u"LimitaGruposTeste"_s;
         d.title = u"Relação de Grupos"_s;
@@ -86,13 +88,14 @@ const shell::SelectionDeclaration &selectionDeclaration()
         d.entries = {entry};
         d.runs = {standInReport};
         return d;
-    }();
-    return d;
+    }
 }
+
+const shell::SelectionDeclaration *selectionActive = nullptr; // the test's declaration
 
 QCoro::Task<> selectionCaller(SelectionSeen *seen)
 {
-    seen->answer = co_await win::call(0, shell::runSelection, std::cref(selectionDeclaration()));
+    seen->answer = co_await win::call(0, shell::runSelection, std::cref(*selectionActive));
     seen->ended = true;
 }
 
@@ -103,12 +106,14 @@ protected:
     {
         ShellFixture::SetUp();
         selectionSeen = &seen;
+        selectionActive = &declaration;
         selectionCode = 0;
     }
     void TearDown() override
     {
         ShellFixture::TearDown();
         selectionSeen = nullptr;
+        selectionActive = nullptr;
     }
     int32_t login(int32_t word)
     {
@@ -144,6 +149,7 @@ protected:
     QString shownName() { return h.find<QLabel>(u"?LOC:NOME_1"_s)->text(); }
 
     SelectionSeen seen;
+    shell::SelectionDeclaration declaration = makeSelectionDeclaration();
     int16_t ana = 0;
 };
 
@@ -244,6 +250,128 @@ TEST_F(SelectionWindowTest, LookupButtonCancelledChangesNothing)
     h.settle(30);
     EXPECT_EQ(selectionCode, 5);
     EXPECT_EQ(h.find<QLineEdit>(u"?Numero1"_s)->text(), u"5"_s);
+}
+
+TEST_F(SelectionWindowTest, UnguardedWindowAsksNoRights)
+{
+    declaration.guarded = false;
+    ASSERT_NE(open(0), nullptr); // no right at all on its name
+    h.settle(50);
+    ASSERT_TRUE(ok()->isEnabled());
+    ok()->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+    EXPECT_EQ(seen.reports, 1);
+}
+
+// An entry checked in the OK pass too: a code nobody checked opens the lookup on OK;
+// a cancelled lookup stops OK, a choice runs with it.
+TEST_F(SelectionWindowTest, EntryCheckedOnOkStopsOrRunsWithTheChoice)
+{
+    declaration.entries[0].checkOnOk = true;
+    selectionCode = 9; // left by another window: never typed here
+    ASSERT_NE(open(0b11), nullptr);
+    ok()->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
+    h.settle(50);
+    EXPECT_EQ(seen.reports, 0);
+    EXPECT_FALSE(seen.ended);
+
+    seen.choice = 5;
+    ok()->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+    EXPECT_EQ(seen.lookups, 2);
+    EXPECT_EQ(seen.codeAtReport, 5);
+}
+
+TEST_F(SelectionWindowTest, RequiredEntryLooksUpEvenZero)
+{
+    declaration.entries[0].field.required = true;
+    selectionCode = 3;
+    ASSERT_NE(open(0b11), nullptr);
+    type(u"0"_s);
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
+}
+
+// Both ways into the lookup start it from the declared preset.
+TEST_F(SelectionWindowTest, LookupStartsFromThePreset)
+{
+    declaration.entries[0].preset = [] { GRUPO.rec().NOMEGRUPO = u"PRESET"_s; };
+    seen.choice = 7; // the choice leaves its own name in the buffer
+    ASSERT_NE(open(0b11), nullptr);
+    type(u"9"_s);
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
+    EXPECT_EQ(seen.nameAtLookup, u"PRESET"_s);
+    ASSERT_TRUE(h.waitFor([&] { return shownName() == u"ESCOLHIDO"_s; }));
+    h.find<QPushButton>(u"?LookupButton"_s)->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 2; }));
+    EXPECT_EQ(seen.nameAtLookup, u"PRESET"_s);
+}
+
+TEST_F(SelectionWindowTest, StaysOpenAndPrintsAgain)
+{
+    declaration.staysOpen = true;
+    shell::ProcedureWindow *window = open(0b11);
+    ASSERT_NE(window, nullptr);
+    ok()->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.reports == 1; }));
+    h.settle(50);
+    EXPECT_FALSE(seen.ended);
+    EXPECT_TRUE(window->isVisible());
+    type(u"5"_s);
+    ok()->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.reports == 2; }));
+    EXPECT_EQ(seen.codeAtReport, 5);
+    h.find<QPushButton>(u"?CancelButton"_s)->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+    EXPECT_EQ(seen.reports, 2);
+}
+
+namespace {
+
+std::vector<QString> *selectionChain = nullptr;
+
+QCoro::Task<> chainFirst()
+{
+    selectionChain->push_back(u"primeiro"_s);
+    rt::Context::current().resposta = 2; // the next one runs all the same
+    co_return;
+}
+
+QCoro::Task<> chainSecond()
+{
+    selectionChain->push_back(u"segundo"_s);
+    co_return;
+}
+
+} // namespace
+
+// OK runs a chain of processes one after the other, each to its end, reading no answer;
+// with no run at all OK just answers 1.
+TEST_F(SelectionWindowTest, OkRunsTheChainInOrderOrJustAnswers)
+{
+    struct ChainCase
+    {
+        std::vector<win::Procedure> runs;
+        std::vector<QString> order;
+    };
+    std::vector<QString> order;
+    selectionChain = &order;
+    shell::ShellGlobals::loginHandle = login(0b11);
+    for (const ChainCase &c :
+         {ChainCase{{chainFirst, chainSecond, standInReport}, {u"primeiro"_s, u"segundo"_s}},
+          ChainCase{{}, {}}}) {
+        order.clear();
+        seen = SelectionSeen{};
+        declaration.runs = c.runs;
+        h.start([this] { return selectionCaller(&seen); });
+        ASSERT_NE(h.find(u"LimitaGruposTeste"_s), nullptr);
+        ok()->click();
+        ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(seen.reports, c.runs.empty() ? 0 : 1);
+        EXPECT_EQ(seen.answer, 1);
+    }
+    selectionChain = nullptr;
 }
 
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb shell_tests --gtest_filter=*Screenshot*

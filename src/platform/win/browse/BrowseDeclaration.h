@@ -29,6 +29,7 @@ struct CellColours
 struct BrowseColumn
 {
     QString header;
+    QString group; // a header over neighbouring columns ("Papel"); empty: none
     int field = -1;
     std::function<QString()> computed;
     QString picture; // "@n-14.`2", "@d6", "@s40"; empty: the plain value
@@ -66,6 +67,7 @@ struct BrowseTab
     ThumbKind thumb = ThumbKind::Keyless;
     unsigned char textStepFlags = 1; // 1 upper-case letters, 9 all letters
     bool stepCaseSensitive = false;  // the step locator compares the typed character exactly
+    QString helpName;                // the tab's own help tip ("?Tab2"); empty: the sheet's
 };
 
 // An item of a browse's own part of the list menu, between "-|" and "|-|&Clique Aqui".

@@ -7,6 +7,8 @@
 #include "platform/win/ProcedureScope.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FieldAccess.h"
+#include "platform/win/browse/GroupedHeader.h"
+#include "platform/win/browse/HelpKey.h"
 #include "platform/win/browse/LetterStrip.h"
 #include "platform/win/browse/ListFormat.h"
 #include "platform/win/browse/PanelWindow.h"
@@ -29,6 +31,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace win {
 
@@ -77,8 +80,13 @@ void BrowsePanel::build()
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("?CurrentTab"));
     m_tabs->setFocusPolicy(Qt::NoFocus); // typing goes to the list's locator
-    for (const BrowseTab &tab : m_declaration.tabs)
+    QStringList tabNames;
+    for (const BrowseTab &tab : m_declaration.tabs) {
         m_tabs->addTab(tab.text);
+        tabNames << tab.helpName;
+    }
+    HelpKey::setKind(m_tabs, QStringLiteral("SHEET"));
+    HelpKey::setTabNames(m_tabs, tabNames);
     layout->addWidget(m_tabs);
     if (m_declaration.alphabetTab >= 0) {
         m_letters = createLetterStrip(m_declaration.letterSheet, this);
@@ -89,6 +97,11 @@ void BrowsePanel::build()
     m_list = new QTableView(this);
     m_list->setObjectName(u'?' + m_declaration.listName);
     m_list->setModel(m_model);
+    QStringList groups;
+    for (const BrowseColumn &column : m_declaration.columns)
+        groups << column.group;
+    if (std::any_of(groups.cbegin(), groups.cend(), [](const QString &g) { return !g.isEmpty(); }))
+        m_list->setHorizontalHeader(new GroupedHeader(groups, m_list));
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,7 @@
 #include "platform/win/browse/FormControls.h"
 
+#include "platform/win/browse/HelpKey.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -63,10 +65,14 @@ QWidget *create(const FormField &f, int decimals, QWidget *parent, std::function
                 std::function<void()> picked)
 {
     switch (f.kind) {
-    case ControlKind::Radio:
-        return new RadioGroup(f, parent, std::move(edited));
+    case ControlKind::Radio: {
+        auto *group = new RadioGroup(f, parent, std::move(edited));
+        HelpKey::setKind(group, QStringLiteral("OPTION"));
+        return group;
+    }
     case ControlKind::PickList: {
         auto *box = new QComboBox(parent);
+        HelpKey::setKind(box, QStringLiteral("COMBO"));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(f.dropList);
@@ -76,6 +82,7 @@ QWidget *create(const FormField &f, int decimals, QWidget *parent, std::function
     }
     case ControlKind::Spin: {
         auto *spin = new QDoubleSpinBox(parent);
+        HelpKey::setKind(spin, QStringLiteral("SPIN"));
         spin->setLocale(QLocale::c()); // the pictures read a point, without grouping
         spin->setDecimals(decimals);
         if (f.range)

@@ -69,9 +69,10 @@ struct FormField
     std::optional<std::pair<rt::Decimal, rt::Decimal>> range;
     // Own check after the value was taken: false refuses it (after telling why).
     std::function<QCoro::Task<bool>()> rule;
-    QString auditPicture;  // the field inspection's picture; empty: not offered
-    bool autoEntry = true; // offers the values typed before (forms with the entry history)
-    QString status;        // status-line text; the tip when empty
+    QString auditPicture;    // the field inspection's picture; empty: not offered
+    bool autoEntry = true;   // offers the values typed before (forms with the entry history)
+    int autoEntryValues = 0; // how many of them are kept; 0: the history's own number
+    QString status;          // status-line text; the tip when empty
     // After a pick from a pick list was taken (a typed text does not run it).
     std::function<QCoro::Task<>()> picked;
 };

@@ -117,6 +117,8 @@ void FormPanel::build()
         control.widget->setToolTip(f.tip);
         control.widget->setStatusTip(f.status.isEmpty() ? f.tip : f.status);
         control.widget->setProperty("autoEntry", f.autoEntry);
+        if (f.autoEntryValues > 0)
+            control.widget->setProperty("autoEntryValues", f.autoEntryValues);
         auto *label = new QLabel(f.prompt, holder);
         label->setBuddy(control.widget);
         if (f.lookup && !f.lookup->button.isEmpty()) {

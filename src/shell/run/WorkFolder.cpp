@@ -1,0 +1,45 @@
+#include "shell/run/WorkFolder.h"
+
+#include "platform/files/ContextFiles.h"
+#include "platform/files/DataFile.h"
+
+#include <QDir>
+
+namespace shell::run {
+
+namespace {
+
+QString workFolderTemplate()
+{
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("estoque-trabalho-XXXXXX"));
+}
+
+} // namespace
+
+WorkFolder::WorkFolder(const std::vector<files::DataFile *> &files) : m_folder(workFolderTemplate())
+{
+    if (!m_folder.isValid())
+        return; // the files keep their shared NAMEs: the run still works, unshielded
+    const auto &own = files::ContextFiles::current().ownNames;
+    for (files::DataFile *file : files) {
+        if (own.count(file))
+            continue;
+        const QString name = file->name().trimmed().isEmpty() ? file->label() : file->name();
+        const QString table = QFileInfo(QString(name).replace(u'\\', u'/')).fileName();
+        file->setContextName(QDir(m_folder.path()).filePath(table));
+        m_files.push_back(file);
+    }
+}
+
+WorkFolder::~WorkFolder()
+{
+    for (files::DataFile *file : m_files) {
+        if (file->isOpen())
+            file->close();
+        file->setContextName({});
+    }
+    // The folder's database connection goes with the context's files; the folder itself
+    // is removed by QTemporaryDir.
+}
+
+} // namespace shell::run

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace files {
+class DataFile;
+}
+
+namespace shell::run {
+
+// A run's own folder for its work files: while it lives, the files have NAMEs in it for
+// the current context alone, so two runs (or two stations sharing a folder) never mix
+// their rows; at its end the files close, get their shared NAMEs back and the folder
+// goes. A file that already has a NAME of this context's (an outer run's) keeps it.
+class WorkFolder
+{
+public:
+    explicit WorkFolder(const std::vector<files::DataFile *> &files);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+
+    bool isValid() const { return m_folder.isValid(); }
+    QString path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+    std::vector<files::DataFile *> m_files; // the files this folder named
+};
+
+} // namespace shell::run
