@@ -1,10 +1,15 @@
 #include "shell/frame/Main.h"
+#include "abc/Graficos.h"
 #include "audit/AuditBrowse.h"
+#include "audit/AuditProcedures.h"
+#include "audit/InspectionKeys.h"
+#include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
 #include "rooms/RoomsProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
+#include "shell/profile/ProfileProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -34,9 +39,14 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Procedures the menu and other windows start by name.
     labels::registerLabelProcedures();
+    abc::registerAbcProcedures();
     audit::registerAuditBrowses();
+    audit::registerAuditProcesses();
+    audit::installInspectionKeys(); // Ctrl+Shift+R and Ctrl+Shift+A
     parties::registerProcedures();
     rooms::registerProcedures();
+    exports::registerExportProcedures();
+    shell::registerProfileProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

@@ -33,13 +33,6 @@ using files::expr::Value;
 
 namespace {
 
-enum AuditButton
-{
-    ShowButton,
-    RestoreButton,
-    RestoreFieldButton,
-};
-
 const QString adviceText = QStringLiteral(
     "Todas as operações de inclusão, alteração e exclusão feitas na base de dados do sistema "
     "serão mostradas nesta tela. Por isso aconselhamos a que se esvazie os itens aqui contidos "
@@ -65,46 +58,23 @@ constexpr AuditLocator auditLocators[] = {
 };
 constexpr int dateTab = 2;
 
-QSize auditDialogueUnits(const QFontMetrics &metrics, int width, int height)
-{
-    return QSize(width * metrics.averageCharWidth() / 4, height * metrics.height() / 8);
-}
-
-// A read error closes the window; a view that will not open only warns.
-QCoro::Task<> historyWarning(shell::WindowProcedure *closing, int number, QString text)
-{
-    co_await win::BrowseServices::instance().warning(number, text, QString());
-    if (closing)
-        closing->close();
-}
-
-std::function<bool()> &restoreRight()
-{
-    static std::function<bool()> right;
-    return right;
-}
-
 } // namespace
-
-void AuditBrowse::setRestoreRight(std::function<bool()> right)
-{
-    restoreRight() = std::move(right);
-}
 
 AuditBrowseDeclarations::AuditBrowseDeclarations(const AuditBrowseKind &k)
     : browseKind(k), entries(auditEntryList(k))
 {}
 
 AuditBrowse::AuditBrowse(const AuditBrowseKind &kind)
-    : AuditBrowseDeclarations(kind), shell::StandardBrowse(entries), m_view(*browseKind.file)
+    : AuditBrowseDeclarations(kind), shell::StandardBrowse(entries),
+      m_controls(*this, *browseKind.file)
 {
     if (browseKind.history) {
         history = restoreHistoryList(
-            [this] { return Value::number(rt::Decimal(qint64(m_entryNumber))); });
+            [this] { return Value::number(rt::Decimal(qint64(m_controls.entryNumber()))); });
         addFile(data::AuditRec);
     }
     addFile(data::Messages);
-    entries.onNewSelection = [this](win::BrowsePanel &) { newSelection(); };
+    entries.onNewSelection = [this](win::BrowsePanel &) { m_controls.newSelection(); };
     entries.onTypedKey = [this](win::BrowsePanel &, const QString &text) {
         return typedInList(text);
     };
@@ -127,30 +97,17 @@ void AuditBrowse::createControls(shell::ProcedureWindow &window)
     left->addWidget(browse, 1);
     if (browseKind.history) {
         auto *below = new QHBoxLayout;
-        m_history = new win::DependentList(history, 5, window, &window);
-        m_history->model().onReadError = [this, &window](int, const QString &) {
-            window.run([this]() { return historyWarning(this, 35, QStringLiteral("AuditRec")); });
-        };
-        m_history->model().onViewError = [&window](int, const QString &text) {
-            window.run([text]() { return historyWarning(nullptr, 36, text); });
-        };
-        below->addWidget(m_history, 1);
+        below->addWidget(m_controls.buildHistory(history, window), 1);
         below->addWidget(buildLegend(&window));
         left->addLayout(below);
     }
     top->addLayout(left, 1);
-    top->addWidget(buildFieldPanel(&window));
+    top->addWidget(m_controls.buildFieldPanel(&window));
     outer->addLayout(top, 1);
 
     auto *buttons = new QHBoxLayout;
-    m_show = new QPushButton(&window);
-    m_show->setObjectName(QStringLiteral("?ConsultaRegistro"));
-    setButton(m_show, QStringLiteral("Consulta Registro"), {}, QStringLiteral("zoom.ico"));
-    m_restore = new QPushButton(&window);
-    m_restore->setObjectName(QStringLiteral("?RecuperaRegistro"));
-    setButton(m_restore, QStringLiteral("Recupera Registro"), {}, QStringLiteral("undo.ico"));
-    buttons->addWidget(m_show);
-    buttons->addWidget(m_restore);
+    buttons->addWidget(m_controls.buildShowButton(&window));
+    buttons->addWidget(m_controls.buildRestoreButton(&window));
     buttons->addStretch();
     outer->addLayout(buttons);
     auto *advice = new QLabel(adviceText, &window);
@@ -160,18 +117,14 @@ void AuditBrowse::createControls(shell::ProcedureWindow &window)
     advice->setFrameShadow(QFrame::Sunken);
     outer->addWidget(advice);
 
-    window.on(m_show, &QPushButton::clicked, [this]() { return press(ShowButton); });
-    window.on(m_restore, &QPushButton::clicked, [this]() { return press(RestoreButton); });
-    window.on(m_restoreField, &QPushButton::clicked,
-              [this]() { return press(RestoreFieldButton); });
-    window.on(m_seeAsImage, &QCheckBox::toggled, [this]() { newSelection(); });
+    m_controls.connect(window);
     if (auto *tabs = browse->findChild<QTabBar *>(QStringLiteral("?CurrentTab")))
         QObject::connect(tabs, &QTabBar::currentChanged, &window, [this](int tab) {
             m_locators->setCurrentIndex(tab);
             clearLocators();
         });
-    window.resize(
-        auditDialogueUnits(window.fontMetrics(), browseKind.widthUnits, browseKind.heightUnits));
+    window.resize(AuditEntryControls::dialogueUnits(window.fontMetrics(), browseKind.widthUnits,
+                                                    browseKind.heightUnits));
 }
 
 void AuditBrowse::buildLocators()
@@ -211,53 +164,10 @@ QWidget *AuditBrowse::buildLegend(QWidget *parent)
     return legend;
 }
 
-QWidget *AuditBrowse::buildFieldPanel(QWidget *parent)
-{
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(QStringLiteral("?FieldPanel"));
-    auto *grid = new QGridLayout(panel);
-    m_fieldName = new QLineEdit(panel);
-    m_fieldName->setObjectName(u'?' + browseKind.file->prefix() + QStringLiteral(":FieldName"));
-    m_fieldName->setReadOnly(true);
-    m_fieldName->setMaxLength(40);
-    const auto value = [panel](const char *name) {
-        auto *edit = new QPlainTextEdit(panel);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setReadOnly(true);
-        edit->setMaximumHeight(edit->fontMetrics().height() * 4);
-        return edit;
-    };
-    m_oldValue = value("?LOC:OldValue");
-    m_newValue = value("?LOC:NewValue");
-    m_oldImage = new QLabel(panel);
-    m_oldImage->setObjectName(QStringLiteral("?ImageOld"));
-    m_newImage = new QLabel(panel);
-    m_newImage->setObjectName(QStringLiteral("?ImageNew"));
-    m_seeAsImage = new QCheckBox(QStringLiteral("Mostra campos BLOB como imagens"), panel);
-    m_seeAsImage->setObjectName(QStringLiteral("?LOC:SeeAsImage"));
-    m_restoreField = new QPushButton(panel);
-    m_restoreField->setObjectName(QStringLiteral("?RecuperaCampo"));
-    setButton(m_restoreField, QStringLiteral("Recupera Campo"), {}, QStringLiteral("undo.ico"));
-    m_restoreField->setEnabled(false);
-    grid->addWidget(new QLabel(QStringLiteral("Nome do Campo:"), panel), 0, 0);
-    grid->addWidget(m_fieldName, 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Valor Antigo:"), panel), 2, 0);
-    grid->addWidget(m_oldValue, 3, 0);
-    grid->addWidget(m_oldImage, 4, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Novo Valor:"), panel), 5, 0);
-    grid->addWidget(m_newValue, 6, 0);
-    grid->addWidget(m_newImage, 7, 0);
-    grid->addWidget(m_seeAsImage, 8, 0);
-    grid->addWidget(m_restoreField, 9, 0);
-    grid->setRowStretch(10, 1);
-    panel->setFixedWidth(panel->fontMetrics().averageCharWidth() * 44);
-    return panel;
-}
-
 QCoro::Task<> AuditBrowse::windowShown()
 {
-    if (m_history)
-        m_history->restoreFormat();
+    if (m_controls.history())
+        m_controls.history()->restoreFormat();
     co_await StandardBrowse::windowShown();
     for (size_t tab = 0; tab < m_locatorEntries.size(); ++tab)
         if (auditLocators[tab].text)
@@ -268,19 +178,19 @@ QCoro::Task<> AuditBrowse::windowShown()
 void AuditBrowse::refreshControls()
 {
     StandardBrowse::refreshControls();
-    if (!panel() || m_running)
+    if (!panel() || m_controls.running())
         return;
     clearLocators();
     panel()->refresh();
-    if (m_history && windowOpened())
-        m_history->refill();
+    if (m_controls.history() && windowOpened())
+        m_controls.history()->refill();
 }
 
 void AuditBrowse::closing()
 {
     StandardBrowse::closing();
-    if (m_history)
-        m_history->storeFormat();
+    if (m_controls.history())
+        m_controls.history()->storeFormat();
 }
 
 void AuditBrowse::clearLocators()
@@ -324,70 +234,6 @@ bool AuditBrowse::typedInList(const QString &text)
     entry->setFocus();
     entry->insert(text);
     return true;
-}
-
-void AuditBrowse::newSelection()
-{
-    rt::ContextScope scope(window()->context());
-    files::File<data::AuditRecord> &file = *browseKind.file;
-    const bool rows = panel()->model().highlighted() >= 0;
-    m_entryNumber = rows ? int(file.rec().INTERNALNUMBER) : 0;
-    if (m_history)
-        m_history->follow();
-
-    FieldEntryDisplay shown;
-    bool read = false;
-    if (rows) {
-        file.rec().INTERNALNUMBER = m_entryNumber;
-        read = file.get(file.rec().BYINTNUMBER);
-        if (read)
-            shown = ShowFieldEntry(file.rec(), m_seeAsImage->isChecked());
-    }
-    m_fieldName->setText(read && shown.fieldEntry ? file.rec().FIELDNAME.clipped() : QString());
-    m_oldValue->setPlainText(shown.asPictures ? QString() : shown.oldValue);
-    m_newValue->setPlainText(shown.asPictures ? QString() : shown.newValue);
-    const int pixels = auditDialogueUnits(window()->fontMetrics(), 60, 0).width();
-    m_oldImage->setPixmap(shown.asPictures && !shown.oldPicture.isNull()
-                              ? QPixmap::fromImage(fitPicture(shown.oldPicture, pixels))
-                              : QPixmap());
-    m_newImage->setPixmap(shown.asPictures && !shown.newPicture.isNull()
-                              ? QPixmap::fromImage(fitPicture(shown.newPicture, pixels))
-                              : QPixmap());
-    const bool mayRestore = restoreRight()
-                                ? restoreRight()()
-                                : AuditedRecordView::mayRestore(shell::ShellGlobals::loginHandle);
-    m_show->setEnabled(read && shown.viewEnabled);
-    m_restore->setEnabled(read && shown.restoreEnabled && mayRestore);
-    m_restoreField->setEnabled(read && shown.fieldEntry && mayRestore);
-}
-
-QCoro::Task<> AuditBrowse::press(int button)
-{
-    QPushButton *pressed = button == ShowButton      ? m_show
-                           : button == RestoreButton ? m_restore
-                                                     : m_restoreField;
-    if (m_running || !pressed->isEnabled())
-        co_return;
-    win::BrowseModel &model = panel()->model();
-    if (!model.regetHighlighted())
-        co_return;
-    const int number = browseKind.file->rec().INTERNALNUMBER;
-    m_running = true;
-    // No reading statement stays open while the operation waits on its windows.
-    model.closeView();
-    if (m_history)
-        m_history->model().closeView();
-    if (button == ShowButton)
-        co_await m_view.ShowRecordContents(number);
-    else if (button == RestoreButton)
-        co_await m_view.RestoreWholeRecord(number);
-    else
-        co_await m_view.RestoreFieldValue(number);
-    m_running = false;
-    if (!window() || window()->isClosed())
-        co_return;
-    model.openView();
-    refresh();
 }
 
 QCoro::Task<> BrowseAUDIT()

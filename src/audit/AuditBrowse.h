@@ -1,23 +1,15 @@
 #pragma once
 
 #include "audit/AuditBrowseKind.h"
-#include "audit/AuditedRecordView.h"
+#include "audit/AuditEntryControls.h"
 
 #include "shell/browse/StandardBrowse.h"
 
 #include <QCoro/QCoroTask>
 #include <memory>
 
-class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class QStackedWidget;
-
-namespace win {
-class DependentList;
-}
 
 namespace audit {
 
@@ -41,7 +33,10 @@ public:
 
     // Whether the logged-in user may restore; the login library's "Segurança" right
     // unless replaced (empty: back to it).
-    static void setRestoreRight(std::function<bool()> right);
+    static void setRestoreRight(std::function<bool()> right)
+    {
+        AuditEntryControls::setRestoreRight(std::move(right));
+    }
 
 protected:
     void createControls(shell::ProcedureWindow &window) override;
@@ -50,26 +45,15 @@ protected:
     void closing() override;
 
 private:
-    QWidget *buildFieldPanel(QWidget *parent);
     QWidget *buildLegend(QWidget *parent);
     void buildLocators();
     void clearLocators();
     void acceptLocator(int tab);
     bool typedInList(const QString &text);
-    void newSelection();
-    QCoro::Task<> press(int button);
 
-    AuditedRecordView m_view;
-    win::DependentList *m_history = nullptr;
+    AuditEntryControls m_controls;
     QStackedWidget *m_locators = nullptr;
     std::vector<QLineEdit *> m_locatorEntries;
-    QLineEdit *m_fieldName = nullptr;
-    QPlainTextEdit *m_oldValue = nullptr, *m_newValue = nullptr;
-    QLabel *m_oldImage = nullptr, *m_newImage = nullptr;
-    QCheckBox *m_seeAsImage = nullptr;
-    QPushButton *m_show = nullptr, *m_restore = nullptr, *m_restoreField = nullptr;
-    bool m_running = false;
-    int m_entryNumber = 0; // the highlighted entry's, followed by the history list
 };
 
 QCoro::Task<> BrowseAUDIT();

@@ -66,6 +66,7 @@ win::BrowseDeclaration auditEntryList(const AuditBrowseKind &kind)
     d.iniNumber = kind.iniNumber;
     d.insertButton = d.changeButton = d.deleteButton = d.selectButton = false;
     d.helpButton = false;
+    d.setsUpdateToolbar = false;
     d.closeText = QStringLiteral("Saída");
     d.rows = kind.history ? 6 : 11;
 
@@ -97,16 +98,18 @@ win::BrowseDeclaration auditEntryList(const AuditBrowseKind &kind)
     return d;
 }
 
-win::BrowseDeclaration restoreHistoryList(std::function<files::expr::Value()> entryNumber)
+win::BrowseDeclaration restoreHistoryList(std::function<files::expr::Value()> entryNumber,
+                                          const QString &procedure, int iniNumber,
+                                          const QString &listName)
 {
     const auto field = [](const char *name) {
         return data::AuditRec.fieldIndex(QString::fromLatin1(name));
     };
     win::BrowseDeclaration d;
-    d.procedure = AuditBrowseKind::audit().procedure;
-    d.iniNumber = AuditBrowseKind::audit().iniNumber;
+    d.procedure = procedure.isEmpty() ? AuditBrowseKind::audit().procedure : procedure;
+    d.iniNumber = iniNumber != 0 ? iniNumber : AuditBrowseKind::audit().iniNumber;
     d.file = &data::AuditRec;
-    d.listName = QStringLiteral("List");
+    d.listName = listName.isEmpty() ? QStringLiteral("List") : listName;
     d.rows = 3;
     win::BrowseTab byEntry;
     byEntry.key = keyNumber(data::AuditRec, "BYINTNUMBER");
@@ -120,6 +123,40 @@ win::BrowseDeclaration restoreHistoryList(std::function<files::expr::Value()> en
         auditColumn(QStringLiteral("Forçado"), field("Forced"), "@n1", 60, Qt::AlignRight),
         auditColumn(QStringLiteral("Renumerado"), field("Renumbered"), "@n1", 80, Qt::AlignRight),
         auditColumn(QStringLiteral("InternalNumber"), field("InternalNumber"), "@n8", 0)};
+    return d;
+}
+
+win::BrowseDeclaration recordInspectionList(std::function<std::vector<files::expr::Value>()> held)
+{
+    files::File<data::AuditRecord> &file = data::Audit;
+    const auto field = [&file](const char *name) {
+        return file.fieldIndex(QString::fromLatin1(name));
+    };
+    win::BrowseDeclaration d;
+    d.procedure = QStringLiteral("BrowseAuditRecord");
+    d.title = QStringLiteral("Tela de Inspeção de Registros");
+    d.file = &file;
+    d.iniNumber = 8;
+    d.insertButton = d.changeButton = d.deleteButton = d.selectButton = false;
+    d.helpButton = false;
+    d.setsUpdateToolbar = false;
+    d.closeText = QStringLiteral("Saída");
+    d.rows = 6;
+    win::BrowseTab byEntry;
+    byEntry.text = QStringLiteral("Nº Interno");
+    byEntry.key = keyNumber(file, "BYSEARCHKEY");
+    byEntry.filter = QStringLiteral(
+        "AUD:SearchKey = BRW2::Sort1:Save:AUD:SearchKey AND AUD:FileName = LOC:FileName");
+    byEntry.heldValues = std::move(held);
+    d.tabs = {byEntry};
+    d.columns = {auditColumn(QStringLiteral("Nº Interno"), field("InternalNumber"), "@n8", 70,
+                             Qt::AlignRight),
+                 auditColumn(QStringLiteral("Data"), field("Date"), "@d06", 86),
+                 auditColumn(QStringLiteral("Hora"), field("Time"), "@t4", 70),
+                 auditColumn(QStringLiteral("Usuário"), field("User"), "@n6", 64, Qt::AlignRight),
+                 auditColumn(QStringLiteral("Op."), field("Operation"), "@s2", 40),
+                 auditColumn(QStringLiteral("Estação"), field("STATION"), "@s20", 120),
+                 auditColumn(QStringLiteral("Procedure:"), field("PROCEDURENAME"), "@s14", 110)};
     return d;
 }
 

@@ -1,5 +1,6 @@
 #include "labels/BrowseDynaLbls.h"
 
+#include "labels/PrintDynaLabels.h"
 #include "labels/UpdateDynaLbls.h"
 #include "shell/browse/StandardBrowse.h"
 
@@ -149,6 +150,10 @@ QCoro::Task<> BrowseDynaLbls()
 void registerLabelProcedures()
 {
     win::NamedProcedures::add(QStringLiteral("BrowseDynaLbls"), BrowseDynaLbls);
+    const win::Procedure reports[] = {PrintDynaLabels_1, PrintDynaLabels_2, PrintDynaLabels_3,
+                                      PrintDynaLabels_4, PrintDynaLabels_5, PrintDynaLabels_6};
+    for (int n = 1; n <= 6; ++n)
+        win::NamedProcedures::add(QStringLiteral("PrintDynaLabels_%1").arg(n), reports[n - 1]);
 }
 
 } // namespace labels

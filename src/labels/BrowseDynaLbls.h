@@ -12,7 +12,7 @@ const win::BrowseDeclaration &labelDefinitions();
 // context; the choice is left in the context's record buffer.
 QCoro::Task<> BrowseDynaLbls();
 
-// Makes "BrowseDynaLbls" callable by name.
+// Makes "BrowseDynaLbls" and the six label reports callable by name.
 void registerLabelProcedures();
 
 } // namespace labels

@@ -2,9 +2,7 @@
 
 namespace labels {
 
-namespace {
-
-QString paperNumber(const QString &paperName)
+QString paperNumberText(const QString &paperName)
 {
     QString number = paperName.left(3);
     while (number.endsWith(u' '))
@@ -12,11 +10,9 @@ QString paperNumber(const QString &paperName)
     return number;
 }
 
-} // namespace
-
 std::optional<PaperPreset> paperPreset(const QString &paperName)
 {
-    const QString number = paperNumber(paperName);
+    const QString number = paperNumberText(paperName);
     if (number == u"1")
         return PaperPreset{8.5, 11, false};
     if (number == u"5")
@@ -30,7 +26,7 @@ std::optional<PaperPreset> paperPreset(const QString &paperName)
 
 bool isUserDefinedPaper(const QString &paperName)
 {
-    return paperNumber(paperName) == u"256";
+    return paperNumberText(paperName) == u"256";
 }
 
 } // namespace labels

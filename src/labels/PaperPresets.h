@@ -17,6 +17,9 @@ struct PaperPreset
 // The paper number is the paper text's first three characters without trailing
 // blanks; a number with no preset leaves everything as it was.
 std::optional<PaperPreset> paperPreset(const QString &paperName);
+// The paper number as text: the paper text's first three characters without trailing
+// blanks ("256", "1").
+QString paperNumberText(const QString &paperName);
 bool isUserDefinedPaper(const QString &paperName);
 
 } // namespace labels

@@ -29,7 +29,6 @@ namespace purchases {
 namespace {
 
 const QString procedureName = QStringLiteral("ImportaNFe");
-const QString lookupName = QStringLiteral("PesquisaTrevolandimes");
 const QString caption = QStringLiteral("Importa NF-e");
 
 QLabel *prompt(const QString &text, QWidget *buddy)
@@ -41,7 +40,7 @@ QLabel *prompt(const QString &text, QWidget *buddy)
 
 } // namespace
 
-ImportaNFe::ImportaNFe() : WindowProcedure(procedureName)
+ImportaNFe::ImportaNFe() : WindowProcedure(procedureName), m_stockRoom(caption)
 {
     for (files::DataFile *file : NfeImport::dataFiles())
         addFile(*file);
@@ -54,23 +53,7 @@ void ImportaNFe::createControls(shell::ProcedureWindow &window)
     auto *grid = new QGridLayout;
     layout->addLayout(grid);
 
-    m_stockRoom = new QLineEdit;
-    m_stockRoom->setObjectName(QStringLiteral("?Numero1"));
-    m_stockRoom->setValidator(new QIntValidator(0, 9999, m_stockRoom)); // picture n04
-    m_stockRoom->setMaxLength(4);
-    m_stockRoom->setFixedWidth(60);
-    auto *callLookup = new QPushButton(QStringLiteral("..."));
-    callLookup->setObjectName(QStringLiteral("?CallLookup"));
-    callLookup->setFixedWidth(28);
-    m_stockRoomName = new QLabel;
-    m_stockRoomName->setObjectName(QStringLiteral("?LOC:TREVOLANDIME"));
-    m_stockRoomName->setMinimumWidth(160);
-    grid->addWidget(prompt(QStringLiteral("Trevolandime:"), m_stockRoom), 0, 0);
-    auto *stockRow = new QHBoxLayout;
-    stockRow->addWidget(m_stockRoom);
-    stockRow->addWidget(callLookup);
-    stockRow->addWidget(m_stockRoomName, 1);
-    grid->addLayout(stockRow, 0, 1);
+    m_stockRoom.build(grid, 0, window);
 
     m_file = new QLineEdit;
     m_file->setObjectName(QStringLiteral("?LOC:Arquivo_XML_Lote"));
@@ -117,78 +100,15 @@ void ImportaNFe::createControls(shell::ProcedureWindow &window)
     m_progress->setVisible(false);
     layout->addWidget(m_progress);
 
-    window.on(callLookup, &QPushButton::clicked,
-              [this]() -> QCoro::Task<> { co_await lookupStockRoom(); });
     window.on(lookupFile, &QPushButton::clicked, [this] { chooseFile(); });
     window.on(ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await importFile(); });
     window.on(cancel, &QPushButton::clicked, [this] { close(); });
-    window.on(m_stockRoom, &QLineEdit::editingFinished,
-              [this]() -> QCoro::Task<> { co_await stockRoomEntered(); });
 }
 
 void ImportaNFe::opened()
 {
-    m_stockRoom->setText(QStringLiteral("0"));
+    m_stockRoom.setCode(0);
     autoentry::AutoEntry::registerEntry(m_file, procedureName, m_file->objectName());
-}
-
-// The name beside the code, when the code is a registered stock room.
-void ImportaNFe::showStockRoomName()
-{
-    auto &fil = data::FILIAIS.rec();
-    fil.clear();
-    fil.CODIGOFILIAL = m_stockRoom->text().toInt();
-    const bool found = fil.CODIGOFILIAL != 0 && data::FILIAIS.get(fil.CHAVE_01);
-    m_stockRoomName->setText(found ? fil.NOMEFILIAL.clipped() : QString());
-}
-
-// A code that is not registered opens the lookup, when there is one.
-QCoro::Task<> ImportaNFe::stockRoomEntered()
-{
-    showStockRoomName();
-    if (m_lookingUp || !m_stockRoomName->text().isEmpty() || m_stockRoom->text().toInt() == 0 ||
-        !win::NamedProcedures::find(lookupName))
-        co_return;
-    co_await lookupStockRoom();
-    if (m_stockRoomName->text().isEmpty())
-        m_stockRoom->setFocus();
-}
-
-QCoro::Task<> ImportaNFe::lookupStockRoom()
-{
-    const win::Procedure lookup = win::NamedProcedures::find(lookupName);
-    if (!lookup)
-        co_return;
-    auto &fil = data::FILIAIS.rec();
-    fil.clear();
-    fil.CODIGOFILIAL = m_stockRoom->text().toInt();
-    rt::Context &context = rt::Context::current();
-    m_lookingUp = true;
-    const int answer = co_await win::call(4, lookup);
-    m_lookingUp = false;
-    context.resposta = 2;
-    if (answer == 1) {
-        m_stockRoom->setText(QString::number(fil.CODIGOFILIAL));
-        m_stockRoomName->setText(fil.NOMEFILIAL.clipped());
-    }
-}
-
-// A code that is not registered opens the lookup; a cancel there stops the OK.
-QCoro::Task<bool> ImportaNFe::acceptStockRoom()
-{
-    showStockRoomName();
-    if (!m_stockRoomName->text().isEmpty())
-        co_return true;
-    if (m_stockRoom->text().toInt() != 0 && win::NamedProcedures::find(lookupName)) {
-        co_await lookupStockRoom();
-        if (!m_stockRoomName->text().isEmpty())
-            co_return true;
-    } else {
-        co_await win::message(NfeMessages::stockRoomRequired(), caption, win::Icon::Warning);
-    }
-    m_stockRoom->setFocus();
-    m_stockRoom->selectAll();
-    co_return false;
 }
 
 void ImportaNFe::showProgress(const QString &text)
@@ -201,13 +121,13 @@ void ImportaNFe::showProgress(const QString &text)
 
 QCoro::Task<> ImportaNFe::importFile()
 {
-    if (!co_await acceptStockRoom())
+    if (!co_await m_stockRoom.accept())
         co_return;
     const QString path = m_file->text().trimmed();
     autoentry::AutoEntry::remember(procedureName, m_file->objectName(), path);
     // The whole import runs here without waiting: no transaction stays open across a message.
     const NfeImportResult result =
-        NfeImport::importFile(path, m_stockRoom->text().toInt(), [this](NfeImport::Stage stage) {
+        NfeImport::importFile(path, m_stockRoom.code(), [this](NfeImport::Stage stage) {
             showProgress(stage == NfeImport::Stage::Reading ? QStringLiteral("Aguarde ...")
                                                             : QStringLiteral("Itens. Aguarde ..."));
         });
@@ -221,7 +141,7 @@ QCoro::Task<> ImportaNFe::importFile()
     if (result.outcome == NfeImportResult::WriteFailed)
         close();
     else if (result.outcome == NfeImportResult::StockRoomMissing)
-        m_stockRoom->setFocus();
+        m_stockRoom.entry()->setFocus();
     else
         m_file->setFocus();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "purchases/StockRoomEntry.h"
 #include "shell/WindowProcedure.h"
 
 #include <QCoro/QCoroTask>
@@ -22,18 +23,12 @@ protected:
 
 private:
     QCoro::Task<> importFile();
-    QCoro::Task<bool> acceptStockRoom();
-    QCoro::Task<> stockRoomEntered();
-    QCoro::Task<> lookupStockRoom();
     void chooseFile();
-    void showStockRoomName();
     void showProgress(const QString &text);
 
-    QLineEdit *m_stockRoom = nullptr;
-    QLabel *m_stockRoomName = nullptr;
+    StockRoomEntry m_stockRoom;
     QLineEdit *m_file = nullptr;
     QLabel *m_progress = nullptr;
-    bool m_lookingUp = false;
 };
 
 QCoro::Task<> runImportaNFe();

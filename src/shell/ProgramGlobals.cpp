@@ -33,6 +33,8 @@ std::vector<std::pair<const char *, files::expr::Binding>> selectionTable(Ranges
         {"NomeFornecedor2", Binding::of(s.NomeFornecedor2)},
         {"NomeRepresentante1", Binding::of(s.NomeRepresentante1)},
         {"NomeRepresentante2", Binding::of(s.NomeRepresentante2)},
+        {"Cliente1", Binding::of(s.Cliente1)},
+        {"Cliente2", Binding::of(s.Cliente2)},
         {"GLO:NomeProduto_1", Binding::of(s.NomeProduto_1)},
         {"GLO:NomeProduto_2", Binding::of(s.NomeProduto_2)},
         {"GLO:SoCodigoNome", Binding::of(s.SoCodigoNome)},
@@ -55,6 +57,7 @@ SelectionCopy::SelectionCopy()
     NomeFornecedor1 = S::NomeFornecedor1, NomeFornecedor2 = S::NomeFornecedor2;
     NomeRepresentante1 = S::NomeRepresentante1, NomeRepresentante2 = S::NomeRepresentante2;
     NomeProduto_1 = S::NomeProduto_1, NomeProduto_2 = S::NomeProduto_2;
+    Cliente1 = S::Cliente1, Cliente2 = S::Cliente2;
     SoCodigoNome = S::SoCodigoNome, Etiqueta = S::Etiqueta, Copias = S::Copias;
     DataRelatorio = S::DataRelatorio, HoraRelatorio = S::HoraRelatorio;
 }

@@ -18,6 +18,8 @@ struct SelectionRanges
     static inline QString NomeFornecedor2 = QString(40, u'Z');
     static inline QString NomeRepresentante1;
     static inline QString NomeRepresentante2 = QString(40, u'Z');
+    static inline QString Cliente1; // the label runs' name range
+    static inline QString Cliente2 = QString(40, u'Z');
     static inline QString NomeProduto_1;    // GLO:NomeProduto_1
     static inline QString NomeProduto_2;    // GLO:NomeProduto_2
     static inline uint8_t SoCodigoNome = 0; // GLO:SoCodigoNome
@@ -37,7 +39,7 @@ struct SelectionCopy
     int32_t Numero1, Numero2, Numero3, Numero4, Numero5, Numero6, Numero14;
     int32_t Data1, Data2;
     QString Produto1, Produto2, NomeFornecedor1, NomeFornecedor2, NomeRepresentante1,
-        NomeRepresentante2, NomeProduto_1, NomeProduto_2;
+        NomeRepresentante2, NomeProduto_1, NomeProduto_2, Cliente1, Cliente2;
     uint8_t SoCodigoNome, Etiqueta, Copias;
     QString DataRelatorio, HoraRelatorio;
 };

@@ -5,6 +5,7 @@
 #include "shell/AccountProcedures.h"
 #include "shell/NeatMessage.h"
 #include "shell/ProgramGlobals.h"
+#include "shell/SettingsProcedures.h"
 #include "shell/ShellGlobals.h"
 #include "shell/StopAndHaltHooks.h"
 #include "shell/browse/BrowseServicesSetup.h"
@@ -205,6 +206,7 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
     ShellGlobals::nomeSistema = QStringLiteral("TREVOLANDIME");
     bindProgramGlobals();
     registerAccountProcedures();
+    registerSettingsProcedures();
 
     HookSwitches switches;
     switches.read();

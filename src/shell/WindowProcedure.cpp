@@ -141,6 +141,8 @@ QCoro::Task<bool> WindowProcedure::queryClose()
     co_return true;
 }
 
+void WindowProcedure::releasing() {}
+
 void WindowProcedure::closing() {}
 
 QCoro::Task<> WindowProcedure::run()
@@ -335,6 +337,8 @@ QCoro::Task<> WindowProcedure::userClose()
 
 void WindowProcedure::closeSteps(Running &running)
 {
+    if (m_windowOpened)
+        releasing();
     for (auto it = m_taken.rbegin(); it != m_taken.rend(); ++it)
         data::FileUse::release(**it);
     m_taken.clear();

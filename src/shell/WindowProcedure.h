@@ -124,6 +124,9 @@ protected:
     // Ctrl+Shift+R (850) or Ctrl+Shift+A (833): the audit trail's handler (AuditKeys)
     // unless the window gives the keys a meaning of its own.
     virtual QCoro::Task<> auditKey(int keyCode);
+    // Closing, before the files are released: a form takes out the numbered record
+    // of an insert that did not complete.
+    virtual void releasing();
     // Closing step 3, while the window still exists: browses and forms store list
     // formats and tabs.
     virtual void closing();

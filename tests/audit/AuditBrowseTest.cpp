@@ -1,5 +1,4 @@
-#include "AuditTrailFixture.h"
-#include "WindowHarness.h"
+#include "AuditWindowFixture.h"
 
 #include "audit/AuditBrowse.h"
 
@@ -46,27 +45,9 @@ QByteArray browsedDepartment(quint32 code, const QString &name)
     return cli.image();
 }
 
-class AuditBrowseTest : public AuditTrailFixture
+class AuditBrowseTest : public AuditWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        AuditTrailFixture::SetUp();
-        rt::IniLocations::setUserFolder(folder());
-        rt::IniLocations::setWorkingFolder(folder());
-        shell::installBrowseServices();
-        audit::AuditBrowse::setRestoreRight([] { return true; });
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(harness.closeAll());
-        audit::AuditBrowse::setRestoreRight({});
-        win::BrowseServices::restoreDefaults();
-        rt::IniLocations::setUserFolder(QString());
-        rt::IniLocations::setWorkingFolder(QString());
-        AuditTrailFixture::TearDown();
-    }
-
     void add(const std::vector<BrowsedEntry> &entries, files::File<AuditRecord> &into = Audit)
     {
         untracked({&into}, [&] {
@@ -138,7 +119,6 @@ protected:
         harness.waitFor([&] { return !harness.find<QTableView>(QStringLiteral("?Browse:1"), 0); });
     }
 
-    WindowHarness harness;
     rt::Context *browseContext = nullptr;
 };
 

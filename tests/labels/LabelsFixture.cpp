@@ -70,13 +70,16 @@ void LabelsFixture::TearDown()
     ShellFixture::TearDown();
 }
 
-void LabelsFixture::useRights(int32_t word)
+void LabelsFixture::useRights(int32_t word, int32_t senderWord)
 {
     static int user = 0;
     const QString login = QStringLiteral("U%1").arg(++user);
     const int16_t id = addUserWithPassword(login, QStringLiteral("segredo"));
     const int32_t admin = loginFirstUser();
     ASSERT_TRUE(security().setRights(admin, id, QStringLiteral("BrowseDynaLbls"), word));
+    if (senderWord)
+        ASSERT_TRUE(
+            security().setRights(admin, id, QStringLiteral("PrintDynaLabels_4"), senderWord));
     security().logout(admin);
     shell::ShellGlobals::loginHandle = security().login(login, QStringLiteral("segredo"));
 }

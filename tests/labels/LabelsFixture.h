@@ -18,8 +18,9 @@ class LabelsFixture : public ShellFixture
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Logs in a user with this rights word on the browse (the fixture gives all four).
-    void useRights(int32_t word);
+    // Logs in a user with this rights word on the browse (the fixture gives all four)
+    // and this one on the sender labels.
+    void useRights(int32_t word, int32_t senderWord = 0);
 
     // "name/type/paper/pw/ph/lw/lh/top/left/printer/x/y", a definition as stored.
     static QString describe(const data::DynaLblsRecord &r);

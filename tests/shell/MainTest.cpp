@@ -1,7 +1,11 @@
 #include "ShellFixture.h"
 
+#include "../data/CurrentFolder.h"
+
+#include "data/DataPathManager.h"
 #include "data/files/FERIADOS.h"
 #include "data/files/FILIAIS.h"
+#include "data/files/GRUPO.h"
 #include "data/files/USUARIO.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/Ini.h"
@@ -9,6 +13,7 @@
 #include "platform/style/StyleKit.h"
 #include "platform/win/Frame.h"
 #include "platform/win/NamedProcedures.h"
+#include "shell/ProgramStartup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/SingleInstance.h"
 #include "shell/frame/FrameCommands.h"
@@ -16,8 +21,11 @@
 #include "shell/frame/FrameRights.h"
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/profile/ProgramSetup.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +34,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTest>
 
 namespace {
 
@@ -533,3 +542,65 @@ TEST_F(MainTest, ScreenshotWithAMenuOpen)
 }
 
 } // namespace
+
+TEST_F(MainTest, TheAccessParametersAreStoredAtCloseAndTheNextStartFollowsThem)
+{
+    const QString savedFolder = QDir::currentPath();
+    addAna(allFrameRights);
+    ShellGlobals::defaultPath = u"D:\\DADOS"_qs;
+    ShellGlobals::setDefaultPath = 0;
+    registerProcedure(u"ProgramSetup"_qs, shell::runProgramSetup);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    QAction *setup = action(frame, u"?BSETUP"_qs);
+    ASSERT_TRUE(setup && setup->isEnabled());
+    {
+        CurrentFolder current(folder()); // the folder the program runs in
+        setup->trigger();
+        auto *path = h.find<QLineEdit>(u"?GLO:DefaultPath"_qs);
+        ASSERT_NE(path, nullptr);
+        path->setFocus();
+        path->selectAll();
+        h.type(path, QDir::toNativeSeparators(folder() + u"/dados"_qs));
+        for (const QString &name : {u"?LOC:RelativePath"_qs, u"?GLO:SetDefaultPath"_qs}) {
+            auto *box = h.find<QCheckBox>(name);
+            ASSERT_NE(box, nullptr);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        }
+        ASSERT_TRUE(h.click(u"?OkButton"_qs));
+        ASSERT_TRUE(h.waitFor([&] { return !h.find(u"?GLO:DefaultPath"_qs, 0); }));
+    }
+    const QString relative = u"."_qs + QDir::separator() + u"dados"_qs;
+    EXPECT_EQ(ShellGlobals::defaultPath, relative);
+
+    frame->close();
+    ASSERT_TRUE(h.click(u"?CANCELBUTTON"_qs)); // no backup
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+    const QString program = pathOf(u"TREVOLANDIME.INI"_qs);
+    EXPECT_EQ(ini(program, u"Preserved"_qs, u"GLO:DefaultPath"_qs), relative);
+    EXPECT_EQ(ini(program, u"Preserved"_qs, u"GLO:SetDefaultPath"_qs), u"1"_qs);
+
+    // The next start reads them from the program's folder and asks nothing.
+    ShellGlobals::defaultPath.clear();
+    ShellGlobals::setDefaultPath = 0;
+    ASSERT_TRUE(QDir(folder()).mkpath(u"dados"_qs));
+    int selects = 0;
+    QString grupoName;
+    shell::StartupParts parts;
+    parts.programFolder = folder();
+    parts.main = [&]() -> QCoro::Task<> {
+        grupoName = data::GRUPO.name();
+        co_return;
+    };
+    parts.selectPath = [&]() -> QCoro::Task<> {
+        ++selects;
+        co_return;
+    };
+    parts.shiftHeld = [] { return false; };
+    EXPECT_EQ(h.result(shell::ProgramStartup(parts), 10000), 0);
+    QDir::setCurrent(savedFolder);
+    EXPECT_EQ(selects, 0);
+    EXPECT_EQ(ShellGlobals::setDefaultPath, 1);
+    EXPECT_TRUE(grupoName.startsWith(QDir::toNativeSeparators(folder() + u"/dados"_qs)))
+        << qPrintable(grupoName);
+}

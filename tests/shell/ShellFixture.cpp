@@ -6,6 +6,7 @@
 #include "platform/rt/Ini.h"
 #include "shell/ShellGlobals.h"
 
+#include <QDir>
 #include <QFile>
 
 void ShellFixture::SetUp()
@@ -23,7 +24,17 @@ void ShellFixture::SetUp()
 void ShellFixture::TearDown()
 {
     h.closeAll();
+    if (!m_previousFolder.isEmpty())
+        QDir::setCurrent(m_previousFolder);
+    m_previousFolder.clear();
     SecurityFixture::TearDown();
+}
+
+void ShellFixture::enterFolder(const QString &path)
+{
+    if (m_previousFolder.isEmpty())
+        m_previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path));
 }
 
 int32_t ShellFixture::loginWithRights(const QString &accessName, int32_t word)

@@ -14,6 +14,11 @@ protected:
     // A user with its own password and these rights on one access name, logged in.
     int32_t loginWithRights(const QString &accessName, int32_t word);
     void writeFile(const QString &name, const QByteArray &text);
+    // Makes `path` the current folder until the test ends.
+    void enterFolder(const QString &path);
 
     WindowHarness h;
+
+private:
+    QString m_previousFolder;
 };

@@ -19,13 +19,11 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        m_previous = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder()));
+        enterFolder(folder());
     }
     void TearDown() override
     {
         ShellFixture::TearDown();
-        QDir::setCurrent(m_previous);
         ShellGlobals::versionString.clear();
     }
 
@@ -53,7 +51,6 @@ protected:
         return QFileInfo(browser->source().toLocalFile()).fileName();
     }
 
-    QString m_previous;
     bool ended = false;
 };
 

@@ -10,7 +10,8 @@ struct AuditNumbering
     bool reported = false;
 };
 
-// Puts the next entry number (the highest in Audit plus 1; 1 for an empty file) into
+// Puts the next entry number (the highest in Audit or in AuditBck, when it is open, plus
+// 1; 1 for empty files) into
 // this context's Audit record buffer and returns it. The same number twice within one
 // save is reported once and moved one up.
 int AutonumAudit(AuditNumbering &numbering);

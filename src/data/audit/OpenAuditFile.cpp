@@ -1,6 +1,7 @@
 #include "data/audit/OpenAuditFile.h"
 
 #include "data/files/Audit.h"
+#include "data/files/AuditBck.h"
 
 namespace data {
 
@@ -15,6 +16,11 @@ bool OpenAuditFile()
     if (!Audit.isOpen())
         return false;
     ++Audit.useCount();
+    // The history beside it, for the numbering; a missing one counts as empty and is
+    // looked for again at the next entry.
+    if (!AuditBck.isOpen() && AuditBck.open(files::ReadWriteShared))
+        ++AuditBck.useCount();
+    files::clearError();
     return true;
 }
 

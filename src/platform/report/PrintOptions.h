@@ -15,6 +15,7 @@ struct PrintOptions
     QList<int> pages;
     // Print into this PDF file instead of the device (tests, print to file).
     QString outputFile;
+    bool draft = false; // the printer's lowest resolution (label runs)
 };
 
 // The order pages come out for a number of copies when the program repeats them

@@ -5,6 +5,8 @@
 #include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
 
 namespace report {
 
@@ -33,7 +35,16 @@ bool PrinterOutput::print(const PageRecorder &recorder, const PrintOptions &opti
     } else if (!options.printerName.trimmed().isEmpty()) {
         printer.setPrinterName(options.printerName.trimmed());
     }
+    if (options.draft && options.outputFile.isEmpty())
+        setDraftMode(printer);
     return print(recorder, options, printer, errorText);
+}
+
+void PrinterOutput::setDraftMode(QPrinter &printer)
+{
+    const QList<int> resolutions = QPrinterInfo(printer).supportedResolutions();
+    if (!resolutions.isEmpty())
+        printer.setResolution(*std::min_element(resolutions.cbegin(), resolutions.cend()));
 }
 
 bool PrinterOutput::print(const PageRecorder &recorder, const PrintOptions &options,

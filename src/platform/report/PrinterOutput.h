@@ -21,6 +21,8 @@ public:
     // the printer's page ranges, when it has some, choose the pages.
     static bool print(const PageRecorder &recorder, const PrintOptions &options, QPrinter &printer,
                       QString *errorText = nullptr);
+    // Draft printing: the lowest resolution the printer offers.
+    static void setDraftMode(QPrinter &printer);
 };
 
 } // namespace report

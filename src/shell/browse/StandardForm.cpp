@@ -48,6 +48,11 @@ void StandardForm::opened()
     m_panel->opened();
 }
 
+void StandardForm::gainedFocus()
+{
+    m_panel->reloadRights();
+}
+
 void StandardForm::refreshControls()
 {
     m_panel->refreshUnfocused();
@@ -68,6 +73,11 @@ QCoro::Task<bool> StandardForm::queryClose()
     co_await win::returnTo(context);
     const bool ok = co_await m_panel->queryClose();
     co_return ok;
+}
+
+void StandardForm::releasing()
+{
+    m_panel->finish();
 }
 
 void StandardForm::closing()

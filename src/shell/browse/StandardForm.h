@@ -23,9 +23,11 @@ protected:
     void createControls(ProcedureWindow &window) override;
     QCoro::Task<bool> prepare() override;
     void opened() override;
+    void gainedFocus() override;
     void refreshControls() override;
     QCoro::Task<> posted(int event) override;
     QCoro::Task<bool> queryClose() override;
+    void releasing() override;
     void closing() override;
 
 private:

@@ -11,6 +11,7 @@
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/VersionInfo.h"
+#include "shell/profile/CompanyProfile.h"
 
 #include "data/DataPathManager.h"
 #include "data/FileUse.h"
@@ -248,17 +249,9 @@ QCoro::Task<> MainProcedure::opened()
 {
     // The company profile: the last record gives Enter-as-Tab and the reports' name.
     auto &usu = data::USUARIO.rec();
-    data::USUARIO.setRecordOrder();
-    bool found = false;
-    uint8_t enterTab = 0;
-    QString company;
-    while (data::USUARIO.next()) {
-        found = true;
-        enterTab = static_cast<uint8_t>(usu.ENTERTAB.value());
-        company = usu.USUARIOEMPRESA.clipped().left(40);
-    }
-    ShellGlobals::enterTab = enterTab;
-    ShellGlobals::reportHeaderName = company;
+    const bool found = CompanyProfile::readLast();
+    ShellGlobals::enterTab = found ? static_cast<uint8_t>(usu.ENTERTAB.value()) : 0;
+    ShellGlobals::reportHeaderName = found ? usu.USUARIOEMPRESA.clipped().left(40) : QString();
     ShellGlobals::usuarioAtual = seclib::ds_CurrentName(m_handle);
     m_zone1->setText(QStringLiteral("F1 = AJUDA"));
     m_zone2->setText(QStringLiteral("Usando base de dados em: ") + ShellGlobals::dataPathText);

@@ -2,6 +2,7 @@
 
 #include "shell/run/RunEngine.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -22,10 +23,13 @@ struct ProcessDeclaration
         Next,
         AddFailed,    // warning 14, the run ends at once
         DeleteFailed, // the cascade showed its warning; 31 "Delete", ends as completed
-        PutFailed     // the same with "Put"
+        PutFailed,    // the same with "Put"
+        WriteFailed,  // the row's own write failed: the slice rolls back, answer 2
+        Hold          // the row is not done: `resume` decides what follows
     };
 
-    QString name;     // also the colours' and warnings' owner
+    QString name; // also the colours' and warnings' owner
+    QString title = QStringLiteral("Processando Registros");
     QString userText; // field 2
     std::vector<files::DataFile *> files;
     files::DataFile *primary = nullptr;
@@ -38,11 +42,27 @@ struct ProcessDeclaration
     // A run-time index built under "Aviso"; returns the error text, empty when built.
     std::function<QString()> buildIndex;
     std::function<Step()> row;
+    // After a held row, between slices: true runs the row again, false stops the run.
+    std::function<QCoro::Task<bool>()> resume;
+    // Once the progress window has closed: how the run ended.
+    std::function<void(const RunEngine &)> ended;
     QString fileLabel; // named by warning 35
+    // Each slice's writes in one short transaction over these files, so other stations
+    // write between slices; empty: the rows write on their own.
+    std::vector<files::DataFile *> sliceFiles;
+    // A read error ends the run as a failure (slice rolled back, no "Processo
+    // Completado", answer 2) instead of as at the end of the rows.
+    bool readErrorFails = false;
     bool countBytes = false;
     // Each tick reads until this much of the total's measure is taken (the exports pace
     // by 1000 bytes, with `countBytes`); 0: 25 rows a tick.
     qint64 quota = 0;
+    // With countBytes: what one row counts, in place of its record's size.
+    std::function<qint64()> rowBytes;
+    // What the per cent counts against, in place of the primary file's records or bytes.
+    std::function<qint64()> total;
+    // Milliseconds between slices; 0 takes processTickInterval.
+    int tickInterval = 0;
     int64_t barColor = 65280; // green on black, the write and update processes
     int64_t backColor = 0;
 };

@@ -82,6 +82,16 @@ struct ReportDeclaration
     QPointF headerAt;
     // Label sheets in place of the band layout (the definition chosen in `prepare`).
     std::function<std::optional<report::LabelSheet>()> labels;
+    // At the first record, before the sink opens (a label definition applied to the
+    // printer, the paper and the typeface): false ends the run at once, nothing
+    // printed and no note.
+    std::function<QCoro::Task<bool>()> first;
+    // The printer the pages go to (a label definition's); empty: the default one.
+    std::function<QString()> printerName;
+    bool draft = false; // printed in the printer's draft mode
+    // A report with rights of its own: Ctrl+F8 in its progress window declares them.
+    QString accessName;
+    QString rightsTemplate;
 
     // Copies of the report (the label runs' copies); collated sets or each page n times.
     std::function<int()> copies;

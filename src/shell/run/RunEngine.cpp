@@ -24,9 +24,10 @@ bool RunEngine::read()
     ++m_rows;
     m_weight = m_source.weight();
     m_done += m_weight;
-    // A total of 0 (an empty file read through a join) leaves the per cent at 0.
-    if (m_percent < 100 && m_total > 0) {
-        const int now = int(std::min<qint64>(100, m_done * 100 / m_total));
+    // More read than counted (entries added by another station since the count, a
+    // join) is all of it: a count of 0 shows 100 at the first row, without dividing.
+    if (m_percent < 100) {
+        const int now = m_total > 0 ? int(std::min<qint64>(100, m_done * 100 / m_total)) : 100;
         if (now != m_percent) {
             m_percent = now;
             if (percentChanged)
@@ -45,6 +46,7 @@ Outcome RunEngine::start()
 
 Outcome RunEngine::tick(const std::function<RowStep()> &step)
 {
+    m_held = false;
     const bool paced = m_quota > 0 && m_batch == batchSize;
     qint64 taken = 0;
     for (int i = 0; m_outcome == Outcome::Running && (paced ? taken < m_quota : i < m_batch); ++i) {
@@ -56,6 +58,9 @@ Outcome RunEngine::tick(const std::function<RowStep()> &step)
         case RowStep::Finish:
             m_outcome = Outcome::Completed;
             return m_outcome;
+        case RowStep::Hold:
+            m_held = true;
+            return m_outcome;
         case RowStep::Next:
             break;
         }
@@ -63,6 +68,12 @@ Outcome RunEngine::tick(const std::function<RowStep()> &step)
             m_outcome = Outcome::Completed;
     }
     return m_outcome;
+}
+
+void RunEngine::stop()
+{
+    if (m_outcome == Outcome::Running)
+        m_outcome = Outcome::Stopped;
 }
 
 void RunEngine::cancel()

@@ -23,7 +23,8 @@ enum class RowStep
 {
     Next,
     Finish, // ends as completed after this row
-    Stop    // ends at once
+    Stop,   // ends at once
+    Hold    // the row is not done: the slice ends here and the next one works on it again
 };
 
 // The windowless heart of every report and process: reads rows in slices, counts
@@ -45,6 +46,10 @@ public:
     // After a confirmed cancel the run goes on one row per slice.
     void slowDown() { m_batch = 1; }
     void cancel();
+    // Ends a running run at once (Stopped): a held row given up, a failed slice.
+    void stop();
+    // The last slice ended on a held row.
+    bool held() const { return m_held; }
 
     Outcome outcome() const { return m_outcome; }
     int percent() const { return m_percent; }
@@ -69,6 +74,7 @@ private:
     int m_batch = batchSize;
     qint64 m_quota = 0;
     qint64 m_weight = 0; // what the current row counts
+    bool m_held = false;
     bool m_readFailed = false;
     int m_readError = 0;
     QString m_readErrorText;

@@ -10,7 +10,10 @@
 #include "data/FileUseGuard.h"
 #include "data/opening/ShowFileWarning.h"
 #include "platform/files/DataFile.h"
+#include "platform/files/FileErrors.h"
+#include "platform/files/Transaction.h"
 #include "platform/files/expr/BoundNames.h"
+#include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
 
 namespace shell::run {
@@ -18,11 +21,13 @@ namespace shell::run {
 namespace {
 
 const QString processPctText = QStringLiteral("% Completados");
+constexpr int sliceLockSeconds = 2;
 
 // Warnings wait until the slice is over: no write stays open across a message.
 struct ProcessFailure
 {
     ProcessDeclaration::Step step = ProcessDeclaration::Step::Next;
+    QString error; // the file error of a failed write or slice
 };
 
 RowStep engineStep(ProcessDeclaration::Step step, ProcessFailure &failure)
@@ -30,8 +35,14 @@ RowStep engineStep(ProcessDeclaration::Step step, ProcessFailure &failure)
     switch (step) {
     case ProcessDeclaration::Step::Next:
         return RowStep::Next;
+    case ProcessDeclaration::Step::Hold:
+        return RowStep::Hold;
     case ProcessDeclaration::Step::AddFailed:
         failure.step = step;
+        return RowStep::Stop;
+    case ProcessDeclaration::Step::WriteFailed:
+        failure.step = step;
+        failure.error = files::error();
         return RowStep::Stop;
     case ProcessDeclaration::Step::DeleteFailed:
     case ProcessDeclaration::Step::PutFailed:
@@ -57,9 +68,53 @@ QCoro::Task<> showProcessFailure(const ProcessDeclaration &process, const RunEng
     case ProcessDeclaration::Step::PutFailed:
         co_await data::ShowFileWarning(31, QStringLiteral("Process:View"), QStringLiteral("Put"));
         break;
-    case ProcessDeclaration::Step::Next:
+    case ProcessDeclaration::Step::WriteFailed: {
+        const QString text =
+            QStringLiteral("Erro ao gravar: %1|Nada deste lote foi alterado.").arg(failure.error);
+        co_await win::message(text, QStringLiteral("Atenção"), win::Icon::Warning);
         break;
     }
+    case ProcessDeclaration::Step::Next:
+    case ProcessDeclaration::Step::Hold:
+        break;
+    }
+}
+
+// A run that fails leaves no completion text and answers 2.
+bool processFailed(const ProcessDeclaration &process, const RunEngine &engine,
+                   const ProcessFailure &failure)
+{
+    return failure.step == ProcessDeclaration::Step::WriteFailed ||
+           (process.readErrorFails && engine.readFailed());
+}
+
+// One slice of rows, in a transaction of its own when the process declares one.
+Outcome processSlice(const ProcessDeclaration &process, RunEngine &engine, ProcessFailure &failure)
+{
+    auto step = [&] { return engineStep(process.row(), failure); };
+    if (process.sliceFiles.empty())
+        return engine.tick(step);
+    if (!files::logout(sliceLockSeconds, process.sliceFiles)) {
+        failure.step = ProcessDeclaration::Step::WriteFailed;
+        failure.error = files::error();
+        engine.stop();
+        return engine.outcome();
+    }
+    const Outcome outcome = engine.tick(step);
+    if (processFailed(process, engine, failure)) {
+        files::rollback();
+    } else if (!files::commit()) {
+        failure.step = ProcessDeclaration::Step::WriteFailed;
+        failure.error = files::error();
+        files::rollback();
+        engine.stop();
+    }
+    return engine.outcome() == Outcome::Running ? outcome : engine.outcome();
+}
+
+int tickOf(const ProcessDeclaration &process)
+{
+    return process.tickInterval > 0 ? process.tickInterval : processTickInterval;
 }
 
 } // namespace
@@ -77,13 +132,13 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
 
     co_await buildRunIndex(process.buildIndex);
 
-    ViewRowSource source(*process.primary, process.countBytes);
-    RunEngine engine(source, source.total());
+    ViewRowSource source(*process.primary, process.countBytes, process.rowBytes);
+    RunEngine engine(source, process.total ? process.total() : source.total());
     engine.setQuota(process.quota);
     ProcessWindow::Look look;
     look.barColor = process.barColor;
     look.backColor = process.backColor;
-    ProcessWindow window(QStringLiteral("Processando Registros"), look);
+    ProcessWindow window(process.title, look);
     window.setPercentText(QStringLiteral("0") + processPctText);
     window.setObjectName(process.name);
     window.setUserText(process.userText);
@@ -97,16 +152,31 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
     auto finish = [&]() -> QCoro::Task<> {
         window.setTimer(0);
         co_await showProcessFailure(process, engine, failure);
-        if (engine.outcome() == Outcome::Completed)
+        if (engine.outcome() == Outcome::Completed && !processFailed(process, engine, failure))
             window.setPercentText(QStringLiteral("Processo Completado"));
         window.close();
     };
     window.on(&window, &win::Window::timer, [&]() -> QCoro::Task<> {
         if (engine.outcome() != Outcome::Running)
             co_return;
-        auto step = [&] { return engineStep(process.row(), failure); };
-        if (engine.tick(step) != Outcome::Running)
+        if (processSlice(process, engine, failure) != Outcome::Running) {
             co_await finish();
+            co_return;
+        }
+        if (!engine.held())
+            co_return;
+        window.setTimer(0); // no slice while the row waits for its answer
+        bool again = false;
+        if (process.resume)
+            again = co_await process.resume();
+        if (engine.outcome() != Outcome::Running) // the window was closed meanwhile
+            co_return;
+        if (again) {
+            window.setTimer(tickOf(process));
+            co_return;
+        }
+        engine.stop();
+        co_await finish();
     });
     window.on(&window, &ProcessWindow::cancelRequested, [&]() {
         engine.cancel(); // no question: the rows taken so far stay
@@ -122,14 +192,17 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
         if (engine.start() == Outcome::Empty)
             co_await finish();
         else
-            window.setTimer(processTickInterval);
+            window.setTimer(tickOf(process));
     });
     co_await window.closed();
 
     process.primary->send(QStringLiteral("QUICKSCAN=off"));
     source.view().close();
+    if (process.ended)
+        process.ended(engine);
     const Outcome outcome = engine.outcome();
-    scope.response = outcome == Outcome::Completed || outcome == Outcome::Stopped ? 1 : 2;
+    const bool answered = outcome == Outcome::Completed || outcome == Outcome::Stopped;
+    scope.response = answered && !processFailed(process, engine, failure) ? 1 : 2;
 }
 
 } // namespace shell::run

@@ -1,6 +1,7 @@
 #include "shell/run/RunReport.h"
 
-#include "shell/run/CompanyProfile.h"
+#include "shell/profile/CompanyProfile.h"
+
 #include "shell/run/IndexWindow.h"
 #include "shell/run/ProcessWindow.h"
 #include "shell/run/ReportSink.h"
@@ -9,6 +10,7 @@
 #include "shell/run/WorkFolder.h"
 
 #include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
 
 #include "data/FileUseGuard.h"
 #include "data/files/USUARIO.h"
@@ -26,6 +28,7 @@
 #include "platform/report/ReportOutputChooser.h"
 #include "platform/report/TextGenerator.h"
 #include "platform/rt/Context.h"
+#include "platform/seclib/AccessCheck.h"
 #include "platform/win/Latch.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
@@ -54,6 +57,9 @@ QCoro::Task<bool> printQueue(const ReportDeclaration &report, const report::Page
     if (options.pages.isEmpty())
         for (int i = 0; i < pages.pageCount(); ++i)
             options.pages << i;
+    if (options.printerName.isEmpty() && options.outputFile.isEmpty() && report.printerName)
+        options.printerName = report.printerName();
+    options.draft = report.draft;
     const int copies = report.copies ? report.copies() : 1;
     const bool driverCopies =
         options.outputFile.isEmpty() &&
@@ -250,7 +256,7 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
         used.push_back(&data::USUARIO);
     data::FileUseGuard files(used);
     if (report.readsProfile)
-        readCompanyProfile();
+        CompanyProfile::toReportHeader();
     co_await buildRunIndex(report.buildIndex);
 
     report::ReportOutputChooser chooser;
@@ -269,6 +275,7 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
     report::PageRecorder pages;
     std::unique_ptr<ReportSink> sink; // opened with the first record
     bool partial = false;
+    bool stopped = false; // the first record's step ended the run
 
     ProcessWindow window(preview ? texts.progWinTitlePrvw : texts.progWinTitlePrnt,
                          ProcessWindow::Look{});
@@ -279,6 +286,10 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
         window.setPercent(percent);
         window.setPercentText(ProcessWindow::percentLine(percent, texts.progWinPctText));
     };
+    if (!report.accessName.isEmpty())
+        seclib::installAccessKey(
+            &window, [] { return ShellGlobals::loginHandle; }, report.accessName,
+            report.rightsTemplate);
     report.primary->send(QStringLiteral("QUICKSCAN=on"));
 
     auto end = [&]() -> QCoro::Task<> {
@@ -333,6 +344,15 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
             co_await end();
             co_return;
         }
+        if (report.first) {
+            const bool goesOn = co_await report.first();
+            if (!goesOn) {
+                stopped = true;
+                engine.cancel();
+                window.close();
+                co_return;
+            }
+        }
         sink = std::make_unique<ReportSink>(pages, report);
         if (report.opened)
             report.opened(*sink);
@@ -342,6 +362,8 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
     report.primary->send(QStringLiteral("QUICKSCAN=off"));
     source.view().close();
 
+    if (stopped)
+        co_return; // told by the step itself
     // A run ends by its outcome: completed pages show even after a cancel was refused.
     const bool show = engine.outcome() == Outcome::Completed || partial;
     if (!sink || !show) {

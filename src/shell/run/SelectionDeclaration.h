@@ -37,6 +37,7 @@ struct SelectionDeclaration
     bool guarded = true;              // false: no rights asked, no Ctrl+F8
     bool staysOpen = false;           // stays open after the run, to print again
     bool placement = true;            // window placement restored and saved
+    bool designedButtons = false;     // "OK" and "Cancela" as designed: no icons or tips
 };
 
 } // namespace shell

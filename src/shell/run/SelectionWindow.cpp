@@ -104,12 +104,17 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     m_ok = new QPushButton;
     m_ok->setObjectName(QStringLiteral("?OkButton"));
     m_ok->setDefault(true);
-    setButton(m_ok, QStringLiteral("&Sim"), QStringLiteral("Confirma a ação"),
-              QStringLiteral("ok.ico"));
     m_cancel = new QPushButton;
     m_cancel->setObjectName(QStringLiteral("?CancelButton"));
-    setButton(m_cancel, QStringLiteral("&Não"), QStringLiteral("Cancela a ação"),
-              QStringLiteral("cancel.ico"));
+    if (m_declaration.designedButtons) {
+        m_ok->setText(QStringLiteral("OK"));
+        m_cancel->setText(QStringLiteral("Cancela"));
+    } else {
+        setButton(m_ok, QStringLiteral("&Sim"), QStringLiteral("Confirma a ação"),
+                  QStringLiteral("ok.ico"));
+        setButton(m_cancel, QStringLiteral("&Não"), QStringLiteral("Cancela a ação"),
+                  QStringLiteral("cancel.ico"));
+    }
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);

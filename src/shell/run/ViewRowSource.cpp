@@ -4,8 +4,10 @@
 
 namespace shell::run {
 
-ViewRowSource::ViewRowSource(files::DataFile &primary, bool countBytes)
-    : m_file(primary), m_bytes(countBytes), m_table(primary), m_view(m_table)
+ViewRowSource::ViewRowSource(files::DataFile &primary, bool countBytes,
+                             std::function<qint64()> rowBytes)
+    : m_file(primary), m_bytes(countBytes), m_rowBytes(std::move(rowBytes)), m_table(primary),
+      m_view(m_table)
 {}
 
 qint64 ViewRowSource::total()
@@ -22,7 +24,9 @@ RowSource::Read ViewRowSource::next()
 
 qint64 ViewRowSource::weight()
 {
-    return m_bytes ? m_file.bytes() : 1;
+    if (!m_bytes)
+        return 1;
+    return m_rowBytes ? m_rowBytes() : m_file.bytes();
 }
 
 } // namespace shell::run

@@ -5,6 +5,8 @@
 #include "platform/files/view/DataFileViewTable.h"
 #include "platform/files/view/View.h"
 
+#include <functional>
+
 namespace files {
 class DataFile;
 }
@@ -15,7 +17,8 @@ namespace shell::run {
 class ViewRowSource : public RowSource
 {
 public:
-    ViewRowSource(files::DataFile &primary, bool countBytes);
+    // rowBytes, when given, says what a row counts in place of its record's size.
+    ViewRowSource(files::DataFile &primary, bool countBytes, std::function<qint64()> rowBytes = {});
 
     files::View &view() { return m_view; }
     files::DataFileViewTable &table() { return m_table; }
@@ -30,6 +33,7 @@ public:
 private:
     files::DataFile &m_file;
     bool m_bytes;
+    std::function<qint64()> m_rowBytes;
     files::DataFileViewTable m_table;
     files::View m_view;
 };

@@ -158,6 +158,34 @@ TEST_F(ViewDataFileTest, FiltersAndOrdersOnEngineFiles)
     }
 }
 
+TEST_F(ViewDataFileTest, ABlankOrderTextIsRecordOrderAndAWrongOneIsRefused)
+{
+    addSaida(0, 5, rt::makeDate(1, 1, 2024), "", "1", "", "Primeira"); // first by key, last added
+    struct OrderTextCase
+    {
+        const char *order;
+        bool valid;
+        std::vector<int> expected;
+    };
+    const OrderTextCase cases[] = {
+        {"", true, {10, 11, 12, 13, 14, 5}},
+        {"  ", true, {10, 11, 12, 13, 14, 5}},
+        {"+VEN:CODIGOFILIAL,+VEN:NUMERONOTAF", true, {5, 10, 11, 12, 13, 14}},
+        {"+VEN:NADA", false, {}},
+        {",", false, {}},
+    };
+    files::DataFileViewTable saidas(SAIDAS);
+    for (const OrderTextCase &c : cases) {
+        SCOPED_TRACE(c.order);
+        files::View view(saidas);
+        EXPECT_EQ(view.setOrder(QString::fromUtf8(c.order)), c.valid);
+        if (!c.valid)
+            continue;
+        ASSERT_TRUE(view.open()) << view.errorText().toStdString();
+        EXPECT_EQ(notas(view), c.expected);
+    }
+}
+
 TEST_F(ViewDataFileTest, OptKeyOrderSkipsBlankRecords)
 {
     files::DataFileViewTable saidas(SAIDAS);

@@ -170,6 +170,9 @@ TEST_F(BrowsePagingTest, AThumbDragLandsOnItsStep)
     }
     drag(100);
     EXPECT_EQ(highlightedName(browse), nameOf(records));
+    drag(1); // 1 and 0 are the top
+    EXPECT_EQ(highlightedName(browse), nameOf(1));
+    drag(100);
     drag(0);
     EXPECT_EQ(highlightedName(browse), nameOf(1));
 }

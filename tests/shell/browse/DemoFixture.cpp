@@ -2,6 +2,8 @@
 
 #include "shell/browse/BrowseServicesSetup.h"
 
+#include "DemoStation.h"
+
 #include "data/FileUse.h"
 #include "data/files/FABRICAN.h"
 #include "data/files/REPRESEN.h"
@@ -18,30 +20,6 @@
 
 using data::FABRICAN;
 using data::REPRESEN;
-
-namespace {
-
-struct Writer
-{
-    rt::Context context;
-    rt::ContextScope scope{context};
-    Writer()
-    {
-        for (files::DataFile *file :
-             {static_cast<files::DataFile *>(&FABRICAN), static_cast<files::DataFile *>(&REPRESEN)})
-            if (!file->open()) {
-                file->createIfMissing();
-                file->open();
-            }
-    }
-    ~Writer()
-    {
-        FABRICAN.close();
-        REPRESEN.close();
-    }
-};
-
-} // namespace
 
 void DemoFixture::SetUp()
 {
@@ -83,7 +61,7 @@ QString DemoFixture::nameOf(int n)
 
 void DemoFixture::addManufacturers(int count, int firstCode)
 {
-    Writer writer;
+    DemoStation writer;
     files::Transaction tx({&FABRICAN}, 5);
     ASSERT_TRUE(tx.active());
     auto &fab = FABRICAN.rec();
@@ -101,7 +79,7 @@ void DemoFixture::addManufacturers(int count, int firstCode)
 void DemoFixture::addManufacturer(quint32 code, const QString &name, const QString &city,
                                   quint32 representative)
 {
-    Writer writer;
+    DemoStation writer;
     auto &fab = FABRICAN.rec();
     fab.clear();
     fab.CODFABRICANTE = code;
@@ -113,7 +91,7 @@ void DemoFixture::addManufacturer(quint32 code, const QString &name, const QStri
 
 void DemoFixture::addRepresentative(quint32 code, const QString &name)
 {
-    Writer writer;
+    DemoStation writer;
     auto &r = REPRESEN.rec();
     r.clear();
     r.CODIGOREPRESENT = code;
@@ -123,7 +101,7 @@ void DemoFixture::addRepresentative(quint32 code, const QString &name)
 
 QStringList DemoFixture::manufacturers()
 {
-    Writer reader;
+    DemoStation reader;
     QStringList rows;
     FABRICAN.setRecordOrder();
     auto &f = FABRICAN.rec();

@@ -62,7 +62,7 @@ TEST(RunEngineTest, PercentChangesOnlyOnWholeSteps)
         {4, 4, {25, 50, 75, 100}},
         {8, 4, {25, 50, 75, 100}}, // a join: 100 early, and it stays
         {2, 8, {12, 25}},          // a narrow selection ends low
-        {3, 0, {}},                // no records counted: nothing divides by 0
+        {3, 0, {100}},             // none counted, some read: all of it, no division
         {3, 400, {}},              // below one whole per cent
     };
     for (const PercentCase &c : cases)
@@ -199,4 +199,31 @@ TEST(RunEngineTest, ByteQuotaPacesSlicesByWeight)
         });
         EXPECT_EQ(steps, 1) << "size " << c.size;
     }
+}
+
+// A held row ends the slice without reading on; the next slice works on it again.
+TEST(RunEngineTest, AHeldRowIsWorkedOnAgainOrTheRunStops)
+{
+    CountingRows source(10);
+    RunEngine engine(source, 10);
+    ASSERT_EQ(engine.start(), Outcome::Running);
+    std::vector<int> worked;
+    auto step = [&] {
+        worked.push_back(source.current());
+        return worked.size() == 3 ? RowStep::Hold : RowStep::Next;
+    };
+    EXPECT_EQ(engine.tick(step), Outcome::Running);
+    EXPECT_TRUE(engine.held());
+    EXPECT_EQ(worked, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(engine.tick(step), Outcome::Completed);
+    EXPECT_FALSE(engine.held());
+    EXPECT_EQ(worked, (std::vector<int>{1, 2, 3, 3, 4, 5, 6, 7, 8, 9, 10}));
+
+    CountingRows stopped(10);
+    RunEngine stopping(stopped, 10);
+    stopping.start();
+    EXPECT_EQ(stopping.tick([] { return RowStep::Hold; }), Outcome::Running);
+    stopping.stop();
+    EXPECT_EQ(stopping.outcome(), Outcome::Stopped);
+    EXPECT_EQ(stopping.rowsRead(), 1);
 }

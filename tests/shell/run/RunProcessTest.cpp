@@ -113,6 +113,22 @@ TEST_F(RunProcessTest, WindowShowsTheWholePerCent)
     ASSERT_TRUE(finished());
 }
 
+TEST_F(RunProcessTest, PercentLineIsRightAlignedInThreePlaces)
+{
+    struct PercentLineCase
+    {
+        int percent;
+        QString line;
+    };
+    for (const PercentLineCase &c : {PercentLineCase{0, QStringLiteral("  0% Completados")},
+                                     PercentLineCase{5, QStringLiteral("  5% Completados")},
+                                     PercentLineCase{42, QStringLiteral(" 42% Completados")},
+                                     PercentLineCase{100, QStringLiteral("100% Completados")}})
+        EXPECT_EQ(
+            shell::run::ProcessWindow::percentLine(c.percent, QStringLiteral("% Completados")),
+            c.line);
+}
+
 // A failing row: warning 14 ends at once; 31 ends as completed.
 TEST_F(RunProcessTest, FailingRowsShowTheirWarningAndEnd)
 {

@@ -7,6 +7,8 @@ namespace files {
 std::optional<ViewOrder> ViewOrder::parse(const QString &text, const ViewTable &table)
 {
     ViewOrder order;
+    if (text.trimmed().isEmpty())
+        return order; // record order: the position alone
     const QString prefix = table.prefix() + u':';
     for (QString part : text.split(u',')) {
         part = part.trimmed();

@@ -4,6 +4,7 @@
 #include "platform/win/Procedure.h"
 
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -41,8 +42,19 @@ struct BrowseColumn
 enum class LocatorKind
 {
     None,
-    Step,        // a typed letter or digit goes to the first record starting with it
-    Incremental, // the typed text grows and the list follows it
+    // First letter (digit on a numeric key): goes to the first record starting with
+    // it; the same key again steps through those records, then back to the first.
+    Step,
+    Incremental, // the typed text (30 characters at most) grows and the list follows it
+    Entry,       // an entry bound to the key field: a key typed on the list goes there
+};
+
+// The control of an entry locator, shown with its tab.
+struct LocatorEntry
+{
+    QString name;    // "?FAB:CODFABRICANTE"
+    QString picture; // "@n06"
+    QString tip;
 };
 
 enum class ThumbKind
@@ -57,13 +69,19 @@ struct BrowseTab
 {
     QString text;
     int key = -1;  // a declared key of the file (its number in the layout) ...
-    QString order; // ... or an order text "+PRO:CODIGOFILIAL,+UPPER(PRO:NOMEPRODUTO)"
+    QString order; // ... or an order text "+PRO:CODIGOFILIAL,+UPPER(PRO:NOMEPRODUTO)" (blank: record order)
     // Range limit: the leading order field held to one value, read when the page fills.
     QString rangeField; // "FAB:CODIGOREPRESENTANTE"; empty: no limit
     std::function<files::expr::Value()> rangeValue;
     QString rangeName; // the name the filter gives the range value; empty: one of its own
-    QString filter;    // in the filter language; bound names are read at each fill
+    QString filter; // in the filter language; bound names are read at each fill
+    // The values of the leading order fields (after rangeField) that the filter holds
+    // to one value each: a locate starts from them, and the locator is the next field.
+    std::function<std::vector<files::expr::Value>()> heldValues;
     LocatorKind locator = LocatorKind::None;
+    LocatorEntry entry; // LocatorKind::Entry
+    // Incremental: a line, page, top or bottom move empties the string.
+    bool scrollClearsLocator = false;
     ThumbKind thumb = ThumbKind::Keyless;
     unsigned char textStepFlags = 1; // 1 upper-case letters, 9 all letters
     bool stepCaseSensitive = false;  // the step locator compares the typed character exactly
@@ -102,10 +120,15 @@ struct BrowseDeclaration
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
     bool helpButton = true;
+    // Sets the frame's 2000 to 2003 from its buttons; false leaves them as they are
+    // (a window over a form: the form's save-and-move stays as it was).
+    bool setsUpdateToolbar = true;
     QString closeText;       // empty: "&Fecha"
     bool copyButton = false; // the form with request 1 on the highlighted record
     std::vector<BrowseMenuItem> menuItems;
-    // The 26 letter tabs; a letter locates on the name of this sort tab (-1: no strip).
+    // The 26 letter tabs (-1: none): a letter locates in the current order, as its
+    // locator takes it (a text key the letter, a numeric key its value 0, an entry
+    // locator the letter as its text).
     int alphabetTab = -1;
     QString letterSheet = QStringLiteral("LocatorSheet"); // the strip's name and INI key
     bool stripes = false;                                 // odd rows coloured
@@ -120,8 +143,14 @@ struct BrowseDeclaration
     int rows = 15; // visible rows the list is designed for
 
     // Points a later window adds its own behaviour to.
-    std::function<void(BrowsePanel &)> onOpen;         // letter strips, Copy, child lists
-    std::function<bool()> rowFilter;                   // a "filtered" switch: C++ test per row
+    std::function<void(BrowsePanel &)> onOpen; // letter strips, Copy, child lists
+    std::function<bool()> rowFilter;           // C++ test per row, always applied
+    // The filtered switch "&Filtrados"/"&Todos": while on, the list shows only the
+    // records this test passes (those tagged in set 1). None: no switch.
+    std::function<bool()> tagFilter;
+    // "&Procura", the search by criteria through the form: answers 1 (show the record
+    // left in the buffer), 13 (records tagged or untagged) or another (refresh).
+    std::function<QCoro::Task<int>()> search;
     std::function<void(BrowsePanel &)> onNewSelection; // child lists follow the row
     // A printable key typed in the list; true when taken (the step locator is skipped).
     std::function<bool(BrowsePanel &, const QString &text)> onTypedKey;

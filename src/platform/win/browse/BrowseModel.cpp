@@ -112,11 +112,40 @@ void BrowseModel::configure(files::View &view) const
     if (!tab.filter.trimmed().isEmpty())
         terms << u'(' + tab.filter + u')';
     view.setFilter(terms.join(QStringLiteral(" AND ")));
-    if (m_declaration.rowFilter)
+    const bool tagged = m_filtered && m_declaration.tagFilter;
+    if (m_declaration.rowFilter && tagged) {
+        const auto &d = m_declaration;
+        view.setPredicate([&d] { return d.rowFilter() && d.tagFilter(); });
+    } else if (tagged) {
+        view.setPredicate(m_declaration.tagFilter);
+    } else {
         view.setPredicate(m_declaration.rowFilter);
+    }
 }
 
-bool BrowseModel::setTab(int tab)
+bool BrowseModel::setTab(int tab, qint64 at)
+{
+    if (!prepareTab(tab))
+        return false;
+    if (at)
+        rebuild(at);
+    else
+        top();
+    return true;
+}
+
+void BrowseModel::setFiltered(bool on, const std::optional<Value> &key)
+{
+    m_filtered = on;
+    if (m_tab < 0 || !prepareTab(m_tab))
+        return;
+    if (!key || m_locatorField < 0)
+        top();
+    else
+        locate(*key);
+}
+
+bool BrowseModel::prepareTab(int tab)
 {
     if (tab < 0 || tab >= int(m_declaration.tabs.size()))
         return false;
@@ -134,7 +163,8 @@ bool BrowseModel::setTab(int tab)
         t.rangeField.isEmpty() ? -1 : m_table->fieldIndex(t.rangeField.section(u':', -1).trimmed());
     m_locatorField = -1;
     if (order) {
-        const size_t lead = t.rangeField.isEmpty() ? 0 : 1;
+        const size_t lead =
+            (t.rangeField.isEmpty() ? 0 : 1) + (t.heldValues ? t.heldValues().size() : 0);
         if (order->components.size() > lead)
             m_locatorField = order->components[lead].field;
     }
@@ -144,7 +174,6 @@ bool BrowseModel::setTab(int tab)
     if (!openView())
         return false;
     buildThumbTable();
-    top();
     return true;
 }
 
@@ -178,6 +207,16 @@ int BrowseModel::locatorWidth() const
     return m_locatorField >= 0 && m_table ? m_table->fields()[size_t(m_locatorField)].width : 0;
 }
 
+bool BrowseModel::locatorNoCase() const
+{
+    if (m_tab < 0 || !m_table)
+        return false;
+    const BrowseTab &tab = m_declaration.tabs[size_t(m_tab)];
+    if (tab.key >= 0 && tab.key < int(m_table->keys().size()))
+        return m_table->keys()[size_t(tab.key)].noCase;
+    return tab.order.contains(QStringLiteral("UPPER("), Qt::CaseInsensitive);
+}
+
 void BrowseModel::buildThumbTable()
 {
     m_thumbTable.clear();
@@ -203,12 +242,8 @@ void BrowseModel::buildThumbTable()
         edges.readPage(1, false, [&](qint64) { last = m_table->bufferValue(m_locatorField); });
     const files::ViewField &field = m_table->fields()[size_t(m_locatorField)];
     const BrowseTab &tab = m_declaration.tabs[size_t(m_tab)];
-    bool noCase = false;
-    if (tab.key >= 0 && tab.key < int(m_table->keys().size()))
-        noCase = m_table->keys()[size_t(tab.key)].noCase;
-    else
-        noCase = tab.order.contains(QStringLiteral("UPPER("), Qt::CaseInsensitive);
-    m_thumbTable.build(first, last, field.places == 0, field.width, tab.textStepFlags, noCase);
+    m_thumbTable.build(first, last, field.places == 0, field.width, tab.textStepFlags,
+                       locatorNoCase());
 }
 
 BrowseModel::Row BrowseModel::currentRow() const
@@ -316,10 +351,10 @@ void BrowseModel::resetPage(std::vector<Row> rows, int highlighted)
 void BrowseModel::updateThumb(bool reachedStart, bool reachedEnd)
 {
     if (m_thumbTable.kind() == ThumbKind::Keyless || m_thumbTable.steps().empty()) {
-        if (reachedEnd)
+        if (reachedStart || int(m_rows.size()) < m_pageRows)
+            m_thumb = 0; // a short list is all there is
+        else if (reachedEnd)
             m_thumb = 100;
-        else if (reachedStart || int(m_rows.size()) < m_pageRows)
-            m_thumb = 0;
         else
             m_thumb = 50;
         return;
@@ -440,6 +475,7 @@ void BrowseModel::rebuild(qint64 written)
     clearPage();
     if (!m_view || (!m_view->isOpen() && !openView()))
         return;
+    buildThumbTable(); // records written meanwhile move the order's ends
     // A record gone meanwhile (deleted here or by another station): from the start.
     m_viewAt = 0;
     if (resetTo && !m_view->reset(resetTo) && !openView())
@@ -465,6 +501,9 @@ std::vector<Value> BrowseModel::startValues(const Value &value) const
     const BrowseTab &tab = m_declaration.tabs[size_t(m_tab)];
     if (!tab.rangeField.isEmpty() && tab.rangeValue)
         values.push_back(tab.rangeValue());
+    if (tab.heldValues)
+        for (Value &held : tab.heldValues())
+            values.push_back(std::move(held));
     values.push_back(value);
     return values;
 }

@@ -34,8 +34,14 @@ public:
     int pageRows() const { return m_pageRows; }
 
     // Sets the tab's order, range and filter up and opens the view (the file must be
-    // open). False: the view could not be opened (warning 36; the page stays empty).
-    bool setTab(int tab);
+    // open), then shows the top, or the page that starts at the record at `at` when it
+    // is in this order's view. False: the view could not be opened (warning 36; the
+    // page stays empty).
+    bool setTab(int tab, qint64 at = 0);
+    // The filtered switch: only the records the declaration's tag filter passes. The
+    // page starts again at the first of them at or after `key` (the top when none).
+    void setFiltered(bool on, const std::optional<files::expr::Value> &key = {});
+    bool filtered() const { return m_filtered; }
     int tab() const { return m_tab; }
     bool openView();
     void closeView();
@@ -83,6 +89,7 @@ public:
     int locatorField() const { return m_locatorField; } // view field, -1 when none
     bool locatorIsText() const;
     int locatorWidth() const; // characters of a text locator field
+    bool locatorNoCase() const; // the tab's key ignores case
 
 private:
     struct Row
@@ -102,6 +109,7 @@ private:
     void resetPage(std::vector<Row> rows, int highlighted);
     std::vector<files::expr::Value> startValues(const files::expr::Value &value) const;
     void buildThumbTable();
+    bool prepareTab(int tab);
     void updateThumb(bool reachedStart, bool reachedEnd);
     void configure(files::View &view) const;
 
@@ -116,6 +124,7 @@ private:
     int m_locatorField = -1;
     int m_rangeField = -1;
     int m_thumb = 0;
+    bool m_filtered = false;
     BrowseThumb m_thumbTable;
     qint64 m_recordsRead = 0;
     qint64 m_viewAt = 0; // the record the view delivered last (0: none since it was set)

@@ -35,24 +35,17 @@
 
 namespace win {
 
+using files::expr::Value;
+
 namespace {
+
+constexpr int locatorLimit = 30; // characters of an incremental locator string
 
 const QString iniFile = QStringLiteral("GALVERO.INI");
 const QString iniSection = QStringLiteral("Preferences");
 
 // The incremental locator keeps at most this many characters.
 constexpr int locatorLimit = 30;
-
-// The numeric value of a locator text: its leading number, 0 when it starts otherwise.
-files::expr::Value numericLocator(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    qsizetype end = 0;
-    while (end < trimmed.size() && trimmed.at(end).isDigit() && trimmed.at(end).unicode() < 128)
-        ++end;
-    const auto number = rt::Decimal::parse(end == 0 ? QStringLiteral("0") : trimmed.left(end));
-    return files::expr::Value::number(number.value_or(rt::Decimal()));
-}
 
 } // namespace
 
@@ -92,6 +85,25 @@ void BrowsePanel::build()
         m_letters = createLetterStrip(m_declaration.letterSheet, this);
         layout->addWidget(m_letters);
     }
+    m_locatorTexts.resize(m_declaration.tabs.size());
+    m_entries.resize(m_declaration.tabs.size(), nullptr);
+    auto *entryRow = new QHBoxLayout;
+    for (size_t i = 0; i < m_declaration.tabs.size(); ++i) {
+        const BrowseTab &tab = m_declaration.tabs[i];
+        if (tab.locator != LocatorKind::Entry)
+            continue;
+        auto *entry = new QLineEdit(this);
+        entry->setObjectName(tab.entry.name);
+        entry->setToolTip(tab.entry.tip);
+        entry->setMaximumWidth(160);
+        entry->hide();
+        entryRow->addWidget(entry);
+        m_entries[i] = entry;
+        connect(entry, &QLineEdit::editingFinished, this,
+                [this, i]() { m_host.run([this, i]() { entryAccepted(int(i)); }); });
+    }
+    entryRow->addStretch();
+    layout->addLayout(entryRow);
 
     auto *listRow = new QHBoxLayout;
     m_list = new QTableView(this);
@@ -147,6 +159,11 @@ void BrowsePanel::build()
     };
     m_select = button("?Select", "&Este", "Seleciona o Item Iluminado");
     buttons->addStretch();
+    if (m_declaration.search)
+        m_search = button("?QBE", "&Procura", "Procura Imediata");
+    if (m_declaration.tagFilter)
+        m_filter =
+            button("?OptFilterButton", "&Filtrados", "Mostra \"Todos\" ou itens \"Localizados\" ?");
     if (m_declaration.copyButton)
         m_copy = button("?Copy", "&Copia", "Copia o Registro Iluminado");
     m_insert = button("?Insert", "F2 Inclui", "Inclui Informações");
@@ -170,6 +187,10 @@ void BrowsePanel::build()
     m_host.on(m_select, &QPushButton::clicked, [this]() { return select(); });
     if (m_copy)
         m_host.on(m_copy, &QPushButton::clicked, [this]() { return copy(); });
+    if (m_search)
+        m_host.on(m_search, &QPushButton::clicked, [this]() { return search(); });
+    if (m_filter)
+        m_host.on(m_filter, &QPushButton::clicked, [this]() { toggleFilter(); });
     m_host.on(m_close, &QPushButton::clicked, [this]() { return closeBrowse(); });
     m_host.on(m_help, &QPushButton::clicked, [this]() {
         BrowseServices::instance().help(findChild<QWidget *>(QStringLiteral("?Help")),
@@ -283,20 +304,22 @@ void BrowsePanel::start()
     m_synchronising = true;
     m_tabs->setCurrentIndex(tab);
     m_synchronising = false;
+    // The first fill runs in the first tab's order: its top, or for a lookup the
+    // record the caller holds in the buffer; the tab used last then shows that record.
     files::RecordBase &record = m_declaration.file->record();
     const QByteArray callers = record.image();
-    selectTab(tab);
-    if (m_request == 4 && m_model->locatorField() >= 0 &&
-        m_declaration.tabs[size_t(tab)].locator != LocatorKind::Incremental) {
-        // A lookup opens on the record the caller holds in the buffer; an order with an
-        // incremental locator clears its key field first, so it opens at the start.
+    m_model->setTab(0);
+    if (m_request == 4 && m_model->locatorField() >= 0) {
         const QByteArray first = record.image();
         record.setImage(callers);
-        const files::expr::Value wanted = FieldAccess::read(record, m_model->locatorField());
+        const Value wanted = FieldAccess::read(record, m_model->locatorField());
         record.setImage(first);
         m_model->locate(wanted);
-        synchronise();
     }
+    if (tab != 0)
+        m_model->setTab(tab, m_model->positionAt(m_model->highlighted()));
+    showEntry();
+    synchronise();
     if (m_letters) {
         // Restored as if chosen, after the order: the list moves to the letter.
         const int letter = storedTab(m_declaration, m_declaration.letterSheet);
@@ -342,9 +365,14 @@ void BrowsePanel::saveSettings()
 
 void BrowsePanel::selectTab(int tab)
 {
-    m_locatorText.clear();
+    // The highlighted record stays highlighted in the new order; that order's
+    // locator starts empty.
+    const qint64 at = m_model->positionAt(m_model->highlighted());
+    if (tab >= 0 && tab < int(m_locatorTexts.size()))
+        m_locatorTexts[size_t(tab)].clear();
     m_locator->clear();
-    m_model->setTab(tab);
+    m_model->setTab(tab, at);
+    showEntry();
     synchronise();
 }
 
@@ -353,10 +381,95 @@ void BrowsePanel::refresh()
     if (m_busy || !m_started)
         return;
     rt::ContextScope scope(m_host.context());
-    m_locatorText.clear();
-    m_locator->clear();
     m_model->rebuild();
     synchronise();
+}
+
+QString BrowsePanel::locatorText() const
+{
+    const int tab = m_model->tab();
+    return tab >= 0 && tab < int(m_locatorTexts.size()) ? m_locatorTexts[size_t(tab)] : QString();
+}
+
+QLineEdit *BrowsePanel::locatorEntry() const
+{
+    const int tab = m_model->tab();
+    return tab >= 0 && tab < int(m_entries.size()) ? m_entries[size_t(tab)] : nullptr;
+}
+
+void BrowsePanel::showEntry()
+{
+    QLineEdit *current = locatorEntry();
+    for (QLineEdit *entry : m_entries)
+        if (entry)
+            entry->setVisible(entry == current);
+}
+
+void BrowsePanel::entryAccepted(int tab)
+{
+    QLineEdit *entry = tab == m_model->tab() ? m_entries[size_t(tab)] : nullptr;
+    if (!entry || m_busy || !entry->isEnabled() || m_model->locatorField() < 0)
+        return;
+    const QString text = entry->text();
+    Value value;
+    if (m_model->locatorIsText()) {
+        if (text.trimmed().isEmpty())
+            return;
+        value = Value::string(text);
+    } else {
+        const rt::Picture picture =
+            rt::Picture::parse(m_declaration.tabs[size_t(tab)].entry.picture);
+        const auto typed = picture.isValid() && picture.kind() == rt::Picture::Kind::Number
+                               ? picture.deformatNumber(text)
+                               : std::optional<rt::Decimal>(Value::numberFromText(text));
+        if (!typed || typed->isZero())
+            return; // zero, or nothing a number reads from, leaves the list where it is
+        value = Value::number(*typed);
+    }
+    m_model->locate(value);
+    synchronise();
+    m_list->setFocus();
+}
+
+void BrowsePanel::toggleFilter()
+{
+    if (m_busy || !m_filter)
+        return;
+    rt::ContextScope scope(m_host.context());
+    std::optional<Value> key;
+    if (m_model->highlighted() >= 0) {
+        m_model->regetHighlighted();
+        key = m_model->keyAt(m_model->highlighted());
+    }
+    m_model->setFiltered(!m_model->filtered(), key);
+    m_filter->setText(m_model->filtered() ? QStringLiteral("&Todos")
+                                          : QStringLiteral("&Filtrados"));
+    synchronise();
+    m_list->setFocus();
+}
+
+QCoro::Task<> BrowsePanel::search()
+{
+    if (m_busy || !m_declaration.search)
+        co_return;
+    m_busy = true;
+    m_model->regetHighlighted();
+    m_model->closeView();
+    const int answer = co_await m_declaration.search();
+    m_busy = false;
+    if (m_host.isClosed())
+        co_return;
+    if (answer == 13 && m_filter && !m_model->filtered()) {
+        toggleFilter(); // shows what was tagged
+        co_return;
+    }
+    m_model->openView();
+    if (answer == 1)
+        m_model->rebuild(m_declaration.file->pointer());
+    else
+        m_model->rebuild();
+    synchronise();
+    m_list->setFocus();
 }
 
 void BrowsePanel::locateValue(const files::expr::Value &value)
@@ -368,20 +481,17 @@ void BrowsePanel::locateValue(const files::expr::Value &value)
 
 void BrowsePanel::selectLetter(int letter)
 {
-    if (letter < 0 || m_model->tab() < 0 || m_model->rowCount() == 0)
+    if (letter < 0 || m_model->rowCount() == 0 || m_model->locatorField() < 0)
         return;
-    if (m_declaration.tabs[size_t(m_model->tab())].locator == LocatorKind::Incremental) {
-        // The letter becomes the order's locator text, located as if typed.
-        m_locatorText = QString(QChar(u'A' + letter));
-        locateOnText();
-        return;
-    }
-    if (m_model->tab() != m_declaration.alphabetTab)
-        return;
-    m_locatorText.clear();
+    const QString text(QChar(u'A' + letter));
+    m_locatorTexts[size_t(m_model->tab())].clear();
     m_locator->clear();
-    m_model->locate(files::expr::Value::string(QString(QChar(u'A' + letter))));
+    // A text key takes the letter, a numeric key the letter's value (0: the top).
+    m_model->locate(m_model->locatorIsText() ? Value::string(text)
+                                             : Value::number(Value::numberFromText(text)));
     synchronise();
+    if (QLineEdit *entry = locatorEntry())
+        entry->setText(text);
 }
 
 void BrowsePanel::buildDetail(QBoxLayout *layout)
@@ -407,6 +517,8 @@ void BrowsePanel::buildDetail(QBoxLayout *layout)
                 radio->setEnabled(false); // shows the record, never filters
                 radios->addWidget(radio);
             }
+            // The group takes the focus, so the field inspection reaches it.
+            group->setFocusPolicy(Qt::StrongFocus);
             control = group;
         }
         control->setObjectName(name);
@@ -427,8 +539,6 @@ void BrowsePanel::showDetail()
     if (m_detail.empty())
         return;
     const bool rows = m_model->rowCount() > 0;
-    if (rows && !m_busy)
-        m_model->regetHighlighted(); // the panel shows fields the row does not carry
     files::RecordBase &record = m_declaration.file->record();
     for (size_t i = 0; i < m_detail.size(); ++i) {
         const BrowseDetail &d = m_declaration.detail[i];
@@ -465,7 +575,16 @@ void BrowsePanel::synchronise()
         m_list->clearSelection();
     }
     m_thumb->setValue(m_model->thumb());
+    m_thumb->setVisible(m_model->rowCount() >= m_model->pageRows());
     m_synchronising = false;
+    if (QLineEdit *entry = locatorEntry()) {
+        // Empty for the next search; nothing to search on an empty list.
+        entry->clear();
+        entry->setEnabled(row >= 0);
+    }
+    // The highlighted record in full, watched: the detail panel and the hooks see it.
+    if (row >= 0 && !m_busy)
+        m_model->regetHighlighted();
     refreshButtons();
     refreshToolbar();
     showDetail();
@@ -489,10 +608,12 @@ void BrowsePanel::refreshToolbar()
     if (Window::topOf(m_host.context()) != &m_host)
         return;
     auto &t = RecordToolbar::instance();
-    t.setEnabled(2000, m_insert->isVisible() && m_insert->isEnabled());
-    t.setEnabled(2001, m_change->isVisible() && m_change->isEnabled());
-    t.setEnabled(2002, m_delete->isVisible() && m_delete->isEnabled());
-    t.setEnabled(2003, m_select->isVisible() && m_select->isEnabled());
+    if (m_declaration.setsUpdateToolbar) {
+        t.setEnabled(2000, m_insert->isVisible() && m_insert->isEnabled());
+        t.setEnabled(2001, m_change->isVisible() && m_change->isEnabled());
+        t.setEnabled(2002, m_delete->isVisible() && m_delete->isEnabled());
+        t.setEnabled(2003, m_select->isVisible() && m_select->isEnabled());
+    }
     t.set(2004, true, QStringLiteral("Ir para a última página"));
     t.set(2005, true, QStringLiteral("Ir para a primeira página"));
     t.set(2006, true, QStringLiteral("Ir para a próxima página"));
@@ -511,6 +632,11 @@ void BrowsePanel::scroll(int key)
     rt::ContextScope scope(m_host.context()); // the view reads this context's buffers
     if (!m_model->move(key))
         return;
+    const int tab = m_model->tab();
+    if (m_declaration.tabs[size_t(tab)].scrollClearsLocator) {
+        m_locatorTexts[size_t(tab)].clear();
+        m_locator->clear();
+    }
     synchronise();
 }
 
@@ -522,57 +648,61 @@ void BrowsePanel::rowClicked(int row)
 
 void BrowsePanel::locatorKey(const QString &text, bool backspace)
 {
-    if (m_model->tab() < 0)
+    const int t = m_model->tab();
+    if (t < 0 || m_model->locatorField() < 0)
         return;
-    const BrowseTab &tab = m_declaration.tabs[size_t(m_model->tab())];
-    if (tab.locator == LocatorKind::None || m_model->locatorField() < 0)
-        return;
+    const BrowseTab &tab = m_declaration.tabs[size_t(t)];
     if (tab.locator == LocatorKind::Step) {
-        if (backspace || text.isEmpty())
-            return;
-        m_locatorText = text.left(1);
-        locateStep();
+        if (!backspace && !text.isEmpty())
+            stepKey(text.left(1));
         return;
     }
-    if (m_model->rowCount() == 0)
-        return; // an empty list keeps no locator text
+    if (tab.locator != LocatorKind::Incremental)
+        return;
+    QString &typed = m_locatorTexts[size_t(t)];
     if (backspace) {
-        if (m_locatorText.isEmpty())
+        if (typed.isEmpty())
             return;
-        m_locatorText.chop(1);
+        typed.chop(1);
     } else {
-        m_locatorText = (m_locatorText + text).left(locatorLimit);
+        if (typed.size() >= locatorLimit)
+            return; // further keys are ignored
+        typed += text.left(locatorLimit - typed.size());
     }
-    locateOnText();
-}
-
-void BrowsePanel::locateStep()
-{
-    m_locator->setText(m_locatorText);
-    using files::expr::Value;
-    Value value;
-    if (m_model->locatorIsText()) {
-        value = Value::string(m_locatorText);
-    } else {
-        const auto number = rt::Decimal::parse(m_locatorText.trimmed());
-        if (!number)
-            return; // a letter in a numeric order locates nothing
-        value = Value::number(*number);
-    }
-    m_model->locate(value);
+    m_locator->setText(typed);
+    m_model->locate(m_model->locatorIsText() ? Value::string(typed)
+                                             : Value::number(Value::numberFromText(typed)));
     synchronise();
 }
 
-void BrowsePanel::locateOnText()
+void BrowsePanel::stepKey(const QString &typed)
 {
-    m_locator->setText(m_locatorText);
-    // The key field takes the text (cut to the field) or its numeric value, and the
-    // list goes to the first record at or after it.
-    const files::expr::Value value =
-        m_model->locatorIsText()
-            ? files::expr::Value::string(m_locatorText.left(m_model->locatorWidth()))
-            : numericLocator(m_locatorText);
-    m_model->locate(value);
+    const int t = m_model->tab();
+    m_locatorTexts[size_t(t)] = typed;
+    m_locator->setText(typed);
+    const bool text = m_model->locatorIsText();
+    // A case-sensitive text key compares as typed; the others in upper case.
+    const bool upper = !text || m_model->locatorNoCase();
+    const QString wanted = upper ? typed.toUpper() : typed;
+    auto begins = [&](int row) {
+        if (row < 0)
+            return false;
+        const Value key = m_model->keyAt(row);
+        const QString shown = key.isNumber() ? Value::textFromNumber(key.toNumber()) : key.toText();
+        return (upper ? shown.left(1).toUpper() : shown.left(1)) == wanted;
+    };
+    const int row = m_model->highlighted();
+    if (begins(row)) {
+        // The same key again: the next record that begins with it, else the first.
+        const qint64 before = m_model->positionAt(row);
+        m_model->rowDown();
+        const int next = m_model->highlighted();
+        if (m_model->positionAt(next) != before && begins(next)) {
+            synchronise();
+            return;
+        }
+    }
+    m_model->locate(text ? Value::string(wanted) : Value::number(Value::numberFromText(typed)));
     synchronise();
 }
 
@@ -616,6 +746,13 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             if (m_declaration.onTypedKey && m_declaration.onTypedKey(*this, text))
                 return true;
+            if (QLineEdit *entry = locatorEntry(); entry && entry->isEnabled()) {
+                if (!entry->hasFocus())
+                    entry->clear();                    // a new search
+                entry->setFocus(Qt::OtherFocusReason); // the entry takes the key and those after it
+                entry->insert(text);
+                return true;
+            }
             m_host.run([this, text]() { locatorKey(text, false); });
             return true;
         }
@@ -802,7 +939,8 @@ QCoro::Task<> BrowsePanel::updateCall(int request, bool primed)
 
 QCoro::Task<> BrowsePanel::select()
 {
-    if (m_busy || m_request != 4 || m_model->rowCount() == 0)
+    // A browse without Select (the audit windows) chooses nothing, whatever the request.
+    if (m_busy || m_request != 4 || !m_declaration.selectButton || m_model->rowCount() == 0)
         co_return;
     otherListsReread();
     if (!m_model->regetHighlighted()) {

@@ -8,6 +8,7 @@
 
 class QBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScrollBar;
@@ -51,7 +52,17 @@ public:
     void reloadRights();
     // The highlighted record is the one in the file's buffer (the audit keys' record).
     bool hasRecord() const { return m_model->rowCount() > 0; }
-    const QString &locatorText() const { return m_locatorText; }
+    // The current order's locator string (incremental) or the key typed last (step).
+    QString locatorText() const;
+    // The current order's entry locator (none: nullptr).
+    QLineEdit *locatorEntry() const;
+    // The filtered switch's button and its state (declarations with a tag filter).
+    QPushButton *filterButton() const { return m_filter; }
+    bool filtered() const { return m_model->filtered(); }
+    // Turns the filtered switch over, keeping the highlighted record where it can.
+    void toggleFilter();
+    // The control of the detail panel for declaration.detail[index].
+    QWidget *detailControl(int index) const { return m_detail.at(size_t(index)); }
     // A form called by a button is open: the view is closed meanwhile.
     bool busy() const { return m_busy; }
 
@@ -89,8 +100,10 @@ private:
     void synchronise();
     void refreshButtons();
     void locatorKey(const QString &text, bool backspace);
-    void locateStep();
-    void locateOnText();
+    void stepKey(const QString &text);
+    void entryAccepted(int tab);
+    void showEntry();
+    QCoro::Task<> search();
     void showPopup(const QPoint &where);
     void rowClicked(int row);
     void otherListsReread();
@@ -118,8 +131,10 @@ private:
     QPushButton *m_insert = nullptr, *m_change = nullptr, *m_delete = nullptr;
     QPushButton *m_select = nullptr, *m_close = nullptr, *m_help = nullptr;
     QPushButton *m_copy = nullptr;
+    QPushButton *m_filter = nullptr, *m_search = nullptr;
     QMenu *m_popup = nullptr;
-    QString m_locatorText;
+    std::vector<QString> m_locatorTexts; // per order
+    std::vector<QLineEdit *> m_entries;  // per order, entry locators only
     bool m_synchronising = false;
     bool m_busy = false;
     bool m_settingsSaved = false;

@@ -22,6 +22,16 @@ bool FieldAccess::isText(const files::RecordBase &record, int field)
            type == files::FieldType::Group;
 }
 
+bool FieldAccess::holdsText(const files::RecordBase &record, int field, const QString &text)
+{
+    const files::FieldInfo &info = record.fieldInfo(field);
+    if (info.type == files::FieldType::String)
+        return text.size() <= info.size;
+    if (info.type == files::FieldType::CString)
+        return text.size() < info.size; // room for the ending zero
+    return false;
+}
+
 bool FieldAccess::fits(const files::RecordBase &record, int field, const files::expr::Value &value)
 {
     const files::FieldInfo &info = record.fieldInfo(field);

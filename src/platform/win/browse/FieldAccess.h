@@ -20,6 +20,8 @@ public:
     // Whether the field can hold the value without losing digits.
     static bool fits(const files::RecordBase &record, int field, const files::expr::Value &value);
     static bool isText(const files::RecordBase &record, int field);
+    // Whether a text field has room for every character of the text.
+    static bool holdsText(const files::RecordBase &record, int field, const QString &text);
 };
 
 } // namespace win

@@ -14,7 +14,8 @@ namespace win::formcontrols {
 
 namespace {
 
-// The group's options are numbered from 1 in the order of the field's list.
+// The group's options are numbered from 1 in the order of the field's list, unless the
+// field gives each its value.
 class RadioGroup : public QWidget
 {
 public:
@@ -27,17 +28,18 @@ public:
             auto *radio = new QRadioButton(f.dropList.at(i), this);
             radio->setObjectName(f.name + QStringLiteral(":Radio") + QString::number(i + 1));
             radio->setToolTip(f.tip);
-            m_group->addButton(radio, i + 1);
+            m_group->addButton(radio, i < int(f.values.size()) ? f.values[size_t(i)] : i + 1);
             layout->addWidget(radio);
         }
         layout->addStretch(1);
         connect(m_group, &QButtonGroup::idClicked, this, [edited](int) { edited(); });
-        setFocusProxy(m_group->button(1));
+        if (!m_group->buttons().isEmpty())
+            setFocusProxy(m_group->buttons().first());
     }
     QString text() const
     {
         const int id = m_group->checkedId();
-        return id > 0 ? QString::number(id) : QString();
+        return id >= 0 ? QString::number(id) : QString(); // -1: none checked
     }
     void display(const QString &text)
     {

@@ -15,7 +15,8 @@
 
 namespace files {
 class DataFile;
-}
+class Key;
+} // namespace files
 
 namespace win {
 
@@ -40,7 +41,7 @@ enum class ControlKind
 {
     Entry,
     DropList,
-    Radio,    // one button per dropList text, valued 1, 2, …
+    Radio,    // one button per dropList text, valued 1, 2, … (or as `values` says)
     PickList, // typed or picked from dropList; a pick runs `picked`
     Spin,     // within range, by step
 };
@@ -61,9 +62,10 @@ struct FormField
     bool required = false;
     bool upper = false;
     bool readOnly = false;
-    QStringList dropList; // values of a drop list
-    double step = 1;      // of a spin box
-    bool history = true;  // takes the history key
+    QStringList dropList;    // values of a drop list
+    std::vector<int> values; // a radio group's value per button ("Sim" 1, "Não" 0); empty: 1, 2, …
+    double step = 1;         // of a spin box
+    bool history = true;     // takes the history key
     std::optional<FormLookup> lookup;
     // Numeric range: a value outside it is refused and the field keeps its value.
     std::optional<std::pair<rt::Decimal, rt::Decimal>> range;
@@ -87,6 +89,17 @@ enum class CloseCheck
     AskAbandon, // warning 23: Yes leaves, No stays
 };
 
+// Automatic numbering of inserts: the form adds the record at once with the highest
+// number + 1 and today's registration date; OK rewrites it, a cancel deletes it.
+struct FormNumbering
+{
+    std::function<const files::Key &()> key; // the numbered key; its last record is the highest
+    int field = -1;                          // the number's field (the key's only component)
+    int dateField = -1; // registration date: today (a text field: the day number's digits)
+    // Between the read of the highest number and the ADD; tests stand another station there.
+    std::function<void()> afterRead;
+};
+
 // A form procedure as data.
 struct FormDeclaration
 {
@@ -94,12 +107,17 @@ struct FormDeclaration
     files::DataFile *file = nullptr;
     std::vector<files::DataFile *> files; // more files the form uses (lookups)
     int iniNumber = 0;
-    QString accessName;            // the login library's access name (guarded procedures)
-    QString rightsTemplate;        // "Access|..." for Ctrl+F8
-    std::map<int, QString> titles; // by request: 1 insert, 2 change, 6 view
-    QStringList tabs;              // texts of the sheet's tabs
+    QString accessName;     // the login library's access name (guarded procedures)
+    QString rightsTemplate; // "Access|..." for Ctrl+F8
+    // The right to edit ("Tela"): without it the sheet is disabled and OK does
+    // nothing; asked again when the window gains the focus. 0: always allowed.
+    unsigned screenRight = 0;
+    // By request: 1 insert, 2 change, 6 view; the standard titles for those missing.
+    std::map<int, QString> titles;
+    QStringList tabs; // texts of the sheet's tabs
     std::vector<FormField> fields;
     std::function<void()> prime; // initial values of an insert
+    std::optional<FormNumbering> numbering;
     CloseCheck closeCheck = CloseCheck::None;
     // Descriptions of the unique keys for warning 24, by key number.
     std::map<int, QString> keyDescriptions;

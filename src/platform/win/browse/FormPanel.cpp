@@ -5,6 +5,9 @@
 
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/Key.h"
+#include "platform/rt/DayDate.h"
+#include "platform/rt/DayDigits.h"
 #include "platform/win/Frame.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
@@ -192,8 +195,15 @@ void FormPanel::setRequest(int request)
 
 void FormPanel::setTitle()
 {
-    const auto it = m_declaration.titles.find(m_request);
-    m_host.setWindowTitle(it != m_declaration.titles.end() ? it->second : m_declaration.procedure);
+    static const std::map<int, QString> standard = {{1, QStringLiteral("Incluindo Registro")},
+                                                    {2, QStringLiteral("Alterando Registro")},
+                                                    {6, QStringLiteral("Visualiza Registro")}};
+    QString title = m_declaration.procedure;
+    if (const auto own = m_declaration.titles.find(m_request); own != m_declaration.titles.end())
+        title = own->second;
+    else if (const auto plain = standard.find(m_request); plain != standard.end())
+        title = plain->second;
+    m_host.setWindowTitle(title);
 }
 
 void FormPanel::setUpToolbar()
@@ -285,6 +295,14 @@ void FormPanel::redisplay()
     rt::ContextScope scope(m_host.context()); // a refresh may come from outside a handler
     for (size_t i = 0; i < m_controls.size(); ++i)
         show(int(i));
+}
+
+void FormPanel::redisplayControl(int index)
+{
+    if (index < 0 || index >= int(m_controls.size()))
+        return;
+    rt::ContextScope scope(m_host.context());
+    show(index);
 }
 
 void FormPanel::refreshUnfocused()
@@ -391,17 +409,15 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
         if (!t)
             co_return refuse(field,
                              QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
-        // A pattern kept in a text field is kept as it shows, unless the field is sized
-        // for the digits alone (a CEP in eight characters): cutting the shown text
-        // would lose digits.
-        QString kept = *t;
+        // A pattern kept in a text field is kept as it shows, unless the field only has
+        // room for the digits (an eight-character CEP).
+        value = Value::string(*t);
         if (p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty()) {
-            const QString shown = p.format(*t);
-            const bool room =
-                f.field < 0 || shown.size() <= m_declaration.file->record().fieldInfo(f.field).size;
-            kept = room ? shown : *t;
+            const Value shown = Value::string(p.format(*t));
+            if (f.field < 0 ||
+                FieldAccess::holdsText(m_declaration.file->record(), f.field, shown.toText()))
+                value = shown;
         }
-        value = Value::string(kept);
     } else if (textField) {
         value = Value::string(text);
     } else {
@@ -543,7 +559,7 @@ QCoro::Task<bool> FormPanel::acceptAll()
 
 QCoro::Task<> FormPanel::pressOk()
 {
-    if (m_queryMode || m_request == 6 || m_accepting)
+    if (m_queryMode || m_request == 6 || m_accepting || !m_mayEdit)
         co_return;
     if (m_request == 1 || m_request == 2) {
         const bool ok = co_await acceptAll();
@@ -561,7 +577,7 @@ QCoro::Task<> FormPanel::navigate(int button)
     }
     const bool handled = (m_request == 1 && (button == 2000 || button == 2008)) ||
                          (m_request == 2 && (button == 2000 || (button >= 2004 && button <= 2009)));
-    if (!handled || m_accepting)
+    if (!handled || m_accepting || !m_mayEdit)
         co_return;
     m_host.context().solicitacaoVCR = button;
     // The value still being typed is taken and every control checked, as OK does:
@@ -583,7 +599,7 @@ QCoro::Task<> FormPanel::complete()
         int result = 0;
         if (m_declaration.write) {
             result = co_await m_declaration.write();
-        } else if (!file.add()) {
+        } else if (m_primed ? !writePrimed() : !file.add()) {
             result = 1;
             const int code = files::errorCode();
             const int key = file.layout().keyIndex(files::errorKey());
@@ -718,6 +734,11 @@ QCoro::Task<bool> FormPanel::prepare()
         m_declaration.prime();
         takeCopy();
     }
+    if (m_request == 1 && m_declaration.numbering) {
+        const bool primed = co_await primeNumber();
+        if (!primed)
+            co_return false; // answers 2
+    }
     if (m_request != 3) {
         redisplay();
         co_return true;
@@ -745,9 +766,99 @@ void FormPanel::opened()
 {
     if (m_declaration.onOpen)
         m_declaration.onOpen(*this);
+    reloadRights();
     setUpToolbar();
     focusFirst();
     FormSettings::restore(*this);
+}
+
+void FormPanel::reloadRights()
+{
+    if (!m_declaration.screenRight)
+        return;
+    const unsigned rights = m_declaration.accessName.isEmpty()
+                                ? ~0u
+                                : BrowseServices::instance().rights(m_declaration.accessName);
+    m_mayEdit = (rights & m_declaration.screenRight) != 0;
+    m_sheet->setEnabled(m_mayEdit);
+}
+
+void FormPanel::restoreCopy()
+{
+    files::RecordBase &record = m_declaration.file->record();
+    record.setImage(m_copy);
+    for (size_t i = 0; i < m_copyMemos.size(); ++i)
+        record.setMemo(int(i), m_copyMemos[i]);
+}
+
+QCoro::Task<bool> FormPanel::primeNumber()
+{
+    const FormNumbering &numbering = *m_declaration.numbering;
+    files::DataFile &file = *m_declaration.file;
+    files::RecordBase &record = file.record();
+    auto &services = BrowseServices::instance();
+    restoreCopy();
+    if (numbering.dateField >= 0) {
+        const int32_t day = rt::today();
+        FieldAccess::write(record, numbering.dateField,
+                           FieldAccess::isText(record, numbering.dateField)
+                               ? Value::string(rt::dayToDigits(day))
+                               : Value::number(rt::Decimal(day)));
+    }
+    takeCopy();
+    for (;;) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            file.setKeyOrder(numbering.key());
+            rt::Decimal last;
+            if (file.previous()) {
+                last = FieldAccess::read(record, numbering.field).toNumber();
+            } else if (files::errorCode() != files::RecordNotAvailable) {
+                co_await services.warning(35, file.label(), QString());
+                co_return false;
+            }
+            restoreCopy();
+            FieldAccess::write(record, numbering.field, Value::number(last + 1));
+            takeCopy();
+            if (numbering.afterRead)
+                numbering.afterRead();
+            if (file.add()) {
+                m_primed = file.pointer();
+                co_return true;
+            }
+        }
+        const int answer = co_await services.warning(25, file.label(), QString());
+        if (answer != Button::Retry)
+            co_return false;
+    }
+}
+
+bool FormPanel::writePrimed()
+{
+    // The numbered record is rewritten where it was added, with what the form holds.
+    files::DataFile &file = *m_declaration.file;
+    if (file.pointer() != m_primed) {
+        files::RecordBase &record = file.record();
+        const QByteArray image = record.image();
+        std::vector<QByteArray> memos;
+        for (size_t i = 0; i < record.layout().memos.size(); ++i)
+            memos.push_back(record.memo(int(i)));
+        if (!file.getPosition(m_primed))
+            return false;
+        record.setImage(image);
+        for (size_t i = 0; i < memos.size(); ++i)
+            record.setMemo(int(i), memos[i]);
+    }
+    return file.put();
+}
+
+void FormPanel::finish()
+{
+    if (!m_primed || m_response == 1)
+        return;
+    files::DataFile &file = *m_declaration.file;
+    if (file.getPosition(m_primed))
+        file.deleteRecord();
+    m_primed = 0;
 }
 
 QCoro::Task<> FormPanel::procedure(const FormDeclaration &declaration)
@@ -783,6 +894,7 @@ QCoro::Task<> FormPanel::procedure(const FormDeclaration &declaration)
             panel.opened();
             co_await window.closed();
         }
+        panel.finish();
         scope.response = panel.response();
     }
     for (files::DataFile *t : taken)

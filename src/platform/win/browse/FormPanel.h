@@ -56,6 +56,10 @@ public:
     // the focus on that control.
     QCoro::Task<bool> acceptAll();
     void redisplay();
+    // One control shown again from the buffer.
+    void redisplayControl(int index);
+    // The control holding the window's focus (-1: none of the declared ones).
+    int focusedControl() const { return focusedField(); }
     // The refresh of the window: every control but the one being typed into.
     void refreshUnfocused();
     void focusFirst();
@@ -74,6 +78,13 @@ public:
     QCoro::Task<bool> queryClose();
     // After the window opened: toolbar states and the focus.
     void opened();
+    // The rights word asked again (the window gained the focus): "Tela" enables the sheet.
+    void reloadRights();
+    bool mayEdit() const { return m_mayEdit; }
+    // Closing: an insert that did not complete takes its numbered record out again.
+    void finish();
+    // The position of the record an automatic number added (0: none).
+    qint64 primedPosition() const { return m_primed; }
 
 private:
     struct Control
@@ -104,6 +115,9 @@ private:
     QCoro::Task<> complete();
     void history();
     void closeNow();
+    void restoreCopy();
+    QCoro::Task<bool> primeNumber();
+    bool writePrimed();
 
     const FormDeclaration &m_declaration;
     Window &m_host;
@@ -117,6 +131,8 @@ private:
     bool m_mayClose = false;
     bool m_accepting = false;
     bool m_queryMode = false;
+    bool m_mayEdit = true;
+    qint64 m_primed = 0;
     QHBoxLayout *m_buttons = nullptr;
     QPushButton *m_ok = nullptr;
 };

@@ -1,0 +1,117 @@
+#include "abc/Graficos.h"
+
+#include "abc/AbcChart.h"
+#include "shell/ProcedureWindow.h"
+
+#include "platform/chart/ChartControl.h"
+#include "platform/rt/Context.h"
+#include "platform/win/NamedProcedures.h"
+#include "platform/win/Procedure.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace abc {
+
+Graficos::Graficos() : WindowProcedure(QStringLiteral("Graficos")) {}
+
+void Graficos::createControls(shell::ProcedureWindow &window)
+{
+    window.setWindowTitle(
+        QStringLiteral("Use a opção Visão e Impressão para Imprimir este Gráfico"));
+    auto *layout = new QVBoxLayout(&window);
+    auto *bar = new QMenuBar(&window);
+    bar->setObjectName(QStringLiteral("?MENUBAR1"));
+    layout->setMenuBar(bar);
+    QMenu *menu = bar->addMenu(QStringLiteral("&A-Curva ABC"));
+    menu->setObjectName(QStringLiteral("?AGRAFICOS"));
+    const auto add = [&](const char *name, const char *text, const char *status) {
+        QAction *action = menu->addAction(QString::fromUtf8(text));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setStatusTip(QString::fromUtf8(status));
+        return action;
+    };
+    QAction *bars = add("?ABC_BARRAS", "&1-Gráfico de Barras", "");
+    QAction *line = add("?ABC_LINHA", "&2-Gráfico de Linha", "");
+    menu->addSeparator();
+    QAction *flat = add("?MOSTRAEM2D", "Mostra em &2D", "Apresenta o gráfico em duas dimensões");
+    QAction *depth = add("?MOSTRAEM3D", "Mostra em &3D", "Apresenta o gráfico em três dimensões");
+    menu->addSeparator();
+    QAction *printer = add("?CONFIGURAAIMPRESSORA", "&Configura a Impressora",
+                           "Impressora, tamanho do papel etc.");
+
+    auto *top = new QHBoxLayout;
+    top->addStretch(1);
+    auto *exit = new QPushButton(QStringLiteral("Saída"), &window);
+    exit->setObjectName(QStringLiteral("?Saida"));
+    QFont bold = exit->font();
+    bold.setBold(true);
+    exit->setFont(bold);
+    top->addWidget(exit);
+    layout->addLayout(top);
+    m_chart = new chart::ChartControl(&window);
+    m_chart->setObjectName(QStringLiteral("?Graph"));
+    m_chart->setMinimumSize(760, 470);
+    m_chart->setVisible(false); // nothing until the first chart
+    layout->addWidget(m_chart, 1);
+    exit->setFocus();
+
+    window.on(bars, &QAction::triggered, [this]() { return newChart(1); });
+    window.on(line, &QAction::triggered, [this]() { return newChart(2); });
+    window.on(flat, &QAction::triggered, [this]() { showDimension(2); });
+    window.on(depth, &QAction::triggered, [this]() { showDimension(3); });
+    window.on(printer, &QAction::triggered, [&window]() {
+        QPrinter setup;
+        QPageSetupDialog dialog(&setup, &window);
+        dialog.exec();
+    });
+    window.on(exit, &QPushButton::clicked, [this]() { close(); });
+}
+
+int Graficos::graphType(int dimension) const
+{
+    if (m_kind == 2)
+        return dimension == 3 ? chart::ChartControl::Line3D : chart::ChartControl::Line;
+    return dimension == 3 ? chart::ChartControl::Bars3D : chart::ChartControl::Bars;
+}
+
+QCoro::Task<> Graficos::newChart(int kind)
+{
+    m_kind = kind;
+    rt::Context &context = rt::Context::current();
+    AbcResults::bind(context, &m_result);
+    co_await win::call(0, Grafico_ABC);
+    AbcResults::unbind(context);
+    // Whatever the selection did, the chart shows the window's last classification,
+    // flat.
+    drawAbcChart(*m_chart, abcChartPoints(m_result.entries), graphType(2));
+}
+
+void Graficos::showDimension(int dimension)
+{
+    m_dimension = dimension;
+    if (m_kind == 0)
+        return; // before the first chart only the choice is kept
+    m_chart->set(QStringLiteral("GraphType"), graphType(dimension));
+    if (m_chart->get(QStringLiteral("NumPoints")).toInt() > 0)
+        m_chart->set(QStringLiteral("DrawMode"), 2);
+}
+
+QCoro::Task<> runGraficos()
+{
+    Graficos procedure;
+    co_await procedure.run();
+}
+
+void registerAbcProcedures()
+{
+    win::NamedProcedures::add(QStringLiteral("Graficos"), runGraficos);
+}
+
+} // namespace abc

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "abc/AbcRun.h"
+#include "shell/WindowProcedure.h"
+
+class QAction;
+
+namespace chart {
+class ChartControl;
+}
+
+namespace abc {
+
+// The ABC curve of one stock room as a bar or line chart, flat or in depth.
+class Graficos : public shell::WindowProcedure
+{
+public:
+    Graficos();
+
+    chart::ChartControl *chart() const { return m_chart; }
+    int chartKind() const { return m_kind; }      // 0 none yet, 1 bars, 2 line
+    int dimension() const { return m_dimension; } // 0 not chosen, 2, 3
+
+protected:
+    void createControls(shell::ProcedureWindow &window) override;
+
+private:
+    QCoro::Task<> newChart(int kind);
+    void showDimension(int dimension);
+    int graphType(int dimension) const;
+
+    chart::ChartControl *m_chart = nullptr;
+    AbcResult m_result;
+    int m_kind = 0;
+    int m_dimension = 0;
+};
+
+QCoro::Task<> runGraficos();
+
+// Makes "Graficos" callable by name (the menu's "&6-Curva ABC").
+void registerAbcProcedures();
+
+} // namespace abc

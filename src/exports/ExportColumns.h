@@ -1,0 +1,42 @@
+#pragma once
+
+#include "exports/ExportFieldRow.h"
+#include "exports/ExportLine.h"
+#include "exports/ExportTables.h"
+
+#include <vector>
+
+namespace files {
+class Layout;
+class RecordBase;
+} // namespace files
+
+namespace exports {
+
+// The chosen fields as a run reads them from each record: the record field or memo
+// each name stands for, and its picture. A name the table does not know adds nothing.
+class ExportColumns
+{
+public:
+    ExportColumns(const ExportTable &table, const files::Layout &layout,
+                  const ExportFieldQueue &fields);
+
+    // Adds the record's values to a started line.
+    void addTo(ExportLine &line, const files::RecordBase &record) const;
+    size_t size() const { return m_columns.size(); }
+
+    // What a record counts against the per-tick quota and the per cent: its image and its
+    // memo texts.
+    static qint64 recordBytes(const files::RecordBase &record);
+
+private:
+    struct Column
+    {
+        int field = -1;
+        int memo = -1;
+        ExportPicture picture;
+    };
+    std::vector<Column> m_columns;
+};
+
+} // namespace exports

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace files {
+class DataFile;
+class View;
+} // namespace files
+
+namespace labels {
+
+// What each of the six label reports declares to the runner: its file, order and
+// filter, the files it opens, whether the printer's typeface applies and its PDF.
+struct LabelReportSpec
+{
+    int number = 1; // PrintDynaLabels_<number>, the layout of labelLayout()
+    QString name;   // procedure, print job and PDF subject
+    files::DataFile *primary = nullptr;
+    const char *key = nullptr; // nullptr: file order
+    QString filter;
+    std::vector<files::DataFile *> files;
+    bool typeface = true;
+    bool sender = false; // its own right, the profile GLO:Copias times, bytes progress
+    QString pdfFile;
+
+    // The view's order and filter (the names bound by the run).
+    void setUp(files::View &view) const;
+};
+
+const LabelReportSpec &labelReport(int number); // 1 to 6
+
+} // namespace labels

@@ -1,0 +1,75 @@
+#include "labels/LabelRun.h"
+
+#include "labels/BrowseDynaLbls.h"
+#include "labels/LabelDefinitionSheet.h"
+#include "labels/PrinterFonts.h"
+#include "shell/ShellGlobals.h"
+
+#include "data/files/DynaLbls.h"
+#include "platform/printlib/PaperSupport.h"
+#include "platform/rt/Context.h"
+#include "platform/seclib/AccessCheck.h"
+#include "platform/seclib/SecLib.h"
+#include "platform/win/Message.h"
+#include "platform/win/Procedure.h"
+
+#include <QPrinterInfo>
+
+namespace labels {
+
+using data::DynaLbls;
+
+QCoro::Task<bool> LabelRun::chooseDefinition()
+{
+    rt::Context &context = rt::Context::current();
+    const int saved = context.solicitacao;
+    const int answer = co_await win::call(4, BrowseDynaLbls);
+    context.solicitacao = saved;
+    if (answer == 2)
+        co_return false;
+    if (!hasLabelSize(DynaLbls.rec())) {
+        co_await win::message(noLabelSizeText, QStringLiteral("Etiquetas"), win::Icon::Warning);
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> LabelRun::senderAllowed()
+{
+    const int32_t rights =
+        seclib::ds_Allowed(shell::ShellGlobals::loginHandle, QStringLiteral("PrintDynaLabels_4"));
+    if (rights & 1)
+        co_return true;
+    co_await seclib::ds_SecwinMessage(QStringLiteral("AccessRestricted"));
+    co_return false;
+}
+
+QString LabelRun::printer()
+{
+    const QString named = DynaLbls.rec().PRINTERNAME.clipped();
+    return named.isEmpty() ? QPrinterInfo::defaultPrinterName() : named;
+}
+
+QCoro::Task<std::optional<report::LabelSheet>> LabelRun::apply(LabelLayout &layout, bool typeface)
+{
+    const auto &d = DynaLbls.rec();
+    const QString device = printer();
+    if (!printlib::PAPERSUPPORT(paperNumber(d.PAPERNAME.text()), device)) {
+        co_await win::message(paperRefusedText(device, d.PAPERNAME.text()), paperRefusedCaption,
+                              win::Icon::Warning, win::Button::Ok);
+        co_return std::nullopt;
+    }
+    report::LabelSheet sheet(labelDefinition(d), report::Unit::Thousandths);
+    if (typeface) {
+        QString face = PrinterFonts::typeface(device);
+        if (face == PrinterFonts::none) {
+            face = PrinterFonts::choose(device);
+            if (face.isEmpty())
+                co_return std::nullopt; // given up: the run ends without a word
+        }
+        PrinterFonts::apply(layout.band(), face);
+    }
+    co_return sheet;
+}
+
+} // namespace labels

@@ -1,0 +1,98 @@
+#include "labels/PrintDynaLabels.h"
+
+#include "labels/LabelLayouts.h"
+#include "labels/LabelReports.h"
+#include "labels/LabelRows.h"
+#include "labels/LabelRun.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/run/ReportSink.h"
+#include "shell/run/RunReport.h"
+
+#include "platform/files/DataFile.h"
+#include "platform/win/Message.h"
+
+#include <memory>
+
+namespace labels {
+
+QCoro::Task<> runLabelReport(int number)
+{
+    const LabelReportSpec &spec = labelReport(number);
+    LabelLayout layout = labelLayout(number);
+    std::optional<report::LabelSheet> sheet;
+
+    shell::run::ReportDeclaration d;
+    d.name = spec.name;
+    d.questionIcon = win::Icon::Question;
+    d.notesIcon = win::Icon::Warning;
+    d.files = spec.files;
+    d.primary = spec.primary;
+    d.pdfFile = spec.pdfFile;
+    d.fileLabel = spec.primary->label();
+    d.countBytes = spec.sender;
+    d.prepare = [&spec]() -> QCoro::Task<bool> {
+        if (!co_await LabelRun::chooseDefinition())
+            co_return false;
+        if (spec.sender)
+            co_return co_await LabelRun::senderAllowed();
+        co_return true;
+    };
+    d.view = [&spec](files::View &view) { spec.setUp(view); };
+    d.rows = [&spec](shell::run::RowSource &records) -> std::unique_ptr<shell::run::RowSource> {
+        files::DataFile *primary = spec.primary;
+        const auto clear = [primary] { primary->record().clear(); };
+        const int first = shell::SelectionRanges::Etiqueta;
+        if (spec.sender)
+            return std::make_unique<LabelRows>(
+                LabelRows::copies(records, first, shell::SelectionRanges::Copias, clear));
+        return std::make_unique<LabelRows>(records, first, clear);
+    };
+    d.first = [&spec, &layout, &sheet]() -> QCoro::Task<bool> {
+        sheet = co_await LabelRun::apply(layout, spec.typeface);
+        co_return sheet.has_value();
+    };
+    d.labels = [&sheet] { return sheet; };
+    d.printerName = [] { return LabelRun::printer(); };
+    d.draft = true;
+    if (spec.sender) {
+        d.accessName = spec.name;
+        d.rightsTemplate = QStringLiteral("Access") + QString(31, u'|');
+    }
+    d.record = [&layout](shell::run::ReportSink &sink) {
+        layout.fill();
+        sink.print(layout.band());
+    };
+    co_await shell::run::runReport(d);
+}
+
+QCoro::Task<> PrintDynaLabels_1()
+{
+    co_await runLabelReport(1);
+}
+
+QCoro::Task<> PrintDynaLabels_2()
+{
+    co_await runLabelReport(2);
+}
+
+QCoro::Task<> PrintDynaLabels_3()
+{
+    co_await runLabelReport(3);
+}
+
+QCoro::Task<> PrintDynaLabels_4()
+{
+    co_await runLabelReport(4);
+}
+
+QCoro::Task<> PrintDynaLabels_5()
+{
+    co_await runLabelReport(5);
+}
+
+QCoro::Task<> PrintDynaLabels_6()
+{
+    co_await runLabelReport(6);
+}
+
+} // namespace labels

@@ -1,0 +1,71 @@
+#include "labels/PrinterFonts.h"
+
+#include "platform/rt/Ini.h"
+
+#include <QFontDialog>
+
+namespace labels {
+
+namespace {
+
+const QString fontsFile = QStringLiteral(".\\PRTFONTS.INI");
+const QString fontsSection = QStringLiteral("Fast DM Fonts");
+
+PrinterFonts::Dialog &installedDialog()
+{
+    static PrinterFonts::Dialog dialog;
+    return dialog;
+}
+
+QString clippedName(QString name)
+{
+    while (name.endsWith(u' '))
+        name.chop(1);
+    return name;
+}
+
+} // namespace
+
+QString PrinterFonts::typeface(const QString &printer)
+{
+    return rt::getIni(fontsSection, clippedName(printer), none, fontsFile);
+}
+
+bool PrinterFonts::store(const QString &printer, const QString &typeface)
+{
+    return rt::putIni(fontsSection, clippedName(printer), typeface, fontsFile);
+}
+
+void PrinterFonts::setDialog(Dialog dialog)
+{
+    installedDialog() = std::move(dialog);
+}
+
+QString PrinterFonts::choose(const QString &printer)
+{
+    const QString title = QStringLiteral("Pick a Font for ") + clippedName(printer);
+    QString chosen;
+    if (installedDialog()) {
+        chosen = installedDialog()(title);
+    } else {
+        bool ok = false;
+        const QFont font = QFontDialog::getFont(&ok, QFont(), nullptr, title);
+        if (ok)
+            chosen = font.family();
+    }
+    chosen = clippedName(chosen);
+    if (!chosen.isEmpty())
+        store(printer, chosen);
+    return chosen;
+}
+
+void PrinterFonts::apply(report::Band &band, const QString &typeface)
+{
+    const QString face = clippedName(typeface);
+    if (face.isEmpty())
+        return;
+    for (report::BandControl &control : band.controls())
+        control.font.family = face;
+}
+
+} // namespace labels

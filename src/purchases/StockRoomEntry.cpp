@@ -1,0 +1,116 @@
+#include "purchases/StockRoomEntry.h"
+
+#include "purchases/NfeMessages.h"
+
+#include "data/files/FILIAIS.h"
+#include "platform/win/Message.h"
+#include "platform/win/NamedProcedures.h"
+#include "platform/win/Procedure.h"
+#include "shell/ProcedureWindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace purchases {
+
+namespace {
+const QString stockRoomLookup = QStringLiteral("PesquisaTrevolandimes");
+}
+
+void StockRoomEntry::build(QGridLayout *grid, int row, shell::ProcedureWindow &window)
+{
+    m_code = new QLineEdit;
+    m_code->setObjectName(QStringLiteral("?Numero1"));
+    m_code->setValidator(new QIntValidator(0, 9999, m_code)); // picture n04
+    m_code->setMaxLength(4);
+    m_code->setFixedWidth(60);
+    auto *callLookup = new QPushButton(QStringLiteral("..."));
+    callLookup->setObjectName(QStringLiteral("?CallLookup"));
+    callLookup->setFixedWidth(28);
+    m_name = new QLabel;
+    m_name->setObjectName(QStringLiteral("?LOC:TREVOLANDIME"));
+    m_name->setMinimumWidth(160);
+    auto *label = new QLabel(QStringLiteral("Trevolandime:"));
+    label->setBuddy(m_code);
+    grid->addWidget(label, row, 0);
+    auto *line = new QHBoxLayout;
+    line->addWidget(m_code);
+    line->addWidget(callLookup);
+    line->addWidget(m_name, 1);
+    grid->addLayout(line, row, 1);
+    window.on(callLookup, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await lookup(); });
+    window.on(m_code, &QLineEdit::editingFinished,
+              [this]() -> QCoro::Task<> { co_await entered(); });
+}
+
+int StockRoomEntry::code() const
+{
+    return m_code->text().toInt();
+}
+
+void StockRoomEntry::setCode(int code)
+{
+    m_code->setText(QString::number(code));
+}
+
+void StockRoomEntry::showName()
+{
+    auto &fil = data::FILIAIS.rec();
+    fil.clear();
+    fil.CODIGOFILIAL = code();
+    const bool found = fil.CODIGOFILIAL != 0 && data::FILIAIS.get(fil.CHAVE_01);
+    m_name->setText(found ? fil.NOMEFILIAL.clipped() : QString());
+}
+
+QCoro::Task<> StockRoomEntry::entered()
+{
+    showName();
+    if (m_lookingUp || !m_name->text().isEmpty() || code() == 0 ||
+        !win::NamedProcedures::find(stockRoomLookup))
+        co_return;
+    co_await lookup();
+    if (m_name->text().isEmpty())
+        m_code->setFocus();
+}
+
+QCoro::Task<> StockRoomEntry::lookup()
+{
+    const win::Procedure procedure = win::NamedProcedures::find(stockRoomLookup);
+    if (!procedure)
+        co_return;
+    auto &fil = data::FILIAIS.rec();
+    fil.clear();
+    fil.CODIGOFILIAL = code();
+    rt::Context &context = rt::Context::current();
+    m_lookingUp = true;
+    const int answer = co_await win::call(4, procedure);
+    m_lookingUp = false;
+    context.resposta = 2;
+    if (answer == 1) {
+        setCode(int(fil.CODIGOFILIAL));
+        m_name->setText(fil.NOMEFILIAL.clipped());
+    }
+}
+
+QCoro::Task<bool> StockRoomEntry::accept()
+{
+    showName();
+    if (!m_name->text().isEmpty())
+        co_return true;
+    if (code() != 0 && win::NamedProcedures::find(stockRoomLookup)) {
+        co_await lookup();
+        if (!m_name->text().isEmpty())
+            co_return true;
+    } else {
+        co_await win::message(NfeMessages::stockRoomRequired(), m_caption, win::Icon::Warning);
+    }
+    m_code->setFocus();
+    m_code->selectAll();
+    co_return false;
+}
+
+} // namespace purchases

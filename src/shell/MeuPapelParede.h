@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shell/WindowProcedure.h"
+
+class QCheckBox;
+class QLineEdit;
+
+namespace shell {
+
+// "Meu Papel de Parede": a picture of the user's own for the frame's background, or the
+// style's picture again. Kept in "WALLPAPER.INI" at every close; the frame shows it
+// from the next start.
+class MeuPapelParede : public WindowProcedure
+{
+public:
+    static constexpr const char *wallpaperIni = "WALLPAPER.INI";
+
+    MeuPapelParede();
+
+    static QString stored(); // [WallPaper] TREVOLANDIME, empty when missing
+
+protected:
+    QCoro::Task<bool> prepare() override;
+    void createControls(ProcedureWindow &window) override;
+    void refreshControls() override;
+    void closing() override;
+
+private:
+    QCoro::Task<> lookupFile();
+    QCoro::Task<> accept();
+
+    QLineEdit *m_file = nullptr;
+    // "Volta o Papel de Parede Anterior ?": a local of this window, not the selection
+    // bound Numero1 that reports in other windows read.
+    QCheckBox *m_previous = nullptr;
+};
+
+QCoro::Task<> runMeuPapelParede();
+
+} // namespace shell

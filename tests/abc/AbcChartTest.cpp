@@ -1,0 +1,156 @@
+#include "abc/AbcChart.h"
+#include "platform/chart/ChartControl.h"
+
+#include <QAbstractBarSeries>
+#include <QChart>
+#include <QDir>
+#include <QFile>
+#include <QLineSeries>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QValueAxis>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Costs times averages of stock room 1's products with stock.
+std::vector<abc::AbcEntry> stockRoomOne()
+{
+    const std::pair<const char *, const char *> prices[] = {
+        {"10.00", "8.00"}, {"5.00", "2.00"}, {"3.00", "2.00"}, {"2.00", "2.00"}};
+    std::vector<abc::AbcEntry> entries;
+    int n = 0;
+    for (const auto &[cost, average] : prices) {
+        abc::AbcEntry e;
+        e.stockRoom = 1;
+        e.product = QStringLiteral("%1").arg(++n, 3, 10, QChar(u'0'));
+        e.cost = rt::Decimal::parse(QString::fromLatin1(cost)).value();
+        e.averageCost = rt::Decimal::parse(QString::fromLatin1(average)).value();
+        entries.push_back(e);
+    }
+    abc::classify(entries);
+    return entries;
+}
+
+QString pointsText(const std::array<abc::AbcChartPoint, 3> &points)
+{
+    QStringList parts;
+    for (const abc::AbcChartPoint &p : points)
+        parts << QStringLiteral("%1|%2|%3").arg(p.value).arg(p.label, p.dataLabel);
+    return parts.join(u' ');
+}
+
+TEST(AbcChartTest, TheThreePointsCarryTheValueAndItemSharesOfEachClass)
+{
+    const std::vector<abc::AbcEntry> entries = stockRoomOne();
+    QStringList classes;
+    for (const abc::AbcEntry &e : entries)
+        classes << QString(e.abcClass) + u':' + e.value.toString(2);
+    EXPECT_EQ(classes.join(u' '), u"A:80.00 B:10.00 B:6.00 C:4.00");
+    EXPECT_EQ(pointsText(abc::abcChartPoints(entries)),
+              u"80|A - 25% da qtde.|80% do valor. 16|B - 50% da qtde.|16% do valor. "
+              u"4|C - 25% da qtde.|4% do valor.");
+
+    std::vector<abc::AbcEntry> single(1);
+    single[0].cost = 3;
+    single[0].averageCost = 7;
+    abc::classify(single);
+    EXPECT_EQ(pointsText(abc::abcChartPoints(single)),
+              u"100|A - 100% da qtde.|100% do valor. 0|B - 0% da qtde.|0% do valor. "
+              u"0|C - 0% da qtde.|0% do valor.");
+    EXPECT_EQ(pointsText(abc::abcChartPoints({})),
+              u"0|A - 0% da qtde.|0% do valor. 0|B - 0% da qtde.|0% do valor. "
+              u"0|C - 0% da qtde.|0% do valor.");
+    // Thirds: 2 of 3 items is 66.67 %, shown whole.
+    std::vector<abc::AbcEntry> thirds(3);
+    for (abc::AbcEntry &e : thirds)
+        e.cost = 1, e.averageCost = 1;
+    abc::classify(thirds);
+    EXPECT_EQ(abc::abcChartPoints(thirds)[0].label, u"A - 67% da qtde.");
+}
+
+TEST(ChartControlTest, EachGraphTypeDrawsItsKindOnAnAxisFromZeroToAHundred)
+{
+    struct KindCase
+    {
+        int type;
+        bool bars, depth;
+    };
+    const KindCase cases[] = {
+        {3, true, false}, {4, true, true}, {6, false, false}, {14, false, true}};
+    chart::ChartControl control;
+    const std::array<abc::AbcChartPoint, 3> points = abc::abcChartPoints(stockRoomOne());
+    for (const KindCase &c : cases) {
+        abc::drawAbcChart(control, points, c.type);
+        EXPECT_EQ(control.graphType(), c.type);
+        EXPECT_EQ(control.inDepth(), c.depth) << c.type;
+        int bars = 0, lines = 0;
+        for (QAbstractSeries *s : control.chart()->series()) {
+            bars += qobject_cast<QAbstractBarSeries *>(s) != nullptr;
+            lines += s->type() == QAbstractSeries::SeriesTypeLine;
+        }
+        EXPECT_EQ(bars, c.bars ? 1 : 0) << c.type;
+        EXPECT_EQ(lines, c.bars ? 0 : (c.depth ? 2 : 1)) << c.type;
+        EXPECT_EQ(control.chart()->title(), u"Curva ABC");
+        QValueAxis *y = nullptr;
+        for (QAbstractAxis *axis : control.chart()->axes(Qt::Vertical))
+            y = qobject_cast<QValueAxis *>(axis);
+        ASSERT_TRUE(y) << c.type;
+        EXPECT_EQ(y->min(), 0);
+        EXPECT_EQ(y->max(), 100);
+        EXPECT_EQ(y->tickCount(), 11);
+        EXPECT_EQ(y->titleText(), u"% valor");
+    }
+    EXPECT_EQ(control.data(1, 2), 16);
+    EXPECT_EQ(control.label(3), u"C - 25% da qtde.");
+    EXPECT_EQ(control.dataLabel(1, 1), u"80% do valor.");
+}
+
+TEST(ChartControlTest, UnknownNamesAndIndexesOutOfRangeAreRefused)
+{
+    chart::ChartControl control;
+    struct PropertyCase
+    {
+        const char *name;
+        QVariant value;
+        bool taken;
+    };
+    const PropertyCase cases[] = {
+        {"GraphType", 3, true},           {"graphtype", 14, true},    {"GraphType", 5, false},
+        {"ThisPoint", 40, true},          {"ThisPoint", 41, false},   {"ThisSet", 0, false},
+        {"PrintInfo(11)", 1, true},       {"PrintInfo(x)", 1, false}, {"Transparencia", 1, false},
+        {"NumPoints", u"três"_qs, false},
+    };
+    for (const PropertyCase &c : cases)
+        EXPECT_EQ(control.set(QString::fromLatin1(c.name), c.value), c.taken) << c.name;
+}
+
+TEST(ChartControlTest, DrawModeSixWritesTheChartAsAPngImage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    chart::ChartControl control;
+    control.resize(640, 400);
+    abc::drawAbcChart(control, abc::abcChartPoints(stockRoomOne()), 3);
+    const QString file = dir.filePath(u"GRAFICO.PNG"_qs);
+    control.set(u"ImageFile"_qs, file);
+    control.set(u"DrawMode"_qs, 6);
+    EXPECT_TRUE(control.imageError().isEmpty()) << qPrintable(control.imageError());
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(8).startsWith("\x89PNG\r\n\x1a\n"));
+    // A folder that cannot be written is told, not crashed on.
+    control.set(u"ImageFile"_qs, dir.filePath(u"falta/GRAFICO.PNG"_qs));
+    control.set(u"DrawMode"_qs, 6);
+    EXPECT_FALSE(control.imageError().isEmpty());
+
+    const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        control.show();
+        EXPECT_TRUE(control.grab().save(QDir(shots).filePath(u"AbcChart.png"_qs)));
+        abc::drawAbcChart(control, abc::abcChartPoints(stockRoomOne()), 14);
+        EXPECT_TRUE(control.grab().save(QDir(shots).filePath(u"AbcChartLine3D.png"_qs)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+#include "ShellFixture.h"
+
+#include "abc/AbcRun.h"
+#include "abc/Graficos.h"
+#include "platform/chart/ChartControl.h"
+#include "shell/ProcedureWindow.h"
+
+#include "data/files/CLIENTES.h"
+#include "data/files/FILIAIS.h"
+#include "data/files/FORNECE.h"
+#include "data/files/PRODUTO.h"
+#include "platform/rt/Context.h"
+#include "shell/ProgramGlobals.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+
+using namespace data;
+
+namespace {
+
+// Stock rooms 1 and 2 with products; room 1's priced ones give A {80}, B {10, 6}, C {4}.
+class GraficosTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        shell::bindProgramGlobals();
+        for (files::DataFile *f :
+             std::initializer_list<files::DataFile *>{&PRODUTO, &FILIAIS, &CLIENTES, &FORNECE}) {
+            f->setName(pathOf(f->label()));
+            f->createIfMissing();
+        }
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(FILIAIS.open());
+        for (int room : {1, 2}) {
+            FILIAIS.rec().clear();
+            FILIAIS.rec().CODIGOFILIAL = room;
+            FILIAIS.rec().NOMEFILIAL = QStringLiteral("ALMOXARIFADO %1").arg(room);
+            ASSERT_TRUE(FILIAIS.add());
+        }
+        FILIAIS.close();
+        ASSERT_TRUE(PRODUTO.open());
+        struct Product
+        {
+            int room;
+            const char *code, *cost, *average, *stock, *status;
+        };
+        const Product products[] = {
+            {1, "004", "2.00", "2.00", "3", "ATIVO"},
+            {1, "001", "10.00", "8.00", "5", "ATIVO"},
+            {1, "003", "3.00", "2.00", "1", "ATIVO"},
+            {1, "002", "5.00", "2.00", "2", "ATIVO"},
+            {1, "005", "50.00", "9.00", "0", "ATIVO"}, // no stock
+            {1, "006", "50.00", "9.00", "4", "DESATIVO"},
+            {2, "001", "90.00", "9.00", "4", "ATIVO"}, // another stock room
+        };
+        for (const Product &p : products) {
+            auto &r = PRODUTO.rec();
+            r.clear();
+            r.CODIGOFILIAL = p.room;
+            r.CODIGOPRODUTO = QString::fromLatin1(p.code);
+            r.PRECOCUSTO = rt::Decimal::parse(QString::fromLatin1(p.cost)).value();
+            r.PRECOCUSTOMEDIO = rt::Decimal::parse(QString::fromLatin1(p.average)).value();
+            r.ESTOQUEATUAL = rt::Decimal::parse(QString::fromLatin1(p.stock)).value();
+            r.SITUACAO = QString::fromLatin1(p.status);
+            ASSERT_TRUE(PRODUTO.add());
+        }
+        PRODUTO.close();
+        shell::SelectionRanges::Numero1 = 1;
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(h.closeAll());
+        shell::SelectionRanges::Numero1 = 0;
+        ShellFixture::TearDown();
+    }
+
+    abc::Graficos *open()
+    {
+        h.start([this]() -> QCoro::Task<> {
+            abc::Graficos window;
+            graficos = &window;
+            co_await window.run();
+            graficos = nullptr;
+        });
+        h.find(QStringLiteral("?Saida"));
+        return graficos;
+    }
+    void choose(const char *item)
+    {
+        auto *action = graficos->window()->findChild<QAction *>(QString::fromLatin1(item));
+        ASSERT_TRUE(action) << item;
+        action->trigger();
+    }
+    // The selection: OK (after typing a stock room) or Cancel.
+    void select(const char *room, bool ok = true)
+    {
+        auto *entry = h.find<QLineEdit>(QStringLiteral("?Numero1"));
+        ASSERT_TRUE(entry);
+        if (room)
+            ASSERT_TRUE(h.type(entry, QString::fromLatin1(room)));
+        ASSERT_TRUE(h.click(ok ? QStringLiteral("?OkButton") : QStringLiteral("?CancelButton")));
+        ASSERT_TRUE(h.waitFor([&] { return !h.find(QStringLiteral("?Numero1"), 0); }));
+    }
+    QString points() const
+    {
+        QStringList parts;
+        for (int p = 1; p <= 3; ++p)
+            parts << QStringLiteral("%1|%2|%3")
+                         .arg(graficos->chart()->data(1, p))
+                         .arg(graficos->chart()->label(p), graficos->chart()->dataLabel(1, p));
+        return parts.join(u' ');
+    }
+
+    abc::Graficos *graficos = nullptr;
+};
+
+TEST_F(GraficosTest, ABarChartShowsTheValueAndItemSharesOfTheChosenStockRoom)
+{
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(graficos->chart()->isVisible());
+    choose("?ABC_BARRAS");
+    select(nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->isVisible(); }));
+    EXPECT_EQ(graficos->chart()->graphType(), chart::ChartControl::Bars);
+    EXPECT_EQ(points(), u"80|A - 25% da qtde.|80% do valor. 16|B - 50% da qtde.|16% do valor. "
+                        u"4|C - 25% da qtde.|4% do valor.");
+
+    const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        h.settle(300);
+        EXPECT_TRUE(graficos->window()->grab().save(QDir(shots).filePath(u"Graficos.png"_qs)));
+    }
+}
+
+TEST_F(GraficosTest, DepthFollowsTheKindAndANewChartIsAlwaysFlat)
+{
+    ASSERT_TRUE(open());
+    choose("?MOSTRAEM3D"); // before any chart: only kept
+    EXPECT_EQ(graficos->dimension(), 3);
+    EXPECT_FALSE(graficos->chart()->isVisible());
+    struct DepthCase
+    {
+        const char *item;
+        bool selects; // a chart kind: the selection opens
+        int type;
+    };
+    const DepthCase cases[] = {
+        {"?ABC_LINHA", true, chart::ChartControl::Line},
+        {"?MOSTRAEM3D", false, chart::ChartControl::Line3D},
+        {"?ABC_BARRAS", true, chart::ChartControl::Bars},
+        {"?MOSTRAEM3D", false, chart::ChartControl::Bars3D},
+        {"?MOSTRAEM2D", false, chart::ChartControl::Bars},
+    };
+    for (const DepthCase &c : cases) {
+        choose(c.item);
+        if (c.selects)
+            select(nullptr);
+        ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->graphType() == c.type; }))
+            << c.item << " " << graficos->chart()->graphType();
+    }
+}
+
+TEST_F(GraficosTest, ACancelledSelectionDrawsTheWindowsLastClassificationAgain)
+{
+    ASSERT_TRUE(open());
+    choose("?ABC_BARRAS");
+    select(nullptr, false); // nothing classified yet: an empty curve
+    ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->isVisible(); }));
+    EXPECT_EQ(points(), u"0|A - 0% da qtde.|0% do valor. 0|B - 0% da qtde.|0% do valor. "
+                        u"0|C - 0% da qtde.|0% do valor.");
+    choose("?ABC_BARRAS");
+    select(nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->data(1, 1) == 80; }));
+    choose("?ABC_LINHA");
+    select("2", false); // stock room 2 typed, then cancelled
+    ASSERT_TRUE(
+        h.waitFor([&] { return graficos->chart()->graphType() == chart::ChartControl::Line; }));
+    EXPECT_EQ(graficos->chart()->data(1, 1), 80);
+    EXPECT_EQ(graficos->chart()->label(2), u"B - 50% da qtde.");
+}
+
+} // namespace

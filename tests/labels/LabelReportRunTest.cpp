@@ -1,0 +1,243 @@
+#include "LabelsFixture.h"
+
+#include "labels/PrintDynaLabels.h"
+#include "labels/PrinterFonts.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/run/ReportDeclaration.h"
+
+#include "data/files/FABRICAN.h"
+#include "data/files/USUARIO.h"
+#include "platform/printlib/PaperSupport.h"
+#include "platform/printlib/PrintSupport.h"
+#include "platform/report/OutputChooserWindow.h"
+#include "platform/report/PageRecorder.h"
+#include "platform/report/PrintOptions.h"
+#include "platform/rt/Context.h"
+#include "platform/win/MessageBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace data;
+
+namespace {
+
+// A text item of a printed label: its page and where it stands.
+struct PrintedText
+{
+    int page;
+    QPointF at;
+    QString family;
+};
+
+// Thirty manufacturers M01 … M30 and a Letter sheet of 2.625 x 1 labels on "Zebra".
+class LabelReportRunTest : public LabelsFixture
+{
+protected:
+    void SetUp() override
+    {
+        LabelsFixture::SetUp();
+        shell::bindProgramGlobals();
+        shell::run::reportTickInterval = 1;
+        printlib::setPrinterPapers([](const QString &printer) -> std::optional<QList<QPageSize>> {
+            if (printer == u"Zebra")
+                return QList<QPageSize>{QPageSize(QPageSize::Letter)};
+            return std::nullopt;
+        });
+        printlib::setSupportedAnswer(1);
+        labels::PrinterFonts::setDialog([this](const QString &title) {
+            fontTitles << title;
+            return u"Courier New"_qs;
+        });
+        shell::run::setReportPrinter(
+            [this](const report::PageRecorder &pages, const report::PrintOptions &options) {
+                printedOn = options.printerName;
+                printedDraft = options.draft;
+                for (int p : options.pages) {
+                    const std::optional<report::Page> page = pages.page(p);
+                    for (const report::PageItem &item : page->items)
+                        if (const auto *t = std::get_if<report::TextItem>(&item))
+                            if (!t->text.trimmed().isEmpty()) {
+                                if (!printed.contains(t->text.trimmed())) // the first
+                                    printed.insert(t->text.trimmed(),
+                                                   {p, t->box.topLeft(), t->font.family});
+                                texts << t->text.trimmed();
+                            }
+                }
+                ++prints;
+                return true;
+            });
+        FABRICAN.setName(pathOf(u"FABRICAN"_qs));
+        FABRICAN.createIfMissing();
+        {
+            rt::Context context;
+            rt::ContextScope scope(context);
+            ASSERT_TRUE(FABRICAN.open());
+            for (int n = 30; n >= 1; --n) {
+                FABRICAN.rec().clear();
+                FABRICAN.rec().NOMEFABRICANTE = QStringLiteral("M%1").arg(n, 2, 10, QChar(u'0'));
+                ASSERT_TRUE(FABRICAN.add());
+            }
+            FABRICAN.close();
+        }
+        addDefinition(u"CARTA"_qs, 2, u"1    8.5x11"_qs, u"Zebra"_qs);
+        changeElsewhere(u"CARTA"_qs, [](DynaLblsRecord &r) {
+            r.LEFTMARGIN = rt::Decimal::parse(std::string_view("0.1")).value();
+            r.XPRINTADJ = 0;
+            r.YPRINTADJ = 0;
+        });
+        shell::SelectionRanges::Cliente1.clear();
+        shell::SelectionRanges::Cliente2 = QString(40, u'Z');
+        shell::SelectionRanges::Etiqueta = 4;
+    }
+    void TearDown() override
+    {
+        shell::SelectionRanges::Etiqueta = 0;
+        shell::run::setReportPrinter({});
+        printlib::setSupportedAnswer(std::nullopt);
+        printlib::setPrinterPapers({});
+        labels::PrinterFonts::setDialog({});
+        LabelsFixture::TearDown();
+    }
+
+    // Starts a label report and chooses the first definition in its browse.
+    void start(int number)
+    {
+        answer = -1;
+        h.start([this, number]() -> QCoro::Task<> {
+            co_await labels::runLabelReport(number);
+            answer = rt::Context::current().resposta;
+        });
+        QWidget *window = h.find(QStringLiteral("BrowseDynaLbls"));
+        auto *panel = window ? window->findChild<win::BrowsePanel *>() : nullptr;
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(h.waitFor([&] { return panel->model().tab() >= 0; }));
+        ASSERT_TRUE(h.click(QStringLiteral("?Select")));
+    }
+    bool chooseOutput(const QString &row)
+    {
+        auto *window = h.find<report::OutputChooserWindow>(u"OutputChooserWindow"_qs);
+        for (int i = 0; window && i < window->list()->count(); ++i)
+            if (window->list()->item(i)->text() == row) {
+                window->choose(i);
+                return true;
+            }
+        return false;
+    }
+
+    QMap<QString, PrintedText> printed;
+    QString printedOn;
+    bool printedDraft = false;
+    QStringList texts; // every text printed, in page order
+    int prints = 0;
+    QStringList fontTitles;
+    int answer = -1;
+};
+
+TEST_F(LabelReportRunTest, TheUsedPositionsStayEmptyAndTheLabelsFillTheSheetInTheirOrder)
+{
+    start(1);
+    win::MessageBox *question = h.messageBox();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->message().icon, win::Icon::Question);
+    ASSERT_TRUE(h.press(question, 2)); // print, no preview
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(printedOn, u"Zebra");
+    EXPECT_TRUE(printedDraft);
+    // The printer had no typeface: asked once, stored, used by every text.
+    EXPECT_EQ(fontTitles, QStringList{u"Pick a Font for Zebra"_qs});
+    EXPECT_EQ(labels::PrinterFonts::typeface(u"Zebra"_qs), u"Courier New");
+    ASSERT_EQ(printed.size(), 30);
+    for (int n = 1; n <= 30; ++n) {
+        const PrintedText &t = printed[QStringLiteral("M%1").arg(n, 2, 10, QChar(u'0'))];
+        const int position = n + 2; // positions 1 to 3 stay empty
+        EXPECT_EQ(t.page, position / 30) << n;
+        const int onPage = position % 30;
+        EXPECT_EQ(t.at, QPointF(100 + (onPage % 3) * 2625 + 42, 500 + (onPage / 3) * 1000 + 10))
+            << n;
+        EXPECT_EQ(t.family, u"Courier New") << n;
+    }
+}
+
+TEST_F(LabelReportRunTest, APaperThePrinterCannotTakePrintsNothing)
+{
+    changeElsewhere(u"CARTA"_qs, [](DynaLblsRecord &r) { r.PAPERNAME = "9   A4"; });
+    start(1);
+    ASSERT_TRUE(h.answer(2)); // print, no preview
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().caption, u"Problem!");
+    ASSERT_TRUE(h.press(box, win::Button::Ok));
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(prints, 0);
+    EXPECT_EQ(h.messageBox(200), nullptr); // no "Nada a Imprimir." after it
+    EXPECT_TRUE(fontTitles.isEmpty());
+}
+
+TEST_F(LabelReportRunTest, APdfChosenBeforeThePreviewHoldsTheLabelsAndNothingIsPrinted)
+{
+    labels::PrinterFonts::store(u"Zebra"_qs, u"Arial"_qs);
+    QTemporaryDir out;
+    start(1);
+    ASSERT_TRUE(h.answer(1)); // preview
+    ASSERT_TRUE(chooseOutput(QStringLiteral("PDF")));
+    QWidget *preview = h.find(QStringLiteral("ITPreviewer1"));
+    ASSERT_TRUE(preview);
+    preview->close(); // printing not chosen
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(h.waitFor([&] { return (dialog = h.find<QFileDialog>(u"ReportSaveDialog"_qs)); }));
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(u"EtiquetasFabricantes.PDF"_qs));
+    const QString file = out.filePath(u"EtiquetasFabricantes.PDF"_qs);
+    dialog->selectFile(file);
+    static_cast<QDialog *>(dialog)->accept();
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(prints, 0);
+    ASSERT_TRUE(h.waitFor([&] { return QFileInfo(file).size() > 0; }));
+    h.settle(100);
+    QProcess tool;
+    tool.start(u"pdftotext"_qs, {file, u"-"_qs});
+    tool.waitForFinished(10000);
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    for (const char *name : {"M01", "M27", "M28", "M30"})
+        EXPECT_TRUE(text.contains(QLatin1String(name))) << name << qPrintable(text.left(300));
+    EXPECT_EQ(text.count(QChar(u'\f')), 2);
+    EXPECT_TRUE(fontTitles.isEmpty()); // its typeface was stored
+}
+
+TEST_F(LabelReportRunTest, TheSenderPrintsItsProfileCopiesTimesAfterTheUsedPositions)
+{
+    useRights(0b1111, 1);
+    labels::PrinterFonts::store(u"Zebra"_qs, u"Arial"_qs);
+    USUARIO.setName(pathOf(u"USUARIO"_qs));
+    USUARIO.createIfMissing();
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(USUARIO.open());
+        USUARIO.rec().clear();
+        USUARIO.rec().USUARIOEMPRESA = u"ALMOXARIFADO CENTRAL"_qs;
+        USUARIO.rec().USUARIOCEP = u"01310100"_qs;
+        ASSERT_TRUE(USUARIO.add());
+        USUARIO.close();
+    }
+    shell::SelectionRanges::Etiqueta = 3;
+    shell::SelectionRanges::Copias = 5;
+    start(4);
+    ASSERT_TRUE(h.answer(2)); // print, no preview
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    shell::SelectionRanges::Copias = 0;
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(texts.count(u"ALMOXARIFADO CENTRAL"_qs), 5);
+    EXPECT_EQ(texts.count(u"01310-100"_qs), 5);
+    // Positions 1 and 2 stay empty: the first profile is the third label of the row.
+    EXPECT_EQ(printed[u"ALMOXARIFADO CENTRAL"_qs].at, QPointF(100 + 2 * 2625 + 10, 500 + 10));
+    EXPECT_EQ(printed.size(), 2);
+}
+
+} // namespace

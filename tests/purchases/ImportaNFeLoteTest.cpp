@@ -1,0 +1,102 @@
+#include "NfeBatchFixture.h"
+
+#include "purchases/ImportaNFeLote.h"
+#include "purchases/NfeFolderListing.h"
+
+#include "data/DataPathManager.h"
+#include "data/files/XMLCAD.h"
+#include "platform/rt/Ini.h"
+#include "shell/ProgramGlobals.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <memory>
+
+using data::XMLCAD;
+
+// The listing window.
+class ImportaNFeLoteTest : public NfeBatchFixture
+{
+protected:
+    void SetUp() override
+    {
+        NfeBatchFixture::SetUp();
+        rt::IniLocations::setUserFolder(folder());
+        XMLCAD.close(); // the window takes it on its own context
+        QFile file(pathOf(QStringLiteral("notas/A.XML")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<nfeProc/>");
+    }
+    void TearDown() override
+    {
+        shell::SelectionRanges::Numero1 = 0;
+        purchases::caminhoArquivo.clear();
+        rt::IniLocations::setUserFolder(QString());
+        NfeBatchFixture::TearDown();
+    }
+    void open()
+    {
+        answer = -1;
+        harness.start([this]() -> QCoro::Task<> {
+            co_await purchases::runImportaNFeLote();
+            answer = rt::Context::current().resposta;
+        });
+        folderEntry = harness.find<QLineEdit>(QStringLiteral("?GLO:CaminhoArquivo"));
+        ASSERT_TRUE(folderEntry);
+    }
+    int listed()
+    {
+        XMLCAD.open();
+        const int count = int(XMLCAD.records());
+        XMLCAD.close();
+        return count;
+    }
+
+    QLineEdit *folderEntry = nullptr;
+    int answer = -1;
+};
+
+TEST_F(ImportaNFeLoteTest, SimListsTheFolderKeepsTheStockRoomAndAnswersTwo)
+{
+    shell::SelectionRanges::Numero1 = 1;
+    open();
+    EXPECT_EQ(harness.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), QStringLiteral("1"));
+    EXPECT_FALSE(harness.find<QLabel>(QStringLiteral("?STRING1"), 0));
+    folderEntry->setText(pathOf(QStringLiteral("notas")));
+    ASSERT_TRUE(harness.click(QStringLiteral("?OkButton")));
+    ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(listed(), 1);
+    EXPECT_EQ(purchases::NfeFolderListing::storedFolder(), pathOf(QStringLiteral("notas")));
+    EXPECT_EQ(purchases::caminhoArquivo, pathOf(QStringLiteral("notas")));
+    EXPECT_EQ(shell::SelectionRanges::Numero1, 1);
+}
+
+TEST_F(ImportaNFeLoteTest, AMissingFolderIsSaidAndTheWindowStays)
+{
+    shell::SelectionRanges::Numero1 = 1;
+    open();
+    folderEntry->setText(pathOf(QStringLiteral("nao-existe")));
+    ASSERT_TRUE(harness.click(QStringLiteral("?OkButton")));
+    ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("não foi encontrada")));
+    harness.settle(100);
+    EXPECT_EQ(answer, -1);
+    EXPECT_EQ(listed(), 0);
+    EXPECT_EQ(purchases::NfeFolderListing::storedFolder(), QString());
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb purchases_tests --gtest_filter=*Screenshot*
+TEST_F(ImportaNFeLoteTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    shell::SelectionRanges::Numero1 = 1;
+    open();
+    folderEntry->setText(QStringLiteral("C:\\NOTAS\\2024"));
+    harness.settle(300);
+    EXPECT_TRUE(folderEntry->window()->grab().save(
+        QDir(dir).filePath(QStringLiteral("ImportaNFeLote.png"))));
+}
