@@ -6,6 +6,7 @@
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
+#include "rooms/RoomsProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
     audit::registerAuditProcesses();
     audit::installInspectionKeys(); // Ctrl+Shift+R and Ctrl+Shift+A
     parties::registerProcedures();
+    rooms::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     int status = 0;

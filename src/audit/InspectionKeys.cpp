@@ -90,6 +90,7 @@ QCoro::Task<> inspect(shell::WindowProcedure &procedure, int key)
 void installInspectionKeys()
 {
     shell::AuditKeys::setHandler(inspect);
+    shell::AuditKeys::setRecordTrail(BrowseAuditRecord);
 }
 
 } // namespace audit

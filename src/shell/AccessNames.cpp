@@ -7,7 +7,10 @@ namespace shell {
 const std::vector<AccessName> &accessNames()
 {
     // The guarded windows add their lines here as they are built.
-    static const std::vector<AccessName> names{};
+    static const std::vector<AccessName> names{
+        {"PesquisaTrevolandimes", "Access|Inclui|Altera|Exclui||||||||||||||||||||||||||||"},
+        {"CadastraTrevolandimes", "Access|||||||||||||||||||||||||||||||"},
+    };
     return names;
 }
 

@@ -129,6 +129,13 @@ QCoro::Task<> WindowProcedure::posted(int)
     co_return;
 }
 
+QCoro::Task<> WindowProcedure::auditKey(int keyCode)
+{
+    const AuditKeys::Handler handler = AuditKeys::handler();
+    if (handler)
+        co_await handler(*this, keyCode);
+}
+
 QCoro::Task<bool> WindowProcedure::queryClose()
 {
     co_return true;
@@ -216,20 +223,15 @@ QCoro::Task<bool> WindowProcedure::open(Running &running)
     window.watchRejectedInput();
     m_helpers->open(&window, m_name);
 
-    const auto auditKey = [this, &window](QKeySequence keys, int code) {
+    const auto claimAuditKey = [this, &window](QKeySequence keys, int code) {
         auto *shortcut = new QShortcut(keys, &window);
         shortcut->setContext(Qt::WindowShortcut);
         QObject::connect(shortcut, &QShortcut::activated, &window, [this, &window, code] {
-            if (!AuditKeys::handler())
-                return;
-            window.run([this, code]() -> QCoro::Task<> {
-                const AuditKeys::Handler handler = AuditKeys::handler();
-                co_await handler(*this, code);
-            });
+            window.run([this, code]() { return auditKey(code); });
         });
     };
-    auditKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), AuditKeys::inspectRecord);
-    auditKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), AuditKeys::inspectFields);
+    claimAuditKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), AuditKeys::inspectRecord);
+    claimAuditKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), AuditKeys::inspectFields);
 
     if (isGuarded()) {
         seclib::installAccessKey(

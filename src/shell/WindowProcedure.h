@@ -121,6 +121,9 @@ protected:
     // With setCloseCheck: a user's close (the title bar's close, close()); false keeps
     // the window open. Not asked when the whole context or program is closing.
     virtual QCoro::Task<bool> queryClose();
+    // Ctrl+Shift+R (850) or Ctrl+Shift+A (833): the audit trail's handler (AuditKeys)
+    // unless the window gives the keys a meaning of its own.
+    virtual QCoro::Task<> auditKey(int keyCode);
     // Closing, before the files are released: a form takes out the numbered record
     // of an insert that did not complete.
     virtual void releasing();

@@ -3,6 +3,7 @@
 #include "shell/ProcedureWindow.h"
 
 #include "platform/win/browse/FormPanel.h"
+#include "platform/win/browse/FormSettings.h"
 #include "platform/win/browse/RecordToolbar.h"
 
 #include "platform/win/Latch.h"
@@ -81,6 +82,7 @@ void StandardForm::releasing()
 
 void StandardForm::closing()
 {
+    win::FormSettings::store(*m_panel);
     setResponse(m_panel->response());
 }
 

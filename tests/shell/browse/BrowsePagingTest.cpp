@@ -150,7 +150,7 @@ TEST_F(BrowsePagingTest, AThumbDragLandsOnItsStep)
     ASSERT_EQ(nameSteps.size(), 100u);
     drag(40);
     const QString landed = highlightedName(browse);
-    EXPECT_GE(landed.toUpper(), nameSteps[40].toText().trimmed());
+    EXPECT_GE(landed.toUpper(), nameSteps[39].toText().trimmed());
     EXPECT_LT(browse->model().recordsRead(), 4 * 14);
 
     // Code tab: numeric steps, truncated for the integer key.
@@ -160,10 +160,11 @@ TEST_F(BrowsePagingTest, AThumbDragLandsOnItsStep)
     ASSERT_EQ(codeSteps.size(), 100u);
     EXPECT_EQ(codeSteps[0].toText(), u"1");
     EXPECT_EQ(codeSteps[99].toText(), QString::number(records));
+    // Positions count the steps from 1; position 1 is the first page.
     for (int position : {2, 50, 98}) {
         drag(position);
         EXPECT_EQ(browse->model().textAt(browse->model().highlighted(), 0).trimmed(),
-                  codeSteps[size_t(position)].toText())
+                  codeSteps[size_t(position - 1)].toText())
             << position;
         EXPECT_EQ(browse->thumb()->value(), position);
     }

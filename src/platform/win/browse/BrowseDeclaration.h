@@ -73,6 +73,7 @@ struct BrowseTab
     // Range limit: the leading order field held to one value, read when the page fills.
     QString rangeField; // "FAB:CODIGOREPRESENTANTE"; empty: no limit
     std::function<files::expr::Value()> rangeValue;
+    QString rangeName; // the name the filter gives the range value; empty: one of its own
     QString filter; // in the filter language; bound names are read at each fill
     // The values of the leading order fields (after rangeField) that the filter holds
     // to one value each: a locate starts from them, and the locator is the next field.
@@ -83,6 +84,7 @@ struct BrowseTab
     bool scrollClearsLocator = false;
     ThumbKind thumb = ThumbKind::Keyless;
     unsigned char textStepFlags = 1; // 1 upper-case letters, 9 all letters
+    bool stepCaseSensitive = false;  // the step locator compares the typed character exactly
     QString helpName;                // the tab's own help tip ("?Tab2"); empty: the sheet's
 };
 
@@ -128,8 +130,11 @@ struct BrowseDeclaration
     // locator takes it (a text key the letter, a numeric key its value 0, an entry
     // locator the letter as its text).
     int alphabetTab = -1;
-    bool stripes = false;             // odd rows yellow
+    QString letterSheet = QStringLiteral("LocatorSheet"); // the strip's name and INI key
+    bool stripes = false;                                 // odd rows coloured
+    QColor stripeColour = QColor(255, 255, 0);
     bool enterChanges = false;        // Enter (not as Tab) selects, or changes outside select mode
+    bool escapeCloses = false;        // Esc closes as the close box does (answer 2)
     std::vector<BrowseDetail> detail; // under the list
     QString auditLabel; // audited file: Ctrl+Shift+R shows the highlighted record's trail
     Procedure form;     // called on this context with requests 1, 2, 3 and 6
@@ -149,6 +154,9 @@ struct BrowseDeclaration
     std::function<void(BrowsePanel &)> onNewSelection; // child lists follow the row
     // A printable key typed in the list; true when taken (the step locator is skipped).
     std::function<bool(BrowsePanel &, const QString &text)> onTypedKey;
+    // Before a button acts, once the highlighted record was read again: other lists
+    // read theirs.
+    std::function<void(BrowsePanel &)> beforeAction;
 };
 
 } // namespace win

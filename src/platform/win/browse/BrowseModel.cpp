@@ -68,7 +68,7 @@ QVariant BrowseModel::data(const QModelIndex &index, int role) const
         const QColor c =
             selected ? row.colours[column].selectedBackground : row.colours[column].background;
         if (!c.isValid() && !selected && m_declaration.stripes && index.row() % 2 == 0)
-            return QBrush(QColor(255, 255, 0)); // odd rows, counted from 1
+            return QBrush(m_declaration.stripeColour); // odd rows, counted from 1
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
     }
     default:
@@ -98,7 +98,9 @@ void BrowseModel::configure(files::View &view) const
         view.setOrder(tab.order);
     QStringList terms;
     if (!tab.rangeField.isEmpty() && tab.rangeValue) {
-        const QString name = QStringLiteral("BrowseRange%1").arg(++rangeCounter);
+        const QString name = tab.rangeName.isEmpty()
+                                 ? QStringLiteral("BrowseRange%1").arg(++rangeCounter)
+                                 : tab.rangeName;
         auto read = tab.rangeValue;
         const bool text = m_rangeField >= 0 &&
                           m_table->fields()[size_t(m_rangeField)].kind == Value::Kind::String;
@@ -198,6 +200,11 @@ bool BrowseModel::locatorIsText() const
 {
     return m_locatorField >= 0 && m_table &&
            m_table->fields()[size_t(m_locatorField)].kind == Value::Kind::String;
+}
+
+int BrowseModel::locatorWidth() const
+{
+    return m_locatorField >= 0 && m_table ? m_table->fields()[size_t(m_locatorField)].width : 0;
 }
 
 bool BrowseModel::locatorNoCase() const
@@ -482,6 +489,8 @@ void BrowseModel::rebuild(qint64 written)
             highlight = int(i);
     if (m_rows.empty())
         m_declaration.file->record().clear();
+    // The first or last key may have changed meanwhile: the steps follow them.
+    buildThumbTable();
     setHighlighted(highlight);
     updateThumb(false, false);
 }
@@ -588,6 +597,7 @@ void BrowseModel::dragThumb(int position)
             bottom();
         return;
     }
+    // Positions count the steps from 1: 1 and below is the first page.
     if (position <= 1) {
         top();
         return;
@@ -596,7 +606,7 @@ void BrowseModel::dragThumb(int position)
         bottom();
         return;
     }
-    locate(m_thumbTable.steps()[size_t(std::min(position, 99))]);
+    locate(m_thumbTable.steps()[size_t(position - 1)]);
     m_thumb = position;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/win/browse/FieldAccess.h"
 #include "platform/win/browse/GroupedHeader.h"
 #include "platform/win/browse/HelpKey.h"
+#include "platform/win/browse/LetterStrip.h"
 #include "platform/win/browse/ListFormat.h"
 #include "platform/win/browse/PanelWindow.h"
 #include "platform/win/browse/RecordToolbar.h"
@@ -43,12 +44,8 @@ constexpr int locatorLimit = 30; // characters of an incremental locator string
 const QString iniFile = QStringLiteral("GALVERO.INI");
 const QString iniSection = QStringLiteral("Preferences");
 
-QString letterKey(const BrowseDeclaration &declaration)
-{
-    return QStringLiteral("ktSelectedTab%1_%2_LocatorSheet")
-        .arg(declaration.iniNumber)
-        .arg(declaration.procedure);
-}
+// The incremental locator keeps at most this many characters.
+constexpr int locatorLimit = 30;
 
 } // namespace
 
@@ -85,14 +82,7 @@ void BrowsePanel::build()
     HelpKey::setTabNames(m_tabs, tabNames);
     layout->addWidget(m_tabs);
     if (m_declaration.alphabetTab >= 0) {
-        m_letters = new QTabBar(this);
-        m_letters->setObjectName(QStringLiteral("?LocatorSheet"));
-        m_letters->setFocusPolicy(Qt::NoFocus);
-        m_letters->setExpanding(false);
-        m_letters->setUsesScrollButtons(true);
-        m_letters->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 14px; padding: 2px; }"));
-        for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
-            m_letters->addTab(QString(QChar(letter)));
+        m_letters = createLetterStrip(m_declaration.letterSheet, this);
         layout->addWidget(m_letters);
     }
     m_locatorTexts.resize(m_declaration.tabs.size());
@@ -277,6 +267,14 @@ void BrowsePanel::build()
         if (m_select->isVisible() && m_select->isEnabled())
             m_host.run([this]() { return select(); });
     });
+    if (m_declaration.escapeCloses) {
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, this, [this]() {
+            if (!m_busy)
+                m_host.close();
+        });
+    }
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("?BrowsePopup"));
 }
@@ -295,14 +293,13 @@ void BrowsePanel::start()
         m_declaration.onOpen(*this);
     // The list format the user left, unless the design has changed since.
     ListFormat(m_declaration, m_list->horizontalHeader()).restore();
-    const int storedTab = rt::getIni(iniSection,
-                                     QStringLiteral("ktSelectedTab%1_%2_CurrentTab")
-                                         .arg(m_declaration.iniNumber)
-                                         .arg(m_declaration.procedure),
-                                     QStringLiteral("1"), iniFile)
-                              .toInt();
-    const int tab =
-        storedTab >= 1 && storedTab <= int(m_declaration.tabs.size()) ? storedTab - 1 : 0;
+    const int savedTab = rt::getIni(iniSection,
+                                    QStringLiteral("ktSelectedTab%1_%2_CurrentTab")
+                                        .arg(m_declaration.iniNumber)
+                                        .arg(m_declaration.procedure),
+                                    QStringLiteral("1"), iniFile)
+                             .toInt();
+    const int tab = savedTab >= 1 && savedTab <= int(m_declaration.tabs.size()) ? savedTab - 1 : 0;
     m_started = true;
     m_synchronising = true;
     m_tabs->setCurrentIndex(tab);
@@ -325,8 +322,7 @@ void BrowsePanel::start()
     synchronise();
     if (m_letters) {
         // Restored as if chosen, after the order: the list moves to the letter.
-        const int letter =
-            rt::getIni(iniSection, letterKey(m_declaration), QString(), iniFile).toInt();
+        const int letter = storedTab(m_declaration, m_declaration.letterSheet);
         if (letter >= 1 && letter <= m_letters->count()) {
             m_synchronising = true;
             m_letters->setCurrentIndex(letter - 1);
@@ -363,8 +359,7 @@ void BrowsePanel::saveSettings()
                    .arg(m_declaration.procedure),
                QString::number(m_tabs->currentIndex() + 1), iniFile);
     if (m_letters)
-        rt::putIni(iniSection, letterKey(m_declaration),
-                   QString::number(m_letters->currentIndex() + 1), iniFile);
+        storeTab(m_declaration, m_declaration.letterSheet, m_letters->currentIndex() + 1);
     ListFormat(m_declaration, m_list->horizontalHeader()).store();
 }
 
@@ -849,13 +844,23 @@ QCoro::Task<> BrowsePanel::press(int request)
     QPushButton *b = request == 1 ? m_insert : request == 2 ? m_change : m_delete;
     if (!b->isVisible() || !b->isEnabled() || !m_declaration.form)
         co_return;
+    otherListsReread();
     co_await updateCall(request, false);
+}
+
+void BrowsePanel::otherListsReread()
+{
+    if (m_declaration.beforeAction) {
+        rt::ContextScope scope(m_host.context());
+        m_declaration.beforeAction(*this);
+    }
 }
 
 QCoro::Task<> BrowsePanel::copy()
 {
     if (m_busy || !m_copy || !m_copy->isEnabled() || !m_declaration.form)
         co_return;
+    otherListsReread();
     co_await updateCall(1, true);
 }
 
@@ -937,6 +942,7 @@ QCoro::Task<> BrowsePanel::select()
     // A browse without Select (the audit windows) chooses nothing, whatever the request.
     if (m_busy || m_request != 4 || !m_declaration.selectButton || m_model->rowCount() == 0)
         co_return;
+    otherListsReread();
     if (!m_model->regetHighlighted()) {
         co_await readError(35, m_declaration.file->label());
         co_return;
@@ -949,6 +955,7 @@ QCoro::Task<> BrowsePanel::closeBrowse()
 {
     if (m_busy)
         co_return;
+    otherListsReread();
     m_model->regetHighlighted();
     m_response = m_request == 4 ? 2 : 1;
     m_host.close();

@@ -63,6 +63,8 @@ public:
     void toggleFilter();
     // The control of the detail panel for declaration.detail[index].
     QWidget *detailControl(int index) const { return m_detail.at(size_t(index)); }
+    // A form called by a button is open: the view is closed meanwhile.
+    bool busy() const { return m_busy; }
 
     // The update call of Insert (1), Change (2) and Delete (3).
     QCoro::Task<> updateCall(int request);
@@ -104,6 +106,7 @@ private:
     QCoro::Task<> search();
     void showPopup(const QPoint &where);
     void rowClicked(int row);
+    void otherListsReread();
     QCoro::Task<> press(int request);
     QCoro::Task<> copy();
     QCoro::Task<> enter();

@@ -42,13 +42,14 @@ int BrowseThumb::compare(const Value &a, const Value &b) const
 
 int BrowseThumb::positionOf(const Value &key) const
 {
+    // The first step (counted from 1) at or above the key; the first shows as 0 and a
+    // key above every step as 100.
     if (m_steps.empty())
         return 0;
-    int position = 0;
     for (int i = 0; i < int(m_steps.size()); ++i)
-        if (compare(m_steps[size_t(i)], key) <= 0)
-            position = i;
-    return position;
+        if (compare(m_steps[size_t(i)], key) >= 0)
+            return i == 0 ? 0 : i + 1;
+    return 100;
 }
 
 } // namespace win

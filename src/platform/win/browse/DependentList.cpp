@@ -1,7 +1,9 @@
 #include "platform/win/browse/DependentList.h"
 
+#include "platform/files/DataFile.h"
 #include "platform/win/Window.h"
 #include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/LetterStrip.h"
 #include "platform/win/browse/ListFormat.h"
 
 #include <QContextMenuEvent>
@@ -10,18 +12,59 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
+#include <QVBoxLayout>
+#include <optional>
 
 namespace win {
+
+// The context's record buffer and position of the list's file, given back when a read
+// of the list is done (only when the list keeps the buffer).
+class DependentList::KeptBuffer
+{
+public:
+    explicit KeptBuffer(DependentList &list) : m_scope(list.m_host.context())
+    {
+        if (list.m_keepsBuffer) {
+            m_file = list.m_declaration.file;
+            m_state = m_file->saveState();
+        }
+    }
+    ~KeptBuffer()
+    {
+        if (m_file)
+            m_file->restoreState(*m_state);
+    }
+    KeptBuffer(const KeptBuffer &) = delete;
+    KeptBuffer &operator=(const KeptBuffer &) = delete;
+
+private:
+    rt::ContextScope m_scope;
+    files::DataFile *m_file = nullptr;
+    std::optional<files::InstanceState> m_state;
+};
 
 DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn, Window &host,
                              QWidget *parent)
     : QWidget(parent), m_declaration(declaration), m_keyColumn(keyColumn), m_host(host),
       m_model(new BrowseModel(declaration, this))
 {
-    auto *layout = new QHBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (declaration.alphabetTab >= 0) {
+        m_letters = createLetterStrip(declaration.letterSheet, this);
+        outer->addWidget(m_letters);
+        connect(m_letters, &QTabBar::currentChanged, this, [this](int letter) {
+            if (!m_synchronising && m_filled)
+                m_host.run([this, letter] { selectLetter(letter); });
+        });
+    }
+    auto *layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    outer->addLayout(layout, 1);
     m_list = new QTableView(this);
     m_list->setObjectName(u'?' + declaration.listName);
     m_list->setModel(m_model);
@@ -55,6 +98,7 @@ DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (!m_synchronising && current.isValid()) {
+                    KeptBuffer kept(*this);
                     m_model->setHighlighted(current.row());
                     synchronise();
                 }
@@ -69,6 +113,7 @@ DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn
     });
     connect(m_thumb, &QScrollBar::sliderReleased, this, [this] {
         m_host.run([this] {
+            KeptBuffer kept(*this);
             m_model->dragThumb(m_thumb->sliderPosition() >= 100 ? 100 : 1);
             synchronise();
         });
@@ -87,6 +132,22 @@ void DependentList::storeFormat()
 {
     rt::ContextScope scope(m_host.context());
     ListFormat(m_declaration, m_list->horizontalHeader()).store();
+    if (m_letters)
+        storeTab(m_declaration, m_declaration.letterSheet, m_letters->currentIndex() + 1);
+}
+
+void DependentList::restoreLetter()
+{
+    if (!m_letters)
+        return;
+    rt::ContextScope scope(m_host.context());
+    const int letter = storedTab(m_declaration, m_declaration.letterSheet);
+    if (letter < 1 || letter > m_letters->count())
+        return;
+    m_synchronising = true;
+    m_letters->setCurrentIndex(letter - 1);
+    m_synchronising = false;
+    selectLetter(letter - 1);
 }
 
 void DependentList::follow()
@@ -100,7 +161,7 @@ void DependentList::follow()
 
 void DependentList::refill()
 {
-    rt::ContextScope scope(m_host.context());
+    KeptBuffer kept(*this);
     m_followed = m_declaration.tabs.front().rangeValue();
     m_filled = true;
     ++m_fills;
@@ -110,6 +171,36 @@ void DependentList::refill()
     else
         m_model->top();
     synchronise();
+}
+
+void DependentList::relocate()
+{
+    const int row = m_model->highlighted();
+    if (!m_filled || row < 0) {
+        refill();
+        return;
+    }
+    locate(m_model->keyAt(row));
+}
+
+bool DependentList::regetHighlighted()
+{
+    KeptBuffer kept(*this);
+    return m_model->regetHighlighted();
+}
+
+void DependentList::locate(const files::expr::Value &value)
+{
+    KeptBuffer kept(*this);
+    m_model->locate(value);
+    synchronise();
+}
+
+void DependentList::selectLetter(int letter)
+{
+    if (letter < 0 || m_model->rowCount() == 0)
+        return;
+    locate(files::expr::Value::string(QString(QChar(u'A' + letter))));
 }
 
 void DependentList::synchronise()
@@ -126,7 +217,7 @@ void DependentList::synchronise()
 
 void DependentList::scroll(int key)
 {
-    rt::ContextScope scope(m_host.context());
+    KeptBuffer kept(*this);
     if (!m_model->move(key))
         return;
     synchronise();
@@ -134,12 +225,29 @@ void DependentList::scroll(int key)
 
 void DependentList::typed(const QString &text)
 {
-    const int row = m_model->highlighted();
-    if (row >= 0 &&
-        m_model->textAt(row, m_keyColumn).trimmed().startsWith(text, Qt::CaseInsensitive))
+    const BrowseTab &tab = m_declaration.tabs.front();
+    const Qt::CaseSensitivity cs = tab.stepCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const auto begins = [&] {
+        const int row = m_model->highlighted();
+        return row >= 0 && m_model->textAt(row, m_keyColumn).trimmed().startsWith(text, cs);
+    };
+    if (tab.locator != LocatorKind::Step) {
+        if (begins())
+            scroll(Qt::Key_Down);
+        else
+            refill();
+        return;
+    }
+    // The step locator: down one row while the rows begin with the character, else
+    // to the first row at or after it.
+    if (m_model->rowCount() == 0 || text.trimmed().isEmpty())
+        return;
+    if (begins()) {
         scroll(Qt::Key_Down);
-    else
-        refill();
+        if (begins())
+            return;
+    }
+    locate(files::expr::Value::string(text));
 }
 
 bool DependentList::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #include "platform/win/browse/FormPanel.h"
 
 #include "platform/win/browse/FormControls.h"
+#include "platform/win/browse/FormSettings.h"
 
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
@@ -104,8 +105,13 @@ void FormPanel::build()
         } else {
             auto *edit = new QLineEdit(holder);
             edit->setReadOnly(f.readOnly);
-            if (control.picture.width() > 0)
+            if (control.picture.width() > 0) {
                 edit->setMaxLength(std::max(control.picture.width(), 1) + 8);
+                // Wide enough for what the picture shows (long texts scroll).
+                edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() *
+                                          std::min(control.picture.width() + 2, 42) +
+                                      8);
+            }
             control.widget = edit;
             connect(edit, &QLineEdit::editingFinished, this,
                     [this, i]() { m_host.run([this, i]() { return edited(int(i)); }); });
@@ -763,6 +769,7 @@ void FormPanel::opened()
     reloadRights();
     setUpToolbar();
     focusFirst();
+    FormSettings::restore(*this);
 }
 
 void FormPanel::reloadRights()
