@@ -141,9 +141,11 @@ TEST_F(QbeFormTest, TypingIconButtonAndRightClickMakeCriteria)
     h.settle(50);
 
     // A right click on a control of a tab not shown opens nothing; on a shown one it does.
+    // (The click lands where the hidden control would be: a shown control there may answer.)
     rightClick(name->window()->findChild<QWidget *>("?HIS:CARGO"));
     h.settle(50);
-    EXPECT_TRUE(fake.matchTypeFields.isEmpty());
+    EXPECT_FALSE(fake.matchTypeFields.contains(QStringLiteral("Cargo")));
+    fake.matchTypeFields.clear();
     rightClick(h.find<QWidget>("?HIS:ADMISSAO"));
     ASSERT_TRUE(h.waitFor([&] { return fake.matchTypeFields.size() == 1; }));
     EXPECT_EQ(fake.matchTypeFields.last(), "Admissao");

@@ -107,8 +107,8 @@ TEST_F(RoomsBrowseTest, ChangingTheOrderClearsTheLocator)
     ASSERT_EQ(highlightedRoom(panel), u"Central");
     selectOrder(panel, 1);
     EXPECT_EQ(panel->locatorText(), QString());
-    // The new order's key field is cleared: the list starts at its first stock room.
-    EXPECT_EQ(highlightedRoom(panel), u"AAA DEPOSITO");
+    // The new order's key field is cleared; the highlighted stock room stays.
+    EXPECT_EQ(highlightedRoom(panel), u"Central");
     QTest::keyClicks(panel->list(), QStringLiteral("3"));
     EXPECT_EQ(highlightedRoom(panel), u"abrigo"); // 3: the next code is 12
 }

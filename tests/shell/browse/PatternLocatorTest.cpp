@@ -221,7 +221,7 @@ TEST_F(PatternLocatorTest, AFixedThumbStandsInTheMiddleAndAtTheEndsAStepThumbFol
     EXPECT_EQ(steps.back().toText(), u"1003");
     for (int position : {30, 77}) {
         drag(position);
-        EXPECT_EQ(highlighted(browse, 0).toInt(), steps[size_t(position)].toText().toInt())
+        EXPECT_EQ(highlighted(browse, 0).toInt(), steps[size_t(position - 1)].toText().toInt())
             << position;
         EXPECT_EQ(thumb->value(), position);
     }

@@ -44,9 +44,6 @@ constexpr int locatorLimit = 30; // characters of an incremental locator string
 const QString iniFile = QStringLiteral("GALVERO.INI");
 const QString iniSection = QStringLiteral("Preferences");
 
-// The incremental locator keeps at most this many characters.
-constexpr int locatorLimit = 30;
-
 } // namespace
 
 BrowsePanel::BrowsePanel(const BrowseDeclaration &declaration, int request, Window &host)
@@ -328,6 +325,10 @@ void BrowsePanel::start()
             m_letters->setCurrentIndex(letter - 1);
             m_synchronising = false;
             selectLetter(letter - 1);
+            // Typing starts a string of its own.
+            for (QString &typed : m_locatorTexts)
+                typed.clear();
+            m_locator->clear();
         }
     }
     m_list->setFocus();
@@ -484,8 +485,11 @@ void BrowsePanel::selectLetter(int letter)
     if (letter < 0 || m_model->rowCount() == 0 || m_model->locatorField() < 0)
         return;
     const QString text(QChar(u'A' + letter));
-    m_locatorTexts[size_t(m_model->tab())].clear();
-    m_locator->clear();
+    // An incremental order takes the letter as its string, to be typed on from.
+    const bool incremental =
+        m_declaration.tabs[size_t(m_model->tab())].locator == LocatorKind::Incremental;
+    m_locatorTexts[size_t(m_model->tab())] = incremental ? text : QString();
+    m_locator->setText(incremental ? text : QString());
     // A text key takes the letter, a numeric key the letter's value (0: the top).
     m_model->locate(m_model->locatorIsText() ? Value::string(text)
                                              : Value::number(Value::numberFromText(text)));
