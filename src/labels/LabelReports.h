@@ -12,7 +12,7 @@ namespace labels {
 
 // What each of the six label reports declares to the runner: its file, order and
 // filter, the files it opens, whether the printer's typeface applies and its PDF.
-struct LabelReportSpec
+struct LabelReport
 {
     int number = 1; // PrintDynaLabels_<number>, the layout of labelLayout()
     QString name;   // procedure, print job and PDF subject
@@ -28,6 +28,6 @@ struct LabelReportSpec
     void setUp(files::View &view) const;
 };
 
-const LabelReportSpec &labelReport(int number); // 1 to 6
+const LabelReport &labelReport(int number); // 1 to 6
 
 } // namespace labels

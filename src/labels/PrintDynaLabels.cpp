@@ -17,45 +17,45 @@ namespace labels {
 
 QCoro::Task<> runLabelReport(int number)
 {
-    const LabelReportSpec &spec = labelReport(number);
+    const LabelReport &declared = labelReport(number);
     LabelLayout layout = labelLayout(number);
     std::optional<report::LabelSheet> sheet;
 
     shell::run::ReportDeclaration d;
-    d.name = spec.name;
+    d.name = declared.name;
     d.questionIcon = win::Icon::Question;
     d.notesIcon = win::Icon::Warning;
-    d.files = spec.files;
-    d.primary = spec.primary;
-    d.pdfFile = spec.pdfFile;
-    d.fileLabel = spec.primary->label();
-    d.countBytes = spec.sender;
-    d.prepare = [&spec]() -> QCoro::Task<bool> {
+    d.files = declared.files;
+    d.primary = declared.primary;
+    d.pdfFile = declared.pdfFile;
+    d.fileLabel = declared.primary->label();
+    d.countBytes = declared.sender;
+    d.prepare = [&declared]() -> QCoro::Task<bool> {
         if (!co_await LabelRun::chooseDefinition())
             co_return false;
-        if (spec.sender)
+        if (declared.sender)
             co_return co_await LabelRun::senderAllowed();
         co_return true;
     };
-    d.view = [&spec](files::View &view) { spec.setUp(view); };
-    d.rows = [&spec](shell::run::RowSource &records) -> std::unique_ptr<shell::run::RowSource> {
-        files::DataFile *primary = spec.primary;
+    d.view = [&declared](files::View &view) { declared.setUp(view); };
+    d.rows = [&declared](shell::run::RowSource &records) -> std::unique_ptr<shell::run::RowSource> {
+        files::DataFile *primary = declared.primary;
         const auto clear = [primary] { primary->record().clear(); };
         const int first = shell::SelectionRanges::Etiqueta;
-        if (spec.sender)
+        if (declared.sender)
             return std::make_unique<LabelRows>(
                 LabelRows::copies(records, first, shell::SelectionRanges::Copias, clear));
         return std::make_unique<LabelRows>(records, first, clear);
     };
-    d.first = [&spec, &layout, &sheet]() -> QCoro::Task<bool> {
-        sheet = co_await LabelRun::apply(layout, spec.typeface);
+    d.first = [&declared, &layout, &sheet]() -> QCoro::Task<bool> {
+        sheet = co_await LabelRun::apply(layout, declared.typeface);
         co_return sheet.has_value();
     };
     d.labels = [&sheet] { return sheet; };
     d.printerName = [] { return LabelRun::printer(); };
     d.draft = true;
-    if (spec.sender) {
-        d.accessName = spec.name;
+    if (declared.sender) {
+        d.accessName = declared.name;
         d.rightsTemplate = QStringLiteral("Access") + QString(31, u'|');
     }
     d.record = [&layout](shell::run::ReportSink &sink) {

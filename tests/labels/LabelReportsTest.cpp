@@ -17,13 +17,13 @@ namespace {
 // What a report's view reads with the ranges as they stand.
 QStringList readByReport(int number, const std::function<QString()> &describe)
 {
-    const labels::LabelReportSpec &spec = labels::labelReport(number);
+    const labels::LabelReport &declared = labels::labelReport(number);
     files::expr::BindScope names;
     shell::SelectionCopy ranges;
     ranges.bindInCurrentScope();
-    files::DataFileViewTable table(*spec.primary);
+    files::DataFileViewTable table(*declared.primary);
     files::View view(table);
-    spec.setUp(view);
+    declared.setUp(view);
     QStringList read;
     if (!view.open())
         return {u"<view not opened>"_qs};
