@@ -202,11 +202,6 @@ bool BrowseModel::locatorIsText() const
            m_table->fields()[size_t(m_locatorField)].kind == Value::Kind::String;
 }
 
-int BrowseModel::locatorWidth() const
-{
-    return m_locatorField >= 0 && m_table ? m_table->fields()[size_t(m_locatorField)].width : 0;
-}
-
 bool BrowseModel::locatorNoCase() const
 {
     if (m_tab < 0 || !m_table)

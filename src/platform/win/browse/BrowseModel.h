@@ -88,7 +88,6 @@ public:
 
     int locatorField() const { return m_locatorField; } // view field, -1 when none
     bool locatorIsText() const;
-    int locatorWidth() const; // characters of a text locator field
     bool locatorNoCase() const; // the tab's key ignores case
 
 private:
