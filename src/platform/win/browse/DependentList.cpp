@@ -183,6 +183,17 @@ void DependentList::relocate()
     locate(m_model->keyAt(row));
 }
 
+void DependentList::rebuildAround(qint64 position)
+{
+    KeptBuffer kept(*this);
+    if (!m_filled || m_model->tab() < 0) {
+        refill();
+        return;
+    }
+    m_model->rebuild(position);
+    synchronise();
+}
+
 bool DependentList::regetHighlighted()
 {
     KeptBuffer kept(*this);

@@ -47,6 +47,9 @@ public:
     void refill();
     // Locates the list again on its highlighted row's key (rows written meanwhile show).
     void relocate();
+    // Fills the page again around the record at this position (0: the highlighted one),
+    // as after a form stored it.
+    void rebuildAround(qint64 position);
     // Reads the highlighted record again, watched. False when it is gone.
     bool regetHighlighted();
 

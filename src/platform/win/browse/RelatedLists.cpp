@@ -73,6 +73,16 @@ void RelatedLists::refresh(bool forced)
     }
 }
 
+void RelatedLists::markLoaded(int list)
+{
+    const List &l = m_lists.at(size_t(list));
+    State &state = m_states.at(size_t(list));
+    state.reset = l.parentKey ? l.parentKey() : std::vector<Value>{};
+    state.sort = l.sort ? l.sort() : 1;
+    state.visibleAtLoad = !l.visible || l.visible();
+    state.loaded = true;
+}
+
 void RelatedLists::invalidate(int list)
 {
     m_states.at(size_t(list)).loaded = false;

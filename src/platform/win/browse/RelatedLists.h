@@ -42,6 +42,9 @@ public:
 
     // The full refresh; `forced` reads every visible list again.
     void refresh(bool forced = false);
+    // The list was read by its own means (a browse's first fill): its key, order and
+    // visibility are taken as they stand now.
+    void markLoaded(int list);
     // The next refresh reads this list again (its parent's key is taken as changed).
     void invalidate(int list);
 

@@ -1,0 +1,239 @@
+#include "documents/RelatedBrowse.h"
+
+#include "shell/ProcedureWindow.h"
+
+#include "platform/files/DataFile.h"
+#include "platform/rt/Context.h"
+#include "platform/win/browse/BrowsePanel.h"
+#include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/DependentList.h"
+#include "platform/win/browse/FieldAccess.h"
+#include "platform/win/browse/LetterStrip.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace documents {
+
+using files::expr::Value;
+
+namespace {
+
+constexpr int parentNumber = 3;
+
+QStringList resetNames(int list, const QStringList &fields)
+{
+    QStringList names;
+    for (const QString &field : fields)
+        names << QStringLiteral("BRW%1::Sort1:Reset:%2").arg(list).arg(field);
+    return names;
+}
+
+// The followed file's key fields as its buffer holds them.
+std::function<std::vector<Value>()> keyReader(files::DataFile *file, const QStringList &fields)
+{
+    std::vector<int> indexes;
+    for (const QString &field : fields)
+        indexes.push_back(file->fieldIndex(field));
+    return [file, indexes] {
+        std::vector<Value> key;
+        for (int field : indexes)
+            key.push_back(win::FieldAccess::read(file->record(), field));
+        return key;
+    };
+}
+
+QCoro::Task<> relatedListWarning(shell::WindowProcedure *closing, int number, QString text)
+{
+    co_await win::BrowseServices::instance().warning(number, text, QString());
+    if (closing)
+        closing->close();
+}
+
+} // namespace
+
+RelatedBrowseParts::RelatedBrowseParts(const RelatedBrowseDeclaration &declaration)
+    : related(declaration)
+{}
+
+RelatedBrowse::RelatedBrowse(const RelatedBrowseDeclaration &declaration)
+    : RelatedBrowseParts(declaration), shell::StandardBrowse(related.main)
+{
+    // Each list's range is its first followed field, held to the value last read.
+    const auto follow = [](win::BrowseTab &tab, const QString &ownField, int number,
+                           const QString &followed, std::function<Value()> value) {
+        if (tab.rangeField.isEmpty())
+            tab.rangeField = ownField;
+        tab.rangeName = QStringLiteral("BRW%1::Sort1:Reset:%2").arg(number).arg(followed);
+        tab.rangeValue = std::move(value);
+    };
+    if (related.parent && !related.mainFollows.isEmpty()) {
+        for (win::BrowseTab &tab : related.main.tabs)
+            follow(tab, tab.rangeField, related.mainNumber, related.mainFollows.front(),
+                   [this] { return m_lists.resetValue(m_mainList, 0); });
+        addFile(*related.parent->list.file);
+    }
+    if (related.detail && !related.detailFollows.isEmpty()) {
+        win::BrowseTab &tab = related.detail->list.tabs.front();
+        follow(tab, tab.rangeField, related.detailNumber, related.detailFollows.front(),
+               [this] { return m_lists.resetValue(m_detailList, 0); });
+        addFile(*related.detail->list.file);
+    }
+    related.main.onNewSelection = [this](win::BrowsePanel &) {
+        if (m_ready && !m_refreshing)
+            refreshLists(false);
+    };
+    related.main.beforeAction = [this](win::BrowsePanel &) {
+        // The other lists' records are read again, watched, before a form is called.
+        if (m_detail)
+            m_detail->regetHighlighted();
+        if (m_parent)
+            m_parent->regetHighlighted();
+    };
+}
+
+RelatedBrowse::~RelatedBrowse() = default;
+
+win::DependentList *RelatedBrowse::addList(const RelatedListDeclaration &declaration,
+                                           shell::ProcedureWindow &window, QTabWidget *&sheet)
+{
+    win::BrowsePanel *browse = panel();
+    sheet = new QTabWidget(browse);
+    sheet->setObjectName(u'?' + declaration.sheet);
+    sheet->tabBar()->setFocusPolicy(Qt::NoFocus);
+    auto *page = new QWidget(sheet);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(2, 2, 2, 2);
+    auto *list = new win::DependentList(declaration.list, declaration.keyColumn, window, page);
+    list->model().onReadError = [this, &window](int, const QString &text) {
+        window.run([this, text]() { return relatedListWarning(this, 35, text); });
+    };
+    list->model().onViewError = [&window](int, const QString &text) {
+        window.run([text]() { return relatedListWarning(nullptr, 36, text); });
+    };
+    pageLayout->addWidget(list);
+    const QStringList tabs = declaration.sheetTabs.isEmpty() ? QStringList{QStringLiteral("Tab")}
+                                                             : declaration.sheetTabs;
+    sheet->addTab(page, tabs.front());
+    for (qsizetype i = 1; i < tabs.size(); ++i)
+        sheet->addTab(new QWidget(sheet), tabs[i]);
+    auto *layout = static_cast<QVBoxLayout *>(browse->layout());
+    layout->insertWidget(layout->count() - 1, sheet, 1);
+    QObject::connect(sheet, &QTabWidget::currentChanged, &window, [this] {
+        if (m_ready)
+            refreshLists(false); // a list shown now is read now
+    });
+    // A row chosen by the user: the lists that follow it are read again.
+    QObject::connect(list->list()->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                     &window, [this] {
+                         if (m_ready && !m_refreshing)
+                             refreshLists(false);
+                     });
+    return list;
+}
+
+void RelatedBrowse::createControls(shell::ProcedureWindow &window)
+{
+    StandardBrowse::createControls(window);
+    rt::ContextScope scope(window.context());
+    win::BrowsePanel *browse = panel();
+
+    win::RelatedLists::List main;
+    if (related.parent)
+        main.parentKey = keyReader(related.parent->list.file, related.mainFollows);
+    main.sort = [browse] { return browse->model().tab() == 0 ? 1 : 2; };
+    main.fromStart = [browse] { browse->scroll(Qt::Key_Home); };
+    main.atBuffer = [browse] { browse->refresh(); };
+    main.putBack = [browse] {
+        if (browse->model().highlighted() >= 0)
+            browse->model().copyToBuffer(browse->model().highlighted());
+    };
+    main.reget = [browse] { browse->model().regetHighlighted(); };
+    m_mainList = m_lists.add(main, resetNames(related.mainNumber, related.mainFollows));
+
+    const auto related_ = [this](win::DependentList *list, QTabWidget *sheet,
+                                 const RelatedListDeclaration &d) {
+        win::RelatedLists::List l;
+        l.visible = [sheet] { return sheet->currentIndex() == 0; };
+        l.readsHidden = d.readsHidden;
+        l.fromStart = [list] { list->refill(); };
+        l.atBuffer = [list] { list->relocate(); };
+        l.putBack = [list] {
+            if (list->model().highlighted() >= 0)
+                list->model().copyToBuffer(list->model().highlighted());
+        };
+        l.reget = [list] { list->regetHighlighted(); };
+        return l;
+    };
+    if (related.detail) {
+        m_detail = addList(*related.detail, window, m_detailSheet);
+        win::RelatedLists::List detail = related_(m_detail, m_detailSheet, *related.detail);
+        detail.parentKey = keyReader(related.main.file, related.detailFollows);
+        m_detailList = m_lists.add(detail, resetNames(related.detailNumber, related.detailFollows));
+    }
+    if (related.parent) {
+        m_parent = addList(*related.parent, window, m_parentSheet);
+        m_parentList = m_lists.add(related_(m_parent, m_parentSheet, *related.parent));
+    }
+    window.resize(720, 640);
+}
+
+QCoro::Task<> RelatedBrowse::windowShown()
+{
+    // The parent first: the main list's first fill takes its highlighted record's key.
+    if (m_parent) {
+        m_parent->restoreFormat();
+        rt::ContextScope scope(window()->context());
+        m_parent->refill();
+        m_lists.markLoaded(m_parentList);
+    }
+    if (m_detail)
+        m_detail->restoreFormat();
+    co_await StandardBrowse::windowShown();
+    rt::ContextScope scope(window()->context());
+    m_lists.markLoaded(m_mainList);
+    m_ready = true;
+    refreshLists(false);
+}
+
+void RelatedBrowse::refreshControls()
+{
+    StandardBrowse::refreshControls();
+    if (!m_ready || !panel() || panel()->busy())
+        return;
+    // A focus gain, a resize, the return from a form: every shown list is read again.
+    refreshLists(true);
+}
+
+void RelatedBrowse::refreshLists(bool forced)
+{
+    if (m_refreshing || !window())
+        return;
+    m_refreshing = true;
+    rt::ContextScope scope(window()->context());
+    m_lists.refresh(forced);
+    m_refreshing = false;
+}
+
+void RelatedBrowse::closing()
+{
+    if (m_detail)
+        m_detail->storeFormat();
+    if (m_parent)
+        m_parent->storeFormat();
+    if (m_detailSheet)
+        win::storeTab(related.main, related.detail->sheet, m_detailSheet->currentIndex() + 1);
+    if (m_parentSheet)
+        win::storeTab(related.main, related.parent->sheet, m_parentSheet->currentIndex() + 1);
+    StandardBrowse::closing();
+}
+
+QCoro::Task<> runRelatedBrowse(const RelatedBrowseDeclaration &declaration)
+{
+    RelatedBrowse browse(declaration);
+    co_await browse.run();
+}
+
+} // namespace documents

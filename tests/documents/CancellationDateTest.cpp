@@ -1,0 +1,130 @@
+#include "DocumentsFixture.h"
+
+#include "documents/CancellationDate.h"
+
+#include "platform/rt/DayDate.h"
+#include "platform/rt/Picture.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+QString shownDate(int32_t day)
+{
+    return rt::Picture::parse(u"@d06").format(day);
+}
+
+QCoro::Task<> askInto(documents::CancellationKind kind, documents::CancellationChoice *choice,
+                      bool *done)
+{
+    *choice = co_await documents::askCancellationDate(kind);
+    *done = true;
+}
+
+} // namespace
+
+class CancellationDateTest : public DocumentsFixture
+{
+protected:
+    rt::Context &ask(documents::CancellationKind kind = documents::CancellationKind::ExitItem)
+    {
+        done = false;
+        return harness.start([this, kind]() { return askInto(kind, &choice, &done); });
+    }
+    QLineEdit *entry() { return harness.find<QLineEdit>(QStringLiteral("?DataMov")); }
+    // Types a date over the entry and presses OK.
+    void okWith(const QString &typed)
+    {
+        QLineEdit *date = entry();
+        ASSERT_TRUE(date);
+        date->setText(typed);
+        ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+    }
+
+    documents::CancellationChoice choice;
+    bool done = false;
+};
+
+TEST_F(CancellationDateTest, EachWindowHasItsTitleAndShowsTodayWithNoCloseBox)
+{
+    struct CancellationTitleCase
+    {
+        documents::CancellationKind kind;
+        const char *procedure;
+        const char *title;
+    };
+    const CancellationTitleCase cases[] = {
+        {documents::CancellationKind::Purchase, "CancelaCompra", "Cancelamento da COMPRA"},
+        {documents::CancellationKind::PurchaseItem, "CancelaCompraItem", "Cancelamento do ITEM"},
+        {documents::CancellationKind::Exit, "CancelaSaida", "Cancelamento da SAÍDA"},
+        {documents::CancellationKind::ExitItem, "CancelaSaidaItem", "Cancelamento do ITEM"},
+    };
+    for (const CancellationTitleCase &c : cases) {
+        ask(c.kind);
+        QLineEdit *date = entry();
+        ASSERT_TRUE(date) << c.procedure;
+        EXPECT_EQ(documents::cancellationProcedure(c.kind), QString::fromLatin1(c.procedure));
+        EXPECT_EQ(date->parentWidget()->parentWidget()->windowTitle(), QString::fromUtf8(c.title))
+            << c.procedure;
+        EXPECT_TRUE(harness.waitFor([&] { return date->text() == shownDate(rt::today()); }));
+        // The close box is refused: only OK and Cancel leave.
+        date->parentWidget()->parentWidget()->close();
+        harness.settle(50);
+        EXPECT_FALSE(done) << c.procedure;
+        ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
+        ASSERT_TRUE(harness.waitFor([&] { return done; })) << c.procedure;
+        EXPECT_FALSE(choice.confirmed);
+    }
+}
+
+TEST_F(CancellationDateTest, ADateBeforeTheLastPostingIsRefusedAndTodayShownAgain)
+{
+    for (int32_t day : {dayOf(1, 3, 2024), dayOf(10, 5, 2024), dayOf(31, 12, 2070)})
+        addPostingDate(day);
+    struct CancellationDateCase
+    {
+        const char *typed;
+        bool accepted;
+    };
+    const CancellationDateCase cases[] = {
+        {"09/05/2024", false}, // the day before the last posting
+        {"", false},           // an emptied entry is day 0
+        {"10/05/2024", true},  // the last posting's own day
+        {"11/05/2024", true},
+    };
+    for (const CancellationDateCase &c : cases) {
+        recorder.messages.clear();
+        ask();
+        okWith(QString::fromLatin1(c.typed));
+        if (c.accepted) {
+            ASSERT_TRUE(harness.waitFor([&] { return done; })) << c.typed;
+            EXPECT_TRUE(choice.confirmed);
+            EXPECT_EQ(shownDate(choice.day), QString::fromLatin1(c.typed));
+            EXPECT_TRUE(recorder.messages.isEmpty()) << c.typed;
+            continue;
+        }
+        ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); })) << c.typed;
+        const win::Message &m = recorder.messages.front();
+        EXPECT_EQ(m.caption, QStringLiteral("Aviso"));
+        EXPECT_EQ(m.text, QStringLiteral("Existe lançamento com data maior do que a data "
+                                         "informada: 10/05/2024|Informe a data do "
+                                         "cancelamento corretamente"));
+        ASSERT_TRUE(harness.waitFor([&] { return entry()->text() == shownDate(rt::today()); }));
+        EXPECT_FALSE(done) << c.typed;
+        ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
+        ASSERT_TRUE(harness.waitFor([&] { return done; }));
+        EXPECT_FALSE(choice.confirmed) << "Cancel after the warning confirms nothing";
+    }
+}
+
+TEST_F(CancellationDateTest, WithNoPostingBefore2070AnyDateIsAccepted)
+{
+    addPostingDate(dayOf(31, 12, 2070)); // not a posting date
+    ask(documents::CancellationKind::Purchase);
+    okWith(QStringLiteral("02/01/1990"));
+    ASSERT_TRUE(harness.waitFor([&] { return done; }));
+    EXPECT_TRUE(choice.confirmed);
+    EXPECT_EQ(choice.day, dayOf(2, 1, 1990));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
