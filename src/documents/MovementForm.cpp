@@ -243,6 +243,8 @@ void MovementForm::buildItems(shell::ProcedureWindow &window)
         return key;
     };
     list.visible = [this] { return panel()->sheet()->currentWidget() == m_itemsPage; };
+    // Read from the opening on: OK and closing count the items of the header tab too.
+    list.readsHidden = true;
     list.fromStart = [this] { m_items->refill(); };
     list.atBuffer = [this] { m_items->rebuildAround(0); };
     list.reget = [this] { m_items->regetHighlighted(); };
@@ -273,6 +275,7 @@ void MovementForm::opened()
 {
     StandardForm::opened();
     m_title = window()->windowTitle();
+    refreshItems(false);
     if (m_cancelButton)
         m_cancelButton->setEnabled(request() == changeRequest);
 }
