@@ -81,6 +81,12 @@ RelatedBrowse::RelatedBrowse(const RelatedBrowseDeclaration &declaration)
                [this] { return m_lists.resetValue(m_detailList, 0); });
         addFile(*related.detail->list.file);
     }
+    if (related.parent) {
+        // The parent list follows nothing: one range for all its records.
+        win::BrowseTab &tab = related.parent->list.tabs.front();
+        if (!tab.rangeValue)
+            tab.rangeValue = [] { return Value(); };
+    }
     related.main.onNewSelection = [this](win::BrowsePanel &) {
         if (m_ready && !m_refreshing)
             refreshLists(false);
@@ -144,7 +150,10 @@ void RelatedBrowse::createControls(shell::ProcedureWindow &window)
     if (related.parent)
         main.parentKey = keyReader(related.parent->list.file, related.mainFollows);
     main.sort = [browse] { return browse->model().tab() == 0 ? 1 : 2; };
-    main.fromStart = [browse] { browse->scroll(Qt::Key_Home); };
+    main.fromStart = [browse] {
+        if (browse->model().tab() >= 0)
+            browse->scroll(Qt::Key_Home);
+    };
     main.atBuffer = [browse] { browse->refresh(); };
     main.putBack = [browse] {
         if (browse->model().highlighted() >= 0)
