@@ -9,7 +9,9 @@
 #include "data/files/MOVENTRA.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/DependentList.h"
+#include "platform/win/browse/FormPanel.h"
 
+#include <QDir>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -275,4 +277,30 @@ TEST_F(RelatedBrowseTest, The36TabStripLocatesOnNumericAndTextKeys)
                    items.textAt(items.highlighted(), 0).trimmed() == QLatin1String(c.highlighted);
         })) << c.tab;
     }
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb documents_tests --gtest_filter=*Screenshot*
+TEST_F(RelatedBrowseTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    harness.settle(300);
+    EXPECT_TRUE(browse->window()->window()->grab().save(
+        QDir(dir).filePath(QStringLiteral("ThreeLists.png"))));
+    int answer = -1;
+    rt::Context &context = startForm(documentForm(), 2, 100, &answer);
+    documents::MovementForm *form = movementForm(&context);
+    ASSERT_TRUE(form);
+    form->panel()->sheet()->setCurrentIndex(1);
+    harness.settle(300);
+    EXPECT_TRUE(form->window()->window()->grab().save(
+        QDir(dir).filePath(QStringLiteral("DocumentItems.png"))));
+    form->window()->run([form]() { return form->cancelKey(); });
+    QWidget *date = harness.find(QStringLiteral("?DataMov"));
+    ASSERT_TRUE(date);
+    harness.settle(300);
+    EXPECT_TRUE(date->window()->grab().save(QDir(dir).filePath(QStringLiteral("Cancel.png"))));
 }
