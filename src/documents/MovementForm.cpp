@@ -111,6 +111,7 @@ MovementFormParts::MovementFormParts(const MovementFormDeclaration &declaration)
     if (movement.form.closeCheck == win::CloseCheck::None)
         movement.form.closeCheck = win::CloseCheck::AskAbandon;
     movement.form.finalPassLookups = false;
+    movement.form.historyPerContext = true;
     if (movement.items && movement.form.tabs.isEmpty())
         movement.form.tabs = {QStringLiteral("F9   &1-Cabeçalho")};
 }
@@ -621,6 +622,8 @@ QCoro::Task<> MovementForm::itemCall(int request)
     }
     context.solicitacaoVCR = 0;
     const int answer = co_await win::call(request, items.itemForm);
+    if (!window()->isOpen())
+        co_return; // the form is closing with its context
     context.solicitacaoVCR = 0;
     const qint64 stored = (answer == 1 && request != deleteRequest) ? file.pointer() : 0;
     {

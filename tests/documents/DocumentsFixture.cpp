@@ -78,6 +78,7 @@ void DocumentsFixture::SetUp()
 
 void DocumentsFixture::TearDown()
 {
+    *m_testRunning = false;
     EXPECT_TRUE(harness.closeAll());
     win::BrowseServices::restoreDefaults();
     rt::IniLocations::setUserFolder(QString());
@@ -280,7 +281,7 @@ namespace {
 // The caller's side: the purchase (and for an item form its first item) read watched
 // into the buffers, as a browse leaves them.
 QCoro::Task<> formOnPurchase(const documents::MovementFormDeclaration *declaration, int request,
-                             quint32 number, int *answer)
+                             quint32 number, int *answer, std::shared_ptr<bool> testRunning)
 {
     const bool purchase = declaration->form.file == &COMPRAS || declaration->form.file == &MOVENTRA;
     if (purchase) {
@@ -317,7 +318,8 @@ QCoro::Task<> formOnPurchase(const documents::MovementFormDeclaration *declarati
         }
     }
     const int got = co_await win::call(request, documents::runMovementForm, *declaration);
-    *answer = got;
+    if (*testRunning) // closed by the tear-down: the test's answer is gone
+        *answer = got;
     if (purchase) {
         COMPRAS.close();
         MOVENTRA.close();
@@ -333,8 +335,10 @@ rt::Context &DocumentsFixture::startForm(const documents::MovementFormDeclaratio
 {
     *answer = -1;
     const documents::MovementFormDeclaration *d = &declaration;
-    return harness.start(
-        [d, request, number, answer]() { return formOnPurchase(d, request, number, answer); });
+    std::shared_ptr<bool> running = m_testRunning;
+    return harness.start([d, request, number, answer, running]() {
+        return formOnPurchase(d, request, number, answer, running);
+    });
 }
 
 documents::MovementForm *DocumentsFixture::movementForm(rt::Context *context, int wait)

@@ -74,4 +74,5 @@ protected:
 
 private:
     std::unique_ptr<CurrentFolder> m_current;
+    std::shared_ptr<bool> m_testRunning = std::make_shared<bool>(true);
 };

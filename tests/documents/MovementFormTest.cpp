@@ -445,3 +445,54 @@ TEST_F(MovementFormTest, TheToolbarsSaveAndMoveActsOnlyWhereTheFormDeclaresIt)
         }
     }
 }
+
+TEST_F(MovementFormTest, TheRepeatKeyCopiesTheLastItemTypedOnItsOwnContext)
+{
+    int first = -1, second = -1;
+    rt::Context &a = startForm(documentForm(), 2, 100, &first);
+    ASSERT_TRUE(formPanel(&a));
+    rt::Context &b = startForm(documentForm(), 2, 200, &second);
+    ASSERT_TRUE(formPanel(&b));
+    for (rt::Context *c : {&a, &b}) { // on the items tab: F2 adds an item
+        movementForm(c)->panel()->sheet()->setCurrentIndex(1);
+        ASSERT_TRUE(harness.waitFor([&] { return movementForm(c)->headerIsStored(); }));
+    }
+    // The item form a document opens with F2, and its product entry.
+    const auto openItem = [&](rt::Context &context) -> win::FormPanel * {
+        onForm(context, [](MovementForm &f) { return f.itemCall(1); });
+        win::FormPanel *item = nullptr;
+        harness.waitFor([&] {
+            item = nullptr;
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *p = qobject_cast<win::FormPanel *>(w);
+                    p && p->isVisible() && &p->host().context() == &context &&
+                    p->declaration().procedure == QLatin1String("DemoItem"))
+                    item = p;
+            return item != nullptr;
+        });
+        return item;
+    };
+    const auto product = [](win::FormPanel *item) {
+        return qobject_cast<QLineEdit *>(item->control(QStringLiteral("?MOVE:CODIGOPRODUTO")));
+    };
+    const auto repeat = [&](win::FormPanel *item) {
+        product(item)->setFocus();
+        item->host().post(2011);
+        harness.settle(50);
+        return product(item)->text().trimmed();
+    };
+    win::FormPanel *itemA = openItem(a);
+    ASSERT_TRUE(itemA);
+    EXPECT_EQ(repeat(itemA), QString()) << "nothing typed yet";
+    product(itemA)->setText(QStringLiteral("P7"));
+    emit product(itemA)->editingFinished();
+    ASSERT_TRUE(harness.click(itemA->okButton()));
+    ASSERT_TRUE(harness.waitFor([&] { return movementForm(&a, 0)->itemCount() == 3; }));
+    win::FormPanel *againA = openItem(a);
+    ASSERT_TRUE(againA);
+    EXPECT_EQ(repeat(againA), QStringLiteral("P7")) << "the same context repeats its last item";
+    recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
+    win::FormPanel *itemB = openItem(b);
+    ASSERT_TRUE(itemB);
+    EXPECT_EQ(repeat(itemB), QString()) << "another context has its own copy";
+}

@@ -133,6 +133,8 @@ struct FormDeclaration
     // The final pass after OK repeats the lookups of every field; false: only of those
     // whose lookup says `onFinalPass`.
     bool finalPassLookups = true;
+    // The record the history key (Ctrl+') repeats is kept per context, not for the run.
+    bool historyPerContext = false;
     // OK pressed, before the final pass: false refuses (after telling why).
     std::function<QCoro::Task<bool>(FormPanel &)> okPressed;
     // Replaces what follows a completed final pass (the write and the close): the form

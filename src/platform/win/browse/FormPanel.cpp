@@ -601,7 +601,7 @@ QCoro::Task<> FormPanel::complete()
 {
     files::DataFile &file = *m_declaration.file;
     auto &services = BrowseServices::instance();
-    HistoryRecords::submit(m_declaration.procedure, file.record());
+    HistoryRecords::submit(historyKey(), file.record());
     if (m_declaration.complete) {
         co_await m_declaration.complete(*this);
         co_return;
@@ -687,7 +687,7 @@ void FormPanel::history()
     if (!f.history || f.field < 0 || f.readOnly)
         return;
     files::RecordBase &record = m_declaration.file->record();
-    const auto image = HistoryRecords::image(m_declaration.procedure);
+    const auto image = HistoryRecords::image(historyKey());
     if (!image || image->isEmpty()) {
         record.clearField(f.field);
     } else {
@@ -698,6 +698,13 @@ void FormPanel::history()
         FieldAccess::write(record, f.field, value);
     }
     redisplay();
+}
+
+QString FormPanel::historyKey() const
+{
+    if (!m_declaration.historyPerContext)
+        return m_declaration.procedure;
+    return m_declaration.procedure + QStringLiteral("@%1").arg(m_host.context().id());
 }
 
 void FormPanel::finishWith(int response)
@@ -744,7 +751,7 @@ QCoro::Task<bool> FormPanel::prepare()
 {
     auto &services = BrowseServices::instance();
     files::DataFile &file = *m_declaration.file;
-    HistoryRecords::opened(m_declaration.procedure);
+    HistoryRecords::opened(historyKey());
     services.saveLinkKeys(file);
     takeCopy();
     if (m_request == 1 && m_declaration.prime) {

@@ -118,6 +118,7 @@ private:
     QCoro::Task<> pressOk();
     QCoro::Task<> complete();
     void history();
+    QString historyKey() const;
     void closeNow();
     void restoreCopy();
     QCoro::Task<bool> primeNumber();
