@@ -7,6 +7,7 @@
 
 #include "data/files/COMPRAS.h"
 #include "data/files/MOVENTRA.h"
+#include "platform/files/NoCaseCollation.h"
 #include "platform/files/Transaction.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/files/view/DataFileBinding.h"
@@ -157,11 +158,14 @@ void BM_RawItemPagePerPurchase(benchmark::State &state)
     sqlite3_open_v2(
         (relatedBenchFolder() + QStringLiteral("/trevolandime.db3")).toUtf8().constData(), &db,
         SQLITE_OPEN_READONLY, nullptr);
+    files::registerNoCaseCollation(db); // the index's collation: the statement seeks
     sqlite3_stmt *s = nullptr;
     if (sqlite3_prepare_v2(db,
                            "SELECT * FROM MOVENTRA WHERE CODIGOFILIAL = 1 AND FORNECEDOR = ?1 "
-                           "AND NUMERONOTAF = ?2 AND SERIE = '1' ORDER BY CODIGOFILIAL, "
-                           "FORNECEDOR, NUMERONOTAF, SERIE, _position LIMIT 8",
+                           "AND NUMERONOTAF = ?2 AND SERIE = '1' COLLATE TREV_NOCASE AND "
+                           "(CODIGOFILIAL<>0 OR FORNECEDOR<>0 OR NUMERONOTAF<>0 OR SERIE<>'') "
+                           "ORDER BY CODIGOFILIAL, FORNECEDOR, NUMERONOTAF, "
+                           "SERIE COLLATE TREV_NOCASE, _position LIMIT 8",
                            -1, &s, nullptr) != SQLITE_OK)
         state.SkipWithError(sqlite3_errmsg(db));
     int rows = 0;
