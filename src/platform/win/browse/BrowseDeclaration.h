@@ -120,6 +120,9 @@ struct BrowseDeclaration
     int iniNumber = 0;
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
+    // Select mode on an empty list: Select stays enabled and answers 1 with the cleared
+    // record buffer (a lookup whose callers take code 0 as "none").
+    bool selectEmpty = false;
     bool helpButton = true;
     // Sets the frame's 2000 to 2003 from its buttons; false leaves them as they are
     // (a window over a form: the form's save-and-move stays as it was).

@@ -606,7 +606,7 @@ void BrowsePanel::refreshButtons()
     m_insert->setEnabled(allowed(m_declaration.insertRight));
     m_change->setEnabled(rows && allowed(m_declaration.changeRight));
     m_delete->setEnabled(rows && allowed(m_declaration.deleteRight));
-    m_select->setEnabled(rows);
+    m_select->setEnabled(rows || m_declaration.selectEmpty);
 }
 
 void BrowsePanel::refreshToolbar()
@@ -946,8 +946,16 @@ QCoro::Task<> BrowsePanel::updateCall(int request, bool primed)
 QCoro::Task<> BrowsePanel::select()
 {
     // A browse without Select (the audit windows) chooses nothing, whatever the request.
-    if (m_busy || m_request != 4 || !m_declaration.selectButton || m_model->rowCount() == 0)
+    if (m_busy || m_request != 4 || !m_declaration.selectButton)
         co_return;
+    if (m_model->rowCount() == 0) {
+        if (!m_declaration.selectEmpty)
+            co_return;
+        m_declaration.file->record().clear();
+        m_response = 1;
+        m_host.close();
+        co_return;
+    }
     otherListsReread();
     if (!m_model->regetHighlighted()) {
         co_await readError(35, m_declaration.file->label());

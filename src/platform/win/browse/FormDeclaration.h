@@ -61,6 +61,9 @@ struct FormField
     std::function<void(const files::expr::Value &)> set;
     ControlKind kind = ControlKind::Entry;
     QString picture; // "@s40", "@P#####-###P", "@n-14.`2"
+    // A pattern picture on a text field stores the digits only (the listings show the
+    // same value through a pattern of their own); false keeps the text as it shows.
+    bool patternDigits = false;
     QString tip;
     bool required = false;
     bool upper = false;
