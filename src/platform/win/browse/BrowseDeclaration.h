@@ -69,17 +69,20 @@ struct BrowseTab
 {
     QString text;
     int key = -1;  // a declared key of the file (its number in the layout) ...
-    QString order; // ... or an order text "+PRO:CODIGOFILIAL,+UPPER(PRO:NOMEPRODUTO)" (blank: record order)
+    QString order; // ... or an order text "+PRO:CODIGOFILIAL,+UPPER(PRO:NOMEPRODUTO)" (blank:
+                   // record order)
     // Range limit: the leading order field held to one value, read when the page fills.
     QString rangeField; // "FAB:CODIGOREPRESENTANTE"; empty: no limit
     std::function<files::expr::Value()> rangeValue;
     QString rangeName; // the name the filter gives the range value; empty: one of its own
-    QString filter; // in the filter language; bound names are read at each fill
+    QString filter;    // in the filter language; bound names are read at each fill
     // The values of the leading order fields (after rangeField) that the filter holds
     // to one value each: a locate starts from them, and the locator is the next field.
     std::function<std::vector<files::expr::Value>()> heldValues;
     LocatorKind locator = LocatorKind::None;
-    LocatorEntry entry; // LocatorKind::Entry
+    // LocatorKind::Entry; an incremental order with a named entry shows it too (the
+    // keys typed on the list stay the incremental string's).
+    LocatorEntry entry;
     // Incremental: a line, page, top or bottom move empties the string.
     bool scrollClearsLocator = false;
     ThumbKind thumb = ThumbKind::Keyless;
