@@ -7,6 +7,7 @@
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
 #include "rooms/RoomsProcedures.h"
+#include "suppliers/SuppliersProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     audit::installInspectionKeys(); // Ctrl+Shift+R and Ctrl+Shift+A
     parties::registerProcedures();
     rooms::registerProcedures();
+    suppliers::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     int status = 0;
