@@ -1,6 +1,7 @@
 #include "suppliers/CadastraFornecedor.h"
 
 #include "suppliers/CorrespondenceAddress.h"
+#include "suppliers/FormHeading.h"
 
 #include "shell/browse/StandardForm.h"
 
@@ -123,7 +124,7 @@ win::FormDeclaration declareForm()
     name.required = true; // the browse and every lookup find suppliers by name
     win::FormField zip =
         supplierField(dataTab, "CEP_R", "CEP:", "@P#####-###P", "@p#####.###p", "CEP");
-    zip.digitsOnly = true;
+    zip.patternDigits = true;
     win::FormField street = supplierMemo(dataTab, &data::ForneceRecord::ENDERECOR, "ENDERECOR",
                                          "Endereço:", "Endereço do Fornecedor");
     win::FormField mail = supplierMemo(continuationTab, &data::ForneceRecord::ENDERECOC,
@@ -153,6 +154,11 @@ win::FormDeclaration declareForm()
         supplierField(continuationTab, "CEP_C", "CEP:", "@s9", "@p#####.###p",
                       "Cep para correspondência"),
         supplierMemo(notesTab, &data::ForneceRecord::OBS, "OBS", "Observações:")};
+    d.onOpen = [](win::FormPanel &form) {
+        addHeading(form, QStringLiteral("?FOR:ENDERECOR"), QStringLiteral("Endereço Comercial"));
+        addHeading(form, QStringLiteral("?FOR:ENDERECOC"),
+                   QStringLiteral("Endereço de Correspondência"));
+    };
     return d;
 }
 

@@ -1,5 +1,7 @@
 #include "suppliers/CadastraRepresentantes.h"
 
+#include "suppliers/FormHeading.h"
+
 #include "shell/browse/StandardForm.h"
 
 #include "data/files/REPRESEN.h"
@@ -55,7 +57,7 @@ win::FormField stateList(int tab, const char *name)
 win::FormField postcode(int tab, const char *name)
 {
     win::FormField f = representativeField(tab, name, "CEP:", "@P#####-###P", "Cep");
-    f.digitsOnly = true;
+    f.patternDigits = true;
     return f;
 }
 
@@ -133,6 +135,11 @@ win::FormDeclaration declareForm()
         representativeField(continuationTab, "FAX", "Fax:", "@s20"),
         notes};
     d.prime = primeRepresentative;
+    d.onOpen = [](win::FormPanel &form) {
+        addHeading(form, QStringLiteral("?REP:ENDERECOR"), QStringLiteral("Endereço Comercial"));
+        addHeading(form, QStringLiteral("?REP:ENDERECOC"),
+                   QStringLiteral("Endereço de Correspondência"));
+    };
     d.validate = [](win::FormPanel &) -> QCoro::Task<bool> {
         fillMailAddress(false);
         co_return true;

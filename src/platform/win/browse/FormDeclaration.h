@@ -59,6 +59,9 @@ struct FormField
     std::function<void(const files::expr::Value &)> set;
     ControlKind kind = ControlKind::Entry;
     QString picture; // "@s40", "@P#####-###P", "@n-14.`2"
+    // A pattern picture on a text field stores the digits only (the listings show the
+    // same value through a pattern of their own); false keeps the text as it shows.
+    bool patternDigits = false;
     QString tip;
     bool required = false;
     bool upper = false;
@@ -78,8 +81,6 @@ struct FormField
     QString status;          // status-line text; the tip when empty
     // After a pick from a pick list was taken (a typed text does not run it).
     std::function<QCoro::Task<>()> picked;
-    // A pattern picture ("@P#####-###P") on a text field keeps the digits alone.
-    bool digitsOnly = false;
     // When the control takes the focus in an insert or change, before anything is
     // typed (defaults from other fields); the control then shows the buffer again.
     std::function<void()> entered;

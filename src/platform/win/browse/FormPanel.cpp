@@ -433,7 +433,8 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
         // A pattern kept in a text field is kept as it shows, unless the field only has
         // room for the digits (an eight-character CEP).
         value = Value::string(*t);
-        if (p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty() && !f.digitsOnly) {
+        if (p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty() &&
+            !f.patternDigits) {
             const Value shown = Value::string(p.format(*t));
             if (f.field < 0 ||
                 FieldAccess::holdsText(m_declaration.file->record(), f.field, shown.toText()))
