@@ -70,7 +70,7 @@ public:
         : QPlainTextEdit(parent), m_edited(std::move(edited))
     {
         setTabChangesFocus(true);
-        setMinimumHeight(fontMetrics().height() * 4 + 8);
+        setFixedHeight(fontMetrics().lineSpacing() * 4 + 10); // a few lines: memos are short
     }
     QString text() const
     {
