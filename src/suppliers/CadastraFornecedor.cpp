@@ -21,13 +21,13 @@ namespace {
 
 enum SupplierTab
 {
-    dataTab,
-    continuationTab,
-    notesTab,
+    supplierDataTab,
+    supplierContinuationTab,
+    supplierNotesTab,
 };
 
 // Only these entries offer the values typed before.
-const QStringList rememberedEntries = {
+const QStringList supplierRememberedEntries = {
     QStringLiteral("BAIRROR"),    QStringLiteral("CEP_C"),     QStringLiteral("CIDADER"),
     QStringLiteral("CONTATO"),    QStringLiteral("CPFCGC"),    QStringLiteral("EMAIL"),
     QStringLiteral("FAX"),        QStringLiteral("HTPP"),      QStringLiteral("INSCRICAOE"),
@@ -47,7 +47,7 @@ win::FormField supplierField(int tab, const char *name, const char *prompt, cons
     f.auditPicture = QString::fromLatin1(auditPicture);
     f.tip = QString::fromUtf8(tip);
     f.status = QString::fromUtf8(status);
-    f.autoEntry = rememberedEntries.contains(field, Qt::CaseInsensitive);
+    f.autoEntry = supplierRememberedEntries.contains(field, Qt::CaseInsensitive);
     return f;
 }
 
@@ -68,7 +68,7 @@ win::FormField supplierMemo(int tab, files::MemoField data::ForneceRecord::*memo
     return f;
 }
 
-win::FormField stateList(int tab, const char *name)
+win::FormField supplierStateList(int tab, const char *name)
 {
     win::FormField f = supplierField(tab, name, "UF:", "", "@s2");
     f.kind = win::ControlKind::DropList;
@@ -90,7 +90,7 @@ void proposeCorrespondence()
         r.ENDERECOC = proposed;
 }
 
-win::FormDeclaration declareForm()
+win::FormDeclaration declareSupplierForm()
 {
     win::FormDeclaration d;
     d.procedure = QStringLiteral("CadastraFornecedor");
@@ -114,46 +114,47 @@ win::FormDeclaration declareForm()
     d.numbering = numbering;
 
     win::FormField date =
-        supplierField(dataTab, "DATACADASTRO", "Data do Cadastro:", "@D06", "@D06");
+        supplierField(supplierDataTab, "DATACADASTRO", "Data do Cadastro:", "@D06", "@D06");
     date.readOnly = true;
     win::FormField code = supplierField(
-        dataTab, "CODIGOFORNE", "Código:", "@n06", "@n06", "Codigo numérico do  Fornecedor",
+        supplierDataTab, "CODIGOFORNE", "Código:", "@n06", "@n06", "Codigo numérico do  Fornecedor",
         "Informe o código do cliente ou 'Enter' para geração automatica");
-    win::FormField name =
-        supplierField(dataTab, "NOMEFORNE", "Fornecedor:", "@s40", "@s40", "Nome do Fornecedor");
+    win::FormField name = supplierField(supplierDataTab, "NOMEFORNE", "Fornecedor:", "@s40", "@s40",
+                                        "Nome do Fornecedor");
     name.required = true; // the browse and every lookup find suppliers by name
     win::FormField zip =
-        supplierField(dataTab, "CEP_R", "CEP:", "@P#####-###P", "@p#####.###p", "CEP");
+        supplierField(supplierDataTab, "CEP_R", "CEP:", "@P#####-###P", "@p#####.###p", "CEP");
     zip.patternDigits = true;
-    win::FormField street = supplierMemo(dataTab, &data::ForneceRecord::ENDERECOR, "ENDERECOR",
-                                         "Endereço:", "Endereço do Fornecedor");
-    win::FormField mail = supplierMemo(continuationTab, &data::ForneceRecord::ENDERECOC,
+    win::FormField street = supplierMemo(supplierDataTab, &data::ForneceRecord::ENDERECOR,
+                                         "ENDERECOR", "Endereço:", "Endereço do Fornecedor");
+    win::FormField mail = supplierMemo(supplierContinuationTab, &data::ForneceRecord::ENDERECOC,
                                        "ENDERECOC", "Endereço :", "Endereço para Correspondência");
     mail.entered = proposeCorrespondence;
     d.fields = {
         date,
         code,
         name,
-        supplierField(dataTab, "CPFCGC", "CNPJ:", "@s18", "@s18", "CGC do fornecedor"),
-        supplierField(dataTab, "INSCRICAOE", "Insc. Est:", "@s18", "@s18"),
-        supplierField(dataTab, "INSCRICAOM", "Insc. Mun:", "@s18", "@s18", "Inscrição Municipal"),
+        supplierField(supplierDataTab, "CPFCGC", "CNPJ:", "@s18", "@s18", "CGC do fornecedor"),
+        supplierField(supplierDataTab, "INSCRICAOE", "Insc. Est:", "@s18", "@s18"),
+        supplierField(supplierDataTab, "INSCRICAOM", "Insc. Mun:", "@s18", "@s18",
+                      "Inscrição Municipal"),
         street,
-        supplierField(dataTab, "BAIRROR", "Bairro:", "@s15", "@s15", "Bairro residêncial"),
-        supplierField(dataTab, "CIDADER", "Cidade:", "@s15", "@s15", "Cidade residêncial"),
-        stateList(dataTab, "ESTADOR"),
+        supplierField(supplierDataTab, "BAIRROR", "Bairro:", "@s15", "@s15", "Bairro residêncial"),
+        supplierField(supplierDataTab, "CIDADER", "Cidade:", "@s15", "@s15", "Cidade residêncial"),
+        supplierStateList(supplierDataTab, "ESTADOR"),
         zip,
-        supplierField(dataTab, "EMAIL", "E-mail:", "@s40", "@s40"),
-        supplierField(dataTab, "HTPP", "HomePage:", "@s40", "@s40"),
-        supplierField(dataTab, "FAX", "Fax:", "@s20", "@s20"),
-        supplierField(dataTab, "TELEFONES", "Telefones:", "@s30", "@s30", "Telefones"),
-        supplierField(dataTab, "CONTATO", "Contato:", "@s40", "@s40"),
-        supplierField(dataTab, "CodigoFabricante", "Representante:", "@n06", "@n06",
+        supplierField(supplierDataTab, "EMAIL", "E-mail:", "@s40", "@s40"),
+        supplierField(supplierDataTab, "HTPP", "HomePage:", "@s40", "@s40"),
+        supplierField(supplierDataTab, "FAX", "Fax:", "@s20", "@s20"),
+        supplierField(supplierDataTab, "TELEFONES", "Telefones:", "@s30", "@s30", "Telefones"),
+        supplierField(supplierDataTab, "CONTATO", "Contato:", "@s40", "@s40"),
+        supplierField(supplierDataTab, "CodigoFabricante", "Representante:", "@n06", "@n06",
                       "Código númerico do Fabricante"),
         mail,
-        stateList(continuationTab, "ESTADOC"),
-        supplierField(continuationTab, "CEP_C", "CEP:", "@s9", "@p#####.###p",
+        supplierStateList(supplierContinuationTab, "ESTADOC"),
+        supplierField(supplierContinuationTab, "CEP_C", "CEP:", "@s9", "@p#####.###p",
                       "Cep para correspondência"),
-        supplierMemo(notesTab, &data::ForneceRecord::OBS, "OBS", "Observações:")};
+        supplierMemo(supplierNotesTab, &data::ForneceRecord::OBS, "OBS", "Observações:")};
     d.onOpen = [](win::FormPanel &form) {
         addHeading(form, QStringLiteral("?FOR:ENDERECOR"), QStringLiteral("Endereço Comercial"));
         addHeading(form, QStringLiteral("?FOR:ENDERECOC"),
@@ -250,7 +251,7 @@ const qbe::QbeFormSetup &searchSetup()
 
 const win::FormDeclaration &supplierForm()
 {
-    static const win::FormDeclaration declaration = declareForm();
+    static const win::FormDeclaration declaration = declareSupplierForm();
     return declaration;
 }
 

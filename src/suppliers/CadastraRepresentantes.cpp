@@ -18,13 +18,13 @@ namespace {
 
 enum RepresentativeTab
 {
-    dataTab,
-    continuationTab,
-    notesTab,
+    representativeDataTab,
+    representativeContinuationTab,
+    representativeNotesTab,
 };
 
 // Entries that offer the values typed before.
-const QStringList rememberedEntries = {
+const QStringList representativeRememberedEntries = {
     QStringLiteral("NOMEREPRESENT"), QStringLiteral("CPFCGC"),    QStringLiteral("INSCRICAOE"),
     QStringLiteral("INSCRICAOM"),    QStringLiteral("ENDERECOR"), QStringLiteral("BAIRROR"),
     QStringLiteral("CIDADER"),       QStringLiteral("CONTATO"),   QStringLiteral("EMAIL"),
@@ -42,11 +42,11 @@ win::FormField representativeField(int tab, const char *name, const char *prompt
     f.prompt = QString::fromUtf8(prompt);
     f.picture = QString::fromLatin1(picture);
     f.tip = QString::fromUtf8(tip);
-    f.autoEntry = rememberedEntries.contains(field);
+    f.autoEntry = representativeRememberedEntries.contains(field);
     return f;
 }
 
-win::FormField stateList(int tab, const char *name)
+win::FormField representativeStateList(int tab, const char *name)
 {
     win::FormField f = representativeField(tab, name, "Estado:", "");
     f.kind = win::ControlKind::DropList;
@@ -54,7 +54,7 @@ win::FormField stateList(int tab, const char *name)
     return f;
 }
 
-win::FormField postcode(int tab, const char *name)
+win::FormField representativePostcode(int tab, const char *name)
 {
     win::FormField f = representativeField(tab, name, "CEP:", "@P#####-###P", "Cep");
     f.patternDigits = true;
@@ -66,7 +66,7 @@ void primeRepresentative()
     REPRESEN.rec().DATACADASTRO = rt::dayToDigits(rt::today());
 }
 
-win::FormDeclaration declareForm()
+win::FormDeclaration declareRepresentativeForm()
 {
     win::FormDeclaration d;
     d.procedure = QStringLiteral("CadastraRepresentantes");
@@ -86,17 +86,19 @@ win::FormDeclaration declareForm()
                          {layout.keyIndex(QStringLiteral("CHAVE_02")), QStringLiteral("Nome")}};
 
     // Code 0 is left out of the code key, where the writes find the record again.
-    win::FormField code = representativeField(dataTab, "CODIGOREPRESENT", "Código:", "@n06",
-                                              "Código do Representante");
+    win::FormField code = representativeField(representativeDataTab, "CODIGOREPRESENT",
+                                              "Código:", "@n06", "Código do Representante");
     code.required = true;
-    win::FormField date = representativeField(dataTab, "DATACADASTRO", "Data do Cadastro:", "@D06",
-                                              "Data em que foi feita a inclusão do Representante");
+    win::FormField date =
+        representativeField(representativeDataTab, "DATACADASTRO", "Data do Cadastro:", "@D06",
+                            "Data em que foi feita a inclusão do Representante");
     date.readOnly = true;
-    win::FormField mailStreet = representativeField(
-        continuationTab, "ENDERECOC", "Endereço:", "@s40", "Endereço para Corresponência");
+    win::FormField mailStreet =
+        representativeField(representativeContinuationTab, "ENDERECOC", "Endereço:", "@s40",
+                            "Endereço para Corresponência");
     mailStreet.entered = [] { fillMailAddress(true); };
     win::FormField notes;
-    notes.tab = notesTab;
+    notes.tab = representativeNotesTab;
     notes.kind = win::ControlKind::Text;
     notes.name = QStringLiteral("?REP:OBS");
     notes.prompt = QStringLiteral("Observações:");
@@ -108,31 +110,33 @@ win::FormDeclaration declareForm()
     d.fields = {
         code,
         date,
-        representativeField(dataTab, "NOMEREPRESENT", "Nome:", "@s40",
+        representativeField(representativeDataTab, "NOMEREPRESENT", "Nome:", "@s40",
                             "Nome Completo do Representante"),
-        representativeField(dataTab, "CPFCGC", "CPF/CNPJ:", "@s18"),
-        representativeField(dataTab, "INSCRICAOE", "Inscr. Estadual:", "@s18",
+        representativeField(representativeDataTab, "CPFCGC", "CPF/CNPJ:", "@s18"),
+        representativeField(representativeDataTab, "INSCRICAOE", "Inscr. Estadual:", "@s18",
                             "Inscrição Estadual"),
-        representativeField(dataTab, "INSCRICAOM", "Inscrição Municipal:", "@s18",
+        representativeField(representativeDataTab, "INSCRICAOM", "Inscrição Municipal:", "@s18",
                             "Inscrição municipal do representante"),
-        representativeField(dataTab, "ENDERECOR", "Endereço:", "@s40"),
-        representativeField(dataTab, "BAIRROR", "Bairro:", "@s15", "Bairro"),
-        representativeField(dataTab, "CIDADER", "Cidade:", "@s20", "Cidade"),
-        stateList(dataTab, "ESTADOR"),
-        postcode(dataTab, "CEP_R"),
-        representativeField(dataTab, "CONTATO", "Contato:", "@s40", "Pessoa de Contato"),
-        representativeField(dataTab, "EMAIL", "E-mail:", "@s40", "Endereço eletrônico na Internet"),
+        representativeField(representativeDataTab, "ENDERECOR", "Endereço:", "@s40"),
+        representativeField(representativeDataTab, "BAIRROR", "Bairro:", "@s15", "Bairro"),
+        representativeField(representativeDataTab, "CIDADER", "Cidade:", "@s20", "Cidade"),
+        representativeStateList(representativeDataTab, "ESTADOR"),
+        representativePostcode(representativeDataTab, "CEP_R"),
+        representativeField(representativeDataTab, "CONTATO", "Contato:", "@s40",
+                            "Pessoa de Contato"),
+        representativeField(representativeDataTab, "EMAIL", "E-mail:", "@s40",
+                            "Endereço eletrônico na Internet"),
         mailStreet,
-        representativeField(continuationTab, "BAIRROC", "Bairro:", "@s15",
+        representativeField(representativeContinuationTab, "BAIRROC", "Bairro:", "@s15",
                             "Bairro para correspondência"),
-        representativeField(continuationTab, "CIDADEC", "Cidade:", "@s15",
+        representativeField(representativeContinuationTab, "CIDADEC", "Cidade:", "@s15",
                             "Cidade para correspondência"),
-        stateList(continuationTab, "ESTADOC"),
-        postcode(continuationTab, "CEP_C"),
-        representativeField(continuationTab, "TELEFONES", "Telefones:", "@s30"),
-        representativeField(continuationTab, "Celular", "Celular:", "@s20",
+        representativeStateList(representativeContinuationTab, "ESTADOC"),
+        representativePostcode(representativeContinuationTab, "CEP_C"),
+        representativeField(representativeContinuationTab, "TELEFONES", "Telefones:", "@s30"),
+        representativeField(representativeContinuationTab, "Celular", "Celular:", "@s20",
                             "Telefone celular do representante"),
-        representativeField(continuationTab, "FAX", "Fax:", "@s20"),
+        representativeField(representativeContinuationTab, "FAX", "Fax:", "@s20"),
         notes};
     d.prime = primeRepresentative;
     d.onOpen = [](win::FormPanel &form) {
@@ -167,7 +171,7 @@ void fillMailAddress(bool withCountry)
 
 const win::FormDeclaration &representativeForm()
 {
-    static const win::FormDeclaration declaration = declareForm();
+    static const win::FormDeclaration declaration = declareRepresentativeForm();
     return declaration;
 }
 

@@ -45,7 +45,7 @@ bool taggedSupplier()
     return qbe::TagSetStore::instance().isTagged(1, QStringLiteral("FORNECE"), FORNECE.pointer());
 }
 
-win::BrowseDeclaration declareBrowse()
+win::BrowseDeclaration declareSupplierBrowse()
 {
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("PesquisaFornecedor");
@@ -109,7 +109,7 @@ win::BrowseDeclaration declareBrowse()
 
 const win::BrowseDeclaration &supplierBrowse()
 {
-    static const win::BrowseDeclaration declaration = declareBrowse();
+    static const win::BrowseDeclaration declaration = declareSupplierBrowse();
     return declaration;
 }
 

@@ -26,7 +26,7 @@ win::BrowseDetail representativeDetail(const char *prompt, const char *field, co
     return d;
 }
 
-win::BrowseDeclaration declareBrowse()
+win::BrowseDeclaration declareRepresentativeBrowse()
 {
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("PesquisaRepresentantes");
@@ -90,7 +90,7 @@ win::BrowseDeclaration declareBrowse()
 
 const win::BrowseDeclaration &representativeBrowse()
 {
-    static const win::BrowseDeclaration declaration = declareBrowse();
+    static const win::BrowseDeclaration declaration = declareRepresentativeBrowse();
     return declaration;
 }
 
