@@ -8,6 +8,7 @@
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
 #include "rooms/RoomsProcedures.h"
+#include "suppliers/SuppliersProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     parties::registerProcedures();
     rooms::registerProcedures();
     catalogue::registerProcedures();
+    suppliers::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     int status = 0;
