@@ -10,6 +10,7 @@
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
+#include "shell/quick/QuickProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     rooms::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
+    shell::registerQuickProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();
