@@ -36,6 +36,7 @@ private:
     struct Control
     {
         QLineEdit *entry = nullptr;
+        QPushButton *button = nullptr;
         QLabel *display = nullptr;
         QString shown;
     };
