@@ -238,8 +238,10 @@ TEST_F(QuickWindowsTest, TheReminderStoresItsBoxAtEveryClose)
         h.settle(50);
         ASSERT_TRUE(h.find(QStringLiteral("?Saida"), 0)) << c.stored;
         ASSERT_TRUE(h.click(QStringLiteral("?Saida")));
-        ASSERT_TRUE(h.waitFor([] { return quickOpenCopies(QStringLiteral("Lembrete")) == 0; }));
+        // Written by the closing steps, once the window has gone.
+        h.waitFor([&] { return storedReminder() == QString::fromLatin1(c.stored); });
         EXPECT_EQ(storedReminder(), QString::fromLatin1(c.stored));
+        ASSERT_TRUE(h.waitFor([] { return quickOpenCopies(QStringLiteral("Lembrete")) == 0; }));
     }
 }
 
