@@ -176,6 +176,7 @@ win::BrowseDeclaration declareBrowse()
     d.stripes = true; // 0x00FFFF as a Windows colour: yellow
     d.enterChanges = true;
     d.tagFilter = qbe::QbeBrowse::taggedOnly(HISTORIC);
+    d.tagPositions = qbe::QbeBrowse::fewTagged(HISTORIC);
     d.search = searchConsumers;
     d.onOpen = openBrowse;
     d.onNewSelection = followSelection;

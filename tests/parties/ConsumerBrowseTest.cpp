@@ -24,9 +24,7 @@ protected:
     void SetUp() override
     {
         ConsumerFixture::SetUp();
-        addDepartment(10, QStringLiteral("ALMOXARIFADO"));
-        addDepartment(20, QStringLiteral("COMPRAS"));
-        addConsumer(10, 1, QStringLiteral("SILVA"), QStringLiteral("SOLDADOR"));
+        addTwoDepartmentsAndSilva();
         addConsumer(20, 3, QStringLiteral("MOURA"));
         addConsumer(20, 5, QStringLiteral("COSTA"));
         addConsumer(30, 2, QStringLiteral("BRAGA")); // its department is gone

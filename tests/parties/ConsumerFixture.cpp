@@ -80,32 +80,41 @@ QStringList ConsumerFixture::consumers()
     return rows;
 }
 
-QString ConsumerFixture::consumerPhoto(int department, int code)
+bool ConsumerFixture::readConsumer(int department, int code, const std::function<void()> &found)
 {
     rt::Context reader;
     rt::ContextScope scope(reader);
     if (!HISTORIC.open())
-        return QStringLiteral("<not open>");
+        return false;
     auto &his = HISTORIC.rec();
     his.GRUPOHISTORICO = department;
     his.CODIGOHISTORICO = code;
-    const QString photo = HISTORIC.get(his.CHAVE_01) ? his.IMAGEMDIR.clipped() : QString();
+    const bool there = HISTORIC.get(his.CHAVE_01);
+    if (there)
+        found();
     HISTORIC.close();
+    return there;
+}
+
+QString ConsumerFixture::consumerPhoto(int department, int code)
+{
+    QString photo;
+    readConsumer(department, code, [&] { photo = HISTORIC.rec().IMAGEMDIR.clipped(); });
     return photo;
 }
 
 qint64 ConsumerFixture::consumerPointer(int department, int code)
 {
-    rt::Context reader;
-    rt::ContextScope scope(reader);
-    if (!HISTORIC.open())
-        return 0;
-    auto &his = HISTORIC.rec();
-    his.GRUPOHISTORICO = department;
-    his.CODIGOHISTORICO = code;
-    const qint64 pointer = HISTORIC.get(his.CHAVE_01) ? HISTORIC.pointer() : 0;
-    HISTORIC.close();
+    qint64 pointer = 0;
+    readConsumer(department, code, [&] { pointer = HISTORIC.pointer(); });
     return pointer;
+}
+
+void ConsumerFixture::addTwoDepartmentsAndSilva()
+{
+    addDepartment(10, QStringLiteral("ALMOXARIFADO"));
+    addDepartment(20, QStringLiteral("COMPRAS"));
+    addConsumer(10, 1, QStringLiteral("SILVA"), QStringLiteral("SOLDADOR"));
 }
 
 win::BrowsePanel *ConsumerFixture::openConsumers(int request)

@@ -3,6 +3,7 @@
 #include "DepartmentFixture.h"
 
 #include <QStringList>
+#include <functional>
 
 // The departments' folder with the consumers, their exits and deliveries, the saved
 // criteria files, and a user with every right on the two consumer windows.
@@ -26,6 +27,10 @@ protected:
     static QString consumerPhoto(int department, int code);
     // The record pointer of a consumer.
     static qint64 consumerPointer(int department, int code);
+    // Runs `found` with the consumer in the buffer of a context of its own.
+    static bool readConsumer(int department, int code, const std::function<void()> &found);
+    // ALMOXARIFADO (10) and COMPRAS (20); SILVA, a welder, is consumer 1 of 10.
+    static void addTwoDepartmentsAndSilva();
 
     win::BrowsePanel *openConsumers(int request = 0);
     win::BrowsePanel *consumerList(int wait = WindowHarness::timeout);

@@ -41,9 +41,7 @@ protected:
     void SetUp() override
     {
         ConsumerFixture::SetUp();
-        addDepartment(10, QStringLiteral("ALMOXARIFADO"));
-        addDepartment(20, QStringLiteral("COMPRAS"));
-        addConsumer(10, 1, QStringLiteral("SILVA"), QStringLiteral("SOLDADOR"));
+        addTwoDepartmentsAndSilva();
     }
     // The browse, its first consumer highlighted, and the form by a key on its list.
     win::FormPanel *formByKey(Qt::Key key)
