@@ -299,9 +299,18 @@ void consumerSearchFields(qbe::QBEClass &q)
     }
 }
 
-// Criteria entry shows neither the department's name and "..." nor the "UF:" prompt.
+// Criteria entry shows neither the department's name and "..." nor the "UF:" prompt;
+// the two search buttons carry this form's texts.
 void prepareQuery(win::FormPanel &panel)
 {
+    const auto name = [&panel](const char *object, const char *text, const char *tip) {
+        if (auto *button = panel.findChild<QPushButton *>(QString::fromLatin1(object))) {
+            button->setText(QString::fromUtf8(text));
+            button->setToolTip(QString::fromUtf8(tip));
+        }
+    };
+    name("?QbeHelp", "&Tipo da Pesquisa", "Tipo da Pesquisa");
+    name("?QbeWork", "&Inicia Pesquisa", "Inicia Pesquisa");
     if (QWidget *lookup = panel.findChild<QWidget *>(QStringLiteral("?LookupButton")))
         lookup->hide();
     QWidget *state = panel.controlAt(WorkCardStateControl);

@@ -102,7 +102,7 @@ void openBrowse(win::BrowsePanel &panel)
     layout->insertWidget(panel.letters() ? 2 : 1, buildLocatorEntries(panel));
     auto *photo = new QLabel(&panel);
     photo->setObjectName(QStringLiteral("?Image1"));
-    photo->setFixedSize(120, 150);
+    photo->setFixedSize(96, 120);
     photo->setFrameShape(QFrame::Panel);
     photo->setFrameShadow(QFrame::Sunken);
     photo->setAlignment(Qt::AlignCenter);
@@ -198,7 +198,7 @@ win::BrowseDeclaration declareBrowse()
     department.header = QStringLiteral("Código");
     department.field = historicField("GRUPOHISTORICO");
     department.picture = QStringLiteral("@n03");
-    department.width = 40;
+    department.width = 52;
     department.alignment = Qt::AlignHCenter;
     win::BrowseColumn departmentNameColumn;
     departmentNameColumn.header = QStringLiteral("Departamento");
@@ -206,7 +206,7 @@ win::BrowseDeclaration declareBrowse()
     departmentNameColumn.width = 173;
     win::BrowseColumn code = department;
     code.field = historicField("CODIGOHISTORICO");
-    code.width = 44;
+    code.width = 52;
     win::BrowseColumn name;
     name.header = QStringLiteral("Nome");
     name.field = historicField("NOMEHISTORICO");

@@ -436,8 +436,9 @@ QCoro::Task<bool> QbeForm::findNext(bool ownProgress)
 void QbeForm::endWalk()
 {
     if (m_editWalk) {
-        m_help->setText(QStringLiteral("&Critérios"));
-        m_work->setText(QStringLiteral("&Pesquisa"));
+        // The texts the form gave its buttons come back.
+        m_help->setText(m_helpText);
+        m_work->setText(m_workText);
         unlockFields();
         m_editWalk = false;
     }
@@ -525,6 +526,8 @@ QCoro::Task<> QbeForm::search()
     if (action == 1) {
         m_panel.redisplay(); // the record found
         lockFields();
+        m_helpText = m_help->text();
+        m_workText = m_work->text();
         m_help->setText(QStringLiteral("&Edita Este"));
         m_work->setText(QStringLiteral("&Próximo"));
         m_editWalk = true;

@@ -40,8 +40,10 @@ protected:
         addConsumer(10, 3, QStringLiteral("SILVEIRA"));
         addConsumer(10, 4, QStringLiteral("ASSIS"));
     }
-    // "&Procura", a name that begins with `name`, "&Inicia Pesquisa", then the action.
-    win::FormPanel *searchName(win::BrowsePanel *browse, const QString &name)
+    // "&Procura", a name that begins with `name`, "&Inicia Pesquisa", then the action;
+    // a picture of the criteria to `shot` before the search starts.
+    win::FormPanel *searchName(win::BrowsePanel *browse, const QString &name,
+                               const QString &shot = {})
     {
         harness.click(browse->findChild<QPushButton *>(QStringLiteral("?QBE")));
         win::FormPanel *form = consumerForm();
@@ -52,6 +54,8 @@ protected:
         QTest::keyClicks(edit, name);
         QTest::keyClick(edit, Qt::Key_Return);
         harness.settle(30);
+        if (!shot.isEmpty())
+            form->window()->grab().save(shot);
         harness.click(harness.findIn<QPushButton>(form, QStringLiteral("?QbeWork")));
         return form;
     }
@@ -73,6 +77,10 @@ TEST_F(ConsumerSearchTest, SelectingTagsTheMatchesAndTheBrowseShowsOnlyThem)
     EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("Entre Critério de Pesquisa"));
     EXPECT_FALSE(harness.find(QStringLiteral("?CLI:NOMECLIENTE"), 0));
     EXPECT_FALSE(harness.find(QStringLiteral("?LookupButton"), 0));
+    EXPECT_EQ(harness.findIn<QPushButton>(form, QStringLiteral("?QbeWork"))->text(),
+              QStringLiteral("&Inicia Pesquisa"));
+    EXPECT_EQ(harness.findIn<QPushButton>(form, QStringLiteral("?QbeHelp"))->text(),
+              QStringLiteral("&Tipo da Pesquisa"));
     ASSERT_TRUE(chooseAction("?Select"));
     ASSERT_TRUE(consumerFormClosed());
     ASSERT_TRUE(harness.waitFor([&] { return browse->filtered(); }));
@@ -148,17 +156,15 @@ TEST_F(ConsumerSearchTest, Screenshots)
         addConsumer(10, 10 + i, QStringLiteral("SILVANO %1").arg(i, 2, 10, QChar(u'0')));
     win::BrowsePanel *browse = openConsumers();
     ASSERT_TRUE(browse);
-    win::FormPanel *search = searchName(browse, QStringLiteral("SIL"));
+    win::FormPanel *search = searchName(browse, QStringLiteral("SIL"),
+                                        folder + QStringLiteral("/consumidores-pesquisa.png"));
     ASSERT_TRUE(search);
-    harness.settle(200);
-    ASSERT_TRUE(
-        search->window()->grab().save(folder + QStringLiteral("/consumidores-pesquisa.png")));
     ASSERT_TRUE(chooseAction("?Select"));
     ASSERT_TRUE(harness.waitFor([&] { return browse->filtered(); }));
     harness.settle(200);
     ASSERT_TRUE(
         browse->window()->grab().save(folder + QStringLiteral("/consumidores-filtrados.png")));
-    QTest::keyClick(browse->list(), Qt::Key_F4);
+    harness.click(browse->findChild<QPushButton *>(QStringLiteral("?Change")));
     win::FormPanel *form = consumerForm();
     ASSERT_TRUE(form);
     harness.settle(200);
