@@ -79,7 +79,7 @@ void BrowsePanel::build()
     HelpKey::setTabNames(m_tabs, tabNames);
     layout->addWidget(m_tabs);
     if (m_declaration.alphabetTab >= 0) {
-        m_letters = createLetterStrip(m_declaration.letterSheet, this);
+        m_letters = createLetterStrip(m_declaration.letterSheet, this, m_declaration.digitTabs);
         layout->addWidget(m_letters);
     }
     m_locatorTexts.resize(m_declaration.tabs.size());
@@ -484,7 +484,9 @@ void BrowsePanel::selectLetter(int letter)
 {
     if (letter < 0 || m_model->rowCount() == 0 || m_model->locatorField() < 0)
         return;
-    const QString text(QChar(u'A' + letter));
+    if (m_declaration.digitTabs && m_model->tab() != 0)
+        return;
+    const QString text(stripCharacter(letter, m_declaration.digitTabs));
     // An incremental order takes the letter as its string, to be typed on from.
     const bool incremental =
         m_declaration.tabs[size_t(m_model->tab())].locator == LocatorKind::Incremental;

@@ -35,6 +35,9 @@ struct FormLookup
     std::function<void()> copied;          // after the copy: locals that show the choice
     bool blankAllowed = true;              // a blank entry looks nothing up
     QString button;                        // object name of the "..." button; empty: none
+    // Looked up again by the final pass after OK even where the form declares
+    // `finalPassLookups` off.
+    bool onFinalPass = false;
 };
 
 enum class ControlKind
@@ -130,7 +133,15 @@ struct FormDeclaration
     // The form's own checks after every control was accepted: false refuses.
     std::function<QCoro::Task<bool>(FormPanel &)> validate;
     std::function<void(FormPanel &)> onOpen; // search mode and other additions
-    QString auditLabel;                      // audited file: Ctrl+Shift+R/A open its trail
+    // The final pass after OK repeats the lookups of every field; false: only of those
+    // whose lookup says `onFinalPass`.
+    bool finalPassLookups = true;
+    // OK pressed, before the final pass: false refuses (after telling why).
+    std::function<QCoro::Task<bool>(FormPanel &)> okPressed;
+    // Replaces what follows a completed final pass (the write and the close): the form
+    // posts and closes through FormPanel::finishWith, or stays open.
+    std::function<QCoro::Task<>(FormPanel &)> complete;
+    QString auditLabel; // audited file: Ctrl+Shift+R/A open its trail
 };
 
 } // namespace win
