@@ -25,6 +25,9 @@ struct SelectionEntry
     // Values the lookup browse starts from, put into the lookup file's buffer just
     // before it is called (the working stock room of a product lookup).
     std::function<void()> preset;
+    // Not empty: a check box with this text in place of the entry, the field's value
+    // 1 when ticked and 0 when not (taken at once).
+    QString checkBox;
 };
 
 // A selection window as data: its entries and what OK runs.
@@ -39,6 +42,9 @@ struct SelectionDeclaration
     bool staysOpen = false;           // stays open after the run, to print again
     bool placement = true;            // window placement restored and saved
     bool designedButtons = false;     // "OK" and "Cancela" as designed: no icons or tips
+    // The entries offer the values typed before (each as its field's autoEntry and
+    // autoEntryValues say), under the procedure's name.
+    bool autoEntry = false;
 };
 
 } // namespace shell

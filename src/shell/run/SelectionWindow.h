@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +33,7 @@ private:
     {
         QLineEdit *entry = nullptr;
         QPushButton *button = nullptr;
+        QCheckBox *check = nullptr; // in place of the entry
         QLabel *display = nullptr;
         QString shown;
     };
