@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueProcedures.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
+#include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
 #include "rooms/RoomsProcedures.h"
 #include "shell/ProgramStartup.h"
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     parties::registerProcedures();
     rooms::registerProcedures();
     catalogue::registerProcedures();
+    listings::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     int status = 0;
