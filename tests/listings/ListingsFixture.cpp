@@ -62,6 +62,7 @@ void ListingsFixture::SetUp()
         [this](const report::PageRecorder &pages, const report::PrintOptions &) {
             m_printed.clear();
             m_pages = pages.pageCount();
+            m_firstPage = pages.page(0);
             // The run's date and time change from run to run.
             const QString today = rt::Picture::parse(u"@d06").format(rt::today());
             static const QRegularExpression clock(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b"));

@@ -5,11 +5,13 @@
 #include "WarningRecorder.h"
 #include "WindowHarness.h"
 
+#include "platform/report/Page.h"
 #include "platform/win/Procedure.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -47,6 +49,7 @@ protected:
     // Every printed page's text lines, pages apart by a line "<page>".
     QStringList printedText() const { return m_printed; }
     int printedPages() const { return m_pages; }
+    const std::optional<report::Page> &firstPage() const { return m_firstPage; }
     // The lines of a page text kept with the tests; a test that differs writes the
     // actual text beside it as <name>.actual.txt.
     static QStringList expected(const QString &name);
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<CurrentFolder> m_current;
     QStringList m_printed;
     int m_pages = 0;
+    std::optional<report::Page> m_firstPage;
 };
 
 // Compares printed text with a kept page text.
