@@ -73,7 +73,7 @@ const PartyFields manufacturerFields{
     "FAB:EMAIL",         "FAB:TELEFONES",      "FAB:FAX",          "FAB:CONTATO",
     "FAB:CPFCGC",        "FAB:INSCRICAOE",     "FAB:OBS"};
 
-const ListingDeclaration &completeListing()
+const ListingDeclaration &manufacturerComplete()
 {
     static const ListingDeclaration d = [] {
         ListingDeclaration d =
@@ -85,7 +85,7 @@ const ListingDeclaration &completeListing()
     return d;
 }
 
-const ListingDeclaration &summaryListing()
+const ListingDeclaration &manufacturerSummary()
 {
     static const ListingDeclaration d = [] {
         ListingDeclaration d = manufacturerListing(
@@ -106,12 +106,12 @@ QCoro::Task<> LimitaFabricanteCompleta()
 
 QCoro::Task<> ListagemFabricanteCompleta()
 {
-    co_await runListing(completeListing());
+    co_await runListing(manufacturerComplete());
 }
 
 QCoro::Task<> ListagemFabricante()
 {
-    co_await runListing(summaryListing());
+    co_await runListing(manufacturerSummary());
 }
 
 } // namespace listings

@@ -77,7 +77,7 @@ ListingLabel section(const char *text, double y)
     return l;
 }
 
-const ListingDeclaration &completeListing()
+const ListingDeclaration &representativeComplete()
 {
     static const ListingDeclaration d = [] {
         ListingDeclaration d = representativeListing("ListagemRepresentanteCompleta",
@@ -151,7 +151,7 @@ const ListingDeclaration &completeListing()
     return d;
 }
 
-const ListingDeclaration &summaryListing()
+const ListingDeclaration &representativeSummary()
 {
     static const ListingDeclaration d = [] {
         ListingDeclaration d =
@@ -196,12 +196,12 @@ QCoro::Task<> LimitaRepresentante()
 
 QCoro::Task<> ListagemRepresentanteCompleta()
 {
-    co_await runListing(completeListing());
+    co_await runListing(representativeComplete());
 }
 
 QCoro::Task<> ListagemRepresentante()
 {
-    co_await runListing(summaryListing());
+    co_await runListing(representativeSummary());
 }
 
 } // namespace listings

@@ -80,7 +80,7 @@ ListingDeclaration supplierListing(const char *name, const char *title, const ch
     return d;
 }
 
-const ListingDeclaration &summaryListing()
+const ListingDeclaration &supplierSummary()
 {
     static const ListingDeclaration d = [] {
         ListingDeclaration d = supplierListing(
@@ -96,7 +96,7 @@ const ListingDeclaration &summaryListing()
     return d;
 }
 
-const ListingDeclaration &completeListing()
+const ListingDeclaration &supplierComplete()
 {
     static const ListingDeclaration d = [] {
         ListingDeclaration d =
@@ -123,12 +123,12 @@ QCoro::Task<> LimitaFornecedor()
 
 QCoro::Task<> ListagemFornecedor()
 {
-    co_await runListing(summaryListing());
+    co_await runListing(supplierSummary());
 }
 
 QCoro::Task<> ListagemFornecedorCompleta()
 {
-    co_await runListing(completeListing());
+    co_await runListing(supplierComplete());
 }
 
 } // namespace listings
