@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueProcedures.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
+#include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
 #include "rooms/RoomsProcedures.h"
 #include "suppliers/SuppliersProcedures.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
     rooms::registerProcedures();
     catalogue::registerProcedures();
     suppliers::registerProcedures();
+    listings::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     shell::registerQuickProcedures();

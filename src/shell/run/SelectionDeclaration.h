@@ -27,6 +27,9 @@ struct SelectionEntry
     std::function<void()> preset;
     QString nameControl;      // the name display's object name; empty: "?LOC:NOME_<n>"
     bool nameOnFocus = false; // the name read again when the entry gets the focus
+    // Not empty: a check box with this text in place of the entry, the field's value
+    // 1 when ticked and 0 when not (taken at once).
+    QString checkBox;
 };
 
 // A selection window as data: its entries and what OK runs.
@@ -49,6 +52,9 @@ struct SelectionDeclaration
     // first entry and the window stays.
     QString confirmation;
     std::function<void()> opening; // before the window opens, at every opening
+    // The entries offer the values typed before (each as its field's autoEntry and
+    // autoEntryValues say), under the procedure's name.
+    bool autoEntry = false;
 };
 
 } // namespace shell

@@ -11,6 +11,7 @@
 #include "shell/ShellGlobals.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,7 @@ SelectionWindow::SelectionWindow(const SelectionDeclaration &declaration)
         addFile(*file);
     setHelperProfile(selectionProfile(declaration));
     setCloseCheck(!declaration.closeBox);
+    setAutoEntry(declaration.autoEntry);
 }
 
 QCoro::Task<bool> SelectionWindow::prepare()
@@ -98,7 +100,22 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     for (size_t i = 0; i < m_declaration.entries.size(); ++i) {
         const SelectionEntry &e = m_declaration.entries[i];
         Control &c = m_controls[i];
+        if (!e.checkBox.isEmpty()) {
+            c.check = new QCheckBox(e.checkBox);
+            c.check->setObjectName(e.field.name);
+            c.check->setToolTip(e.field.tip);
+            form->addRow(QString(), c.check);
+            QCheckBox *box = c.check;
+            window.on(box, &QCheckBox::toggled, [this, i, box]() {
+                if (const auto &set = m_declaration.entries[i].field.set)
+                    set(Value::number(box->isChecked() ? 1 : 0));
+            });
+            continue;
+        }
         c.entry = new QLineEdit;
+        c.entry->setProperty("autoEntry", e.field.autoEntry);
+        if (e.field.autoEntryValues > 0)
+            c.entry->setProperty("autoEntryValues", e.field.autoEntryValues);
         c.entry->setObjectName(e.field.name);
         c.entry->setToolTip(e.field.tip);
         auto *row = new QHBoxLayout;
@@ -217,6 +234,11 @@ void SelectionWindow::show(size_t index)
     const win::FormField &f = m_declaration.entries[index].field;
     Control &c = m_controls[index];
     const Value value = f.get ? f.get() : Value();
+    if (c.check) {
+        const QSignalBlocker block(c.check);
+        c.check->setChecked(!value.toNumber().isZero());
+        return;
+    }
     const rt::Picture picture = selectionPictureOf(f);
     QString text;
     if (picture.isValid() && picture.kind() == rt::Picture::Kind::Number)
@@ -332,7 +354,7 @@ QCoro::Task<> SelectionWindow::ok()
 {
     m_validating = true;
     for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (m_controls[i].entry->text() != m_controls[i].shown && !take(i)) {
+        if (m_controls[i].entry && m_controls[i].entry->text() != m_controls[i].shown && !take(i)) {
             m_validating = false;
             m_controls[i].entry->setFocus();
             co_return;

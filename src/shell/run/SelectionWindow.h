@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -37,6 +38,7 @@ private:
     {
         QLineEdit *entry = nullptr;
         QPushButton *button = nullptr;
+        QCheckBox *check = nullptr; // in place of the entry
         QLabel *display = nullptr;
         QString shown;
     };
