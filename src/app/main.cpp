@@ -3,13 +3,17 @@
 #include "audit/AuditBrowse.h"
 #include "audit/AuditProcedures.h"
 #include "audit/InspectionKeys.h"
+#include "catalogue/CatalogueProcedures.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
+#include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
 #include "rooms/RoomsProcedures.h"
+#include "suppliers/SuppliersProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
+#include "shell/quick/QuickProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -45,8 +49,12 @@ int main(int argc, char **argv)
     audit::installInspectionKeys(); // Ctrl+Shift+R and Ctrl+Shift+A
     parties::registerProcedures();
     rooms::registerProcedures();
+    catalogue::registerProcedures();
+    suppliers::registerProcedures();
+    listings::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
+    shell::registerQuickProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

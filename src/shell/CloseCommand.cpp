@@ -1,8 +1,9 @@
 #include "shell/CloseCommand.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QWidget>
 
 namespace shell {
 

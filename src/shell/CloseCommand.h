@@ -4,8 +4,8 @@ class QWidget;
 
 namespace shell {
 
-// The window can only be left through its buttons: no close button, no Close in the
-// system menu (nor the separator above it).
+// Windows that can only be left through their own buttons: the close button and the
+// system menu's Close (with the separator above it) are taken away.
 void removeCloseCommand(QWidget *window);
 
 } // namespace shell
