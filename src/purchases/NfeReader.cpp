@@ -2,6 +2,7 @@
 
 #include "purchases/NfeInvoiceCheck.h"
 #include "purchases/NfeRawInvoice.h"
+#include "purchases/XmlErrorReason.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,40 +24,6 @@ NfeReadResult refused(const QString &reason, NfePlace where = {}, bool notXml = 
 NfePlace placeOf(const QXmlStreamReader &xml)
 {
     return {xml.lineNumber(), xml.columnNumber()};
-}
-
-// The reader's own texts are English: each kind of error gets its reason in Portuguese.
-QString reasonOf(const QXmlStreamReader &xml)
-{
-    const QString detail = xml.errorString();
-    switch (xml.error()) {
-    case QXmlStreamReader::PrematureEndOfDocumentError:
-        return QStringLiteral("o arquivo termina antes do fim do documento (arquivo vazio, "
-                              "incompleto ou cortado)");
-    case QXmlStreamReader::UnexpectedElementError:
-        return QStringLiteral("há um elemento onde se esperava apenas texto");
-    case QXmlStreamReader::CustomError:
-        return detail;
-    case QXmlStreamReader::NotWellFormedError:
-    case QXmlStreamReader::NoError:
-        break;
-    }
-    static const struct
-    {
-        const char *word; // in the reader's text
-        const char *reason;
-    } reasons[] = {
-        {"encod", "codificação de caracteres inválida ou não suportada"},
-        {"mismatch", "marca de fechamento diferente da marca de abertura"},
-        {"entity", "referência a uma entidade não declarada ou inválida"},
-        {"namespace", "prefixo de espaço de nomes não declarado ou inválido"},
-        {"character", "caractere não permitido em XML"},
-        {"extra content", "há conteúdo depois do fim do documento"},
-    };
-    for (const auto &r : reasons)
-        if (detail.contains(QLatin1String(r.word), Qt::CaseInsensitive))
-            return QString::fromUtf8(r.reason);
-    return QStringLiteral("a estrutura do XML está malformada");
 }
 
 // The group that an element read inside an infNFe belongs to, by its path there.
@@ -162,7 +129,7 @@ NfeReadResult NfeReader::readBytes(const QByteArray &bytes)
         }
     }
     if (xml.hasError())
-        return refused(reasonOf(xml), placeOf(xml), true);
+        return refused(xmlErrorReason(xml), placeOf(xml), true);
     if (raws.empty())
         return refused(QStringLiteral("o arquivo não contém nenhuma NF-e (infNFe)"));
 
