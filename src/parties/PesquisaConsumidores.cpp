@@ -41,7 +41,7 @@ int historicField(const char *name)
 
 // The name of the row's department; blank when it does not exist. The CLIENTES
 // buffer is given back as it was: a lookup shares it with its caller.
-QString departmentName()
+QString consumerDepartmentName()
 {
     auto &cli = CLIENTES.rec();
     const QByteArray kept = cli.image();
@@ -141,7 +141,7 @@ bool typedOnList(win::BrowsePanel &panel, const QString &text)
     return true;
 }
 
-QCoro::Task<int> searchConsumers()
+QCoro::Task<int> searchFromConsumerBrowse()
 {
     // "&Edita Este" opens the change form only for a user who may change.
     const auto editRequest = [] {
@@ -153,7 +153,7 @@ QCoro::Task<int> searchConsumers()
     co_return qbe::QbeBrowse::answerOf(reaction);
 }
 
-win::BrowseDeclaration declareBrowse()
+win::BrowseDeclaration declareConsumerBrowse()
 {
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("PesquisaConsumidores");
@@ -177,7 +177,7 @@ win::BrowseDeclaration declareBrowse()
     d.enterChanges = true;
     d.tagFilter = qbe::QbeBrowse::taggedOnly(HISTORIC);
     d.tagPositions = qbe::QbeBrowse::fewTagged(HISTORIC);
-    d.search = searchConsumers;
+    d.search = searchFromConsumerBrowse;
     d.onOpen = openBrowse;
     d.onNewSelection = followSelection;
     d.onTypedKey = typedOnList;
@@ -202,7 +202,7 @@ win::BrowseDeclaration declareBrowse()
     department.alignment = Qt::AlignHCenter;
     win::BrowseColumn departmentNameColumn;
     departmentNameColumn.header = QStringLiteral("Departamento");
-    departmentNameColumn.computed = departmentName;
+    departmentNameColumn.computed = consumerDepartmentName;
     departmentNameColumn.width = 173;
     win::BrowseColumn code = department;
     code.field = historicField("CODIGOHISTORICO");
@@ -229,7 +229,7 @@ win::BrowseDeclaration declareBrowse()
 
 const win::BrowseDeclaration &consumerBrowse()
 {
-    static const win::BrowseDeclaration declaration = declareBrowse();
+    static const win::BrowseDeclaration declaration = declareConsumerBrowse();
     return declaration;
 }
 
