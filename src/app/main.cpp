@@ -9,6 +9,7 @@
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
 #include "rooms/RoomsProcedures.h"
+#include "suppliers/SuppliersProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
     rooms::registerProcedures();
     catalogue::registerProcedures();
     listings::registerProcedures();
+    suppliers::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     int status = 0;

@@ -80,7 +80,9 @@ struct BrowseTab
     // to one value each: a locate starts from them, and the locator is the next field.
     std::function<std::vector<files::expr::Value>()> heldValues;
     LocatorKind locator = LocatorKind::None;
-    LocatorEntry entry; // LocatorKind::Entry
+    // LocatorKind::Entry; an incremental order with a named entry shows it too (the
+    // keys typed on the list stay the incremental string's).
+    LocatorEntry entry;
     // Incremental: a line, page, top or bottom move empties the string.
     bool scrollClearsLocator = false;
     ThumbKind thumb = ThumbKind::Keyless;

@@ -87,7 +87,7 @@ void BrowsePanel::build()
     auto *entryRow = new QHBoxLayout;
     for (size_t i = 0; i < m_declaration.tabs.size(); ++i) {
         const BrowseTab &tab = m_declaration.tabs[i];
-        if (tab.locator != LocatorKind::Entry)
+        if (tab.locator != LocatorKind::Entry && tab.entry.name.isEmpty())
             continue;
         auto *entry = new QLineEdit(this);
         entry->setObjectName(tab.entry.name);
@@ -427,6 +427,12 @@ void BrowsePanel::entryAccepted(int tab)
             return; // zero, or nothing a number reads from, leaves the list where it is
         value = Value::number(*typed);
     }
+    if (m_declaration.tabs[size_t(tab)].locator == LocatorKind::Incremental) {
+        // The located value goes on as the string typed on the list.
+        m_locatorTexts[size_t(tab)] =
+            value.isNumber() ? Value::textFromNumber(value.toNumber()) : value.toText();
+        m_locator->setText(m_locatorTexts[size_t(tab)]);
+    }
     m_model->locate(value);
     synchronise();
     m_list->setFocus();
@@ -752,7 +758,12 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             if (m_declaration.onTypedKey && m_declaration.onTypedKey(*this, text))
                 return true;
-            if (QLineEdit *entry = locatorEntry(); entry && entry->isEnabled()) {
+            // Typing goes to the entry of an entry locator; an incremental order with
+            // an entry of its own keeps the keys for its string.
+            QLineEdit *entry = locatorEntry();
+            if (entry && m_declaration.tabs[size_t(m_model->tab())].locator != LocatorKind::Entry)
+                entry = nullptr;
+            if (entry && entry->isEnabled()) {
                 if (!entry->hasFocus())
                     entry->clear();                    // a new search
                 entry->setFocus(Qt::OtherFocusReason); // the entry takes the key and those after it

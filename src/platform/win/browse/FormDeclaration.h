@@ -47,6 +47,7 @@ enum class ControlKind
     Radio,    // one button per dropList text, valued 1, 2, … (or as `values` says)
     PickList, // typed or picked from dropList; a pick runs `picked`
     Spin,     // within range, by step
+    Text,     // several lines (a memo); Tab leaves it, a line break is kept as CR LF
 };
 
 // A control of a form, bound to a field of the form's file, or to a global or local
@@ -83,6 +84,9 @@ struct FormField
     QString status;          // status-line text; the tip when empty
     // After a pick from a pick list was taken (a typed text does not run it).
     std::function<QCoro::Task<>()> picked;
+    // When the control takes the focus in an insert or change, before anything is
+    // typed (defaults from other fields); the control then shows the buffer again.
+    std::function<void()> entered;
 };
 
 // The 27 federative units, in the order the state drop lists offer them.

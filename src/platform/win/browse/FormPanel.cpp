@@ -116,6 +116,8 @@ void FormPanel::build()
             connect(edit, &QLineEdit::editingFinished, this,
                     [this, i]() { m_host.run([this, i]() { return edited(int(i)); }); });
         }
+        if (f.entered)
+            control.widget->installEventFilter(this);
         control.widget->setObjectName(f.name);
         control.widget->setToolTip(f.tip);
         control.widget->setStatusTip(f.status.isEmpty() ? f.tip : f.status);
@@ -185,6 +187,25 @@ void FormPanel::build()
         if (index == 0)
             setUpToolbar();
     });
+}
+
+bool FormPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && !m_queryMode && m_mayEdit &&
+        (m_request == 1 || m_request == 2) && !m_host.isClosed()) {
+        for (size_t i = 0; i < m_controls.size(); ++i) {
+            const FormField &f = m_declaration.fields[i];
+            if (m_controls[i].widget != watched || !f.entered || f.readOnly)
+                continue;
+            rt::ContextScope scope(m_host.context());
+            f.entered();
+            // The defaults may fill other fields: those not being typed into show them.
+            for (size_t j = 0; j < m_controls.size(); ++j)
+                if (j == i || textOf(int(j)) == m_controls[j].shown)
+                    show(int(j));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormPanel::setRequest(int request)

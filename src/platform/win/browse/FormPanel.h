@@ -90,6 +90,9 @@ public:
     // The position of the record an automatic number added (0: none).
     qint64 primedPosition() const { return m_primed; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Control
     {
