@@ -5,6 +5,7 @@
 
 #include "shell/ProcedureWindow.h"
 #include "shell/ProgramGlobals.h"
+#include "shell/run/RangeEntries.h"
 #include "shell/run/SelectionWindow.h"
 
 #include "data/files/FABRICAN.h"
@@ -26,52 +27,25 @@ using shell::SelectionRanges;
 
 namespace {
 
-// A lookup of another folder, called by the name it registered; nothing when none is.
-QCoro::Task<> labelLookup(QString procedure)
-{
-    if (const win::Procedure browse = win::NamedProcedures::find(procedure))
-        co_await browse();
-}
 QCoro::Task<> labelSupplierLookup()
 {
-    co_await labelLookup(QStringLiteral("PesquisaFornecedor"));
+    co_await shell::callNamed(QStringLiteral("PesquisaFornecedor"));
 }
 QCoro::Task<> labelManufacturerLookup()
 {
-    co_await labelLookup(QStringLiteral("PesquisaFabricantes"));
+    co_await shell::callNamed(QStringLiteral("PesquisaFabricantes"));
 }
 QCoro::Task<> labelRepresentativeLookup()
 {
-    co_await labelLookup(QStringLiteral("PesquisaRepresentantes"));
+    co_await shell::callNamed(QStringLiteral("PesquisaRepresentantes"));
 }
 QCoro::Task<> labelRoomLookup()
 {
-    co_await labelLookup(QStringLiteral("PesquisaTrevolandimes"));
+    co_await shell::callNamed(QStringLiteral("PesquisaTrevolandimes"));
 }
 QCoro::Task<> labelProductLookup()
 {
-    co_await labelLookup(QStringLiteral("PesquisaProdutos"));
-}
-
-shell::SelectionEntry labelNameEntry(const char *control, const char *prompt, QString &global,
-                                     files::DataFile &file, int nameField,
-                                     std::function<bool()> find, win::Procedure lookup)
-{
-    shell::SelectionEntry e;
-    e.field.name = QString::fromLatin1(control);
-    e.field.prompt = QString::fromUtf8(prompt);
-    e.field.picture = QStringLiteral("@s40");
-    e.field.autoEntryValues = 6;
-    QString *bound = &global;
-    e.field.get = [bound] { return Value::string(rt::clip(*bound)); };
-    e.field.set = [bound](const Value &v) { *bound = rt::clip(v.toText()).left(40); };
-    win::FormLookup l;
-    l.file = &file;
-    l.keyField = nameField;
-    l.find = std::move(find);
-    l.browse = std::move(lookup);
-    e.field.lookup = l;
-    return e;
+    co_await shell::callNamed(QStringLiteral("PesquisaProdutos"));
 }
 
 // A three-digit entry of a byte global: above 255 it is refused.
@@ -246,8 +220,10 @@ shell::SelectionDeclaration nameSelection(const char *procedure, const char *tit
     const int name = file.fieldIndex(QString::fromLatin1(nameField));
     return labelSelection(
         procedure, title, {&file},
-        {labelNameEntry("?Cliente1", prompt, SelectionRanges::Cliente1, file, name, find, lookup),
-         labelNameEntry("?Cliente2", "Até:", SelectionRanges::Cliente2, file, name, find, lookup)},
+        {shell::textRangeEntry(QStringLiteral("?Cliente1"), QString::fromUtf8(prompt),
+                               SelectionRanges::Cliente1, 40, file, name, find, lookup),
+         shell::textRangeEntry(QStringLiteral("?Cliente2"), QStringLiteral("Até:"),
+                               SelectionRanges::Cliente2, 40, file, name, find, lookup)},
         std::move(report));
 }
 
