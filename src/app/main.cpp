@@ -13,6 +13,7 @@
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
+#include "shell/quick/QuickProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -49,10 +50,11 @@ int main(int argc, char **argv)
     parties::registerProcedures();
     rooms::registerProcedures();
     catalogue::registerProcedures();
-    listings::registerProcedures();
     suppliers::registerProcedures();
+    listings::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
+    shell::registerQuickProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

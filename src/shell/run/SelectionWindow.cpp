@@ -6,6 +6,7 @@
 #include "platform/seclib/SecLib.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/FieldAccess.h"
+#include "shell/CloseCommand.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/ShellGlobals.h"
 
@@ -49,11 +50,40 @@ SelectionWindow::SelectionWindow(const SelectionDeclaration &declaration)
     : WindowProcedure(declaration.procedure), m_declaration(declaration)
 {
     if (declaration.guarded)
-        setGuard(declaration.procedure, rightsTemplate);
+        setGuard(declaration.procedure, declaration.rightsTemplate.isEmpty()
+                                            ? rightsTemplate
+                                            : declaration.rightsTemplate);
     for (files::DataFile *file : declaration.files)
         addFile(*file);
     setHelperProfile(selectionProfile(declaration));
+    setCloseCheck(!declaration.closeBox);
     setAutoEntry(declaration.autoEntry);
+}
+
+QCoro::Task<bool> SelectionWindow::prepare()
+{
+    if (m_declaration.opening)
+        m_declaration.opening();
+    co_return true;
+}
+
+QCoro::Task<> SelectionWindow::windowShown()
+{
+    if (!m_declaration.closeBox)
+        removeCloseCommand(window());
+    co_return;
+}
+
+// Without a close box only the buttons leave.
+QCoro::Task<bool> SelectionWindow::queryClose()
+{
+    co_return m_leaving;
+}
+
+void SelectionWindow::leave()
+{
+    m_leaving = true;
+    close();
 }
 
 void SelectionWindow::createControls(ProcedureWindow &window)
@@ -106,7 +136,9 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         }
         if (e.nameField >= 0 && e.field.lookup) {
             c.display = new QLabel;
-            c.display->setObjectName(QStringLiteral("?LOC:NOME_%1").arg(i + 1));
+            c.display->setObjectName(!e.nameControl.isEmpty()
+                                         ? e.nameControl
+                                         : QStringLiteral("?LOC:NOME_%1").arg(i + 1));
             c.display->setMinimumWidth(c.display->fontMetrics().averageCharWidth() * e.nameWidth);
             row->addWidget(c.display);
         }
@@ -135,6 +167,7 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     }
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
+    m_cancel->setVisible(m_declaration.cancelButton);
     layout->addLayout(buttons);
     QWidget *last = m_cancel;
     for (size_t i = 0; i < m_controls.size(); ++i) {
@@ -148,7 +181,36 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         }
     }
     window.on(m_ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await ok(); });
-    window.on(m_cancel, &QPushButton::clicked, [this] { close(); });
+    window.on(m_cancel, &QPushButton::clicked, [this] { leave(); });
+    m_focusWatch = window.on(qApp, &QApplication::focusChanged, [this] {
+        QWidget *now = QApplication::focusWidget();
+        if (now == m_focused)
+            return;
+        m_focused = now;
+        for (size_t i = 0; i < m_controls.size(); ++i)
+            if (now == m_controls[i].entry && m_declaration.entries[i].nameOnFocus)
+                readName(i);
+    });
+}
+
+SelectionWindow::~SelectionWindow()
+{
+    QObject::disconnect(m_focusWatch); // before the window goes
+}
+
+// The name of what the entry holds now; blank when its file does not have it.
+void SelectionWindow::readName(size_t index)
+{
+    const SelectionEntry &e = m_declaration.entries[index];
+    if (!e.field.lookup || !e.field.get)
+        return;
+    const win::FormLookup &l = *e.field.lookup;
+    files::RecordBase &record = l.file->record();
+    record.clear();
+    win::FieldAccess::write(record, l.keyField, e.field.get());
+    if (!l.find || !l.find())
+        record.clear();
+    showName(index);
 }
 
 void SelectionWindow::refreshControls()
@@ -161,7 +223,7 @@ void SelectionWindow::refreshControls()
 // Asked each time, so a change of the user's rights shows without reopening.
 void SelectionWindow::applyOkRight()
 {
-    if (!m_ok || !m_declaration.guarded)
+    if (!m_ok || !m_declaration.guarded || !m_declaration.rightsTemplate.isEmpty())
         return;
     const int32_t word = seclib::ds_Allowed(ShellGlobals::loginHandle, m_declaration.procedure);
     m_ok->setEnabled((word & okBit) != 0);
@@ -312,13 +374,23 @@ QCoro::Task<> SelectionWindow::ok()
         }
     }
     m_validating = false;
+    if (!m_declaration.confirmation.isEmpty()) {
+        const int sure = co_await win::message(m_declaration.confirmation, QStringLiteral("Aviso"),
+                                               win::Icon::Question,
+                                               win::Button::Yes | win::Button::No, win::Button::No);
+        if (sure != win::Button::Yes) {
+            if (!m_controls.empty())
+                m_controls.front().entry->setFocus();
+            co_return;
+        }
+    }
     for (const win::Procedure &run : m_declaration.runs) {
         const win::Procedure next = run;
         co_await next();
     }
     setResponse(1);
     if (!m_declaration.staysOpen)
-        close();
+        leave();
     else
         refresh();
 }
