@@ -158,7 +158,7 @@ win::FormDeclaration declareManufacturerForm()
     observation.name = QStringLiteral("?FAB:OBS");
     observation.prompt = QStringLiteral("Observação:");
     observation.tab = 2;
-    observation.picture = QStringLiteral("@s100");
+    observation.kind = win::ControlKind::Text;
     observation.tip = QStringLiteral("Qualquer obs. que queira fazer sobre o fabricante");
     observation.get = [] { return files::expr::Value::string(FABRICAN.rec().OBS.text()); };
     observation.set = [](const files::expr::Value &v) { FABRICAN.rec().OBS = v.toText(); };

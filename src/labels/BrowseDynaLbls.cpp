@@ -1,4 +1,5 @@
 #include "labels/BrowseDynaLbls.h"
+#include "labels/LabelSelections.h"
 
 #include "labels/PrintDynaLabels.h"
 #include "labels/UpdateDynaLbls.h"
@@ -154,6 +155,7 @@ void registerLabelProcedures()
                                       PrintDynaLabels_4, PrintDynaLabels_5, PrintDynaLabels_6};
     for (int n = 1; n <= 6; ++n)
         win::NamedProcedures::add(QStringLiteral("PrintDynaLabels_%1").arg(n), reports[n - 1]);
+    registerLabelSelections();
 }
 
 } // namespace labels

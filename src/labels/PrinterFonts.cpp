@@ -2,6 +2,7 @@
 
 #include "platform/rt/Ini.h"
 
+#include <QFile>
 #include <QFontDialog>
 
 namespace labels {
@@ -34,6 +35,11 @@ QString PrinterFonts::typeface(const QString &printer)
 bool PrinterFonts::store(const QString &printer, const QString &typeface)
 {
     return rt::putIni(fontsSection, clippedName(printer), typeface, fontsFile);
+}
+
+void PrinterFonts::forget()
+{
+    QFile::remove(rt::IniLocations::resolve(fontsFile));
 }
 
 void PrinterFonts::setDialog(Dialog dialog)

@@ -17,6 +17,9 @@ public:
     // The printer's typeface, `none` when it has none yet.
     static QString typeface(const QString &printer);
     static bool store(const QString &printer, const QString &typeface);
+    // Removes the file, so every printer asks for its typeface again (a missing file
+    // is no error).
+    static void forget();
 
     // The font dialog: a typeface, or empty when the user gave up. Tests replace it.
     using Dialog = std::function<QString(const QString &title)>;

@@ -3,6 +3,7 @@
 #include "listings/ListingBand.h"
 #include "listings/NameRangeEntry.h"
 #include "listings/RunListing.h"
+#include "shell/run/RangeEntries.h"
 
 #include "shell/ProgramGlobals.h"
 #include "shell/run/SelectionWindow.h"
@@ -21,7 +22,7 @@ const QColor departmentBlue(0, 0, 255);
 
 QCoro::Task<> departmentLookup()
 {
-    co_await callNamed(QStringLiteral("PesquisaDepartamentos"));
+    co_await shell::callNamed(QStringLiteral("PesquisaDepartamentos"));
 }
 
 const shell::SelectionDeclaration &departmentSelection()

@@ -4,6 +4,7 @@
 #include "listings/NameRangeEntry.h"
 #include "listings/PartyBlocks.h"
 #include "listings/RunListing.h"
+#include "shell/run/RangeEntries.h"
 
 #include "shell/ProgramGlobals.h"
 #include "shell/run/SelectionWindow.h"
@@ -21,7 +22,7 @@ namespace {
 
 QCoro::Task<> manufacturerLookup()
 {
-    co_await callNamed(QStringLiteral("PesquisaFabricantes"));
+    co_await shell::callNamed(QStringLiteral("PesquisaFabricantes"));
 }
 
 const shell::SelectionDeclaration &manufacturerSelection()
@@ -35,13 +36,14 @@ const shell::SelectionDeclaration &manufacturerSelection()
         const int name = FABRICAN.fieldIndex(QStringLiteral("NOMEFABRICANTE"));
         // The name key ignores case: a name typed in any case is found.
         const auto find = [] { return FABRICAN.get(FABRICAN.rec().CHAVE_02); };
-        d.entries = {nameRangeEntry(QStringLiteral("?NomeFornecedor1"),
-                                    QStringLiteral("Nome do Fabricante, de:"),
-                                    shell::SelectionRanges::NomeFornecedor1, FABRICAN, name, find,
-                                    manufacturerLookup),
-                     nameRangeEntry(QStringLiteral("?NomeFornecedor2"), QStringLiteral("Até:"),
-                                    shell::SelectionRanges::NomeFornecedor2, FABRICAN, name, find,
-                                    manufacturerLookup)};
+        d.entries = {shell::textRangeEntry(QStringLiteral("?NomeFornecedor1"),
+                                           QStringLiteral("Nome do Fabricante, de:"),
+                                           shell::SelectionRanges::NomeFornecedor1, 40, FABRICAN,
+                                           name, find, manufacturerLookup),
+                     shell::textRangeEntry(QStringLiteral("?NomeFornecedor2"),
+                                           QStringLiteral("Até:"),
+                                           shell::SelectionRanges::NomeFornecedor2, 40, FABRICAN,
+                                           name, find, manufacturerLookup)};
         d.runs = {ListagemFabricanteCompleta};
         return d;
     }();

@@ -3,6 +3,7 @@
 #include "listings/ListingBand.h"
 #include "listings/NameRangeEntry.h"
 #include "listings/RunListing.h"
+#include "shell/run/RangeEntries.h"
 
 #include "shell/ProgramGlobals.h"
 #include "shell/run/SelectionWindow.h"
@@ -20,7 +21,7 @@ namespace {
 
 QCoro::Task<> representativeLookup()
 {
-    co_await callNamed(QStringLiteral("PesquisaRepresentantes"));
+    co_await shell::callNamed(QStringLiteral("PesquisaRepresentantes"));
 }
 
 shell::SelectionDeclaration representativeSelection(const char *procedure, win::Procedure run)
@@ -33,13 +34,14 @@ shell::SelectionDeclaration representativeSelection(const char *procedure, win::
     const int name = REPRESEN.fieldIndex(QStringLiteral("NOMEREPRESENT"));
     // The name key is case-sensitive: only the name as stored is found.
     const auto find = [] { return REPRESEN.get(REPRESEN.rec().CHAVE_02); };
-    d.entries = {nameRangeEntry(QStringLiteral("?NomeRepresentante1"),
-                                QStringLiteral("Nome do Representante, de:"),
-                                shell::SelectionRanges::NomeRepresentante1, REPRESEN, name, find,
-                                representativeLookup),
-                 nameRangeEntry(QStringLiteral("?NomeRepresentante2"), QStringLiteral("Até:"),
-                                shell::SelectionRanges::NomeRepresentante2, REPRESEN, name, find,
-                                representativeLookup)};
+    d.entries = {shell::textRangeEntry(QStringLiteral("?NomeRepresentante1"),
+                                       QStringLiteral("Nome do Representante, de:"),
+                                       shell::SelectionRanges::NomeRepresentante1, 40, REPRESEN,
+                                       name, find, representativeLookup),
+                 shell::textRangeEntry(QStringLiteral("?NomeRepresentante2"),
+                                       QStringLiteral("Até:"),
+                                       shell::SelectionRanges::NomeRepresentante2, 40, REPRESEN,
+                                       name, find, representativeLookup)};
     d.runs = {std::move(run)};
     return d;
 }
@@ -169,8 +171,7 @@ const ListingDeclaration &representativeSummary()
         d.fields = {code, name, value("REP:DATACADASTRO", "@d06B", 5615, 52),
                     value("REP:TELEFONES", "@s30", 1417, 219, 2260),
                     value("REP:CONTATO", "@s40", 1417, 375, 3000)};
-        d.labels = {before("Código:", 354, 52, 833),
-                    before("Data do Cadastro:", 4490, 52, 5615),
+        d.labels = {before("Código:", 354, 52, 833), before("Data do Cadastro:", 4490, 52, 5615),
                     rightLabel("Telefones:", 573, 219, 813), before("Contato:", 906, 365, 1417)};
         d.lines = {{QPointF(10, 583), 8490}};
         return d;

@@ -4,6 +4,7 @@
 #include "listings/NameRangeEntry.h"
 #include "listings/PartyBlocks.h"
 #include "listings/RunListing.h"
+#include "shell/run/RangeEntries.h"
 
 #include "shell/ProgramGlobals.h"
 #include "shell/run/SelectionWindow.h"
@@ -21,7 +22,7 @@ namespace {
 
 QCoro::Task<> supplierLookup()
 {
-    co_await callNamed(QStringLiteral("PesquisaFornecedor"));
+    co_await shell::callNamed(QStringLiteral("PesquisaFornecedor"));
 }
 
 const shell::SelectionDeclaration &supplierSelection()
@@ -44,14 +45,14 @@ const shell::SelectionDeclaration &supplierSelection()
         onlyCodeAndName.field.set = [](const files::expr::Value &v) {
             shell::SelectionRanges::SoCodigoNome = v.toNumber().isZero() ? 0 : 1;
         };
-        d.entries = {nameRangeEntry(QStringLiteral("?NomeFornecedor1"),
-                                    QStringLiteral("Nome do Fornecedor, de:"),
-                                    shell::SelectionRanges::NomeFornecedor1, FORNECE, name, find,
-                                    supplierLookup),
-                     nameRangeEntry(QStringLiteral("?NomeFornecedor2"), QStringLiteral("Até:"),
-                                    shell::SelectionRanges::NomeFornecedor2, FORNECE, name, find,
-                                    supplierLookup),
-                     onlyCodeAndName};
+        d.entries = {
+            shell::textRangeEntry(
+                QStringLiteral("?NomeFornecedor1"), QStringLiteral("Nome do Fornecedor, de:"),
+                shell::SelectionRanges::NomeFornecedor1, 40, FORNECE, name, find, supplierLookup),
+            shell::textRangeEntry(QStringLiteral("?NomeFornecedor2"), QStringLiteral("Até:"),
+                                  shell::SelectionRanges::NomeFornecedor2, 40, FORNECE, name, find,
+                                  supplierLookup),
+            onlyCodeAndName};
         d.runs = {ListagemFornecedor};
         return d;
     }();

@@ -5,12 +5,14 @@
 
 #include "data/files/FABRICAN.h"
 #include "data/files/GRUPO.h"
+#include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/DayDigits.h"
 #include "platform/rt/Picture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -201,6 +203,29 @@ TEST_F(ManufacturerFormTest, APostalCodeKeepsItsDigitsAndShowsThroughEitherPictu
     EXPECT_EQ(text(form, QStringLiteral("?FAB:CEP_R")), QStringLiteral("77000.000"));
     ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
     ASSERT_TRUE(formAnswered());
+}
+
+TEST_F(ManufacturerFormTest, TheObservationKeepsItsLines)
+{
+    win::FormPanel *form = insert();
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?FAB:CODFABRICANTE"), QStringLiteral("5"));
+    auto *notes = qobject_cast<QPlainTextEdit *>(form->control(QStringLiteral("?FAB:OBS")));
+    ASSERT_TRUE(notes);
+    form->sheet()->setCurrentIndex(2);
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("Entrega em 2 dias"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, QStringLiteral("Pedido minimo 10"));
+    QTest::keyClick(notes, Qt::Key_Tab);
+    pressOk(form);
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    ASSERT_TRUE(FABRICAN.open());
+    FABRICAN.setRecordOrder();
+    ASSERT_TRUE(FABRICAN.next());
+    EXPECT_EQ(FABRICAN.rec().OBS.text(), QStringLiteral("Entrega em 2 dias\r\nPedido minimo 10"));
+    FABRICAN.close();
 }
 
 struct ScreenRightCase

@@ -275,6 +275,10 @@ bool SelectionWindow::take(size_t index)
     } else {
         value = Value::string(f.upper ? text.toUpper() : text);
     }
+    // A global narrower than its picture (a byte shown in three digits) refuses the rest.
+    if (f.range && value.isNumber() &&
+        (value.toNumber() < f.range->first || f.range->second < value.toNumber()))
+        return false;
     if (f.set)
         f.set(value);
     c.shown = text;

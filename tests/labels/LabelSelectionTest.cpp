@@ -1,0 +1,253 @@
+#include "ShellFixture.h"
+#include "WarningRecorder.h"
+
+#include "labels/LabelSelections.h"
+
+#include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
+
+#include "data/files/FABRICAN.h"
+#include "data/files/FILIAIS.h"
+#include "data/files/FORNECE.h"
+#include "data/files/PRODUTO.h"
+#include "data/files/REPRESEN.h"
+#include "platform/files/Files.h"
+#include "platform/rt/Context.h"
+#include "platform/win/NamedProcedures.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using shell::SelectionRanges;
+
+// The label windows over a data folder with a supplier and a manufacturer, the
+// lookups replaced by stand-ins that count their calls and choose nothing.
+class LabelSelectionTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        {
+            rt::Context setup;
+            rt::ContextScope scope(setup);
+            for (files::DataFile *file : {static_cast<files::DataFile *>(&data::FORNECE),
+                                          static_cast<files::DataFile *>(&data::FABRICAN),
+                                          static_cast<files::DataFile *>(&data::REPRESEN),
+                                          static_cast<files::DataFile *>(&data::FILIAIS),
+                                          static_cast<files::DataFile *>(&data::PRODUTO)}) {
+                file->setName(pathOf(file->label()));
+                ASSERT_TRUE(file->create()) << qPrintable(file->label());
+            }
+            for (files::DataFile *file : {static_cast<files::DataFile *>(&data::FORNECE),
+                                          static_cast<files::DataFile *>(&data::FABRICAN)}) {
+                file->close();
+                ASSERT_TRUE(file->open()) << qPrintable(files::error());
+            }
+            data::FORNECE.rec().clear();
+            data::FORNECE.rec().CODIGOFORNE = 1;
+            data::FORNECE.rec().NOMEFORNE = "ACME";
+            ASSERT_TRUE(data::FORNECE.add()) << qPrintable(files::error());
+            data::FABRICAN.rec().clear();
+            data::FABRICAN.rec().CODFABRICANTE = 1;
+            data::FABRICAN.rec().NOMEFABRICANTE = "ACME";
+            ASSERT_TRUE(data::FABRICAN.add());
+            for (files::DataFile *file : {static_cast<files::DataFile *>(&data::FORNECE),
+                                          static_cast<files::DataFile *>(&data::FABRICAN),
+                                          static_cast<files::DataFile *>(&data::REPRESEN),
+                                          static_cast<files::DataFile *>(&data::FILIAIS),
+                                          static_cast<files::DataFile *>(&data::PRODUTO)})
+                file->close();
+        }
+        user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
+        grant(0b11);
+        for (const char *name : {"PesquisaFornecedor", "PesquisaFabricantes"})
+            win::NamedProcedures::add(QString::fromLatin1(name), [this, name]() -> QCoro::Task<> {
+                lookups << QString::fromLatin1(name);
+                rt::Context::current().resposta = 2;
+                co_return;
+            });
+        SelectionRanges::Etiqueta = 0;
+        SelectionRanges::Copias = 0;
+        SelectionRanges::Cliente1.clear();
+        SelectionRanges::Cliente2 = QString(40, u'Z');
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(h.closeAll());
+        win::NamedProcedures::remove(QStringLiteral("PesquisaFornecedor"));
+        win::NamedProcedures::remove(QStringLiteral("PesquisaFabricantes"));
+        shell::ShellGlobals::loginHandle = 0;
+        ShellFixture::TearDown();
+    }
+    // The rights word of the user on the five guarded windows, logged in again.
+    void grant(int32_t word)
+    {
+        const int32_t admin = loginFirstUser();
+        for (const char *name : {"SelecionaEtiquetasFornecedores", "SelecionaEtiquetasFabricantes",
+                                 "SelecionaEtiquetasRepresentantes", "SelecionaEtiquetasProdutos",
+                                 "SelecionaEtiquetasRemetente"})
+            ASSERT_TRUE(security().setRights(admin, user, QString::fromLatin1(name), word));
+        security().logout(admin);
+        shell::ShellGlobals::loginHandle =
+            security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
+    }
+    QWidget *open(win::Procedure window, const char *procedure, int wait = WindowHarness::timeout)
+    {
+        answer = -1;
+        h.start([this, window]() -> QCoro::Task<> {
+            co_await window();
+            answer = rt::Context::current().resposta;
+        });
+        QWidget *w = h.find(QString::fromLatin1(procedure), wait);
+        if (w) {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            h.settle(50);
+        }
+        return w;
+    }
+    void type(const char *entry, const char *text)
+    {
+        auto *edit = h.find<QLineEdit>(QString::fromLatin1(entry));
+        ASSERT_TRUE(edit) << entry;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        h.settle(30);
+    }
+    QString text(const char *entry)
+    {
+        auto *edit = h.find<QLineEdit>(QString::fromLatin1(entry), 0);
+        return edit ? edit->text() : QStringLiteral("<none>");
+    }
+
+    int16_t user = 0;
+    int answer = -1;
+    QStringList lookups;
+    WarningRecorder recorder;
+};
+
+struct StartLabelCase
+{
+    win::Procedure window;
+    const char *procedure;
+    const char *first;
+};
+
+TEST_F(LabelSelectionTest, GoingBackToTheFirstEntryStartsAtTheFirstLabelAgain)
+{
+    const StartLabelCase cases[] = {
+        {labels::SelecionaEtiquetasFabricantes, "SelecionaEtiquetasFabricantes", "?Cliente1"},
+        {labels::SelecionaEtiquetasProdutosBarras, "SelecionaEtiquetasProdutosBarras", "?Numero1"},
+        {labels::SelecionaEtiquetasRemetente, "SelecionaEtiquetasRemetente", "?GLO:Copias"},
+    };
+    for (const StartLabelCase &c : cases) {
+        SCOPED_TRACE(c.procedure);
+        QWidget *window = open(c.window, c.procedure);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(SelectionRanges::Etiqueta, 1); // the first entry has the focus
+        if (QString::fromLatin1(c.first) == u"?GLO:Copias")
+            type("?GLO:Copias", "3");
+        type("?GLO:Etiqueta", "5");
+        EXPECT_EQ(SelectionRanges::Etiqueta, 5);
+        h.find<QLineEdit>(QString::fromLatin1(c.first))->setFocus(Qt::BacktabFocusReason);
+        h.settle(30);
+        EXPECT_EQ(SelectionRanges::Etiqueta, 1);
+        EXPECT_EQ(text("?GLO:Etiqueta"), QStringLiteral("001"));
+        if (QString::fromLatin1(c.first) == u"?GLO:Copias")
+            EXPECT_EQ(SelectionRanges::Copias, 1);
+        ASSERT_TRUE(h.click(QStringLiteral("?CancelButton")));
+        ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    }
+}
+
+TEST_F(LabelSelectionTest, ASupplierNameMatchesOnlyAsStoredAManufacturerInAnyCase)
+{
+    ASSERT_TRUE(open(labels::SelecionaEtiquetasFornecedores, "SelecionaEtiquetasFornecedores"));
+    type("?Cliente1", "ACME");
+    EXPECT_TRUE(lookups.isEmpty());
+    type("?Cliente1", "acme");
+    EXPECT_EQ(lookups, QStringList{QStringLiteral("PesquisaFornecedor")});
+    EXPECT_EQ(SelectionRanges::Cliente1, QStringLiteral("acme")); // kept as a bound
+    ASSERT_TRUE(h.click(QStringLiteral("?CancelButton")));
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+
+    lookups.clear();
+    ASSERT_TRUE(open(labels::SelecionaEtiquetasFabricantes, "SelecionaEtiquetasFabricantes"));
+    type("?Cliente2", "aCmE");
+    EXPECT_TRUE(lookups.isEmpty());
+    EXPECT_EQ(SelectionRanges::Cliente2, QStringLiteral("aCmE"));
+}
+
+TEST_F(LabelSelectionTest, TheProductWindowForgetsThePrinterFontsAndTheBarCodeWindowKeepsThem)
+{
+    const QString fonts = folder() + QStringLiteral("/PRTFONTS.INI");
+    const auto writeFonts = [&] {
+        QFile file(fonts);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Fast DM Fonts]\nZebra=Arial\n");
+    };
+    writeFonts();
+    ASSERT_TRUE(open(labels::SelecionaEtiquetasProdutos, "SelecionaEtiquetasProdutos"));
+    EXPECT_FALSE(QFile::exists(fonts));
+    ASSERT_TRUE(h.click(QStringLiteral("?CancelButton")));
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+
+    writeFonts();
+    ASSERT_TRUE(open(labels::SelecionaEtiquetasProdutosBarras, "SelecionaEtiquetasProdutosBarras"));
+    EXPECT_TRUE(QFile::exists(fonts));
+    EXPECT_EQ(h.find<QPushButton>(QStringLiteral("?OkButton"))->text(), QStringLiteral("OK"));
+}
+
+TEST_F(LabelSelectionTest, TheBarCodeWindowOpensForAUserWithoutTheOtherRights)
+{
+    grant(0);
+    EXPECT_FALSE(open(labels::SelecionaEtiquetasProdutos, "SelecionaEtiquetasProdutos", 500));
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(answer, 2);
+    ASSERT_TRUE(open(labels::SelecionaEtiquetasProdutosBarras, "SelecionaEtiquetasProdutosBarras"));
+}
+
+TEST_F(LabelSelectionTest, ThreeHundredCopiesAreRefusedAndOkPrintsNothing)
+{
+    ASSERT_TRUE(open(labels::SelecionaEtiquetasRemetente, "SelecionaEtiquetasRemetente"));
+    auto *copies = h.find<QLineEdit>(QStringLiteral("?GLO:Copias"));
+    ASSERT_TRUE(copies);
+    copies->selectAll();
+    QTest::keyClicks(copies, QStringLiteral("300")); // then straight to OK
+    EXPECT_EQ(SelectionRanges::Copias, 1);
+    ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
+    h.settle(200);
+    // Nothing ran: the value is refused again, no step of the label run is asked for,
+    // and the window still waits for a value.
+    for (const win::Message &m : recorder.messages)
+        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Valor inválido")))
+            << qPrintable(m.caption + u'|' + m.text);
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_EQ(answer, -1);
+    EXPECT_EQ(SelectionRanges::Copias, 1);
+    EXPECT_EQ(copies->text(), QStringLiteral("300"));
+}
+
+} // namespace
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb labels_tests
+// --gtest_filter=*SelectionScreenshot*
+TEST_F(LabelSelectionTest, SelectionScreenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    SelectionRanges::Numero1 = 1;
+    SelectionRanges::Numero2 = 3;
+    QWidget *window = open(labels::SelecionaEtiquetasProdutos, "SelecionaEtiquetasProdutos");
+    ASSERT_TRUE(window);
+    h.settle(300);
+    EXPECT_TRUE(window->grab().save(dir + QStringLiteral("/SelecionaEtiquetasProdutos.png")));
+}
