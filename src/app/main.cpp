@@ -3,6 +3,7 @@
 #include "audit/AuditBrowse.h"
 #include "audit/AuditProcedures.h"
 #include "audit/InspectionKeys.h"
+#include "catalogue/CatalogueProcedures.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     audit::installInspectionKeys(); // Ctrl+Shift+R and Ctrl+Shift+A
     parties::registerProcedures();
     rooms::registerProcedures();
+    catalogue::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     int status = 0;

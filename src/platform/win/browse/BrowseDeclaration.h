@@ -69,12 +69,13 @@ struct BrowseTab
 {
     QString text;
     int key = -1;  // a declared key of the file (its number in the layout) ...
-    QString order; // ... or an order text "+PRO:CODIGOFILIAL,+UPPER(PRO:NOMEPRODUTO)" (blank: record order)
+    QString order; // ... or an order text "+PRO:CODIGOFILIAL,+UPPER(PRO:NOMEPRODUTO)" (blank:
+                   // record order)
     // Range limit: the leading order field held to one value, read when the page fills.
     QString rangeField; // "FAB:CODIGOREPRESENTANTE"; empty: no limit
     std::function<files::expr::Value()> rangeValue;
     QString rangeName; // the name the filter gives the range value; empty: one of its own
-    QString filter; // in the filter language; bound names are read at each fill
+    QString filter;    // in the filter language; bound names are read at each fill
     // The values of the leading order fields (after rangeField) that the filter holds
     // to one value each: a locate starts from them, and the locator is the next field.
     std::function<std::vector<files::expr::Value>()> heldValues;
@@ -119,6 +120,9 @@ struct BrowseDeclaration
     int iniNumber = 0;
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
+    // Select mode on an empty list: Select stays enabled and answers 1 with the cleared
+    // record buffer (a lookup whose callers take code 0 as "none").
+    bool selectEmpty = false;
     bool helpButton = true;
     // Sets the frame's 2000 to 2003 from its buttons; false leaves them as they are
     // (a window over a form: the form's save-and-move stays as it was).
@@ -131,7 +135,10 @@ struct BrowseDeclaration
     // locator the letter as its text).
     int alphabetTab = -1;
     QString letterSheet = QStringLiteral("LocatorSheet"); // the strip's name and INI key
-    bool stripes = false;                                 // odd rows coloured
+    // The strip has 36 tabs, "0" to "9" before the letters; a tab then acts only in the
+    // first order (a numeric key takes a digit's value, a letter's 0).
+    bool digitTabs = false;
+    bool stripes = false; // odd rows coloured
     QColor stripeColour = QColor(255, 255, 0);
     bool enterChanges = false;        // Enter (not as Tab) selects, or changes outside select mode
     bool escapeCloses = false;        // Esc closes as the close box does (answer 2)

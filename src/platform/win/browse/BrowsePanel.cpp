@@ -79,7 +79,7 @@ void BrowsePanel::build()
     HelpKey::setTabNames(m_tabs, tabNames);
     layout->addWidget(m_tabs);
     if (m_declaration.alphabetTab >= 0) {
-        m_letters = createLetterStrip(m_declaration.letterSheet, this);
+        m_letters = createLetterStrip(m_declaration.letterSheet, this, m_declaration.digitTabs);
         layout->addWidget(m_letters);
     }
     m_locatorTexts.resize(m_declaration.tabs.size());
@@ -484,7 +484,9 @@ void BrowsePanel::selectLetter(int letter)
 {
     if (letter < 0 || m_model->rowCount() == 0 || m_model->locatorField() < 0)
         return;
-    const QString text(QChar(u'A' + letter));
+    if (m_declaration.digitTabs && m_model->tab() != 0)
+        return;
+    const QString text(stripCharacter(letter, m_declaration.digitTabs));
     // An incremental order takes the letter as its string, to be typed on from.
     const bool incremental =
         m_declaration.tabs[size_t(m_model->tab())].locator == LocatorKind::Incremental;
@@ -604,7 +606,7 @@ void BrowsePanel::refreshButtons()
     m_insert->setEnabled(allowed(m_declaration.insertRight));
     m_change->setEnabled(rows && allowed(m_declaration.changeRight));
     m_delete->setEnabled(rows && allowed(m_declaration.deleteRight));
-    m_select->setEnabled(rows);
+    m_select->setEnabled(rows || m_declaration.selectEmpty);
 }
 
 void BrowsePanel::refreshToolbar()
@@ -944,8 +946,16 @@ QCoro::Task<> BrowsePanel::updateCall(int request, bool primed)
 QCoro::Task<> BrowsePanel::select()
 {
     // A browse without Select (the audit windows) chooses nothing, whatever the request.
-    if (m_busy || m_request != 4 || !m_declaration.selectButton || m_model->rowCount() == 0)
+    if (m_busy || m_request != 4 || !m_declaration.selectButton)
         co_return;
+    if (m_model->rowCount() == 0) {
+        if (!m_declaration.selectEmpty)
+            co_return;
+        m_declaration.file->record().clear();
+        m_response = 1;
+        m_host.close();
+        co_return;
+    }
     otherListsReread();
     if (!m_model->regetHighlighted()) {
         co_await readError(35, m_declaration.file->label());

@@ -412,7 +412,8 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
         // A pattern kept in a text field is kept as it shows, unless the field only has
         // room for the digits (an eight-character CEP).
         value = Value::string(*t);
-        if (p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty()) {
+        if (p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty() &&
+            !f.patternDigits) {
             const Value shown = Value::string(p.format(*t));
             if (f.field < 0 ||
                 FieldAccess::holdsText(m_declaration.file->record(), f.field, shown.toText()))
@@ -444,7 +445,9 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
     show(field);
     if (f.required && isBlank(valueOf(field)))
         co_return refuse(field, QStringLiteral("Preencha o campo obrigatório \"%1\".").arg(prompt));
-    if (f.lookup && (touched || all)) {
+    const bool finalPass =
+        all && (m_declaration.finalPassLookups || (f.lookup && f.lookup->onFinalPass));
+    if (f.lookup && (touched || finalPass)) {
         const bool found = co_await lookup(field, false);
         if (!found)
             co_return false;
@@ -561,6 +564,11 @@ QCoro::Task<> FormPanel::pressOk()
 {
     if (m_queryMode || m_request == 6 || m_accepting || !m_mayEdit)
         co_return;
+    if (m_declaration.okPressed) {
+        const bool go = co_await m_declaration.okPressed(*this);
+        if (!go)
+            co_return;
+    }
     if (m_request == 1 || m_request == 2) {
         const bool ok = co_await acceptAll();
         if (!ok)
@@ -595,6 +603,10 @@ QCoro::Task<> FormPanel::complete()
     files::DataFile &file = *m_declaration.file;
     auto &services = BrowseServices::instance();
     HistoryRecords::submit(m_declaration.procedure, file.record());
+    if (m_declaration.complete) {
+        co_await m_declaration.complete(*this);
+        co_return;
+    }
     if (m_request == 1) {
         int result = 0;
         if (m_declaration.write) {
@@ -687,6 +699,12 @@ void FormPanel::history()
         FieldAccess::write(record, f.field, value);
     }
     redisplay();
+}
+
+void FormPanel::finishWith(int response)
+{
+    m_response = response;
+    closeNow();
 }
 
 void FormPanel::closeNow()
