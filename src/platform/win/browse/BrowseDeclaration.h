@@ -117,6 +117,7 @@ struct BrowseDeclaration
     QString accessName;     // the login library's access name (guarded procedures)
     QString rightsTemplate; // "Access|Insert|Change|Delete|..." for Ctrl+F8
     unsigned insertRight = 0, changeRight = 0, deleteRight = 0; // right bits, 0: always
+    unsigned selectRight = 0; // without it Select chooses nothing (its button disabled)
     int iniNumber = 0;
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
