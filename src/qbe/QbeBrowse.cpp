@@ -24,4 +24,17 @@ std::function<bool()> QbeBrowse::taggedOnly(files::DataFile &file)
     return [&file]() { return TagSetStore::instance().isTagged(1, file.label(), file.pointer()); };
 }
 
+QCoro::Task<int> QbeBrowse::browseSearch(win::Procedure form)
+{
+    const Reaction reaction = co_await procura(form);
+    switch (reaction) {
+    case ShowChanged:
+        co_return 1;
+    case ShowFiltered:
+        co_return 13;
+    default:
+        co_return 0;
+    }
+}
+
 } // namespace qbe

@@ -26,6 +26,9 @@ public:
     // Runs the form with request 8; after "&Edita Este" (11) runs it again with
     // request 2 on the record found. GLO:Resposta is 0 afterwards.
     static QCoro::Task<Reaction> procura(win::Procedure form);
+    // The same, answered as a browse's search takes it: 1 show the record, 13 the
+    // filtered view, 0 refresh.
+    static QCoro::Task<int> browseSearch(win::Procedure form);
     // The record filter of the filtered view: the record in the buffer is tagged in
     // set 1 for this file.
     static std::function<bool()> taggedOnly(files::DataFile &file);

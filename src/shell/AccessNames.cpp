@@ -10,6 +10,7 @@ const std::vector<AccessName> &accessNames()
     static const std::vector<AccessName> names{
         {"PesquisaTrevolandimes", "Access|Inclui|Altera|Exclui||||||||||||||||||||||||||||"},
         {"CadastraTrevolandimes", "Access|||||||||||||||||||||||||||||||"},
+        {"LookupProdutos", "Access|Seleciona|Inclui|Altera|Exclui|||||||||||||||||||||||||||"},
     };
     return names;
 }
