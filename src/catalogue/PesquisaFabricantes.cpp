@@ -30,15 +30,9 @@ win::BrowseDetail manufacturerDetail(const char *prompt, const char *field, cons
 
 QCoro::Task<int> searchManufacturers()
 {
-    const qbe::QbeBrowse::Reaction reaction = co_await qbe::QbeBrowse::procura(CadastraFabricantes);
-    switch (reaction) {
-    case qbe::QbeBrowse::ShowChanged:
-        co_return 1;
-    case qbe::QbeBrowse::ShowFiltered:
-        co_return 13;
-    default:
-        co_return 0;
-    }
+    const win::Procedure form = CadastraFabricantes;
+    const int answer = co_await qbe::QbeBrowse::browseSearch(form);
+    co_return answer;
 }
 
 win::BrowseDeclaration declareManufacturerBrowse()

@@ -39,4 +39,11 @@ std::function<std::optional<std::vector<qint64>>()> QbeBrowse::fewTagged(files::
     return [&file]() { return TagSetStore::instance().fewTags(1, file.label(), few); };
 }
 
+QCoro::Task<int> QbeBrowse::browseSearch(win::Procedure form)
+{
+    const std::function<int()> changeAlways; // named: no temporaries inside co_await (GCC 12)
+    const Reaction reaction = co_await procura(form, changeAlways);
+    co_return answerOf(reaction);
+}
+
 } // namespace qbe

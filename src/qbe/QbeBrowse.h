@@ -32,6 +32,9 @@ public:
                                          std::function<int()> editRequest = {});
     // The browse's answer for a reaction: 1, 13, or 2 for a refresh.
     static int answerOf(Reaction reaction);
+    // The same, answered as a browse's search takes it: 1 show the record, 13 the
+    // filtered view, 2 refresh.
+    static QCoro::Task<int> browseSearch(win::Procedure form);
     // The record filter of the filtered view: the record in the buffer is tagged in
     // set 1 for this file.
     static std::function<bool()> taggedOnly(files::DataFile &file);

@@ -12,6 +12,7 @@ const std::vector<AccessName> &accessNames()
         {"CadastraTrevolandimes", "Access|||||||||||||||||||||||||||||||"},
         {"Filial_a_Trabalhar", "Access|||||||||||||||||||||||||||||||"},
         {"Acesso_rapido", "Access|||||||||||||||||||||||||||||||"},
+        {"LookupProdutos", "Access|Seleciona|Inclui|Altera|Exclui|||||||||||||||||||||||||||"},
     };
     return names;
 }

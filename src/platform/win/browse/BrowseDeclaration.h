@@ -122,6 +122,7 @@ struct BrowseDeclaration
     QString rightsTemplate;               // "Access|Insert|Change|Delete|..." for Ctrl+F8
     unsigned insertRight = 0, changeRight = 0, deleteRight = 0; // right bits, 0: always
     unsigned closeRight = 0, helpRight = 0; // the close and help buttons' bits, 0: always
+    unsigned selectRight = 0; // without it Select chooses nothing (its button disabled)
     int iniNumber = 0;
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;

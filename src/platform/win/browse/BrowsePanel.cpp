@@ -619,7 +619,7 @@ void BrowsePanel::refreshButtons()
     m_insert->setEnabled(allowed(m_declaration.insertRight));
     m_change->setEnabled(rows && allowed(m_declaration.changeRight));
     m_delete->setEnabled(rows && allowed(m_declaration.deleteRight));
-    m_select->setEnabled(rows || m_declaration.selectEmpty);
+    m_select->setEnabled((rows || m_declaration.selectEmpty) && allowed(m_declaration.selectRight));
     m_close->setEnabled(allowed(m_declaration.closeRight));
     m_help->setEnabled(allowed(m_declaration.helpRight));
 }
@@ -966,7 +966,8 @@ QCoro::Task<> BrowsePanel::updateCall(int request, bool primed)
 QCoro::Task<> BrowsePanel::select()
 {
     // A browse without Select (the audit windows) chooses nothing, whatever the request.
-    if (m_busy || m_request != 4 || !m_declaration.selectButton)
+    if (m_busy || m_request != 4 || !m_declaration.selectButton ||
+        !allowed(m_declaration.selectRight))
         co_return;
     if (m_model->rowCount() == 0) {
         if (!m_declaration.selectEmpty)
