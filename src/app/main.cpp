@@ -3,14 +3,15 @@
 #include "audit/AuditBrowse.h"
 #include "audit/AuditProcedures.h"
 #include "audit/InspectionKeys.h"
+#include "catalogue/CatalogueProcedures.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "parties/PartiesProcedures.h"
 #include "rooms/RoomsProcedures.h"
-#include "suppliers/SuppliersProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
+#include "suppliers/SuppliersProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
     parties::registerProcedures();
     rooms::registerProcedures();
     suppliers::registerProcedures();
+    catalogue::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     int status = 0;
