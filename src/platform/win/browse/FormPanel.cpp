@@ -515,7 +515,11 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
         FieldAccess::write(m_declaration.file->record(), to, FieldAccess::read(record, from));
     if (l.copied)
         l.copied();
-    redisplay();
+    // The choice shows everywhere but in controls typed into and not yet taken (the
+    // final pass after OK reaches them later).
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (int(i) == field || textOf(int(i)) == m_controls[i].shown)
+            show(int(i));
     co_return true;
 }
 
