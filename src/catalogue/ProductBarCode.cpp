@@ -1,15 +1,14 @@
 #include "catalogue/ProductBarCode.h"
 
+#include "platform/rt/Text.h"
+
 namespace catalogue::barcode {
 
 namespace {
 
 QString clippedCode(const QString &code)
 {
-    qsizetype end = code.size();
-    while (end > 0 && code.at(end - 1) == u' ')
-        --end;
-    return code.left(end);
+    return rt::clip(code);
 }
 
 } // namespace
