@@ -6,12 +6,14 @@
 #include "catalogue/CatalogueProcedures.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
+#include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
 #include "rooms/RoomsProcedures.h"
+#include "suppliers/SuppliersProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
-#include "suppliers/SuppliersProcedures.h"
+#include "shell/quick/QuickProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -47,10 +49,12 @@ int main(int argc, char **argv)
     audit::installInspectionKeys(); // Ctrl+Shift+R and Ctrl+Shift+A
     parties::registerProcedures();
     rooms::registerProcedures();
-    suppliers::registerProcedures();
     catalogue::registerProcedures();
+    suppliers::registerProcedures();
+    listings::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
+    shell::registerQuickProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

@@ -53,6 +53,17 @@ QString textOf(QWidget *w)
     return {};
 }
 
+// The widget that stands in the form's rows for a control: the control, or the row
+// that holds it with its "..." button.
+QWidget *rowWidget(QWidget *w)
+{
+    QWidget *parent = w->parentWidget();
+    if (parent && !qobject_cast<QFormLayout *>(parent->layout()) && parent->parentWidget() &&
+        qobject_cast<QFormLayout *>(parent->parentWidget()->layout()))
+        return parent;
+    return w;
+}
+
 } // namespace
 
 QbeForm::QbeForm(QBEClass &qbe, win::FormPanel &panel, files::DataFile &file,
@@ -131,8 +142,9 @@ void QbeForm::beginQuery(const std::vector<int> &flags)
     for (int i = 0; i < m_panel.controlCount(); ++i) {
         QWidget *w = m_panel.controlAt(i);
         blank(w);
-        auto *form = qobject_cast<QFormLayout *>(w->parentWidget()->layout());
-        QWidget *label = form ? form->labelForField(w) : nullptr;
+        QWidget *row = rowWidget(w);
+        auto *form = qobject_cast<QFormLayout *>(row->parentWidget()->layout());
+        QWidget *label = form ? form->labelForField(row) : nullptr;
         if (m_flags[size_t(i)] == 1) {
             w->hide();
             if (label)
@@ -156,7 +168,7 @@ void QbeForm::beginQuery(const std::vector<int> &flags)
         if (!w)
             continue;
         c.flag = c.number + highest + 1000;
-        auto *icon = new QToolButton(w->parentWidget());
+        auto *icon = new QToolButton(rowWidget(w)->parentWidget());
         icon->setObjectName(QStringLiteral("?QbeIcon%1").arg(c.flag));
         icon->setAutoRaise(true);
         icon->setFocusPolicy(Qt::NoFocus);
@@ -182,8 +194,9 @@ void QbeForm::placeIcon(int control)
     QToolButton *icon = iconButton(control);
     if (!w || !icon)
         return;
-    const int height = std::max(w->height(), 12);
-    icon->setGeometry(w->x() - 14, w->y(), 12, std::min(height, 22));
+    const QWidget *row = rowWidget(w);
+    const int height = std::max(row->height(), 12);
+    icon->setGeometry(row->x() - 14, row->y(), 12, std::min(height, 22));
     icon->raise();
 }
 
@@ -437,8 +450,9 @@ QCoro::Task<bool> QbeForm::findNext(bool ownProgress)
 void QbeForm::endWalk()
 {
     if (m_editWalk) {
-        m_help->setText(QStringLiteral("&Critérios"));
-        m_work->setText(QStringLiteral("&Pesquisa"));
+        // The texts the form gave its buttons come back.
+        m_help->setText(m_helpText);
+        m_work->setText(m_workText);
         unlockFields();
         m_editWalk = false;
     }
@@ -526,6 +540,8 @@ QCoro::Task<> QbeForm::search()
     if (action == 1) {
         m_panel.redisplay(); // the record found
         lockFields();
+        m_helpText = m_help->text();
+        m_workText = m_work->text();
         m_help->setText(QStringLiteral("&Edita Este"));
         m_work->setText(QStringLiteral("&Próximo"));
         m_editWalk = true;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <Qt>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace files {
@@ -116,9 +117,11 @@ struct BrowseDeclaration
     QString procedure; // "PesquisaFabricantes": INI keys and the procedure queue
     QString title;
     files::DataFile *file = nullptr;
-    QString accessName;     // the login library's access name (guarded procedures)
-    QString rightsTemplate; // "Access|Insert|Change|Delete|..." for Ctrl+F8
+    std::vector<files::DataFile *> files; // more files its columns read (taken with it)
+    QString accessName;                   // the login library's access name (guarded procedures)
+    QString rightsTemplate;               // "Access|Insert|Change|Delete|..." for Ctrl+F8
     unsigned insertRight = 0, changeRight = 0, deleteRight = 0; // right bits, 0: always
+    unsigned closeRight = 0, helpRight = 0; // the close and help buttons' bits, 0: always
     int iniNumber = 0;
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
@@ -157,6 +160,9 @@ struct BrowseDeclaration
     // The filtered switch "&Filtrados"/"&Todos": while on, the list shows only the
     // records this test passes (those tagged in set 1). None: no switch.
     std::function<bool()> tagFilter;
+    // While the switch is on: the positions of the records it passes when they are few
+    // (the pages then read only those); none: the test runs on every record read.
+    std::function<std::optional<std::vector<qint64>>()> tagPositions;
     // "&Procura", the search by criteria through the form: answers 1 (show the record
     // left in the buffer), 13 (records tagged or untagged) or another (refresh).
     std::function<QCoro::Task<int>()> search;

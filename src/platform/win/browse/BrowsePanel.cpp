@@ -486,6 +486,13 @@ void BrowsePanel::locateValue(const files::expr::Value &value)
     synchronise();
 }
 
+void BrowsePanel::locateValues(const std::vector<files::expr::Value> &values)
+{
+    rt::ContextScope scope(m_host.context());
+    m_model->locateStart(values);
+    synchronise();
+}
+
 void BrowsePanel::selectLetter(int letter)
 {
     if (letter < 0 || m_model->rowCount() == 0 || m_model->locatorField() < 0)
@@ -613,6 +620,8 @@ void BrowsePanel::refreshButtons()
     m_change->setEnabled(rows && allowed(m_declaration.changeRight));
     m_delete->setEnabled(rows && allowed(m_declaration.deleteRight));
     m_select->setEnabled(rows || m_declaration.selectEmpty);
+    m_close->setEnabled(allowed(m_declaration.closeRight));
+    m_help->setEnabled(allowed(m_declaration.helpRight));
 }
 
 void BrowsePanel::refreshToolbar()

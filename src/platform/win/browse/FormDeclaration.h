@@ -78,7 +78,12 @@ struct FormField
     std::optional<std::pair<rt::Decimal, rt::Decimal>> range;
     // Own check after the value was taken: false refuses it (after telling why).
     std::function<QCoro::Task<bool>()> rule;
-    QString auditPicture;    // the field inspection's picture; empty: not offered
+    QString auditPicture; // the field inspection's picture; empty: not offered
+    // A field of another audited file shown here (a lookup's name): the field
+    // inspection looks at that file's record in its buffer. None: the form's file.
+    files::DataFile *auditFile = nullptr;
+    QString auditFileLabel; // "CLIENTES"
+    int auditField = -1;
     bool autoEntry = true;   // offers the values typed before (forms with the entry history)
     int autoEntryValues = 0; // how many of them are kept; 0: the history's own number
     QString status;          // status-line text; the tip when empty

@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace win {
 
@@ -515,11 +516,17 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
         FieldAccess::write(m_declaration.file->record(), to, FieldAccess::read(record, from));
     if (l.copied)
         l.copied();
-    // The choice shows everywhere but in controls typed into and not yet taken (the
-    // final pass after OK reaches them later).
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        if (int(i) == field || textOf(int(i)) == m_controls[i].shown)
+    // Shown again but for a value still being typed (OK and the record buttons take
+    // it later in the same pass): what the lookup filled shows either way.
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        const int target = m_declaration.fields[i].field;
+        const bool filled = target >= 0 && std::any_of(l.copy.begin(), l.copy.end(),
+                                                       [target](const std::pair<int, int> &c) {
+                                                           return c.second == target;
+                                                       });
+        if (int(i) == field || filled || textOf(int(i)) == m_controls[i].shown)
             show(int(i));
+    }
     co_return true;
 }
 
@@ -559,7 +566,8 @@ QCoro::Task<> FormPanel::picked(int field)
 
 QCoro::Task<> FormPanel::lookupButton(int field)
 {
-    if (m_accepting || m_request == 6)
+    // The search drives the controls itself: a lookup would fill the record.
+    if (m_accepting || m_request == 6 || m_queryMode)
         co_return;
     m_accepting = true;
     co_await lookup(field, true);
