@@ -235,9 +235,17 @@ void openProductForm(win::FormPanel &form)
 void showBars()
 {
     win::Window *window = win::Window::topOf(rt::Context::current());
-    if (auto *bars =
-            window ? window->findChild<ProductBars *>(QStringLiteral("?TRANSLATEDDATA")) : nullptr)
+    if (!window)
+        return;
+    if (auto *bars = window->findChild<ProductBars *>(QStringLiteral("?TRANSLATEDDATA")))
         bars->setCode(PRODUTO.rec().CODIGO_BARRAS.clipped());
+    // The bar code's own control shows a proposal too.
+    if (auto *form = window->findChild<win::FormPanel *>()) {
+        const auto &fields = form->declaration().fields;
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name == u"?PRO:CODIGO_BARRAS")
+                form->redisplayControl(int(i));
+    }
 }
 
 // Entering the bar code while there is none starts it with the country prefix.

@@ -210,8 +210,13 @@ TEST_F(ProductFormTest, ShortBarCodeIsRefusedAndARepeatedCodeNamesTheKey)
     ASSERT_TRUE(
         harness.waitFor([&] { return recorder.captions().contains(QStringLiteral("Aviso")); }));
     EXPECT_EQ(recorder.messages.last().text, catalogue::barcode::shortMessage);
-    retype(f, QStringLiteral("?PRO:CODIGO_BARRAS"), QStringLiteral("789123456780"));
+    retype(f, QStringLiteral("?PRO:CODIGO_BARRAS"), QString());
     retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("A1"));
+    // A product code with the bar code left blank proposes one, shown in its control.
+    EXPECT_EQ(qobject_cast<QLineEdit *>(f->control(QStringLiteral("?PRO:CODIGO_BARRAS")))
+                  ->text()
+                  .trimmed(),
+              QStringLiteral("789000000001"));
     retype(f, QStringLiteral("?PRO:NOMEPRODUTO"), QStringLiteral("Outra arruela"));
     harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
     ASSERT_TRUE(harness.waitFor(
@@ -290,4 +295,23 @@ TEST_F(ProductFormTest, PictureOfTheCurrentFolderIsKeptByItsName)
     auto *image = f->findChild<QLabel *>(QStringLiteral("?Image1"));
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->pixmap().isNull());
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb catalogue_tests
+// --gtest_filter=*ProductFormScreenshot*
+TEST_F(ProductFormTest, ProductFormScreenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    callProductForm(1);
+    win::FormPanel *f = form();
+    ASSERT_TRUE(f);
+    f->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("AB-12/345.678-9"));
+    retype(f, QStringLiteral("?PRO:NOMEPRODUTO"), QStringLiteral("Luva de raspa cano longo"));
+    retype(f, QStringLiteral("?PRO:EMBALAGEM"), QStringLiteral("PAR"));
+    harness.settle(300);
+    EXPECT_TRUE(f->window()->grab().save(dir + QStringLiteral("/ProductForm.png")));
 }
