@@ -38,7 +38,8 @@ void CatalogueFixture::SetUp()
     {
         rt::Context setup;
         rt::ContextScope scope(setup);
-        for (const char *label : {"GRUPO", "FABRICAN", "FILIAIS", "PRODUTO"}) {
+        for (const char *label : {"GRUPO", "FABRICAN", "FILIAIS", "PRODUTO", "FORNECE", "ALIQUOTA",
+                                  "USUARIO", "TAB_IMPO"}) {
             files::DataFile *file = files::DataFile::byLabel(QString::fromLatin1(label));
             ASSERT_TRUE(file && file->create()) << label;
             file->close();
@@ -66,11 +67,12 @@ void CatalogueFixture::loginWith(const QString &procedure, int word)
     if (user == 0)
         user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
     const int32_t admin = loginFirstUser();
-    for (const char *name :
-         {"PesquisaGrupos", "CadastraGrupos", "PesquisaFabricantes", "CadastraFabricantes"}) {
+    for (const char *name : {"PesquisaGrupos", "CadastraGrupos", "PesquisaFabricantes",
+                             "CadastraFabricantes", "CadastraProdutos"}) {
         const QString access = QString::fromLatin1(name);
-        ASSERT_TRUE(
-            security().setRights(admin, user, access, access == procedure ? word : allRights));
+        // The product form's rights reach bit 14; every bit unless the test says.
+        const int every = access == u"CadastraProdutos" ? 0x7fff : allRights;
+        ASSERT_TRUE(security().setRights(admin, user, access, access == procedure ? word : every));
     }
     security().logout(admin);
     shell::ShellGlobals::loginHandle =

@@ -1,0 +1,317 @@
+#include "CatalogueFixture.h"
+
+#include "catalogue/CadastraProdutos.h"
+#include "catalogue/ProductBarCode.h"
+
+#include "shell/FileChooser.h"
+#include "shell/ShellGlobals.h"
+
+#include "data/FileUse.h"
+#include "data/files/ALIQUOTA.h"
+#include "data/files/FILIAIS.h"
+#include "data/files/PRODUTO.h"
+#include "data/files/USUARIO.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using data::PRODUTO;
+
+namespace {
+
+const QString productFormName = QStringLiteral("CadastraProdutos");
+
+void addProductRoom(quint32 code)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::FILIAIS.open());
+    data::FILIAIS.rec().clear();
+    data::FILIAIS.rec().CODIGOFILIAL = code;
+    data::FILIAIS.rec().NOMEFILIAL = "CENTRAL";
+    ASSERT_TRUE(data::FILIAIS.add());
+    data::FILIAIS.close();
+}
+
+// The company's state and the ICMS rates known per state.
+void setCompanyState(const QString &state, const std::vector<std::pair<QString, QString>> &rates)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::USUARIO.open() && data::ALIQUOTA.open());
+    data::USUARIO.rec().clear();
+    data::USUARIO.rec().USUARIOESTADO = state;
+    ASSERT_TRUE(data::USUARIO.add());
+    for (const auto &[uf, icms] : rates) {
+        data::ALIQUOTA.rec().clear();
+        data::ALIQUOTA.rec().ESTADO = uf;
+        data::ALIQUOTA.rec().ICMS = rt::Decimal::parse(icms).value();
+        ASSERT_TRUE(data::ALIQUOTA.add());
+    }
+    data::USUARIO.close();
+    data::ALIQUOTA.close();
+}
+
+// "rate/bar code/status" of the product stored under this code in stock room 1.
+QString storedProduct(const QString &code)
+{
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    if (!PRODUTO.open())
+        return QStringLiteral("<not open>");
+    auto &pro = PRODUTO.rec();
+    pro.clear();
+    pro.CODIGOFILIAL = 1;
+    pro.CODIGOPRODUTO = code;
+    QString row = QStringLiteral("<none>");
+    if (PRODUTO.get(pro.CHAVE_01))
+        row = pro.ALIQUO_IMP.value().toString() + u'/' + pro.CODIGO_BARRAS.clipped() + u'/' +
+              pro.SITUACAO.clipped();
+    PRODUTO.close();
+    return row;
+}
+
+struct BarCodeCase
+{
+    const char *text;
+    bool none, tooShort;
+};
+
+} // namespace
+
+class ProductFormTest : public CatalogueFixture
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        shell::ShellGlobals::filialAtual = 1;
+        addProductRoom(1);
+    }
+    void TearDown() override
+    {
+        CatalogueFixture::TearDown();
+        shell::ShellGlobals::filialAtual = 0;
+    }
+    // The product form on a context of its own: insert on a cleared buffer.
+    void callProductForm(int request)
+    {
+        formAnswer = -1;
+        harness.start([this, request]() -> QCoro::Task<> {
+            data::FileUse::take(PRODUTO);
+            PRODUTO.rec().clear();
+            formAnswer = co_await win::call(request, catalogue::CadastraProdutos);
+            data::FileUse::release(PRODUTO);
+        });
+    }
+    win::FormPanel *form(int wait = WindowHarness::timeout)
+    {
+        return formPanel(productFormName, wait);
+    }
+    // A new product with this code and name, saved with OK.
+    void insertProduct(const QString &code, const QString &name)
+    {
+        callProductForm(1);
+        win::FormPanel *f = form();
+        ASSERT_TRUE(f);
+        retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), code);
+        retype(f, QStringLiteral("?PRO:NOMEPRODUTO"), name);
+        harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
+    }
+    bool formClosed()
+    {
+        const bool closed = harness.waitFor([&] { return !form(0); }, 3000);
+        if (!closed && form(0))
+            ADD_FAILURE() << "still open: "
+                          << form(0)
+                                 ->findChild<QLabel *>(QStringLiteral("?FormMessage"))
+                                 ->text()
+                                 .toStdString()
+                          << " / "
+                          << (recorder.messages.isEmpty()
+                                  ? std::string()
+                                  : recorder.messages.last().text.toStdString());
+        return closed;
+    }
+};
+
+TEST(ProductBarCode, ProposalAndLengthRules)
+{
+    EXPECT_EQ(catalogue::barcode::proposed(QStringLiteral("AB-12/345.678-9")),
+              QStringLiteral("789123456789"));
+    EXPECT_EQ(catalogue::barcode::proposed(QStringLiteral("ABC")), QStringLiteral("789000000000"));
+    EXPECT_EQ(catalogue::barcode::proposed(QStringLiteral("X12")), QStringLiteral("789000000012"));
+    EXPECT_EQ(catalogue::barcode::proposed(QStringLiteral("12345678901234")),
+              QStringLiteral("789123456789"));
+    const BarCodeCase cases[] = {
+        {"", true, false},
+        {"000000000000", true, false},
+        {"789", false, true},
+        {"78912345678", false, true},   // eleven
+        {"789123456789", false, false}, // twelve
+        {"1234567890AB", false, false}, // only the length is tested
+    };
+    for (const BarCodeCase &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(catalogue::barcode::isNone(text), c.none) << c.text;
+        EXPECT_EQ(catalogue::barcode::isShort(text), c.tooShort) << c.text;
+    }
+    // Twelve digits are drawn; letters and no bar code draw nothing.
+    EXPECT_EQ(catalogue::barcode::drawnDigits(QStringLiteral("789123456789")),
+              QStringLiteral("789123456789"));
+    EXPECT_TRUE(catalogue::barcode::drawnDigits(QStringLiteral("1234567890AB")).isEmpty());
+    EXPECT_TRUE(catalogue::barcode::drawnDigits(QStringLiteral("000000000000")).isEmpty());
+}
+
+struct StateRateCase
+{
+    const char *state;
+    const char *expected;
+};
+
+TEST_F(ProductFormTest, NewProductTakesTheCompanyStatesRateAndAProposedBarCode)
+{
+    setCompanyState(QStringLiteral("PR"), {{QStringLiteral("PR"), QStringLiteral("12.00")},
+                                           {QStringLiteral("SP"), QStringLiteral("18.00")}});
+    insertProduct(QStringLiteral("AB-12/345.678-9"), QStringLiteral("Luva de raspa"));
+    ASSERT_TRUE(formClosed());
+    EXPECT_EQ(formAnswer, 1);
+    EXPECT_EQ(storedProduct(QStringLiteral("AB-12/345.678-9")),
+              QStringLiteral("12.00/789123456789/ATIVO"));
+
+    // The last profile record names a state without a rate: 0.
+    setCompanyState(QStringLiteral("AC"), {});
+    insertProduct(QStringLiteral("B2"), QStringLiteral("Bota"));
+    ASSERT_TRUE(formClosed());
+    EXPECT_EQ(storedProduct(QStringLiteral("B2")), QStringLiteral("0.00/789000000002/ATIVO"));
+
+    // 18.00 stays only where the state's rate is 18.00.
+    setCompanyState(QStringLiteral("SP"), {});
+    insertProduct(QStringLiteral("C3"), QStringLiteral("Capacete"));
+    ASSERT_TRUE(formClosed());
+    EXPECT_EQ(storedProduct(QStringLiteral("C3")), QStringLiteral("18.00/789000000003/ATIVO"));
+}
+
+TEST_F(ProductFormTest, ShortBarCodeIsRefusedAndARepeatedCodeNamesTheKey)
+{
+    insertProduct(QStringLiteral("A1"), QStringLiteral("Arruela"));
+    ASSERT_TRUE(formClosed());
+
+    callProductForm(1);
+    win::FormPanel *f = form();
+    ASSERT_TRUE(f);
+    f->window()->activateWindow(); // a value is taken as the focus leaves it
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    retype(f, QStringLiteral("?PRO:CODIGO_BARRAS"), QStringLiteral("78912345678"));
+    ASSERT_TRUE(
+        harness.waitFor([&] { return recorder.captions().contains(QStringLiteral("Aviso")); }));
+    EXPECT_EQ(recorder.messages.last().text, catalogue::barcode::shortMessage);
+    retype(f, QStringLiteral("?PRO:CODIGO_BARRAS"), QString());
+    retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("A1"));
+    // A product code with the bar code left blank proposes one, shown in its control.
+    EXPECT_EQ(qobject_cast<QLineEdit *>(f->control(QStringLiteral("?PRO:CODIGO_BARRAS")))
+                  ->text()
+                  .trimmed(),
+              QStringLiteral("789000000001"));
+    retype(f, QStringLiteral("?PRO:NOMEPRODUTO"), QStringLiteral("Outra arruela"));
+    harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return recorder.captions().contains(QStringLiteral("Erro de Chave Duplicada")); }));
+    EXPECT_TRUE(
+        recorder.messages.last().text.endsWith(QStringLiteral("Filial + Código do produto")))
+        << recorder.messages.last().text.toStdString();
+    harness.settle(50);
+    ASSERT_TRUE(form(0));
+    EXPECT_EQ(storedProduct(QStringLiteral("A1")), QStringLiteral("0.00/789000000001/ATIVO"));
+}
+
+TEST_F(ProductFormTest, RightsHideTheStockTheCriticalPointAndTheStatus)
+{
+    using namespace catalogue::productRights;
+    const unsigned every = 0x7fff;
+    // The state's rate (none here: 0) was set after the copy: Cancel asks first.
+    recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
+    const std::pair<unsigned, const char *> cases[] = {
+        {every & ~stock, "?PRO:ESTOQUEATUAL"},
+        {every & ~criticalPoint, "?PRO:PONTOCRITICO"},
+        {every & ~status, "?PRO:SITUACAO"},
+    };
+    for (const auto &[word, hidden] : cases) {
+        loginWith(productFormName, int(word));
+        callProductForm(1);
+        win::FormPanel *f = form();
+        ASSERT_TRUE(f);
+        harness.settle(30);
+        for (const char *name : {"?PRO:ESTOQUEATUAL", "?PRO:PONTOCRITICO", "?PRO:SITUACAO"})
+            EXPECT_EQ(f->control(QString::fromLatin1(name))->isVisible(),
+                      std::string(name) != hidden)
+                << name << " without " << hidden;
+        ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
+        ASSERT_TRUE(formClosed());
+    }
+    // Without "OK" the button is disabled.
+    loginWith(productFormName, int(every & ~ok));
+    callProductForm(1);
+    ASSERT_TRUE(form());
+    EXPECT_FALSE(form()->findChild<QPushButton *>(QStringLiteral("?OK"))->isEnabled());
+}
+
+TEST_F(ProductFormTest, DittoTakesTheCodeOfTheProductSavedLast)
+{
+    insertProduct(QStringLiteral("X9"), QStringLiteral("Parafuso"));
+    ASSERT_TRUE(formClosed());
+    callProductForm(1);
+    win::FormPanel *f = form();
+    ASSERT_TRUE(f);
+    auto *code = qobject_cast<QLineEdit *>(f->control(QStringLiteral("?PRO:CODIGOPRODUTO")));
+    f->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    code->setFocus();
+    QTest::keyClick(code, Qt::Key_Apostrophe, Qt::ControlModifier);
+    harness.settle(30);
+    EXPECT_EQ(code->text().trimmed(), QStringLiteral("X9"));
+}
+
+TEST_F(ProductFormTest, PictureOfTheCurrentFolderIsKeptByItsName)
+{
+    QPixmap sample(16, 8);
+    sample.fill(Qt::red);
+    ASSERT_TRUE(sample.save(pathOf("luva.png")));
+    shell::FileChooser::setHook(
+        [this](const QString &, const QString &, const QString &) { return pathOf("luva.png"); });
+    callProductForm(1);
+    win::FormPanel *f = form();
+    ASSERT_TRUE(f);
+    f->sheet()->setCurrentIndex(1);
+    ASSERT_TRUE(harness.click(QStringLiteral("?BuscaImagem")));
+    harness.settle(50);
+    shell::FileChooser::setHook(nullptr);
+    auto *path = qobject_cast<QLineEdit *>(f->control(QStringLiteral("?PRO:IMAGEMDIR")));
+    EXPECT_EQ(path->text().trimmed(), QStringLiteral("luva.png"));
+    auto *image = f->findChild<QLabel *>(QStringLiteral("?Image1"));
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->pixmap().isNull());
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb catalogue_tests
+// --gtest_filter=*ProductFormScreenshot*
+TEST_F(ProductFormTest, ProductFormScreenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    callProductForm(1);
+    win::FormPanel *f = form();
+    ASSERT_TRUE(f);
+    f->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("AB-12/345.678-9"));
+    retype(f, QStringLiteral("?PRO:NOMEPRODUTO"), QStringLiteral("Luva de raspa cano longo"));
+    retype(f, QStringLiteral("?PRO:EMBALAGEM"), QStringLiteral("PAR"));
+    harness.settle(300);
+    EXPECT_TRUE(f->window()->grab().save(dir + QStringLiteral("/ProductForm.png")));
+}
