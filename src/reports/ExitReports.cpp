@@ -1,0 +1,43 @@
+#include "reports/ExitReports.h"
+
+#include "reports/ExitReport.h"
+
+#include "shell/run/RunReport.h"
+
+#include "platform/win/NamedProcedures.h"
+
+namespace reports {
+
+QCoro::Task<> runExitReport(ExitGrouping grouping)
+{
+    const shell::SelectionCopy ranges;
+    ExitReport report(grouping, ranges);
+    const shell::run::ReportDeclaration declaration = report.declaration();
+    co_await shell::run::runReport(declaration);
+}
+
+QCoro::Task<> RelatorioVendasConf_1()
+{
+    co_await runExitReport(ExitGrouping::ByDate);
+}
+
+QCoro::Task<> RelatorioSaidasDepartamentos_1()
+{
+    co_await runExitReport(ExitGrouping::ByDepartment);
+}
+
+QCoro::Task<> RelatorioSaidasConsumidor_1()
+{
+    co_await runExitReport(ExitGrouping::ByConsumer);
+}
+
+void registerProcedures()
+{
+    using win::NamedProcedures;
+    NamedProcedures::add(QStringLiteral("RelatorioSaidasConf"), RelatorioSaidasConf);
+    NamedProcedures::add(QStringLiteral("RelatorioSaidasDepartamentos"),
+                         RelatorioSaidasDepartamentos);
+    NamedProcedures::add(QStringLiteral("RelatorioSaidasConsumidor"), RelatorioSaidasConsumidor);
+}
+
+} // namespace reports
