@@ -14,11 +14,11 @@ using data::VENDAS;
 
 namespace {
 
-const report::FontSpec exitPlain{QStringLiteral("Arial"), 8};
-const report::FontSpec exitBold{QStringLiteral("Arial"), 8, true};
+const report::FontSpec exitPlain{QStringLiteral("Arial"), 7};
+const report::FontSpec exitBold{QStringLiteral("Arial"), 7, true};
 const report::FontSpec exitTitle{QStringLiteral("Arial"), 9, true};
-constexpr double exitLineHeight = 180;
-constexpr double exitDigitWidth = 62; // an Arial 8 digit, in thousandths of an inch
+constexpr double exitLineHeight = 160;
+constexpr double exitDigitWidth = 55; // an Arial 7 digit, in thousandths of an inch
 
 struct ExitPictures
 {

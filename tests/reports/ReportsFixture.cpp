@@ -76,6 +76,8 @@ void ReportsFixture::SetUp()
                 const std::optional<report::Page> page = pages.page(p);
                 if (!page)
                     continue;
+                if (!firstPage)
+                    firstPage = page;
                 // Texts by line (their top) and place; the fill drawn under a line.
                 std::map<double, std::map<double, QString>> texts;
                 std::map<double, QColor> fills;

@@ -4,10 +4,13 @@
 
 #include "reports/ExitGrouping.h"
 
+#include "platform/report/Page.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,7 @@ protected:
     std::vector<QColor> backgrounds; // of each body line (invalid: none)
     QStringList headerLines;         // of the first page
     int pagesPrinted = 0;
+    std::optional<report::Page> firstPage;
     int answer = -1;
     QString note;     // the text of a box the run ended with ("Nada a Imprimir.")
     int32_t day1 = 0; // 10/03/2026
