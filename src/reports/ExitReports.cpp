@@ -1,6 +1,8 @@
 #include "reports/ExitReports.h"
 
+#include "reports/AdjustmentReport.h"
 #include "reports/ExitReport.h"
+#include "reports/MovementReports.h"
 
 #include "shell/run/RunReport.h"
 
@@ -31,6 +33,14 @@ QCoro::Task<> RelatorioSaidasConsumidor_1()
     co_await runExitReport(ExitGrouping::ByConsumer);
 }
 
+QCoro::Task<> RelatorioAcertoBalancoConf_1()
+{
+    const shell::SelectionCopy ranges;
+    AdjustmentReport adjustments(ranges);
+    const shell::run::ReportDeclaration declaration = adjustments.declaration();
+    co_await shell::run::runReport(declaration);
+}
+
 void registerProcedures()
 {
     using win::NamedProcedures;
@@ -38,6 +48,7 @@ void registerProcedures()
     NamedProcedures::add(QStringLiteral("RelatorioSaidasDepartamentos"),
                          RelatorioSaidasDepartamentos);
     NamedProcedures::add(QStringLiteral("RelatorioSaidasConsumidor"), RelatorioSaidasConsumidor);
+    NamedProcedures::add(QStringLiteral("RelatorioAcertoBalancoConf"), RelatorioAcertoBalancoConf);
 }
 
 } // namespace reports

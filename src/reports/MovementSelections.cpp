@@ -1,4 +1,5 @@
 #include "reports/ExitReports.h"
+#include "reports/MovementReports.h"
 
 #include "shell/ProgramGlobals.h"
 #include "shell/run/SelectionWindow.h"
@@ -97,13 +98,14 @@ shell::SelectionEntry exitDepartmentEntry(const char *name, const QString &promp
     return e;
 }
 
-// The stock rooms and dates every exit selection has; the departments when asked.
-shell::SelectionDeclaration exitSelection(const char *procedure, win::Procedure report,
-                                          bool departments)
+// The stock rooms and dates every movement selection has; the departments when asked.
+shell::SelectionDeclaration
+movementSelection(const char *procedure, win::Procedure report, bool departments,
+                  const QString &title = QStringLiteral("Seleção de SAÍDAS"))
 {
     shell::SelectionDeclaration d;
     d.procedure = QString::fromLatin1(procedure);
-    d.title = QStringLiteral("Seleção de SAÍDAS");
+    d.title = title;
     d.files = {&FILIAIS};
     d.entries = {
         exitRoomEntry("?Numero1", QStringLiteral("Trevolandime, de:"), &SelectionRanges::Numero1,
@@ -130,21 +132,29 @@ shell::SelectionDeclaration exitSelection(const char *procedure, win::Procedure 
 QCoro::Task<> RelatorioSaidasConf()
 {
     static const shell::SelectionDeclaration d =
-        exitSelection("RelatorioSaidasConf", RelatorioVendasConf_1, false);
+        movementSelection("RelatorioSaidasConf", RelatorioVendasConf_1, false);
     co_await shell::runSelection(d);
 }
 
 QCoro::Task<> RelatorioSaidasDepartamentos()
 {
     static const shell::SelectionDeclaration d =
-        exitSelection("RelatorioSaidasDepartamentos", RelatorioSaidasDepartamentos_1, true);
+        movementSelection("RelatorioSaidasDepartamentos", RelatorioSaidasDepartamentos_1, true);
     co_await shell::runSelection(d);
 }
 
 QCoro::Task<> RelatorioSaidasConsumidor()
 {
     static const shell::SelectionDeclaration d =
-        exitSelection("RelatorioSaidasConsumidor", RelatorioSaidasConsumidor_1, false);
+        movementSelection("RelatorioSaidasConsumidor", RelatorioSaidasConsumidor_1, false);
+    co_await shell::runSelection(d);
+}
+
+QCoro::Task<> RelatorioAcertoBalancoConf()
+{
+    static const shell::SelectionDeclaration d =
+        movementSelection("RelatorioAcertoBalancoConf", RelatorioAcertoBalancoConf_1, false,
+                          QStringLiteral("Seleção de ACERTO DE BALANÇO"));
     co_await shell::runSelection(d);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+namespace reports {
+
+// The balance-adjustment report over the current ranges, and its selection window
+// "Seleção de ACERTO DE BALANÇO".
+QCoro::Task<> RelatorioAcertoBalancoConf_1();
+QCoro::Task<> RelatorioAcertoBalancoConf();
+
+} // namespace reports
