@@ -222,7 +222,9 @@ void BM_ExitsByDateReport(benchmark::State &state)
             state.SkipWithError(qPrintable(indexError));
             break;
         }
-        reports::ExitRows source(reports::ExitGrouping::ByDate, ranges);
+        const std::unique_ptr<reports::KeyRows> rows =
+            reports::exitRows(reports::ExitGrouping::ByDate, ranges);
+        shell::run::RowSource &source = *rows;
         pages =
             std::make_unique<report::PageRecorder>(report::PageRecorder::Storage::TemporaryFiles);
         shell::run::ReportSink sink(*pages, declaration);

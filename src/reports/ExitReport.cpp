@@ -74,7 +74,7 @@ shell::run::ReportDeclaration ExitReport::declaration()
         return files::error();
     };
     d.rows = [this](shell::run::RowSource &) -> std::unique_ptr<shell::run::RowSource> {
-        return std::make_unique<ExitRows>(m_grouping, m_ranges);
+        return exitRows(m_grouping, m_ranges);
     };
 
     report::StandardPageHeader header;

@@ -3,6 +3,7 @@
 #include "reports/AdjustmentReport.h"
 #include "reports/ExitReport.h"
 #include "reports/MovementReports.h"
+#include "reports/PurchaseReport.h"
 
 #include "shell/run/RunReport.h"
 
@@ -41,6 +42,14 @@ QCoro::Task<> RelatorioAcertoBalancoConf_1()
     co_await shell::run::runReport(declaration);
 }
 
+QCoro::Task<> RelatorioComprasConf_1()
+{
+    const shell::SelectionCopy ranges;
+    PurchaseReport purchases(ranges);
+    const shell::run::ReportDeclaration declaration = purchases.declaration();
+    co_await shell::run::runReport(declaration);
+}
+
 void registerProcedures()
 {
     using win::NamedProcedures;
@@ -49,6 +58,7 @@ void registerProcedures()
                          RelatorioSaidasDepartamentos);
     NamedProcedures::add(QStringLiteral("RelatorioSaidasConsumidor"), RelatorioSaidasConsumidor);
     NamedProcedures::add(QStringLiteral("RelatorioAcertoBalancoConf"), RelatorioAcertoBalancoConf);
+    NamedProcedures::add(QStringLiteral("RelatorioComprasConf"), RelatorioComprasConf);
 }
 
 } // namespace reports

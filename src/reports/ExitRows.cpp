@@ -2,7 +2,6 @@
 
 #include "data/files/MOVVENDA.h"
 #include "data/files/VENDAS.h"
-#include "platform/files/FileErrors.h"
 
 #include <algorithm>
 
@@ -11,22 +10,20 @@ namespace reports {
 using data::MOVVENDA;
 using data::VENDAS;
 
-ExitRows::ExitRows(ExitGrouping grouping, const shell::SelectionCopy &ranges)
-    : m_grouping(grouping), m_ranges(ranges)
-{}
+namespace {
 
-bool ExitRows::inRanges() const
+bool exitInRanges(ExitGrouping grouping, const shell::SelectionCopy &ranges)
 {
     const auto &ven = VENDAS.rec();
     const int64_t room = ven.CODIGOFILIAL, date = ven.DATAMOVIMENTO;
-    if (room < m_ranges.Numero1 || room > m_ranges.Numero2 || date < m_ranges.Data1 ||
-        date > m_ranges.Data2 || !ven.CANCELADA.clipped().isEmpty())
+    if (room < ranges.Numero1 || room > ranges.Numero2 || date < ranges.Data1 ||
+        date > ranges.Data2 || !ven.CANCELADA.clipped().isEmpty())
         return false;
-    if (m_grouping == ExitGrouping::ByDepartment) {
+    if (grouping == ExitGrouping::ByDepartment) {
         const int64_t department = ven.CODIGOCLIENTE;
-        return department >= m_ranges.Numero3 && department <= m_ranges.Numero4;
+        return department >= ranges.Numero3 && department <= ranges.Numero4;
     }
-    if (m_grouping == ExitGrouping::ByConsumer) {
+    if (grouping == ExitGrouping::ByConsumer) {
         const int64_t consumer = ven.CODIGOVENDED;
         return consumer >= 1 && consumer <= 999999;
     }
@@ -34,7 +31,7 @@ bool ExitRows::inRanges() const
 }
 
 // An exit whose items are all cancelled is not taken; one without items is.
-bool ExitRows::hasPrintableItem() const
+bool exitHasPrintableItem()
 {
     const auto &ven = VENDAS.rec();
     auto &movv = MOVVENDA.rec();
@@ -54,35 +51,28 @@ bool ExitRows::hasPrintableItem() const
     return !any;
 }
 
-shell::run::RowSource::Read ExitRows::next()
+} // namespace
+
+std::unique_ptr<KeyRows> exitRows(ExitGrouping grouping, const shell::SelectionCopy &ranges)
 {
-    auto &ven = VENDAS.rec();
-    if (!m_started) {
-        m_started = true;
-        // The scan starts at order number 0 of the first stock room's first date (or
-        // department, or consumer 1).
-        ven.clear();
-        ven.CODIGOFILIAL = uint16_t(std::clamp<int64_t>(m_ranges.Numero1, 0, 65535));
-        ven.DATAMOVIMENTO = m_ranges.Data1;
-        if (m_grouping == ExitGrouping::ByDepartment)
-            ven.CODIGOCLIENTE = uint32_t(std::max<int64_t>(m_ranges.Numero3, 0));
-        if (m_grouping == ExitGrouping::ByConsumer) {
+    auto start = [grouping, ranges] {
+        auto &ven = VENDAS.rec();
+        ven.CODIGOFILIAL = uint16_t(std::clamp<int64_t>(ranges.Numero1, 0, 65535));
+        if (grouping == ExitGrouping::ByConsumer) {
             ven.CODIGOVENDED = 1;
-            ven.DATAMOVIMENTO = 0;
+            return;
         }
-        VENDAS.set(ven.INDICERUNTIME);
-    }
-    while (VENDAS.next()) {
-        if (int64_t(ven.CODIGOFILIAL) > m_ranges.Numero2)
-            return Read::End; // the index reads stock rooms in order: none is left
-        if (inRanges() && hasPrintableItem())
-            return Read::Row;
-    }
-    if (files::errorCode() == files::RecordNotAvailable)
-        return Read::End;
-    m_error = files::errorCode();
-    m_errorText = files::error();
-    return Read::Error;
+        ven.DATAMOVIMENTO = ranges.Data1;
+        if (grouping == ExitGrouping::ByDepartment)
+            ven.CODIGOCLIENTE = uint32_t(std::max<int64_t>(ranges.Numero3, 0));
+    };
+    auto taken = [grouping, ranges] {
+        return exitInRanges(grouping, ranges) && exitHasPrintableItem();
+    };
+    // The index reads stock rooms in order: past the last one nothing is left.
+    auto past = [ranges] { return int64_t(VENDAS.rec().CODIGOFILIAL) > ranges.Numero2; };
+    return std::make_unique<KeyRows>(VENDAS, VENDAS.rec().INDICERUNTIME, std::move(start),
+                                     std::move(taken), std::move(past));
 }
 
 } // namespace reports

@@ -9,4 +9,8 @@ namespace reports {
 QCoro::Task<> RelatorioAcertoBalancoConf_1();
 QCoro::Task<> RelatorioAcertoBalancoConf();
 
+// The purchases report over the current ranges, and its window "Seleção de COMPRAS".
+QCoro::Task<> RelatorioComprasConf_1();
+QCoro::Task<> RelatorioComprasConf();
+
 } // namespace reports

@@ -6,6 +6,8 @@
 
 #include "data/files/CLIENTES.h"
 #include "data/files/FILIAIS.h"
+#include "data/files/FORNECE.h"
+#include "data/files/PRODUTO.h"
 #include "platform/win/NamedProcedures.h"
 
 namespace reports {
@@ -98,6 +100,43 @@ shell::SelectionEntry exitDepartmentEntry(const char *name, const QString &promp
     return e;
 }
 
+shell::SelectionEntry supplierEntry(const char *name, const QString &prompt, int32_t *global,
+                                    bool upper)
+{
+    const ExitLookupFile suppliers{
+        &data::FORNECE, "CODIGOFORNE", "NOMEFORNE", 25, "@n06", "PesquisaFornecedor", [] {
+            return data::FORNECE.get(data::FORNECE.rec().CHAVE_01);
+        }};
+    return exitLookupEntry(name, prompt, global, upper, suppliers);
+}
+
+// A product of the stock room last typed or chosen in the window (the FILIAIS buffer).
+shell::SelectionEntry productEntry(const char *name, const QString &prompt, QString *global,
+                                   const QString &status)
+{
+    using data::PRODUTO;
+    shell::SelectionEntry e;
+    e.field.name = QString::fromLatin1(name);
+    e.field.prompt = prompt;
+    e.field.picture = QStringLiteral("@s15");
+    e.field.status = status;
+    e.field.get = [global] { return files::expr::Value::string(*global); };
+    e.field.set = [global](const files::expr::Value &v) { *global = v.toText(); };
+    win::FormLookup lookup;
+    lookup.file = &PRODUTO;
+    lookup.keyField = PRODUTO.fieldIndex(QStringLiteral("CODIGOPRODUTO"));
+    lookup.find = [] {
+        PRODUTO.rec().CODIGOFILIAL = FILIAIS.rec().CODIGOFILIAL;
+        return PRODUTO.get(PRODUTO.rec().CHAVE_01);
+    };
+    lookup.browse = exitLookup("PesquisaProdutos");
+    e.field.lookup = lookup;
+    e.preset = [] { PRODUTO.rec().CODIGOFILIAL = FILIAIS.rec().CODIGOFILIAL; };
+    e.nameField = PRODUTO.fieldIndex(QStringLiteral("NOMEPRODUTO"));
+    e.nameWidth = 30;
+    return e;
+}
+
 // The stock rooms and dates every movement selection has; the departments when asked.
 shell::SelectionDeclaration
 movementSelection(const char *procedure, win::Procedure report, bool departments,
@@ -147,6 +186,29 @@ QCoro::Task<> RelatorioSaidasConsumidor()
 {
     static const shell::SelectionDeclaration d =
         movementSelection("RelatorioSaidasConsumidor", RelatorioSaidasConsumidor_1, false);
+    co_await shell::runSelection(d);
+}
+
+QCoro::Task<> RelatorioComprasConf()
+{
+    static const shell::SelectionDeclaration d = [] {
+        shell::SelectionDeclaration s =
+            movementSelection("RelatorioComprasConf", RelatorioComprasConf_1, false,
+                              QStringLiteral("Seleção de COMPRAS"));
+        s.files = {&FILIAIS, &data::FORNECE, &data::PRODUTO};
+        s.entries[1].field.picture = QStringLiteral("@N03");
+        const auto dates = s.entries.begin() + 2;
+        s.entries.insert(
+            dates,
+            {supplierEntry("?Numero3", QStringLiteral("Fornecedor, de:"), &SelectionRanges::Numero3,
+                           false),
+             supplierEntry("?Numero4", QStringLiteral("Até:"), &SelectionRanges::Numero4, true),
+             productEntry("?Produto1", QStringLiteral("Produto, de:"), &SelectionRanges::Produto1,
+                          QStringLiteral("Primeiro limite do produto")),
+             productEntry("?Produto2", QStringLiteral("Até:"), &SelectionRanges::Produto2,
+                          QStringLiteral("Segundo limite do produto"))});
+        return s;
+    }();
     co_await shell::runSelection(d);
 }
 

@@ -18,8 +18,6 @@ protected:
     void SetUp() override
     {
         ReportsFixture::SetUp();
-        ACERTBAL.setName(pathOf(ACERTBAL.label()));
-        ASSERT_TRUE(ACERTBAL.createIfMissing());
         addRoom(1, QStringLiteral("Central"));
         addRoom(2, QStringLiteral("Oficina"));
         addProduct(1, QStringLiteral("A1"), QStringLiteral("Arruela"));
@@ -52,16 +50,7 @@ protected:
         ASSERT_TRUE(ACERTBAL.add()) << qPrintable(files::error());
         ACERTBAL.close();
     }
-    void runAdjustments()
-    {
-        answer = -1;
-        h.start([this]() -> QCoro::Task<> {
-            co_await reports::RelatorioAcertoBalancoConf_1();
-            answer = rt::Context::current().resposta;
-        });
-        ASSERT_TRUE(h.answer(2));
-        ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
-    }
+    void runAdjustments() { runReport(reports::RelatorioAcertoBalancoConf_1); }
 };
 
 TEST_F(AdjustmentReportTest, EachStockRoomTotalsItsEntriesAndExitsByCostPrice)

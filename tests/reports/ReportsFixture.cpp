@@ -4,9 +4,13 @@
 #include "shell/ProgramGlobals.h"
 #include "shell/run/ReportDeclaration.h"
 
+#include "data/files/ACERTBAL.h"
 #include "data/files/CLIENTES.h"
+#include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
+#include "data/files/FORNECE.h"
 #include "data/files/HISTORIC.h"
+#include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
 #include "data/files/PRODUTO.h"
 #include "data/files/USUARIO.h"
@@ -27,7 +31,8 @@ namespace {
 
 std::vector<files::DataFile *> reportsFiles()
 {
-    return {&VENDAS, &MOVVENDA, &PRODUTO, &FILIAIS, &CLIENTES, &HISTORIC, &USUARIO};
+    return {&VENDAS,  &MOVVENDA, &PRODUTO, &FILIAIS,  &CLIENTES, &HISTORIC,
+            &USUARIO, &ACERTBAL, &COMPRAS, &MOVENTRA, &FORNECE};
 }
 
 // A context of its own that holds a file open while it writes.
@@ -206,9 +211,14 @@ void ReportsFixture::setStripes(bool striped)
 
 void ReportsFixture::run(reports::ExitGrouping grouping)
 {
+    runReport([grouping] { return reports::runExitReport(grouping); });
+}
+
+void ReportsFixture::runReport(std::function<QCoro::Task<>()> report)
+{
     answer = -1;
-    h.start([this, grouping]() -> QCoro::Task<> {
-        co_await reports::runExitReport(grouping);
+    h.start([this, report]() -> QCoro::Task<> {
+        co_await report();
         answer = rt::Context::current().resposta;
     });
     ASSERT_TRUE(h.answer(2)); // no preview: straight to the printer

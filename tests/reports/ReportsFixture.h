@@ -7,9 +7,11 @@
 #include "platform/report/Page.h"
 
 #include <QColor>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +54,7 @@ protected:
 
     // Runs the report over the current ranges, answers "no preview", waits for its end.
     void run(reports::ExitGrouping grouping);
+    void runReport(std::function<QCoro::Task<>()> report);
 
     // The printed lines of the body: the texts of one line, left to right, one blank
     // between them; the page headers apart.
