@@ -3,14 +3,18 @@
 #include "audit/AuditBrowse.h"
 #include "audit/AuditProcedures.h"
 #include "audit/InspectionKeys.h"
+#include "catalogue/CatalogueProcedures.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
+#include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
 #include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
+#include "suppliers/SuppliersProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
+#include "shell/quick/QuickProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -47,8 +51,12 @@ int main(int argc, char **argv)
     parties::registerProcedures();
     rooms::registerProcedures();
     reports::registerProcedures();
+    catalogue::registerProcedures();
+    suppliers::registerProcedures();
+    listings::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
+    shell::registerQuickProcedures();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

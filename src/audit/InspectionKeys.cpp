@@ -56,14 +56,26 @@ QCoro::Task<> inspectFromForm(win::FormPanel &form, int key)
     files::DataFile &file = *d.file;
     const QString searchKey = searchKeyOf(file, d.auditLabel);
     if (key == shell::AuditKeys::inspectRecord) {
-        co_await BrowseAuditRecord(d.auditLabel, searchKey);
+        if (!d.auditLabel.isEmpty())
+            co_await BrowseAuditRecord(d.auditLabel, searchKey);
         co_return;
     }
     const int index = form.focusedControl();
     if (index < 0)
         co_return;
     const win::FormField &field = d.fields[size_t(index)];
-    if (field.auditPicture.isEmpty() || field.field < 0)
+    if (field.auditPicture.isEmpty())
+        co_return;
+    if (field.auditFile) {
+        // Another file's field: that file's record as the form holds it.
+        files::DataFile &other = *field.auditFile;
+        const QString otherKey = searchKeyOf(other, field.auditFileLabel);
+        co_await BrowseAUDITField(field.auditPicture, field.auditFileLabel, otherKey,
+                                  other.fieldName(field.auditField), &other, field.auditField);
+        form.redisplayControl(index);
+        co_return;
+    }
+    if (d.auditLabel.isEmpty() || field.field < 0)
         co_return;
     co_await BrowseAUDITField(field.auditPicture, d.auditLabel, searchKey,
                               file.fieldName(field.field), &file, field.field);
@@ -79,8 +91,8 @@ QCoro::Task<> inspect(shell::WindowProcedure &procedure, int key)
         if (panel && !panel->declaration().auditLabel.isEmpty())
             co_await inspectFromBrowse(*panel, key, focus);
     } else if (auto *form = dynamic_cast<shell::StandardForm *>(&procedure)) {
-        win::FormPanel *panel = form->panel();
-        if (panel && !panel->declaration().auditLabel.isEmpty())
+        // A form of a file without a trail may still show an audited file's field.
+        if (win::FormPanel *panel = form->panel())
             co_await inspectFromForm(*panel, key);
     }
 }

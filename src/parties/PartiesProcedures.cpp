@@ -1,5 +1,6 @@
 #include "parties/PartiesProcedures.h"
 
+#include "parties/PesquisaConsumidores.h"
 #include "parties/PesquisaDepartamentos.h"
 
 #include "platform/win/NamedProcedures.h"
@@ -9,6 +10,7 @@ namespace parties {
 void registerProcedures()
 {
     win::NamedProcedures::add(QStringLiteral("PesquisaDepartamentos"), PesquisaDepartamentos);
+    win::NamedProcedures::add(QStringLiteral("PesquisaConsumidores"), PesquisaConsumidores);
 }
 
 } // namespace parties

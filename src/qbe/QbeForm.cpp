@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -37,6 +38,8 @@ void blank(QWidget *w)
         edit->clear();
     else if (auto *box = qobject_cast<QComboBox *>(w))
         box->setCurrentIndex(-1);
+    else if (auto *block = qobject_cast<QPlainTextEdit *>(w))
+        block->clear();
 }
 
 QString textOf(QWidget *w)
@@ -45,7 +48,20 @@ QString textOf(QWidget *w)
         return edit->text();
     if (auto *box = qobject_cast<QComboBox *>(w))
         return box->currentText();
+    if (auto *block = qobject_cast<QPlainTextEdit *>(w))
+        return block->toPlainText();
     return {};
+}
+
+// The widget that stands in the form's rows for a control: the control, or the row
+// that holds it with its "..." button.
+QWidget *rowWidget(QWidget *w)
+{
+    QWidget *parent = w->parentWidget();
+    if (parent && !qobject_cast<QFormLayout *>(parent->layout()) && parent->parentWidget() &&
+        qobject_cast<QFormLayout *>(parent->parentWidget()->layout()))
+        return parent;
+    return w;
 }
 
 } // namespace
@@ -78,6 +94,8 @@ QbeForm::QbeForm(QBEClass &qbe, win::FormPanel &panel, files::DataFile &file,
             connect(box, &QComboBox::activated, this, [this, number](int) {
                 m_panel.host().run([this, number]() { return accepted(number); });
             });
+        else if (qobject_cast<QPlainTextEdit *>(w))
+            w->installEventFilter(this); // taken when the focus leaves it
     }
     if (auto *cancel = panel.findChild<QPushButton *>(QStringLiteral("?Cancel")))
         cancel->installEventFilter(this);
@@ -124,8 +142,9 @@ void QbeForm::beginQuery(const std::vector<int> &flags)
     for (int i = 0; i < m_panel.controlCount(); ++i) {
         QWidget *w = m_panel.controlAt(i);
         blank(w);
-        auto *form = qobject_cast<QFormLayout *>(w->parentWidget()->layout());
-        QWidget *label = form ? form->labelForField(w) : nullptr;
+        QWidget *row = rowWidget(w);
+        auto *form = qobject_cast<QFormLayout *>(row->parentWidget()->layout());
+        QWidget *label = form ? form->labelForField(row) : nullptr;
         if (m_flags[size_t(i)] == 1) {
             w->hide();
             if (label)
@@ -149,7 +168,7 @@ void QbeForm::beginQuery(const std::vector<int> &flags)
         if (!w)
             continue;
         c.flag = c.number + highest + 1000;
-        auto *icon = new QToolButton(w->parentWidget());
+        auto *icon = new QToolButton(rowWidget(w)->parentWidget());
         icon->setObjectName(QStringLiteral("?QbeIcon%1").arg(c.flag));
         icon->setAutoRaise(true);
         icon->setFocusPolicy(Qt::NoFocus);
@@ -175,8 +194,9 @@ void QbeForm::placeIcon(int control)
     QToolButton *icon = iconButton(control);
     if (!w || !icon)
         return;
-    const int height = std::max(w->height(), 12);
-    icon->setGeometry(w->x() - 14, w->y(), 12, std::min(height, 22));
+    const QWidget *row = rowWidget(w);
+    const int height = std::max(row->height(), 12);
+    icon->setGeometry(row->x() - 14, row->y(), 12, std::min(height, 22));
     icon->raise();
 }
 
@@ -207,6 +227,8 @@ void QbeForm::setControlText(int control, const QString &storedValue)
         edit->setText(text);
     else if (auto *box = qobject_cast<QComboBox *>(w))
         box->setCurrentIndex(box->findText(text));
+    else if (auto *block = qobject_cast<QPlainTextEdit *>(w))
+        block->setPlainText(text);
     m_shown[size_t(control)] = textOf(w);
 }
 
@@ -339,6 +361,11 @@ bool QbeForm::eventFilter(QObject *watched, QEvent *event)
                 placeIcon(c);
         return false;
     }
+    if (event->type() == QEvent::FocusOut && qobject_cast<QPlainTextEdit *>(watched)) {
+        if (const int c = mappedControlOf(static_cast<QWidget *>(watched)))
+            m_panel.host().run([this, c]() { return accepted(c); });
+        return false;
+    }
     // Cancel during the edit walk goes back to criteria entry, not out of the form.
     if (m_editWalk && watched->objectName() == u"?Cancel" &&
         (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyPress)) {
@@ -423,8 +450,9 @@ QCoro::Task<bool> QbeForm::findNext(bool ownProgress)
 void QbeForm::endWalk()
 {
     if (m_editWalk) {
-        m_help->setText(QStringLiteral("&Critérios"));
-        m_work->setText(QStringLiteral("&Pesquisa"));
+        // The texts the form gave its buttons come back.
+        m_help->setText(m_helpText);
+        m_work->setText(m_workText);
         unlockFields();
         m_editWalk = false;
     }
@@ -512,6 +540,8 @@ QCoro::Task<> QbeForm::search()
     if (action == 1) {
         m_panel.redisplay(); // the record found
         lockFields();
+        m_helpText = m_help->text();
+        m_workText = m_work->text();
         m_help->setText(QStringLiteral("&Edita Este"));
         m_work->setText(QStringLiteral("&Próximo"));
         m_editWalk = true;

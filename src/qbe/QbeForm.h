@@ -104,7 +104,8 @@ private:
     QPushButton *m_help = nullptr;
     QPushButton *m_work = nullptr;
     std::vector<int> m_flags;
-    std::vector<QString> m_shown; // per control: the text shown last
+    std::vector<QString> m_shown;   // per control: the text shown last
+    QString m_helpText, m_workText; // the buttons' texts before a walk
     int m_currentControl = 0;
     int m_state = BackToCriteria;
     bool m_editWalk = false;

@@ -46,6 +46,8 @@ QCoro::Task<> runQbeForm(const QbeFormSetup &setup)
                 window.subWindow() ? static_cast<QWidget *>(window.subWindow()) : &window);
             scope.enqueue();
             search.beginQuery(setup.flags);
+            if (setup.onQuery)
+                setup.onQuery(panel);
             window.setWindowTitle(QStringLiteral("Entre Critério de Pesquisa"));
             co_await window.closed();
         } else {

@@ -5,8 +5,9 @@
 #include <vector>
 
 namespace win {
+class FormPanel;
 struct FormDeclaration;
-}
+} // namespace win
 
 namespace qbe {
 
@@ -22,6 +23,9 @@ struct QbeFormSetup
     QbeCriteriaWindows *windows = nullptr;  // none: the program's own windows
     int *savedX = nullptr;                  // the form's two process-wide position globals
     int *savedY = nullptr;
+    // After the engine prepared the window for criteria entry: what the form hides
+    // besides the flagged controls (lookup buttons of unflagged fields).
+    std::function<void(win::FormPanel &)> onQuery;
 };
 
 // A form procedure of the framework with its search mode: request 8 opens the form

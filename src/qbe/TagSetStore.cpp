@@ -24,6 +24,17 @@ qint64 TagSetStore::firstTag(int set, const QString &file)
     return list.empty() ? 0 : list.front();
 }
 
+std::optional<std::vector<qint64>> TagSetStore::fewTags(int set, const QString &file, size_t most)
+{
+    if (set == 0)
+        return std::vector<qint64>();
+    std::lock_guard guard(m_lock);
+    const auto &list = select(set, file);
+    if (list.size() > most)
+        return std::nullopt;
+    return list;
+}
+
 bool TagSetStore::tag(int set, const QString &file, qint64 pointer)
 {
     if (set == 0 || pointer == 0)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace qbe {
@@ -24,6 +25,8 @@ public:
     void untag(int set, const QString &file, qint64 pointer);
     bool isTagged(int set, const QString &file, qint64 pointer);
     void clearSet(int set, const QString &file);
+    // The set's pointers for the file, ascending, when there are at most `most`.
+    std::optional<std::vector<qint64>> fewTags(int set, const QString &file, size_t most);
     // Saved criteria are shared per station: always 0.
     int userNumber();
 

@@ -10,6 +10,8 @@ const std::vector<AccessName> &accessNames()
     static const std::vector<AccessName> names{
         {"PesquisaTrevolandimes", "Access|Inclui|Altera|Exclui||||||||||||||||||||||||||||"},
         {"CadastraTrevolandimes", "Access|||||||||||||||||||||||||||||||"},
+        {"Filial_a_Trabalhar", "Access|||||||||||||||||||||||||||||||"},
+        {"Acesso_rapido", "Access|||||||||||||||||||||||||||||||"},
     };
     return names;
 }

@@ -4,14 +4,13 @@
 #include "platform/seclib/SecLibWindows.h"
 #include "platform/seclib/SecurityStyle.h"
 #include "platform/win/Message.h"
+#include "shell/CloseCommand.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/ShellGlobals.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,33 +27,6 @@ QLineEdit *passwordEntry(QWidget *parent, const QString &name)
     entry->setMaxLength(passwordLength);
     seclib::makePasswordEntry(entry);
     return entry;
-}
-
-// The window can only be left through its buttons: no close button, no Close in the
-// system menu (nor the separator above it).
-void removeCloseCommand(QWidget *window)
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-        sub->setWindowFlag(Qt::WindowCloseButtonHint, false);
-        if (QMenu *menu = sub->systemMenu()) {
-            const QList<QAction *> actions = menu->actions();
-            for (int i = 0; i < actions.size(); ++i) {
-                if (actions[i]->shortcut() != QKeySequence(QKeySequence::Close) &&
-                    !actions[i]->text().contains(QLatin1String("Close")))
-                    continue;
-                menu->removeAction(actions[i]);
-                if (i > 0 && actions[i - 1]->isSeparator())
-                    menu->removeAction(actions[i - 1]);
-                break;
-            }
-        }
-        sub->show();
-        return;
-    }
-    if (window->isWindow()) {
-        window->setWindowFlag(Qt::WindowCloseButtonHint, false);
-        window->show();
-    }
 }
 
 } // namespace

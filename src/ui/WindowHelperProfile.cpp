@@ -40,13 +40,12 @@ WindowHelperProfile WindowHelperProfile::none()
 
 bool WindowHelperProfile::keepsPlacement(const QString &procedureName)
 {
-    // The about, status, quick-access, password-change and file-conversion windows
-    // and the three product selections.
-    static const QStringList without = {"SobreOSistema",         "MostraRegistro",
-                                        "MenuPrincipal",         "Acesso_rapido",
-                                        "Troca_senha",           "ReorganizaArquivosDC",
-                                        "LimitaProdutosEstoque", "LimitaProdutosCompleta",
-                                        "LimitaProdutosResumida"};
+    // The about, status, quick-access menu, password-change and file-conversion
+    // windows and the three product selections (the quick-access tree keeps its own).
+    static const QStringList without = {"SobreOSistema",          "MostraRegistro",
+                                        "MenuPrincipal",          "Troca_senha",
+                                        "ReorganizaArquivosDC",   "LimitaProdutosEstoque",
+                                        "LimitaProdutosCompleta", "LimitaProdutosResumida"};
     return !without.contains(procedureName, Qt::CaseInsensitive);
 }
 

@@ -15,6 +15,8 @@ StandardBrowse::StandardBrowse(const win::BrowseDeclaration &declaration)
     if (!declaration.accessName.isEmpty())
         setGuard(declaration.accessName, declaration.rightsTemplate);
     addFile(*declaration.file);
+    for (files::DataFile *file : declaration.files)
+        addFile(*file);
 }
 
 void StandardBrowse::createControls(ProcedureWindow &window)

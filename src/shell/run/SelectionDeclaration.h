@@ -25,6 +25,11 @@ struct SelectionEntry
     // Values the lookup browse starts from, put into the lookup file's buffer just
     // before it is called (the working stock room of a product lookup).
     std::function<void()> preset;
+    QString nameControl;      // the name display's object name; empty: "?LOC:NOME_<n>"
+    bool nameOnFocus = false; // the name read again when the entry gets the focus
+    // Not empty: a check box with this text in place of the entry, the field's value
+    // 1 when ticked and 0 when not (taken at once).
+    QString checkBox;
 };
 
 // A selection window as data: its entries and what OK runs.
@@ -39,6 +44,17 @@ struct SelectionDeclaration
     bool staysOpen = false;           // stays open after the run, to print again
     bool placement = true;            // window placement restored and saved
     bool designedButtons = false;     // "OK" and "Cancela" as designed: no icons or tips
+    bool cancelButton = true;         // false: OK is the only button
+    bool closeBox = true;             // false: no close box, no Close in the system menu
+    // Ctrl+F8's template; empty: "Access|OK" and 30 empty names, OK needing the "OK" right.
+    QString rightsTemplate;
+    // Asked (Yes/No, No the default) once every entry has passed; No goes back to the
+    // first entry and the window stays.
+    QString confirmation;
+    std::function<void()> opening; // before the window opens, at every opening
+    // The entries offer the values typed before (each as its field's autoEntry and
+    // autoEntryValues say), under the procedure's name.
+    bool autoEntry = false;
 };
 
 } // namespace shell

@@ -6,10 +6,12 @@
 #include "platform/seclib/SecLib.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/FieldAccess.h"
+#include "shell/CloseCommand.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/ShellGlobals.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,10 +50,40 @@ SelectionWindow::SelectionWindow(const SelectionDeclaration &declaration)
     : WindowProcedure(declaration.procedure), m_declaration(declaration)
 {
     if (declaration.guarded)
-        setGuard(declaration.procedure, rightsTemplate);
+        setGuard(declaration.procedure, declaration.rightsTemplate.isEmpty()
+                                            ? rightsTemplate
+                                            : declaration.rightsTemplate);
     for (files::DataFile *file : declaration.files)
         addFile(*file);
     setHelperProfile(selectionProfile(declaration));
+    setCloseCheck(!declaration.closeBox);
+    setAutoEntry(declaration.autoEntry);
+}
+
+QCoro::Task<bool> SelectionWindow::prepare()
+{
+    if (m_declaration.opening)
+        m_declaration.opening();
+    co_return true;
+}
+
+QCoro::Task<> SelectionWindow::windowShown()
+{
+    if (!m_declaration.closeBox)
+        removeCloseCommand(window());
+    co_return;
+}
+
+// Without a close box only the buttons leave.
+QCoro::Task<bool> SelectionWindow::queryClose()
+{
+    co_return m_leaving;
+}
+
+void SelectionWindow::leave()
+{
+    m_leaving = true;
+    close();
 }
 
 void SelectionWindow::createControls(ProcedureWindow &window)
@@ -68,7 +100,22 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     for (size_t i = 0; i < m_declaration.entries.size(); ++i) {
         const SelectionEntry &e = m_declaration.entries[i];
         Control &c = m_controls[i];
+        if (!e.checkBox.isEmpty()) {
+            c.check = new QCheckBox(e.checkBox);
+            c.check->setObjectName(e.field.name);
+            c.check->setToolTip(e.field.tip);
+            form->addRow(QString(), c.check);
+            QCheckBox *box = c.check;
+            window.on(box, &QCheckBox::toggled, [this, i, box]() {
+                if (const auto &set = m_declaration.entries[i].field.set)
+                    set(Value::number(box->isChecked() ? 1 : 0));
+            });
+            continue;
+        }
         c.entry = new QLineEdit;
+        c.entry->setProperty("autoEntry", e.field.autoEntry);
+        if (e.field.autoEntryValues > 0)
+            c.entry->setProperty("autoEntryValues", e.field.autoEntryValues);
         c.entry->setObjectName(e.field.name);
         c.entry->setToolTip(e.field.tip);
         auto *row = new QHBoxLayout;
@@ -89,7 +136,9 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         }
         if (e.nameField >= 0 && e.field.lookup) {
             c.display = new QLabel;
-            c.display->setObjectName(QStringLiteral("?LOC:NOME_%1").arg(i + 1));
+            c.display->setObjectName(!e.nameControl.isEmpty()
+                                         ? e.nameControl
+                                         : QStringLiteral("?LOC:NOME_%1").arg(i + 1));
             c.display->setMinimumWidth(c.display->fontMetrics().averageCharWidth() * e.nameWidth);
             row->addWidget(c.display);
         }
@@ -118,6 +167,7 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     }
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
+    m_cancel->setVisible(m_declaration.cancelButton);
     layout->addLayout(buttons);
     QWidget *last = m_cancel;
     for (size_t i = 0; i < m_controls.size(); ++i) {
@@ -131,7 +181,36 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         }
     }
     window.on(m_ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await ok(); });
-    window.on(m_cancel, &QPushButton::clicked, [this] { close(); });
+    window.on(m_cancel, &QPushButton::clicked, [this] { leave(); });
+    m_focusWatch = window.on(qApp, &QApplication::focusChanged, [this] {
+        QWidget *now = QApplication::focusWidget();
+        if (now == m_focused)
+            return;
+        m_focused = now;
+        for (size_t i = 0; i < m_controls.size(); ++i)
+            if (now == m_controls[i].entry && m_declaration.entries[i].nameOnFocus)
+                readName(i);
+    });
+}
+
+SelectionWindow::~SelectionWindow()
+{
+    QObject::disconnect(m_focusWatch); // before the window goes
+}
+
+// The name of what the entry holds now; blank when its file does not have it.
+void SelectionWindow::readName(size_t index)
+{
+    const SelectionEntry &e = m_declaration.entries[index];
+    if (!e.field.lookup || !e.field.get)
+        return;
+    const win::FormLookup &l = *e.field.lookup;
+    files::RecordBase &record = l.file->record();
+    record.clear();
+    win::FieldAccess::write(record, l.keyField, e.field.get());
+    if (!l.find || !l.find())
+        record.clear();
+    showName(index);
 }
 
 void SelectionWindow::refreshControls()
@@ -144,7 +223,7 @@ void SelectionWindow::refreshControls()
 // Asked each time, so a change of the user's rights shows without reopening.
 void SelectionWindow::applyOkRight()
 {
-    if (!m_ok || !m_declaration.guarded)
+    if (!m_ok || !m_declaration.guarded || !m_declaration.rightsTemplate.isEmpty())
         return;
     const int32_t word = seclib::ds_Allowed(ShellGlobals::loginHandle, m_declaration.procedure);
     m_ok->setEnabled((word & okBit) != 0);
@@ -155,6 +234,11 @@ void SelectionWindow::show(size_t index)
     const win::FormField &f = m_declaration.entries[index].field;
     Control &c = m_controls[index];
     const Value value = f.get ? f.get() : Value();
+    if (c.check) {
+        const QSignalBlocker block(c.check);
+        c.check->setChecked(!value.toNumber().isZero());
+        return;
+    }
     const rt::Picture picture = selectionPictureOf(f);
     QString text;
     if (picture.isValid() && picture.kind() == rt::Picture::Kind::Number)
@@ -270,7 +354,7 @@ QCoro::Task<> SelectionWindow::ok()
 {
     m_validating = true;
     for (size_t i = 0; i < m_controls.size(); ++i) {
-        if (m_controls[i].entry->text() != m_controls[i].shown && !take(i)) {
+        if (m_controls[i].entry && m_controls[i].entry->text() != m_controls[i].shown && !take(i)) {
             m_validating = false;
             m_controls[i].entry->setFocus();
             co_return;
@@ -286,13 +370,23 @@ QCoro::Task<> SelectionWindow::ok()
         }
     }
     m_validating = false;
+    if (!m_declaration.confirmation.isEmpty()) {
+        const int sure = co_await win::message(m_declaration.confirmation, QStringLiteral("Aviso"),
+                                               win::Icon::Question,
+                                               win::Button::Yes | win::Button::No, win::Button::No);
+        if (sure != win::Button::Yes) {
+            if (!m_controls.empty())
+                m_controls.front().entry->setFocus();
+            co_return;
+        }
+    }
     for (const win::Procedure &run : m_declaration.runs) {
         const win::Procedure next = run;
         co_await next();
     }
     setResponse(1);
     if (!m_declaration.staysOpen)
-        close();
+        leave();
     else
         refresh();
 }

@@ -4,8 +4,10 @@
 #include "shell/WindowProcedure.h"
 
 #include <QCoro/QCoroTask>
+#include <QMetaObject>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,20 +20,25 @@ class SelectionWindow : public WindowProcedure
 {
 public:
     explicit SelectionWindow(const SelectionDeclaration &declaration);
+    ~SelectionWindow() override;
 
     static constexpr int32_t accessBit = 1; // bit 0: the window
     static constexpr int32_t okBit = 2;     // bit 1: the right named "OK"
     static const QString rightsTemplate;    // "Access|OK" and 30 empty names
 
 protected:
+    QCoro::Task<bool> prepare() override;
     void createControls(ProcedureWindow &window) override;
     void refreshControls() override;
+    QCoro::Task<> windowShown() override;
+    QCoro::Task<bool> queryClose() override;
 
 private:
     struct Control
     {
         QLineEdit *entry = nullptr;
         QPushButton *button = nullptr;
+        QCheckBox *check = nullptr; // in place of the entry
         QLabel *display = nullptr;
         QString shown;
     };
@@ -41,6 +48,8 @@ private:
     bool take(size_t index);
     void show(size_t index);
     void showName(size_t index);
+    void readName(size_t index);
+    void leave();
     void applyOkRight();
 
     const SelectionDeclaration &m_declaration;
@@ -48,6 +57,9 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     bool m_validating = false;
+    bool m_leaving = false;
+    QWidget *m_focused = nullptr;
+    QMetaObject::Connection m_focusWatch;
 };
 
 // The whole selection window, on the current context.

@@ -178,6 +178,11 @@ void View::setFilter(const QString &text)
     m_filterText = text;
 }
 
+void View::setPositions(std::function<std::optional<std::vector<qint64>>()> positions)
+{
+    m_positions = std::move(positions);
+}
+
 void View::setPredicate(std::function<bool()> predicate)
 {
     m_predicate = std::move(predicate);
@@ -211,6 +216,20 @@ bool View::open()
     m_db = db;
     m_table = quoted(m_primary.tableName());
     m_selectSql.clear();
+    m_positionCondition.clear();
+    if (m_positions) {
+        if (const std::optional<std::vector<qint64>> list = m_positions()) {
+            // Positions are record numbers of our own, written as integers.
+            QStringList numbers;
+            numbers.reserve(qsizetype(list->size()));
+            for (qint64 position : *list)
+                numbers << QString::number(position);
+            m_positionCondition = numbers.isEmpty()
+                                      ? QStringLiteral("0")
+                                      : alias(0) + u'.' + quoted(m_primary.positionColumn()) +
+                                            QStringLiteral(" IN (") + numbers.join(u',') + u')';
+        }
+    }
     for (const Join &join : m_joins)
         if (!join.table->connection())
             return fail(notOpen, QStringLiteral("Arquivo não aberto"));
@@ -509,6 +528,8 @@ QString View::selectSql(bool forward, const Anchor *anchor) const
         columns << fieldSql(0, field);
 
     QStringList conditions;
+    if (!m_positionCondition.isEmpty())
+        conditions << m_positionCondition;
     if (!m_sql.where.isEmpty())
         conditions << m_sql.where;
     if (!m_pairCondition.isEmpty())

@@ -55,6 +55,10 @@ public:
     void setFilter(const QString &text); // empty: every record
     // Tested after the filter, with the record buffers loaded (tagged-record browses).
     void setPredicate(std::function<bool()> predicate);
+    // Asked at each open: when it gives a list, only the records at those positions
+    // are read (a few tagged records among many are found without reading the file).
+    // No list (std::nullopt): every record, as before.
+    void setPositions(std::function<std::optional<std::vector<qint64>>()> positions);
 
     bool open();
     void close();
@@ -131,6 +135,8 @@ private:
     int m_startFromBuffer = 0;
     QString m_filterText;
     std::function<bool()> m_predicate;
+    std::function<std::optional<std::vector<qint64>>()> m_positions;
+    QString m_positionCondition; // "t0._position IN (…)" while open with a list
 
     bool m_open = false;
     int m_error = 0;

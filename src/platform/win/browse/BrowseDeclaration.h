@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <Qt>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace files {
@@ -69,17 +70,20 @@ struct BrowseTab
 {
     QString text;
     int key = -1;  // a declared key of the file (its number in the layout) ...
-    QString order; // ... or an order text "+PRO:CODIGOFILIAL,+UPPER(PRO:NOMEPRODUTO)" (blank: record order)
+    QString order; // ... or an order text "+PRO:CODIGOFILIAL,+UPPER(PRO:NOMEPRODUTO)" (blank:
+                   // record order)
     // Range limit: the leading order field held to one value, read when the page fills.
     QString rangeField; // "FAB:CODIGOREPRESENTANTE"; empty: no limit
     std::function<files::expr::Value()> rangeValue;
     QString rangeName; // the name the filter gives the range value; empty: one of its own
-    QString filter; // in the filter language; bound names are read at each fill
+    QString filter;    // in the filter language; bound names are read at each fill
     // The values of the leading order fields (after rangeField) that the filter holds
     // to one value each: a locate starts from them, and the locator is the next field.
     std::function<std::vector<files::expr::Value>()> heldValues;
     LocatorKind locator = LocatorKind::None;
-    LocatorEntry entry; // LocatorKind::Entry
+    // LocatorKind::Entry; an incremental order with a named entry shows it too (the
+    // keys typed on the list stay the incremental string's).
+    LocatorEntry entry;
     // Incremental: a line, page, top or bottom move empties the string.
     bool scrollClearsLocator = false;
     ThumbKind thumb = ThumbKind::Keyless;
@@ -113,12 +117,17 @@ struct BrowseDeclaration
     QString procedure; // "PesquisaFabricantes": INI keys and the procedure queue
     QString title;
     files::DataFile *file = nullptr;
-    QString accessName;     // the login library's access name (guarded procedures)
-    QString rightsTemplate; // "Access|Insert|Change|Delete|..." for Ctrl+F8
+    std::vector<files::DataFile *> files; // more files its columns read (taken with it)
+    QString accessName;                   // the login library's access name (guarded procedures)
+    QString rightsTemplate;               // "Access|Insert|Change|Delete|..." for Ctrl+F8
     unsigned insertRight = 0, changeRight = 0, deleteRight = 0; // right bits, 0: always
+    unsigned closeRight = 0, helpRight = 0; // the close and help buttons' bits, 0: always
     int iniNumber = 0;
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
+    // Select mode on an empty list: Select stays enabled and answers 1 with the cleared
+    // record buffer (a lookup whose callers take code 0 as "none").
+    bool selectEmpty = false;
     bool helpButton = true;
     // Sets the frame's 2000 to 2003 from its buttons; false leaves them as they are
     // (a window over a form: the form's save-and-move stays as it was).
@@ -131,7 +140,10 @@ struct BrowseDeclaration
     // locator the letter as its text).
     int alphabetTab = -1;
     QString letterSheet = QStringLiteral("LocatorSheet"); // the strip's name and INI key
-    bool stripes = false;                                 // odd rows coloured
+    // The strip has 36 tabs, "0" to "9" before the letters; a tab then acts only in the
+    // first order (a numeric key takes a digit's value, a letter's 0).
+    bool digitTabs = false;
+    bool stripes = false; // odd rows coloured
     QColor stripeColour = QColor(255, 255, 0);
     bool enterChanges = false;        // Enter (not as Tab) selects, or changes outside select mode
     bool escapeCloses = false;        // Esc closes as the close box does (answer 2)
@@ -148,6 +160,9 @@ struct BrowseDeclaration
     // The filtered switch "&Filtrados"/"&Todos": while on, the list shows only the
     // records this test passes (those tagged in set 1). None: no switch.
     std::function<bool()> tagFilter;
+    // While the switch is on: the positions of the records it passes when they are few
+    // (the pages then read only those); none: the test runs on every record read.
+    std::function<std::optional<std::vector<qint64>>()> tagPositions;
     // "&Procura", the search by criteria through the form: answers 1 (show the record
     // left in the buffer), 13 (records tagged or untagged) or another (refresh).
     std::function<QCoro::Task<int>()> search;

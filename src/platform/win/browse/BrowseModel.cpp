@@ -121,6 +121,7 @@ void BrowseModel::configure(files::View &view) const
     } else {
         view.setPredicate(m_declaration.rowFilter);
     }
+    view.setPositions(tagged ? m_declaration.tagPositions : nullptr);
 }
 
 bool BrowseModel::setTab(int tab, qint64 at)
@@ -507,8 +508,15 @@ void BrowseModel::locate(const Value &value)
 {
     if (!m_view || m_locatorField < 0)
         return;
+    locateStart(startValues(value));
+}
+
+void BrowseModel::locateStart(const std::vector<Value> &values)
+{
+    if (!m_view)
+        return;
     clearPage();
-    m_view->setStart(startValues(value));
+    m_view->setStart(values);
     m_viewAt = 0;
     const bool opened = m_view->open();
     m_view->setStart({});

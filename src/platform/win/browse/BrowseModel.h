@@ -61,6 +61,9 @@ public:
     void rebuild(qint64 written = 0);
     // Goes to the first record at or after the value of the tab's locator field.
     void locate(const files::expr::Value &value);
+    // Goes to the first record at or after these values of the order's leading fields
+    // (a locator of several entries).
+    void locateStart(const std::vector<files::expr::Value> &values);
     void removeHighlighted();
 
     int highlighted() const { return m_highlighted; }

@@ -73,6 +73,8 @@ public:
     void refresh();
     // Goes to the first record at or after a value of the tab's leading field.
     void locateValue(const files::expr::Value &value);
+    // The same from values of the order's leading fields, one per field.
+    void locateValues(const std::vector<files::expr::Value> &values);
 
     // Keys that move the list: Qt::Key_Down, _Up, _PageDown, _PageUp, _Home, _End.
     void scroll(int key);

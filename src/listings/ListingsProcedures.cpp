@@ -1,0 +1,26 @@
+#include "listings/ListingsProcedures.h"
+
+#include "listings/DepartmentListing.h"
+#include "listings/ManufacturerListings.h"
+#include "listings/RepresentativeListings.h"
+#include "listings/SupplierListings.h"
+
+#include "platform/win/NamedProcedures.h"
+
+namespace listings {
+
+void registerProcedures()
+{
+    using win::NamedProcedures;
+    NamedProcedures::add(QStringLiteral("LimitaDepartamentosCompleta"),
+                         LimitaDepartamentosCompleta);
+    NamedProcedures::add(QStringLiteral("LimitaFabricanteCompleta"), LimitaFabricanteCompleta);
+    NamedProcedures::add(QStringLiteral("ListagemFabricante"), ListagemFabricante);
+    NamedProcedures::add(QStringLiteral("LimitaFornecedor"), LimitaFornecedor);
+    NamedProcedures::add(QStringLiteral("ListagemFornecedorCompleta"), ListagemFornecedorCompleta);
+    NamedProcedures::add(QStringLiteral("LimitaRepresentante"), LimitaRepresentante);
+    NamedProcedures::add(QStringLiteral("LimitaRepresentanteCompleta"),
+                         LimitaRepresentanteCompleta);
+}
+
+} // namespace listings

@@ -1,0 +1,70 @@
+#include "parties/ConsumerPhoto.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+
+namespace parties {
+
+void ConsumerPhoto::show(QLabel *image, const QString &path)
+{
+    if (!image)
+        return;
+    const QString file = path.trimmed();
+    QPixmap picture;
+    if (!file.isEmpty())
+        picture.load(file);
+    if (picture.isNull()) {
+        image->clear();
+        return;
+    }
+    image->setPixmap(picture.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+QString ConsumerPhoto::storedPath(const QString &path, const QString &currentFolder)
+{
+    const QString trimmed = path.trimmed();
+    const qsizetype split = std::max(trimmed.lastIndexOf(u'\\'), trimmed.lastIndexOf(u'/'));
+    if (split < 0)
+        return trimmed;
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(trimmed.left(split)));
+    const QString current = QDir::cleanPath(QDir::fromNativeSeparators(currentFolder));
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    // A root folder keeps its separator after cleaning ("C:/"), the split part does not.
+    const bool same = folder.compare(current, cs) == 0 || (folder + u'/').compare(current, cs) == 0;
+    return same ? trimmed.mid(split + 1) : trimmed;
+}
+
+QCoro::Task<QString> ConsumerPhoto::choose(QWidget *parent, QString start)
+{
+    const QString pictures = QStringLiteral("*.bmp;*.gif;*.wmf;*.pcx;*.jpg");
+    QPointer<QFileDialog> dialog = new QFileDialog(
+        parent, QStringLiteral("Escolha um Arquivo"), QFileInfo(start.trimmed()).path(),
+        pictures + QStringLiteral(" (*.bmp *.gif *.wmf *.pcx *.jpg)"));
+    dialog->setObjectName(QString::fromLatin1(dialogName));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    // The dialog may move the current folder; the program's own files must not follow.
+    const QString folder = QDir::currentPath();
+    dialog->show();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    QDir::setCurrent(folder);
+    QString chosen;
+    if (dialog) {
+        const QStringList files = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !files.isEmpty())
+            chosen = QDir::toNativeSeparators(QFileInfo(files.first()).absoluteFilePath());
+        dialog->deleteLater();
+    }
+    co_return chosen;
+}
+
+} // namespace parties

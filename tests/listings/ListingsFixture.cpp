@@ -1,0 +1,183 @@
+#include "ListingsFixture.h"
+
+#include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
+#include "shell/run/ReportDeclaration.h"
+
+#include "data/files/CLIENTES.h"
+#include "data/files/FABRICAN.h"
+#include "data/files/USUARIO.h"
+#include "platform/files/Files.h"
+#include "platform/report/PageRecorder.h"
+#include "platform/report/TextPage.h"
+#include "platform/rt/Context.h"
+#include "platform/rt/DayDate.h"
+#include "platform/rt/Ini.h"
+#include "platform/rt/Picture.h"
+#include "platform/seclib/SecLib.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+
+void ListingsFixture::SetUp()
+{
+    SecurityFixture::SetUp();
+    m_current = std::make_unique<CurrentFolder>(folder());
+    rt::IniLocations::setUserFolder(folder());
+    rt::IniLocations::setWorkingFolder(folder());
+    const auto &loginFiles = seclib::ds_DataFiles();
+    for (files::DataFile *file : files::DataFile::all())
+        if (file->nameKind() == files::NameKind::Variable &&
+            std::find(loginFiles.begin(), loginFiles.end(), file) == loginFiles.end())
+            file->setName(pathOf(file->label()));
+    {
+        rt::Context setup;
+        rt::ContextScope scope(setup);
+        for (const char *label :
+             {"CLIENTES", "FABRICAN", "FILIAIS", "USUARIO", "REPRESEN", "FORNECE"}) {
+            files::DataFile *file = files::DataFile::byLabel(QString::fromLatin1(label));
+            ASSERT_TRUE(file && file->create()) << label;
+            file->close();
+        }
+    }
+    writeCompany(QStringLiteral("ALMOXARIFADO CENTRAL LTDA"));
+    // The ranges as at program start.
+    shell::SelectionRanges::Numero1 = shell::SelectionRanges::Numero2 = 0;
+    shell::SelectionRanges::NomeFornecedor1.clear();
+    shell::SelectionRanges::NomeFornecedor2 = QString(40, u'Z');
+    shell::SelectionRanges::NomeRepresentante1.clear();
+    shell::SelectionRanges::NomeRepresentante2 = QString(40, u'Z');
+    shell::SelectionRanges::SoCodigoNome = 0;
+    const int16_t user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
+    const int32_t admin = loginFirstUser();
+    for (const char *name :
+         {"LimitaDepartamentosCompleta", "LimitaFabricanteCompleta", "LimitaFornecedor",
+          "LimitaRepresentante", "LimitaRepresentanteCompleta"})
+        ASSERT_TRUE(security().setRights(admin, user, QString::fromLatin1(name), 0b11));
+    security().logout(admin);
+    shell::ShellGlobals::loginHandle =
+        security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
+    shell::run::setReportPrinter(
+        [this](const report::PageRecorder &pages, const report::PrintOptions &) {
+            m_printed.clear();
+            m_pages = pages.pageCount();
+            m_firstPage = pages.page(0);
+            // The run's date and time change from run to run.
+            const QString today = rt::Picture::parse(u"@d06").format(rt::today());
+            static const QRegularExpression clock(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b"));
+            for (int i = 0; i < pages.pageCount(); ++i) {
+                if (i > 0)
+                    m_printed << QStringLiteral("<page>");
+                for (QString line : report::TextPage::lines(*pages.page(i)))
+                    m_printed << line.replace(today, QStringLiteral("<hoje>"))
+                                     .replace(clock, QStringLiteral("<hora>"));
+            }
+            return true;
+        });
+    shell::run::reportTickInterval = 10;
+    recorder.answers[QStringLiteral("Previsão")] = 2; // "&Não": straight to the printer
+}
+
+void ListingsFixture::TearDown()
+{
+    EXPECT_TRUE(harness.closeAll());
+    shell::run::setReportPrinter({});
+    shell::run::reportTickInterval = 50;
+    shell::ShellGlobals::loginHandle = 0;
+    shell::ShellGlobals::reportHeaderName.clear();
+    rt::IniLocations::setUserFolder(QString());
+    rt::IniLocations::setWorkingFolder(QString());
+    m_current.reset();
+    SecurityFixture::TearDown();
+}
+
+void ListingsFixture::addDepartment(quint32 code, const QString &name)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::CLIENTES.open());
+    auto &cli = data::CLIENTES.rec();
+    cli.clear();
+    cli.CODIGOCLIENTE = code;
+    cli.NOMECLIENTE = name;
+    cli.ENDERECOR = QStringLiteral("RUA %1").arg(code);
+    cli.CIDADER = QStringLiteral("PALMAS");
+    cli.ESTADOR = QStringLiteral("TO");
+    cli.CEP_R = QStringLiteral("77000000");
+    cli.TELEFONES = QStringLiteral("(63) 3215-%1").arg(code, 4, 10, QChar(u'0'));
+    ASSERT_TRUE(data::CLIENTES.add()) << qPrintable(files::error());
+    data::CLIENTES.close();
+}
+
+void ListingsFixture::addManufacturer(const Maker &maker)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::FABRICAN.open());
+    auto &fab = data::FABRICAN.rec();
+    fab.clear();
+    fab.CODFABRICANTE = maker.code;
+    fab.NOMEFABRICANTE = maker.name;
+    fab.TELEFONES = maker.phones;
+    fab.CONTATO = maker.contact;
+    fab.DATACADASTRO = maker.date;
+    fab.OBS = maker.remarks;
+    ASSERT_TRUE(data::FABRICAN.add()) << qPrintable(files::error());
+    data::FABRICAN.close();
+}
+
+void ListingsFixture::writeCompany(const QString &name)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::USUARIO.open());
+    data::USUARIO.setRecordOrder();
+    const bool found = data::USUARIO.next();
+    if (!found)
+        data::USUARIO.rec().clear();
+    data::USUARIO.rec().USUARIOEMPRESA = name;
+    ASSERT_TRUE(found ? data::USUARIO.put() : data::USUARIO.add()) << qPrintable(files::error());
+    data::USUARIO.close();
+}
+
+bool ListingsFixture::print(win::Procedure listing)
+{
+    answer = -1;
+    m_printed.clear();
+    m_pages = 0;
+    harness.start([this, listing]() -> QCoro::Task<> {
+        co_await listing();
+        answer = rt::Context::current().resposta;
+    });
+    return harness.waitFor([&] { return answer != -1; });
+}
+
+QWidget *ListingsFixture::openSelection(win::Procedure window, const QString &procedure)
+{
+    answer = -1;
+    m_printed.clear();
+    harness.start([this, window]() -> QCoro::Task<> {
+        co_await window();
+        answer = rt::Context::current().resposta;
+    });
+    return harness.find(procedure);
+}
+
+QStringList ListingsFixture::expected(const QString &name)
+{
+    QFile file(QStringLiteral(TREV_LISTINGS_EXPECTED "/") + name + QStringLiteral(".txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no expected text %1>").arg(name)};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void ListingsFixture::keepActual(const QString &name, const QStringList &lines)
+{
+    QFile file(QStringLiteral(TREV_LISTINGS_EXPECTED "/") + name + QStringLiteral(".actual.txt"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write((lines.join(u'\n') + u'\n').toUtf8());
+}

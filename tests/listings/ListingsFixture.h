@@ -1,0 +1,77 @@
+#pragma once
+
+#include "CurrentFolder.h"
+#include "SecurityFixture.h"
+#include "WarningRecorder.h"
+#include "WindowHarness.h"
+
+#include "platform/report/Page.h"
+#include "platform/win/Procedure.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// A data folder with the master files the listings read, a user with every right on
+// their selection windows, the printer replaced by a recorder of page texts, and the
+// selection ranges as at program start.
+class ListingsFixture : public SecurityFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static void addDepartment(quint32 code, const QString &name);
+    struct Maker
+    {
+        quint32 code;
+        const char *name;
+        const char *phones = "";
+        const char *contact = "";
+        const char *date = ""; // the day number's digits
+        const char *remarks = "";
+    };
+    static void addManufacturer(const Maker &maker);
+    static void writeCompany(const QString &name);
+
+    // Runs a listing (or a selection window's OK path) printed without the preview;
+    // true once it answered.
+    bool print(win::Procedure listing);
+    // Opens a selection window on a context of its own; the window or nullptr.
+    QWidget *openSelection(win::Procedure window, const QString &procedure);
+    // Every printed page's text lines, pages apart by a line "<page>".
+    QStringList printedText() const { return m_printed; }
+    int printedPages() const { return m_pages; }
+    const std::optional<report::Page> &firstPage() const { return m_firstPage; }
+    // The lines of a page text kept with the tests; a test that differs writes the
+    // actual text beside it as <name>.actual.txt.
+    static QStringList expected(const QString &name);
+    static void keepActual(const QString &name, const QStringList &lines);
+
+    WindowHarness harness;
+    WarningRecorder recorder;
+    int answer = -1;
+
+private:
+    std::unique_ptr<CurrentFolder> m_current;
+    QStringList m_printed;
+    int m_pages = 0;
+    std::optional<report::Page> m_firstPage;
+};
+
+// Compares printed text with a kept page text.
+#define EXPECT_PAGE_TEXT(name)                                                                     \
+    do {                                                                                           \
+        const QStringList listingActual = printedText();                                           \
+        const QStringList listingWanted = expected(QStringLiteral(name));                          \
+        if (listingActual != listingWanted)                                                        \
+            keepActual(QStringLiteral(name), listingActual);                                       \
+        EXPECT_EQ(listingActual.join(u'\n'), listingWanted.join(u'\n'));                           \
+    } while (false)
