@@ -8,6 +8,7 @@
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
+#include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
 #include "suppliers/SuppliersProcedures.h"
 #include "shell/ProgramStartup.h"
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
     audit::installInspectionKeys(); // Ctrl+Shift+R and Ctrl+Shift+A
     parties::registerProcedures();
     rooms::registerProcedures();
+    reports::registerProcedures();
     catalogue::registerProcedures();
     suppliers::registerProcedures();
     listings::registerProcedures();

@@ -1,0 +1,174 @@
+#include "ReportsFixture.h"
+
+#include "reports/MovementReports.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
+
+#include "data/files/COMPRAS.h"
+#include "data/files/FORNECE.h"
+#include "data/files/MOVENTRA.h"
+#include "platform/files/Files.h"
+#include "platform/rt/Context.h"
+#include "platform/win/NamedProcedures.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace data;
+
+namespace {
+
+int purchaseProductLookups = 0;
+
+QCoro::Task<> standInProducts()
+{
+    ++purchaseProductLookups;
+    co_return;
+}
+
+class PurchaseReportTest : public ReportsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportsFixture::SetUp();
+        addRoom(1, QStringLiteral("Central"));
+        addRoom(2, QStringLiteral("Oficina"));
+        addProduct(1, QStringLiteral("A1"), QStringLiteral("Arruela"));
+        addProduct(1, QStringLiteral("B2"), QStringLiteral("Bucha"));
+        addProduct(2, QStringLiteral("Z9"), QStringLiteral("Só na oficina"));
+        addSupplier(15, QStringLiteral("Ferragens Quinze"));
+        addSupplier(30, QStringLiteral("Distribuidora Trinta"));
+        shell::SelectionRanges::Numero3 = 0;
+        shell::SelectionRanges::Numero4 = 999999;
+        shell::SelectionRanges::Produto1.clear();
+        shell::SelectionRanges::Produto2 = QString(15, u'Z');
+    }
+    void TearDown() override
+    {
+        shell::SelectionRanges::Produto1.clear();
+        shell::SelectionRanges::Produto2 = QString(15, u'Z');
+        ReportsFixture::TearDown();
+    }
+    static void addSupplier(uint32_t code, const QString &name)
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(FORNECE.open());
+        FORNECE.rec().clear();
+        FORNECE.rec().CODIGOFORNE = code;
+        FORNECE.rec().NOMEFORNE = name;
+        ASSERT_TRUE(FORNECE.add()) << qPrintable(files::error());
+        FORNECE.close();
+    }
+    struct PurchaseItem
+    {
+        const char *product;
+        const char *value;
+        bool cancelled = false;
+    };
+    void addPurchase(uint32_t supplier, uint32_t number, int32_t day, const char *total,
+                     const std::vector<PurchaseItem> &items, bool cancelled = false)
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(COMPRAS.open());
+        ASSERT_TRUE(MOVENTRA.open());
+        auto &com = COMPRAS.rec();
+        com.clear();
+        com.CODIGOFILIAL = 1;
+        com.NUMERONOTAF = number;
+        com.SERIE = QStringLiteral("1");
+        com.FORNECE = supplier;
+        com.DATAMOVIMENTO = day1 + day;
+        com.VALORTOTALNF = rt::Decimal::parse(QString::fromLatin1(total)).value();
+        if (cancelled)
+            com.CANCELADA = QStringLiteral("C");
+        ASSERT_TRUE(COMPRAS.add()) << qPrintable(files::error());
+        for (const PurchaseItem &i : items) {
+            auto &item = MOVENTRA.rec();
+            item.clear();
+            item.CODIGOFILIAL = 1;
+            item.FORNECEDOR = supplier;
+            item.NUMERONOTAF = number;
+            item.SERIE = QStringLiteral("1");
+            item.CODIGOPRODUTO = QString::fromLatin1(i.product);
+            item.QUANTIDADE = 2;
+            item.VALORTOTAL = rt::Decimal::parse(QString::fromLatin1(i.value)).value();
+            if (i.cancelled)
+                item.CANCELADA = QStringLiteral("C");
+            ASSERT_TRUE(MOVENTRA.add()) << qPrintable(files::error());
+        }
+        COMPRAS.close();
+        MOVENTRA.close();
+    }
+    void runPurchases() { runReport(reports::RelatorioComprasConf_1); }
+};
+
+TEST_F(PurchaseReportTest, InvoicesBySupplierUnderOneDateAndOnlyTheItemsInRange)
+{
+    addPurchase(30, 100, 0, "50", {{"A1", "20"}, {"B2", "30"}});
+    addPurchase(15, 200, 0, "9", {{"A1", "4"}, {"A1", "5", true}});
+    addPurchase(15, 300, 0, "7", {{"A1", "7"}}, true);
+    // Only B2 and up: A1 lines and values are left out, "Total NF:" stays stored.
+    shell::SelectionRanges::Produto1 = QStringLiteral("B");
+    runPurchases();
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(printed(),
+              "Trevolandime: 001 Central\n"
+              "Data: 10/03/2026\n"
+              "Nota Fiscal: 100 1 Fornecedor: 000030 Distribuidora Trinta Total NF: 50,00\n"
+              "B2 Bucha UN 1 2.00 30,00\n"
+              "Total Data: 30,00\n"
+              "Total Trevolandime: 30,00");
+    lines.clear();
+    shell::SelectionRanges::Produto1.clear();
+    runPurchases();
+    EXPECT_EQ(printed(),
+              "Trevolandime: 001 Central\n"
+              "Data: 10/03/2026\n"
+              "Nota Fiscal: 200 1 Fornecedor: 000015 Ferragens Quinze Total NF: 9,00\n"
+              "A1 Arruela UN 1 2.00 4,00\n"
+              "Nota Fiscal: 100 1 Fornecedor: 000030 Distribuidora Trinta Total NF: 50,00\n"
+              "A1 Arruela UN 1 2.00 20,00\n"
+              "B2 Bucha UN 1 2.00 30,00\n"
+              "Total Data: 54,00\n"
+              "Total Trevolandime: 54,00");
+}
+
+TEST_F(PurchaseReportTest, AProductOfAnotherStockRoomOpensTheProductLookup)
+{
+    purchaseProductLookups = 0;
+    win::NamedProcedures::add(QStringLiteral("PesquisaProdutos"), standInProducts);
+    shell::ShellGlobals::loginHandle =
+        loginWithRights(QStringLiteral("RelatorioComprasConf"), 0b11);
+    shell::SelectionRanges::Numero1 = 1;
+    bool ended = false;
+    h.start([&]() -> QCoro::Task<> {
+        co_await reports::RelatorioComprasConf();
+        ended = true;
+    });
+    ASSERT_TRUE(h.find(QStringLiteral("RelatorioComprasConf")));
+    auto type = [&](const char *entry, const QString &text) {
+        auto *line = h.find<QLineEdit>(QString::fromLatin1(entry));
+        ASSERT_TRUE(line);
+        line->activateWindow();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        h.settle(50);
+    };
+    type("?Numero1", QStringLiteral("2")); // stock room 2 read: its name shows
+    type("?Numero1", QStringLiteral("1")); // then stock room 1, the last one read
+    type("?Produto1", QStringLiteral("A1"));
+    EXPECT_EQ(purchaseProductLookups, 0);
+    type("?Produto1", QStringLiteral("Z9")); // only in stock room 2
+    EXPECT_EQ(purchaseProductLookups, 1);
+    h.find<QWidget>(QStringLiteral("?CancelButton"))->setFocus();
+    QTest::mouseClick(h.find<QWidget>(QStringLiteral("?CancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+}
+
+} // namespace
