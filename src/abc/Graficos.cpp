@@ -1,10 +1,12 @@
 #include "abc/Graficos.h"
 
 #include "abc/AbcChart.h"
+#include "abc/GraficosImprime1.h"
 #include "shell/ProcedureWindow.h"
 
 #include "platform/chart/ChartControl.h"
 #include "platform/rt/Context.h"
+#include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/Procedure.h"
 
@@ -45,6 +47,7 @@ void Graficos::createControls(shell::ProcedureWindow &window)
     menu->addSeparator();
     QAction *printer = add("?CONFIGURAAIMPRESSORA", "&Configura a Impressora",
                            "Impressora, tamanho do papel etc.");
+    QAction *print = add("?IMPRIMIR", "Im&primir", "Faz a impressão do gráfico da tela");
 
     auto *top = new QHBoxLayout;
     top->addStretch(1);
@@ -71,7 +74,26 @@ void Graficos::createControls(shell::ProcedureWindow &window)
         QPageSetupDialog dialog(&setup, &window);
         dialog.exec();
     });
+    window.on(print, &QAction::triggered, [this]() { return printChart(); });
     window.on(exit, &QPushButton::clicked, [this]() { close(); });
+}
+
+QCoro::Task<> Graficos::printChart()
+{
+    m_chart->set(QStringLiteral("PrintStyle"), 3);
+    m_chart->set(QStringLiteral("PrintInfo(1)"), QString());
+    m_chart->set(QStringLiteral("PrintInfo(11)"), 1);
+    m_chart->set(QStringLiteral("PrintInfo(12)"), 1);
+    m_chart->set(QStringLiteral("ImageFile"), QString::fromLatin1(imageFile));
+    m_chart->set(QStringLiteral("DrawMode"), 6);
+    if (!m_chart->imageError().isEmpty()) {
+        // The page prints all the same: the report takes the chart from memory.
+        const QString error = m_chart->imageError();
+        const QString caption = QStringLiteral("Gráfico");
+        co_await win::message(error, caption, win::Icon::Warning);
+    }
+    const QImage chart = m_chart->image(imageSize);
+    co_await GraficosImprime1(chart);
 }
 
 int Graficos::graphType(int dimension) const

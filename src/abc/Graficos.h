@@ -3,6 +3,8 @@
 #include "abc/AbcRun.h"
 #include "shell/WindowProcedure.h"
 
+#include <QSize>
+
 class QAction;
 
 namespace chart {
@@ -15,6 +17,10 @@ namespace abc {
 class Graficos : public shell::WindowProcedure
 {
 public:
+    // Rewritten at every print, in the current folder.
+    static constexpr const char *imageFile = "GRAFICO.PNG";
+    static constexpr QSize imageSize{1000, 600};
+
     Graficos();
 
     chart::ChartControl *chart() const { return m_chart; }
@@ -26,6 +32,7 @@ protected:
 
 private:
     QCoro::Task<> newChart(int kind);
+    QCoro::Task<> printChart();
     void showDimension(int dimension);
     int graphType(int dimension) const;
 

@@ -34,6 +34,7 @@ win::FormDeclaration declareGroupForm()
     d.iniNumber = 11;
     d.accessName = QStringLiteral("CadastraGrupos");
     d.rightsTemplate = QStringLiteral("Access|Tela") + QString(30, u'|');
+    d.screenRight = 2;
     d.titles = {{1, QStringLiteral("Incluindo GRUPO")},
                 {2, QStringLiteral("Alterando GRUPO")},
                 {6, QStringLiteral("Visualiza Registro")}};

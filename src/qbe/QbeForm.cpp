@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -37,6 +38,8 @@ void blank(QWidget *w)
         edit->clear();
     else if (auto *box = qobject_cast<QComboBox *>(w))
         box->setCurrentIndex(-1);
+    else if (auto *block = qobject_cast<QPlainTextEdit *>(w))
+        block->clear();
 }
 
 QString textOf(QWidget *w)
@@ -45,6 +48,8 @@ QString textOf(QWidget *w)
         return edit->text();
     if (auto *box = qobject_cast<QComboBox *>(w))
         return box->currentText();
+    if (auto *block = qobject_cast<QPlainTextEdit *>(w))
+        return block->toPlainText();
     return {};
 }
 
@@ -89,6 +94,8 @@ QbeForm::QbeForm(QBEClass &qbe, win::FormPanel &panel, files::DataFile &file,
             connect(box, &QComboBox::activated, this, [this, number](int) {
                 m_panel.host().run([this, number]() { return accepted(number); });
             });
+        else if (qobject_cast<QPlainTextEdit *>(w))
+            w->installEventFilter(this); // taken when the focus leaves it
     }
     if (auto *cancel = panel.findChild<QPushButton *>(QStringLiteral("?Cancel")))
         cancel->installEventFilter(this);
@@ -220,6 +227,8 @@ void QbeForm::setControlText(int control, const QString &storedValue)
         edit->setText(text);
     else if (auto *box = qobject_cast<QComboBox *>(w))
         box->setCurrentIndex(box->findText(text));
+    else if (auto *block = qobject_cast<QPlainTextEdit *>(w))
+        block->setPlainText(text);
     m_shown[size_t(control)] = textOf(w);
 }
 
@@ -350,6 +359,11 @@ bool QbeForm::eventFilter(QObject *watched, QEvent *event)
         if (const int c = mappedControlOf(static_cast<QWidget *>(watched)))
             if (controlWidget(c) == watched)
                 placeIcon(c);
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && qobject_cast<QPlainTextEdit *>(watched)) {
+        if (const int c = mappedControlOf(static_cast<QWidget *>(watched)))
+            m_panel.host().run([this, c]() { return accepted(c); });
         return false;
     }
     // Cancel during the edit walk goes back to criteria entry, not out of the form.

@@ -1,13 +1,9 @@
 #include "shell/PopupHelpViewer.h"
 
-#include "data/FileUse.h"
-#include "data/files/HelpFile.h"
-#include "data/files/QuickHelpFile.h"
-#include "data/opening/TakeDataFile.h"
 #include "platform/files/Cp1252.h"
-#include "platform/files/expr/BoundNames.h"
-#include "platform/files/view/DataFileBinding.h"
 #include "platform/win/Message.h"
+#include "shell/PopupHelpMessage.h"
+#include "shell/PopupHelpStore.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -22,9 +18,6 @@
 namespace shell {
 
 namespace {
-
-using data::HelpFile;
-using data::QuickHelpFile;
 
 struct PopupHelpUnits
 {
@@ -115,72 +108,6 @@ QWidget *createControl(const PopupHelpControl &c, QWidget *page, const PopupHelp
     return label;
 }
 
-// The stored layout of an entry, in its order.
-std::vector<PopupHelpControl> storedControls(int32_t id)
-{
-    std::vector<PopupHelpControl> controls;
-    auto &q = QuickHelpFile.rec();
-    q.clear();
-    q.IDNUMBER = id;
-    QuickHelpFile.set(q.KEYIDNUMBER);
-    while (QuickHelpFile.next() && int32_t(q.IDNUMBER) == id) {
-        PopupHelpControl c;
-        c.kind = q.CREATETYPE;
-        c.fontName = q.FONTNAME.text();
-        c.fontColor = int32_t(q.FONTCOLOR);
-        c.fontStyle = int32_t(q.FONTSTYLE);
-        c.fontSize = q.FONTSIZE;
-        c.x = q.XPOS;
-        c.y = q.YPOS;
-        c.width = q.WIDTH;
-        c.height = q.HEIGHT;
-        c.color = int32_t(q.COLOR);
-        c.fill = int32_t(q.FILL);
-        c.centred = q.CENTER != 0;
-        c.text = q.HELPTEXT.text();
-        controls.push_back(std::move(c));
-    }
-    return controls;
-}
-
-void deleteStoredControls(int32_t id)
-{
-    auto &q = QuickHelpFile.rec();
-    std::vector<qint64> positions;
-    q.clear();
-    q.IDNUMBER = id;
-    QuickHelpFile.set(q.KEYIDNUMBER);
-    while (QuickHelpFile.next() && int32_t(q.IDNUMBER) == id)
-        positions.push_back(QuickHelpFile.pointer());
-    for (const qint64 p : positions)
-        if (QuickHelpFile.getPosition(p))
-            QuickHelpFile.deleteRecord();
-}
-
-void storeControls(int32_t id, const std::vector<PopupHelpControl> &controls)
-{
-    deleteStoredControls(id);
-    auto &q = QuickHelpFile.rec();
-    for (const PopupHelpControl &c : controls) {
-        q.clear();
-        q.IDNUMBER = id;
-        q.FONTNAME = c.fontName;
-        q.FONTCOLOR = int32_t(c.fontColor);
-        q.FONTSTYLE = c.fontStyle;
-        q.FONTSIZE = c.fontSize;
-        q.XPOS = c.x;
-        q.YPOS = c.y;
-        q.WIDTH = c.width;
-        q.HEIGHT = c.height;
-        q.CREATETYPE = c.kind;
-        q.COLOR = int32_t(c.color);
-        q.FILL = int32_t(c.fill);
-        q.CENTER = c.centred ? 1 : 0;
-        q.HELPTEXT = c.text.left(199);
-        QuickHelpFile.add();
-    }
-}
-
 int storedLines(const std::vector<PopupHelpControl> &controls)
 {
     int lines = 0;
@@ -193,35 +120,14 @@ int storedLines(const std::vector<PopupHelpControl> &controls)
     return lines;
 }
 
-// Takes both tables of the help file and makes their fields known by name.
-class PopupHelpFiles
+// The cross-shaped cursor while the page is laid out or stored.
+class PopupHelpBusyCursor
 {
 public:
-    ~PopupHelpFiles()
-    {
-        if (m_help)
-            data::FileUse::release(HelpFile);
-        if (m_quick)
-            data::FileUse::release(QuickHelpFile);
-    }
-    QCoro::Task<bool> take(const QString &helpFile)
-    {
-        HelpFile.setName(helpFile + QStringLiteral("\\!HelpFile"));
-        QuickHelpFile.setName(helpFile + QStringLiteral("\\!QuickHelpFile"));
-        m_help = co_await data::TakeDataFile(HelpFile);
-        if (m_help)
-            m_quick = co_await data::TakeDataFile(QuickHelpFile);
-        if (m_quick) {
-            files::DataFileBinding::bind(HelpFile);
-            files::DataFileBinding::bind(QuickHelpFile);
-        }
-        co_return m_help &&m_quick;
-    }
-
-private:
-    files::expr::BindScope m_names;
-    bool m_help = false;
-    bool m_quick = false;
+    PopupHelpBusyCursor() { QApplication::setOverrideCursor(Qt::CrossCursor); }
+    ~PopupHelpBusyCursor() { QApplication::restoreOverrideCursor(); }
+    PopupHelpBusyCursor(const PopupHelpBusyCursor &) = delete;
+    PopupHelpBusyCursor &operator=(const PopupHelpBusyCursor &) = delete;
 };
 
 } // namespace
@@ -242,9 +148,7 @@ PopupHelpViewer::PopupHelpViewer(const std::vector<PopupHelpControl> &controls, 
 {
     setObjectName(QStringLiteral("P9$POPUPHELPSHOW"));
     setWindowFlag(Qt::FramelessWindowHint);
-    setStyleSheet(QStringLiteral("#P9\\$POPUPHELPSHOW, QScrollArea, #PopupHelpPage "
-                                 "{ background-color: %1; }")
-                      .arg(runtimeColour(13434879).name()));
+    paint(background);
     const PopupHelpUnits u = PopupHelpUnits::of(QApplication::font());
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("PopupHelpPage"));
@@ -270,6 +174,13 @@ PopupHelpViewer::PopupHelpViewer(const std::vector<PopupHelpControl> &controls, 
     page->installEventFilter(this);
     for (QWidget *child : page->findChildren<QWidget *>())
         child->installEventFilter(this);
+}
+
+void PopupHelpViewer::paint(int64_t colour)
+{
+    setStyleSheet(QStringLiteral("#P9\\$POPUPHELPSHOW, QScrollArea, #PopupHelpPage "
+                                 "{ background-color: %1; }")
+                      .arg(runtimeColour(colour).name()));
 }
 
 void PopupHelpViewer::scrollTo(int position)
@@ -332,48 +243,61 @@ bool PopupHelpViewer::eventFilter(QObject *watched, QEvent *event)
 QCoro::Task<> PopupHelpViewer::show(QString application, QString procedure, QString control,
                                     QString helpFile)
 {
-    PopupHelpFiles files;
-    if (!co_await files.take(helpFile))
+    PopupHelpStore store;
+    const bool taken = co_await store.take(helpFile);
+    if (!taken)
         co_return;
-    auto &entry = HelpFile.rec();
-    entry.clear();
-    entry.APPLICATIONNAME = application;
-    entry.PROCEDURENAME = procedure;
-    entry.CONTROLNAME = control;
-    QString text = QStringLiteral("<hd>Sem Ajuda para este item \r\n");
-    int32_t id = 0;
-    int state = 2;
-    HelpFile.watch();
-    if (HelpFile.get(entry.KEYHELP) && !entry.HELPTEXT.text().trimmed().isEmpty()) {
-        text = entry.HELPTEXT.text();
-        id = entry.IDNUMBER;
-        state = entry.QUICKHELP;
-    }
+    PopupHelpStore::Entry entry{0, QStringLiteral("<hd>Sem Ajuda para este item \r\n"), 2};
+    if (const auto found = PopupHelpStore::find(application, procedure, control);
+        found && !found->text.trimmed().isEmpty())
+        entry = *found;
     std::vector<PopupHelpControl> controls;
     int lines = 0;
-    if (state == 1) {
-        controls = storedControls(id);
-        lines = storedLines(controls);
-    } else {
-        const PopupHelpMarkup::Parsed parsed = PopupHelpMarkup::parse(text);
-        if (parsed.error) {
-            const QString message = PopupHelpMarkup::errorText(*parsed.error);
-            co_await win::message(message, PopupHelpMarkup::errorCaption(), win::Icon::Information);
-            co_return;
+    {
+        const PopupHelpBusyCursor busy;
+        if (entry.state == 1) {
+            controls = PopupHelpStore::storedControls(entry.id);
+            lines = storedLines(controls);
+        } else {
+            const PopupHelpMarkup::Parsed parsed = PopupHelpMarkup::parse(entry.text);
+            if (parsed.error) {
+                const QString message = PopupHelpMarkup::errorText(*parsed.error);
+                const QString caption = PopupHelpMarkup::errorCaption();
+                co_await win::message(message, caption, win::Icon::Information);
+                co_return;
+            }
+            PopupHelpLayout::Page page =
+                PopupHelpLayout::layOut(parsed.words, pageWidth, measure());
+            controls = std::move(page.controls);
+            lines = page.lines;
         }
-        PopupHelpLayout::Page page = PopupHelpLayout::layOut(parsed.words, pageWidth, measure());
-        controls = std::move(page.controls);
-        lines = page.lines;
-    }
-    if (state == 0) {
-        // The next viewing only recreates these controls.
-        storeControls(id, controls);
-        entry.QUICKHELP = 1;
-        HelpFile.put();
     }
     PopupHelpViewer window(controls, lines);
     window.open();
+    if (entry.state == 0)
+        co_await window.storeLayout(entry.id, controls);
     co_await window.closed();
+}
+
+QCoro::Task<> PopupHelpViewer::storeLayout(int32_t id, std::vector<PopupHelpControl> controls)
+{
+    // The next viewing only recreates these controls. A write that fails leaves the
+    // entry without a stored layout: the next viewing lays it out and stores it again.
+    const PopupHelpBusyCursor busy;
+    paint(storing);
+    PopupHelpMessage message(QStringLiteral("P9$POPUPMESSAGE"),
+                             QStringLiteral("Excluindo Quick Help"));
+    message.open();
+    bool stored = co_await PopupHelpStore::deleteControls(id);
+    if (stored) {
+        message.setText(QStringLiteral("Criando Quick Help"));
+        stored = co_await PopupHelpStore::addControls(id, controls);
+    }
+    paint(background);
+    message.close();
+    co_await message.closed();
+    if (stored)
+        co_await PopupHelpStore::putState(id, 1);
 }
 
 } // namespace shell

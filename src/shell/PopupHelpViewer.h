@@ -19,6 +19,8 @@ class PopupHelpViewer : public win::Window
 public:
     static constexpr int pageWidth = 220; // in the viewer's units
     static constexpr int tallest = 110;
+    static constexpr int64_t background = 13434879;
+    static constexpr int64_t storing = 13421823; // while the layout is being stored
 
     PopupHelpViewer(const std::vector<PopupHelpControl> &controls, int lines);
 
@@ -39,7 +41,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void paint(int64_t colour);
     void scrollTo(int position);
+    QCoro::Task<> storeLayout(int32_t id, std::vector<PopupHelpControl> controls);
 
     QScrollArea *m_area = nullptr;
     int m_lines = 1;

@@ -87,6 +87,9 @@ void bindProgramGlobals()
         {"NOMEUSUARIO", Binding::of(G::reportHeaderName)},
         {"ReportHeaderName", Binding::of(G::reportHeaderName)},
         {"GLO:MeuPapelParede", Binding::of(G::meuPapelParede)},
+        {"GLO:FilialAtual", Binding::of(G::filialAtual)},
+        {"GLO:DataLancamento", Binding::of(G::dataLancamento)},
+        {"GLO:lembrete", Binding::of(G::lembrete)},
     };
     for (const auto &[name, binding] : table)
         files::expr::GlobalNames::bind(QString::fromLatin1(name), binding);

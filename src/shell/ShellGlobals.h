@@ -27,6 +27,12 @@ struct ShellGlobals
     static inline QString meuPapelParede;     // GLO:MeuPapelParede, the chosen wallpaper
     static inline uint8_t reportOutputs = 0;  // 1: reports offer the PDF, HTML and text outputs
     static inline uint8_t styleSwitch = 0;    // "Estilo" of [Temas]: 0 leaves windows unstyled
+    static inline int16_t filialAtual = 0;    // GLO:FilialAtual, the working stock room
+    static inline int32_t dataLancamento = 0; // GLO:DataLancamento, the posting date (day number)
+    static inline uint8_t lembrete = 0;       // GLO:lembrete: 1 hides the help reminder
+    // The contexts (ids) of the open quick-access windows, 0 when none is open.
+    static inline int threadMenuPrincipal = 0; // GLO:ThreadMenuPrincipal
+    static inline int threadAcessoRapido = 0;  // GLO:ThreadAcessoRapido
 
     // The application text of the login calls: "TREVOLANDIME | Menu Principal".
     static QString applicationText()

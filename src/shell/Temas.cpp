@@ -4,10 +4,10 @@
 #include "platform/style/StyleKit.h"
 #include "platform/win/Frame.h"
 #include "shell/FileChooser.h"
-#include "shell/PopupHelpViewer.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/SettingsWindowLayout.h"
 #include "shell/ShellGlobals.h"
+#include "shell/ShowControlHelp.h"
 #include "shell/frame/MainProcedure.h"
 
 #include <QApplication>
@@ -54,14 +54,16 @@ void Temas::createControls(ProcedureWindow &window)
         {QStringLiteral("&Cancela"), QStringLiteral("Cancela Esta Operação"),
          QStringLiteral("cancela.ico")},
         cancel);
-    // F12 shows the popup help of the control that last had an event.
+    // F12 shows, Ctrl+F12 edits, the popup help of the control that last had an event.
     QObject::connect(qApp, &QApplication::focusChanged, &window,
                      [this, &window](QWidget *, QWidget *now) {
                          if (now && now->window() == &window && now->objectName().startsWith(u'?'))
                              m_lastField = now->objectName().mid(1);
                      });
     auto *help = new QShortcut(QKeySequence(Qt::Key_F12), &window);
-    window.on(help, &QShortcut::activated, [this]() { return showHelp(); });
+    window.on(help, &QShortcut::activated, [this]() { return showHelp(true); });
+    auto *edit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12), &window);
+    window.on(edit, &QShortcut::activated, [this]() { return showHelp(false); });
     window.on(choose, &QPushButton::clicked, [this]() { return chooseStyle(); });
     window.on(off, &QPushButton::clicked, [this]() { switchOff(); });
     window.on(on, &QPushButton::clicked, [this]() { switchOn(); });
@@ -69,12 +71,14 @@ void Temas::createControls(ProcedureWindow &window)
     window.on(cancel, &QPushButton::clicked, [this]() { close(); });
 }
 
-QCoro::Task<> Temas::showHelp()
+QCoro::Task<> Temas::showHelp(bool show)
 {
     if (m_lastField.isEmpty())
         co_return; // no field has had an event yet
-    co_await PopupHelpViewer::show(QStringLiteral("trevolandime"), QStringLiteral("Temas"),
-                                   m_lastField, QStringLiteral("Galvero.lhl"));
+    const QString application = QStringLiteral("trevolandime");
+    const QString procedure = QStringLiteral("Temas");
+    const QString helpFile = QStringLiteral("Galvero.lhl");
+    co_await ShowControlHelp(show, application, procedure, m_lastField, helpFile);
 }
 
 void Temas::keepSwitch(uint8_t on)

@@ -25,7 +25,7 @@ private:
     void switchOn();
     static void keepSwitch(uint8_t on);
     static void restyleFrame();
-    QCoro::Task<> showHelp();
+    QCoro::Task<> showHelp(bool show);
 
     QString m_lastField; // the control that last had an event, for the popup help
 };

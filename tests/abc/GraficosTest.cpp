@@ -9,12 +9,20 @@
 #include "data/files/FILIAIS.h"
 #include "data/files/FORNECE.h"
 #include "data/files/PRODUTO.h"
+#include "data/files/USUARIO.h"
+#include "platform/report/PageRecorder.h"
+#include "platform/report/PrintOptions.h"
+#include "platform/report/PrinterOutput.h"
 #include "platform/rt/Context.h"
 #include "shell/ProgramGlobals.h"
+#include "shell/run/ReportDeclaration.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 
 using namespace data;
 
@@ -81,18 +89,20 @@ protected:
 
     abc::Graficos *open()
     {
+        abc::Graficos *before = graficos;
         h.start([this]() -> QCoro::Task<> {
             abc::Graficos window;
             graficos = &window;
             co_await window.run();
-            graficos = nullptr;
         });
+        h.waitFor([&] { return graficos != before && graficos->window(); });
         h.find(QStringLiteral("?Saida"));
         return graficos;
     }
-    void choose(const char *item)
+    void choose(const char *item) { choose(graficos, item); }
+    void choose(abc::Graficos *window, const char *item)
     {
-        auto *action = graficos->window()->findChild<QAction *>(QString::fromLatin1(item));
+        auto *action = window->window()->findChild<QAction *>(QString::fromLatin1(item));
         ASSERT_TRUE(action) << item;
         action->trigger();
     }
@@ -118,6 +128,125 @@ protected:
 
     abc::Graficos *graficos = nullptr;
 };
+
+// Printing: the company's record, the logo in the program's folder, and a printer that
+// keeps what each print job was given.
+class GraficosPrintTest : public GraficosTest
+{
+protected:
+    void SetUp() override
+    {
+        GraficosTest::SetUp();
+        enterFolder(folder());
+        USUARIO.setName(pathOf(u"USUARIO"_qs));
+        USUARIO.createIfMissing();
+        {
+            rt::Context context;
+            rt::ContextScope scope(context);
+            ASSERT_TRUE(USUARIO.open());
+            USUARIO.rec().clear();
+            USUARIO.rec().USUARIOEMPRESA = u"EMPRESA DE TESTE"_qs;
+            ASSERT_TRUE(USUARIO.add());
+            USUARIO.close();
+        }
+        QImage logo(172, 100, QImage::Format_RGB32);
+        logo.fill(QColor(0, 90, 160));
+        ASSERT_TRUE(logo.save(pathOf(u"LOGO.BMP"_qs), "BMP"));
+        shell::run::setReportPrinter(
+            [this](const report::PageRecorder &pages, const report::PrintOptions &options) {
+                PrintJob job;
+                job.pages = pages.pageCount();
+                if (auto page = pages.page(0)) {
+                    job.landscape = page->setup.landscape;
+                    for (const report::PageItem &item : page->items)
+                        if (auto *image = std::get_if<report::ImageItem>(&item))
+                            job.images << image->fileName + u' ' + QString::number(image->box.x()) +
+                                              u',' + QString::number(image->box.y());
+                    for (const report::PageItem &item : page->items)
+                        if (auto *image = std::get_if<report::ImageItem>(&item);
+                            image && !image->image.isNull())
+                            job.chart = image->image;
+                }
+                report::PrintOptions toFile = options;
+                toFile.outputFile = pathOf(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
+                jobs.push_back(job);
+                return report::PrinterOutput::print(pages, toFile);
+            });
+    }
+    void TearDown() override
+    {
+        shell::run::setReportPrinter({});
+        shell::run::reportTickInterval = 50;
+        GraficosTest::TearDown();
+    }
+
+    struct PrintJob
+    {
+        int pages = 0;
+        bool landscape = false;
+        QStringList images; // file and place of each image item
+        QImage chart;
+    };
+    std::vector<PrintJob> jobs;
+};
+
+TEST_F(GraficosPrintTest, PrintGoesStraightToThePrinterWithTheLogoAndTheChart)
+{
+    ASSERT_TRUE(open());
+    choose("?ABC_BARRAS");
+    select(nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->isVisible(); }));
+    choose("?IMPRIMIR");
+    ASSERT_TRUE(h.waitFor([&] { return jobs.size() == 1; }));
+    EXPECT_FALSE(h.messageBox(300)); // no question, no note
+    const PrintJob &job = jobs.front();
+    EXPECT_EQ(job.pages, 1);
+    EXPECT_TRUE(job.landscape);
+    // Millimetres: the header at 11, 1 and the body at 11, 17.
+    EXPECT_EQ(job.images, (QStringList{u"LOGO.BMP 16,4"_qs, u"GRAFICO.PNG 16,21"_qs}));
+    EXPECT_EQ(job.chart.size(), abc::Graficos::imageSize);
+
+    QFile written(pathOf(u"GRAFICO.PNG"_qs));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(8).startsWith("\x89PNG"));
+    if (const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !shots.isEmpty())
+        QFile::copy(pathOf(u"job1.pdf"_qs), QDir(shots).filePath(u"GraficosImprime1.pdf"_qs));
+    QProcess list;
+    list.start(u"pdfimages"_qs, {u"-list"_qs, pathOf(u"job1.pdf"_qs)});
+    ASSERT_TRUE(list.waitForFinished(10000));
+    const QStringList lines =
+        QString::fromUtf8(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString(); // two heading lines
+    QProcess info;
+    info.start(u"pdfinfo"_qs, {pathOf(u"job1.pdf"_qs)});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains(QRegularExpression(u"Pages:\\s+1\\n"_qs))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(u"842 x 595 pts (A4)"_qs)) << pdf.toStdString(); // A4 across
+}
+
+TEST_F(GraficosPrintTest, EachWindowPrintsItsOwnChartWhenTwoPrintTogether)
+{
+    abc::Graficos *first = open();
+    ASSERT_TRUE(first);
+    choose(first, "?ABC_BARRAS");
+    select(nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return first->chart()->isVisible(); }));
+    abc::Graficos *second = open(); // no chart yet: an empty frame prints
+    ASSERT_TRUE(second);
+    ASSERT_NE(first, second);
+    // The first report reaches its detail band only after the second window has
+    // written its image over the file.
+    shell::run::reportTickInterval = 400;
+    choose(first, "?IMPRIMIR");
+    choose(second, "?IMPRIMIR");
+    ASSERT_TRUE(h.waitFor([&] { return jobs.size() == 2; }, 10000));
+    EXPECT_EQ(QImage(pathOf(u"GRAFICO.PNG"_qs)).convertToFormat(QImage::Format_ARGB32),
+              second->chart()->image(abc::Graficos::imageSize));
+    EXPECT_EQ(jobs[0].chart, first->chart()->image(abc::Graficos::imageSize));
+    EXPECT_EQ(jobs[1].chart, second->chart()->image(abc::Graficos::imageSize));
+    EXPECT_NE(jobs[0].chart, jobs[1].chart);
+}
 
 TEST_F(GraficosTest, ABarChartShowsTheValueAndItemSharesOfTheChosenStockRoom)
 {

@@ -1,30 +1,17 @@
-#include "CurrentFolder.h"
-#include "SecurityFixture.h"
-#include "WarningRecorder.h"
-#include "WindowHarness.h"
+#include "CatalogueFixture.h"
 
 #include "catalogue/CadastraGrupos.h"
 
-#include "shell/ShellGlobals.h"
-#include "shell/browse/BrowseServicesSetup.h"
-
-#include "data/FileUse.h"
 #include "data/files/GRUPO.h"
 #include "data/files/PRODUTO.h"
 #include "platform/rt/Context.h"
-#include "platform/rt/Ini.h"
-#include "platform/seclib/SecLib.h"
 #include "platform/win/Procedure.h"
-#include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FormPanel.h"
-#include "platform/win/browse/HistoryRecords.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <memory>
 #include <string>
 
 namespace {
@@ -36,62 +23,18 @@ const QString updateFailed = QStringLiteral("Erro de Operação de Atualização
 const QString updateRetry = QStringLiteral("Erro de Atualização de Registro");
 const QString deleteConfirmation = QStringLiteral("Confirmação de Exclusão");
 
-// A data folder with groups and a product, a user with the group form's rights, and
-// messages answered by caption.
-class GroupFormTest : public SecurityFixture
+// Two groups and a product of the second, on the catalogue's data folder.
+class GroupFormTest : public CatalogueFixture
 {
 protected:
     void SetUp() override
     {
-        SecurityFixture::SetUp();
-        m_current = std::make_unique<CurrentFolder>(folder());
-        rt::IniLocations::setUserFolder(folder());
-        rt::IniLocations::setWorkingFolder(folder());
-        GRUPO.setName(pathOf(QStringLiteral("GRUPO")));
-        data::PRODUTO.setName(pathOf(QStringLiteral("PRODUTO")));
-        {
-            rt::Context setup;
-            rt::ContextScope scope(setup);
-            ASSERT_TRUE(GRUPO.create());
-            ASSERT_TRUE(data::PRODUTO.create());
-            GRUPO.close();
-            data::PRODUTO.close();
-        }
-        win::HistoryRecords::forget();
-        shell::installBrowseServices();
-        shell::ShellGlobals::enterTab = 0;
-        const int16_t user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
-        const int32_t admin = loginFirstUser();
-        ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("CadastraGrupos"), 0b11));
-        security().logout(admin);
-        shell::ShellGlobals::loginHandle =
-            security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
-        addGroup(10, "FERRAMENTAS");
-        addGroup(20, "EPI");
+        CatalogueFixture::SetUp();
+        addGroup(10, QStringLiteral("FERRAMENTAS"));
+        addGroup(20, QStringLiteral("EPI"));
         addProduct(20);
     }
-    void TearDown() override
-    {
-        EXPECT_TRUE(harness.closeAll());
-        win::BrowseServices::restoreDefaults();
-        shell::ShellGlobals::loginHandle = 0;
-        rt::IniLocations::setUserFolder(QString());
-        rt::IniLocations::setWorkingFolder(QString());
-        m_current.reset();
-        SecurityFixture::TearDown();
-    }
 
-    static void addGroup(quint32 code, const char *name)
-    {
-        rt::Context writer;
-        rt::ContextScope scope(writer);
-        ASSERT_TRUE(GRUPO.open());
-        GRUPO.rec().clear();
-        GRUPO.rec().CODIGOGRUPO = code;
-        GRUPO.rec().NOMEGRUPO = name;
-        ASSERT_TRUE(GRUPO.add()) << qPrintable(files::error());
-        GRUPO.close();
-    }
     static void addProduct(quint32 group)
     {
         rt::Context writer;
@@ -126,27 +69,19 @@ protected:
         return rows.join(u' ').toStdString();
     }
 
-    // Calls the form on a context of its own on the group of this code (request 1:
-    // the cleared buffer, as the browse leaves it).
+    // Calls the form on the group of this code (request 1: the cleared buffer, as the
+    // browse leaves it).
     void callForm(int request, quint32 code)
     {
-        formAnswer = -1;
-        harness.start([this, request, code]() -> QCoro::Task<> {
-            data::FileUse::take(GRUPO);
-            GRUPO.rec().clear();
-            if (request != 1) {
-                GRUPO.rec().CODIGOGRUPO = code;
-                GRUPO.watch();
-                GRUPO.get(GRUPO.rec().CHAVE_01);
-            }
-            formAnswer = co_await win::call(request, catalogue::CadastraGrupos);
-            data::FileUse::release(GRUPO);
+        CatalogueFixture::callForm(catalogue::CadastraGrupos, request, [code] {
+            GRUPO.rec().CODIGOGRUPO = code;
+            GRUPO.watch();
+            return GRUPO.get(GRUPO.rec().CHAVE_01);
         });
     }
     win::FormPanel *form(int wait = WindowHarness::timeout)
     {
-        QWidget *window = harness.find(QStringLiteral("CadastraGrupos"), wait);
-        return window ? window->findChild<win::FormPanel *>() : nullptr;
+        return formPanel(QStringLiteral("CadastraGrupos"), wait);
     }
     void retype(const char *control, const QString &text)
     {
@@ -159,17 +94,7 @@ protected:
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
-    bool answered()
-    {
-        return harness.waitFor([&] { return formAnswer != -1; });
-    }
-
-    WindowHarness harness;
-    WarningRecorder recorder;
-    int formAnswer = -1;
-
-private:
-    std::unique_ptr<CurrentFolder> m_current;
+    bool answered() { return formAnswered(); }
 };
 
 } // namespace

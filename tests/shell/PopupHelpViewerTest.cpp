@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "PopupHelpFixture.h"
 
 #include "data/FileUse.h"
 #include "data/files/HelpFile.h"
@@ -85,82 +85,7 @@ TEST(PopupHelpLayoutTest, WordsRunTogetherWrapAndTakeTheirMarks)
     }
 }
 
-class PopupHelpViewerTest : public ShellFixture
-{
-protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        enterFolder(folder());
-    }
-    void putEntry(int32_t id, const QString &control, const QString &text, int state)
-    {
-        data::HelpFile.setName(u"Galvero.lhl\\!HelpFile"_qs);
-        data::FileUse::take(data::HelpFile);
-        auto &e = data::HelpFile.rec();
-        e.clear();
-        e.IDNUMBER = id;
-        e.APPLICATIONNAME = u"trevolandime"_qs;
-        e.PROCEDURENAME = u"Temas"_qs;
-        e.CONTROLNAME = control;
-        e.QUICKHELP = state;
-        e.HELPTEXT = text;
-        EXPECT_TRUE(data::HelpFile.add());
-        data::FileUse::release(data::HelpFile);
-    }
-    int stateOf(const QString &control)
-    {
-        data::HelpFile.setName(u"Galvero.lhl\\!HelpFile"_qs);
-        data::FileUse::take(data::HelpFile);
-        auto &e = data::HelpFile.rec();
-        e.clear();
-        e.APPLICATIONNAME = u"trevolandime"_qs;
-        e.PROCEDURENAME = u"Temas"_qs;
-        e.CONTROLNAME = control;
-        const int state = data::HelpFile.get(e.KEYHELP) ? int(e.QUICKHELP) : -1;
-        data::FileUse::release(data::HelpFile);
-        return state;
-    }
-    qint64 storedRows()
-    {
-        data::QuickHelpFile.setName(u"Galvero.lhl\\!QuickHelpFile"_qs);
-        data::FileUse::take(data::QuickHelpFile);
-        const qint64 rows = data::QuickHelpFile.records();
-        data::FileUse::release(data::QuickHelpFile);
-        return rows;
-    }
-    // Shows the control's help; answers the texts and places of its labels.
-    QStringList view(const QString &control)
-    {
-        ended = false;
-        m_control = control;
-        h.start([this]() -> QCoro::Task<> {
-            co_await shell::PopupHelpViewer::show(u"trevolandime"_qs, u"Temas"_qs, m_control,
-                                                  u"Galvero.lhl"_qs);
-            ended = true;
-        });
-        QWidget *viewer = h.find(u"P9$POPUPHELPSHOW"_qs, 2000);
-        QStringList shown;
-        if (!viewer)
-            return shown;
-        for (QLabel *l : viewer->findChildren<QLabel *>())
-            shown << QStringLiteral("%1 %2,%3 %4")
-                         .arg(l->text())
-                         .arg(l->x())
-                         .arg(l->y())
-                         .arg(l->font().bold());
-        if (const QByteArray shot = qgetenv("SETTINGS_SCREENSHOT"); !shot.isEmpty())
-            viewer->grab().save(QString::fromLocal8Bit(shot) + m_control + u".png"_qs);
-        QTest::mouseClick(viewer, Qt::LeftButton); // a click closes it
-        EXPECT_TRUE(h.waitFor([&] { return ended; }));
-        return shown;
-    }
-
-    bool ended = false;
-
-private:
-    QString m_control;
-};
+using PopupHelpViewerTest = PopupHelpFixture;
 
 TEST_F(PopupHelpViewerTest, WithoutAnEntryTheViewerSaysSoAndStoresNothing)
 {
@@ -179,26 +104,21 @@ TEST_F(PopupHelpViewerTest, TheFirstViewingStoresTheLayoutTheNextRecreatesIt)
     putEntry(2, u"Tema2"_qs, u"<ln>\r\nTentativa"_qs, 2);
     const QStringList first = view(u"Tema1"_qs);
     ASSERT_GE(first.size(), 4);
-    EXPECT_EQ(stateOf(u"Tema1"_qs), 1);
+    EXPECT_EQ(entryOf(u"Tema1"_qs)->state, 1);
     const qint64 rows = storedRows();
     EXPECT_GT(rows, 4);
     EXPECT_EQ(view(u"Tema1"_qs), first); // the same controls at the same places
     EXPECT_EQ(storedRows(), rows);
     // A text saved for a trial view is laid out every time and never stored.
     EXPECT_EQ(view(u"Tema2"_qs).size(), 1);
-    EXPECT_EQ(stateOf(u"Tema2"_qs), 2);
+    EXPECT_EQ(entryOf(u"Tema2"_qs)->state, 2);
     EXPECT_EQ(storedRows(), rows);
 }
 
 TEST_F(PopupHelpViewerTest, AnUnknownCodeIsReportedAndNothingShown)
 {
     putEntry(1, u"Tema3"_qs, u"um\r\ndois\r\ntrês <zz>quatro"_qs, 0);
-    ended = false;
-    h.start([this]() -> QCoro::Task<> {
-        co_await shell::PopupHelpViewer::show(u"trevolandime"_qs, u"Temas"_qs, u"Tema3"_qs,
-                                              u"Galvero.lhl"_qs);
-        ended = true;
-    });
+    startViewer(u"Tema3"_qs);
     win::MessageBox *box = h.messageBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->message().caption, u"Erro na Ajuda"_qs);
@@ -206,7 +126,7 @@ TEST_F(PopupHelpViewerTest, AnUnknownCodeIsReportedAndNothingShown)
     h.answer(win::Button::Ok);
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
     EXPECT_FALSE(h.find(u"P9$POPUPHELPSHOW"_qs, 200));
-    EXPECT_EQ(stateOf(u"Tema3"_qs), 0);
+    EXPECT_EQ(entryOf(u"Tema3"_qs)->state, 0);
     EXPECT_EQ(storedRows(), 0);
 }
 

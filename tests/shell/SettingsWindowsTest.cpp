@@ -1,5 +1,7 @@
 #include "ShellFixture.h"
 
+#include "data/FileUse.h"
+#include "data/files/HelpFile.h"
 #include "platform/rt/Ini.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/MessageBox.h"
@@ -170,6 +172,28 @@ TEST_F(TemasTest, F12ShowsThePopupHelpOfTheLastField)
     EXPECT_EQ(texts, QStringList({u"Sem Ajuda para este item"_qs}));
     QTest::mouseClick(viewer, Qt::LeftButton);
     ASSERT_TRUE(h.waitFor([&] { return !h.find(u"P9$POPUPHELPSHOW"_qs, 0); }));
+}
+
+TEST_F(TemasTest, CtrlF12EditsThePopupHelpOfTheLastFieldCreatingItsEntry)
+{
+    QWidget *window = open(shell::runTemas, u"P164$WINDOW"_qs);
+    ASSERT_TRUE(window);
+    window->window()->activateWindow();
+    ASSERT_TRUE(h.waitFor([&] { return window->isActiveWindow(); }));
+    auto *tema2 = h.find<QPushButton>(u"?Tema2"_qs);
+    tema2->setFocus();
+    ASSERT_TRUE(h.waitFor([&] { return tema2->hasFocus(); }));
+    QTest::keyClick(tema2, Qt::Key_F12, Qt::ControlModifier);
+    QWidget *editor = h.find(u"P2$POPUPHELPEDIT"_qs);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->findChild<QLineEdit *>(u"?L_HLP:CONTROLNAME"_qs)->text(), u"Tema2"_qs);
+    // The entry is there before the editor closes.
+    data::HelpFile.setName(u"Galvero.lhl\\!HelpFile"_qs);
+    data::FileUse::take(data::HelpFile);
+    EXPECT_EQ(data::HelpFile.records(), 1);
+    data::FileUse::release(data::HelpFile);
+    ASSERT_TRUE(h.click(u"?BUTTONCANCEL"_qs));
+    ASSERT_TRUE(h.waitFor([&] { return !h.find(u"P2$POPUPHELPEDIT"_qs, 0); }));
 }
 
 TEST_F(TemasTest, TheShippedStyleStylesTheWindowAtOnce)

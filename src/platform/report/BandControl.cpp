@@ -13,7 +13,7 @@ PageItem BandControl::toItem(QPointF origin) const
     case Kind::Box:
         return BoxItem{placed, border, fill, lineWidth, rounded};
     case Kind::Image:
-        return ImageItem{placed, text};
+        return ImageItem{placed, text, image};
     case Kind::BarCode:
         return BarCodeItem{placed, text, symbology, true};
     case Kind::Check:

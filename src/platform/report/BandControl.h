@@ -4,6 +4,7 @@
 #include "platform/report/PageItem.h"
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -20,7 +21,7 @@ struct BandControl
         TextBox, // text: wrapped inside rect
         Line,    // from rect's top left to its bottom right
         Box,
-        Image,   // text: the image file
+        Image,   // text: the image file, or `image` when it holds one
         BarCode, // text: the data
         Check    // text: the label
     };
@@ -29,6 +30,7 @@ struct BandControl
     Kind kind = Kind::Text;
     QRectF rect;
     QString text;
+    QImage image; // an image in memory, drawn in place of the file
     FontSpec font;
     QColor colour = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft;

@@ -151,13 +151,16 @@ bool HtmlGenerator::begin(int)
     return writeFile(QDir(filesFolder()).filePath(baseName() + QStringLiteral(".css")), css);
 }
 
-QString HtmlGenerator::imageFor(const QString &sourceFile)
+QString HtmlGenerator::imageFor(const ImageItem &item)
 {
-    auto it = m_images.find(sourceFile);
+    // An image in memory is known by its own key, never by a file's name.
+    const bool inMemory = !item.image.isNull();
+    const QString key = inMemory ? QStringLiteral("|%1").arg(item.image.cacheKey()) : item.fileName;
+    auto it = m_images.find(key);
     if (it != m_images.end())
         return *it;
     QString relative;
-    QImage image(sourceFile);
+    const QImage image = inMemory ? item.image : QImage(item.fileName);
     if (!image.isNull()) {
         QString name =
             QStringLiteral("imagem%1.png").arg(m_images.size() + 1, 3, 10, QLatin1Char('0'));
@@ -167,7 +170,7 @@ QString HtmlGenerator::imageFor(const QString &sourceFile)
             relative = QStringLiteral("../%1/%2").arg(QFileInfo(imagesFolder()).fileName(), name);
         }
     }
-    m_images.insert(sourceFile, relative);
+    m_images.insert(key, relative);
     return relative;
 }
 
@@ -214,8 +217,9 @@ bool HtmlGenerator::addPage(const Page &page)
                             b->border.isValid() ? colour(b->border) : QStringLiteral("none"),
                             number(b->borderWidth > 0 ? b->borderWidth : hairline));
         } else if (auto image = std::get_if<ImageItem>(&item)) {
-            QString source =
-                image->fileName.trimmed().isEmpty() ? QString() : imageFor(image->fileName);
+            QString source = image->fileName.trimmed().isEmpty() && image->image.isNull()
+                                 ? QString()
+                                 : imageFor(*image);
             if (source.isEmpty())
                 continue;
             html += QStringLiteral("<img class=\"i\" src=\"%1\" alt=\"\" style=\"%2width:%3%5;"

@@ -33,7 +33,7 @@ public:
 
 private:
     bool writeFile(const QString &path, const QByteArray &bytes);
-    QString imageFor(const QString &sourceFile); // path relative to a page file, or empty
+    QString imageFor(const ImageItem &item); // path relative to a page file, or empty
     QString baseName() const;
 
     QString m_documentName = QStringLiteral("Gerador de Relatórios Trevolandime");

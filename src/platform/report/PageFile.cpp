@@ -42,7 +42,13 @@ struct Writer
     {
         out << quint8(3) << i.box << i.border << i.fill << i.borderWidth << i.rounded;
     }
-    void operator()(const ImageItem &i) { out << quint8(4) << i.box << i.fileName; }
+    void operator()(const ImageItem &i)
+    {
+        if (i.image.isNull())
+            out << quint8(4) << i.box << i.fileName;
+        else
+            out << quint8(7) << i.box << i.fileName << i.image;
+    }
     void operator()(const BarCodeItem &i)
     {
         out << quint8(5) << i.box << i.data << quint8(i.symbology) << i.showText;
@@ -84,6 +90,11 @@ std::optional<PageItem> readItem(QDataStream &in)
     case 4: {
         ImageItem i;
         in >> i.box >> i.fileName;
+        return i;
+    }
+    case 7: {
+        ImageItem i;
+        in >> i.box >> i.fileName >> i.image;
         return i;
     }
     case 5: {

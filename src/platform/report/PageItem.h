@@ -3,6 +3,7 @@
 #include "platform/report/FontSpec.h"
 
 #include <QColor>
+#include <QImage>
 #include <QLineF>
 #include <QRectF>
 #include <QString>
@@ -55,11 +56,14 @@ struct BoxItem
     bool operator==(const BoxItem &) const = default;
 };
 
-// An image file drawn scaled into its box; a missing file draws nothing.
+// An image file drawn scaled into its box; a missing file draws nothing. An image held
+// in memory is drawn in place of the file: a picture the report made for itself, which
+// a file of the same name written meanwhile cannot change.
 struct ImageItem
 {
     QRectF box;
     QString fileName;
+    QImage image;
     bool operator==(const ImageItem &) const = default;
 };
 

@@ -136,6 +136,10 @@ public:
 
     void operator()(const ImageItem &item)
     {
+        if (!item.image.isNull()) {
+            m_painter.drawImage(rect(item.box), item.image);
+            return;
+        }
         if (item.fileName.trimmed().isEmpty())
             return;
         const QImage &image = cachedImage(item.fileName);

@@ -40,7 +40,8 @@ struct ReportDeclaration
         Never   // straight to the printer
     };
 
-    QString name; // procedure, job and document name
+    QString name;         // procedure, job and document name
+    QString documentName; // the PDF's and HTML's document name when not `name`
     QString userText;
     // The preview question and its title ("Deseja uma PREVISÃO deste relatório ?").
     QString question;

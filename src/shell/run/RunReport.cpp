@@ -101,12 +101,13 @@ void addGenerators(report::ReportOutputChooser &chooser, const ReportDeclaration
 {
     if (report.outputs != ReportDeclaration::Outputs::Files)
         return;
+    const QString &document = report.documentName.isEmpty() ? report.name : report.documentName;
     chooser.add(std::make_unique<report::TextGenerator>());
-    chooser.add(std::make_unique<report::HtmlGenerator>()).setDocumentName(report.name);
+    chooser.add(std::make_unique<report::HtmlGenerator>()).setDocumentName(document);
     auto &pdf = chooser.add(std::make_unique<report::PdfGenerator>());
     report::PdfDocumentInfo info;
-    info.subject = report.name;
-    info.producer = report.name;
+    info.subject = document;
+    info.producer = document;
     pdf.setDocumentInfo(info);
     pdf.setDefaultFileName(report.pdfFile);
 }

@@ -18,9 +18,10 @@ namespace shell {
 struct SelectionEntry
 {
     win::FormField field;
-    int nameField = -1;     // the lookup file's field shown beside the entry; -1: no display
-    int nameWidth = 30;     // the display string's width
-    bool checkOnOk = false; // looked up again in the OK pass
+    int nameField = -1;        // the lookup file's field shown beside the entry; -1: no display
+    int nameWidth = 30;        // the display string's width
+    bool checkOnOk = false;    // looked up again in the OK pass
+    bool afterButtons = false; // in the tab order after OK and Cancel (with its "..." button)
     // Values the lookup browse starts from, put into the lookup file's buffer just
     // before it is called (the working stock room of a product lookup).
     std::function<void()> preset;

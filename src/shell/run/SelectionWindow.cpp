@@ -82,6 +82,7 @@ void SelectionWindow::createControls(ProcedureWindow &window)
                                       : QStringLiteral("?LookupButton:%1").arg(lookupButtons + 1));
             ++lookupButtons;
             button->setFixedWidth(28);
+            c.button = button;
             row->addWidget(button);
             window.on(button, &QPushButton::clicked,
                       [this, i]() -> QCoro::Task<> { co_await lookup(i, true); });
@@ -118,6 +119,17 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
+    QWidget *last = m_cancel;
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        if (!m_declaration.entries[i].afterButtons)
+            continue;
+        QWidget::setTabOrder(last, m_controls[i].entry);
+        last = m_controls[i].entry;
+        if (m_controls[i].button) {
+            QWidget::setTabOrder(last, m_controls[i].button);
+            last = m_controls[i].button;
+        }
+    }
     window.on(m_ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await ok(); });
     window.on(m_cancel, &QPushButton::clicked, [this] { close(); });
 }

@@ -31,6 +31,7 @@ private:
     struct Control
     {
         QLineEdit *entry = nullptr;
+        QPushButton *button = nullptr;
         QLabel *display = nullptr;
         QString shown;
     };

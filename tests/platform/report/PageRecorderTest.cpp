@@ -12,6 +12,14 @@ class PageRecorderTest : public TempFolderTest
 {
 };
 
+QImage pageRecorderPicture()
+{
+    QImage picture(8, 4, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 128, 255));
+    picture.setPixelColor(1, 2, Qt::red);
+    return picture;
+}
+
 Page everyItem()
 {
     Page page;
@@ -24,6 +32,7 @@ Page everyItem()
         LineItem{QLineF(0, 1, 2, 3), Qt::red, 0.5},
         BoxItem{QRectF(1, 1, 2, 2), Qt::black, QColor(255, 255, 0), 0.2, true},
         ImageItem{QRectF(5, 4, 250, 150), u"GRAFICO.WMF"_qs},
+        ImageItem{QRectF(5, 4, 250, 150), u"GRAFICO.PNG"_qs, pageRecorderPicture()},
         BarCodeItem{QRectF(0, 0, 40, 20), u"789123456789"_qs, Symbology::Ean13, false},
         CheckItem{QRectF(0, 0, 10, 5), u"Sim"_qs, true, true, FontSpec{}, Qt::black},
     };

@@ -3,6 +3,8 @@
 
 #include "platform/report/PageRenderer.h"
 
+#include <QDir>
+
 using namespace report;
 
 namespace {
@@ -42,4 +44,23 @@ TEST_F(PageRendererTest, DrawsTheLogoAndTheStripes)
     EXPECT_EQ(image.pixelColor(secondLine), QColor(0xC0, 0xC0, 0xC0));
     QPoint firstLine(int((104 + 4000) * 0.096), int((1500 + 300) * 0.096));
     EXPECT_EQ(image.pixelColor(firstLine), QColor(Qt::white));
+}
+
+TEST_F(PageRendererTest, AnImageInMemoryIsDrawnInPlaceOfTheFileOfItsName)
+{
+    // The file of that name holds another picture (written by someone else meanwhile).
+    QImage onDisk(40, 40, QImage::Format_RGB32);
+    onDisk.fill(Qt::red);
+    const QString file = QDir(folder()).filePath(u"GRAFICO.PNG"_qs);
+    ASSERT_TRUE(onDisk.save(file));
+    QImage own(40, 40, QImage::Format_RGB32);
+    own.fill(Qt::blue);
+    Page page;
+    page.setup = PageSetup{paper::A4, 0, 0, true, Unit::Millimetres};
+    page.items = {ImageItem{QRectF(10, 10, 100, 60), file, own},
+                  ImageItem{QRectF(10, 100, 100, 60), file}};
+    const QImage drawn = PageRenderer::toImage(page, 100);
+    const double dotsPerMm = 96 / 25.4;
+    EXPECT_EQ(drawn.pixelColor(QPoint(int(60 * dotsPerMm), int(40 * dotsPerMm))), QColor(Qt::blue));
+    EXPECT_EQ(drawn.pixelColor(QPoint(int(60 * dotsPerMm), int(130 * dotsPerMm))), QColor(Qt::red));
 }

@@ -550,6 +550,30 @@ TEST_F(RunReportOutputTest, PdfChosenBeforeThePreviewIsWrittenAfterIt)
     EXPECT_FALSE(text.trimmed().isEmpty());
 }
 
+// A report whose job name differs from its document's names the PDF by the document.
+TEST_F(RunReportOutputTest, DocumentNameNamesThePdfInPlaceOfTheJob)
+{
+    report.outputs = ReportDeclaration::Outputs::Files;
+    report.documentName = u"RelatorioDemo_1"_s;
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Sim")));
+    ASSERT_TRUE(chooseOutput(QStringLiteral("PDF")));
+    ASSERT_TRUE(closePreview());
+    QFileDialog *dialog = saveDialog();
+    ASSERT_TRUE(dialog);
+    const QString file = out.filePath(u"ListagemDemoFabrican.PDF"_qs);
+    dialog->selectFile(file);
+    static_cast<QDialog *>(dialog)->accept();
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }, 1500));
+    harness.settle(100);
+    const QString info = reportToolOutput(u"pdfinfo"_qs, {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+RelatorioDemo_1"_qs)))
+        << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Producer:\\s+RelatorioDemo_1"_qs)))
+        << qPrintable(info);
+}
+
 TEST_F(RunReportOutputTest, CancelledSaveDialogWritesNothing)
 {
     report.outputs = ReportDeclaration::Outputs::Files;

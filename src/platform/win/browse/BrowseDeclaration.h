@@ -81,7 +81,9 @@ struct BrowseTab
     // to one value each: a locate starts from them, and the locator is the next field.
     std::function<std::vector<files::expr::Value>()> heldValues;
     LocatorKind locator = LocatorKind::None;
-    LocatorEntry entry; // LocatorKind::Entry
+    // LocatorKind::Entry; an incremental order with a named entry shows it too (the
+    // keys typed on the list stay the incremental string's).
+    LocatorEntry entry;
     // Incremental: a line, page, top or bottom move empties the string.
     bool scrollClearsLocator = false;
     ThumbKind thumb = ThumbKind::Keyless;
@@ -123,6 +125,9 @@ struct BrowseDeclaration
     int iniNumber = 0;
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
+    // Select mode on an empty list: Select stays enabled and answers 1 with the cleared
+    // record buffer (a lookup whose callers take code 0 as "none").
+    bool selectEmpty = false;
     bool helpButton = true;
     // Sets the frame's 2000 to 2003 from its buttons; false leaves them as they are
     // (a window over a form: the form's save-and-move stays as it was).
@@ -135,7 +140,10 @@ struct BrowseDeclaration
     // locator the letter as its text).
     int alphabetTab = -1;
     QString letterSheet = QStringLiteral("LocatorSheet"); // the strip's name and INI key
-    bool stripes = false;                                 // odd rows coloured
+    // The strip has 36 tabs, "0" to "9" before the letters; a tab then acts only in the
+    // first order (a numeric key takes a digit's value, a letter's 0).
+    bool digitTabs = false;
+    bool stripes = false; // odd rows coloured
     QColor stripeColour = QColor(255, 255, 0);
     bool enterChanges = false;        // Enter (not as Tab) selects, or changes outside select mode
     bool escapeCloses = false;        // Esc closes as the close box does (answer 2)

@@ -79,7 +79,7 @@ void BrowsePanel::build()
     HelpKey::setTabNames(m_tabs, tabNames);
     layout->addWidget(m_tabs);
     if (m_declaration.alphabetTab >= 0) {
-        m_letters = createLetterStrip(m_declaration.letterSheet, this);
+        m_letters = createLetterStrip(m_declaration.letterSheet, this, m_declaration.digitTabs);
         layout->addWidget(m_letters);
     }
     m_locatorTexts.resize(m_declaration.tabs.size());
@@ -87,7 +87,7 @@ void BrowsePanel::build()
     auto *entryRow = new QHBoxLayout;
     for (size_t i = 0; i < m_declaration.tabs.size(); ++i) {
         const BrowseTab &tab = m_declaration.tabs[i];
-        if (tab.locator != LocatorKind::Entry)
+        if (tab.locator != LocatorKind::Entry && tab.entry.name.isEmpty())
             continue;
         auto *entry = new QLineEdit(this);
         entry->setObjectName(tab.entry.name);
@@ -427,6 +427,12 @@ void BrowsePanel::entryAccepted(int tab)
             return; // zero, or nothing a number reads from, leaves the list where it is
         value = Value::number(*typed);
     }
+    if (m_declaration.tabs[size_t(tab)].locator == LocatorKind::Incremental) {
+        // The located value goes on as the string typed on the list.
+        m_locatorTexts[size_t(tab)] =
+            value.isNumber() ? Value::textFromNumber(value.toNumber()) : value.toText();
+        m_locator->setText(m_locatorTexts[size_t(tab)]);
+    }
     m_model->locate(value);
     synchronise();
     m_list->setFocus();
@@ -491,7 +497,9 @@ void BrowsePanel::selectLetter(int letter)
 {
     if (letter < 0 || m_model->rowCount() == 0 || m_model->locatorField() < 0)
         return;
-    const QString text(QChar(u'A' + letter));
+    if (m_declaration.digitTabs && m_model->tab() != 0)
+        return;
+    const QString text(stripCharacter(letter, m_declaration.digitTabs));
     // An incremental order takes the letter as its string, to be typed on from.
     const bool incremental =
         m_declaration.tabs[size_t(m_model->tab())].locator == LocatorKind::Incremental;
@@ -611,7 +619,7 @@ void BrowsePanel::refreshButtons()
     m_insert->setEnabled(allowed(m_declaration.insertRight));
     m_change->setEnabled(rows && allowed(m_declaration.changeRight));
     m_delete->setEnabled(rows && allowed(m_declaration.deleteRight));
-    m_select->setEnabled(rows);
+    m_select->setEnabled(rows || m_declaration.selectEmpty);
     m_close->setEnabled(allowed(m_declaration.closeRight));
     m_help->setEnabled(allowed(m_declaration.helpRight));
 }
@@ -759,7 +767,12 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             if (m_declaration.onTypedKey && m_declaration.onTypedKey(*this, text))
                 return true;
-            if (QLineEdit *entry = locatorEntry(); entry && entry->isEnabled()) {
+            // Typing goes to the entry of an entry locator; an incremental order with
+            // an entry of its own keeps the keys for its string.
+            QLineEdit *entry = locatorEntry();
+            if (entry && m_declaration.tabs[size_t(m_model->tab())].locator != LocatorKind::Entry)
+                entry = nullptr;
+            if (entry && entry->isEnabled()) {
                 if (!entry->hasFocus())
                     entry->clear();                    // a new search
                 entry->setFocus(Qt::OtherFocusReason); // the entry takes the key and those after it
@@ -953,8 +966,16 @@ QCoro::Task<> BrowsePanel::updateCall(int request, bool primed)
 QCoro::Task<> BrowsePanel::select()
 {
     // A browse without Select (the audit windows) chooses nothing, whatever the request.
-    if (m_busy || m_request != 4 || !m_declaration.selectButton || m_model->rowCount() == 0)
+    if (m_busy || m_request != 4 || !m_declaration.selectButton)
         co_return;
+    if (m_model->rowCount() == 0) {
+        if (!m_declaration.selectEmpty)
+            co_return;
+        m_declaration.file->record().clear();
+        m_response = 1;
+        m_host.close();
+        co_return;
+    }
     otherListsReread();
     if (!m_model->regetHighlighted()) {
         co_await readError(35, m_declaration.file->label());

@@ -54,7 +54,7 @@ DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     if (declaration.alphabetTab >= 0) {
-        m_letters = createLetterStrip(declaration.letterSheet, this);
+        m_letters = createLetterStrip(declaration.letterSheet, this, declaration.digitTabs);
         outer->addWidget(m_letters);
         connect(m_letters, &QTabBar::currentChanged, this, [this](int letter) {
             if (!m_synchronising && m_filled)
@@ -200,7 +200,10 @@ void DependentList::selectLetter(int letter)
 {
     if (letter < 0 || m_model->rowCount() == 0)
         return;
-    locate(files::expr::Value::string(QString(QChar(u'A' + letter))));
+    const QString text(stripCharacter(letter, m_declaration.digitTabs));
+    locate(m_model->locatorIsText()
+               ? files::expr::Value::string(text)
+               : files::expr::Value::number(files::expr::Value::numberFromText(text)));
 }
 
 void DependentList::synchronise()

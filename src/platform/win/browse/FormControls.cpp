@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 namespace win::formcontrols {
@@ -61,6 +62,40 @@ private:
     QButtonGroup *m_group;
 };
 
+// A memo: the form's value is the text with CR LF line breaks, as stored.
+class TextBlock : public QPlainTextEdit
+{
+public:
+    TextBlock(QWidget *parent, std::function<void()> edited)
+        : QPlainTextEdit(parent), m_edited(std::move(edited))
+    {
+        setTabChangesFocus(true);
+        setFixedHeight(fontMetrics().lineSpacing() * 4 + 10); // a few lines: memos are short
+    }
+    QString text() const
+    {
+        QString t = toPlainText();
+        t.replace(u'\n', QStringLiteral("\r\n"));
+        return t;
+    }
+    void display(QString text)
+    {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (toPlainText() != text)
+            setPlainText(text);
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QPlainTextEdit::focusOutEvent(event);
+        m_edited();
+    }
+
+private:
+    std::function<void()> m_edited;
+};
+
 } // namespace
 
 QWidget *create(const FormField &f, int decimals, QWidget *parent, std::function<void()> edited,
@@ -96,6 +131,12 @@ QWidget *create(const FormField &f, int decimals, QWidget *parent, std::function
         QObject::connect(spin, &QDoubleSpinBox::editingFinished, spin, [edited] { edited(); });
         return spin;
     }
+    case ControlKind::Text: {
+        auto *block = new TextBlock(parent, std::move(edited));
+        HelpKey::setKind(block, QStringLiteral("TEXT"));
+        block->setReadOnly(f.readOnly);
+        return block;
+    }
     default:
         return nullptr;
     }
@@ -107,6 +148,8 @@ bool text(const QWidget *control, QString &out)
         out = group->text();
     else if (auto *spin = qobject_cast<const QDoubleSpinBox *>(control))
         out = spin->cleanText();
+    else if (auto *block = dynamic_cast<const TextBlock *>(control))
+        out = block->text();
     else
         return false;
     return true;
@@ -119,6 +162,8 @@ bool display(QWidget *control, const QString &text)
     } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(control)) {
         const QSignalBlocker block(spin);
         spin->setValue(QLocale::c().toDouble(text.trimmed()));
+    } else if (auto *block = dynamic_cast<TextBlock *>(control)) {
+        block->display(text);
     } else if (auto *box = qobject_cast<QComboBox *>(control); box && box->isEditable()) {
         box->setEditText(text);
     } else {

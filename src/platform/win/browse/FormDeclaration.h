@@ -35,6 +35,9 @@ struct FormLookup
     std::function<void()> copied;          // after the copy: locals that show the choice
     bool blankAllowed = true;              // a blank entry looks nothing up
     QString button;                        // object name of the "..." button; empty: none
+    // Looked up again by the final pass after OK even where the form declares
+    // `finalPassLookups` off.
+    bool onFinalPass = false;
 };
 
 enum class ControlKind
@@ -44,6 +47,7 @@ enum class ControlKind
     Radio,    // one button per dropList text, valued 1, 2, … (or as `values` says)
     PickList, // typed or picked from dropList; a pick runs `picked`
     Spin,     // within range, by step
+    Text,     // several lines (a memo); Tab leaves it, a line break is kept as CR LF
 };
 
 // A control of a form, bound to a field of the form's file, or to a global or local
@@ -58,6 +62,9 @@ struct FormField
     std::function<void(const files::expr::Value &)> set;
     ControlKind kind = ControlKind::Entry;
     QString picture; // "@s40", "@P#####-###P", "@n-14.`2"
+    // A pattern picture on a text field stores the digits only (the listings show the
+    // same value through a pattern of their own); false keeps the text as it shows.
+    bool patternDigits = false;
     QString tip;
     bool required = false;
     bool upper = false;
@@ -82,6 +89,9 @@ struct FormField
     QString status;          // status-line text; the tip when empty
     // After a pick from a pick list was taken (a typed text does not run it).
     std::function<QCoro::Task<>()> picked;
+    // When the control takes the focus in an insert or change, before anything is
+    // typed (defaults from other fields); the control then shows the buffer again.
+    std::function<void()> entered;
 };
 
 // The 27 federative units, in the order the state drop lists offer them.
@@ -132,7 +142,15 @@ struct FormDeclaration
     // The form's own checks after every control was accepted: false refuses.
     std::function<QCoro::Task<bool>(FormPanel &)> validate;
     std::function<void(FormPanel &)> onOpen; // search mode and other additions
-    QString auditLabel;                      // audited file: Ctrl+Shift+R/A open its trail
+    // The final pass after OK repeats the lookups of every field; false: only of those
+    // whose lookup says `onFinalPass`.
+    bool finalPassLookups = true;
+    // OK pressed, before the final pass: false refuses (after telling why).
+    std::function<QCoro::Task<bool>(FormPanel &)> okPressed;
+    // Replaces what follows a completed final pass (the write and the close): the form
+    // posts and closes through FormPanel::finishWith, or stays open.
+    std::function<QCoro::Task<>(FormPanel &)> complete;
+    QString auditLabel; // audited file: Ctrl+Shift+R/A open its trail
 };
 
 } // namespace win

@@ -117,6 +117,8 @@ void FormPanel::build()
             connect(edit, &QLineEdit::editingFinished, this,
                     [this, i]() { m_host.run([this, i]() { return edited(int(i)); }); });
         }
+        if (f.entered)
+            control.widget->installEventFilter(this);
         control.widget->setObjectName(f.name);
         control.widget->setToolTip(f.tip);
         control.widget->setStatusTip(f.status.isEmpty() ? f.tip : f.status);
@@ -186,6 +188,25 @@ void FormPanel::build()
         if (index == 0)
             setUpToolbar();
     });
+}
+
+bool FormPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && !m_queryMode && m_mayEdit &&
+        (m_request == 1 || m_request == 2) && !m_host.isClosed()) {
+        for (size_t i = 0; i < m_controls.size(); ++i) {
+            const FormField &f = m_declaration.fields[i];
+            if (m_controls[i].widget != watched || !f.entered || f.readOnly)
+                continue;
+            rt::ContextScope scope(m_host.context());
+            f.entered();
+            // The defaults may fill other fields: those not being typed into show them.
+            for (size_t j = 0; j < m_controls.size(); ++j)
+                if (j == i || textOf(int(j)) == m_controls[j].shown)
+                    show(int(j));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormPanel::setRequest(int request)
@@ -413,7 +434,8 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
         // A pattern kept in a text field is kept as it shows, unless the field only has
         // room for the digits (an eight-character CEP).
         value = Value::string(*t);
-        if (p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty()) {
+        if (p.kind() == rt::Picture::Kind::Pattern && textField && !t->isEmpty() &&
+            !f.patternDigits) {
             const Value shown = Value::string(p.format(*t));
             if (f.field < 0 ||
                 FieldAccess::holdsText(m_declaration.file->record(), f.field, shown.toText()))
@@ -445,7 +467,9 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
     show(field);
     if (f.required && isBlank(valueOf(field)))
         co_return refuse(field, QStringLiteral("Preencha o campo obrigatório \"%1\".").arg(prompt));
-    if (f.lookup && (touched || all)) {
+    const bool finalPass =
+        all && (m_declaration.finalPassLookups || (f.lookup && f.lookup->onFinalPass));
+    if (f.lookup && (touched || finalPass)) {
         const bool found = co_await lookup(field, false);
         if (!found)
             co_return false;
@@ -573,6 +597,11 @@ QCoro::Task<> FormPanel::pressOk()
 {
     if (m_queryMode || m_request == 6 || m_accepting || !m_mayEdit)
         co_return;
+    if (m_declaration.okPressed) {
+        const bool go = co_await m_declaration.okPressed(*this);
+        if (!go)
+            co_return;
+    }
     if (m_request == 1 || m_request == 2) {
         const bool ok = co_await acceptAll();
         if (!ok)
@@ -607,6 +636,10 @@ QCoro::Task<> FormPanel::complete()
     files::DataFile &file = *m_declaration.file;
     auto &services = BrowseServices::instance();
     HistoryRecords::submit(m_declaration.procedure, file.record());
+    if (m_declaration.complete) {
+        co_await m_declaration.complete(*this);
+        co_return;
+    }
     if (m_request == 1) {
         int result = 0;
         if (m_declaration.write) {
@@ -699,6 +732,12 @@ void FormPanel::history()
         FieldAccess::write(record, f.field, value);
     }
     redisplay();
+}
+
+void FormPanel::finishWith(int response)
+{
+    m_response = response;
+    closeNow();
 }
 
 void FormPanel::closeNow()

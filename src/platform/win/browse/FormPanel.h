@@ -41,6 +41,10 @@ public:
     QWidget *controlAt(int index) const { return m_controls.at(size_t(index)).widget; }
     Window &host() const { return m_host; }
     void setResponse(int response) { m_response = response; }
+    // Closes the window with this answer, past the close check.
+    void finishWith(int response);
+    // The final pass after OK is running.
+    bool accepting() const { return m_accepting; }
 
     // The search by criteria drives the controls itself: the panel then takes no
     // value from them and OK stores nothing.
@@ -85,6 +89,9 @@ public:
     void finish();
     // The position of the record an automatic number added (0: none).
     qint64 primedPosition() const { return m_primed; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Control

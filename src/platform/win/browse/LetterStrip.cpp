@@ -12,7 +12,14 @@ const QString stripIniFile = QStringLiteral("GALVERO.INI");
 const QString stripIniSection = QStringLiteral("Preferences");
 } // namespace
 
-QTabBar *createLetterStrip(const QString &sheetName, QWidget *parent)
+QChar stripCharacter(int tab, bool digits)
+{
+    if (digits)
+        return tab < 10 ? QChar(u'0' + tab) : QChar(u'A' + (tab - 10));
+    return QChar(u'A' + tab);
+}
+
+QTabBar *createLetterStrip(const QString &sheetName, QWidget *parent, bool digits)
 {
     auto *letters = new QTabBar(parent);
     letters->setObjectName(u'?' + sheetName);
@@ -20,8 +27,8 @@ QTabBar *createLetterStrip(const QString &sheetName, QWidget *parent)
     letters->setExpanding(false);
     letters->setUsesScrollButtons(true);
     letters->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 14px; padding: 2px; }"));
-    for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
-        letters->addTab(QString(QChar(letter)));
+    for (int tab = 0; tab < (digits ? 36 : 26); ++tab)
+        letters->addTab(QString(stripCharacter(tab, digits)));
     return letters;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 class QTabBar;
@@ -9,8 +10,11 @@ namespace win {
 
 struct BrowseDeclaration;
 
-// The alphabet strip of a list: 26 tabs "A" to "Z" that locate the list on a letter.
-QTabBar *createLetterStrip(const QString &sheetName, QWidget *parent);
+// The alphabet strip of a list: 26 tabs "A" to "Z" that locate the list on a letter;
+// with `digits`, 36 tabs: "0" to "9" first.
+QTabBar *createLetterStrip(const QString &sheetName, QWidget *parent, bool digits = false);
+// The character of a strip's tab.
+QChar stripCharacter(int tab, bool digits);
 
 // "GALVERO.INI" key of a sheet's selected tab: "ktSelectedTab<n>_<procedure>_<sheet>".
 QString selectedTabKey(const BrowseDeclaration &declaration, const QString &sheetName);

@@ -1,0 +1,26 @@
+#include "suppliers/FormHeading.h"
+
+#include "platform/win/browse/FormPanel.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+namespace suppliers {
+
+void addHeading(win::FormPanel &form, const QString &control, const QString &text)
+{
+    QWidget *w = form.control(control);
+    auto *layout = w ? qobject_cast<QFormLayout *>(w->parentWidget()->layout()) : nullptr;
+    if (!layout)
+        return;
+    int row = -1;
+    QFormLayout::ItemRole role;
+    layout->getWidgetPosition(w, &row, &role);
+    if (row < 0)
+        return;
+    auto *heading = new QLabel(QStringLiteral("<b>%1</b>").arg(text.toHtmlEscaped()));
+    heading->setObjectName(QStringLiteral("?Heading:") + control.mid(1));
+    layout->insertRow(row, heading);
+}
+
+} // namespace suppliers

@@ -1,0 +1,238 @@
+#include "CatalogueFixture.h"
+
+#include "catalogue/CadastraFabricantes.h"
+#include "catalogue/CadastraGrupos.h"
+
+#include "data/files/FABRICAN.h"
+#include "data/files/GRUPO.h"
+#include "platform/rt/DayDate.h"
+#include "platform/rt/DayDigits.h"
+#include "platform/rt/Picture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+using data::FABRICAN;
+
+const QString manufacturerFormName = QStringLiteral("CadastraFabricantes");
+
+const QStringList correspondenceFields = {QStringLiteral("ENDERECOC"), QStringLiteral("BAIRROC"),
+                                          QStringLiteral("CIDADEC"), QStringLiteral("ESTADOC"),
+                                          QStringLiteral("CEP_C")};
+
+class ManufacturerFormTest : public CatalogueFixture
+{
+protected:
+    win::FormPanel *insert()
+    {
+        callForm(catalogue::CadastraFabricantes, 1);
+        return activated(formPanel(manufacturerFormName));
+    }
+    // Focus moves within the active window only, as on the desktop.
+    win::FormPanel *activated(win::FormPanel *form)
+    {
+        if (form) {
+            form->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form->window()));
+        }
+        return form;
+    }
+    win::FormPanel *change(quint32 code)
+    {
+        callForm(catalogue::CadastraFabricantes, 2, [code] {
+            FABRICAN.rec().CODFABRICANTE = code;
+            FABRICAN.watch();
+            return FABRICAN.get(FABRICAN.rec().CHAVE_01);
+        });
+        return activated(formPanel(manufacturerFormName));
+    }
+    void chooseState(win::FormPanel *form, const QString &control, const QString &state)
+    {
+        auto *box = qobject_cast<QComboBox *>(form->control(control));
+        ASSERT_TRUE(box);
+        form->sheet()->setCurrentIndex(form->sheet()->indexOf(box->parentWidget()));
+        box->setFocus();
+        const int index = box->findText(state);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        harness.settle(10);
+    }
+    QString text(win::FormPanel *form, const QString &control)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(form->control(control));
+        return edit ? edit->text() : QStringLiteral("<no entry>");
+    }
+    void pressOk(win::FormPanel *form)
+    {
+        ASSERT_TRUE(harness.click(form->okButton()));
+        ASSERT_TRUE(formAnswered());
+    }
+};
+
+TEST_F(ManufacturerFormTest, AnAllBlankInsertStoresCodeZeroABlankNameAndToday)
+{
+    win::FormPanel *form = insert();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("Incluindo Registro"));
+    const QString today = rt::Picture::parse(u"@d06").format(rt::today());
+    EXPECT_EQ(text(form, QStringLiteral("?FAB:DATACADASTRO")), today);
+    pressOk(form);
+    EXPECT_EQ(formAnswer, 1);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(manufacturers(), QStringList{QStringLiteral("0/")});
+    EXPECT_EQ(manufacturerFields(0, {QStringLiteral("DATACADASTRO")}),
+              QStringList{rt::dayToDigits(rt::today())});
+}
+
+TEST_F(ManufacturerFormTest, ARepeatedCodeOrNameIsStoredBesideTheOther)
+{
+    addManufacturer(7, QStringLiteral("ACME"));
+    win::FormPanel *form = insert();
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?FAB:CODFABRICANTE"), QStringLiteral("7"));
+    retype(form, QStringLiteral("?FAB:NOMEFABRICANTE"), QStringLiteral("ACME"));
+    pressOk(form);
+    EXPECT_EQ(formAnswer, 1);
+    EXPECT_EQ(manufacturers(), (QStringList{QStringLiteral("7/ACME"), QStringLiteral("7/ACME")}));
+}
+
+TEST_F(ManufacturerFormTest, CancellingAnUntouchedInsertAsksNothingAndWritesNothing)
+{
+    win::FormPanel *form = insert();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
+    ASSERT_TRUE(formAnswered());
+    EXPECT_EQ(formAnswer, 2);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_TRUE(manufacturers().isEmpty());
+}
+
+struct CorrespondenceCase
+{
+    const char *name;
+    QStringList typed;    // correspondence fields typed before the street is entered ("": none)
+    QStringList expected; // ENDERECOC, BAIRROC, CIDADEC, ESTADOC, CEP_C stored
+};
+
+TEST_F(ManufacturerFormTest, EnteringTheCorrespondenceStreetFillsItsBlankFieldsFromTheCommercial)
+{
+    const CorrespondenceCase cases[] = {
+        {"all blank",
+         {"", "", "", "", ""},
+         {"RUA DAS PALMEIRAS 10", "CENTRO", "PALMAS", "TO", "77000000"}},
+        {"only the postal code",
+         {"", "", "", "", "11222.333"},
+         {"RUA DAS PALMEIRAS 10", "CENTRO", "PALMAS", "TO", "11222333"}},
+        {"everything",
+         {"CAIXA POSTAL 5", "NORTE", "ARAGUAINA", "PA", "77800.000"},
+         {"CAIXA POSTAL 5", "NORTE", "ARAGUAINA", "PA", "77800000"}},
+    };
+    quint32 code = 0;
+    for (const CorrespondenceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        win::FormPanel *form = insert();
+        ASSERT_TRUE(form);
+        retype(form, QStringLiteral("?FAB:CODFABRICANTE"), QString::number(++code));
+        retype(form, QStringLiteral("?FAB:ENDERECOR"), QStringLiteral("RUA DAS PALMEIRAS 10"));
+        retype(form, QStringLiteral("?FAB:BAIRROR"), QStringLiteral("CENTRO"));
+        retype(form, QStringLiteral("?FAB:CIDADER"), QStringLiteral("PALMAS"));
+        chooseState(form, QStringLiteral("?FAB:ESTADOR"), QStringLiteral("TO"));
+        retype(form, QStringLiteral("?FAB:CEP_R"), QStringLiteral("77000.000"));
+        // The fields after the street first, so that only they are typed before the copy.
+        for (int i = 4; i >= 1; --i) {
+            const QString field = QStringLiteral("?FAB:") + correspondenceFields[i];
+            if (c.typed[i].isEmpty())
+                continue;
+            if (i == 3)
+                chooseState(form, field, c.typed[i]);
+            else
+                retype(form, field, c.typed[i]);
+        }
+        auto *street = form->control(QStringLiteral("?FAB:ENDERECOC"));
+        form->sheet()->setCurrentIndex(1);
+        street->setFocus();
+        harness.settle(20);
+        if (!c.typed[0].isEmpty())
+            retype(form, QStringLiteral("?FAB:ENDERECOC"), c.typed[0]);
+        pressOk(form);
+        EXPECT_EQ(formAnswer, 1);
+        EXPECT_EQ(manufacturerFields(code, correspondenceFields), c.expected)
+            << manufacturers().join(u',').toStdString();
+    }
+}
+
+TEST_F(ManufacturerFormTest, AViewShowsTheCopyButWritesNothing)
+{
+    addManufacturer(3, QStringLiteral("ACME"));
+    callForm(catalogue::CadastraFabricantes, 6, [] {
+        FABRICAN.rec().CODFABRICANTE = 3;
+        return FABRICAN.get(FABRICAN.rec().CHAVE_01);
+    });
+    win::FormPanel *form = activated(formPanel(manufacturerFormName));
+    ASSERT_TRUE(form);
+    form->sheet()->setCurrentIndex(1);
+    form->control(QStringLiteral("?FAB:ENDERECOC"))->setFocus();
+    harness.settle(20);
+    EXPECT_EQ(text(form, QStringLiteral("?FAB:CIDADEC")), QStringLiteral("CIDADE ACME"));
+    ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
+    ASSERT_TRUE(formAnswered());
+    EXPECT_EQ(manufacturerFields(3, {QStringLiteral("CIDADEC")}), QStringList{QString()});
+}
+
+TEST_F(ManufacturerFormTest, APostalCodeKeepsItsDigitsAndShowsThroughEitherPicture)
+{
+    win::FormPanel *form = insert();
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?FAB:CODFABRICANTE"), QStringLiteral("9"));
+    retype(form, QStringLiteral("?FAB:CEP_R"), QStringLiteral("77000.000"));
+    EXPECT_EQ(text(form, QStringLiteral("?FAB:CEP_R")), QStringLiteral("77000.000"));
+    pressOk(form);
+    const QStringList stored = manufacturerFields(9, {QStringLiteral("CEP_R")});
+    ASSERT_EQ(stored, QStringList{QStringLiteral("77000000")});
+    EXPECT_EQ(rt::Picture::parse(u"@P#####-###P").format(stored.first()),
+              QStringLiteral("77000-000"));
+    form = change(9);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(text(form, QStringLiteral("?FAB:CEP_R")), QStringLiteral("77000.000"));
+    ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
+    ASSERT_TRUE(formAnswered());
+}
+
+struct ScreenRightCase
+{
+    win::Procedure form;
+    const char *procedure;
+    const char *control; // a name typed
+};
+
+TEST_F(ManufacturerFormTest, WithoutTheScreenRightTheSheetIsDisabledAndOkWritesNothing)
+{
+    const ScreenRightCase cases[] = {
+        {catalogue::CadastraGrupos, "CadastraGrupos", "?GRU:NOMEGRUPO"},
+        {catalogue::CadastraFabricantes, "CadastraFabricantes", "?FAB:NOMEFABRICANTE"},
+    };
+    for (const ScreenRightCase &c : cases) {
+        const QString procedure = QString::fromLatin1(c.procedure);
+        SCOPED_TRACE(c.procedure);
+        loginWith(procedure, 0b01); // open, no "Tela"
+        callForm(c.form, 1);
+        win::FormPanel *form = formPanel(procedure);
+        ASSERT_TRUE(form);
+        EXPECT_FALSE(form->sheet()->isEnabled());
+        EXPECT_FALSE(form->control(QString::fromLatin1(c.control))->isEnabled());
+        ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+        harness.settle(100);
+        EXPECT_TRUE(formPanel(procedure, 0)); // OK did nothing
+        ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
+        ASSERT_TRUE(formAnswered());
+        EXPECT_EQ(formAnswer, 2);
+    }
+    EXPECT_TRUE(manufacturers().isEmpty());
+}
+
+} // namespace

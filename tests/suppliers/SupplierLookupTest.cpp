@@ -1,0 +1,178 @@
+#include "SupplierFixture.h"
+
+#include "suppliers/PesquisaFornecedor.h"
+#include "suppliers/PesquisaRepresentantes.h"
+#include "suppliers/SuppliersProcedures.h"
+
+#include "audit/InspectionKeys.h"
+#include "qbe/TagSetStore.h"
+#include "shell/AuditKeys.h"
+
+#include "data/files/FORNECE.h"
+#include "platform/win/NamedProcedures.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTest>
+
+using data::FORNECE;
+
+namespace {
+
+const QString supplierBrowseName = QStringLiteral("PesquisaFornecedor");
+const QString representativeBrowseName = QStringLiteral("PesquisaRepresentantes");
+
+} // namespace
+
+class SupplierLookupTest : public SupplierFixture
+{
+protected:
+    void SetUp() override
+    {
+        SupplierFixture::SetUp();
+        qbe::TagSetStore::instance().clearSet(1, QStringLiteral("FORNECE"));
+        addSupplier(1, QStringLiteral("ACME"));
+        addSupplier(2, QStringLiteral("Casa Nova"));
+        addSupplier(3, QStringLiteral("Sul Peças"));
+        addSupplier(4, QStringLiteral("Super Aço"));
+    }
+    void TearDown() override
+    {
+        SupplierFixture::TearDown();
+        shell::AuditKeys::setHandler(nullptr);
+        qbe::TagSetStore::instance().clearSet(1, QStringLiteral("FORNECE"));
+    }
+    QStringList listedNames(win::BrowsePanel *panel)
+    {
+        QStringList names;
+        for (int r = 0; r < panel->model().rowCount(); ++r)
+            names << panel->model().textAt(r, 1).trimmed();
+        return names;
+    }
+};
+
+TEST_F(SupplierLookupTest, LookupWithAnUnknownNameHighlightsTheNextAndHandsItBack)
+{
+    suppliers::registerProcedures();
+    const win::Procedure lookup = win::NamedProcedures::find(supplierBrowseName);
+    ASSERT_TRUE(lookup);
+    quint32 chosen = 0;
+    QString chosenName;
+    harness.start([&]() -> QCoro::Task<> {
+        FORNECE.rec().clear();
+        FORNECE.rec().NOMEFORNE = "Bazar"; // typed by the caller, not a supplier
+        procedureAnswer = co_await win::call(4, lookup);
+        chosen = FORNECE.rec().CODIGOFORNE;
+        chosenName = FORNECE.rec().NOMEFORNE.clipped();
+    });
+    win::BrowsePanel *panel = browsePanel(supplierBrowseName);
+    ASSERT_TRUE(panel);
+    harness.settle();
+    EXPECT_EQ(highlightedName(panel), QStringLiteral("Casa Nova"));
+    // "S" twice: the names that begin with it, one after the other.
+    for (const char *expected : {"Sul Peças", "Super Aço"}) {
+        QTest::keyClicks(panel->list(), QStringLiteral("S"));
+        harness.settle(30);
+        EXPECT_EQ(highlightedName(panel), QString::fromUtf8(expected));
+    }
+    ASSERT_TRUE(harness.click(QStringLiteral("?Select")));
+    ASSERT_TRUE(harness.waitFor([&] { return procedureAnswer != -1; }));
+    EXPECT_EQ(procedureAnswer, 1);
+    EXPECT_EQ(chosen, 4u);
+    EXPECT_EQ(chosenName, QStringLiteral("Super Aço"));
+}
+
+TEST_F(SupplierLookupTest, SearchThatTagsShowsOnlyTheTaggedSuppliers)
+{
+    win::BrowsePanel *panel = openBrowse(suppliers::PesquisaFornecedor, supplierBrowseName);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->filterButton());
+    EXPECT_EQ(panel->filterButton()->text(), QStringLiteral("&Filtrados"));
+    ASSERT_TRUE(harness.click(QStringLiteral("?QBE")));
+    win::FormPanel *search = formPanel(QStringLiteral("CadastraFornecedor"));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->window()->windowTitle(), QStringLiteral("Entre Critério de Pesquisa"));
+    search->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(search->window()));
+    auto *name = qobject_cast<QLineEdit *>(search->control(QStringLiteral("?FOR:NOMEFORNE")));
+    ASSERT_TRUE(name);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("S"));
+    QTest::keyClick(name, Qt::Key_Return); // the criterion is taken
+    ASSERT_TRUE(harness.click(QStringLiteral("?QbeWork")));
+    QWidget *action = harness.find(QStringLiteral("QbeAction"));
+    ASSERT_TRUE(action) << recorder.captions().join(u'|').toStdString() << " "
+                        << (recorder.messages.isEmpty()
+                                ? std::string()
+                                : recorder.messages.last().text.toStdString());
+    ASSERT_TRUE(harness.click(harness.findIn<QPushButton>(action, QStringLiteral("?Select"))));
+    ASSERT_TRUE(harness.waitFor([&] { return panel->filtered(); }));
+    harness.settle();
+    EXPECT_EQ(panel->filterButton()->text(), QStringLiteral("&Todos"));
+    EXPECT_EQ(listedNames(panel),
+              (QStringList{QStringLiteral("Sul Peças"), QStringLiteral("Super Aço")}));
+}
+
+TEST_F(SupplierLookupTest, InspectionKeyListsThatSuppliersEntries)
+{
+    audit::installInspectionKeys();
+    const int32_t admin = loginFirstUser();
+    ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("Menu Principal"), 1));
+    security().logout(admin);
+    win::BrowsePanel *panel = openBrowse(suppliers::PesquisaFornecedor, supplierBrowseName);
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(highlightedName(panel), QStringLiteral("ACME"));
+    QTest::keyClicks(panel->list(), QStringLiteral("C"));
+    harness.settle(30);
+    ASSERT_EQ(highlightedName(panel), QStringLiteral("Casa Nova"));
+    panel->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window()));
+    panel->list()->setFocus();
+    QTest::keyClick(panel->list(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget *window = harness.find(QStringLiteral("BrowseAuditRecord"));
+    ASSERT_TRUE(window);
+    auto *list = harness.findIn<QTableView>(window, QStringLiteral("?Browse:1"));
+    ASSERT_TRUE(list);
+    harness.settle();
+    EXPECT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(harness.findIn<QLineEdit>(window, QStringLiteral("?LOC:SearchKey"))->text().trimmed(),
+              QStringLiteral("000002"));
+}
+
+TEST_F(SupplierLookupTest, RepresentativeCodeOrderLocatesByTypedDigitsAndEntry)
+{
+    win::BrowsePanel *panel =
+        openBrowse(suppliers::PesquisaRepresentantes, representativeBrowseName);
+    ASSERT_TRUE(panel);
+    // Nothing to change or delete, and nothing for the entry locator to find.
+    EXPECT_FALSE(harness.find<QPushButton>(QStringLiteral("?Change"))->isEnabled());
+    EXPECT_FALSE(harness.find<QPushButton>(QStringLiteral("?Delete"))->isEnabled());
+    ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
+    ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(representativeBrowseName, 0); }));
+
+    for (const quint32 code : {5u, 11u, 13u, 20u})
+        addRepresentative(code, QStringLiteral("Rep %1").arg(code));
+    panel = openBrowse(suppliers::PesquisaRepresentantes, representativeBrowseName);
+    ASSERT_TRUE(panel);
+    panel->findChild<QTabBar *>(QStringLiteral("?CurrentTab"))->setCurrentIndex(1);
+    harness.settle(30);
+    QTest::keyClicks(panel->list(), QStringLiteral("12"));
+    harness.settle(30);
+    EXPECT_EQ(highlightedName(panel), QStringLiteral("Rep 13"));
+    EXPECT_EQ(panel->locatorText(), QStringLiteral("12"));
+    // A line move starts the string afresh.
+    QTest::keyClick(panel->list(), Qt::Key_Down);
+    harness.settle(30);
+    EXPECT_EQ(panel->locatorText(), QString());
+
+    auto *entry = harness.find<QLineEdit>(QStringLiteral("?REP:CODIGOREPRESENT"));
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(entry->isEnabled());
+    entry->setText(QStringLiteral("6"));
+    emit entry->editingFinished();
+    harness.settle(30);
+    EXPECT_EQ(highlightedName(panel), QStringLiteral("Rep 11"));
+    EXPECT_EQ(panel->locatorText(), QStringLiteral("6"));
+}
