@@ -141,7 +141,7 @@ bool typedOnList(win::BrowsePanel &panel, const QString &text)
     return true;
 }
 
-QCoro::Task<int> searchConsumers()
+QCoro::Task<int> procuraConsumers()
 {
     // "&Edita Este" opens the change form only for a user who may change.
     const auto editRequest = [] {
@@ -153,7 +153,7 @@ QCoro::Task<int> searchConsumers()
     co_return qbe::QbeBrowse::answerOf(reaction);
 }
 
-win::BrowseDeclaration declareBrowse()
+win::BrowseDeclaration declareConsumerBrowse()
 {
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("PesquisaConsumidores");
@@ -177,7 +177,7 @@ win::BrowseDeclaration declareBrowse()
     d.enterChanges = true;
     d.tagFilter = qbe::QbeBrowse::taggedOnly(HISTORIC);
     d.tagPositions = qbe::QbeBrowse::fewTagged(HISTORIC);
-    d.search = searchConsumers;
+    d.search = procuraConsumers;
     d.onOpen = openBrowse;
     d.onNewSelection = followSelection;
     d.onTypedKey = typedOnList;
@@ -229,7 +229,7 @@ win::BrowseDeclaration declareBrowse()
 
 const win::BrowseDeclaration &consumerBrowse()
 {
-    static const win::BrowseDeclaration declaration = declareBrowse();
+    static const win::BrowseDeclaration declaration = declareConsumerBrowse();
     return declaration;
 }
 
