@@ -190,7 +190,7 @@ void openForm(ConsumerFormState &state, win::FormPanel &panel)
     qbe::QbeForm::initForm(panel, panel.request(), searchX, searchY);
 }
 
-win::FormDeclaration declareForm(ConsumerFormState &state)
+win::FormDeclaration declareConsumerForm(ConsumerFormState &state)
 {
     win::FormDeclaration d;
     d.procedure = consumerProcedure;
@@ -319,7 +319,7 @@ void prepareQuery(win::FormPanel &panel)
             prompt->hide();
 }
 
-QCoro::Task<> searchConsumers(const win::FormDeclaration &declaration)
+QCoro::Task<> runConsumerSearch(const win::FormDeclaration &declaration)
 {
     const bool allowed =
         co_await seclib::checkAccess(shell::ShellGlobals::loginHandle, consumerAccess);
@@ -343,9 +343,9 @@ QCoro::Task<> searchConsumers(const win::FormDeclaration &declaration)
 QCoro::Task<> CadastraConsumidores()
 {
     ConsumerFormState state;
-    const win::FormDeclaration declaration = declareForm(state);
+    const win::FormDeclaration declaration = declareConsumerForm(state);
     if (rt::Context::current().solicitacao == 8)
-        co_await searchConsumers(declaration);
+        co_await runConsumerSearch(declaration);
     else
         co_await shell::runForm(declaration);
 }

@@ -210,6 +210,29 @@ TEST_F(ViewTest, PagesStayFullWhenThePredicateDropsRows)
     EXPECT_EQ(view.readPage(3, true, [&](qint64) { page << code(); }), 0);
 }
 
+// A list of positions restricts the view, read at each open, with the filter and in
+// the view's order; no list reads every record.
+TEST_F(ViewTest, PositionsListedAtOpenRestrictTheRecords)
+{
+    View view(*pro);
+    view.setOrder(0);
+    view.setBatchSize(2);
+    std::optional<std::vector<qint64>> listed =
+        std::vector<qint64>{positions[8], positions[0], positions[5], positions[9]};
+    view.setPositions([&listed] { return listed; });
+    view.setFilter("PRO:CODIGOFILIAL <= 2");
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(readAll(view), QStringList({"A01", "A05", "B02"})); // C01 fails the filter
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(readAll(view, false), QStringList({"B02", "A05", "A01"}));
+    listed = std::vector<qint64>{};
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(readAll(view), QStringList());
+    listed.reset();
+    ASSERT_TRUE(view.open());
+    EXPECT_EQ(readAll(view).size(), 9);
+}
+
 TEST_F(ViewTest, FilterLeftToCppStillFillsPages)
 {
     View view(*pro);
