@@ -9,11 +9,12 @@
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
 #include "rooms/RoomsProcedures.h"
-#include "suppliers/SuppliersProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
 #include "shell/quick/QuickProcedures.h"
+#include "stock/ReconstituiSaldos.h"
+#include "suppliers/SuppliersProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     catalogue::registerProcedures();
     suppliers::registerProcedures();
     listings::registerProcedures();
+    stock::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     shell::registerQuickProcedures();

@@ -1,6 +1,7 @@
 #include "StockFixture.h"
 
 #include "stock/BalanceRebuild.h"
+#include "stock/ReconstituiSaldos.h"
 
 #include "data/FileUse.h"
 #include "data/files/ACERTBAL.h"
@@ -12,6 +13,10 @@
 #include "data/files/VENDAS.h"
 
 #include "platform/files/FileErrors.h"
+#include "platform/rt/Context.h"
+#include "shell/ProgramGlobals.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QTemporaryDir>
 
@@ -239,4 +244,25 @@ TEST_F(BalanceRebuildTest, APeriodWithoutMovementsOnlyDeletesItsPositions)
     ASSERT_TRUE(run.run()) << qPrintable(run.failure());
     EXPECT_FALSE(positions().join(',').contains(u"/80150"));
     EXPECT_EQ(product(1, "P1").stock, d("999"));
+}
+
+TEST_F(BalanceRebuildTest, TheRunTakesTheSelectionAndSaysWhenItMustRunAgain)
+{
+    shell::SelectionRanges::Numero1 = 1;
+    shell::SelectionRanges::Data1 = day3;
+    shell::SelectionRanges::Data2 = day7;
+    QCoro::waitFor(stock::runBalanceRebuild());
+    EXPECT_EQ(rt::Context::current().resposta, 1);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(positions(), rebuiltPositions);
+    EXPECT_EQ(stocks(), rebuiltStocks);
+
+    armedFault() = Fault{&PRODUTO, Fault::Update};
+    QCoro::waitFor(stock::runBalanceRebuild());
+    EXPECT_EQ(rt::Context::current().resposta, 2);
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(recorder.messages[0].text,
+              QStringLiteral("Erro atualizando Produtos: Acesso negado"));
+    EXPECT_EQ(recorder.messages[1].text,
+              QStringLiteral("Reconstituição interrompida: processe-a novamente."));
 }
