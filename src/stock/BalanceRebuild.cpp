@@ -2,6 +2,7 @@
 
 #include "stock/CalculaEstoque.h"
 #include "stock/DayBalances.h"
+#include "stock/RebuildLock.h"
 
 #include "data/FileUse.h"
 #include "data/files/ACERTBAL.h"
@@ -29,8 +30,9 @@ namespace {
 class RebuildSlice
 {
 public:
-    RebuildSlice(std::vector<files::DataFile *> files, int size)
-        : m_files(std::move(files)), m_size(size < 1 ? 1 : size)
+    RebuildSlice(std::vector<files::DataFile *> files, int size,
+                 const std::function<bool()> &heartbeat)
+        : m_files(std::move(files)), m_size(size < 1 ? 1 : size), m_heartbeat(heartbeat)
     {}
     ~RebuildSlice()
     {
@@ -46,6 +48,10 @@ public:
                 return false;
         }
         if (!m_open) {
+            if (m_heartbeat && !m_heartbeat()) {
+                files::setError(5, RebuildLock::busyMessage());
+                return false;
+            }
             if (!files::logout(2, m_files))
                 return false;
             m_open = true;
@@ -65,6 +71,7 @@ public:
 private:
     std::vector<files::DataFile *> m_files;
     int m_size;
+    const std::function<bool()> &m_heartbeat;
     int m_rows = 0;
     bool m_open = false;
 };
@@ -135,7 +142,7 @@ bool BalanceRebuild::deletePositions()
     pose.CODIGOPRODUTO.clear(-1);
     pose.ULTIMAATUALIZACAO = m_from;
     POSESTOK.set(pose.CHAVEPRODUTO);
-    RebuildSlice slice({&POSESTOK}, sliceRows);
+    RebuildSlice slice({&POSESTOK}, sliceRows, heartbeat);
     // Every product of the room, whatever its code sorts after.
     while (POSESTOK.next() && pose.CODIGOFILIAL == m_room) {
         const int32_t day = pose.ULTIMAATUALIZACAO;
@@ -176,7 +183,7 @@ bool BalanceRebuild::collectPurchases()
     com.CODIGOFILIAL = m_room;
     com.DATAMOVIMENTO = m_from;
     COMPRAS.set(com.CHAVE_07);
-    RebuildSlice slice({&WORK_3}, sliceRows);
+    RebuildSlice slice({&WORK_3}, sliceRows, heartbeat);
     while (COMPRAS.next() && com.CODIGOFILIAL == m_room && com.DATAMOVIMENTO <= m_to) {
         if (!com.CANCELADA.clipped().isEmpty())
             continue;
@@ -222,7 +229,7 @@ bool BalanceRebuild::collectExits()
     auto &ven = VENDAS.rec();
     auto &movv = MOVVENDA.rec();
     auto &wk = WORK_3.rec();
-    RebuildSlice slice({&WORK_3}, sliceRows);
+    RebuildSlice slice({&WORK_3}, sliceRows, heartbeat);
     // Every consumer, none included: per consumer, its exits of the period only.
     quint64 consumer = 0;
     while (consumer <= std::numeric_limits<quint32>::max()) {
@@ -290,7 +297,7 @@ bool BalanceRebuild::collectAdjustments()
     ace.CODIGOPRODUTO.clear(-1);
     ace.DATAMOVIMENTO = m_from;
     ACERTBAL.set(ace.CHAVE_01);
-    RebuildSlice slice({&WORK_3}, sliceRows);
+    RebuildSlice slice({&WORK_3}, sliceRows, heartbeat);
     while (ACERTBAL.next() && ace.CODIGOFILIAL == m_room) {
         const int32_t day = ace.DATAMOVIMENTO;
         const QString type = ace.TIPOMOVIMENTO.clipped().toUpper();
@@ -336,7 +343,7 @@ bool BalanceRebuild::consolidate()
         return fail(QStringLiteral("WORK_3: ") + errorText());
     WORK_3.setKeyOrder(wk.INDICE_01);
 
-    RebuildSlice slice({&POSESTOK}, sliceRows);
+    RebuildSlice slice({&POSESTOK}, sliceRows, heartbeat);
     QString code;
     std::optional<DayBalances> balances;
     QString failure;
@@ -425,7 +432,7 @@ bool BalanceRebuild::updateProducts()
     pose.ULTIMAATUALIZACAO = m_from;
     POSESTOK.set(pose.CHAVEPRODUTO);
 
-    RebuildSlice slice({&PRODUTO}, sliceRows);
+    RebuildSlice slice({&PRODUTO}, sliceRows, heartbeat);
     QString code;
     std::vector<rt::Decimal> period; // the product's balances of the period, by day
     bool later = false;

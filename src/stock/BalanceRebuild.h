@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace stock {
 
@@ -34,6 +35,8 @@ public:
     const QString &failure() const { return m_failure; }
 
     int sliceRows = 500;
+    // Called as each slice begins (the run lock's heartbeat); false stops the run.
+    std::function<bool()> heartbeat;
 
 private:
     bool openWork();

@@ -1,6 +1,9 @@
 #include "stock/ReconstituiSaldos.h"
 
 #include "stock/BalanceRebuild.h"
+#include "stock/RebuildLock.h"
+
+#include "data/audit/AuditIdentity.h"
 
 #include "data/files/FILIAIS.h"
 #include "platform/rt/Context.h"
@@ -9,6 +12,7 @@
 #include "shell/ProgramGlobals.h"
 #include "shell/run/SelectionWindow.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 namespace stock {
@@ -74,6 +78,12 @@ const shell::SelectionDeclaration &rebuildSelection()
 
 } // namespace
 
+QString rebuildStation()
+{
+    return data::AuditIdentity::station() + u'#' +
+           QString::number(QCoreApplication::applicationPid());
+}
+
 QCoro::Task<> runBalanceRebuild()
 {
     const quint32 room = quint32(shell::SelectionRanges::Numero1);
@@ -81,10 +91,18 @@ QCoro::Task<> runBalanceRebuild()
     const int32_t to = shell::SelectionRanges::Data2;
     QTemporaryDir work; // this run's own WORK_3, never a shared one
     QString failure;
+    RebuildLock lock;
+    if (!lock.acquire(room, rebuildStation())) {
+        rt::Context::current().resposta = 2;
+        const QString refused = lock.error();
+        co_await win::message(refused);
+        co_return;
+    }
     if (!work.isValid()) {
         failure = QStringLiteral("WORK_3: ") + work.errorString();
     } else {
         BalanceRebuild rebuild(room, from, to, work.path());
+        rebuild.heartbeat = [&lock] { return lock.beat(); };
         if (!rebuild.run())
             failure = rebuild.failure();
     }
@@ -92,6 +110,7 @@ QCoro::Task<> runBalanceRebuild()
         rt::Context::current().resposta = 1;
         co_return;
     }
+    lock.release();
     rt::Context::current().resposta = 2;
     co_await win::message(failure);
     const QString interrupted =

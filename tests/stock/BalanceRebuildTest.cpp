@@ -1,6 +1,7 @@
 #include "StockFixture.h"
 
 #include "stock/BalanceRebuild.h"
+#include "stock/RebuildLock.h"
 #include "stock/ReconstituiSaldos.h"
 
 #include "data/FileUse.h"
@@ -265,4 +266,66 @@ TEST_F(BalanceRebuildTest, TheRunTakesTheSelectionAndSaysWhenItMustRunAgain)
               QStringLiteral("Erro atualizando Produtos: Acesso negado"));
     EXPECT_EQ(recorder.messages[1].text,
               QStringLiteral("Reconstituição interrompida: processe-a novamente."));
+}
+
+TEST_F(BalanceRebuildTest, TheRunLockKeepsOtherStationsOutWhileItsHeartbeatLives)
+{
+    int64_t now = 1000;
+    stock::RebuildLock::setClock([&now] { return now; });
+    stock::RebuildLock a;
+    ASSERT_TRUE(a.acquire(1, "A#1")) << qPrintable(a.error());
+    EXPECT_TRUE(stock::RebuildLock::busy(1, "B#2"));
+    EXPECT_FALSE(stock::RebuildLock::busy(1, "A#1"));
+    EXPECT_FALSE(stock::RebuildLock::busy(2, "B#2")); // another room is free
+
+    stock::RebuildLock b;
+    EXPECT_FALSE(b.acquire(1, "B#2"));
+    EXPECT_EQ(b.error(), stock::RebuildLock::busyMessage());
+    now += 25;
+    EXPECT_TRUE(a.beat()); // refreshed: still A's at 1050
+    now += 25;
+    EXPECT_FALSE(b.acquire(1, "B#2"));
+
+    // A dies: once its heartbeat is stale the room is taken over, and A learns it.
+    now += stock::RebuildLock::staleSeconds + 1;
+    EXPECT_FALSE(stock::RebuildLock::busy(1, "B#2"));
+    ASSERT_TRUE(b.acquire(1, "B#2"));
+    now += stock::RebuildLock::heartbeatSeconds;
+    EXPECT_FALSE(a.beat());
+    a.release(); // leaves B's row alone
+    EXPECT_TRUE(stock::RebuildLock::busy(1, "A#1"));
+    b.release();
+    EXPECT_FALSE(stock::RebuildLock::busy(1, "A#1"));
+    stock::RebuildLock::setClock({});
+}
+
+TEST_F(BalanceRebuildTest, ARunRefusedByAnotherStationsLockChangesNothing)
+{
+    stock::RebuildLock other;
+    ASSERT_TRUE(other.acquire(1, "OUTRA#9"));
+    shell::SelectionRanges::Numero1 = 1;
+    shell::SelectionRanges::Data1 = day3;
+    shell::SelectionRanges::Data2 = day7;
+    const QStringList before = positions();
+    QCoro::waitFor(stock::runBalanceRebuild());
+    EXPECT_EQ(rt::Context::current().resposta, 2);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text, stock::RebuildLock::busyMessage());
+    EXPECT_EQ(positions(), before);
+
+    // A run of the same station after the other's release goes through.
+    other.release();
+    QCoro::waitFor(stock::runBalanceRebuild());
+    EXPECT_EQ(positions(), rebuiltPositions);
+    EXPECT_FALSE(stock::RebuildLock::busy(1, "OUTRA#9")); // released at its end
+}
+
+TEST_F(BalanceRebuildTest, ARunWhoseLockWasTakenOverStops)
+{
+    stock::BalanceRebuild run(1, day3, day7, work.path());
+    run.heartbeat = [] { return false; };
+    EXPECT_FALSE(run.run());
+    EXPECT_TRUE(run.failure().contains(stock::RebuildLock::busyMessage()))
+        << qPrintable(run.failure());
+    EXPECT_TRUE(positions().contains("1/P1/80005 999.0000 1.00 1.00")); // nothing deleted
 }
