@@ -10,11 +10,12 @@
 #include "parties/PartiesProcedures.h"
 #include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
-#include "suppliers/SuppliersProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
 #include "shell/quick/QuickProcedures.h"
+#include "stock/ReconstituiSaldos.h"
+#include "suppliers/SuppliersProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     catalogue::registerProcedures();
     suppliers::registerProcedures();
     listings::registerProcedures();
+    stock::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     shell::registerQuickProcedures();

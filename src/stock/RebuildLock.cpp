@@ -1,0 +1,166 @@
+#include "stock/RebuildLock.h"
+
+#include "data/files/POSESTOK.h"
+
+#include "platform/files/FileErrors.h"
+#include "platform/files/Files.h"
+#include "platform/files/Transaction.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace stock {
+
+namespace {
+
+struct RebuildLockRecord : files::Record<RebuildLockRecord>
+{
+    files::UShortField CODIGOFILIAL{this, "CODIGOFILIAL"};
+    files::StringField ESTACAO{this, "ESTACAO", 60};
+    files::LongField BATIMENTO{this, "BATIMENTO"};
+    files::Key CHAVE_01{this, "CHAVE_01", {CODIGOFILIAL}, files::Opt};
+};
+
+files::File<RebuildLockRecord> RECONLCK{"RECONLCK", "RCL"};
+
+std::function<int64_t()> &lockClock()
+{
+    static std::function<int64_t()> clock;
+    return clock;
+}
+
+int64_t lockNow()
+{
+    return lockClock() ? lockClock()() : QDateTime::currentSecsSinceEpoch();
+}
+
+// Beside the positions, so every station of the data folder sees the same rows.
+bool openLockFile()
+{
+    if (RECONLCK.isOpen())
+        return true;
+    const QString folder = QFileInfo(data::POSESTOK.name()).absolutePath();
+    RECONLCK.setContextName(QDir(folder).filePath(QStringLiteral("RECONLCK")));
+    if (RECONLCK.open())
+        return true;
+    return RECONLCK.createIfMissing() && RECONLCK.open();
+}
+
+void closeLockFile()
+{
+    if (RECONLCK.isOpen())
+        RECONLCK.close();
+    RECONLCK.setContextName({});
+}
+
+bool readRoom(quint32 room)
+{
+    auto &rcl = RECONLCK.rec();
+    rcl.clear();
+    rcl.CODIGOFILIAL = room;
+    return RECONLCK.get(rcl.CHAVE_01);
+}
+
+bool liveOther(const QString &station)
+{
+    auto &rcl = RECONLCK.rec();
+    return rcl.ESTACAO.clipped() != station &&
+           lockNow() - int64_t(rcl.BATIMENTO) <= RebuildLock::staleSeconds;
+}
+
+} // namespace
+
+void RebuildLock::setClock(std::function<int64_t()> clock)
+{
+    lockClock() = std::move(clock);
+}
+
+bool RebuildLock::acquire(quint32 room, const QString &station)
+{
+    m_error.clear();
+    if (!openLockFile()) {
+        m_error = QStringLiteral("RECONLCK: ") + files::error();
+        return false;
+    }
+    bool taken = false;
+    {
+        files::Transaction tx({&RECONLCK}, 2);
+        if (tx.active()) {
+            auto &rcl = RECONLCK.rec();
+            const bool exists = readRoom(room);
+            if (exists && liveOther(station)) {
+                m_error = busyMessage();
+            } else {
+                rcl.CODIGOFILIAL = room;
+                rcl.ESTACAO = station;
+                rcl.BATIMENTO = int32_t(lockNow());
+                taken = (exists ? RECONLCK.put() : RECONLCK.add()) && tx.commit();
+            }
+        }
+        if (!taken && m_error.isEmpty())
+            m_error = QStringLiteral("RECONLCK: ") + files::error();
+    }
+    closeLockFile();
+    if (taken) {
+        m_room = room;
+        m_station = station;
+        m_lastBeat = lockNow();
+        m_held = true;
+    }
+    return taken;
+}
+
+bool RebuildLock::beat()
+{
+    if (!m_held)
+        return false;
+    if (lockNow() - m_lastBeat < heartbeatSeconds)
+        return true;
+    if (!openLockFile())
+        return false;
+    bool ours = false;
+    {
+        files::Transaction tx({&RECONLCK}, 2);
+        if (tx.active() && readRoom(m_room) && RECONLCK.rec().ESTACAO.clipped() == m_station) {
+            RECONLCK.rec().BATIMENTO = int32_t(lockNow());
+            ours = RECONLCK.put() && tx.commit();
+        }
+    }
+    closeLockFile();
+    if (ours)
+        m_lastBeat = lockNow();
+    return ours;
+}
+
+void RebuildLock::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (!openLockFile())
+        return;
+    {
+        files::Transaction tx({&RECONLCK}, 2);
+        if (tx.active() && readRoom(m_room) && RECONLCK.rec().ESTACAO.clipped() == m_station &&
+            RECONLCK.deleteRecord())
+            tx.commit();
+    }
+    closeLockFile();
+}
+
+RebuildLock::~RebuildLock()
+{
+    release();
+}
+
+bool RebuildLock::busy(quint32 room, const QString &station)
+{
+    if (!openLockFile())
+        return false;
+    const bool held = readRoom(room) && liveOther(station);
+    closeLockFile();
+    return held;
+}
+
+} // namespace stock

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace stock {
+
+// Keeps other stations' postings and a second rebuild away from a stock room while its
+// balances are rebuilt: a row in the data folder with the room, the station and a
+// heartbeat the run refreshes. A heartbeat older than `staleSeconds` is a dead
+// station's, and the room is free again.
+class RebuildLock
+{
+public:
+    static constexpr int staleSeconds = 30;
+    // How often the holder refreshes its heartbeat.
+    static constexpr int heartbeatSeconds = 10;
+
+    // What a refused posting or run says.
+    static QString busyMessage()
+    {
+        return QStringLiteral("Reconstituição dos saldos em andamento neste Trevolandime. "
+                              "Tente novamente mais tarde.");
+    }
+
+    // Seconds of the clock; tests replace it.
+    static void setClock(std::function<int64_t()> clock);
+
+    // Takes the room for `station`; false when another station's live run holds it (or
+    // the lock file cannot be written: `error()` says which).
+    bool acquire(quint32 room, const QString &station);
+    // Refreshes the heartbeat when due; false when the room was taken over meanwhile.
+    bool beat();
+    void release();
+    ~RebuildLock();
+
+    // true when a live run of another station than `station` holds the room.
+    static bool busy(quint32 room, const QString &station);
+
+    const QString &error() const { return m_error; }
+
+private:
+    quint32 m_room = 0;
+    QString m_station;
+    int64_t m_lastBeat = 0;
+    bool m_held = false;
+    QString m_error;
+};
+
+} // namespace stock
