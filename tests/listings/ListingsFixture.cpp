@@ -26,21 +26,8 @@ void ListingsFixture::SetUp()
     m_current = std::make_unique<CurrentFolder>(folder());
     rt::IniLocations::setUserFolder(folder());
     rt::IniLocations::setWorkingFolder(folder());
-    const auto &loginFiles = seclib::ds_DataFiles();
-    for (files::DataFile *file : files::DataFile::all())
-        if (file->nameKind() == files::NameKind::Variable &&
-            std::find(loginFiles.begin(), loginFiles.end(), file) == loginFiles.end())
-            file->setName(pathOf(file->label()));
-    {
-        rt::Context setup;
-        rt::ContextScope scope(setup);
-        for (const char *label :
-             {"CLIENTES", "FABRICAN", "FILIAIS", "USUARIO", "REPRESEN", "FORNECE"}) {
-            files::DataFile *file = files::DataFile::byLabel(QString::fromLatin1(label));
-            ASSERT_TRUE(file && file->create()) << label;
-            file->close();
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        placeDataFiles({"CLIENTES", "FABRICAN", "FILIAIS", "USUARIO", "REPRESEN", "FORNECE"}));
     writeCompany(QStringLiteral("ALMOXARIFADO CENTRAL LTDA"));
     // The ranges as at program start.
     shell::SelectionRanges::Numero1 = shell::SelectionRanges::Numero2 = 0;

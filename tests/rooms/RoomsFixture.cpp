@@ -38,22 +38,9 @@ void RoomsFixture::SetUp()
     m_current = std::make_unique<CurrentFolder>(folder());
     rt::IniLocations::setUserFolder(folder());
     rt::IniLocations::setWorkingFolder(folder());
-    const auto &security = seclib::ds_DataFiles();
-    for (files::DataFile *file : files::DataFile::all())
-        if (file->nameKind() == files::NameKind::Variable &&
-            std::find(security.begin(), security.end(), file) == security.end())
-            file->setName(pathOf(file->label()));
-    {
-        rt::Context setup;
-        rt::ContextScope scope(setup);
-        for (const char *label :
-             {"FILIAIS", "PRODUTO", "COMPRAS", "MOVENTRA", "PAGAMEN", "CONTPAG", "VENDAS",
-              "MOVVENDA", "RECEBER", "CONTREC", "Audit", "AuditRec"}) {
-            files::DataFile *file = files::DataFile::byLabel(QString::fromLatin1(label));
-            ASSERT_TRUE(file && file->create()) << label;
-            file->close();
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        placeDataFiles({"FILIAIS", "PRODUTO", "COMPRAS", "MOVENTRA", "PAGAMEN", "CONTPAG", "VENDAS",
+                        "MOVVENDA", "RECEBER", "CONTREC", "Audit", "AuditRec"}));
     data::installFileTriggers();
     data::AuditIdentity::setUserSource([] { return 7; });
     win::HistoryRecords::forget();

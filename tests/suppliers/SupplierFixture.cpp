@@ -39,21 +39,9 @@ void SupplierFixture::SetUp()
     m_current = std::make_unique<CurrentFolder>(folder());
     rt::IniLocations::setUserFolder(folder());
     rt::IniLocations::setWorkingFolder(folder());
-    const auto &securityFiles = seclib::ds_DataFiles();
-    for (files::DataFile *file : files::DataFile::all())
-        if (file->nameKind() == files::NameKind::Variable &&
-            std::find(securityFiles.begin(), securityFiles.end(), file) == securityFiles.end())
-            file->setName(pathOf(file->label()));
-    {
-        rt::Context setup;
-        rt::ContextScope scope(setup);
-        for (const char *label : {"FORNECE", "REPRESEN", "COMPRAS", "MOVENTRA", "CONTPAG",
-                                  "PAGAMEN", "Audit", "AuditRec", "QBECRIT_", "QBESET_"}) {
-            files::DataFile *file = files::DataFile::byLabel(QString::fromLatin1(label));
-            ASSERT_TRUE(file && file->create()) << label;
-            file->close();
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        placeDataFiles({"FORNECE", "REPRESEN", "COMPRAS", "MOVENTRA", "CONTPAG", "PAGAMEN", "Audit",
+                        "AuditRec", "QBECRIT_", "QBESET_"}));
     data::installFileTriggers();
     data::AuditIdentity::setUserSource([] { return 7; });
     win::HistoryRecords::forget();

@@ -1,6 +1,11 @@
 #include "SecurityFixture.h"
 
+#include "platform/files/Files.h"
+#include "platform/rt/Context.h"
 #include "platform/seclib/PasswordHash.h"
+#include "platform/seclib/SecLib.h"
+
+#include <algorithm>
 
 void SecurityFixture::SetUp()
 {
@@ -52,4 +57,20 @@ int16_t SecurityFixture::addUserWithPassword(const QString &login, const QString
     const int16_t id = security().userId(handle);
     security().logout(handle);
     return id;
+}
+
+void SecurityFixture::placeDataFiles(std::initializer_list<const char *> created)
+{
+    const auto &loginFiles = seclib::ds_DataFiles();
+    for (files::DataFile *file : files::DataFile::all())
+        if (file->nameKind() == files::NameKind::Variable &&
+            std::find(loginFiles.begin(), loginFiles.end(), file) == loginFiles.end())
+            file->setName(pathOf(file->label()));
+    rt::Context setup;
+    rt::ContextScope scope(setup);
+    for (const char *label : created) {
+        files::DataFile *file = files::DataFile::byLabel(QString::fromLatin1(label));
+        ASSERT_TRUE(file && file->create()) << label;
+        file->close();
+    }
 }

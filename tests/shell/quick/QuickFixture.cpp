@@ -23,20 +23,7 @@ using shell::ShellGlobals;
 void QuickFixture::SetUp()
 {
     ShellFixture::SetUp();
-    const auto &security = seclib::ds_DataFiles();
-    for (files::DataFile *file : files::DataFile::all())
-        if (file->nameKind() == files::NameKind::Variable &&
-            std::find(security.begin(), security.end(), file) == security.end())
-            file->setName(pathOf(file->label()));
-    {
-        rt::Context setup;
-        rt::ContextScope scope(setup);
-        for (const char *label : {"FILIAIS", "PRODUTO", "USUARIO", "Audit", "AuditRec"}) {
-            files::DataFile *file = files::DataFile::byLabel(QString::fromLatin1(label));
-            ASSERT_TRUE(file && file->create()) << label;
-            file->close();
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FILIAIS", "PRODUTO", "USUARIO", "Audit", "AuditRec"}));
     win::HistoryRecords::forget();
     shell::installBrowseServices();
     rooms::registerProcedures();
