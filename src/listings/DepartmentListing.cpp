@@ -1,9 +1,8 @@
 #include "listings/DepartmentListing.h"
 
+#include "listings/DepartmentRange.h"
 #include "listings/ListingBand.h"
-#include "listings/NameRangeEntry.h"
 #include "listings/RunListing.h"
-#include "shell/run/RangeEntries.h"
 
 #include "shell/ProgramGlobals.h"
 #include "shell/run/SelectionWindow.h"
@@ -20,32 +19,11 @@ namespace {
 
 const QColor departmentBlue(0, 0, 255);
 
-QCoro::Task<> departmentLookup()
-{
-    co_await shell::callNamed(QStringLiteral("PesquisaDepartamentos"));
-}
-
 const shell::SelectionDeclaration &departmentSelection()
 {
-    static const shell::SelectionDeclaration d = [] {
-        shell::SelectionDeclaration d;
-        d.procedure = QStringLiteral("LimitaDepartamentosCompleta");
-        d.title = QStringLiteral("Seleção de Departamentos");
-        d.files = {&CLIENTES};
-        const int code = CLIENTES.fieldIndex(QStringLiteral("CODIGOCLIENTE"));
-        const int name = CLIENTES.fieldIndex(QStringLiteral("NOMECLIENTE"));
-        const auto find = [] { return CLIENTES.get(CLIENTES.rec().CHAVE_01); };
-        d.entries = {codeRangeEntry(QStringLiteral("?Numero1"), QStringLiteral("Departamento, de:"),
-                                    QStringLiteral("Primeiro limite para seleção de clientes"),
-                                    shell::SelectionRanges::Numero1, CLIENTES, code, name, find,
-                                    departmentLookup),
-                     codeRangeEntry(QStringLiteral("?Numero2"), QStringLiteral("Até:"),
-                                    QStringLiteral("Segundo limite para seleção de clientes"),
-                                    shell::SelectionRanges::Numero2, CLIENTES, code, name, find,
-                                    departmentLookup)};
-        d.runs = {ListagemDepartamentosCompleta};
-        return d;
-    }();
+    static const shell::SelectionDeclaration d =
+        departmentRange(QStringLiteral("LimitaDepartamentosCompleta"),
+                        QStringLiteral("Seleção de Departamentos"), ListagemDepartamentosCompleta);
     return d;
 }
 

@@ -58,20 +58,23 @@ report::StandardPageHeader listingHeader(const QString &title)
     return h;
 }
 
-report::Band detailBand(const ListingDeclaration &listing)
+namespace {
+
+report::Band listingBand(const QString &bandName, double height, const report::FontSpec &bandFont,
+                         const std::vector<ListingLabel> &labels,
+                         const std::vector<ListingField> &fields, files::DataFile &primary)
 {
-    report::Band band(QStringLiteral("?DETAIL1"), listing.detailHeight, 8500);
+    report::Band band(bandName, height, 8500);
     int unnamed = 0;
-    for (const ListingLabel &l : listing.labels) {
+    for (const ListingLabel &l : labels) {
         const QString name = l.name.isEmpty() ? QStringLiteral("?String%1").arg(++unnamed) : l.name;
-        report::BandControl &c =
-            band.addText(name, l.at, l.text, listingFont(listing.font, l.pointSize, l.bold),
-                         l.width, l.alignment);
+        report::BandControl &c = band.addText(
+            name, l.at, l.text, listingFont(bandFont, l.pointSize, l.bold), l.width, l.alignment);
         c.colour = l.colour;
     }
-    for (const ListingField &f : listing.fields) {
-        const QString text = listingValue(*listing.primary, f);
-        const report::FontSpec font = listingFont(listing.font, f.pointSize, f.bold);
+    for (const ListingField &f : fields) {
+        const QString text = listingValue(f.file ? *f.file : primary, f);
+        const report::FontSpec font = listingFont(bandFont, f.pointSize, f.bold);
         if (f.boxHeight > 0) {
             report::BandControl box;
             box.name = u'?' + f.field;
@@ -87,10 +90,25 @@ report::Band detailBand(const ListingDeclaration &listing)
             band.addText(u'?' + f.field, f.at, text, font, f.width, f.alignment);
         c.colour = f.colour;
     }
+    return band;
+}
+
+} // namespace
+
+report::Band detailBand(const ListingDeclaration &listing)
+{
+    report::Band band = listingBand(QStringLiteral("?DETAIL1"), listing.detailHeight, listing.font,
+                                    listing.labels, listing.fields, *listing.primary);
     int line = 0;
     for (const ListingLine &l : listing.lines)
         band.addLine(QStringLiteral("?Line%1").arg(++line), l.from, l.from + QPointF(l.length, 0));
     return band;
+}
+
+report::Band groupBand(const ListingDeclaration &listing)
+{
+    const ListingGroup &g = *listing.group;
+    return listingBand(g.name, g.height, g.font, g.labels, g.fields, *listing.primary);
 }
 
 } // namespace listings

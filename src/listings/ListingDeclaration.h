@@ -9,6 +9,7 @@
 #include <QString>
 #include <Qt>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace files {
@@ -39,7 +40,8 @@ struct ListingLabel
 // picture, on one line or wrapped in a box.
 struct ListingField
 {
-    QString field;   // "FAB:NOMEFABRICANTE"; a memo by its name ("FAB:OBS")
+    QString field;                   // "FAB:NOMEFABRICANTE"; a memo by its name ("FAB:OBS")
+    files::DataFile *file = nullptr; // whose record buffer; nullptr: the primary file
     QString picture; // "@s40", "@n06", "@D06B", "@P#####-###P"; empty: the text as it is
     QPointF at;
     double width = 0;
@@ -57,6 +59,19 @@ struct ListingLine
     double length = 0;
 };
 
+// A group band printed before the detail of the first record and of every record
+// whose group value differs from the group being printed; no footer.
+struct ListingGroup
+{
+    QString name; // "?GRUPODEPARTAMENTO"
+    double height = 0;
+    report::FontSpec font{QStringLiteral("Arial"), 8};
+    std::vector<ListingLabel> labels;
+    std::vector<ListingField> fields;
+    std::function<qint64()> value; // the group of the record just read
+    std::function<void()> onBreak; // reads what the band shows besides the record
+};
+
 // The page header of the master-data listings (title and positions as most of them
 // have it; a listing changes what differs).
 report::StandardPageHeader listingHeader(const QString &title);
@@ -71,6 +86,7 @@ struct ListingDeclaration
     files::DataFile *primary = nullptr;
     std::vector<files::DataFile *> files; // opened in this order (the primary among them)
     bool countBytes = false;              // progress by bytes read instead of records
+    std::function<QString()> buildIndex;  // a run-time index: error text, empty when built
     report::FontSpec font{QStringLiteral("Arial"), 9};
     QRectF body{500, 1300, 8500, 9000};
     report::StandardPageHeader header; // listingHeader(title)
@@ -79,6 +95,7 @@ struct ListingDeclaration
     std::vector<ListingLabel> labels;
     std::vector<ListingField> fields;
     std::vector<ListingLine> lines;
+    std::optional<ListingGroup> group;
     std::function<void(files::View &)> view; // order, start and filter
     // Before each detail prints, with the record's values filled in.
     std::function<void(report::Band &)> beforeDetail;
@@ -86,5 +103,7 @@ struct ListingDeclaration
 
 // The detail band of a listing, its values from the primary record buffer.
 report::Band detailBand(const ListingDeclaration &listing);
+// The group band of a listing that has one, its values from the record buffers.
+report::Band groupBand(const ListingDeclaration &listing);
 
 } // namespace listings

@@ -1,5 +1,6 @@
 #include "listings/ListingsProcedures.h"
 
+#include "listings/ConsumerListing.h"
 #include "listings/DepartmentListing.h"
 #include "listings/ManufacturerListings.h"
 #include "listings/RepresentativeListings.h"
@@ -14,6 +15,7 @@ void registerProcedures()
     using win::NamedProcedures;
     NamedProcedures::add(QStringLiteral("LimitaDepartamentosCompleta"),
                          LimitaDepartamentosCompleta);
+    NamedProcedures::add(QStringLiteral("LimitaConsumidores"), LimitaConsumidores);
     NamedProcedures::add(QStringLiteral("LimitaFabricanteCompleta"), LimitaFabricanteCompleta);
     NamedProcedures::add(QStringLiteral("ListagemFabricante"), ListagemFabricante);
     NamedProcedures::add(QStringLiteral("LimitaFornecedor"), LimitaFornecedor);

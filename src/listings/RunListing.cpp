@@ -8,6 +8,8 @@
 #include "platform/files/DataFile.h"
 #include "platform/report/Band.h"
 
+#include <optional>
+
 namespace listings {
 
 QCoro::Task<> runListing(const ListingDeclaration &listing)
@@ -21,11 +23,23 @@ QCoro::Task<> runListing(const ListingDeclaration &listing)
     d.documentName = listing.documentName;
     d.readsProfile = true;
     d.countBytes = listing.countBytes;
+    d.buildIndex = listing.buildIndex;
     d.view = listing.view;
     d.body = listing.body;
     d.header = listing.header;
     d.headerAt = listing.headerAt;
-    d.record = [&listing](shell::run::ReportSink &sink) {
+    // The group being printed, per run; none before the first record.
+    std::optional<qint64> group;
+    d.record = [&listing, &group](shell::run::ReportSink &sink) {
+        if (listing.group) {
+            const qint64 value = listing.group->value();
+            if (group != value) {
+                if (listing.group->onBreak)
+                    listing.group->onBreak();
+                sink.print(groupBand(listing));
+                group = value;
+            }
+        }
         report::Band band = detailBand(listing);
         if (listing.beforeDetail)
             listing.beforeDetail(band);

@@ -6,6 +6,7 @@
 
 #include "data/files/CLIENTES.h"
 #include "data/files/FABRICAN.h"
+#include "data/files/HISTORIC.h"
 #include "data/files/USUARIO.h"
 #include "platform/files/Files.h"
 #include "platform/report/PageRecorder.h"
@@ -26,8 +27,8 @@ void ListingsFixture::SetUp()
     m_current = std::make_unique<CurrentFolder>(folder());
     rt::IniLocations::setUserFolder(folder());
     rt::IniLocations::setWorkingFolder(folder());
-    ASSERT_NO_FATAL_FAILURE(
-        placeDataFiles({"CLIENTES", "FABRICAN", "FILIAIS", "USUARIO", "REPRESEN", "FORNECE"}));
+    ASSERT_NO_FATAL_FAILURE(placeDataFiles(
+        {"CLIENTES", "FABRICAN", "FILIAIS", "USUARIO", "REPRESEN", "FORNECE", "HISTORIC"}));
     writeCompany(QStringLiteral("ALMOXARIFADO CENTRAL LTDA"));
     // The ranges as at program start.
     shell::SelectionRanges::Numero1 = shell::SelectionRanges::Numero2 = 0;
@@ -39,8 +40,8 @@ void ListingsFixture::SetUp()
     const int16_t user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
     const int32_t admin = loginFirstUser();
     for (const char *name :
-         {"LimitaDepartamentosCompleta", "LimitaFabricanteCompleta", "LimitaFornecedor",
-          "LimitaRepresentante", "LimitaRepresentanteCompleta"})
+         {"LimitaDepartamentosCompleta", "LimitaConsumidores", "LimitaFabricanteCompleta",
+          "LimitaFornecedor", "LimitaRepresentante", "LimitaRepresentanteCompleta"})
         ASSERT_TRUE(security().setRights(admin, user, QString::fromLatin1(name), 0b11));
     security().logout(admin);
     shell::ShellGlobals::loginHandle =
@@ -77,6 +78,22 @@ void ListingsFixture::TearDown()
     rt::IniLocations::setWorkingFolder(QString());
     m_current.reset();
     SecurityFixture::TearDown();
+}
+
+void ListingsFixture::addConsumer(const Consumer &consumer)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::HISTORIC.open());
+    auto &his = data::HISTORIC.rec();
+    his.clear();
+    his.GRUPOHISTORICO = consumer.department;
+    his.CODIGOHISTORICO = consumer.code;
+    his.NOMEHISTORICO = QString::fromUtf8(consumer.name);
+    his.CARGO = QString::fromUtf8(consumer.job);
+    his.TELEFONES = QString::fromUtf8(consumer.phones);
+    ASSERT_TRUE(data::HISTORIC.add()) << qPrintable(files::error());
+    data::HISTORIC.close();
 }
 
 void ListingsFixture::addDepartment(quint32 code, const QString &name)

@@ -29,6 +29,15 @@ protected:
     void TearDown() override;
 
     static void addDepartment(quint32 code, const QString &name);
+    struct Consumer
+    {
+        quint16 department;
+        quint16 code;
+        const char *name;
+        const char *job = "";
+        const char *phones = "";
+    };
+    static void addConsumer(const Consumer &consumer);
     struct Maker
     {
         quint32 code;
