@@ -8,12 +8,13 @@
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
+#include "purchases/PurchasesProcedures.h"
 #include "rooms/RoomsProcedures.h"
-#include "suppliers/SuppliersProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
 #include "shell/quick/QuickProcedures.h"
+#include "suppliers/SuppliersProcedures.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     catalogue::registerProcedures();
     suppliers::registerProcedures();
     listings::registerProcedures();
+    purchases::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     shell::registerQuickProcedures();
