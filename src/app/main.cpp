@@ -9,6 +9,7 @@
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
 #include "reports/ExitReports.h"
+#include "purchases/PurchasesProcedures.h"
 #include "rooms/RoomsProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     suppliers::registerProcedures();
     listings::registerProcedures();
     stock::registerProcedures();
+    purchases::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();
     shell::registerQuickProcedures();

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -122,6 +123,26 @@ TEST_F(ArvoreXMLTest, AFileThatIsNotXmlGivesTheLoadBoxAndAnEmptyTree)
 
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb purchases_tests
 // --gtest_filter=*ArvoreXML*Screenshot*
+TEST_F(ArvoreXMLTest, TheColumnWidthsAndTheTabAreKeptUnderTheViewersOwnKeys)
+{
+    QTreeWidget *tree = open();
+    ASSERT_TRUE(tree);
+    tree->header()->resizeSection(0, 333);
+    ASSERT_TRUE(harness.closeAll());
+    const auto iniValue = [](const QString &key) {
+        return rt::getIni(QStringLiteral("Preferences"), key, QString(),
+                          QStringLiteral("GALVERO.INI"));
+    };
+    const QString format = QStringLiteral("ktBrowseFormat5_ArvoreXML_lstTree");
+    EXPECT_FALSE(iniValue(format).isEmpty());
+    EXPECT_FALSE(iniValue(format + QStringLiteral("_Default")).isEmpty());
+    EXPECT_EQ(iniValue(QStringLiteral("ktSelectedTab5_ArvoreXML_SHEET1")), QStringLiteral("1"));
+
+    tree = open();
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->header()->sectionSize(0), 333);
+}
+
 TEST_F(ArvoreXMLTest, Screenshot)
 {
     const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");

@@ -1,0 +1,20 @@
+#include "purchases/PurchasesProcedures.h"
+
+#include "purchases/ArvoreXML.h"
+#include "purchases/ImportaNFe.h"
+#include "purchases/ImportaNFeLote.h"
+#include "purchases/NfeBatchImport.h"
+
+#include "platform/win/NamedProcedures.h"
+
+namespace purchases {
+
+void registerProcedures()
+{
+    win::NamedProcedures::add(QStringLiteral("ImportaNFe"), runImportaNFe);
+    win::NamedProcedures::add(QStringLiteral("ImportaNFeLote"), runImportaNFeLote);
+    win::NamedProcedures::add(QStringLiteral("ImportaNFeProcesso"), ImportaNFeProcesso);
+    win::NamedProcedures::add(QStringLiteral("ArvoreXML"), runArvoreXML);
+}
+
+} // namespace purchases
