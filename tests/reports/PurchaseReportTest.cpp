@@ -3,6 +3,7 @@
 #include "reports/MovementReports.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
+#include "suppliers/SuppliersProcedures.h"
 
 #include "data/files/COMPRAS.h"
 #include "data/files/FORNECE.h"
@@ -11,6 +12,7 @@
 #include "platform/rt/Context.h"
 #include "platform/win/NamedProcedures.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -167,6 +169,50 @@ TEST_F(PurchaseReportTest, AProductOfAnotherStockRoomOpensTheProductLookup)
     type("?Produto1", QStringLiteral("Z9")); // only in stock room 2
     EXPECT_EQ(purchaseProductLookups, 1);
     h.find<QWidget>(QStringLiteral("?CancelButton"))->setFocus();
+    QTest::mouseClick(h.find<QWidget>(QStringLiteral("?CancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+}
+
+// An unknown supplier code opens the real supplier lookup; the chosen supplier's code
+// goes into the range and its name under the entry.
+TEST_F(PurchaseReportTest, AnUnknownSupplierOpensTheSupplierLookupAndTakesTheChoice)
+{
+    suppliers::registerProcedures();
+    const int16_t ana = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
+    const int32_t admin = loginFirstUser();
+    for (const char *access : {"RelatorioComprasConf", "PesquisaFornecedor"})
+        ASSERT_TRUE(security().setRights(admin, ana, QString::fromLatin1(access), 0b11));
+    security().logout(admin);
+    shell::ShellGlobals::loginHandle =
+        security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
+    bool ended = false;
+    h.start([&]() -> QCoro::Task<> {
+        co_await reports::RelatorioComprasConf();
+        ended = true;
+    });
+    ASSERT_TRUE(h.find(QStringLiteral("RelatorioComprasConf")));
+    auto *supplier = h.find<QLineEdit>(QStringLiteral("?Numero3"));
+    ASSERT_TRUE(supplier);
+    supplier->activateWindow();
+    supplier->setFocus();
+    supplier->selectAll();
+    QTest::keyClicks(supplier, QStringLiteral("20")); // no supplier 20
+    QTest::keyClick(supplier, Qt::Key_Return);
+    ASSERT_TRUE(h.find(QStringLiteral("PesquisaFornecedor")));
+    h.settle(50);
+    ASSERT_TRUE(h.click(QStringLiteral("?Select")));
+    ASSERT_TRUE(h.waitFor([] {
+        return shell::SelectionRanges::Numero3 == 15 || shell::SelectionRanges::Numero3 == 30;
+    }));
+    h.settle(50);
+    EXPECT_EQ(supplier->text().trimmed().toInt(), shell::SelectionRanges::Numero3);
+    const QString name = shell::SelectionRanges::Numero3 == 15
+                             ? QStringLiteral("Ferragens Quinze")
+                             : QStringLiteral("Distribuidora Trinta");
+    bool shown = false;
+    for (auto *label : supplier->window()->findChildren<QLabel *>())
+        shown = shown || label->text().trimmed() == name;
+    EXPECT_TRUE(shown) << qPrintable(name);
     QTest::mouseClick(h.find<QWidget>(QStringLiteral("?CancelButton")), Qt::LeftButton);
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
 }
