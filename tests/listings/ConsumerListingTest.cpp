@@ -3,6 +3,12 @@
 #include "listings/ConsumerListing.h"
 
 #include "shell/ProgramGlobals.h"
+#include "shell/run/ReportDeclaration.h"
+
+#include "platform/report/PageRecorder.h"
+
+#include <QApplication>
+#include <QProgressBar>
 
 namespace {
 
@@ -39,6 +45,26 @@ TEST_F(ConsumerListingTest, TheRangeOfProgramStartPrintsNothingAndSaysSo)
     EXPECT_TRUE(recorder.messages.last().text.contains(QStringLiteral("Nada a Imprimir")) ||
                 recorder.messages.last().text.contains(QStringLiteral("Sem Previsão")))
         << qPrintable(recorder.messages.last().text);
+}
+
+// The progress counts the whole file, not the range: a narrow range ends far below 100 %.
+TEST_F(ConsumerListingTest, ProgressFollowsTheBytesOfTheWholeFile)
+{
+    addDepartment(5, QStringLiteral("ALMOXARIFADO"));
+    for (quint16 code = 1; code <= 30; ++code)
+        addConsumer({1, code, "Outro"});
+    addConsumer({5, 40, "Paulo"});
+    int shown = -1;
+    shell::run::setReportPrinter([&](const report::PageRecorder &, const report::PrintOptions &) {
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *bar = qobject_cast<QProgressBar *>(w))
+                shown = std::max(shown, bar->value());
+        return true;
+    });
+    shell::SelectionRanges::Numero1 = shell::SelectionRanges::Numero2 = 5;
+    ASSERT_TRUE(print(listings::ListagemConsumidores));
+    ASSERT_GE(shown, 0) << "no progress shown while printing";
+    EXPECT_LT(shown, 50);
 }
 
 } // namespace
