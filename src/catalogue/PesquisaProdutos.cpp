@@ -2,22 +2,15 @@
 
 #include "catalogue/CadastraProdutos.h"
 
-#include "shell/ProcedureWindow.h"
+#include "exits/ProductBrowseWindow.h"
+
 #include "shell/ShellGlobals.h"
 #include "shell/browse/StandardBrowse.h"
 
-#include "data/files/FORNECE.h"
 #include "data/files/PRODUTO.h"
-#include "data/files/VENDAS.h"
-#include "platform/files/expr/BoundNames.h"
 #include "platform/files/expr/Value.h"
 #include "platform/win/browse/BrowseDeclaration.h"
-#include "platform/win/browse/BrowsePanel.h"
 #include "qbe/QbeBrowse.h"
-
-#include <QLabel>
-#include <QLayout>
-#include <QPixmap>
 
 namespace catalogue {
 
@@ -30,30 +23,6 @@ QCoro::Task<int> searchProductBrowse()
     const win::Procedure form = CadastraProdutos;
     const int answer = co_await qbe::QbeBrowse::browseSearch(form);
     co_return answer;
-}
-
-win::BrowseColumn productBrowseColumn(const char *header, const char *field, const char *picture,
-                                      int width, Qt::Alignment alignment)
-{
-    win::BrowseColumn c;
-    c.header = QString::fromUtf8(header);
-    c.field = PRODUTO.fieldIndex(QString::fromLatin1(field));
-    c.picture = QString::fromLatin1(picture);
-    c.width = width;
-    c.alignment = alignment;
-    return c;
-}
-
-void showProductPicture(win::BrowsePanel &panel)
-{
-    auto *picture = panel.window()->findChild<QLabel *>(QStringLiteral("?IMAGE1"));
-    if (!picture)
-        return;
-    const QString file = PRODUTO.rec().IMAGEMDIR.text().trimmed();
-    const QPixmap image = file.isEmpty() ? QPixmap() : QPixmap(file);
-    picture->setPixmap(image.isNull() ? QPixmap()
-                                      : image.scaled(picture->size(), Qt::KeepAspectRatio,
-                                                     Qt::SmoothTransformation));
 }
 
 // Every order starts at the working stock room, read at each fill, so a change of it
@@ -99,7 +68,7 @@ win::BrowseDeclaration declareProductBrowse()
     d.auditLabel = QStringLiteral("PRODUTO");
     d.tagFilter = qbe::QbeBrowse::taggedOnly(PRODUTO);
     d.search = searchProductBrowse;
-    d.onNewSelection = showProductPicture;
+    d.onNewSelection = exits::ProductBrowseWindow::showPicture;
 
     const char *everyStatus =
         "PRO:CODIGOFILIAL = GLO:FilialAtual AND (PRO:SITUACAO <> LOC:Situacao)";
@@ -121,7 +90,7 @@ win::BrowseDeclaration declareProductBrowse()
     d.tabs = {byName, byCode, byCa};
 
     win::BrowseColumn code =
-        productBrowseColumn("Produto:", "CODIGOPRODUTO", "@s15", 100, Qt::AlignLeft);
+        exits::ProductBrowseWindow::column("Produto:", "CODIGOPRODUTO", "@s15", 100, Qt::AlignLeft);
     // A deactivated product is listed, its code in red.
     code.colours = [] {
         win::CellColours c;
@@ -129,50 +98,22 @@ win::BrowseDeclaration declareProductBrowse()
             c.background = c.selectedBackground = QColor(255, 0, 0);
         return c;
     };
-    win::BrowseColumn critical =
-        productBrowseColumn("Ponto Crítico:", "PONTOCRITICO", "@n13..2", 90, Qt::AlignRight);
+    win::BrowseColumn critical = exits::ProductBrowseWindow::column(
+        "Ponto Crítico:", "PONTOCRITICO", "@n13..2", 90, Qt::AlignRight);
     critical.bold = true;
     d.columns = {
         code,
-        productBrowseColumn("CA", "CA", "@n05", 50, Qt::AlignHCenter),
-        productBrowseColumn("Nome do Produto:", "NOMEPRODUTO", "@s50", 280, Qt::AlignLeft),
-        productBrowseColumn("Emb:", "EMBALAGEM", "@s5", 45, Qt::AlignHCenter),
-        productBrowseColumn("Preço Custo:", "PRECOCUSTO", "@n-15.`2", 95, Qt::AlignRight),
+        exits::ProductBrowseWindow::column("CA", "CA", "@n05", 50, Qt::AlignHCenter),
+        exits::ProductBrowseWindow::column("Nome do Produto:", "NOMEPRODUTO", "@s50", 280,
+                                           Qt::AlignLeft),
+        exits::ProductBrowseWindow::column("Emb:", "EMBALAGEM", "@s5", 45, Qt::AlignHCenter),
+        exits::ProductBrowseWindow::column("Preço Custo:", "PRECOCUSTO", "@n-15.`2", 95,
+                                           Qt::AlignRight),
         critical,
-        productBrowseColumn("Estoque Atual:", "ESTOQUEATUAL", "@n-13..2", 100, Qt::AlignRight)};
+        exits::ProductBrowseWindow::column("Estoque Atual:", "ESTOQUEATUAL", "@n-13..2", 100,
+                                           Qt::AlignRight)};
     return d;
 }
-
-class ProductBrowse : public shell::StandardBrowse
-{
-public:
-    ProductBrowse() : StandardBrowse(productBrowse())
-    {
-        addFile(data::FORNECE);
-        addFile(data::VENDAS);
-    }
-
-protected:
-    QCoro::Task<bool> prepare() override
-    {
-        // Never a status: active and deactivated products are both listed.
-        files::expr::BoundNames::current().bind(
-            QStringLiteral("LOC:Situacao"),
-            files::expr::Binding::string([] { return QStringLiteral("XXX"); }));
-        const bool open = co_await StandardBrowse::prepare();
-        co_return open;
-    }
-    void createControls(shell::ProcedureWindow &window) override
-    {
-        StandardBrowse::createControls(window);
-        auto *picture = new QLabel(&window);
-        picture->setObjectName(QStringLiteral("?IMAGE1"));
-        picture->setFixedSize(120, 90);
-        picture->setAlignment(Qt::AlignCenter);
-        if (window.layout())
-            window.layout()->addWidget(picture);
-    }
-};
 
 } // namespace
 
@@ -184,7 +125,7 @@ const win::BrowseDeclaration &productBrowse()
 
 QCoro::Task<> PesquisaProdutos()
 {
-    ProductBrowse procedure;
+    exits::ProductBrowseWindow procedure(productBrowse());
     co_await procedure.run();
 }
 
