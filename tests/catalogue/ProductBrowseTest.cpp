@@ -74,6 +74,8 @@ QStringList storedRoomProducts(quint32 room)
     return rows;
 }
 
+} // namespace
+
 class ProductBrowseTest : public CatalogueFixture
 {
 protected:
@@ -105,8 +107,6 @@ protected:
         return v.isValid() ? v.value<QBrush>().color() : QColor();
     }
 };
-
-} // namespace
 
 TEST_F(ProductBrowseTest, OrdersListTheWorkingRoomAndTheCaTabOnlyCaAboveZero)
 {
@@ -200,10 +200,11 @@ TEST_F(ProductBrowseTest, RightsDisableTheirButtonsAndThePopupLeadsWithDuplica)
         EXPECT_EQ(enabled("?Change"), c.change) << c.word;
         EXPECT_EQ(enabled("?Delete"), c.remove) << c.word;
         EXPECT_EQ(enabled("?Duplica"), c.duplica) << c.word;
-        if (c.word == 0x3f)
+        if (c.word == 0x3f) {
             EXPECT_EQ(panel->popupText(),
                       QStringLiteral("Duplica|F2 Inclui|F4 Altera|F6 Exclui|-|F5 Este|-|"
                                      "&Clique Aqui"));
+        }
         harness.click(panel->findChild<QPushButton *>(QStringLiteral("?Close")));
         ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(productBrowseName, 0); }));
     }
