@@ -3,7 +3,9 @@
 #include "audit/AuditBrowse.h"
 #include "audit/AuditProcedures.h"
 #include "audit/InspectionKeys.h"
+#include "catalogue/CadastraProdutos.h"
 #include "catalogue/CatalogueProcedures.h"
+#include "exits/LookupProdutos.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
@@ -54,6 +56,7 @@ int main(int argc, char **argv)
     rooms::registerProcedures();
     reports::registerProcedures();
     catalogue::registerProcedures();
+    exits::setProductForm(catalogue::CadastraProdutos); // the CA lookup's form
     suppliers::registerProcedures();
     listings::registerProcedures();
     stock::registerProcedures();

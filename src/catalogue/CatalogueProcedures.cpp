@@ -2,6 +2,7 @@
 
 #include "catalogue/PesquisaFabricantes.h"
 #include "catalogue/PesquisaGrupos.h"
+#include "catalogue/PesquisaProdutos.h"
 
 #include "platform/win/NamedProcedures.h"
 
@@ -11,6 +12,7 @@ void registerProcedures()
 {
     win::NamedProcedures::add(QStringLiteral("PesquisaGrupos"), PesquisaGrupos);
     win::NamedProcedures::add(QStringLiteral("PesquisaFabricantes"), PesquisaFabricantes);
+    win::NamedProcedures::add(QStringLiteral("PesquisaProdutos"), PesquisaProdutos);
 }
 
 } // namespace catalogue

@@ -1,22 +1,14 @@
 #include "exits/LookupProdutos.h"
 
-#include "shell/ProcedureWindow.h"
+#include "exits/ProductBrowseWindow.h"
+
 #include "shell/ShellGlobals.h"
 #include "shell/browse/StandardBrowse.h"
 
-#include "data/files/FORNECE.h"
 #include "data/files/PRODUTO.h"
-#include "data/files/VENDAS.h"
-#include "platform/files/expr/BoundNames.h"
 #include "platform/files/expr/Value.h"
 #include "platform/win/browse/BrowseDeclaration.h"
-#include "platform/win/browse/BrowsePanel.h"
 #include "qbe/QbeBrowse.h"
-
-#include <QFileInfo>
-#include <QLabel>
-#include <QLayout>
-#include <QPixmap>
 
 namespace exits {
 
@@ -43,31 +35,6 @@ QCoro::Task<int> searchLookupProducts()
     co_return answer;
 }
 
-win::BrowseColumn lookupColumn(const char *header, const char *field, const char *picture,
-                               int width, Qt::Alignment alignment)
-{
-    win::BrowseColumn c;
-    c.header = QString::fromUtf8(header);
-    c.field = PRODUTO.fieldIndex(QString::fromLatin1(field));
-    c.picture = QString::fromLatin1(picture);
-    c.width = width;
-    c.alignment = alignment;
-    return c;
-}
-
-// The picture of the highlighted product; a blank name shows nothing.
-void showLookupPicture(win::BrowsePanel &panel)
-{
-    auto *picture = panel.window()->findChild<QLabel *>(QStringLiteral("?IMAGE1"));
-    if (!picture)
-        return;
-    const QString file = PRODUTO.rec().IMAGEMDIR.text().trimmed();
-    const QPixmap image = file.isEmpty() ? QPixmap() : QPixmap(file);
-    picture->setPixmap(image.isNull() ? QPixmap()
-                                      : image.scaled(picture->size(), Qt::KeepAspectRatio,
-                                                     Qt::SmoothTransformation));
-}
-
 win::BrowseDeclaration declareProductLookup()
 {
     win::BrowseDeclaration d;
@@ -89,7 +56,7 @@ win::BrowseDeclaration declareProductLookup()
     d.auditLabel = QStringLiteral("PRODUTO");
     d.tagFilter = qbe::QbeBrowse::taggedOnly(PRODUTO);
     d.search = searchLookupProducts;
-    d.onNewSelection = showLookupPicture;
+    d.onNewSelection = ProductBrowseWindow::showPicture;
 
     win::BrowseTab byName;
     byName.text = QStringLiteral("&1-Trevolandime + Nome do Produto");
@@ -104,45 +71,17 @@ win::BrowseDeclaration declareProductLookup()
     byName.thumb = win::ThumbKind::Keyless;
     d.tabs = {byName};
 
-    d.columns = {lookupColumn("CA", "CA", "@n05", 60, Qt::AlignHCenter),
-                 lookupColumn("Nome do Produto:", "NOMEPRODUTO", "@s50", 300, Qt::AlignLeft),
-                 lookupColumn("Emb:", "EMBALAGEM", "@s5", 50, Qt::AlignHCenter),
-                 lookupColumn("Preço Custo:", "PRECOCUSTO", "@n-15.`2", 100, Qt::AlignRight),
-                 lookupColumn("Ponto Crítico:", "PONTOCRITICO", "@n13..2", 100, Qt::AlignRight),
-                 lookupColumn("Estoque Atual:", "ESTOQUEATUAL", "@n-13..2", 100, Qt::AlignRight)};
+    d.columns = {
+        ProductBrowseWindow::column("CA", "CA", "@n05", 60, Qt::AlignHCenter),
+        ProductBrowseWindow::column("Nome do Produto:", "NOMEPRODUTO", "@s50", 300, Qt::AlignLeft),
+        ProductBrowseWindow::column("Emb:", "EMBALAGEM", "@s5", 50, Qt::AlignHCenter),
+        ProductBrowseWindow::column("Preço Custo:", "PRECOCUSTO", "@n-15.`2", 100, Qt::AlignRight),
+        ProductBrowseWindow::column("Ponto Crítico:", "PONTOCRITICO", "@n13..2", 100,
+                                    Qt::AlignRight),
+        ProductBrowseWindow::column("Estoque Atual:", "ESTOQUEATUAL", "@n-13..2", 100,
+                                    Qt::AlignRight)};
     return d;
 }
-
-class ProductLookup : public shell::StandardBrowse
-{
-public:
-    ProductLookup() : StandardBrowse(productLookupBrowse())
-    {
-        addFile(data::FORNECE);
-        addFile(data::VENDAS);
-    }
-
-protected:
-    QCoro::Task<bool> prepare() override
-    {
-        // Every status passes ("DESATIVO" included): the filter only asks for a CA.
-        files::expr::BoundNames::current().bind(
-            QStringLiteral("LOC:Situacao"),
-            files::expr::Binding::string([] { return QStringLiteral("XXX"); }));
-        const bool open = co_await StandardBrowse::prepare();
-        co_return open;
-    }
-    void createControls(shell::ProcedureWindow &window) override
-    {
-        StandardBrowse::createControls(window);
-        auto *picture = new QLabel(&window);
-        picture->setObjectName(QStringLiteral("?IMAGE1"));
-        picture->setFixedSize(120, 90);
-        picture->setAlignment(Qt::AlignCenter);
-        if (window.layout())
-            window.layout()->addWidget(picture);
-    }
-};
 
 } // namespace
 
@@ -159,7 +98,7 @@ void setProductForm(win::Procedure form)
 
 QCoro::Task<> LookupProdutos()
 {
-    ProductLookup procedure;
+    ProductBrowseWindow procedure(productLookupBrowse());
     co_await procedure.run();
 }
 

@@ -55,10 +55,12 @@ void CatalogueFixture::loginWith(const QString &procedure, int word)
         user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
     const int32_t admin = loginFirstUser();
     for (const char *name : {"PesquisaGrupos", "CadastraGrupos", "PesquisaFabricantes",
-                             "CadastraFabricantes", "CadastraProdutos"}) {
+                             "CadastraFabricantes", "CadastraProdutos", "PesquisaProdutos"}) {
         const QString access = QString::fromLatin1(name);
         // The product form's rights reach bit 14; every bit unless the test says.
-        const int every = access == u"CadastraProdutos" ? 0x7fff : allRights;
+        const int every = access == u"CadastraProdutos"   ? 0x7fff
+                          : access == u"PesquisaProdutos" ? 0x3f
+                                                          : allRights;
         ASSERT_TRUE(security().setRights(admin, user, access, access == procedure ? word : every));
     }
     security().logout(admin);

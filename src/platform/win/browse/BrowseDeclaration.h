@@ -38,6 +38,7 @@ struct BrowseColumn
     int width = 80;  // pixels
     Qt::Alignment alignment = Qt::AlignLeft;
     std::function<CellColours()> colours; // read with the row's record in the buffer
+    bool bold = false;                    // the list's bold style
 };
 
 enum class LocatorKind
@@ -135,7 +136,16 @@ struct BrowseDeclaration
     bool setsUpdateToolbar = true;
     QString closeText;       // empty: "&Fecha"
     bool copyButton = false; // the form with request 1 on the highlighted record
+    // The copy button's control name, text, tip and menu text; its right bit (0: the
+    // insert right).
+    QString copyName = QStringLiteral("?Copy");
+    QString copyText = QStringLiteral("&Copia");
+    QString copyTip = QStringLiteral("Copia o Registro Iluminado");
+    QString copyMenuText = QStringLiteral("Copia");
+    unsigned copyRight = 0;
     std::vector<BrowseMenuItem> menuItems;
+    // Items of its own before "F2 Inclui" (the copy first, say), without a separator.
+    std::vector<BrowseMenuItem> leadingMenuItems;
     // The 26 letter tabs (-1: none): a letter locates in the current order, as its
     // locator takes it (a text key the letter, a numeric key its value 0, an entry
     // locator the letter as its text).

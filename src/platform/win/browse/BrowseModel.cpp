@@ -6,6 +6,7 @@
 #include "platform/win/browse/FieldAccess.h"
 
 #include <QBrush>
+#include <QFont>
 #include <algorithm>
 
 namespace win {
@@ -70,6 +71,13 @@ QVariant BrowseModel::data(const QModelIndex &index, int role) const
         if (!c.isValid() && !selected && m_declaration.stripes && index.row() % 2 == 0)
             return QBrush(m_declaration.stripeColour); // odd rows, counted from 1
         return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+    }
+    case Qt::FontRole: {
+        if (!m_declaration.columns[column].bold)
+            return {};
+        QFont font;
+        font.setBold(true);
+        return font;
     }
     default:
         return {};

@@ -161,8 +161,12 @@ void BrowsePanel::build()
     if (m_declaration.tagFilter)
         m_filter =
             button("?OptFilterButton", "&Filtrados", "Mostra \"Todos\" ou itens \"Localizados\" ?");
-    if (m_declaration.copyButton)
+    if (m_declaration.copyButton) {
         m_copy = button("?Copy", "&Copia", "Copia o Registro Iluminado");
+        m_copy->setObjectName(m_declaration.copyName);
+        m_copy->setText(m_declaration.copyText);
+        m_copy->setToolTip(m_declaration.copyTip);
+    }
     m_insert = button("?Insert", "F2 Inclui", "Inclui Informações");
     m_change = button("?Change", "F4 Altera", "Altera Informações");
     m_delete = button("?Delete", "F6 Exclui", "Exclui Informações");
@@ -615,7 +619,8 @@ void BrowsePanel::refreshButtons()
 {
     const bool rows = m_model->rowCount() > 0;
     if (m_copy) // a copy adds a record
-        m_copy->setEnabled(rows && allowed(m_declaration.insertRight));
+        m_copy->setEnabled(rows && allowed(m_declaration.copyRight ? m_declaration.copyRight
+                                                                   : m_declaration.insertRight));
     m_insert->setEnabled(allowed(m_declaration.insertRight));
     m_change->setEnabled(rows && allowed(m_declaration.changeRight));
     m_delete->setEnabled(rows && allowed(m_declaration.deleteRight));
@@ -813,17 +818,21 @@ QString BrowsePanel::popupText() const
     const QString change = rows && m_change->isEnabled() ? QString() : QStringLiteral("~");
     const QString remove = rows && m_delete->isEnabled() ? QString() : QStringLiteral("~");
     const QString insert = m_insert->isEnabled() ? QString() : QStringLiteral("~");
-    QString text = insert + QStringLiteral("F2 Inclui|") + change + QStringLiteral("F4 Altera|") +
-                   remove + QStringLiteral("F6 Exclui|-|");
+    const auto itemText = [&](BrowseMenuItem item) {
+        if (item == BrowseMenuItem::Copy)
+            return (rows ? QString() : QStringLiteral("~")) + m_declaration.copyMenuText;
+        return (rows && m_request == 4 ? QString() : QStringLiteral("~")) +
+               QStringLiteral("F5 Este");
+    };
+    QString text;
+    for (BrowseMenuItem item : m_declaration.leadingMenuItems)
+        text += itemText(item) + u'|';
+    text += insert + QStringLiteral("F2 Inclui|") + change + QStringLiteral("F4 Altera|") + remove +
+            QStringLiteral("F6 Exclui|-|");
     if (!m_declaration.menuItems.empty()) {
         QStringList own;
-        for (BrowseMenuItem item : m_declaration.menuItems) {
-            if (item == BrowseMenuItem::Copy)
-                own << (rows ? QString() : QStringLiteral("~")) + QStringLiteral("Copia");
-            else
-                own << (rows && m_request == 4 ? QString() : QStringLiteral("~")) +
-                           QStringLiteral("F5 Este");
-        }
+        for (BrowseMenuItem item : m_declaration.menuItems)
+            own << itemText(item);
         text += own.join(u'|') + QStringLiteral("|-|");
     }
     return text + QStringLiteral("&Clique Aqui");
@@ -845,15 +854,22 @@ void BrowsePanel::showPopup(const QPoint &where)
         action->setEnabled(!disabled);
         const int choice = number;
         const bool updates = items.size() > 1; // else the only entry is the help
-        const int own = choice - 4;
-        connect(action, &QAction::triggered, this, [this, choice, own, updates]() {
-            if (updates && choice <= 3)
-                m_host.run([this, choice]() { return press(choice); });
-            else if (updates && own < int(m_declaration.menuItems.size()) &&
-                     m_declaration.menuItems[size_t(own)] == BrowseMenuItem::Copy)
-                m_host.run([this]() { return copy(); });
-            else if (updates && own < int(m_declaration.menuItems.size()))
-                m_host.run([this]() { return select(); });
+        const int leading = int(m_declaration.leadingMenuItems.size());
+        const int own = choice - 4 - leading;
+        connect(action, &QAction::triggered, this, [this, choice, own, leading, updates]() {
+            const auto runItem = [this](BrowseMenuItem item) {
+                if (item == BrowseMenuItem::Copy)
+                    m_host.run([this]() { return copy(); });
+                else
+                    m_host.run([this]() { return select(); });
+            };
+            if (updates && choice <= leading)
+                runItem(m_declaration.leadingMenuItems[size_t(choice - 1)]);
+            else if (updates && choice - leading <= 3) {
+                const int request = choice - leading;
+                m_host.run([this, request]() { return press(request); });
+            } else if (updates && own < int(m_declaration.menuItems.size()))
+                runItem(m_declaration.menuItems[size_t(own)]);
             else
                 BrowseServices::instance().help(m_list, QStringLiteral("LIST"),
                                                 u'?' + m_declaration.listName,

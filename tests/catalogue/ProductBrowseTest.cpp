@@ -1,0 +1,234 @@
+#include "CatalogueFixture.h"
+
+#include "catalogue/PesquisaProdutos.h"
+
+#include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
+
+#include "data/files/FILIAIS.h"
+#include "data/files/PRODUTO.h"
+#include "platform/rt/Context.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using data::PRODUTO;
+
+namespace {
+
+const QString productBrowseName = QStringLiteral("PesquisaProdutos");
+
+struct BrowsedProduct
+{
+    quint32 room;
+    const char *code, *name;
+    quint32 ca;
+    const char *status;
+    const char *stock = "0";
+};
+
+void addBrowsedProducts(std::initializer_list<BrowsedProduct> products)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::FILIAIS.open() && PRODUTO.open());
+    for (quint32 room : {1u, 2u}) {
+        data::FILIAIS.rec().clear();
+        data::FILIAIS.rec().CODIGOFILIAL = room;
+        data::FILIAIS.rec().NOMEFILIAL = room == 1 ? "CENTRAL" : "FILIAL";
+        data::FILIAIS.add();
+    }
+    for (const BrowsedProduct &p : products) {
+        auto &pro = PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = p.room;
+        pro.CODIGOPRODUTO = QString::fromLatin1(p.code);
+        pro.NOMEPRODUTO = QString::fromLatin1(p.name);
+        pro.CA = p.ca;
+        pro.SITUACAO = QString::fromLatin1(p.status);
+        pro.ESTOQUEATUAL = rt::Decimal::parse(QString::fromLatin1(p.stock)).value();
+        ASSERT_TRUE(PRODUTO.add());
+    }
+    PRODUTO.close();
+    data::FILIAIS.close();
+}
+
+// "name/stock" of each product of a stock room, in code order.
+QStringList storedRoomProducts(quint32 room)
+{
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    QStringList rows;
+    if (!PRODUTO.open())
+        return {QStringLiteral("<not open>")};
+    auto &pro = PRODUTO.rec();
+    pro.clear();
+    pro.CODIGOFILIAL = room;
+    PRODUTO.set(pro.CHAVE_01);
+    while (PRODUTO.next() && pro.CODIGOFILIAL.value() == room)
+        rows << pro.CODIGOPRODUTO.clipped() + u'/' + pro.NOMEPRODUTO.clipped() + u'/' +
+                    pro.ESTOQUEATUAL.value().toString();
+    PRODUTO.close();
+    return rows;
+}
+
+} // namespace
+
+class ProductBrowseTest : public CatalogueFixture
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueFixture::SetUp();
+        shell::bindProgramGlobals(); // the filters name GLO:FilialAtual
+        shell::ShellGlobals::filialAtual = 1;
+        addBrowsedProducts({
+            {1, "P1", "MASCARA", 0, "ATIVO"},
+            {1, "P2", "LUVA", 1234, "DESATIVO", "7.50"},
+            {1, "P3", "BOTA", 555, "ATIVO"},
+            {2, "Q1", "CAPACETE", 900, "ATIVO"},
+        });
+    }
+    void TearDown() override
+    {
+        CatalogueFixture::TearDown();
+        shell::ShellGlobals::filialAtual = 0;
+    }
+    win::BrowsePanel *open(int request = 0)
+    {
+        return openBrowse(catalogue::PesquisaProdutos, productBrowseName, request);
+    }
+    static QColor codeBackground(win::BrowsePanel *panel, int row)
+    {
+        auto *list = panel->findChild<QTableView *>();
+        const QVariant v = list->model()->index(row, 0).data(Qt::BackgroundRole);
+        return v.isValid() ? v.value<QBrush>().color() : QColor();
+    }
+};
+
+TEST_F(ProductBrowseTest, OrdersListTheWorkingRoomAndTheCaTabOnlyCaAboveZero)
+{
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    // Name order: the deactivated product is listed too; stock room 2 is not.
+    EXPECT_EQ(shown(panel, 2), (QStringList{"BOTA", "LUVA", "MASCARA"}));
+    selectOrder(panel, 1);
+    EXPECT_EQ(shown(panel, 0), (QStringList{"P1", "P2", "P3"}));
+    selectOrder(panel, 2);
+    EXPECT_EQ(shown(panel, 0), (QStringList{"P3", "P2"})); // by CA, P1 has none
+}
+
+TEST_F(ProductBrowseTest, DeactivatedProductHasARedCodeCellOnly)
+{
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    selectOrder(panel, 1);
+    ASSERT_EQ(shown(panel, 0), (QStringList{"P1", "P2", "P3"}));
+    EXPECT_EQ(codeBackground(panel, 1), QColor(255, 0, 0)); // whatever its stripe
+    EXPECT_NE(codeBackground(panel, 0), QColor(255, 0, 0));
+    EXPECT_NE(codeBackground(panel, 2), QColor(255, 0, 0));
+    auto *list = panel->findChild<QTableView *>();
+    EXPECT_NE(list->model()->index(1, 2).data(Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(255, 0, 0));
+}
+
+TEST_F(ProductBrowseTest, ChangeOfTheWorkingRoomShowsAtTheNextRefresh)
+{
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(shown(panel, 2).size(), 3);
+    shell::ShellGlobals::filialAtual = 2; // as another window does
+    panel->refresh();
+    harness.settle(50);
+    EXPECT_EQ(shown(panel, 2), QStringList{"CAPACETE"});
+}
+
+TEST_F(ProductBrowseTest, DuplicaRefusesTheSameCodeAndSavesACopyUnderANewOne)
+{
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    selectOrder(panel, 1);
+    panel->scroll(Qt::Key_Home);
+    panel->scroll(Qt::Key_Down);
+    ASSERT_EQ(highlighted(panel, 0), QStringLiteral("P2"));
+    auto *duplica = panel->findChild<QPushButton *>(QStringLiteral("?Duplica"));
+    ASSERT_TRUE(duplica);
+    EXPECT_EQ(duplica->text(), QStringLiteral("&Duplica"));
+    EXPECT_EQ(duplica->toolTip(), QStringLiteral("Copia o item iluminado"));
+    harness.click(duplica);
+    win::FormPanel *f = formPanel(QStringLiteral("CadastraProdutos"));
+    ASSERT_TRUE(f);
+    f->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return recorder.captions().contains(QStringLiteral("Erro de Chave Duplicada")); }));
+    EXPECT_TRUE(
+        recorder.messages.last().text.endsWith(QStringLiteral("Filial + Código do produto")));
+    retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("P4"));
+    harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return !formPanel(QStringLiteral("CadastraProdutos"), 0); }));
+    // The copy keeps its source's name and stock.
+    EXPECT_EQ(storedRoomProducts(1), (QStringList{"P1/MASCARA/0.0000", "P2/LUVA/7.5000",
+                                                  "P3/BOTA/0.0000", "P4/LUVA/7.5000"}));
+}
+
+struct ProductRightsCase
+{
+    int word;
+    bool select, insert, change, remove, duplica;
+};
+
+TEST_F(ProductBrowseTest, RightsDisableTheirButtonsAndThePopupLeadsWithDuplica)
+{
+    const ProductRightsCase cases[] = {
+        {0x3f, true, true, true, true, true},
+        {0x01 | 0x20, false, false, false, false, true},
+        {0x1f, true, true, true, true, false},
+    };
+    for (const ProductRightsCase &c : cases) {
+        loginWith(productBrowseName, c.word);
+        win::BrowsePanel *panel = open(4);
+        ASSERT_TRUE(panel);
+        const auto enabled = [&](const char *name) {
+            return panel->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled();
+        };
+        EXPECT_EQ(enabled("?Select"), c.select) << c.word;
+        EXPECT_EQ(enabled("?Insert"), c.insert) << c.word;
+        EXPECT_EQ(enabled("?Change"), c.change) << c.word;
+        EXPECT_EQ(enabled("?Delete"), c.remove) << c.word;
+        EXPECT_EQ(enabled("?Duplica"), c.duplica) << c.word;
+        if (c.word == 0x3f) {
+            EXPECT_EQ(panel->popupText(),
+                      QStringLiteral("Duplica|F2 Inclui|F4 Altera|F6 Exclui|-|F5 Este|-|"
+                                     "&Clique Aqui"));
+        }
+        harness.click(panel->findChild<QPushButton *>(QStringLiteral("?Close")));
+        ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(productBrowseName, 0); }));
+    }
+}
+
+TEST_F(ProductBrowseTest, EmptyRoomDimsThePopupItemsOfARecord)
+{
+    shell::ShellGlobals::filialAtual = 3;
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->findChild<QPushButton *>(QStringLiteral("?Duplica"))->isEnabled());
+    EXPECT_EQ(panel->popupText(), QStringLiteral("~Duplica|F2 Inclui|~F4 Altera|~F6 Exclui|-|"
+                                                 "~F5 Este|-|&Clique Aqui"));
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb catalogue_tests
+// --gtest_filter=*ProductBrowseScreenshot*
+TEST_F(ProductBrowseTest, ProductBrowseScreenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    harness.settle(300);
+    EXPECT_TRUE(panel->window()->grab().save(dir + QStringLiteral("/ProductBrowse.png")));
+}
