@@ -9,13 +9,12 @@
 #include "platform/rt/DayDigits.h"
 #include "platform/win/browse/FieldAccess.h"
 #include "platform/win/browse/FormDeclaration.h"
+#include "platform/win/browse/FormHeading.h"
 #include "platform/win/browse/FormPanel.h"
 #include "qbe/QBEClass.h"
 #include "qbe/QbeFormProcedure.h"
 
 #include <QEvent>
-#include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 namespace catalogue {
@@ -93,29 +92,12 @@ private:
     win::FormPanel &m_panel;
 };
 
-// A heading over the first control of an address.
-void addHeading(win::FormPanel &panel, const QString &control, const QString &text)
-{
-    QWidget *first = panel.control(control);
-    auto *page = first ? qobject_cast<QFormLayout *>(first->parentWidget()->layout()) : nullptr;
-    if (!page)
-        return;
-    int row = -1;
-    QFormLayout::ItemRole role;
-    page->getWidgetPosition(first, &row, &role);
-    auto *heading = new QLabel(text, first->parentWidget());
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    heading->setContentsMargins(0, 6, 0, 0);
-    page->insertRow(row, heading);
-}
-
 void openManufacturerForm(win::FormPanel &panel)
 {
-    addHeading(panel, QStringLiteral("?FAB:ENDERECOR"), QStringLiteral("Endereço Comercial"));
-    addHeading(panel, QStringLiteral("?FAB:ENDERECOC"),
-               QStringLiteral("Endereço de Correspondência"));
+    win::addFormHeading(panel, QStringLiteral("?FAB:ENDERECOR"),
+                        QStringLiteral("Endereço Comercial"));
+    win::addFormHeading(panel, QStringLiteral("?FAB:ENDERECOC"),
+                        QStringLiteral("Endereço de Correspondência"));
     if (auto *code = qobject_cast<QLineEdit *>(panel.control(QStringLiteral("?FAB:CODFABRICANTE"))))
         code->setAlignment(Qt::AlignRight);
     if (QWidget *date = panel.control(QStringLiteral("?FAB:DATACADASTRO")))

@@ -135,11 +135,6 @@ void primeProduct()
     pro.SITUACAO = "ATIVO";
 }
 
-ProductBars *barsOf(win::FormPanel &form)
-{
-    return form.findChild<ProductBars *>(QStringLiteral("?TRANSLATEDDATA"));
-}
-
 QLabel *pictureOf(win::FormPanel &form)
 {
     return form.findChild<QLabel *>(QStringLiteral("?Image1"));

@@ -1,7 +1,7 @@
 #include "suppliers/CadastraFornecedor.h"
 
+#include "platform/win/browse/FormHeading.h"
 #include "suppliers/CorrespondenceAddress.h"
-#include "suppliers/FormHeading.h"
 
 #include "shell/browse/StandardForm.h"
 
@@ -156,9 +156,10 @@ win::FormDeclaration declareSupplierForm()
                       "Cep para correspondência"),
         supplierMemo(supplierNotesTab, &data::ForneceRecord::OBS, "OBS", "Observações:")};
     d.onOpen = [](win::FormPanel &form) {
-        addHeading(form, QStringLiteral("?FOR:ENDERECOR"), QStringLiteral("Endereço Comercial"));
-        addHeading(form, QStringLiteral("?FOR:ENDERECOC"),
-                   QStringLiteral("Endereço de Correspondência"));
+        win::addFormHeading(form, QStringLiteral("?FOR:ENDERECOR"),
+                            QStringLiteral("Endereço Comercial"));
+        win::addFormHeading(form, QStringLiteral("?FOR:ENDERECOC"),
+                            QStringLiteral("Endereço de Correspondência"));
     };
     return d;
 }

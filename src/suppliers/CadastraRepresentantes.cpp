@@ -1,6 +1,6 @@
 #include "suppliers/CadastraRepresentantes.h"
 
-#include "suppliers/FormHeading.h"
+#include "platform/win/browse/FormHeading.h"
 
 #include "shell/browse/StandardForm.h"
 
@@ -140,9 +140,10 @@ win::FormDeclaration declareRepresentativeForm()
         notes};
     d.prime = primeRepresentative;
     d.onOpen = [](win::FormPanel &form) {
-        addHeading(form, QStringLiteral("?REP:ENDERECOR"), QStringLiteral("Endereço Comercial"));
-        addHeading(form, QStringLiteral("?REP:ENDERECOC"),
-                   QStringLiteral("Endereço de Correspondência"));
+        win::addFormHeading(form, QStringLiteral("?REP:ENDERECOR"),
+                            QStringLiteral("Endereço Comercial"));
+        win::addFormHeading(form, QStringLiteral("?REP:ENDERECOC"),
+                            QStringLiteral("Endereço de Correspondência"));
     };
     d.validate = [](win::FormPanel &) -> QCoro::Task<bool> {
         fillMailAddress(false);
