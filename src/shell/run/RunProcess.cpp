@@ -130,7 +130,7 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
         process.removeFirst->removeFile(); // the opening below creates it again, empty
     data::FileUseGuard files(process.files);
 
-    co_await buildRunIndex(process.buildIndex);
+    co_await buildRunIndex(process.buildIndex, process.indexText);
 
     ViewRowSource source(*process.primary, process.countBytes, process.rowBytes);
     RunEngine engine(source, process.total ? process.total() : source.total());

@@ -55,6 +55,16 @@ struct SelectionDeclaration
     // The entries offer the values typed before (each as its field's autoEntry and
     // autoEntryValues say), under the procedure's name.
     bool autoEntry = false;
+    // OK accepts every entry once more in the order of the controls: a required entry
+    // still blank or 0 stops the pass there with the focus on it, before any lookup.
+    bool requiredStopsOk = false;
+    // A blank entry that is not required looks nothing up, but its name shows the
+    // lookup file's buffer (the record last read on this context).
+    bool blankShowsName = false;
+    // A value that does not fit the picture is refused with a beep, not a message.
+    bool beepOnBadValue = false;
+    // The "..." buttons come after OK and Cancel in the tab order.
+    bool lookupButtonsLast = false;
 };
 
 } // namespace shell
