@@ -75,6 +75,9 @@ struct MovementFormDeclaration
     std::function<QCoro::Task<int>()> post;             // a new record (a document's header)
     std::function<QCoro::Task<int>()> postChange;       // a changed record (none: nothing)
     std::function<QCoro::Task<int>()> postCancellation; // reads DataMov
+    // A failed postChange asks warning 16 as a failed cancellation does (Yes posts
+    // again, No closes with answer 2); false: the form stays open without asking.
+    bool changeFailureAsks = false;
     // A failed post of an item: the document's totals it changed are undone.
     std::function<void(MovementForm &)> undoPosting;
     // A document's header was stored: the form goes on in change mode.
