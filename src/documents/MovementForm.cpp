@@ -111,7 +111,7 @@ MovementFormParts::MovementFormParts(const MovementFormDeclaration &declaration)
     if (movement.form.closeCheck == win::CloseCheck::None)
         movement.form.closeCheck = win::CloseCheck::AskAbandon;
     movement.form.finalPassLookups = false;
-    movement.form.historyPerContext = true;
+    movement.form.historyPerContext = movement.repeatPerContext;
     if (movement.items && movement.form.tabs.isEmpty())
         movement.form.tabs = {QStringLiteral("F9   &1-Cabeçalho")};
 }
