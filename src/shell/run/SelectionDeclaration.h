@@ -56,6 +56,8 @@ struct SelectionDeclaration
     // Asked (Yes/No, No the default) once every entry has passed; No goes back to the
     // first entry and the window stays.
     QString confirmation;
+    // A warning shown below the buttons (a backup reminder); empty: none.
+    QString note;
     std::function<void()> opening; // before the window opens, at every opening
     // The entries offer the values typed before (each as its field's autoEntry and
     // autoEntryValues say), under the procedure's name.

@@ -192,6 +192,12 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     buttons->addWidget(m_cancel);
     m_cancel->setVisible(m_declaration.cancelButton);
     layout->addLayout(buttons);
+    if (!m_declaration.note.isEmpty()) {
+        auto *note = new QLabel(m_declaration.note);
+        note->setObjectName(QStringLiteral("?Note"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
     QWidget *last = m_cancel;
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (!m_declaration.entries[i].afterButtons)
