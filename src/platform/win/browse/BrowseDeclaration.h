@@ -85,6 +85,8 @@ struct BrowseTab
     // LocatorKind::Entry; an incremental order with a named entry shows it too (the
     // keys typed on the list stay the incremental string's).
     LocatorEntry entry;
+    // The entry stays enabled on an empty list (a search there may still find rows).
+    bool entryEnabledOnEmpty = false;
     // Incremental: a line, page, top or bottom move empties the string.
     bool scrollClearsLocator = false;
     ThumbKind thumb = ThumbKind::Keyless;

@@ -601,9 +601,11 @@ void BrowsePanel::synchronise()
     m_thumb->setVisible(m_model->rowCount() >= m_model->pageRows());
     m_synchronising = false;
     if (QLineEdit *entry = locatorEntry()) {
-        // Empty for the next search; nothing to search on an empty list.
+        // Empty for the next search; nothing to search on an empty list, unless the
+        // order says otherwise.
         entry->clear();
-        entry->setEnabled(row >= 0);
+        entry->setEnabled(row >= 0 ||
+                          m_declaration.tabs[size_t(m_model->tab())].entryEnabledOnEmpty);
     }
     // The highlighted record in full, watched: the detail panel and the hooks see it.
     if (row >= 0 && !m_busy)

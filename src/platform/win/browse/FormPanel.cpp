@@ -718,7 +718,7 @@ void FormPanel::history()
     if (field < 0)
         return;
     const FormField &f = m_declaration.fields[size_t(field)];
-    if (!f.history || f.field < 0 || f.readOnly)
+    if (!f.history || f.field < 0 || (f.readOnly && !f.historyWhenReadOnly))
         return;
     files::RecordBase &record = m_declaration.file->record();
     const auto image = HistoryRecords::image(historyKey());
