@@ -293,6 +293,27 @@ TEST_F(PesquisaNfeImportadaTest, AChangeIsWrittenOnlyWhenSomethingChanged)
     EXPECT_TRUE(harness.waitFor([&] { return shown(panel, 0, 3) == "renomeado.xml"; }));
 }
 
+TEST_F(PesquisaNfeImportadaTest, DownSavesTheRowAndGoesOnEditingTheNext)
+{
+    addEntry("a.xml", 100);
+    addEntry("b.xml", 200);
+    win::BrowsePanel *panel = openList();
+    ASSERT_TRUE(panel && harness.waitFor([&] { return panel->model().rowCount() == 2; }));
+    QLineEdit *name = editWith(panel, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(name);
+    typeInto(panel->editor()->entry(5), QStringLiteral("55"));
+    QTest::keyClick(name, Qt::Key_Down);
+    ASSERT_TRUE(harness.waitFor([&] {
+        QLineEdit *next = panel->editor()->entry(3);
+        return next && next->text() == QStringLiteral("b.xml");
+    }));
+    EXPECT_EQ(stored("a.xml")->number, 55);
+    QTest::keyClick(panel->editor()->entry(3), Qt::Key_Escape);
+    ASSERT_TRUE(harness.waitFor([&] { return !panel->editor()->editing(); }));
+    EXPECT_EQ(stored("b.xml")->number, 300);
+    EXPECT_EQ(shown(panel, panel->model().highlighted(), 3), QStringLiteral("b.xml"));
+}
+
 TEST_F(PesquisaNfeImportadaTest, EscPutsTheRecordBackAndABadDateKeepsTheEditOpen)
 {
     addEntry("a.xml", 100);
