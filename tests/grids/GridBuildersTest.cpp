@@ -6,7 +6,10 @@
 #include "platform/rt/DayDate.h"
 #include "platform/win/NamedProcedures.h"
 
+#include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using grids::GridKind;
@@ -22,18 +25,10 @@ protected:
     void SetUp() override
     {
         GridsFixture::SetUp();
-        addRoom(1, QStringLiteral("Central"));
-        addRoom(2, QStringLiteral("Oficina"));
-        addDepartment(1, QStringLiteral("Manutenção"));
-        addDepartment(2, QStringLiteral("Almoxarifado"));
-        addConsumer(1, 1, QStringLiteral("Ana"));
-        addConsumer(1, 2, QStringLiteral("Bruno"));
-        addConsumer(2, 1, QStringLiteral("Carla"));
+        addGridParties();
         addProduct(1, QStringLiteral("P1"), QStringLiteral("PARAFUSO"));
         addProduct(1, QStringLiteral("P2"), QStringLiteral("PORCA"));
         addProduct(2, QStringLiteral("P1"), QStringLiteral("PARAFUSO DA OFICINA"));
-        addSupplier(1, QStringLiteral("ALFA"));
-        addSupplier(2, QStringLiteral("BETA"));
 
         addExit({.room = 1, .department = 1, .number = 1, .date = jan10, .consumer = 1},
                 {{"P1", "0", false, "2.5"}});
@@ -219,3 +214,40 @@ TEST_F(GridBuildersTest, ThePassKeepsTheSelectionTakenAtOk)
 }
 
 } // namespace
+
+// Under a screenshot folder: the purchase grid's filter window and the builder's
+// progress window.
+TEST_F(GridBuildersTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    for (uint32_t n = 30; n < 130; ++n)
+        addPurchase({.room = 1, .supplier = 1, .number = n, .date = feb15}, {{"P1", "1"}});
+    SelectionRanges::Numero3 = 1;
+    SelectionRanges::Numero4 = 2;
+    Built built;
+    startBuild(GridKind::Compras, built);
+    QWidget *filter = h.find(QStringLiteral("RankingCompras"));
+    ASSERT_TRUE(filter);
+    for (const char *entry : {"?Numero1", "?Numero3", "?Numero4"}) {
+        auto *line = h.find<QLineEdit>(QString::fromLatin1(entry));
+        line->activateWindow();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, QString::fromLatin1(entry).endsWith(u'4') ? QStringLiteral("2")
+                                                                         : QStringLiteral("1"));
+        QTest::keyClick(line, Qt::Key_Return); // the names show
+        h.settle(50);
+    }
+    h.settle(300);
+    EXPECT_TRUE(filter->grab().save(QDir(dir).filePath(QStringLiteral("GridFilter.png"))));
+    shell::run::processTickInterval = 1000;
+    h.find<QPushButton>(QStringLiteral("?OkButton"))->click();
+    QWidget *progress = h.find(QStringLiteral("GeraGradeCompras"));
+    ASSERT_TRUE(progress);
+    h.settle(1500);
+    EXPECT_TRUE(progress->grab().save(QDir(dir).filePath(QStringLiteral("GridProgress.png"))));
+    shell::run::processTickInterval = 1;
+    ASSERT_TRUE(h.waitFor([&] { return built.done; }));
+}

@@ -67,6 +67,19 @@ void GridsFixture::addSupplier(uint32_t code, const QString &name)
     ASSERT_TRUE(FORNECE.add()) << qPrintable(files::error());
 }
 
+void GridsFixture::addGridParties()
+{
+    addRoom(1, QStringLiteral("Central"));
+    addRoom(2, QStringLiteral("Oficina"));
+    addDepartment(1, QStringLiteral("Manutenção"));
+    addDepartment(2, QStringLiteral("Almoxarifado"));
+    addConsumer(1, 1, QStringLiteral("Ana"));
+    addConsumer(1, 2, QStringLiteral("Bruno"));
+    addConsumer(2, 5, QStringLiteral("Carla"));
+    addSupplier(1, QStringLiteral("ALFA"));
+    addSupplier(2, QStringLiteral("BETA"));
+}
+
 void GridsFixture::addPurchase(const Purchase &purchase, const std::vector<PurchaseItem> &items)
 {
     {

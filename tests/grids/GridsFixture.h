@@ -31,6 +31,10 @@ protected:
         bool cancelled = false;
     };
     static void addSupplier(uint32_t code, const QString &name);
+    // Stock rooms 1 "Central" and 2 "Oficina"; departments 1 "Manutenção" and 2
+    // "Almoxarifado"; consumers 1 "Ana" and 2 "Bruno" of department 1, 5 "Carla" of
+    // department 2; suppliers 1 "ALFA" and 2 "BETA".
+    static void addGridParties();
     static void addPurchase(const Purchase &purchase, const std::vector<PurchaseItem> &items);
 
 public:
