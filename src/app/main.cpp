@@ -5,6 +5,7 @@
 #include "audit/InspectionKeys.h"
 #include "catalogue/CadastraProdutos.h"
 #include "catalogue/CatalogueProcedures.h"
+#include "exits/ExitsProcedures.h"
 #include "exits/LookupProdutos.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
     reports::registerProcedures();
     catalogue::registerProcedures();
     exits::setProductForm(catalogue::CadastraProdutos); // the CA lookup's form
+    exits::registerProcedures();
     suppliers::registerProcedures();
     listings::registerProcedures();
     stock::registerProcedures();

@@ -84,6 +84,7 @@ struct ExitDocumentState
     bool locked = false;        // dated before the latest posting: only cancelled
     bool latestWarned = false;  // the department's focus told it once
     bool typedConsumer = false; // the consumer lookup follows a typed code
+    quint32 consumer = 0;       // the consumer code last accepted
     QLabel *items = nullptr;    // TOTALITENS
     QLabel *value = nullptr;    // TOTALVENDAS
     QLabel *quantity = nullptr; // GLO:TOTALQUANTIDADE
@@ -226,8 +227,6 @@ protected:
     void gainedFocus() override
     {
         MovementForm::gainedFocus();
-        if (panel())
-            panel()->sheet()->setCurrentIndex(0);
         applyRights();
     }
     void refreshControls() override
@@ -299,6 +298,11 @@ QCoro::Task<> warnLocked(int32_t latest)
 
 void openExitForm(ExitDocumentState &state, win::FormPanel &panel)
 {
+    // The stock room, the posting date and the number are never typed: the first
+    // control the user reaches is the department.
+    for (int control : {RoomControl, DateControl, NumberControl})
+        panel.controlAt(control)->setEnabled(false);
+    state.consumer = VENDAS.rec().CODIGOVENDED;
     readExitOrderOptions();
     readRoom();
     readDepartment();
@@ -360,7 +364,13 @@ QCoro::Task<> consumerLookup(ExitDocumentState &state)
     his.GRUPOHISTORICO = low16(ven.CODIGOCLIENTE);
     co_await callByName(QStringLiteral("PesquisaConsumidores"));
     rt::Context &context = rt::Context::current();
-    if (context.resposta != 1 || his.GRUPOHISTORICO == low16(ven.CODIGOCLIENTE))
+    if (context.resposta != 1) {
+        // A code left without a consumer is not kept: the next item's posting stores the
+        // header as the buffer holds it.
+        ven.CODIGOVENDED = state.consumer;
+        co_return;
+    }
+    if (his.GRUPOHISTORICO == low16(ven.CODIGOCLIENTE))
         co_return;
     const bool stored = state.form && state.form->headerIsStored();
     if (stored) {
@@ -372,6 +382,7 @@ QCoro::Task<> consumerLookup(ExitDocumentState &state)
                               QStringLiteral("Aviso"), win::Icon::Warning, win::Button::Ok);
         his.GRUPOHISTORICO = department;
         his.CODIGOHISTORICO = consumer;
+        ven.CODIGOVENDED = state.consumer;
         context.resposta = 2;
         co_return;
     }
@@ -385,6 +396,7 @@ QCoro::Task<> consumerLookup(ExitDocumentState &state)
 
 QCoro::Task<bool> consumerAccepted(ExitDocumentState &state)
 {
+    state.consumer = VENDAS.rec().CODIGOVENDED;
     readConsumer();
     if (state.form)
         state.form->panel()->redisplay();
@@ -467,7 +479,7 @@ documents::ItemListDeclaration exitItems(ExitDocumentState &state)
         "BRW5::Sort1:Reset:VEN:NUMERONOTAF AND UPPER(MOVV:Serie) = "
         "UPPER(BRW5::Sort1:Reset:VEN:SERIE) AND (MOVV:Serie = VEN:Serie)");
     items.list.tabs = {tab};
-    win::BrowseColumn product = itemColumn("Produto:", "CODIGOPRODUTO", "@s15", 120, Qt::AlignLeft);
+    win::BrowseColumn product = itemColumn("Produto:", "CODIGOPRODUTO", "@s15", 100, Qt::AlignLeft);
     product.colours = [] {
         win::CellColours c;
         if (MOVVENDA.rec().CANCELADA.clipped() == u"C")
@@ -475,9 +487,9 @@ documents::ItemListDeclaration exitItems(ExitDocumentState &state)
         return c;
     };
     items.list.columns = {
-        product, itemColumn("Quantidade:", "QUANTIDADE", "@n-12.2", 90, Qt::AlignRight),
-        itemColumn("Preço de Custo:", "PRECO", "@n-14.2", 110, Qt::AlignRight),
-        itemColumn("Valor da Saída:", "VALORTOTAL", "@n-14.2", 110, Qt::AlignRight)};
+        product, itemColumn("Quantidade:", "QUANTIDADE", "@n-12.2", 85, Qt::AlignRight),
+        itemColumn("Preço de Custo:", "PRECO", "@n-14.2", 95, Qt::AlignRight),
+        itemColumn("Valor da Saída:", "VALORTOTAL", "@n-14.2", 95, Qt::AlignRight)};
     items.list.rows = 10;
     items.headerFields = {QStringLiteral("VEN:CODIGOFILIAL"), QStringLiteral("VEN:CODIGOCLIENTE"),
                           QStringLiteral("VEN:NUMERONOTAF"), QStringLiteral("VEN:SERIE")};

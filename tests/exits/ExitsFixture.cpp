@@ -408,6 +408,7 @@ void ExitsFixture::retype(win::FormPanel *panel, const QString &control, const Q
     ASSERT_TRUE(panel);
     auto *edit = qobject_cast<QLineEdit *>(panel->control(control));
     ASSERT_TRUE(edit) << qPrintable(control);
+    harness.settle(50); // the window's own first focus has come and gone
     panel->host().activateWindow();
     edit->setFocus();
     harness.settle(20);
