@@ -74,22 +74,6 @@ enum ExitControl
     MemoControl,
 };
 
-class ExitDocumentForm;
-
-// What the exit form keeps besides the buffers.
-struct ExitDocumentState
-{
-    ExitDocumentForm *form = nullptr;
-    ExitTotals totals;
-    bool locked = false;        // dated before the latest posting: only cancelled
-    bool latestWarned = false;  // the department's focus told it once
-    bool typedConsumer = false; // the consumer lookup follows a typed code
-    quint32 consumer = 0;       // the consumer code last accepted
-    QLabel *items = nullptr;    // TOTALITENS
-    QLabel *value = nullptr;    // TOTALVENDAS
-    QLabel *quantity = nullptr; // GLO:TOTALQUANTIDADE
-};
-
 unsigned exitRights()
 {
     return win::BrowseServices::instance().rights(exitAccess);
@@ -173,6 +157,24 @@ QCoro::Task<bool> latestPostingAllows()
     co_return false;
 }
 
+} // namespace
+
+class ExitDocumentForm;
+
+// What the exit form keeps besides the buffers.
+struct ExitDocumentState
+{
+    ExitDocumentForm *form = nullptr;
+    ExitTotals totals;
+    bool locked = false;        // dated before the latest posting: only cancelled
+    bool latestWarned = false;  // the department's focus told it once
+    bool typedConsumer = false; // the consumer lookup follows a typed code
+    quint32 consumer = 0;       // the consumer code last accepted
+    QLabel *items = nullptr;    // TOTALITENS
+    QLabel *value = nullptr;    // TOTALVENDAS
+    QLabel *quantity = nullptr; // GLO:TOTALQUANTIDADE
+};
+
 // The exit form: the movement form with the rights of "Cadastra Balcao" on its buttons
 // and keys, and the states of a cancelled exit and of one dated before the latest posting.
 class ExitDocumentForm : public documents::MovementForm
@@ -238,6 +240,8 @@ protected:
 private:
     ExitDocumentState &m_state;
 };
+
+namespace {
 
 // The header's controls and the item list, disabled (a cancelled or locked exit).
 void disableHeader(win::FormPanel &panel, bool list)

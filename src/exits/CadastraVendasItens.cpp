@@ -32,19 +32,6 @@ using data::PRODUTO;
 using data::VENDAS;
 using files::expr::Value;
 
-namespace {
-
-enum ExitItemControl
-{
-    ProductControl,
-    ProductNameControl,
-    QuantityControl,
-    PriceControl,
-    ValueControl,
-    StockControl,
-    WordsControl,
-};
-
 // What the item form keeps besides the buffers.
 struct ExitItemState
 {
@@ -58,6 +45,19 @@ struct ExitItemState
     bool checked = false;
     rt::Decimal checkedQuantity, checkedBefore;
     QString checkedProduct;
+};
+
+namespace {
+
+enum ExitItemControl
+{
+    ProductControl,
+    ProductNameControl,
+    QuantityControl,
+    PriceControl,
+    ValueControl,
+    StockControl,
+    WordsControl,
 };
 
 rt::Decimal packageSize()

@@ -1,15 +1,24 @@
 #include "ExitsFixture.h"
 
+#include "exits/ExitGlobals.h"
+
+#include "shell/AuditKeys.h"
+#include "shell/ProcedureWindow.h"
 #include "shell/ShellGlobals.h"
+#include "shell/WindowProcedure.h"
 
 #include "data/files/LASTLANC.h"
+#include "data/files/USUARIO.h"
+#include "data/files/VENDAS.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
 #include "platform/win/Message.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -301,6 +310,86 @@ TEST_F(ExitFormTest, AnExitTakesAtMostFifteenItemsNotCancelled)
                                          "for o caso comece um novo Pedido e continue os "
                                          "lançamentos.")});
     EXPECT_FALSE(form(exitItemProcedure, nullptr, 300));
+}
+
+} // namespace
+
+namespace {
+
+class ExitProfileTest : public ExitsFixture
+{
+protected:
+    static void addProfile(uint8_t preview, uint8_t twoCopies)
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(data::USUARIO.open());
+        data::USUARIO.rec().clear();
+        data::USUARIO.rec().PREVISAOORCAMENTO = preview;
+        data::USUARIO.rec().IMPRIMEDUASVIAS = twoCopies;
+        ASSERT_TRUE(data::USUARIO.add());
+        data::USUARIO.close();
+    }
+    static QString storedMemo()
+    {
+        rt::Context reader;
+        rt::ContextScope scope(reader);
+        data::VENDAS.open();
+        data::VENDAS.setRecordOrder();
+        const QString memo =
+            data::VENDAS.next() ? data::VENDAS.rec().HISTORICO.text() : QStringLiteral("<none>");
+        data::VENDAS.close();
+        return memo;
+    }
+};
+
+TEST_F(ExitProfileTest, TheLastProfilesOrderOptionsAreTakenAndTheMemoIsStoredWithTheHeader)
+{
+    addProfile(0, 0);
+    addProfile(1, 1);
+    exits::previsaoOrcamento = 0;
+    exits::imprimeDuasVias = 0;
+    rt::Context &context = openExit(1);
+    win::FormPanel *exit = form(exitProcedure, &context);
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exits::previsaoOrcamento.load(), 1);
+    EXPECT_EQ(exits::imprimeDuasVias.load(), 1);
+    retype(exit, QStringLiteral("?VEN:CODIGOCLIENTE"), QStringLiteral("10"));
+    retype(exit, QStringLiteral("?VEN:CODIGOVENDED"), QStringLiteral("1"));
+    auto *memo = qobject_cast<QPlainTextEdit *>(exit->control(QStringLiteral("?VEN:HISTORICO")));
+    ASSERT_TRUE(memo);
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("Entregue na obra"));
+    QTest::keyClick(memo, Qt::Key_Tab);
+    harness.settle(50);
+    exit->sheet()->setCurrentIndex(1);
+    ASSERT_TRUE(harness.waitFor([&] { return !exitRows().isEmpty(); }));
+    EXPECT_EQ(storedMemo(), QStringLiteral("Entregue na obra"));
+}
+
+TEST_F(ExitProfileTest, CtrlShiftAInspectsTheProductsStockOnly)
+{
+    QStringList inspected;
+    shell::AuditKeys::setHandler([&inspected](shell::WindowProcedure &procedure,
+                                              int code) -> QCoro::Task<> {
+        QWidget *focus = procedure.window()->focusWidget();
+        inspected << QStringLiteral("%1 %2").arg(focus ? focus->objectName() : QString()).arg(code);
+        co_return;
+    });
+    const quint32 number = addExit(rt::today());
+    openItem(1, number);
+    win::FormPanel *item = form(exitItemProcedure);
+    ASSERT_TRUE(item);
+    retype(item, QStringLiteral("?MOVV:CODIGOPRODUTO"), QStringLiteral("P1"));
+    for (const char *control : {"?MOVV:QUANTIDADE", "?PRO:ESTOQUEATUAL"}) {
+        QWidget *widget = item->control(QString::fromLatin1(control));
+        widget->setFocus();
+        harness.settle(20);
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        harness.settle(100);
+    }
+    shell::AuditKeys::setHandler(nullptr);
+    EXPECT_EQ(inspected, QStringList{QStringLiteral("?PRO:ESTOQUEATUAL 833")});
 }
 
 } // namespace

@@ -14,7 +14,7 @@ TEST_F(ExitScreenshot, ExitAndItemForms)
         GTEST_SKIP() << "only when a screenshot folder is given";
     const auto save = [&](QWidget *window, const char *name) {
         window->activateWindow();
-        QTest::qWaitForWindowActive(window);
+        (void)QTest::qWaitForWindowActive(window);
         harness.settle(300);
         EXPECT_TRUE(window->grab().save(QDir(dir).filePath(QString::fromLatin1(name))));
     };

@@ -129,6 +129,7 @@ void ExitsFixture::SetUp()
         pro.CODIGOPRODUTO = chosenProduct;
         if (PRODUTO.get(pro.CHAVE_01))
             context.resposta = 1;
+        co_return;
     });
     win::NamedProcedures::add(QStringLiteral("PesquisaDepartamentos"), [this]() -> QCoro::Task<> {
         rt::Context &context = rt::Context::current();
@@ -136,6 +137,7 @@ void ExitsFixture::SetUp()
         CLIENTES.rec().CODIGOCLIENTE = chosenDepartment;
         if (chosenDepartment && CLIENTES.get(CLIENTES.rec().CHAVE_01))
             context.resposta = 1;
+        co_return;
     });
     win::NamedProcedures::add(QStringLiteral("PesquisaConsumidores"), [this]() -> QCoro::Task<> {
         rt::Context &context = rt::Context::current();
@@ -148,6 +150,7 @@ void ExitsFixture::SetUp()
         his.CODIGOHISTORICO = chosenConsumer.second;
         if (HISTORIC.get(his.CHAVE_01))
             context.resposta = 1;
+        co_return;
     });
 }
 
@@ -435,7 +438,7 @@ bool ExitsFixture::key(win::FormPanel *panel, int key)
     if (!panel)
         return false;
     panel->host().activateWindow();
-    QTest::qWaitForWindowActive(panel->window());
+    (void)QTest::qWaitForWindowActive(panel->window());
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &panel->host();
     QTest::keyClick(target, Qt::Key(key));
     return true;
