@@ -7,6 +7,7 @@
 #include "shell/ProgramGlobals.h"
 
 #include "data/files/PRODUTO.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/rt/Context.h"
 #include "platform/win/NamedProcedures.h"
 
@@ -185,6 +186,32 @@ TEST_F(ProductListingTest, NameEntriesAreCheckedExactlyAndTakeFortyCharacters)
     })) << qPrintable(SelectionRanges::NomeProduto_2);
     harness.click(QStringLiteral("?CancelButton"));
     EXPECT_TRUE(harness.waitFor([&] { return answer != -1; }));
+}
+
+} // namespace
+
+namespace {
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb listings_tests --gtest_filter=*Screenshot*
+TEST_F(ProductListingTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    addCatalogue();
+    allRoomsAndSuppliers();
+    QWidget *window =
+        openSelection(listings::LimitaProdutosCompleta, QStringLiteral("LimitaProdutosCompleta"));
+    ASSERT_TRUE(window);
+    harness.settle(300);
+    EXPECT_TRUE(
+        window->grab().save(QDir(dir).filePath(QStringLiteral("LimitaProdutosCompleta.png"))));
+    window->close();
+    ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
+    ASSERT_TRUE(print(listings::ListagemDeProdutosCompleta));
+    ASSERT_TRUE(firstPage());
+    EXPECT_TRUE(report::PageRenderer::toImage(*firstPage(), 100)
+                    .save(QDir(dir).filePath(QStringLiteral("ListagemDeProdutosCompleta.png"))));
 }
 
 } // namespace

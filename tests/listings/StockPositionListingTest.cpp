@@ -11,6 +11,7 @@
 #include "data/files/GRUPO.h"
 #include "data/files/PRODUTO.h"
 #include "platform/report/Band.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/rt/Context.h"
 #include "platform/win/NamedProcedures.h"
 
@@ -179,8 +180,7 @@ TEST_F(StockPositionListingTest, RangesAndChoiceTakeTheProductsInGroupOrder)
             const QString text = printedText().join(u'\n');
             EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Grupo:\\W+00000\\W*\\n"))))
                 << qPrintable(text);
-            EXPECT_TRUE(
-                text.contains(QRegularExpression(QStringLiteral("Grupo:\\W+00002\\W*\\n"))))
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Grupo:\\W+00002\\W*\\n"))))
                 << qPrintable(text);
         }
     }
@@ -284,6 +284,37 @@ TEST_F(StockPositionListingTest, WindowResetsTheChoiceAndChecksCodesInTheRoomRea
     EXPECT_EQ(entryText("?Produto2"), u"SO-NA-1");
     harness.click(QStringLiteral("?CancelButton"));
     EXPECT_TRUE(harness.waitFor([&] { return answer != -1; }));
+}
+
+} // namespace
+
+namespace {
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb listings_tests --gtest_filter=*Screenshot*
+TEST_F(StockPositionListingTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    addRoom(1, "CENTRAL");
+    addGroup(1, "FIXADORES");
+    addSupplier(1, "ALFA PARAFUSOS");
+    addProduct({1, "A1", "Parafuso sextavado", 1, 1, "3", "3"});
+    addProduct({1, "A2", "Porca", 1, 1, "0", "5"});
+    addProduct({1, "A3", "Arruela", 1, 1, "12", "5"});
+    wholeRanges();
+    QWidget *window =
+        openSelection(listings::LimitaProdutosEstoque, QStringLiteral("LimitaProdutosEstoque"));
+    ASSERT_TRUE(window);
+    harness.settle(300);
+    EXPECT_TRUE(
+        window->grab().save(QDir(dir).filePath(QStringLiteral("LimitaProdutosEstoque.png"))));
+    window->close();
+    ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
+    ASSERT_TRUE(print(listings::ListagemEstoqueProduto));
+    ASSERT_TRUE(firstPage());
+    EXPECT_TRUE(report::PageRenderer::toImage(*firstPage(), 100)
+                    .save(QDir(dir).filePath(QStringLiteral("ListagemEstoqueProduto.png"))));
 }
 
 } // namespace
