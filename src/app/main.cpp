@@ -9,6 +9,7 @@
 #include "exits/ExitsProcedures.h"
 #include "exits/LookupProdutos.h"
 #include "exports/ExportaCadastro.h"
+#include "inventory/InventoryProcedures.h"
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
     suppliers::registerProcedures();
     listings::registerProcedures();
     stock::registerProcedures();
+    inventory::registerProcedures();
     purchases::registerProcedures();
     exports::registerExportProcedures();
     shell::registerProfileProcedures();

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace inventory {
+
+void registerProcedures();
+
+} // namespace inventory

@@ -1,0 +1,62 @@
+#include "inventory/RoomCascadeProcess.h"
+
+#include "data/integrity/CascadeMemberTable.h"
+#include "data/integrity/CascadeRoutines.h"
+#include "data/integrity/DeleteCascade.h"
+#include "data/opening/ShowFileWarning.h"
+#include "platform/files/DataFile.h"
+#include "platform/rt/Context.h"
+#include "shell/run/RunProcess.h"
+
+namespace inventory {
+
+RoomCascadeProcess::RoomCascadeProcess(files::DataFile &file, QString name, QString userText,
+                                       QString label)
+    : m_file(file)
+{
+    m_process.name = std::move(name);
+    m_process.userText = std::move(userText);
+    m_process.fileLabel = std::move(label);
+    m_process.primary = &file;
+    // The cascade writes the children too: they stay open for the whole run.
+    m_process.files = data::UpdateTransactionFiles(file);
+    m_process.barColor = 65535; // yellow on red, the deletions
+    m_process.backColor = 255;
+    m_process.row = [this] { return row(); };
+    m_process.resume = [this] { return resume(); };
+    m_process.ended = [this](const shell::run::RunEngine &engine) {
+        m_cancelled = engine.outcome() == shell::run::Outcome::Cancelled;
+    };
+}
+
+shell::run::ProcessDeclaration::Step RoomCascadeProcess::row()
+{
+    using Step = shell::run::ProcessDeclaration::Step;
+    const data::CascadeMember *member = data::CascadeMemberTable::instance().deleteMember(m_file);
+    if (!member) {
+        m_failure = data::CascadeOutcome::failed(17, m_file.label());
+        return Step::Hold;
+    }
+    const data::CascadeOutcome outcome = data::DeleteCascade::run(*member);
+    if (outcome.result == 0)
+        return Step::Next;
+    m_failure = outcome;
+    return Step::Hold; // the warning waits until the slice is over
+}
+
+QCoro::Task<bool> RoomCascadeProcess::resume()
+{
+    const data::CascadeOutcome failure = m_failure;
+    co_await data::ShowCascadeOutcome(failure);
+    co_await data::ShowFileWarning(31, QStringLiteral("Process:View"), QStringLiteral("Delete"));
+    co_return false;
+}
+
+QCoro::Task<> RoomCascadeProcess::run()
+{
+    co_await shell::run::runProcess(m_process);
+    if (m_cancelled)
+        rt::Context::current().resposta = 2;
+}
+
+} // namespace inventory

@@ -1,0 +1,266 @@
+#include "StockFixture.h"
+#include "WindowHarness.h"
+
+#include "inventory/PeriodDeletion.h"
+#include "stock/RebuildLock.h"
+
+#include "data/FileUse.h"
+#include "data/files/ACERTBAL.h"
+#include "data/files/CANCELA1.h"
+#include "data/files/COMPRAS.h"
+#include "data/files/CONTPAG.h"
+#include "data/files/CONTREC.h"
+#include "data/files/FILIAIS.h"
+#include "data/files/LASTLANC.h"
+#include "data/files/MOVENTRA.h"
+#include "data/files/MOVVENDA.h"
+#include "data/files/PAGAMEN.h"
+#include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
+#include "data/files/RECEBER.h"
+#include "data/files/VENDAS.h"
+#include "platform/files/FileErrors.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/run/ProcessDeclaration.h"
+
+using namespace data;
+
+namespace {
+
+// Stock rooms 1 and 2; the period is days 5 to 7 of room 1.
+class PeriodDeletionTest : public StockFixture
+{
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        {
+            rt::Context setup;
+            rt::ContextScope in(setup);
+            for (files::DataFile *file : {static_cast<files::DataFile *>(&PAGAMEN),
+                                          static_cast<files::DataFile *>(&CONTPAG),
+                                          static_cast<files::DataFile *>(&RECEBER),
+                                          static_cast<files::DataFile *>(&CONTREC)}) {
+                file->setName(pathOf(file->label()));
+                ASSERT_TRUE(file->create());
+            }
+        }
+        shell::bindProgramGlobals();
+        shell::run::processTickInterval = 1;
+        shell::SelectionRanges::Numero1 = 1;
+        shell::SelectionRanges::Numero2 = 1;
+        shell::SelectionRanges::Data1 = day5;
+        shell::SelectionRanges::Data2 = day7;
+        for (quint16 room : {1, 2})
+            store(FILIAIS, [room] {
+                FILIAIS.rec().CODIGOFILIAL = room;
+                FILIAIS.rec().NOMEFILIAL = QStringLiteral("Sala %1").arg(room);
+            });
+        addProduct(1, u"A"_qs, 1, "10", "2");
+        addPosition(1, u"A"_qs, day5, "10", "2");
+        addPostingDate(day5);
+        // In the period: three items and a payable; cancelled; without items.
+        addPurchase(1, 10, day5, day5, 3, true);
+        addPurchase(1, 11, day7, day7, 1, false, u"S"_qs);
+        addPurchase(1, 12, day6(), day6(), 0, false);
+        // Issued before the period though posted in it; another room.
+        addPurchase(1, 13, day3, day5, 1, false);
+        addPurchase(2, 14, day5, day5, 1, false);
+        addExit(1, 20, day5, 2);
+        addExit(1, 21, day9, 1);
+        addAdjustment(1, day7);
+        addAdjustment(1, day9);
+        addAdjustment(2, day5);
+    }
+    void TearDown() override
+    {
+        shell::run::processTickInterval = 50;
+        StockFixture::TearDown();
+    }
+
+    static int32_t day6() { return day5 + 1; }
+
+    template <class F> void store(files::DataFile &file, F fill)
+    {
+        rt::Context other;
+        rt::ContextScope there(other);
+        FileUse::take(file);
+        file.record().clear();
+        fill();
+        EXPECT_TRUE(file.add()) << qPrintable(files::error());
+        FileUse::release(file);
+    }
+
+    void addPurchase(quint16 room, quint32 number, int32_t issued, int32_t posted, int items,
+                     bool payable, const QString &cancelled = {})
+    {
+        store(COMPRAS, [&] {
+            auto &com = COMPRAS.rec();
+            com.CODIGOFILIAL = room;
+            com.FORNECE = 7;
+            com.NUMERONOTAF = number;
+            com.SERIE = u"1"_qs;
+            com.DATAEMISSAO = issued;
+            com.DATAMOVIMENTO = posted;
+            com.CANCELADA = cancelled;
+        });
+        for (int item = 0; item < items; ++item)
+            store(MOVENTRA, [&] {
+                auto &move = MOVENTRA.rec();
+                move.CODIGOFILIAL = room;
+                move.FORNECEDOR = 7;
+                move.NUMERONOTAF = number;
+                move.SERIE = u"1"_qs;
+                move.CODIGOPRODUTO = QString(QChar(u'A' + item));
+                move.DATAMOVIMENTO = posted;
+            });
+        if (payable)
+            store(PAGAMEN, [&] {
+                auto &pag = PAGAMEN.rec();
+                pag.CODIGOFILIAL = room;
+                pag.FORNECE = 7;
+                pag.NUMERONOTAF = number;
+                pag.SERIE = u"1"_qs;
+            });
+    }
+
+    void addExit(quint16 room, quint32 number, int32_t issued, int items)
+    {
+        store(VENDAS, [&] {
+            auto &ven = VENDAS.rec();
+            ven.CODIGOFILIAL = room;
+            ven.CODIGOCLIENTE = 4;
+            ven.NUMERONOTAF = number;
+            ven.SERIE = u"1"_qs;
+            ven.DATAEMISSAO = issued;
+            ven.DATAMOVIMENTO = issued;
+        });
+        for (int item = 0; item < items; ++item)
+            store(MOVVENDA, [&] {
+                auto &movv = MOVVENDA.rec();
+                movv.CODIGOFILIAL = room;
+                movv.CODIGOCLIENTE = 4;
+                movv.NUMERONOTAF = number;
+                movv.SERIE = u"1"_qs;
+                movv.CODIGOPRODUTO = QString(QChar(u'A' + item));
+                movv.DATAMOVIMENTO = issued;
+            });
+    }
+
+    void addAdjustment(quint16 room, int32_t day)
+    {
+        store(ACERTBAL, [&] {
+            auto &ace = ACERTBAL.rec();
+            ace.CODIGOFILIAL = room;
+            ace.CODIGOPRODUTO = u"A"_qs;
+            ace.DATAMOVIMENTO = day;
+        });
+    }
+
+    QStringList purchases()
+    {
+        return dump(COMPRAS, [] {
+            return QString::number(COMPRAS.rec().CODIGOFILIAL) + u'/' +
+                   QString::number(COMPRAS.rec().NUMERONOTAF);
+        });
+    }
+    QStringList purchaseItems()
+    {
+        return dump(MOVENTRA, [] { return QString::number(MOVENTRA.rec().NUMERONOTAF); });
+    }
+    QStringList exits()
+    {
+        return dump(VENDAS, [] { return QString::number(VENDAS.rec().NUMERONOTAF); });
+    }
+    QStringList exitItems()
+    {
+        return dump(MOVVENDA, [] { return QString::number(MOVVENDA.rec().NUMERONOTAF); });
+    }
+    QStringList adjustments()
+    {
+        return dump(ACERTBAL, [] {
+            return QString::number(ACERTBAL.rec().CODIGOFILIAL) + u'/' +
+                   QString::number(ACERTBAL.rec().DATAMOVIMENTO);
+        });
+    }
+    // What the deletion must leave as it was.
+    QStringList balances()
+    {
+        QStringList out;
+        for (files::DataFile *file :
+             {static_cast<files::DataFile *>(&PRODUTO), static_cast<files::DataFile *>(&POSESTOK),
+              static_cast<files::DataFile *>(&LASTLANC), static_cast<files::DataFile *>(&CANCELA1)})
+            out +=
+                dump(*file, [file] { return QString::fromLatin1(file->record().image().toHex()); });
+        return out;
+    }
+
+    bool runDeletion()
+    {
+        done = false;
+        h.start([this]() -> QCoro::Task<> {
+            co_await inventory::deletePeriodMovements();
+            done = true;
+        });
+        return h.waitFor([this] { return done; });
+    }
+
+    WindowHarness h;
+    bool done = false;
+};
+
+TEST_F(PeriodDeletionTest, DeletesEachDocumentOfThePeriodOnceWithItsChildren)
+{
+    const QStringList before = balances();
+    ASSERT_TRUE(runDeletion());
+
+    // Chosen by issue date: 13 (issued on day 3) stays; room 2 stays.
+    EXPECT_EQ(purchases(), (QStringList{u"1/13"_qs, u"2/14"_qs}));
+    EXPECT_EQ(purchaseItems(), (QStringList{u"13"_qs, u"14"_qs}));
+    EXPECT_EQ(PAGAMEN.records(), 0);
+    EXPECT_EQ(exits(), QStringList{u"21"_qs});
+    EXPECT_EQ(exitItems(), QStringList{u"21"_qs});
+    EXPECT_EQ(adjustments(), (QStringList{u"1/80009"_qs, u"2/80005"_qs}));
+    EXPECT_EQ(balances(), before);
+    // Several items of one document give no warning for the rows already gone.
+    for (const win::Message &m : recorder.messages)
+        ADD_FAILURE() << qPrintable(m.text);
+}
+
+TEST_F(PeriodDeletionTest, AnEmptyPeriodDeletesNothing)
+{
+    shell::SelectionRanges::Data1 = 90000;
+    shell::SelectionRanges::Data2 = 90001;
+    ASSERT_TRUE(runDeletion());
+    EXPECT_EQ(purchases().size(), 5);
+    EXPECT_EQ(exits().size(), 2);
+    EXPECT_EQ(adjustments().size(), 3);
+}
+
+TEST_F(PeriodDeletionTest, ACancelInThePurchasesLeavesExitsAndAdjustments)
+{
+    shell::run::processTickInterval = 60000; // no slice before the cancel
+    done = false;
+    h.start([this]() -> QCoro::Task<> {
+        co_await inventory::deletePeriodMovements();
+        done = true;
+    });
+    ASSERT_TRUE(h.click(h.find(u"?PROGRESS:CANCEL"_qs)));
+    ASSERT_TRUE(h.waitFor([this] { return done; }));
+    EXPECT_EQ(purchases().size(), 5);
+    EXPECT_EQ(exits().size(), 2);
+    EXPECT_EQ(adjustments().size(), 3);
+}
+
+TEST_F(PeriodDeletionTest, ARoomUnderRebuildIsRefused)
+{
+    stock::RebuildLock lock;
+    ASSERT_TRUE(lock.acquire(1, u"OUTRA-ESTACAO#1"_qs));
+    ASSERT_TRUE(runDeletion());
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.front().text, stock::RebuildLock::busyMessage());
+    EXPECT_EQ(purchases().size(), 5);
+    EXPECT_EQ(adjustments().size(), 3);
+}
+
+} // namespace
