@@ -20,12 +20,23 @@
 #include "data/files/RECEBER.h"
 #include "data/files/VENDAS.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/FileHooks.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/ProcessDeclaration.h"
 
 using namespace data;
 
 namespace {
+
+// Refuses the deletes of one file, as records locked by another station would.
+struct PeriodDeletionRefusal : files::FileHooks
+{
+    bool beforeDelete(files::DataFile &, const files::RecordBase &) override
+    {
+        files::setError(files::RecordLocked);
+        return false;
+    }
+};
 
 // Stock rooms 1 and 2; the period is days 5 to 7 of room 1.
 class PeriodDeletionTest : public StockFixture
@@ -168,6 +179,10 @@ protected:
     {
         return dump(MOVENTRA, [] { return QString::number(MOVENTRA.rec().NUMERONOTAF); });
     }
+    qsizetype payables()
+    {
+        return dump(PAGAMEN, [] { return QString::number(PAGAMEN.rec().NUMERONOTAF); }).size();
+    }
     QStringList exits()
     {
         return dump(VENDAS, [] { return QString::number(VENDAS.rec().NUMERONOTAF); });
@@ -217,7 +232,7 @@ TEST_F(PeriodDeletionTest, DeletesEachDocumentOfThePeriodOnceWithItsChildren)
     // Chosen by issue date: 13 (issued on day 3) stays; room 2 stays.
     EXPECT_EQ(purchases(), (QStringList{u"1/13"_qs, u"2/14"_qs}));
     EXPECT_EQ(purchaseItems(), (QStringList{u"13"_qs, u"14"_qs}));
-    EXPECT_EQ(PAGAMEN.records(), 0);
+    EXPECT_EQ(payables(), 0);
     EXPECT_EQ(exits(), QStringList{u"21"_qs});
     EXPECT_EQ(exitItems(), QStringList{u"21"_qs});
     EXPECT_EQ(adjustments(), (QStringList{u"1/80009"_qs, u"2/80005"_qs}));
@@ -225,6 +240,25 @@ TEST_F(PeriodDeletionTest, DeletesEachDocumentOfThePeriodOnceWithItsChildren)
     // Several items of one document give no warning for the rows already gone.
     for (const win::Message &m : recorder.messages)
         ADD_FAILURE() << qPrintable(m.text);
+}
+
+TEST_F(PeriodDeletionTest, AFailedDocumentStopsItsDeletionOnlyAfterBothWarnings)
+{
+    MOVENTRA.setHooks<PeriodDeletionRefusal>();
+    ASSERT_TRUE(runDeletion());
+
+    // The first purchase (10, with items) failed whole; the run stopped there.
+    EXPECT_EQ(purchases().size(), 5);
+    EXPECT_EQ(purchaseItems().size(), 6);
+    EXPECT_EQ(payables(), 1);
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_TRUE(recorder.messages[0].text.contains(u"MOVENTRA"_qs))
+        << qPrintable(recorder.messages[0].text);
+    EXPECT_TRUE(recorder.messages[1].text.contains(u"Delete"_qs))
+        << qPrintable(recorder.messages[1].text);
+    // The next deletions run all the same.
+    EXPECT_EQ(exits(), QStringList{u"21"_qs});
+    EXPECT_EQ(adjustments(), (QStringList{u"1/80009"_qs, u"2/80005"_qs}));
 }
 
 TEST_F(PeriodDeletionTest, AnEmptyPeriodDeletesNothing)
