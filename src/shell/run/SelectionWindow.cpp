@@ -192,6 +192,12 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     buttons->addWidget(m_cancel);
     m_cancel->setVisible(m_declaration.cancelButton);
     layout->addLayout(buttons);
+    if (!m_declaration.note.isEmpty()) {
+        auto *note = new QLabel(m_declaration.note);
+        note->setObjectName(QStringLiteral("?Note"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
     QWidget *last = m_cancel;
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (!m_declaration.entries[i].afterButtons)
@@ -201,6 +207,14 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         if (m_controls[i].button) {
             QWidget::setTabOrder(last, m_controls[i].button);
             last = m_controls[i].button;
+        }
+    }
+    if (m_declaration.lookupButtonsLast) {
+        for (const Control &c : m_controls) {
+            if (!c.button)
+                continue;
+            QWidget::setTabOrder(last, c.button);
+            last = c.button;
         }
     }
     window.on(m_ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await ok(); });
@@ -325,6 +339,10 @@ QCoro::Task<> SelectionWindow::accepted(size_t index)
     if (c.entry->text() == c.shown)
         co_return;
     if (!take(index)) {
+        if (m_declaration.beepOnBadValue) {
+            refuse(index);
+            co_return;
+        }
         const QString prompt = QString(m_declaration.entries[index].field.prompt).remove(u'&');
         QString message = QStringLiteral("Valor inválido em \"%1\".").arg(prompt);
         co_await win::message(message, QStringLiteral("Atenção"), win::Icon::Warning);
@@ -345,8 +363,11 @@ QCoro::Task<bool> SelectionWindow::lookup(size_t index, bool forced)
     const win::FormLookup &l = *e.field.lookup;
     files::RecordBase &record = l.file->record();
     const Value value = e.field.get ? e.field.get() : Value();
-    if (!forced && isBlankSelection(value) && !e.field.required)
+    if (!forced && isBlankSelection(value) && !e.field.required) {
+        if (m_declaration.blankShowsName)
+            showName(index);
         co_return true;
+    }
     bool found = false;
     if (!forced) {
         record.clear();
@@ -386,8 +407,52 @@ void SelectionWindow::showName(size_t index)
     display->setText(name.left(e.nameWidth));
 }
 
+// The typed text refused: a beep, the entry shown again with the focus kept.
+void SelectionWindow::refuse(size_t index)
+{
+    QApplication::beep();
+    show(index);
+    m_controls[index].entry->setFocus();
+    m_controls[index].entry->selectAll();
+}
+
+// Every entry once more in the order of the controls; false where one stopped the pass.
+QCoro::Task<bool> SelectionWindow::acceptAll()
+{
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        Control &c = m_controls[i];
+        if (!c.entry)
+            continue;
+        if (c.entry->text() != c.shown && !take(i)) {
+            refuse(i);
+            co_return false;
+        }
+        const win::FormField &f = m_declaration.entries[i].field;
+        if (f.required && isBlankSelection(f.get ? f.get() : Value())) {
+            c.entry->setFocus();
+            c.entry->selectAll();
+            co_return false;
+        }
+        if (!m_declaration.entries[i].checkOnOk)
+            continue;
+        const bool found = co_await lookup(i, false);
+        if (!found)
+            co_return false;
+    }
+    co_return true;
+}
+
 QCoro::Task<> SelectionWindow::ok()
 {
+    if (m_declaration.requiredStopsOk) {
+        m_validating = true;
+        const bool passed = co_await acceptAll();
+        m_validating = false;
+        if (!passed)
+            co_return;
+        co_await finishOk();
+        co_return;
+    }
     m_validating = true;
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (m_controls[i].entry && m_controls[i].entry->text() != m_controls[i].shown && !take(i)) {
@@ -406,6 +471,12 @@ QCoro::Task<> SelectionWindow::ok()
         }
     }
     m_validating = false;
+    co_await finishOk();
+}
+
+// Every entry passed: the confirmation, the runs, the answer.
+QCoro::Task<> SelectionWindow::finishOk()
+{
     if (!m_declaration.confirmation.isEmpty()) {
         const int sure = co_await win::message(m_declaration.confirmation, QStringLiteral("Aviso"),
                                                win::Icon::Question,

@@ -47,6 +47,9 @@ private:
     QCoro::Task<> accepted(size_t index);
     QCoro::Task<bool> lookup(size_t index, bool forced);
     QCoro::Task<> ok();
+    QCoro::Task<bool> acceptAll();
+    QCoro::Task<> finishOk();
+    void refuse(size_t index);
     bool take(size_t index);
     void show(size_t index);
     void showName(size_t index);
