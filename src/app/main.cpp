@@ -1,5 +1,6 @@
 #include "shell/frame/Main.h"
 #include "abc/Graficos.h"
+#include "adjustments/AdjustmentsProcedures.h"
 #include "audit/AuditBrowse.h"
 #include "audit/AuditProcedures.h"
 #include "audit/InspectionKeys.h"
@@ -10,8 +11,8 @@
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
-#include "reports/ExitReports.h"
 #include "purchases/PurchasesProcedures.h"
+#include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     rooms::registerProcedures();
     reports::registerProcedures();
     catalogue::registerProcedures();
+    adjustments::registerProcedures();
     exits::setProductForm(catalogue::CadastraProdutos); // the CA lookup's form
     suppliers::registerProcedures();
     listings::registerProcedures();
