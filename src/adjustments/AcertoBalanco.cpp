@@ -53,7 +53,7 @@ win::BrowseDeclaration declareAdjustmentBrowse()
     all.thumb = win::ThumbKind::Numeric;
     d.tabs = {all};
 
-    d.columns = {adjustmentColumn("Trevolandime:", "CODIGOFILIAL", "@N03", 90, Qt::AlignHCenter),
+    d.columns = {adjustmentColumn("Trevolandime:", "CODIGOFILIAL", "@N03", 105, Qt::AlignHCenter),
                  adjustmentColumn("Produto:", "CODIGOPRODUTO", "@s15", 120, Qt::AlignHCenter),
                  adjustmentColumn("Movimento:", "DATAMOVIMENTO", "@D06", 100, Qt::AlignHCenter),
                  adjustmentColumn("Quantidade:", "QUANTIDADE", "@n-15..2", 115, Qt::AlignRight),

@@ -69,15 +69,6 @@ struct AdjustmentFormState
     win::FormPanel *form = nullptr;
 };
 
-win::Procedure namedLookup(const char *name)
-{
-    const QString procedure = QString::fromLatin1(name);
-    return [procedure]() -> QCoro::Task<> {
-        if (const win::Procedure found = win::NamedProcedures::find(procedure))
-            co_await found();
-    };
-}
-
 // The adjusted product: the adjustment's room and code.
 bool readProduct(bool watched)
 {
@@ -374,7 +365,7 @@ win::FormField roomField()
     l.file = &FILIAIS;
     l.keyField = FILIAIS.fieldIndex(QStringLiteral("CODIGOFILIAL"));
     l.find = [] { return FILIAIS.get(FILIAIS.rec().CHAVE_01); };
-    l.browse = namedLookup("PesquisaTrevolandimes");
+    l.browse = win::NamedProcedures::later(QStringLiteral("PesquisaTrevolandimes"));
     l.copy = {{l.keyField, room.field}};
     l.copied = readNames;
     l.button = QStringLiteral("?LookupButton");
@@ -395,7 +386,7 @@ win::FormField productField(AdjustmentFormState &state)
         return PRODUTO.get(PRODUTO.rec().CHAVE_01);
     };
     // The products of the working room: the room's own product is read again at OK.
-    l.browse = namedLookup("PesquisaProdutos");
+    l.browse = win::NamedProcedures::later(QStringLiteral("PesquisaProdutos"));
     l.copy = {{l.keyField, product.field}};
     l.copied = copyFromProduct;
     l.button = QStringLiteral("?LookupButton:2");
