@@ -308,3 +308,22 @@ TEST_F(AdjustmentFormTest, OkBuildsOnWhatAnotherStationPostedMeanwhile)
     ASSERT_TRUE(formClosed());
     EXPECT_EQ(product(1, "P1").stock, d("19"));
 }
+
+TEST_F(AdjustmentFormTest, SearchModeHidesTheLookupsAndTheNames)
+{
+    callForm(8);
+    ASSERT_TRUE(harness.find(QStringLiteral("?QbeWork")));
+    win::FormPanel *f = form();
+    ASSERT_TRUE(f);
+    harness.settle(30);
+    for (const char *name : {"?LookupButton", "?LookupButton:2"}) {
+        QWidget *button = f->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->isHidden()) << name;
+    }
+    for (const char *name : {"?FIL:NOMEFILIAL", "?PRO:NOMEPRODUTO"})
+        EXPECT_TRUE(f->control(QString::fromLatin1(name))->isHidden()) << name;
+    for (const char *name : {"?ACE:CODIGOPRODUTO", "?ACE:QUANTIDADE", "?ACE:SEQUENCIA"})
+        EXPECT_FALSE(f->control(QString::fromLatin1(name))->isHidden()) << name;
+    EXPECT_TRUE(adjustments().isEmpty()); // nothing numbered
+}
