@@ -260,6 +260,13 @@ QCoro::Task<> completeAdjustment(AdjustmentFormState &state)
     }
 }
 
+void disableLookups(win::FormPanel &form)
+{
+    for (auto *button : form.findChildren<QPushButton *>())
+        if (button->objectName().startsWith(QStringLiteral("?LookupButton")))
+            button->setEnabled(false);
+}
+
 // A change dated before a later posting: shown, never edited.
 void lockData(win::FormPanel &form)
 {
@@ -270,9 +277,7 @@ void lockData(win::FormPanel &form)
             if (QWidget *prompt = layout->labelForField(w))
                 prompt->setEnabled(false);
     }
-    for (auto *button : form.findChildren<QPushButton *>())
-        if (button->objectName().startsWith(QStringLiteral("?LookupButton")))
-            button->setEnabled(false);
+    disableLookups(form);
 }
 
 QCoro::Task<> refuseDelete(win::FormPanel *form)
@@ -308,8 +313,12 @@ void openAdjustment(AdjustmentFormState &state, win::FormPanel &form)
     for (int control : locked)
         if (auto *edit = qobject_cast<QLineEdit *>(form.controlAt(control)))
             edit->setReadOnly(true);
-    if (form.request() == 2)
-        form.host().run([&form]() { return checkStoredDate(&form); });
+    if (form.request() != 2)
+        return;
+    // Its stock was moved in that room's product: another room or product would take
+    // it back from the wrong one.
+    disableLookups(form);
+    form.host().run([&form]() { return checkStoredDate(&form); });
 }
 
 win::FormField adjustmentField(const char *name, const char *prompt, const char *picture,

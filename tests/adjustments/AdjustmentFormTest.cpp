@@ -109,6 +109,9 @@ TEST_F(AdjustmentFormTest, ChangingAStoredEntryMovesOnlyTheDifference)
             EXPECT_TRUE(
                 qobject_cast<QLineEdit *>(form()->control(QString::fromLatin1(name)))->isReadOnly())
                 << name;
+        for (const char *name : {"?LookupButton", "?LookupButton:2"})
+            EXPECT_FALSE(form()->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled())
+                << name;
         retype(QStringLiteral("?ACE:QUANTIDADE"), QStringLiteral("5"));
         EXPECT_EQ(formStock(), d(c.expected));
         pressOk();
