@@ -5,14 +5,15 @@
 #include "audit/InspectionKeys.h"
 #include "catalogue/CadastraProdutos.h"
 #include "catalogue/CatalogueProcedures.h"
+#include "epi/EpiProcedures.h"
 #include "exits/ExitsProcedures.h"
 #include "exits/LookupProdutos.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
-#include "reports/ExitReports.h"
 #include "purchases/PurchasesProcedures.h"
+#include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     catalogue::registerProcedures();
     exits::setProductForm(catalogue::CadastraProdutos); // the CA lookup's form
     exits::registerProcedures();
+    epi::registerProcedures();
     suppliers::registerProcedures();
     listings::registerProcedures();
     stock::registerProcedures();

@@ -75,6 +75,12 @@ struct MovementFormDeclaration
     std::function<QCoro::Task<int>()> post;             // a new record (a document's header)
     std::function<QCoro::Task<int>()> postChange;       // a changed record (none: nothing)
     std::function<QCoro::Task<int>()> postCancellation; // reads DataMov
+    // A failed postChange asks warning 16 as a failed cancellation does (Yes posts
+    // again, No closes with answer 2); false: the form stays open without asking.
+    bool changeFailureAsks = false;
+    // The record the repeat key copies from is kept per context; false: one for the
+    // whole program.
+    bool repeatPerContext = true;
     // A failed post of an item: the document's totals it changed are undone.
     std::function<void(MovementForm &)> undoPosting;
     // A document's header was stored: the form goes on in change mode.
