@@ -18,6 +18,7 @@
 #include "platform/win/browse/BrowseServices.h"
 
 #include <QBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -156,7 +157,10 @@ documents::RelatedBrowseDeclaration declareExitsBrowse()
         exitsColumn(MOVVENDA, "Produto:", "CODIGOPRODUTO", "@s15", 100), product,
         exitsColumn(MOVVENDA, "Quantidade:", "QUANTIDADE", "@n-13..4", 90, Qt::AlignRight),
         exitsColumn(MOVVENDA, "Preço de Custo:", "PRECO", "@n-15.`2", 100, Qt::AlignRight),
-        exitsColumn(MOVVENDA, "Valor Total:", "VALORTOTAL", "@n-15.`2", 100, Qt::AlignRight)};
+        exitsColumn(MOVVENDA, "Valor Total:", "VALORTOTAL", "@n-15.`2", 100, Qt::AlignRight),
+        // Read, not shown: the first-character locator works on the department.
+        exitsColumn(MOVVENDA, "", "CODIGOCLIENTE", "@n06", 0)};
+    items.keyColumn = 5;
     items.sheet = QStringLiteral("SHEET1");
     items.sheetTabs = {QStringLiteral("Itens")};
     d.detail = items;
@@ -208,12 +212,26 @@ QBoxLayout *rowHolding(QLayout *layout, QWidget *widget)
 class ExitsBrowse : public documents::RelatedBrowse
 {
 public:
-    ExitsBrowse() : RelatedBrowse(exitsBrowse()) {}
+    ExitsBrowse() : RelatedBrowse(exitsBrowse()) { setAutoEntry(true); }
 
 protected:
     void createControls(shell::ProcedureWindow &window) override
     {
         RelatedBrowse::createControls(window);
+        // Only the series is remembered by the entry history.
+        for (QLineEdit *entry : window.findChildren<QLineEdit *>())
+            entry->setProperty("autoEntry", false);
+        if (auto *number = panel()->findChild<QLineEdit *>(QStringLiteral("?VEN:NUMERONOTAF")))
+            if (QBoxLayout *row = rowHolding(number->parentWidget()->layout(), number)) {
+                auto *series = new QLineEdit(number->parentWidget());
+                series->setObjectName(QStringLiteral("?VEN:Serie"));
+                series->setMaxLength(2);
+                series->setMaximumWidth(40);
+                series->setToolTip(QStringLiteral("Série do pedido"));
+                series->setStatusTip(series->toolTip());
+                series->setProperty("autoEntryValues", 6);
+                row->insertWidget(row->indexOf(number) + 1, series);
+            }
         m_print = new QPushButton(panel());
         m_print->setObjectName(QStringLiteral("?Imprime"));
         setButton(m_print, QStringLiteral("F11 Imprime  Pedido"),
