@@ -25,6 +25,14 @@ namespace exits {
 
 using data::VENDAS;
 
+// The arguments as the filter names them, for the run's lifetime.
+struct ExitOrderArguments
+{
+    int16_t room = 0;
+    int32_t number = 0;
+    QString series;
+};
+
 namespace {
 
 const report::FontSpec orderPlain{QStringLiteral("Arial"), 8};
@@ -62,14 +70,6 @@ private:
     shell::run::RowSource &m_rows;
     bool m_twice;
     bool m_again = false;
-};
-
-// The arguments as the filter names them, for the run's lifetime.
-struct OrderArguments
-{
-    int16_t room = 0;
-    int32_t number = 0;
-    QString series;
 };
 
 } // namespace
@@ -154,7 +154,7 @@ report::Band exitOrderBand(const ExitOrder &order, const QString &roomName, cons
 
 QCoro::Task<> ImprimePedidos(qint32 stockRoom, qint32 orderNumber, QString series)
 {
-    OrderArguments arguments;
+    ExitOrderArguments arguments;
     arguments.room = static_cast<int16_t>(stockRoom & 0xFFFF);
     arguments.number = orderNumber;
     arguments.series = series.left(2);

@@ -208,6 +208,8 @@ QBoxLayout *rowHolding(QLayout *layout, QWidget *widget)
     return nullptr;
 }
 
+} // namespace
+
 // The exits browse with its order print (F11 and the "F11 Imprime  Pedido" button).
 class ExitsBrowse : public documents::RelatedBrowse
 {
@@ -293,8 +295,6 @@ private:
     bool m_printing = false;
     bool m_printed = false;
 };
-
-} // namespace
 
 QCoro::Task<> PesquisaVendas()
 {
