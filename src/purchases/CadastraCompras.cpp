@@ -294,7 +294,7 @@ documents::ItemListDeclaration purchaseItems()
                        "BRW5::Sort1:Reset:COM:NUMERONOTAF AND UPPER(MOVE:SERIE) = "
                        "UPPER(BRW5::Sort1:Reset:COM:SERIE) AND (MOVE:SERIE = COM:SERIE)");
     items.list.tabs = {tab};
-    win::BrowseColumn product = itemColumn("Produto:", "CODIGOPRODUTO", "@s15", 100, Qt::AlignLeft);
+    win::BrowseColumn product = itemColumn("Produto:", "CODIGOPRODUTO", "@s15", 80, Qt::AlignLeft);
     product.colours = [] {
         win::CellColours c;
         if (MOVENTRA.rec().CANCELADA == u"C")
@@ -302,9 +302,9 @@ documents::ItemListDeclaration purchaseItems()
         return c;
     };
     items.list.columns = {
-        product, itemColumn("Quantidade:", "QUANTIDADE", "@n-13..4", 90, Qt::AlignRight),
-        itemColumn("Preço de Custo:", "PRECOCUSTO", "@n-15..2", 100, Qt::AlignHCenter),
-        itemColumn("Valor:", "VALORTOTAL", "@n-15..2", 100, Qt::AlignRight)};
+        product, itemColumn("Quantidade:", "QUANTIDADE", "@n-13..4", 85, Qt::AlignRight),
+        itemColumn("Preço de Custo:", "PRECOCUSTO", "@n-15..2", 95, Qt::AlignHCenter),
+        itemColumn("Valor:", "VALORTOTAL", "@n-15..2", 90, Qt::AlignRight)};
     items.list.rows = 10;
     items.headerFields = {QStringLiteral("COM:CODIGOFILIAL"), QStringLiteral("COM:FORNECE"),
                           QStringLiteral("COM:NUMERONOTAF"), QStringLiteral("COM:SERIE")};

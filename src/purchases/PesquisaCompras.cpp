@@ -78,7 +78,7 @@ documents::RelatedListDeclaration purchaseItemsList()
     name.width = 300;
     l.columns = {
         browseColumn(MOVENTRA, "Produto:", "CODIGOPRODUTO", "@s15", 100, Qt::AlignLeft), name,
-        browseColumn(MOVENTRA, "Quantidade:", "QUANTIDADE", "@n-13..4", 80, Qt::AlignHCenter),
+        browseColumn(MOVENTRA, "Quantidade:", "QUANTIDADE", "@n-13..4", 95, Qt::AlignHCenter),
         browseColumn(MOVENTRA, "Preço Custo:", "PRECOCUSTO", "@n-15.`2", 90, Qt::AlignRight),
         browseColumn(MOVENTRA, "Valor Total:", "VALORTOTAL", "@n-15.`2", 90, Qt::AlignRight)};
     items.sheet = QStringLiteral("SHEET1");
@@ -102,7 +102,7 @@ documents::RelatedListDeclaration stockRoomList()
     byCode.locator = win::LocatorKind::Step;
     l.tabs = {byCode};
     l.columns = {
-        browseColumn(FILIAIS, "Trevolandime:", "CODIGOFILIAL", "@n03", 80, Qt::AlignHCenter),
+        browseColumn(FILIAIS, "Trevolandime:", "CODIGOFILIAL", "@n03", 100, Qt::AlignHCenter),
         browseColumn(FILIAIS, "Nome:", "NOMEFILIAL", "@s20", 160, Qt::AlignLeft)};
     rooms.sheet = QStringLiteral("SHEET2");
     rooms.sheetTabs = {QStringLiteral("Tab2")};
@@ -116,6 +116,7 @@ documents::RelatedBrowseDeclaration declarePurchases()
     m.procedure = QStringLiteral("PesquisaCompras");
     m.title = QStringLiteral("Pesquisa COMPRAS");
     m.file = &COMPRAS;
+    m.files = {&PRODUTO}; // the items' product names
     m.iniNumber = 10;
     m.accessName = m.procedure;
     m.rightsTemplate = QStringLiteral("Access|Inclui|Altera|Exclui") + QString(28, u'|');
@@ -136,7 +137,7 @@ documents::RelatedBrowseDeclaration declarePurchases()
                     QStringLiteral("Data do dia do lançamento")};
     m.tabs = {byDate};
     win::BrowseColumn cancelled =
-        browseColumn(COMPRAS, "Cancelada:", "CANCELADA", "@s1", 70, Qt::AlignHCenter);
+        browseColumn(COMPRAS, "Cancelada:", "CANCELADA", "@s1", 85, Qt::AlignHCenter);
     // Never striped; red for a cancelled purchase.
     cancelled.colours = [] {
         win::CellColours c;
@@ -144,12 +145,12 @@ documents::RelatedBrowseDeclaration declarePurchases()
         return c;
     };
     m.columns = {
-        browseColumn(COMPRAS, "Trevolandime:", "CODIGOFILIAL", "@n03", 80, Qt::AlignHCenter),
+        browseColumn(COMPRAS, "Trevolandime:", "CODIGOFILIAL", "@n03", 100, Qt::AlignHCenter),
         browseColumn(COMPRAS, "Emissão:", "DATAEMISSAO", "@d06", 80, Qt::AlignHCenter),
-        browseColumn(COMPRAS, "Nota Fiscal:", "NUMERONOTAF", "@n_8", 80, Qt::AlignHCenter),
+        browseColumn(COMPRAS, "Nota Fiscal:", "NUMERONOTAF", "@n_8", 90, Qt::AlignHCenter),
         browseColumn(COMPRAS, "Serie:", "SERIE", "@s2", 50, Qt::AlignHCenter),
         browseColumn(COMPRAS, "Fornece:", "FORNECE", "@n06", 70, Qt::AlignHCenter),
-        browseColumn(COMPRAS, "Valor Total da NF:", "VALORTOTALNF", "@n-15..2", 110,
+        browseColumn(COMPRAS, "Valor Total da NF:", "VALORTOTALNF", "@n-15..2", 130,
                      Qt::AlignRight),
         cancelled};
     d.mainFollows = {QStringLiteral("FIL:CODIGOFILIAL")};
