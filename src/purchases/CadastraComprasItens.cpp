@@ -236,8 +236,10 @@ void openItemForm(const ItemState &state, win::FormPanel &form)
     if (form.request() == 1) {
         PRODUTO.rec().clear(); // no product until one is chosen
     } else {
-        for (int i = 0; i < form.controlCount(); ++i)
-            form.controlAt(i)->setEnabled(false);
+        // The item's fields; the product's name and stock stay open to Ctrl+Shift+A.
+        for (int control :
+             {itemProduct, itemQuantity, itemCost, itemPercent, itemDiscounted, itemValue})
+            form.controlAt(control)->setEnabled(false);
         if (auto *button = form.findChild<QPushButton *>(QStringLiteral("?LookupButton")))
             button->setEnabled(false);
         auto *message = new QLabel(changeMessage, form.controlAt(itemStock)->parentWidget());
