@@ -5,13 +5,14 @@
 #include "audit/InspectionKeys.h"
 #include "catalogue/CadastraProdutos.h"
 #include "catalogue/CatalogueProcedures.h"
+#include "epi/EpiProcedures.h"
 #include "exits/LookupProdutos.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
-#include "reports/ExitReports.h"
 #include "purchases/PurchasesProcedures.h"
+#include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
     reports::registerProcedures();
     catalogue::registerProcedures();
     exits::setProductForm(catalogue::CadastraProdutos); // the CA lookup's form
+    epi::registerProcedures();
     suppliers::registerProcedures();
     listings::registerProcedures();
     stock::registerProcedures();

@@ -7,6 +7,7 @@
 #include "purchases/ImportaNFeLote.h"
 #include "purchases/NfeBatchImport.h"
 #include "purchases/PesquisaCompras.h"
+#include "purchases/PesquisaNfeImportada.h"
 
 #include "platform/win/NamedProcedures.h"
 
@@ -21,6 +22,7 @@ void registerProcedures()
     win::NamedProcedures::add(QStringLiteral("PesquisaCompras"), PesquisaCompras);
     win::NamedProcedures::add(QStringLiteral("CadastraCompras"), CadastraCompras);
     win::NamedProcedures::add(QStringLiteral("CadastraComprasItens"), CadastraComprasItens);
+    win::NamedProcedures::add(QStringLiteral("PesquisaNfeImportada"), runPesquisaNfeImportada);
 }
 
 } // namespace purchases
