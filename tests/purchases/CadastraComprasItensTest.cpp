@@ -6,6 +6,7 @@
 
 #include "platform/rt/DayDate.h"
 #include "platform/rt/DayDigits.h"
+#include "platform/rt/Picture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -215,6 +216,31 @@ TEST_F(CadastraComprasItensTest, AStoredItemIsOnlyShownAndCancelled)
     ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(items(), QStringList{QStringLiteral("P1 1 20")});
+}
+
+TEST_F(CadastraComprasItensTest, F12ThenOkCancelsTheItem)
+{
+    addPurchaseItem(1, 7, 100, QStringLiteral("1"), QStringLiteral("P1"), "20");
+    startItemForm(2, 100, &answer);
+    win::FormPanel *form = formPanel(itemFormName);
+    ASSERT_TRUE(form);
+    harness.settle(50);
+    ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F12));
+    QLineEdit *date = nullptr;
+    ASSERT_TRUE(harness.waitFor([&] {
+        date = harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0);
+        return date && date->text() == rt::Picture::parse(u"@d06").format(rt::today());
+    }));
+    ASSERT_TRUE(harness.click(
+        date->parentWidget()->parentWidget()->findChild<QPushButton *>(QStringLiteral("?OK"))));
+    ASSERT_TRUE(
+        harness.waitFor([&] { return !harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0); }));
+    form = formPanel(itemFormName);
+    ASSERT_TRUE(form);
+    harness.settle(50);
+    ASSERT_TRUE(harness.click(form->okButton()));
+    ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(items(), QStringList{QStringLiteral("P1 1 20 C")});
 }
 
 TEST_F(CadastraComprasItensTest, DeleteIsRefused)

@@ -2,10 +2,6 @@
 
 #include "purchases/PesquisaCompras.h"
 
-#include "documents/MovementForm.h"
-#include "shell/ProcedureWindow.h"
-#include "shell/WindowProcedure.h"
-
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Picture.h"
 #include "platform/win/browse/DependentList.h"
@@ -107,11 +103,8 @@ TEST_F(PurchaseEntryFlowTest, NewPurchaseWithTwoItemsThenOneItemCancelled)
     win::FormPanel *item = formPanel(purchaseItemFormName);
     ASSERT_TRUE(item);
     EXPECT_EQ(shown(item, QStringLiteral("?MOVE:CODIGOPRODUTO")), QStringLiteral("P1"));
-    // F12, as the key's procedure runs it.
-    auto *itemWindow = qobject_cast<shell::ProcedureWindow *>(&item->host());
-    auto *itemForm = dynamic_cast<documents::MovementForm *>(&itemWindow->procedure());
-    ASSERT_TRUE(itemForm);
-    itemWindow->run([itemForm] { return itemForm->cancelKey(); });
+    harness.settle(100);
+    ASSERT_NO_FATAL_FAILURE(pressKey(item, Qt::Key_F12));
     QLineEdit *date = nullptr;
     ASSERT_TRUE(harness.waitFor([&] {
         date = harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0);
@@ -119,7 +112,8 @@ TEST_F(PurchaseEntryFlowTest, NewPurchaseWithTwoItemsThenOneItemCancelled)
     }));
     ASSERT_TRUE(harness.click(
         date->parentWidget()->parentWidget()->findChild<QPushButton *>(QStringLiteral("?OK"))));
-    ASSERT_TRUE(harness.waitFor([&] { return itemForm->pendingCancellation().confirmed; }));
+    ASSERT_TRUE(
+        harness.waitFor([&] { return !harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0); }));
     item = formPanel(purchaseItemFormName);
     ASSERT_TRUE(item);
     ASSERT_TRUE(harness.click(item->okButton()));
