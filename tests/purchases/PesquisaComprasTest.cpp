@@ -8,13 +8,16 @@
 #include "shell/WindowProcedure.h"
 
 #include "platform/rt/DayDate.h"
+#include "platform/rt/Picture.h"
 #include "platform/win/browse/BrowseModel.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/DependentList.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 class PesquisaComprasTest : public PurchaseEntryFixture
 {
@@ -100,6 +103,21 @@ TEST_F(PesquisaComprasTest, ACancelledPurchaseIsMarkedRedAndStripesSkipThatColum
     ASSERT_TRUE(harness.waitFor([&] { return browse->panel()->model().highlighted() == 0; }));
     EXPECT_EQ(background(1, 6), QColor(255, 0, 0));
     EXPECT_NE(background(1, 0), QColor(255, 0, 0));
+}
+
+TEST_F(PesquisaComprasTest, TheDateLocatorGoesToTheFirstPurchaseFromThatDate)
+{
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    auto *date = harness.find<QLineEdit>(QStringLiteral("?COM:DATAMOVIMENTO"));
+    ASSERT_TRUE(date);
+    ASSERT_TRUE(harness.type(date, rt::Picture::parse(u"@d06").format(rt::today() - 2)));
+    QTest::keyClick(date, Qt::Key_Return);
+    win::BrowseModel &purchases = browse->panel()->model();
+    EXPECT_TRUE(harness.waitFor([&] {
+        return purchases.highlighted() >= 0 &&
+               purchases.textAt(purchases.highlighted(), 2).trimmed() == u"101";
+    }));
 }
 
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb purchases_tests --gtest_filter=*Screenshot*

@@ -13,6 +13,8 @@ rt::Decimal itemRuleDecimal(const char *text)
     return *rt::Decimal::parse(QString::fromLatin1(text));
 }
 
+} // namespace
+
 struct ItemPriceCase
 {
     const char *cost, *percent, *quantity;
@@ -22,8 +24,6 @@ struct ItemPriceCase
 class ItemPriceRules : public ::testing::TestWithParam<ItemPriceCase>
 {
 };
-
-} // namespace
 
 TEST_P(ItemPriceRules, CostGivesTheDiscountedCostAndTheValue)
 {
@@ -77,8 +77,6 @@ TEST(ItemPostingRules, TotalsReplaceTheValueAtOpening)
     EXPECT_EQ(purchase.VALORNOTAFISCAL.value(), itemRuleDecimal("154.50"));
 }
 
-namespace {
-
 struct ProductCostCase
 {
     const char *productCost, *itemCost, *expected;
@@ -87,8 +85,6 @@ struct ProductCostCase
 class ProductCostRule : public ::testing::TestWithParam<ProductCostCase>
 {
 };
-
-} // namespace
 
 TEST_P(ProductCostRule, TheCostPriceOnlyRises)
 {
