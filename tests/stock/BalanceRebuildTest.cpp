@@ -146,13 +146,15 @@ protected:
         FileUse::release(ACERTBAL);
     }
 
-    bool rebuild(QString *failure = nullptr, int sliceRows = 500)
+    // A run on the runner; `failure` gets the first message it showed.
+    bool rebuild(QString *failure = nullptr, int sliceMillis = 50)
     {
+        const qsizetype shown = recorder.messages.size();
         stock::BalanceRebuild run(1, day3, day7, work.path());
-        run.sliceRows = sliceRows;
-        const bool done = run.run();
+        run.sliceMillis = sliceMillis;
+        const bool done = QCoro::waitFor(run.run());
         if (failure)
-            *failure = run.failure();
+            *failure = recorder.messages.size() > shown ? recorder.messages[shown].text : QString();
         return done;
     }
 
@@ -192,7 +194,7 @@ TEST_F(BalanceRebuildTest, RebuildsTheRoomsDaysAndStocksFromItsMovements)
 TEST_F(BalanceRebuildTest, ASecondRunChangesNothing)
 {
     ASSERT_TRUE(rebuild());
-    ASSERT_TRUE(rebuild(nullptr, 1)); // also in slices of one row
+    ASSERT_TRUE(rebuild(nullptr, 0)); // also in slices of one batch
     EXPECT_EQ(positions(), rebuiltPositions);
     EXPECT_EQ(stocks(), rebuiltStocks);
 }
@@ -206,13 +208,13 @@ TEST_F(BalanceRebuildTest, AFailedRowStopsTheRunAndARunAfterItEqualsACleanOne)
         const char *message;
     };
     const RebuildFault faults[] = {
-        {&POSESTOK, Fault::Insert, "Erro atualizando Saldos: "},
+        {&POSESTOK, Fault::Insert, "Erro atualizando Saldos-Compras: "},
         {&PRODUTO, Fault::Update, "Erro atualizando Produtos: "},
     };
     for (const RebuildFault &f : faults) {
         armedFault() = Fault{f.file, f.operation};
         QString failure;
-        EXPECT_FALSE(rebuild(&failure, 2));
+        EXPECT_FALSE(rebuild(&failure, 0));
         EXPECT_TRUE(failure.startsWith(QString::fromLatin1(f.message))) << qPrintable(failure);
         EXPECT_TRUE(failure.contains(u"Acesso negado")) << qPrintable(failure);
         armedFault() = Fault();
@@ -227,9 +229,9 @@ TEST_F(BalanceRebuildTest, AStepLeftHalfwayIsRepairedByTheNextRun)
     // A run that died after deleting and gathering, before writing the days.
     {
         stock::BalanceRebuild run(1, day3, day7, work.path());
-        ASSERT_TRUE(run.deletePositions());
-        ASSERT_TRUE(run.collectPurchases());
-        ASSERT_TRUE(run.collectExits());
+        ASSERT_TRUE(QCoro::waitFor(run.deletePositions()));
+        ASSERT_TRUE(QCoro::waitFor(run.collectPurchases()));
+        ASSERT_TRUE(QCoro::waitFor(run.collectExits()));
     }
     EXPECT_FALSE(positions().contains("1/P1/80005 999.0000 1.00 1.00"));
     ASSERT_TRUE(rebuild());
@@ -242,7 +244,7 @@ TEST_F(BalanceRebuildTest, APeriodWithoutMovementsOnlyDeletesItsPositions)
     stock::BalanceRebuild run(1, 80100, 80200, work.path());
     addPosition(1, "P1", 80150, "3", "0");
     addPosition(1, "ZZZZZZZZZZZZZZZ~", 80150, "3", "0"); // sorts after the old bound
-    ASSERT_TRUE(run.run()) << qPrintable(run.failure());
+    ASSERT_TRUE(QCoro::waitFor(run.run()));
     EXPECT_FALSE(positions().join(',').contains(u"/80150"));
     EXPECT_EQ(product(1, "P1").stock, d("999"));
 }
@@ -261,10 +263,12 @@ TEST_F(BalanceRebuildTest, TheRunTakesTheSelectionAndSaysWhenItMustRunAgain)
     armedFault() = Fault{&PRODUTO, Fault::Update};
     QCoro::waitFor(stock::runBalanceRebuild());
     EXPECT_EQ(rt::Context::current().resposta, 2);
-    ASSERT_EQ(recorder.messages.size(), 2);
+    // Each failed product says so once and the others go on (ab, P1).
+    ASSERT_EQ(recorder.messages.size(), 3);
     EXPECT_EQ(recorder.messages[0].text,
               QStringLiteral("Erro atualizando Produtos: Acesso negado"));
-    EXPECT_EQ(recorder.messages[1].text,
+    EXPECT_EQ(recorder.messages[1].text, recorder.messages[0].text);
+    EXPECT_EQ(recorder.messages[2].text,
               QStringLiteral("Reconstituição interrompida: processe-a novamente."));
 }
 
@@ -324,8 +328,8 @@ TEST_F(BalanceRebuildTest, ARunWhoseLockWasTakenOverStops)
 {
     stock::BalanceRebuild run(1, day3, day7, work.path());
     run.heartbeat = [] { return false; };
-    EXPECT_FALSE(run.run());
-    EXPECT_TRUE(run.failure().contains(stock::RebuildLock::busyMessage()))
-        << qPrintable(run.failure());
+    EXPECT_FALSE(QCoro::waitFor(run.run()));
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text, stock::RebuildLock::busyMessage());
     EXPECT_TRUE(positions().contains("1/P1/80005 999.0000 1.00 1.00")); // nothing deleted
 }
