@@ -12,6 +12,9 @@
 
 namespace stock {
 
+// Milliseconds between the rebuild's slices; tests lengthen it to act between them.
+inline int rebuildTickInterval = 1;
+
 // Rebuilds one stock room's day positions of a period from its movements and sets each
 // product's stock from them: processes on the runner, one after the other, each
 // streaming in key order. Delete the period's positions; gather the purchase items, exit
@@ -46,7 +49,7 @@ public:
     std::function<bool()> heartbeat;
     // Milliseconds a slice lasts (and between slices).
     int sliceMillis = 50;
-    int tickInterval = 1;
+    int tickInterval = rebuildTickInterval;
 
 private:
     shell::run::ProcessDeclaration declaration(const char *name, const char *text,
