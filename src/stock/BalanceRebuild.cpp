@@ -1,6 +1,7 @@
 #include "stock/BalanceRebuild.h"
 
 #include "stock/CalculaEstoque.h"
+#include "stock/KeyOrderRows.h"
 #include "stock/MovementSides.h"
 #include "stock/RebuildLock.h"
 
@@ -352,10 +353,9 @@ QCoro::Task<bool> BalanceRebuild::consolidate()
             return QString();
         return files::error();
     };
-    // The index's order; UPPER reads its codes without regard to case, as the index has them.
-    p.view = [](files::View &view) {
-        view.setOrder(
-            QStringLiteral("+WK3:CODIGOFILIAL,+UPPER(WK3:CODIGOPRODUTO),+WK3:DATAMOVIMENTO"));
+    // Read through the built index itself, in one pass.
+    p.rows = [](shell::run::RowSource &) -> std::unique_ptr<shell::run::RowSource> {
+        return std::make_unique<KeyOrderRows>(WORK_3, WORK_3.rec().INDICE_01);
     };
     p.row = [this] { return consolidateRow(); };
     const bool done = co_await runStep(p);
