@@ -1,5 +1,6 @@
 #include "shell/frame/Main.h"
 #include "abc/Graficos.h"
+#include "adjustments/AdjustmentsProcedures.h"
 #include "audit/AuditBrowse.h"
 #include "audit/AuditProcedures.h"
 #include "audit/InspectionKeys.h"
@@ -58,9 +59,10 @@ int main(int argc, char **argv)
     rooms::registerProcedures();
     reports::registerProcedures();
     catalogue::registerProcedures();
+    adjustments::registerProcedures();
     exits::setProductForm(catalogue::CadastraProdutos); // the CA lookup's form
-    exits::registerProcedures();
     epi::registerProcedures();
+    exits::registerProcedures();
     suppliers::registerProcedures();
     listings::registerProcedures();
     stock::registerProcedures();

@@ -336,6 +336,19 @@ TEST_F(PesquisaNfeImportadaTest, EscPutsTheRecordBackAndABadDateKeepsTheEditOpen
     EXPECT_EQ(shown(panel, 0, 3), QStringLiteral("a.xml"));
 }
 
+TEST_F(PesquisaNfeImportadaTest, ClosingTheWindowDuringAnEditCancelsIt)
+{
+    addEntry("a.xml", 100);
+    win::BrowsePanel *panel = openList();
+    ASSERT_TRUE(panel && harness.waitFor([&] { return panel->model().rowCount() == 1; }));
+    QLineEdit *name = editWith(panel, Qt::Key_Insert);
+    ASSERT_TRUE(name);
+    typeInto(name, QStringLiteral("b.xml"));
+    ASSERT_TRUE(harness.closeAll());
+    EXPECT_FALSE(stored("b.xml"));
+    EXPECT_TRUE(stored("a.xml"));
+}
+
 TEST_F(PesquisaNfeImportadaTest, ADeletedEntryComesBackUntickedWhenTheFolderIsListedAgain)
 {
     QFile file(notes() + QStringLiteral("/nota.xml"));
