@@ -48,6 +48,7 @@ struct ProcessDeclaration
     std::function<std::unique_ptr<RowSource>(RowSource &viewRows)> rows;
     // A run-time index built under "Aviso"; returns the error text, empty when built.
     std::function<QString()> buildIndex;
+    QString indexText; // the index window's second line; empty: the ESC hint
     std::function<Step()> row;
     // After a held row, between slices: true runs the row again, false stops the run.
     std::function<QCoro::Task<bool>()> resume;

@@ -167,7 +167,7 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
         process.removeFirst->removeFile(); // the opening below creates it again, empty
     data::FileUseGuard files(process.files);
 
-    co_await buildRunIndex(process.buildIndex);
+    co_await buildRunIndex(process.buildIndex, process.indexText);
 
     ViewRowSource source(*process.primary, process.countBytes, process.rowBytes);
     std::unique_ptr<RowSource> declaredRows = process.rows ? process.rows(source) : nullptr;
