@@ -111,7 +111,7 @@ MovementFormParts::MovementFormParts(const MovementFormDeclaration &declaration)
     if (movement.form.closeCheck == win::CloseCheck::None)
         movement.form.closeCheck = win::CloseCheck::AskAbandon;
     movement.form.finalPassLookups = false;
-    movement.form.historyPerContext = true;
+    movement.form.historyPerContext = movement.repeatPerContext;
     if (movement.items && movement.form.tabs.isEmpty())
         movement.form.tabs = {QStringLiteral("F9   &1-Cabeçalho")};
 }
@@ -389,6 +389,11 @@ QCoro::Task<> MovementForm::posted(int event)
 
 QCoro::Task<> MovementForm::key(int code)
 {
+    if (movement.keyPressed) {
+        const bool taken = co_await movement.keyPressed(*this, code);
+        if (taken)
+            co_return;
+    }
     switch (code) {
     case Qt::Key_F12:
         co_await cancelKey();
@@ -530,46 +535,60 @@ QCoro::Task<> MovementForm::completeInsert()
 QCoro::Task<> MovementForm::completeChange()
 {
     win::FormPanel *form = panel();
+    const ChangeOutcome outcome = co_await storeChange();
+    switch (outcome) {
+    case ChangeOutcome::Stored:
+        form->setResponse(1);
+        closeUnlessHeaderStored();
+        break;
+    case ChangeOutcome::Unchanged:
+        // Nothing stored on the way to another record: the browse has nothing to show.
+        form->setResponse(form->host().context().solicitacaoVCR != 0 ? 2 : 1);
+        closeUnlessHeaderStored();
+        break;
+    case ChangeOutcome::Closing:
+        form->finishWith(2);
+        break;
+    case ChangeOutcome::Staying:
+        stayAfterFailure();
+        break;
+    }
+}
+
+QCoro::Task<MovementForm::ChangeOutcome> MovementForm::storeChange()
+{
+    win::FormPanel *form = panel();
     auto &services = win::BrowseServices::instance();
-    if (m_pending.confirmed && movement.postCancellation) {
-        for (;;) {
+    const bool cancelling = m_pending.confirmed && movement.postCancellation;
+    if (!cancelling && !(movement.postChange && form->changed()))
+        co_return ChangeOutcome::Unchanged;
+    for (;;) {
+        int result = 0;
+        if (cancelling) {
             // The date goes where the postings read it with no wait in between, so a
             // form on another context cannot have replaced it.
             stock::setDataMov(rt::dayToDigits(m_pending.day));
             stock::confirmaCancelamento = 1;
-            const int result = co_await postWithHourglass(movement.postCancellation);
+            result = co_await postWithHourglass(movement.postCancellation);
             stock::confirmaCancelamento = 0;
-            if (result == 0) {
-                m_pending = {};
-                form->setResponse(1);
-                form->takeCopy();
-                closeUnlessHeaderStored();
-                co_return;
-            }
-            if (result == 1) {
-                const int answer =
-                    co_await services.warning(16, movement.form.file->label(), QString());
-                if (answer == win::Button::Yes)
-                    continue;
-                if (answer == win::Button::No) {
-                    form->finishWith(2);
-                    co_return;
-                }
-            }
-            stayAfterFailure();
-            co_return;
+        } else {
+            result = co_await postWithHourglass(movement.postChange);
         }
-    }
-    if (movement.postChange && form->changed()) {
-        const int result = co_await postWithHourglass(movement.postChange);
-        if (result != 0) {
-            stayAfterFailure();
-            co_return;
+        if (result == 0) {
+            m_pending = {};
+            form->takeCopy();
+            co_return ChangeOutcome::Stored;
         }
-        form->takeCopy();
+        if (result == 1 && (cancelling || movement.changeFailureAsks)) {
+            const int answer =
+                co_await services.warning(16, movement.form.file->label(), QString());
+            if (answer == win::Button::Yes)
+                continue;
+            if (answer == win::Button::No)
+                co_return ChangeOutcome::Closing;
+        }
+        co_return ChangeOutcome::Staying;
     }
-    form->setResponse(1);
-    closeUnlessHeaderStored();
 }
 
 void MovementForm::stayAfterFailure()

@@ -39,6 +39,20 @@ public:
 
     // F12: the cancellation window, on a stored record not yet cancelled.
     QCoro::Task<> cancelKey();
+    // Another record is shown: a cancellation confirmed for the one before is dropped.
+    void dropPendingCancellation() { m_pending = {}; }
+
+    // What storing a record in change mode came to.
+    enum class ChangeOutcome
+    {
+        Stored,    // posted (a pending cancellation included)
+        Unchanged, // nothing to post
+        Closing,   // the user gave up after a failure: the form closes with answer 2
+        Staying,   // failed: the form stays open where it was
+    };
+    // Posts the pending cancellation, or the changed record, without closing the form
+    // (a form that moves to another record after storing this one).
+    QCoro::Task<ChangeOutcome> storeChange();
     // F2 and the items tab of a document form: completes a header not yet stored
     // (true when it is stored now).
     QCoro::Task<bool> completeHeader(bool itemsTab);

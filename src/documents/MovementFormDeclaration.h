@@ -75,12 +75,21 @@ struct MovementFormDeclaration
     std::function<QCoro::Task<int>()> post;             // a new record (a document's header)
     std::function<QCoro::Task<int>()> postChange;       // a changed record (none: nothing)
     std::function<QCoro::Task<int>()> postCancellation; // reads DataMov
+    // A failed postChange asks warning 16 as a failed cancellation does (Yes posts
+    // again, No closes with answer 2); false: the form stays open without asking.
+    bool changeFailureAsks = false;
+    // The record the repeat key copies from is kept per context; false: one for the
+    // whole program.
+    bool repeatPerContext = true;
     // A failed post of an item: the document's totals it changed are undone.
     std::function<void(MovementForm &)> undoPosting;
     // A document's header was stored: the form goes on in change mode.
     std::function<void(MovementForm &)> headerStored;
     // Ctrl+Shift+A on the focused field (its index in form.fields).
     std::function<QCoro::Task<>(MovementForm &, int field)> fieldAudit;
+    // The form's own handling of a key (F2, F4, F6, F9, F10, F12) before the frame's:
+    // true when it took the key (a missing right, a locked document). None: the frame's.
+    std::function<QCoro::Task<bool>(MovementForm &, int key)> keyPressed;
     std::optional<ItemListDeclaration> items;
 };
 

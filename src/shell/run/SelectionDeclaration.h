@@ -4,6 +4,7 @@
 #include "platform/win/browse/FormDeclaration.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct SelectionEntry
     // Not empty: a check box with this text in place of the entry, the field's value
     // 1 when ticked and 0 when not (taken at once).
     QString checkBox;
+    // Not empty: an option box (its title the field's prompt) in place of the entry, one
+    // button per name with the texts of the field's dropList, valued as its `values`
+    // say (1, 2, … when empty) and taken at once.
+    QStringList radioNames;
 };
 
 // A selection window as data: its entries and what OK runs.
@@ -51,6 +56,8 @@ struct SelectionDeclaration
     // Asked (Yes/No, No the default) once every entry has passed; No goes back to the
     // first entry and the window stays.
     QString confirmation;
+    // A warning shown below the buttons (a backup reminder); empty: none.
+    QString note;
     std::function<void()> opening; // before the window opens, at every opening
     // The entries offer the values typed before (each as its field's autoEntry and
     // autoEntryValues say), under the procedure's name.

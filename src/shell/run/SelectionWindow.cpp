@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -112,6 +114,27 @@ void SelectionWindow::createControls(ProcedureWindow &window)
             });
             continue;
         }
+        if (!e.radioNames.isEmpty()) {
+            auto *box = new QGroupBox(e.field.prompt);
+            box->setObjectName(e.field.name);
+            box->setToolTip(e.field.tip);
+            auto *buttons = new QVBoxLayout(box);
+            for (qsizetype b = 0; b < e.radioNames.size(); ++b) {
+                auto *radio = new QRadioButton(e.field.dropList.value(b));
+                radio->setObjectName(e.radioNames[b]);
+                buttons->addWidget(radio);
+                c.radios.push_back(radio);
+                const int value =
+                    size_t(b) < e.field.values.size() ? e.field.values[b] : int(b + 1);
+                window.on(radio, &QRadioButton::toggled, [this, i, value, radio]() {
+                    if (const auto &set = m_declaration.entries[i].field.set;
+                        radio->isChecked() && set)
+                        set(Value::number(value));
+                });
+            }
+            form->addRow(QString(), box);
+            continue;
+        }
         c.entry = new QLineEdit;
         c.entry->setProperty("autoEntry", e.field.autoEntry);
         if (e.field.autoEntryValues > 0)
@@ -169,6 +192,12 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     buttons->addWidget(m_cancel);
     m_cancel->setVisible(m_declaration.cancelButton);
     layout->addLayout(buttons);
+    if (!m_declaration.note.isEmpty()) {
+        auto *note = new QLabel(m_declaration.note);
+        note->setObjectName(QStringLiteral("?Note"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
     QWidget *last = m_cancel;
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (!m_declaration.entries[i].afterButtons)
@@ -245,6 +274,15 @@ void SelectionWindow::show(size_t index)
     if (c.check) {
         const QSignalBlocker block(c.check);
         c.check->setChecked(!value.toNumber().isZero());
+        return;
+    }
+    if (!c.radios.empty()) {
+        const std::vector<int> &values = m_declaration.entries[index].field.values;
+        for (size_t b = 0; b < c.radios.size(); ++b) {
+            const int own = b < values.size() ? values[b] : int(b + 1);
+            const QSignalBlocker block(c.radios[b]);
+            c.radios[b]->setChecked(value.toNumber() == rt::Decimal(own));
+        }
         return;
     }
     const rt::Picture picture = selectionPictureOf(f);

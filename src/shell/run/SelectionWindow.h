@@ -8,6 +8,7 @@
 #include <vector>
 
 class QCheckBox;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,7 +39,8 @@ private:
     {
         QLineEdit *entry = nullptr;
         QPushButton *button = nullptr;
-        QCheckBox *check = nullptr; // in place of the entry
+        QCheckBox *check = nullptr;         // in place of the entry
+        std::vector<QRadioButton *> radios; // an option box in place of the entry
         QLabel *display = nullptr;
         QString shown;
     };
