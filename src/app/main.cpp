@@ -7,6 +7,7 @@
 #include "catalogue/CatalogueProcedures.h"
 #include "exits/LookupProdutos.h"
 #include "exports/ExportaCadastro.h"
+#include "grids/GridReport.h"
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
     stock::registerProcedures();
     purchases::registerProcedures();
     exports::registerExportProcedures();
+    grids::registerProcedures();
     shell::registerProfileProcedures();
     shell::registerQuickProcedures();
     int status = 0;

@@ -79,6 +79,27 @@ QCoro::Task<bool> Ask_RptSettings(GridSettings &settings, QString folder)
     co_return answer->accepted;
 }
 
+bool PosnCols(std::vector<CrossTabColumn> &columns, int available)
+{
+    int pos = 0;
+    for (CrossTabColumn &column : columns) {
+        column.pos = pos;
+        column.numberPos = pos;
+        pos += column.width;
+    }
+    return !columns.empty() && available > 0;
+}
+
+bool CTFitToPage(int, bool &)
+{
+    return true;
+}
+
+int CTMax(int a, int b)
+{
+    return a > b ? a : b;
+}
+
 void setSettingsDialog(SettingsDialog dialog)
 {
     settingsDialog() = std::move(dialog);
