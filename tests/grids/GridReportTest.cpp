@@ -92,9 +92,9 @@ TEST_F(GridReportTest, TheGridPrintsTheMonthTotalsOfTheWorkFile)
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(gridPrinted(), "202401 202402 Total\n"
-                         "PARAFUSO^Manutenção 5.50 1.00 6.50\n"
-                         "PORCA^Manutenção 4.00 4.00\n"
-                         "Total 9.50 1.00 10.50");
+                             "PARAFUSO^Manutenção 5.50 1.00 6.50\n"
+                             "PORCA^Manutenção 4.00 4.00\n"
+                             "Total 9.50 1.00 10.50");
 }
 
 TEST_F(GridReportTest, SettingsNotConfirmedPrintNothing)
@@ -177,6 +177,25 @@ TEST_F(GridReportTest, EscWhileLoadingAbandonsOrPrintsWhatWasRead)
             EXPECT_GT(row.last().toDouble(), 0) << qPrintable(printedLines[1]);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The settings' copies are this run's job alone: the next run prints with its own.
+TEST_F(GridReportTest, CopiesBelongToTheRunThatChoseThem)
+{
+    addExit({.room = 1, .department = 1, .number = 1, .date = jan10}, {{"P1", "0", false, "2"}});
+    copies = 2;
+    runGrid(GridKind::Produto);
+    const qsizetype twice = gridLines().count(QStringLiteral("Total 2.00 2.00"));
+    lines.clear();
+    headerLines.clear();
+    copies = 1;
+    runGrid(GridKind::Produto);
+    EXPECT_EQ(twice, 2);
+    EXPECT_EQ(gridLines().count(QStringLiteral("Total 2.00 2.00")), 1);
 }
 
 } // namespace
