@@ -160,13 +160,15 @@ TEST_F(GridReportTest, EscWhileLoadingAbandonsOrPrintsWhatWasRead)
         shell::run::processTickInterval = 300;
         startGrid(GridKind::Produto);
         QWidget *progress = nullptr;
-        ASSERT_TRUE(h.waitFor([&] {
-            progress = h.find(QStringLiteral("RankingSaidasProdutoCT"), 0);
-            return progress && progress->windowTitle() == QStringLiteral("Lendo Arquivo");
-        }));
+        ASSERT_TRUE(h.waitFor(
+            [&] {
+                progress = h.find(QStringLiteral("RankingSaidasProdutoCT"), 0);
+                return progress && progress->windowTitle() == QStringLiteral("Lendo Arquivo");
+            },
+            4 * WindowHarness::timeout));     // the builder writes 2500 records first
         QTest::keyClick(progress, Qt::Key_A); // beeps, changes nothing
         QTest::keyClick(progress, Qt::Key_Escape);
-        ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+        ASSERT_TRUE(h.waitFor([&] { return answer != -1; }, 4 * WindowHarness::timeout));
         shell::run::processTickInterval = 1;
         EXPECT_EQ(interrupts, 1);
         EXPECT_EQ(pagesPrinted > 0, c.prints);
