@@ -10,6 +10,7 @@
 #include "exits/ExitsProcedures.h"
 #include "exits/LookupProdutos.h"
 #include "exports/ExportaCadastro.h"
+#include "grids/GridReport.h"
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
     stock::registerProcedures();
     purchases::registerProcedures();
     exports::registerExportProcedures();
+    grids::registerProcedures();
     shell::registerProfileProcedures();
     shell::registerQuickProcedures();
     int status = 0;
