@@ -1,5 +1,6 @@
 #include "shell/frame/Main.h"
 #include "abc/Graficos.h"
+#include "adjustments/AdjustmentsProcedures.h"
 #include "audit/AuditBrowse.h"
 #include "audit/AuditProcedures.h"
 #include "audit/InspectionKeys.h"
@@ -9,6 +10,7 @@
 #include "exits/ExitsProcedures.h"
 #include "exits/LookupProdutos.h"
 #include "exports/ExportaCadastro.h"
+#include "grids/GridReport.h"
 #include "inventory/InventoryProcedures.h"
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
@@ -59,6 +61,7 @@ int main(int argc, char **argv)
     rooms::registerProcedures();
     reports::registerProcedures();
     catalogue::registerProcedures();
+    adjustments::registerProcedures();
     exits::setProductForm(catalogue::CadastraProdutos); // the CA lookup's form
     epi::registerProcedures();
     exits::registerProcedures();
@@ -68,6 +71,7 @@ int main(int argc, char **argv)
     inventory::registerProcedures();
     purchases::registerProcedures();
     exports::registerExportProcedures();
+    grids::registerProcedures();
     shell::registerProfileProcedures();
     shell::registerQuickProcedures();
     int status = 0;

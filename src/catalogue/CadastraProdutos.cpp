@@ -66,17 +66,6 @@ win::FormField productField(int tab, const char *name, const char *prompt, const
     return f;
 }
 
-// A lookup browse reached by its registered name (the windows of other folders).
-win::Procedure namedLookup(const char *name)
-{
-    const QString procedure = QString::fromLatin1(name);
-    return [procedure]() -> QCoro::Task<> {
-        const win::Procedure found = win::NamedProcedures::find(procedure);
-        if (found)
-            co_await found();
-    };
-}
-
 // The names shown beside the four codes: each read by its code, blank when not found.
 void readNames()
 {
@@ -298,7 +287,7 @@ win::FormDeclaration declareProductForm()
         win::FormLookup l;
         l.file = &file;
         l.keyField = file.fieldIndex(QString::fromLatin1(keyField));
-        l.browse = namedLookup(browse);
+        l.browse = win::NamedProcedures::later(QString::fromLatin1(browse));
         l.copy = {{l.keyField, PRODUTO.fieldIndex(QString::fromLatin1(productField))}};
         l.copied = readNames;
         l.button = QString::fromLatin1(button);

@@ -235,6 +235,11 @@ QCoro::Task<> buildGrid(GridKind kind)
     co_await shell::runSelection(gridFilter(kind));
     if (rt::Context::current().resposta != 1)
         co_return;
+    co_await fillGridWork(kind);
+}
+
+QCoro::Task<> fillGridWork(GridKind kind)
+{
     const shell::SelectionCopy ranges; // the runner binds its own copy at the same moment
     const shell::run::ProcessDeclaration process = gridProcess(memberOf(kind), ranges);
     co_await shell::run::runProcess(process);

@@ -13,6 +13,8 @@ namespace grids {
 // WORK_6 goes wherever the caller's run put it (GridWork); without one, into a folder
 // of the builder's own that goes with it.
 QCoro::Task<> buildGrid(GridKind kind);
+// The pass alone, over the selection globals as they stand (what OK leads to).
+QCoro::Task<> fillGridWork(GridKind kind);
 
 QCoro::Task<> GeraGradeSaidasConsumidor();
 QCoro::Task<> GeraGradeSaidasDepartamento();

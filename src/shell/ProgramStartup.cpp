@@ -1,5 +1,7 @@
 #include "shell/ProgramStartup.h"
 
+#include "platform/gridlib/GridLibrary.h"
+
 #include "shell/AcceptDataFolder.h"
 #include "shell/AccessNames.h"
 #include "shell/AccountProcedures.h"
@@ -160,6 +162,8 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
 
     data::DataPathManager &manager = data::DataPathManager::instance();
     manager.Init(true, parts.programFolder);
+    // The grid library keeps its settings in a folder of its own beside the program.
+    gridlib::libraryFolder() = QDir(parts.programFolder).filePath(QStringLiteral("GRIDLIB"));
     rt::IniLocations::setWorkingFolder(manager.startPath());
     setUpStyle();
 

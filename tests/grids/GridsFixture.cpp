@@ -6,6 +6,7 @@
 #include "data/files/COMPRAS.h"
 #include "data/files/FORNECE.h"
 #include "data/files/MOVENTRA.h"
+#include "data/files/MOVVENDA.h"
 #include "data/files/WORK_6.h"
 #include "platform/files/Files.h"
 #include "platform/rt/Context.h"
@@ -78,6 +79,26 @@ void GridsFixture::addGridParties()
     addConsumer(2, 5, QStringLiteral("Carla"));
     addSupplier(1, QStringLiteral("ALFA"));
     addSupplier(2, QStringLiteral("BETA"));
+}
+
+void GridsFixture::addLongExit(const Exit &exit, const char *product, int count,
+                               const char *quantity)
+{
+    addExit(exit, {});
+    GridStore store(MOVVENDA);
+    ASSERT_TRUE(files::logout(2, {&MOVVENDA}));
+    for (int i = 0; i < count; ++i) {
+        auto &movv = MOVVENDA.rec();
+        movv.clear();
+        movv.CODIGOFILIAL = exit.room;
+        movv.CODIGOCLIENTE = exit.department;
+        movv.NUMERONOTAF = exit.number;
+        movv.SERIE = QStringLiteral("1");
+        movv.CODIGOPRODUTO = QString::fromLatin1(product);
+        movv.QUANTIDADE = rt::Decimal::parse(QString::fromLatin1(quantity)).value();
+        ASSERT_TRUE(MOVVENDA.add()) << qPrintable(files::error());
+    }
+    ASSERT_TRUE(files::commit());
 }
 
 void GridsFixture::addPurchase(const Purchase &purchase, const std::vector<PurchaseItem> &items)

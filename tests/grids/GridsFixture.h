@@ -35,6 +35,8 @@ protected:
     // "Almoxarifado"; consumers 1 "Ana" and 2 "Bruno" of department 1, 5 "Carla" of
     // department 2; suppliers 1 "ALFA" and 2 "BETA".
     static void addGridParties();
+    // One exit of `count` items of one product, each of `quantity`, in one transaction.
+    static void addLongExit(const Exit &exit, const char *product, int count, const char *quantity);
     static void addPurchase(const Purchase &purchase, const std::vector<PurchaseItem> &items);
 
 public:

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace gridlib {
+
+// One of the fifteen format slots of a grid (1 row title … 15 below-minimum text).
+struct GridFormatSlot
+{
+    QString caption;
+    QString picture;
+    int width = 0, height = 0; // measured in a pass
+};
+
+// What the user chose in the grid settings dialog (the library's CR_ record), kept in
+// the library's INI file between runs.
+struct GridSettings
+{
+    int copies = 1;
+    int totalSetting = 0; // what InitTotal starts the grand total from
+    QString sortModes =
+        QStringLiteral("AAAAN"); // five one-character sort settings; the last is SortMode5
+    double gap = 0.5;
+    double leftMargin = 0, rightMargin = 0, headerSpace = 0;
+    int paperBin = 0;
+    int paperSize = 99;  // 99 keeps the printer's paper
+    int orientation = 2; // 2 landscape, else portrait
+    bool preview = true;
+    bool shrinkWidth = false, shrinkHeight = false;
+    bool rowTotals = true, columnTotals = true, grandTotal = true, pageNumbers = true;
+    int minCount = 0;
+    QString belowMinText;
+    bool showFirstValue = false;
+    double titleGap = 0, bottomMargin = 0, footerMargin = 0;
+    double fontFit = 1, spacing = 1;
+    std::array<GridFormatSlot, 15> formats;
+
+    QChar sortMode5() const { return sortModes.size() >= 5 ? sortModes.at(4) : QChar(u'N'); }
+
+    // The settings kept in `folder` ("GRIDLIB.INI"); the defaults where none are kept.
+    static GridSettings load(const QString &folder);
+    bool save(const QString &folder) const;
+};
+
+} // namespace gridlib

@@ -1,0 +1,208 @@
+#include "GridsFixture.h"
+
+#include "grids/GridReport.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/run/ProcessDeclaration.h"
+
+#include "platform/gridlib/GridLibrary.h"
+#include "platform/rt/Context.h"
+#include "platform/rt/DayDate.h"
+#include "platform/win/MessageBox.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using grids::GridKind;
+using shell::SelectionRanges;
+
+namespace {
+
+// Grid runs with a stand-in settings dialog (confirmed or not, straight to the
+// printer) and a stand-in answer to Esc.
+class GridReportTest : public GridsFixture
+{
+protected:
+    void SetUp() override
+    {
+        GridsFixture::SetUp();
+        addGridParties();
+        addProduct(1, QStringLiteral("P1"), QStringLiteral("PARAFUSO"));
+        addProduct(1, QStringLiteral("P2"), QStringLiteral("PORCA"));
+        jan10 = rt::makeDate(1, 10, 2024);
+        feb15 = rt::makeDate(2, 15, 2024);
+        SelectionRanges::Numero1 = 1;
+        SelectionRanges::Numero3 = 1;
+        SelectionRanges::Data1 = rt::makeDate(1, 1, 2024);
+        SelectionRanges::Data2 = rt::makeDate(3, 31, 2024);
+        gridlib::setSettingsDialog([this](gridlib::GridSettings &settings) -> QCoro::Task<bool> {
+            ++dialogs;
+            settings.preview = false;
+            settings.copies = copies;
+            co_return confirm;
+        });
+        gridlib::setUserInterrupt([this](int goOn, int) -> QCoro::Task<int> {
+            ++interrupts;
+            co_return escAnswer;
+        });
+    }
+    void TearDown() override
+    {
+        gridlib::setSettingsDialog({});
+        gridlib::setUserInterrupt({});
+        GridsFixture::TearDown();
+    }
+
+    // Starts the grid and confirms its filter window.
+    void startGrid(GridKind kind)
+    {
+        answer = -1;
+        h.start([this, kind]() -> QCoro::Task<> {
+            co_await grids::runGridReport(kind);
+            answer = rt::Context::current().resposta;
+        });
+        auto *ok = h.find<QPushButton>(QStringLiteral("?OkButton"));
+        ASSERT_TRUE(ok);
+        ok->click();
+    }
+    void runGrid(GridKind kind)
+    {
+        startGrid(kind);
+        ASSERT_TRUE(h.waitFor([&] { return answer != -1 || h.messageBox(0); }));
+    }
+
+    // Every printed line, the ones the fixture counts as page header included.
+    std::string gridPrinted() const { return (headerLines + lines).join(u'\n').toStdString(); }
+    QStringList gridLines() const { return headerLines + lines; }
+
+    int32_t jan10 = 0, feb15 = 0;
+    bool confirm = true;
+    int copies = 1;
+    int dialogs = 0, interrupts = 0, escAnswer = 1;
+    int answer = -1;
+};
+
+TEST_F(GridReportTest, TheGridPrintsTheMonthTotalsOfTheWorkFile)
+{
+    addExit({.room = 1, .department = 1, .number = 1, .date = jan10}, {{"P1", "0", false, "2"}});
+    addExit({.room = 1, .department = 1, .number = 2, .date = jan10},
+            {{"P1", "0", false, "3.5"}, {"P2", "0", false, "4"}});
+    addExit({.room = 1, .department = 1, .number = 3, .date = feb15}, {{"P1", "0", false, "1"}});
+    runGrid(GridKind::Departamento);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(gridPrinted(), "202401 202402 Total\n"
+                             "PARAFUSO^Manutenção 5.50 1.00 6.50\n"
+                             "PORCA^Manutenção 4.00 4.00\n"
+                             "Total 9.50 1.00 10.50");
+}
+
+TEST_F(GridReportTest, SettingsNotConfirmedPrintNothing)
+{
+    addExit({.room = 1, .department = 1, .number = 1, .date = jan10}, {{"P1", "0", false, "2"}});
+    confirm = false;
+    runGrid(GridKind::Produto);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(pagesPrinted, 0);
+    EXPECT_EQ(h.messageBox(100), nullptr);
+}
+
+TEST_F(GridReportTest, ACancelledFilterAsksNoSettings)
+{
+    answer = -1;
+    h.start([this]() -> QCoro::Task<> {
+        co_await grids::RankingComprasCT();
+        answer = rt::Context::current().resposta;
+    });
+    auto *cancel = h.find<QPushButton>(QStringLiteral("?CancelButton"));
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(pagesPrinted, 0);
+}
+
+TEST_F(GridReportTest, NoRowLoadedSaysSoAndPrintsNothing)
+{
+    // Every item cancelled: the builder completes with an empty work file.
+    addExit({.room = 1, .department = 1, .number = 1, .date = jan10}, {{"P1", "0", true, "2"}});
+    runGrid(GridKind::Produto);
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text,
+              QStringLiteral("Nenhum registro localizado. Relatório não será impresso."));
+    EXPECT_EQ(box->message().caption, QStringLiteral("*Aviso do ReportDAT! Express*"));
+    ASSERT_TRUE(h.answer(win::Button::Cancel));
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(pagesPrinted, 0);
+}
+
+struct GridEscCase
+{
+    int answer;  // User_Interrupt's
+    bool prints; // the records loaded so far
+    bool whole;  // all of them
+};
+
+TEST_F(GridReportTest, EscWhileLoadingAbandonsOrPrintsWhatWasRead)
+{
+    addLongExit({.room = 1, .department = 1, .number = 1, .date = jan10}, "P1", 2500, "1");
+    const GridEscCase cases[] = {{99, false, false}, {2, true, false}, {1, true, true}};
+    for (const GridEscCase &c : cases) {
+        SCOPED_TRACE(c.answer);
+        lines.clear();
+        headerLines.clear();
+        pagesPrinted = 0;
+        interrupts = 0;
+        escAnswer = c.answer;
+        // Slow ticks: Esc comes before the first thousand records are read.
+        shell::run::processTickInterval = 300;
+        startGrid(GridKind::Produto);
+        QWidget *progress = nullptr;
+        ASSERT_TRUE(h.waitFor(
+            [&] {
+                progress = h.find(QStringLiteral("RankingSaidasProdutoCT"), 0);
+                return progress && progress->windowTitle() == QStringLiteral("Lendo Arquivo");
+            },
+            4 * WindowHarness::timeout));     // the builder writes 2500 records first
+        QTest::keyClick(progress, Qt::Key_A); // beeps, changes nothing
+        QTest::keyClick(progress, Qt::Key_Escape);
+        ASSERT_TRUE(h.waitFor([&] { return answer != -1; }, 4 * WindowHarness::timeout));
+        shell::run::processTickInterval = 1;
+        EXPECT_EQ(interrupts, 1);
+        EXPECT_EQ(pagesPrinted > 0, c.prints);
+        if (c.prints) {
+            // Answer 2 ends the loading where Esc stopped it; 1 reads on to the end.
+            const QStringList printedLines = gridLines();
+            ASSERT_GE(printedLines.size(), 2);
+            const QStringList row = printedLines[1].split(u' ');
+            if (c.whole)
+                EXPECT_EQ(row.last(), QStringLiteral("2500.00"));
+            else
+                EXPECT_LT(row.last().toDouble(), 2500) << qPrintable(printedLines[1]);
+            EXPECT_GT(row.last().toDouble(), 0) << qPrintable(printedLines[1]);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The settings' copies are this run's job alone: the next run prints with its own.
+TEST_F(GridReportTest, CopiesBelongToTheRunThatChoseThem)
+{
+    addExit({.room = 1, .department = 1, .number = 1, .date = jan10}, {{"P1", "0", false, "2"}});
+    copies = 2;
+    runGrid(GridKind::Produto);
+    const qsizetype twice = gridLines().count(QStringLiteral("Total 2.00 2.00"));
+    lines.clear();
+    headerLines.clear();
+    copies = 1;
+    runGrid(GridKind::Produto);
+    EXPECT_EQ(twice, 2);
+    EXPECT_EQ(gridLines().count(QStringLiteral("Total 2.00 2.00")), 1);
+}
+
+} // namespace
