@@ -1,0 +1,122 @@
+#include "ReportsFixture.h"
+
+#include "inventory/BalancoDosProdutos_7.h"
+
+#include "data/files/WORK_3.h"
+#include "platform/files/Files.h"
+#include "platform/rt/Context.h"
+
+#include <gtest/gtest.h>
+
+using data::WORK_3;
+
+namespace {
+
+// WORK_3 as the balance selection leaves it: per room, product and day, the first row
+// with the stock before the day, the last with the stock at its end.
+class BalancoDosProdutosReportTest : public ReportsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportsFixture::SetUp();
+        WORK_3.setName(pathOf(QStringLiteral("WORK_3")));
+        ASSERT_TRUE(WORK_3.createIfMissing());
+        addRoom(1, QStringLiteral("Central"));
+        addProduct(1, QStringLiteral("A1"), QStringLiteral("Arruela"));
+        addProduct(1, QStringLiteral("B2"), QStringLiteral("Bucha"));
+    }
+    struct BalanceRow
+    {
+        uint16_t room;
+        const char *product;
+        int32_t day;
+        uint16_t operation;
+        const char *entries;
+        const char *exits;
+        const char *before = "0";
+        const char *after = "0";
+        uint32_t number = 0;
+    };
+    void add(const BalanceRow &r)
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(WORK_3.open());
+        auto &wk3 = WORK_3.rec();
+        wk3.clear();
+        wk3.CODIGOFILIAL = r.room;
+        wk3.CODIGOPRODUTO = QString::fromLatin1(r.product);
+        wk3.DATAMOVIMENTO = day1 + r.day;
+        wk3.DATAEMISSAO = r.number ? day1 + r.day : 0;
+        wk3.NUMERONOTAF = r.number;
+        wk3.SERIE = r.number ? QStringLiteral("1") : QString();
+        wk3.OPERACAO = r.operation;
+        wk3.ENTRADAS = rt::Decimal::parse(QString::fromLatin1(r.entries)).value();
+        wk3.SAIDAS = rt::Decimal::parse(QString::fromLatin1(r.exits)).value();
+        wk3.ESTOQUEANTERIOR = rt::Decimal::parse(QString::fromLatin1(r.before)).value();
+        wk3.ESTOQUEATUAL = rt::Decimal::parse(QString::fromLatin1(r.after)).value();
+        ASSERT_TRUE(WORK_3.add()) << qPrintable(files::error());
+        WORK_3.close();
+    }
+    void runBalance() { runReport(inventory::BalancoDosProdutos_7); }
+};
+
+TEST_F(BalancoDosProdutosReportTest, GroupsByRoomProductAndDayWithTheDayTotals)
+{
+    // Stored out of order: the report reads by room, product and day.
+    add({1, "B2", 0, 2, "0", "3", "10", "7", 31});
+    add({1, "A1", 1, 777, "5", "0", "20", "25"});
+    add({1, "A1", 0, 1, "4", "0", "10", "0", 12});
+    add({1, "A1", 0, 2, "0", "1.5", "0", "12.5", 13});
+    add({2, "A1", 0, 888, "0", "2", "8", "6"}); // a room and product no longer there
+    add({1, "B2", 1, 0, "0", "0", "7", "7"});   // another adjustment type
+    runBalance();
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(note, QString());
+    EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
+                         "Código: A1\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Arruela 10.00 4.00 1 1 12 10/03/2026\n"
+                         "Arruela 1.50 2 12.50 1 13 10/03/2026\n"
+                         "4.00 1.50\n"
+                         "D.Movimento: 11/03/2026\n"
+                         "Arruela 20.00 5.00 ACE 25.00\n"
+                         "5.00\n"
+                         "Código: B2\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Bucha 10.00 3.00 2 7.00 1 31 10/03/2026\n"
+                         "3.00\n"
+                         "D.Movimento: 11/03/2026\n"
+                         "Bucha 7.00 0 7.00\n"
+                         "Trevolandime: 002\n"
+                         "Código: A1\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "8.00 2.00 ACE 6.00\n"
+                         "2.00");
+}
+
+TEST_F(BalancoDosProdutosReportTest, ADayTotalOfAHundredThousandOrMorePrintsWhole)
+{
+    add({1, "A1", 0, 1, "99999.5", "0", "0", "0", 1});
+    add({1, "A1", 0, 1, "150000.25", "0", "0", "250000", 2});
+    runBalance();
+    EXPECT_EQ(answer, 1);
+    // The pictures group thousands with '.' as stored ("@n12..2b").
+    EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
+                         "Código: A1\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Arruela 99.999.50 1 1 1 10/03/2026\n"
+                         "Arruela 150.000.25 1 250.000.00 1 2 10/03/2026\n"
+                         "249.999.75");
+}
+
+TEST_F(BalancoDosProdutosReportTest, AnEmptyWorkFilePrintsNothing)
+{
+    runBalance();
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(note, QStringLiteral("Nada a Imprimir.")) << qPrintable(note);
+    EXPECT_EQ(pagesPrinted, 0);
+}
+
+} // namespace
