@@ -2,10 +2,21 @@
 
 #include "inventory/BalancoDosProdutos_7.h"
 
+#include "shell/ShellGlobals.h"
+#include "shell/run/ReportDeclaration.h"
+
 #include "data/files/WORK_3.h"
 #include "platform/files/Files.h"
+#include "platform/report/OutputChooserWindow.h"
 #include "platform/rt/Context.h"
+#include "platform/win/MessageBox.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using data::WORK_3;
@@ -59,7 +70,67 @@ protected:
         ASSERT_TRUE(WORK_3.add()) << qPrintable(files::error());
         WORK_3.close();
     }
+    // Rows enough for several pages: one product a day, each with its own total.
+    void addDays(int days)
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(WORK_3.open());
+        for (int day = 0; day < days; ++day) {
+            auto &wk3 = WORK_3.rec();
+            wk3.clear();
+            wk3.CODIGOFILIAL = 1;
+            wk3.CODIGOPRODUTO = QStringLiteral("A1");
+            wk3.DATAMOVIMENTO = day1 + day;
+            wk3.OPERACAO = 1;
+            wk3.ENTRADAS = rt::Decimal(1);
+            ASSERT_TRUE(WORK_3.add()) << qPrintable(files::error());
+        }
+        WORK_3.close();
+    }
     void runBalance() { runReport(inventory::BalancoDosProdutos_7); }
+
+    // Starts the report and answers the preview question "&Sim".
+    void startWithPreview()
+    {
+        answer = -1;
+        h.start([this]() -> QCoro::Task<> {
+            co_await inventory::BalancoDosProdutos_7();
+            answer = rt::Context::current().resposta;
+        });
+        win::MessageBox *box = h.messageBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->message().text, QStringLiteral("Deseja uma PREVISÃO deste Relatório ?"));
+        EXPECT_EQ(box->message().caption, QStringLiteral("Previsão"));
+        ASSERT_TRUE(h.press(box, 1));
+    }
+    // Picks the row with this text in "Selecione uma Saída"; false when it offers none.
+    bool chooseOutput(const QString &row)
+    {
+        auto *window = h.find<report::OutputChooserWindow>(QStringLiteral("OutputChooserWindow"));
+        if (!window)
+            return false;
+        QStringList rows;
+        for (int i = 0; i < window->list()->count(); ++i)
+            rows << window->list()->item(i)->text();
+        offered = rows;
+        const int at = rows.indexOf(row);
+        if (at < 0)
+            return false;
+        window->choose(at);
+        return true;
+    }
+    bool finished()
+    {
+        return h.waitFor([&] { return answer != -1; });
+    }
+    void TearDown() override
+    {
+        shell::ShellGlobals::reportOutputs = 0;
+        ReportsFixture::TearDown();
+    }
+
+    QStringList offered;
 };
 
 TEST_F(BalancoDosProdutosReportTest, GroupsByRoomProductAndDayWithTheDayTotals)
@@ -117,6 +188,90 @@ TEST_F(BalancoDosProdutosReportTest, AnEmptyWorkFilePrintsNothing)
     EXPECT_EQ(answer, 2);
     EXPECT_EQ(note, QStringLiteral("Nada a Imprimir.")) << qPrintable(note);
     EXPECT_EQ(pagesPrinted, 0);
+}
+
+TEST_F(BalancoDosProdutosReportTest, AnEmptyWorkFileWithThePreviewSaysSemPrevisao)
+{
+    startWithPreview();
+    ASSERT_TRUE(chooseOutput(QStringLiteral("Impressora")));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Impressora")}); // file outputs not offered
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text, QStringLiteral("Sem Previsão."));
+    EXPECT_EQ(box->message().caption, QStringLiteral("NOTA..."));
+    ASSERT_TRUE(h.press(box, 1));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
+}
+
+TEST_F(BalancoDosProdutosReportTest, CancelWithThePartialPreviewShowsThePagesSoFar)
+{
+    addDays(600);
+    shell::run::reportTickInterval = 300;
+    startWithPreview();
+    ASSERT_TRUE(chooseOutput(QStringLiteral("Impressora")));
+    h.settle(1000); // a few slices: pages recorded
+    ASSERT_TRUE(h.click(QStringLiteral("?PROGRESS:CANCEL")));
+    win::MessageBox *sure = h.messageBox();
+    ASSERT_TRUE(sure);
+    EXPECT_EQ(sure->message().text,
+              QStringLiteral("Tem Certeza que deseja CANCELAR este Relatório ?"));
+    ASSERT_TRUE(h.press(sure, 1));
+    win::MessageBox *partial = h.messageBox();
+    ASSERT_TRUE(partial);
+    EXPECT_TRUE(partial->message().text.contains(QStringLiteral("Deseja a Previsão do Relatório")));
+    ASSERT_TRUE(h.press(partial, 1));
+    QWidget *preview = h.find(QStringLiteral("ITPreviewer1"));
+    ASSERT_TRUE(preview);
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        h.settle(500);
+        EXPECT_TRUE(
+            preview->grab().save(QDir(dir).filePath(QStringLiteral("BalancoDosProdutos.png"))));
+    }
+    preview->close();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2); // closed without printing
+    EXPECT_EQ(pagesPrinted, 0);
+}
+
+TEST_F(BalancoDosProdutosReportTest, ThePdfChosenBeforeThePreviewHoldsTheTitleDatesAndTotals)
+{
+    shell::ShellGlobals::reportOutputs = 1;
+    add({1, "A1", 0, 1, "4", "0", "10", "0", 12});
+    add({1, "A1", 0, 2, "0", "1.5", "0", "12.5", 13});
+    // Printing straight away asks for no output: the run ends on the stand-in printer.
+    runBalance();
+    EXPECT_EQ(answer, 1);
+
+    startWithPreview();
+    ASSERT_TRUE(chooseOutput(QStringLiteral("PDF")));
+    EXPECT_EQ(offered.size(), 4) << qPrintable(offered.join(u','));
+    QWidget *preview = h.find(QStringLiteral("ITPreviewer1"));
+    ASSERT_TRUE(preview);
+    preview->close();
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(h.waitFor(
+        [&] { return (dialog = h.find<QFileDialog>(QStringLiteral("ReportSaveDialog"))); }));
+    EXPECT_TRUE(
+        dialog->selectedFiles().value(0).endsWith(QStringLiteral("BalancoDosProdutos.PDF")));
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("BalancoDosProdutos.PDF"));
+    dialog->selectFile(file);
+    static_cast<QDialog *>(dialog)->accept();
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(h.waitFor([&] { return QFileInfo(file).size() > 0; }));
+    h.settle(100);
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    for (const QString &wanted :
+         {QStringLiteral("CONTROLE DE TREVOLANDIME"), QStringLiteral("Histórico dos Produtos, de:"),
+          QStringLiteral("10/03/2026"), QStringLiteral("09/04/2026"),
+          QStringLiteral("ACE = Acerto de Balanço"), QStringLiteral("Estoque Anterior:"),
+          QStringLiteral("Arruela"), QStringLiteral("4.00"), QStringLiteral("1.50")})
+        EXPECT_TRUE(text.contains(wanted)) << qPrintable(wanted) << "\n" << qPrintable(text);
 }
 
 } // namespace
