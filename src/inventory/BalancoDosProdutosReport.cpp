@@ -68,8 +68,8 @@ struct BalanceColumnPlace
 };
 
 constexpr BalanceColumnPlace balanceColumns[] = {
-    {10, 0, 2300},  {2330, 13, 0}, {3080, 12, 0},  {3760, 0, 250}, {4030, 12, 0},
-    {4710, 0, 250}, {4980, 13, 0}, {5750, 0, 150}, {5910, 8, 0},   {6400, 0, 600}};
+    {10, 0, 2000},  {2050, 13, 0}, {2900, 12, 0},  {3620, 0, 250}, {3920, 12, 0},
+    {4640, 0, 250}, {4940, 13, 0}, {5760, 0, 150}, {5920, 8, 0},   {6450, 0, 700}};
 
 report::BandControl &balanceField(report::Band &band, QPointF at, int digits, double width = 0,
                                   const report::FontSpec &font = balancePlain)
@@ -190,7 +190,7 @@ void BalancoDosProdutosReport::opened(shell::run::ReportSink &sink)
         {balanceIssued, u"Emissão:"}};
     for (const BalanceTitle &t : titles)
         header->addText(QString(), QPointF(balanceColumns[t.column].x, 1104),
-                        QString::fromUtf16(t.text), balanceHeading);
+                        QString::fromUtf16(t.text), balancePlain);
 }
 
 void BalancoDosProdutosReport::movement(shell::run::ReportSink &sink)
