@@ -7,6 +7,7 @@
 
 #include "data/files/WORK_3.h"
 #include "platform/files/Files.h"
+#include "platform/printlib/PrintSupport.h"
 #include "platform/report/OutputChooserWindow.h"
 #include "platform/rt/Context.h"
 #include "platform/win/MessageBox.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QProcess>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -272,6 +274,26 @@ TEST_F(BalancoDosProdutosReportTest, ThePdfChosenBeforeThePreviewHoldsTheTitleDa
           QStringLiteral("ACE = Acerto de Balanço"), QStringLiteral("Estoque Anterior:"),
           QStringLiteral("Arruela"), QStringLiteral("4.00"), QStringLiteral("1.50")})
         EXPECT_TRUE(text.contains(wanted)) << qPrintable(wanted) << "\n" << qPrintable(text);
+}
+
+TEST_F(BalancoDosProdutosReportTest, TwoCopiesFromThePreviewPrintEveryPageTwice)
+{
+    printlib::setSupportedAnswer(0); // a printer that cannot make copies
+    addDays(20);                     // two pages
+    startWithPreview();
+    ASSERT_TRUE(chooseOutput(QStringLiteral("Impressora")));
+    QWidget *preview = h.find(QStringLiteral("ITPreviewer1"));
+    ASSERT_TRUE(preview);
+    h.find<QSpinBox>(QStringLiteral("?ITP:CopiesToPrint"))->setValue(2);
+    auto *print = preview->findChild<QAction *>(QStringLiteral("?MenuImprimir"));
+    ASSERT_TRUE(print);
+    print->trigger();
+    ASSERT_TRUE(finished());
+    printlib::setSupportedAnswer(std::nullopt);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(lines.count(QStringLiteral("D.Movimento: 10/03/2026")), 2);
+    EXPECT_EQ(lines.count(QStringLiteral("D.Movimento: 29/03/2026")), 2);
+    EXPECT_EQ(lines.count(QStringLiteral("Arruela 1.00 1")), 40);
 }
 
 } // namespace
