@@ -1,0 +1,299 @@
+#include "ReportsFixture.h"
+
+#include "inventory/BalancoDosProdutos_7.h"
+
+#include "shell/ShellGlobals.h"
+#include "shell/run/ReportDeclaration.h"
+
+#include "data/files/WORK_3.h"
+#include "platform/files/Files.h"
+#include "platform/printlib/PrintSupport.h"
+#include "platform/report/OutputChooserWindow.h"
+#include "platform/rt/Context.h"
+#include "platform/win/MessageBox.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using data::WORK_3;
+
+namespace {
+
+// WORK_3 as the balance selection leaves it: per room, product and day, the first row
+// with the stock before the day, the last with the stock at its end.
+class BalancoDosProdutosReportTest : public ReportsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportsFixture::SetUp();
+        WORK_3.setName(pathOf(QStringLiteral("WORK_3")));
+        ASSERT_TRUE(WORK_3.createIfMissing());
+        addRoom(1, QStringLiteral("Central"));
+        addProduct(1, QStringLiteral("A1"), QStringLiteral("Arruela"));
+        addProduct(1, QStringLiteral("B2"), QStringLiteral("Bucha"));
+    }
+    struct BalanceRow
+    {
+        uint16_t room;
+        const char *product;
+        int32_t day;
+        uint16_t operation;
+        const char *entries;
+        const char *exits;
+        const char *before = "0";
+        const char *after = "0";
+        uint32_t number = 0;
+    };
+    void add(const BalanceRow &r)
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(WORK_3.open());
+        auto &wk3 = WORK_3.rec();
+        wk3.clear();
+        wk3.CODIGOFILIAL = r.room;
+        wk3.CODIGOPRODUTO = QString::fromLatin1(r.product);
+        wk3.DATAMOVIMENTO = day1 + r.day;
+        wk3.DATAEMISSAO = r.number ? day1 + r.day : 0;
+        wk3.NUMERONOTAF = r.number;
+        wk3.SERIE = r.number ? QStringLiteral("1") : QString();
+        wk3.OPERACAO = r.operation;
+        wk3.ENTRADAS = rt::Decimal::parse(QString::fromLatin1(r.entries)).value();
+        wk3.SAIDAS = rt::Decimal::parse(QString::fromLatin1(r.exits)).value();
+        wk3.ESTOQUEANTERIOR = rt::Decimal::parse(QString::fromLatin1(r.before)).value();
+        wk3.ESTOQUEATUAL = rt::Decimal::parse(QString::fromLatin1(r.after)).value();
+        ASSERT_TRUE(WORK_3.add()) << qPrintable(files::error());
+        WORK_3.close();
+    }
+    // Rows enough for several pages: one product a day, each with its own total.
+    void addDays(int days)
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(WORK_3.open());
+        for (int day = 0; day < days; ++day) {
+            auto &wk3 = WORK_3.rec();
+            wk3.clear();
+            wk3.CODIGOFILIAL = 1;
+            wk3.CODIGOPRODUTO = QStringLiteral("A1");
+            wk3.DATAMOVIMENTO = day1 + day;
+            wk3.OPERACAO = 1;
+            wk3.ENTRADAS = rt::Decimal(1);
+            ASSERT_TRUE(WORK_3.add()) << qPrintable(files::error());
+        }
+        WORK_3.close();
+    }
+    void runBalance() { runReport(inventory::BalancoDosProdutos_7); }
+
+    // Starts the report and answers the preview question "&Sim".
+    void startWithPreview()
+    {
+        answer = -1;
+        h.start([this]() -> QCoro::Task<> {
+            co_await inventory::BalancoDosProdutos_7();
+            answer = rt::Context::current().resposta;
+        });
+        win::MessageBox *box = h.messageBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->message().text, QStringLiteral("Deseja uma PREVISÃO deste Relatório ?"));
+        EXPECT_EQ(box->message().caption, QStringLiteral("Previsão"));
+        ASSERT_TRUE(h.press(box, 1));
+    }
+    // Picks the row with this text in "Selecione uma Saída"; false when it offers none.
+    bool chooseOutput(const QString &row)
+    {
+        auto *window = h.find<report::OutputChooserWindow>(QStringLiteral("OutputChooserWindow"));
+        if (!window)
+            return false;
+        QStringList rows;
+        for (int i = 0; i < window->list()->count(); ++i)
+            rows << window->list()->item(i)->text();
+        offered = rows;
+        const int at = rows.indexOf(row);
+        if (at < 0)
+            return false;
+        window->choose(at);
+        return true;
+    }
+    bool finished()
+    {
+        return h.waitFor([&] { return answer != -1; });
+    }
+    void TearDown() override
+    {
+        shell::ShellGlobals::reportOutputs = 0;
+        ReportsFixture::TearDown();
+    }
+
+    QStringList offered;
+};
+
+TEST_F(BalancoDosProdutosReportTest, GroupsByRoomProductAndDayWithTheDayTotals)
+{
+    // Stored out of order: the report reads by room, product and day.
+    add({1, "B2", 0, 2, "0", "3", "10", "7", 31});
+    add({1, "A1", 1, 777, "5", "0", "20", "25"});
+    add({1, "A1", 0, 1, "4", "0", "10", "0", 12});
+    add({1, "A1", 0, 2, "0", "1.5", "0", "12.5", 13});
+    add({2, "A1", 0, 888, "0", "2", "8", "6"}); // a room and product no longer there
+    add({1, "B2", 1, 0, "0", "0", "7", "7"});   // another adjustment type
+    runBalance();
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(note, QString());
+    EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
+                         "Código: A1\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Arruela 10.00 4.00 1 1 12 10/03/2026\n"
+                         "Arruela 1.50 2 12.50 1 13 10/03/2026\n"
+                         "4.00 1.50\n"
+                         "D.Movimento: 11/03/2026\n"
+                         "Arruela 20.00 5.00 ACE 25.00\n"
+                         "5.00\n"
+                         "Código: B2\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Bucha 10.00 3.00 2 7.00 1 31 10/03/2026\n"
+                         "3.00\n"
+                         "D.Movimento: 11/03/2026\n"
+                         "Bucha 7.00 0 7.00\n"
+                         "Trevolandime: 002\n"
+                         "Código: A1\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "8.00 2.00 ACE 6.00\n"
+                         "2.00");
+}
+
+TEST_F(BalancoDosProdutosReportTest, ADayTotalOfAHundredThousandOrMorePrintsWhole)
+{
+    add({1, "A1", 0, 1, "99999.5", "0", "0", "0", 1});
+    add({1, "A1", 0, 1, "150000.25", "0", "0", "250000", 2});
+    runBalance();
+    EXPECT_EQ(answer, 1);
+    // The pictures group thousands with '.' as stored ("@n12..2b").
+    EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
+                         "Código: A1\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Arruela 99.999.50 1 1 1 10/03/2026\n"
+                         "Arruela 150.000.25 1 250.000.00 1 2 10/03/2026\n"
+                         "249.999.75");
+}
+
+TEST_F(BalancoDosProdutosReportTest, AnEmptyWorkFilePrintsNothing)
+{
+    runBalance();
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(note, QStringLiteral("Nada a Imprimir.")) << qPrintable(note);
+    EXPECT_EQ(pagesPrinted, 0);
+}
+
+TEST_F(BalancoDosProdutosReportTest, AnEmptyWorkFileWithThePreviewSaysSemPrevisao)
+{
+    startWithPreview();
+    ASSERT_TRUE(chooseOutput(QStringLiteral("Impressora")));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Impressora")}); // file outputs not offered
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text, QStringLiteral("Sem Previsão."));
+    EXPECT_EQ(box->message().caption, QStringLiteral("NOTA..."));
+    ASSERT_TRUE(h.press(box, 1));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
+}
+
+TEST_F(BalancoDosProdutosReportTest, CancelWithThePartialPreviewShowsThePagesSoFar)
+{
+    addDays(600);
+    shell::run::reportTickInterval = 300;
+    startWithPreview();
+    ASSERT_TRUE(chooseOutput(QStringLiteral("Impressora")));
+    h.settle(1000); // a few slices: pages recorded
+    ASSERT_TRUE(h.click(QStringLiteral("?PROGRESS:CANCEL")));
+    win::MessageBox *sure = h.messageBox();
+    ASSERT_TRUE(sure);
+    EXPECT_EQ(sure->message().text,
+              QStringLiteral("Tem Certeza que deseja CANCELAR este Relatório ?"));
+    ASSERT_TRUE(h.press(sure, 1));
+    win::MessageBox *partial = h.messageBox();
+    ASSERT_TRUE(partial);
+    EXPECT_TRUE(partial->message().text.contains(QStringLiteral("Deseja a Previsão do Relatório")));
+    ASSERT_TRUE(h.press(partial, 1));
+    QWidget *preview = h.find(QStringLiteral("ITPreviewer1"));
+    ASSERT_TRUE(preview);
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        h.settle(500);
+        EXPECT_TRUE(
+            preview->grab().save(QDir(dir).filePath(QStringLiteral("BalancoDosProdutos.png"))));
+    }
+    preview->close();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2); // closed without printing
+    EXPECT_EQ(pagesPrinted, 0);
+}
+
+TEST_F(BalancoDosProdutosReportTest, ThePdfChosenBeforeThePreviewHoldsTheTitleDatesAndTotals)
+{
+    shell::ShellGlobals::reportOutputs = 1;
+    add({1, "A1", 0, 1, "4", "0", "10", "0", 12});
+    add({1, "A1", 0, 2, "0", "1.5", "0", "12.5", 13});
+    // Printing straight away asks for no output: the run ends on the stand-in printer.
+    runBalance();
+    EXPECT_EQ(answer, 1);
+
+    startWithPreview();
+    ASSERT_TRUE(chooseOutput(QStringLiteral("PDF")));
+    EXPECT_EQ(offered.size(), 4) << qPrintable(offered.join(u','));
+    QWidget *preview = h.find(QStringLiteral("ITPreviewer1"));
+    ASSERT_TRUE(preview);
+    preview->close();
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(h.waitFor(
+        [&] { return (dialog = h.find<QFileDialog>(QStringLiteral("ReportSaveDialog"))); }));
+    EXPECT_TRUE(
+        dialog->selectedFiles().value(0).endsWith(QStringLiteral("BalancoDosProdutos.PDF")));
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("BalancoDosProdutos.PDF"));
+    dialog->selectFile(file);
+    static_cast<QDialog *>(dialog)->accept();
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(h.waitFor([&] { return QFileInfo(file).size() > 0; }));
+    h.settle(100);
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    for (const QString &wanted :
+         {QStringLiteral("CONTROLE DE TREVOLANDIME"), QStringLiteral("Histórico dos Produtos, de:"),
+          QStringLiteral("10/03/2026"), QStringLiteral("09/04/2026"),
+          QStringLiteral("ACE = Acerto de Balanço"), QStringLiteral("Estoque Anterior:"),
+          QStringLiteral("Arruela"), QStringLiteral("4.00"), QStringLiteral("1.50")})
+        EXPECT_TRUE(text.contains(wanted)) << qPrintable(wanted) << "\n" << qPrintable(text);
+}
+
+TEST_F(BalancoDosProdutosReportTest, TwoCopiesFromThePreviewPrintEveryPageTwice)
+{
+    printlib::setSupportedAnswer(0); // a printer that cannot make copies
+    addDays(20);                     // two pages
+    startWithPreview();
+    ASSERT_TRUE(chooseOutput(QStringLiteral("Impressora")));
+    QWidget *preview = h.find(QStringLiteral("ITPreviewer1"));
+    ASSERT_TRUE(preview);
+    h.find<QSpinBox>(QStringLiteral("?ITP:CopiesToPrint"))->setValue(2);
+    auto *print = preview->findChild<QAction *>(QStringLiteral("?MenuImprimir"));
+    ASSERT_TRUE(print);
+    print->trigger();
+    ASSERT_TRUE(finished());
+    printlib::setSupportedAnswer(std::nullopt);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(lines.count(QStringLiteral("D.Movimento: 10/03/2026")), 2);
+    EXPECT_EQ(lines.count(QStringLiteral("D.Movimento: 29/03/2026")), 2);
+    EXPECT_EQ(lines.count(QStringLiteral("Arruela 1.00 1")), 40);
+}
+
+} // namespace
