@@ -389,6 +389,11 @@ QCoro::Task<> MovementForm::posted(int event)
 
 QCoro::Task<> MovementForm::key(int code)
 {
+    if (movement.keyPressed) {
+        const bool taken = co_await movement.keyPressed(*this, code);
+        if (taken)
+            co_return;
+    }
     switch (code) {
     case Qt::Key_F12:
         co_await cancelKey();

@@ -87,6 +87,9 @@ struct MovementFormDeclaration
     std::function<void(MovementForm &)> headerStored;
     // Ctrl+Shift+A on the focused field (its index in form.fields).
     std::function<QCoro::Task<>(MovementForm &, int field)> fieldAudit;
+    // The form's own handling of a key (F2, F4, F6, F9, F10, F12) before the frame's:
+    // true when it took the key (a missing right, a locked document). None: the frame's.
+    std::function<QCoro::Task<bool>(MovementForm &, int key)> keyPressed;
     std::optional<ItemListDeclaration> items;
 };
 

@@ -7,14 +7,15 @@
 
 namespace shell::run {
 
-IndexWindow::IndexWindow()
+IndexWindow::IndexWindow(const QString &secondLine)
 {
     setWindowTitle(QStringLiteral("Aviso"));
     setFixedSize(215 * 3 / 2, 64 * 13 / 8);
     QFont font(QStringLiteral("Arial"), 10, QFont::Bold);
     const std::pair<const char *, QString> lines[] = {
         {"?STRING4", QStringLiteral("Classificando Arquivo. Aguarde...")},
-        {"?STRING41", QStringLiteral("Pressione a tecla ESC para cancelar")},
+        {"?STRING41",
+         secondLine.isEmpty() ? QStringLiteral("Pressione a tecla ESC para cancelar") : secondLine},
     };
     int y = 18;
     for (const auto &[name, text] : lines) {
@@ -26,11 +27,11 @@ IndexWindow::IndexWindow()
     }
 }
 
-QCoro::Task<> buildRunIndex(const std::function<QString()> &build)
+QCoro::Task<> buildRunIndex(const std::function<QString()> &build, const QString &secondLine)
 {
     if (!build)
         co_return;
-    IndexWindow aviso;
+    IndexWindow aviso(secondLine);
     aviso.open();
     QApplication::processEvents(); // the text shows while the index is built
     const QString error = build();
@@ -38,6 +39,12 @@ QCoro::Task<> buildRunIndex(const std::function<QString()> &build)
     co_await aviso.closed();
     if (!error.isEmpty())
         co_await win::stop(error);
+}
+
+QCoro::Task<> buildRunIndex(const std::function<QString()> &build)
+{
+    static const QString escHint;
+    co_await buildRunIndex(build, escHint);
 }
 
 } // namespace shell::run

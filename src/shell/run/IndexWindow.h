@@ -12,10 +12,12 @@ class IndexWindow : public win::Window
 {
     Q_OBJECT
 public:
-    IndexWindow();
+    explicit IndexWindow(const QString &secondLine = {});
 };
 
 // Builds a run's index under "Aviso" (when it has one); a failure goes to STOP.
 QCoro::Task<> buildRunIndex(const std::function<QString()> &build);
+// The same with the window's second line of the run's own.
+QCoro::Task<> buildRunIndex(const std::function<QString()> &build, const QString &secondLine);
 
 } // namespace shell::run

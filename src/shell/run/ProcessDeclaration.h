@@ -25,7 +25,10 @@ struct ProcessDeclaration
         DeleteFailed, // the cascade showed its warning; 31 "Delete", ends as completed
         PutFailed,    // the same with "Put"
         WriteFailed,  // the row's own write failed: the slice rolls back, answer 2
-        Hold          // the row is not done: `resume` decides what follows
+        Hold,         // the row is not done: `resume` decides what follows
+        // The row undid its own writes: the rows before it commit, the run ends at once
+        // and `failureText` is shown as a plain message; answer 2.
+        RowFailed
     };
 
     QString name; // also the colours' and warnings' owner
@@ -41,6 +44,7 @@ struct ProcessDeclaration
     std::function<void(files::View &)> view;
     // A run-time index built under "Aviso"; returns the error text, empty when built.
     std::function<QString()> buildIndex;
+    QString indexText; // the index window's second line; empty: the ESC hint
     std::function<Step()> row;
     // After a held row, between slices: true runs the row again, false stops the run.
     std::function<QCoro::Task<bool>()> resume;
@@ -63,6 +67,13 @@ struct ProcessDeclaration
     std::function<qint64()> total;
     // Milliseconds between slices; 0 takes processTickInterval.
     int tickInterval = 0;
+    // A slice goes on taking batches (25 rows, or the quota) while it has lasted less than
+    // this many milliseconds; 0: one batch a slice.
+    int sliceMillis = 0;
+    // The message of a RowFailed row (or of a refused slice); empty: the file error.
+    std::function<QString()> failureText;
+    // Before each slice, outside its transaction: false ends the run as a RowFailed row.
+    std::function<bool()> beforeSlice;
     int64_t barColor = 65280; // green on black, the write and update processes
     int64_t backColor = 0;
 };

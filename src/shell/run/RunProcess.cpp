@@ -16,6 +16,8 @@
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
 
+#include <QElapsedTimer>
+
 namespace shell::run {
 
 namespace {
@@ -30,9 +32,20 @@ struct ProcessFailure
     QString error; // the file error of a failed write or slice
 };
 
-RowStep engineStep(ProcessDeclaration::Step step, ProcessFailure &failure)
+QString rowFailureText(const ProcessDeclaration &process)
+{
+    QString text = process.failureText ? process.failureText() : QString();
+    return text.isEmpty() ? files::error() : text;
+}
+
+RowStep engineStep(const ProcessDeclaration &process, ProcessDeclaration::Step step,
+                   ProcessFailure &failure)
 {
     switch (step) {
+    case ProcessDeclaration::Step::RowFailed:
+        failure.step = step;
+        failure.error = rowFailureText(process);
+        return RowStep::Stop;
     case ProcessDeclaration::Step::Next:
         return RowStep::Next;
     case ProcessDeclaration::Step::Hold:
@@ -74,6 +87,9 @@ QCoro::Task<> showProcessFailure(const ProcessDeclaration &process, const RunEng
         co_await win::message(text, QStringLiteral("Atenção"), win::Icon::Warning);
         break;
     }
+    case ProcessDeclaration::Step::RowFailed:
+        co_await win::message(failure.error);
+        break;
     case ProcessDeclaration::Step::Next:
     case ProcessDeclaration::Step::Hold:
         break;
@@ -85,23 +101,44 @@ bool processFailed(const ProcessDeclaration &process, const RunEngine &engine,
                    const ProcessFailure &failure)
 {
     return failure.step == ProcessDeclaration::Step::WriteFailed ||
+           failure.step == ProcessDeclaration::Step::RowFailed ||
            (process.readErrorFails && engine.readFailed());
 }
 
 // One slice of rows, in a transaction of its own when the process declares one.
 Outcome processSlice(const ProcessDeclaration &process, RunEngine &engine, ProcessFailure &failure)
 {
-    auto step = [&] { return engineStep(process.row(), failure); };
+    if (process.beforeSlice && !process.beforeSlice()) {
+        failure.step = ProcessDeclaration::Step::RowFailed;
+        failure.error = rowFailureText(process);
+        engine.stop();
+        return engine.outcome();
+    }
+    auto step = [&] { return engineStep(process, process.row(), failure); };
+    // Batches while the slice lasts: one transaction and one timer event carry many rows.
+    QElapsedTimer clock;
+    clock.start();
+    auto batches = [&] {
+        Outcome outcome = engine.tick(step);
+        while (outcome == Outcome::Running && process.sliceMillis > 0 && !engine.held() &&
+               failure.step == ProcessDeclaration::Step::Next &&
+               clock.elapsed() < process.sliceMillis)
+            outcome = engine.tick(step);
+        return outcome;
+    };
     if (process.sliceFiles.empty())
-        return engine.tick(step);
+        return batches();
     if (!files::logout(sliceLockSeconds, process.sliceFiles)) {
         failure.step = ProcessDeclaration::Step::WriteFailed;
         failure.error = files::error();
         engine.stop();
         return engine.outcome();
     }
-    const Outcome outcome = engine.tick(step);
-    if (processFailed(process, engine, failure)) {
+    const Outcome outcome = batches();
+    if (failure.step == ProcessDeclaration::Step::RowFailed) {
+        if (!files::commit()) // the rows before the failed one stay
+            files::rollback();
+    } else if (processFailed(process, engine, failure)) {
         files::rollback();
     } else if (!files::commit()) {
         failure.step = ProcessDeclaration::Step::WriteFailed;
@@ -130,7 +167,7 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
         process.removeFirst->removeFile(); // the opening below creates it again, empty
     data::FileUseGuard files(process.files);
 
-    co_await buildRunIndex(process.buildIndex);
+    co_await buildRunIndex(process.buildIndex, process.indexText);
 
     ViewRowSource source(*process.primary, process.countBytes, process.rowBytes);
     RunEngine engine(source, process.total ? process.total() : source.total());

@@ -4,6 +4,7 @@
 #include "platform/win/browse/FormDeclaration.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct SelectionEntry
     // Not empty: a check box with this text in place of the entry, the field's value
     // 1 when ticked and 0 when not (taken at once).
     QString checkBox;
+    // Not empty: an option box (its title the field's prompt) in place of the entry, one
+    // button per name with the texts of the field's dropList, valued as its `values`
+    // say (1, 2, … when empty) and taken at once.
+    QStringList radioNames;
 };
 
 // A selection window as data: its entries and what OK runs.
@@ -51,10 +56,22 @@ struct SelectionDeclaration
     // Asked (Yes/No, No the default) once every entry has passed; No goes back to the
     // first entry and the window stays.
     QString confirmation;
+    // A warning shown below the buttons (a backup reminder); empty: none.
+    QString note;
     std::function<void()> opening; // before the window opens, at every opening
     // The entries offer the values typed before (each as its field's autoEntry and
     // autoEntryValues say), under the procedure's name.
     bool autoEntry = false;
+    // OK accepts every entry once more in the order of the controls: a required entry
+    // still blank or 0 stops the pass there with the focus on it, before any lookup.
+    bool requiredStopsOk = false;
+    // A blank entry that is not required looks nothing up, but its name shows the
+    // lookup file's buffer (the record last read on this context).
+    bool blankShowsName = false;
+    // A value that does not fit the picture is refused with a beep, not a message.
+    bool beepOnBadValue = false;
+    // The "..." buttons come after OK and Cancel in the tab order.
+    bool lookupButtonsLast = false;
 };
 
 } // namespace shell

@@ -13,10 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -112,6 +114,27 @@ void SelectionWindow::createControls(ProcedureWindow &window)
             });
             continue;
         }
+        if (!e.radioNames.isEmpty()) {
+            auto *box = new QGroupBox(e.field.prompt);
+            box->setObjectName(e.field.name);
+            box->setToolTip(e.field.tip);
+            auto *buttons = new QVBoxLayout(box);
+            for (qsizetype b = 0; b < e.radioNames.size(); ++b) {
+                auto *radio = new QRadioButton(e.field.dropList.value(b));
+                radio->setObjectName(e.radioNames[b]);
+                buttons->addWidget(radio);
+                c.radios.push_back(radio);
+                const int value =
+                    size_t(b) < e.field.values.size() ? e.field.values[b] : int(b + 1);
+                window.on(radio, &QRadioButton::toggled, [this, i, value, radio]() {
+                    if (const auto &set = m_declaration.entries[i].field.set;
+                        radio->isChecked() && set)
+                        set(Value::number(value));
+                });
+            }
+            form->addRow(QString(), box);
+            continue;
+        }
         c.entry = new QLineEdit;
         c.entry->setProperty("autoEntry", e.field.autoEntry);
         if (e.field.autoEntryValues > 0)
@@ -169,6 +192,12 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     buttons->addWidget(m_cancel);
     m_cancel->setVisible(m_declaration.cancelButton);
     layout->addLayout(buttons);
+    if (!m_declaration.note.isEmpty()) {
+        auto *note = new QLabel(m_declaration.note);
+        note->setObjectName(QStringLiteral("?Note"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
     QWidget *last = m_cancel;
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (!m_declaration.entries[i].afterButtons)
@@ -178,6 +207,14 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         if (m_controls[i].button) {
             QWidget::setTabOrder(last, m_controls[i].button);
             last = m_controls[i].button;
+        }
+    }
+    if (m_declaration.lookupButtonsLast) {
+        for (const Control &c : m_controls) {
+            if (!c.button)
+                continue;
+            QWidget::setTabOrder(last, c.button);
+            last = c.button;
         }
     }
     window.on(m_ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await ok(); });
@@ -239,6 +276,15 @@ void SelectionWindow::show(size_t index)
         c.check->setChecked(!value.toNumber().isZero());
         return;
     }
+    if (!c.radios.empty()) {
+        const std::vector<int> &values = m_declaration.entries[index].field.values;
+        for (size_t b = 0; b < c.radios.size(); ++b) {
+            const int own = b < values.size() ? values[b] : int(b + 1);
+            const QSignalBlocker block(c.radios[b]);
+            c.radios[b]->setChecked(value.toNumber() == rt::Decimal(own));
+        }
+        return;
+    }
     const rt::Picture picture = selectionPictureOf(f);
     QString text;
     if (picture.isValid() && picture.kind() == rt::Picture::Kind::Number)
@@ -293,6 +339,10 @@ QCoro::Task<> SelectionWindow::accepted(size_t index)
     if (c.entry->text() == c.shown)
         co_return;
     if (!take(index)) {
+        if (m_declaration.beepOnBadValue) {
+            refuse(index);
+            co_return;
+        }
         const QString prompt = QString(m_declaration.entries[index].field.prompt).remove(u'&');
         QString message = QStringLiteral("Valor inválido em \"%1\".").arg(prompt);
         co_await win::message(message, QStringLiteral("Atenção"), win::Icon::Warning);
@@ -313,8 +363,11 @@ QCoro::Task<bool> SelectionWindow::lookup(size_t index, bool forced)
     const win::FormLookup &l = *e.field.lookup;
     files::RecordBase &record = l.file->record();
     const Value value = e.field.get ? e.field.get() : Value();
-    if (!forced && isBlankSelection(value) && !e.field.required)
+    if (!forced && isBlankSelection(value) && !e.field.required) {
+        if (m_declaration.blankShowsName)
+            showName(index);
         co_return true;
+    }
     bool found = false;
     if (!forced) {
         record.clear();
@@ -354,8 +407,52 @@ void SelectionWindow::showName(size_t index)
     display->setText(name.left(e.nameWidth));
 }
 
+// The typed text refused: a beep, the entry shown again with the focus kept.
+void SelectionWindow::refuse(size_t index)
+{
+    QApplication::beep();
+    show(index);
+    m_controls[index].entry->setFocus();
+    m_controls[index].entry->selectAll();
+}
+
+// Every entry once more in the order of the controls; false where one stopped the pass.
+QCoro::Task<bool> SelectionWindow::acceptAll()
+{
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        Control &c = m_controls[i];
+        if (!c.entry)
+            continue;
+        if (c.entry->text() != c.shown && !take(i)) {
+            refuse(i);
+            co_return false;
+        }
+        const win::FormField &f = m_declaration.entries[i].field;
+        if (f.required && isBlankSelection(f.get ? f.get() : Value())) {
+            c.entry->setFocus();
+            c.entry->selectAll();
+            co_return false;
+        }
+        if (!m_declaration.entries[i].checkOnOk)
+            continue;
+        const bool found = co_await lookup(i, false);
+        if (!found)
+            co_return false;
+    }
+    co_return true;
+}
+
 QCoro::Task<> SelectionWindow::ok()
 {
+    if (m_declaration.requiredStopsOk) {
+        m_validating = true;
+        const bool passed = co_await acceptAll();
+        m_validating = false;
+        if (!passed)
+            co_return;
+        co_await finishOk();
+        co_return;
+    }
     m_validating = true;
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (m_controls[i].entry && m_controls[i].entry->text() != m_controls[i].shown && !take(i)) {
@@ -374,6 +471,12 @@ QCoro::Task<> SelectionWindow::ok()
         }
     }
     m_validating = false;
+    co_await finishOk();
+}
+
+// Every entry passed: the confirmation, the runs, the answer.
+QCoro::Task<> SelectionWindow::finishOk()
+{
     if (!m_declaration.confirmation.isEmpty()) {
         const int sure = co_await win::message(m_declaration.confirmation, QStringLiteral("Aviso"),
                                                win::Icon::Question,

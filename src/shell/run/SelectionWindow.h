@@ -8,6 +8,7 @@
 #include <vector>
 
 class QCheckBox;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,13 +39,17 @@ private:
     {
         QLineEdit *entry = nullptr;
         QPushButton *button = nullptr;
-        QCheckBox *check = nullptr; // in place of the entry
+        QCheckBox *check = nullptr;         // in place of the entry
+        std::vector<QRadioButton *> radios; // an option box in place of the entry
         QLabel *display = nullptr;
         QString shown;
     };
     QCoro::Task<> accepted(size_t index);
     QCoro::Task<bool> lookup(size_t index, bool forced);
     QCoro::Task<> ok();
+    QCoro::Task<bool> acceptAll();
+    QCoro::Task<> finishOk();
+    void refuse(size_t index);
     bool take(size_t index);
     void show(size_t index);
     void showName(size_t index);

@@ -210,6 +210,69 @@ TEST_F(RunProcessTest, ByteQuotaTakesOneLargeRecordATick)
     EXPECT_EQ(answer, 2);
 }
 
+// A row that fails on its own: the rows before it stay (those of its slice too), its
+// text shows, and the run ends answering 2.
+TEST_F(RunProcessTest, AFailedRowKeepsTheRowsBeforeItAndShowsItsText)
+{
+    process.sliceFiles = {&FABRICAN};
+    process.row = [this] {
+        if (++rows == 30)
+            return Step::RowFailed;
+        FABRICAN.rec().CIDADER = "MARCADO";
+        return FABRICAN.put() ? Step::Next : Step::WriteFailed;
+    };
+    process.failureText = [] { return QStringLiteral("Erro marcando: linha 30"); };
+    start();
+    win::MessageBox *box = harness.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text, QStringLiteral("Erro marcando: linha 30"));
+    ASSERT_TRUE(harness.press(box, box->message().defaultAnswer()));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(rows, 30);
+    EXPECT_EQ(marked(), 29);
+}
+
+// A slice takes batches while it lasts; a refused slice writes nothing and ends the run.
+TEST_F(RunProcessTest, SlicesLastTheirTimeAndMayBeRefused)
+{
+    struct SliceCase
+    {
+        int sliceMillis;
+        int refuseAt; // the slice refused; 0: none
+        int slices;
+        int rows;
+        int answer;
+    };
+    const SliceCase cases[] = {
+        {0, 2, 2, 25, 2},     // the second slice refused: the first's rows stay
+        {0, 0, 3, 60, 1},     // 25 rows a slice
+        {60000, 0, 1, 60, 1}, // every batch in the first slice
+    };
+    for (const SliceCase &c : cases) {
+        rows = 0;
+        answer = -1;
+        int slices = 0;
+        process.sliceMillis = c.sliceMillis;
+        process.sliceFiles = {&FABRICAN};
+        process.beforeSlice = [&slices, &c] { return ++slices != c.refuseAt; };
+        process.failureText = [] { return QStringLiteral("Outra estação"); };
+        start();
+        if (c.refuseAt) {
+            win::MessageBox *box = harness.messageBox();
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->message().text, QStringLiteral("Outra estação"));
+            ASSERT_TRUE(harness.press(box, box->message().defaultAnswer()));
+        }
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(slices, c.slices) << c.sliceMillis;
+        EXPECT_EQ(rows, c.rows) << c.sliceMillis;
+        EXPECT_EQ(answer, c.answer) << c.sliceMillis;
+        if (c.refuseAt)
+            EXPECT_EQ(marked(), 25);
+    }
+}
+
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb shell_tests --gtest_filter=*Screenshot*
 TEST_F(RunProcessTest, Screenshot)
 {

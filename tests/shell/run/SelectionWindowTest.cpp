@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -372,6 +373,42 @@ TEST_F(SelectionWindowTest, OkRunsTheChainInOrderOrJustAnswers)
         EXPECT_EQ(seen.answer, 1);
     }
     selectionChain = nullptr;
+}
+
+// An option box shows the global's value and sets it at once when another option is
+// chosen; the report sees the choice.
+TEST_F(SelectionWindowTest, OptionBoxShowsAndSetsItsGlobal)
+{
+    static int32_t option = 0;
+    option = 2;
+    shell::SelectionEntry choice;
+    choice.field.name = u"?Numero14"_s;
+    choice.field.prompt = u"Selecione:"_s;
+    choice.field.dropList = {u"Todos"_s, u"Só alguns"_s};
+    choice.field.get = [] { return files::expr::Value::number(option); };
+    choice.field.set = [](const files::expr::Value &v) {
+        option = int32_t(v.toNumber().toInt64());
+    };
+    choice.radioNames = {u"?OPTION1:RADIO1"_s, u"?OPTION1:RADIO2"_s};
+    declaration.entries.push_back(choice);
+    int32_t optionAtReport = -1;
+    declaration.runs = {[&]() -> QCoro::Task<> {
+        optionAtReport = option;
+        co_return;
+    }};
+    ASSERT_NE(open(0b11), nullptr);
+    auto *all = h.find<QRadioButton>(u"?OPTION1:RADIO1"_s);
+    auto *some = h.find<QRadioButton>(u"?OPTION1:RADIO2"_s);
+    ASSERT_NE(all, nullptr);
+    ASSERT_NE(some, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return some->isChecked(); }));
+    EXPECT_FALSE(all->isChecked());
+    EXPECT_EQ(some->text(), u"Só alguns"_s);
+    all->click();
+    ASSERT_TRUE(h.waitFor([&] { return option == 1; }));
+    ok()->click();
+    ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+    EXPECT_EQ(optionAtReport, 1);
 }
 
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb shell_tests --gtest_filter=*Screenshot*
