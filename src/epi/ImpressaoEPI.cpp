@@ -33,8 +33,9 @@ namespace {
 constexpr double supplyFormHeaderHeight = 5760;
 constexpr double supplyFormItemHeight = 301;
 constexpr double supplyFormFooterHeight = 396;
-const QPointF supplyFormFooterAt(396, 11400);
-const QRectF supplyFormBody(396, 250, 7720, 11150);
+// The foot of a letter page, clear of the printer's margin; the body ends above it.
+const QPointF supplyFormFooterAt(396, 10350);
+const QRectF supplyFormBody(396, 250, 7720, 10050);
 // The column lines of the heads' box and of every delivery line.
 constexpr double supplyFormColumns[] = {927, 1333, 3698, 4292, 5031};
 

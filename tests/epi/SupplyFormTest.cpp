@@ -77,19 +77,7 @@ protected:
             ASSERT_TRUE(data::USUARIO.add());
             data::USUARIO.close();
         }
-        shell::run::setReportPrinter(
-            [this](const report::PageRecorder &recorder, const report::PrintOptions &) {
-                for (int i = 0; i < recorder.pageCount(); ++i)
-                    printedPages << recorder.page(i)->texts();
-                return true;
-            });
-        shell::run::reportTickInterval = 20;
-    }
-    void TearDown() override
-    {
-        shell::run::setReportPrinter({});
-        shell::run::reportTickInterval = 50;
-        EpiFixture::TearDown();
+        capturePrints();
     }
     // Runs the print for a consumer with the preview question answered.
     int run(int department, int consumer, const DeliveryTags &tags, int previewAnswer)
@@ -116,8 +104,6 @@ protected:
             out << m.text;
         return out;
     }
-
-    QList<QStringList> printedPages;
 };
 
 } // namespace
