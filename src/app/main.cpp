@@ -6,6 +6,7 @@
 #include "catalogue/CadastraProdutos.h"
 #include "catalogue/CatalogueProcedures.h"
 #include "epi/EpiProcedures.h"
+#include "exits/ExitsProcedures.h"
 #include "exits/LookupProdutos.h"
 #include "exports/ExportaCadastro.h"
 #include "labels/BrowseDynaLbls.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     catalogue::registerProcedures();
     exits::setProductForm(catalogue::CadastraProdutos); // the CA lookup's form
     epi::registerProcedures();
+    exits::registerProcedures();
     suppliers::registerProcedures();
     listings::registerProcedures();
     stock::registerProcedures();

@@ -1,0 +1,263 @@
+#include "grids/GridBuilders.h"
+
+#include "grids/GridCells.h"
+#include "grids/GridFilters.h"
+
+#include "shell/ProgramGlobals.h"
+#include "shell/run/RunProcess.h"
+#include "shell/run/SelectionWindow.h"
+
+#include "data/files/CLIENTES.h"
+#include "data/files/COMPRAS.h"
+#include "data/files/FORNECE.h"
+#include "data/files/HISTORIC.h"
+#include "data/files/MOVENTRA.h"
+#include "data/files/MOVVENDA.h"
+#include "data/files/PRODUTO.h"
+#include "data/files/VENDAS.h"
+#include "data/files/WORK_6.h"
+#include "platform/files/FileErrors.h"
+#include "platform/files/view/View.h"
+#include "platform/rt/Context.h"
+
+namespace grids {
+
+using namespace data;
+using files::expr::Value;
+using Step = shell::run::ProcessDeclaration::Step;
+
+namespace {
+
+// One grid's builder as data.
+struct GridMember
+{
+    GridKind kind;
+    const char *procedure;
+    bool purchases;               // COMPRAS / MOVENTRA, else VENDAS / MOVVENDA
+    const files::Key &(*index)(); // of the documents, built at run time
+    const char *components;
+    int startValues; // the index's components the read starts from
+    QChar separator;
+    const char *filter;
+};
+
+const files::Key &runTimeIndex()
+{
+    return VENDAS.rec().INDICERUNTIME;
+}
+
+const files::Key &purchaseIndex()
+{
+    return COMPRAS.rec().INDICE_02;
+}
+
+const GridMember gridMembers[] = {
+    {GridKind::Consumidor, "GeraGradeSaidasConsumidor", false, runTimeIndex,
+     "+VEN:CODIGOFILIAL,+VEN:DATAMOVIMENTO,+VEN:CODIGOCLIENTE", 3, u'^',
+     "VEN:CODIGOFILIAL = Numero1 AND VEN:DATAMOVIMENTO >= Data1 AND VEN:DATAMOVIMENTO <= Data2 "
+     "AND VEN:Cancelada = '' AND VEN:CODIGOCLIENTE = Numero3 AND VEN:CODIGOVENDED = Numero4"},
+    {GridKind::Departamento, "GeraGradeSaidasDepartamento", false, runTimeIndex,
+     "+VEN:CODIGOFILIAL,+VEN:DATAMOVIMENTO,+VEN:CODIGOCLIENTE", 3, u'^',
+     "VEN:CODIGOFILIAL = Numero1 AND VEN:DATAMOVIMENTO >= Data1 AND VEN:DATAMOVIMENTO <= Data2 "
+     "AND VEN:Cancelada = '' AND VEN:CODIGOCLIENTE = Numero3"},
+    {GridKind::Produto, "GeraGradeSaidasProduto", false, runTimeIndex,
+     "+VEN:CODIGOFILIAL,+VEN:DATAMOVIMENTO", 2, u'-',
+     "VEN:CODIGOFILIAL = Numero1 AND VEN:DATAMOVIMENTO >= Data1 AND VEN:DATAMOVIMENTO <= Data2 "
+     "AND VEN:Cancelada = ''"},
+    {GridKind::Compras, "GeraGradeCompras", true, purchaseIndex,
+     "+COM:CODIGOFILIAL,+COM:DATAMOVIMENTO,+COM:FORNECE", 3, u'-',
+     "COM:CODIGOFILIAL = Numero1 AND COM:DATAMOVIMENTO >= Data1 AND COM:DATAMOVIMENTO <= Data2 "
+     "AND COM:Cancelada = '' AND COM:FORNECE >= Numero3 AND COM:FORNECE <= Numero4"},
+};
+
+const GridMember &memberOf(GridKind kind)
+{
+    return gridMembers[int(kind)];
+}
+
+files::DataFile &documentsOf(const GridMember &m)
+{
+    return m.purchases ? static_cast<files::DataFile &>(COMPRAS)
+                       : static_cast<files::DataFile &>(VENDAS);
+}
+
+// In the order the builders open them; the work file last.
+std::vector<files::DataFile *> filesOf(const GridMember &m)
+{
+    switch (m.kind) {
+    case GridKind::Consumidor:
+        return {&HISTORIC, &MOVVENDA, &PRODUTO, &VENDAS, &WORK_6};
+    case GridKind::Departamento:
+    case GridKind::Produto:
+        return {&CLIENTES, &MOVVENDA, &PRODUTO, &VENDAS, &WORK_6};
+    case GridKind::Compras:
+        break;
+    }
+    return {&COMPRAS, &FORNECE, &MOVENTRA, &PRODUTO, &WORK_6};
+}
+
+QString productName(uint32_t room, const QString &code)
+{
+    auto &pro = PRODUTO.rec();
+    pro.CODIGOFILIAL = room;
+    pro.CODIGOPRODUTO = code;
+    if (!PRODUTO.get(pro.CHAVE_01))
+        pro.clear();
+    return pro.NOMEPRODUTO.text();
+}
+
+// The second name of the row: the document's consumer, department or supplier; blank
+// when it is gone.
+QString secondName(GridKind kind)
+{
+    const auto &ven = VENDAS.rec();
+    switch (kind) {
+    case GridKind::Consumidor: {
+        auto &his = HISTORIC.rec();
+        his.GRUPOHISTORICO = ven.CODIGOCLIENTE.value();
+        his.CODIGOHISTORICO = ven.CODIGOVENDED.value();
+        if (!HISTORIC.get(his.CHAVE_01))
+            his.clear();
+        return his.NOMEHISTORICO.text();
+    }
+    case GridKind::Departamento:
+    case GridKind::Produto: {
+        auto &cli = CLIENTES.rec();
+        cli.CODIGOCLIENTE = ven.CODIGOCLIENTE.value();
+        if (!CLIENTES.get(cli.CHAVE_01))
+            cli.clear();
+        return cli.NOMECLIENTE.text();
+    }
+    case GridKind::Compras:
+        break;
+    }
+    auto &forne = FORNECE.rec();
+    forne.CODIGOFORNE = COMPRAS.rec().FORNECE.value();
+    if (!FORNECE.get(forne.CHAVE_01))
+        forne.clear();
+    return forne.NOMEFORNE.text();
+}
+
+// One cell of the grid.
+bool addCell(int32_t date, const QString &row, const rt::Decimal &quantity)
+{
+    auto &wk = WORK_6.rec();
+    wk.clear();
+    wk.NOMEGRUPO = gridColumnKey(date);
+    wk.NOMEPRODUTO = row;
+    wk.PRECOVENDA = quantity; // two places, rounded half away from zero
+    return WORK_6.add();
+}
+
+Step exitItems(const GridMember &m)
+{
+    const auto &ven = VENDAS.rec();
+    auto &movv = MOVVENDA.rec();
+    movv.clear();
+    movv.CODIGOFILIAL = ven.CODIGOFILIAL;
+    movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
+    movv.NUMERONOTAF = ven.NUMERONOTAF;
+    movv.SERIE = ven.SERIE;
+    const QString second = secondName(m.kind);
+    MOVVENDA.set(movv.CHAVE_01);
+    while (MOVVENDA.next() && movv.CODIGOFILIAL.value() == ven.CODIGOFILIAL.value() &&
+           movv.CODIGOCLIENTE.value() == ven.CODIGOCLIENTE.value() &&
+           movv.NUMERONOTAF.value() == ven.NUMERONOTAF.value() && movv.SERIE == ven.SERIE) {
+        if (!movv.CANCELADA.clipped().isEmpty())
+            continue;
+        const QString row =
+            gridRowText(productName(movv.CODIGOFILIAL, movv.CODIGOPRODUTO), m.separator, second);
+        if (!addCell(ven.DATAMOVIMENTO, row, movv.QUANTIDADE))
+            return Step::AddFailed;
+    }
+    return Step::Next;
+}
+
+Step purchaseItems(const GridMember &m)
+{
+    const auto &com = COMPRAS.rec();
+    auto &move = MOVENTRA.rec();
+    move.clear();
+    move.CODIGOFILIAL = com.CODIGOFILIAL;
+    move.FORNECEDOR = com.FORNECE;
+    move.NUMERONOTAF = com.NUMERONOTAF;
+    move.SERIE = com.SERIE;
+    const QString second = secondName(m.kind);
+    MOVENTRA.set(move.CHAVE_01);
+    while (MOVENTRA.next() && move.CODIGOFILIAL.value() == com.CODIGOFILIAL.value() &&
+           move.FORNECEDOR.value() == com.FORNECE.value() &&
+           move.NUMERONOTAF.value() == com.NUMERONOTAF.value() && move.SERIE == com.SERIE) {
+        if (!move.CANCELADA.clipped().isEmpty())
+            continue;
+        const QString row =
+            gridRowText(productName(move.CODIGOFILIAL, move.CODIGOPRODUTO), m.separator, second);
+        if (!addCell(com.DATAMOVIMENTO, row, move.QUANTIDADE))
+            return Step::AddFailed;
+    }
+    return Step::Next;
+}
+
+// The pass over the documents, with the selection as the filter window's OK left it.
+shell::run::ProcessDeclaration gridProcess(const GridMember &m, const shell::SelectionCopy &ranges)
+{
+    files::DataFile &documents = documentsOf(m);
+    shell::run::ProcessDeclaration d;
+    d.name = QString::fromLatin1(m.procedure);
+    d.userText = QStringLiteral("Gerando Arquivo de Trabalho...");
+    d.files = filesOf(m);
+    d.primary = &documents;
+    d.workFiles = {&WORK_6};
+    // A slice's cells go in one transaction of the work file's.
+    d.sliceFiles = {&WORK_6};
+    d.fileLabel = documents.label();
+    d.indexText = QStringLiteral("Pode levar alguns minutos.");
+    d.buildIndex = [&documents, &m]() -> QString {
+        if (documents.buildIndex(m.index(), QString::fromLatin1(m.components)))
+            return {};
+        return files::error();
+    };
+    d.view = [&m, ranges](files::View &view) {
+        view.setOrder(QString::fromLatin1(m.components)); // the order of the index built above
+        std::vector<Value> start = {Value::number(ranges.Numero1), Value::number(ranges.Data1),
+                                    Value::number(0)};
+        start.resize(size_t(m.startValues));
+        view.setStart(std::move(start));
+        view.setFilter(QString::fromLatin1(m.filter));
+    };
+    d.row = [&m] { return m.purchases ? purchaseItems(m) : exitItems(m); };
+    return d;
+}
+
+} // namespace
+
+QCoro::Task<> buildGrid(GridKind kind)
+{
+    co_await shell::runSelection(gridFilter(kind));
+    if (rt::Context::current().resposta != 1)
+        co_return;
+    const shell::SelectionCopy ranges; // the runner binds its own copy at the same moment
+    const shell::run::ProcessDeclaration process = gridProcess(memberOf(kind), ranges);
+    co_await shell::run::runProcess(process);
+}
+
+QCoro::Task<> GeraGradeSaidasConsumidor()
+{
+    co_await buildGrid(GridKind::Consumidor);
+}
+
+QCoro::Task<> GeraGradeSaidasDepartamento()
+{
+    co_await buildGrid(GridKind::Departamento);
+}
+
+QCoro::Task<> GeraGradeSaidasProduto()
+{
+    co_await buildGrid(GridKind::Produto);
+}
+
+QCoro::Task<> GeraGradeCompras()
+{
+    co_await buildGrid(GridKind::Compras);
+}
+
+} // namespace grids
