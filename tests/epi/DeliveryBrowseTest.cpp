@@ -15,8 +15,6 @@
 
 using epi::DeliveryBrowse;
 
-namespace {
-
 // Consumer 1 of MANUTENCAO has three deliveries, two of them on one day with one CA and
 // one cancelled; consumer 2 of PORTARIA has one.
 class DeliveryBrowseTest : public EpiFixture
@@ -74,8 +72,6 @@ protected:
         return harness.click(browse->window()->findChild<QPushButton *>(QString::fromLatin1(name)));
     }
 };
-
-} // namespace
 
 TEST_F(DeliveryBrowseTest, TaggingActsOnTheHighlightedConsumersDeliveries)
 {

@@ -48,6 +48,8 @@ QCoro::Task<> printFor(int department, int consumer, DeliveryTags tags, int *ans
     *answer = rt::Context::current().resposta;
 }
 
+} // namespace
+
 // Consumer 1 of department 10 has three deliveries (one cancelled) and one of a CA no
 // product of the working stock room has; consumer 2 of department 20 has one.
 class SupplyFormTest : public EpiFixture
@@ -105,8 +107,6 @@ protected:
         return out;
     }
 };
-
-} // namespace
 
 TEST_F(SupplyFormTest, TheTaggedConsumersFormListsHisDeliveriesNotCancelled)
 {
