@@ -81,9 +81,17 @@ RelatedBrowse::RelatedBrowse(const RelatedBrowseDeclaration &declaration)
                [this] { return m_lists.resetValue(m_detailList, 0); });
         addFile(*related.detail->list.file);
     }
-    if (related.parent) {
-        // The parent list follows nothing: one range for all its records.
+    if (related.parent && related.grandparent && !related.parentFollows.isEmpty()) {
         win::BrowseTab &tab = related.parent->list.tabs.front();
+        follow(tab, tab.rangeField, related.parentNumber, related.parentFollows.front(),
+               [this] { return m_lists.resetValue(m_parentList, 0); });
+        addFile(*related.grandparent->list.file);
+    }
+    for (auto *top : {&related.parent, &related.grandparent}) {
+        if (!*top || (top == &related.parent && related.grandparent))
+            continue;
+        // The top list follows nothing: one range for all its records.
+        win::BrowseTab &tab = (*top)->list.tabs.front();
         if (!tab.rangeValue)
             tab.rangeValue = [] { return Value(); };
     }
@@ -97,6 +105,8 @@ RelatedBrowse::RelatedBrowse(const RelatedBrowseDeclaration &declaration)
             m_detail->regetHighlighted();
         if (m_parent)
             m_parent->regetHighlighted();
+        if (m_grandparent)
+            m_grandparent->regetHighlighted();
     };
 }
 
@@ -182,16 +192,33 @@ void RelatedBrowse::createControls(shell::ProcedureWindow &window)
         detail.parentKey = keyReader(related.main.file, related.detailFollows);
         m_detailList = m_lists.add(detail, resetNames(related.detailNumber, related.detailFollows));
     }
+    if (related.grandparent) {
+        m_grandparent = addList(*related.grandparent, window, m_grandparentSheet);
+        m_grandparentList =
+            m_lists.add(related_(m_grandparent, m_grandparentSheet, *related.grandparent));
+    }
     if (related.parent) {
         m_parent = addList(*related.parent, window, m_parentSheet);
-        m_parentList = m_lists.add(related_(m_parent, m_parentSheet, *related.parent));
+        win::RelatedLists::List parent = related_(m_parent, m_parentSheet, *related.parent);
+        QStringList names;
+        if (related.grandparent) {
+            parent.parentKey = keyReader(related.grandparent->list.file, related.parentFollows);
+            names = resetNames(related.parentNumber, related.parentFollows);
+        }
+        m_parentList = m_lists.add(parent, names);
     }
     window.resize(720, 640);
 }
 
 QCoro::Task<> RelatedBrowse::windowShown()
 {
-    // The parent first: the main list's first fill takes its highlighted record's key.
+    // The parents first: each list's first fill takes its parent's highlighted key.
+    if (m_grandparent) {
+        m_grandparent->restoreFormat();
+        rt::ContextScope scope(window()->context());
+        m_grandparent->refill();
+        m_lists.markLoaded(m_grandparentList);
+    }
     if (m_parent) {
         m_parent->restoreFormat();
         rt::ContextScope scope(window()->context());
@@ -223,6 +250,9 @@ void RelatedBrowse::refreshLists(bool forced)
     m_refreshing = true;
     rt::ContextScope scope(window()->context());
     m_lists.refresh(forced);
+    // A list read before the parent it follows was read: a second pass brings it on.
+    if (m_grandparent)
+        m_lists.refresh(false);
     m_refreshing = false;
 }
 
@@ -232,6 +262,11 @@ void RelatedBrowse::closing()
         m_detail->storeFormat();
     if (m_parent)
         m_parent->storeFormat();
+    if (m_grandparent)
+        m_grandparent->storeFormat();
+    if (m_grandparentSheet)
+        win::storeTab(related.main, related.grandparent->sheet,
+                      m_grandparentSheet->currentIndex() + 1);
     if (m_detailSheet)
         win::storeTab(related.main, related.detail->sheet, m_detailSheet->currentIndex() + 1);
     if (m_parentSheet)

@@ -31,6 +31,7 @@ public:
 
     win::DependentList *detailList() const { return m_detail; }
     win::DependentList *parentList() const { return m_parent; }
+    win::DependentList *grandparentList() const { return m_grandparent; }
     QTabWidget *detailSheet() const { return m_detailSheet; }
     const win::RelatedLists &lists() const { return m_lists; }
     // The full refresh (forced: every shown list read again).
@@ -48,10 +49,12 @@ private:
 
     win::DependentList *m_detail = nullptr;
     win::DependentList *m_parent = nullptr;
+    win::DependentList *m_grandparent = nullptr;
     QTabWidget *m_detailSheet = nullptr;
     QTabWidget *m_parentSheet = nullptr;
+    QTabWidget *m_grandparentSheet = nullptr;
     win::RelatedLists m_lists;
-    int m_mainList = -1, m_detailList = -1, m_parentList = -1;
+    int m_mainList = -1, m_detailList = -1, m_parentList = -1, m_grandparentList = -1;
     bool m_ready = false;
     bool m_refreshing = false;
 };

@@ -27,12 +27,15 @@ struct RelatedBrowseDeclaration
     win::BrowseDeclaration main; // its tabs' range: the parent's key as last read
     std::optional<RelatedListDeclaration> detail;
     std::optional<RelatedListDeclaration> parent;
+    // The parent list's own parent (the departments over the consumers); the parent
+    // list then follows it by `parentFollows`, bound as "BRW<parentNumber>::...".
+    std::optional<RelatedListDeclaration> grandparent;
     // The key fields that tie each list to the one it follows: the main list's to
     // the parent's ("FIL:CODIGOFILIAL"), the detail's to the main list's. They are
     // bound to filters as "BRW<n>::Sort1:Reset:<field>" (n: 1 main, 2 detail, 3 parent
     // unless set), and each list's range field takes the first.
-    QStringList mainFollows, detailFollows;
-    int mainNumber = 1, detailNumber = 2;
+    QStringList mainFollows, detailFollows, parentFollows;
+    int mainNumber = 1, detailNumber = 2, parentNumber = 3;
 };
 
 } // namespace documents

@@ -33,6 +33,8 @@ int32_t monthsAway(int months, int days)
     return rt::fromQDate(QDate::currentDate().addMonths(months).addDays(days));
 }
 
+} // namespace
+
 class DeliveryFormTest : public EpiFixture
 {
 protected:
@@ -69,8 +71,6 @@ protected:
         return s;
     }
 };
-
-} // namespace
 
 TEST_F(DeliveryFormTest, TheStockFollowsADeliveryFromInsertToCancellation)
 {

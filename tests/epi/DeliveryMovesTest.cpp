@@ -12,8 +12,6 @@
 
 using epi::DeliveryForm;
 
-namespace {
-
 // 25 deliveries in key order: 20 to consumer 1 of department 10, then 5 to consumer 2
 // of department 20, one a day.
 class DeliveryMovesTest : public EpiFixture
@@ -68,8 +66,6 @@ protected:
 
     std::vector<qint64> positions;
 };
-
-} // namespace
 
 TEST_F(DeliveryMovesTest, TheButtonsMoveThroughEveryDeliveryInKeyOrder)
 {

@@ -6,6 +6,7 @@
 #include "shell/ProcedureWindow.h"
 #include "shell/ShellGlobals.h"
 #include "shell/browse/BrowseServicesSetup.h"
+#include "shell/run/ReportDeclaration.h"
 #include "stock/StockGlobals.h"
 
 #include "data/files/CLIENTES.h"
@@ -13,6 +14,8 @@
 #include "data/files/HISTORIC.h"
 #include "data/files/PRODUTO.h"
 #include "platform/files/Files.h"
+#include "platform/report/Page.h"
+#include "platform/report/PageRecorder.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Ini.h"
 #include "platform/rt/Picture.h"
@@ -69,6 +72,8 @@ void EpiFixture::SetUp()
 
 void EpiFixture::TearDown()
 {
+    shell::run::setReportPrinter({});
+    shell::run::reportTickInterval = 50;
     *m_testRunning = false;
     EXPECT_TRUE(harness.closeAll());
     win::BrowseServices::restoreDefaults();
@@ -342,4 +347,15 @@ void EpiFixture::screenshot(QWidget *window, const QString &name)
     if (shots.isEmpty() || !window)
         return;
     window->grab().save(QDir(shots).filePath(name));
+}
+
+void EpiFixture::capturePrints()
+{
+    shell::run::setReportPrinter(
+        [this](const report::PageRecorder &recorder, const report::PrintOptions &) {
+            for (int i = 0; i < recorder.pageCount(); ++i)
+                printedPages << recorder.page(i)->texts();
+            return true;
+        });
+    shell::run::reportTickInterval = 20;
 }

@@ -73,6 +73,10 @@ protected:
     // Runs a step on the form's own context, as its buttons do.
     void onForm(rt::Context &context, std::function<QCoro::Task<>(epi::DeliveryForm &)> step);
     static void screenshot(QWidget *window, const QString &name);
+    // The reports print into `printedPages` (each page's texts), with short ticks.
+    void capturePrints();
+
+    QList<QStringList> printedPages;
 
     WindowHarness harness;
     WarningRecorder recorder;

@@ -61,7 +61,8 @@ struct ReportDeclaration
         None         // no chooser: the preview only
     };
     Outputs outputs = Outputs::Files;
-    QString pdfFile; // the PDF's own file name ("ListagemClienteComple.PDF")
+    QString pdfFile;    // the PDF's own file name ("ListagemClienteComple.PDF")
+    QString pdfCreator; // the PDF's creator; empty: the generator's own
     // The company name in NOMEUSUARIO is read from the company profile first.
     bool readsProfile = false;
     // Steps before the question (dates of the run, a label definition); false ends the

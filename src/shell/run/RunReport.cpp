@@ -108,6 +108,8 @@ void addGenerators(report::ReportOutputChooser &chooser, const ReportDeclaration
     report::PdfDocumentInfo info;
     info.subject = document;
     info.producer = document;
+    if (!report.pdfCreator.isEmpty())
+        info.creator = report.pdfCreator;
     pdf.setDocumentInfo(info);
     pdf.setDefaultFileName(report.pdfFile);
 }

@@ -154,6 +154,7 @@ struct BrowseDeclaration
     QString copyMenuText = QStringLiteral("Copia");
     unsigned copyRight = 0;
     std::vector<BrowseMenuItem> menuItems;
+    QString changeMenuText = QStringLiteral("F4 Altera"); // the change item of the list's menu
     // Items of its own before "F2 Inclui" (the copy first, say), without a separator.
     std::vector<BrowseMenuItem> leadingMenuItems;
     // The 26 letter tabs (-1: none): a letter locates in the current order, as its

@@ -843,8 +843,8 @@ QString BrowsePanel::popupText() const
     QString text;
     for (BrowseMenuItem item : m_declaration.leadingMenuItems)
         text += itemText(item) + u'|';
-    text += insert + QStringLiteral("F2 Inclui|") + change + QStringLiteral("F4 Altera|") + remove +
-            QStringLiteral("F6 Exclui|-|");
+    text += insert + QStringLiteral("F2 Inclui|") + change + m_declaration.changeMenuText + u'|' +
+            remove + QStringLiteral("F6 Exclui|-|");
     if (!m_declaration.menuItems.empty()) {
         QStringList own;
         for (BrowseMenuItem item : m_declaration.menuItems)

@@ -1,0 +1,143 @@
+#include "EpiFixture.h"
+
+#include "epi/DeliveryBrowse.h"
+
+#include "shell/ProcedureWindow.h"
+#include "shell/run/ReportDeclaration.h"
+
+#include "platform/report/PageRecorder.h"
+#include "platform/win/browse/BrowsePanel.h"
+#include "platform/win/browse/DependentList.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+
+using epi::DeliveryBrowse;
+
+// Consumer 1 of MANUTENCAO has three deliveries, two of them on one day with one CA and
+// one cancelled; consumer 2 of PORTARIA has one.
+class DeliveryBrowseTest : public EpiFixture
+{
+protected:
+    void SetUp() override
+    {
+        EpiFixture::SetUp();
+        addPeople();
+        addProduct(QStringLiteral("P1"), QStringLiteral("LUVA DE VAQUETA"), 1234, 1, "10");
+        const StoredDelivery deliveries[] = {
+            {10, 1, dayOf(5, 3, 2026), 1234, 3, 12, 0, 0, {}},
+            {10, 1, dayOf(5, 3, 2026), 1234, 1, 12, 0, 0, {}},
+            {10, 1, dayOf(6, 3, 2026), 777, 1, 24, 0, dayOf(7, 3, 2026), QStringLiteral("C")},
+            {20, 2, dayOf(9, 3, 2026), 1234, 1, 12, 0, 0, {}},
+        };
+        for (const StoredDelivery &s : deliveries)
+            addDelivery(s);
+        capturePrints();
+    }
+    DeliveryBrowse *open()
+    {
+        const std::vector<DeliveryBrowse *> before = browses();
+        harness.start(epi::PesquisaMovimentoEPI);
+        DeliveryBrowse *found = nullptr;
+        harness.waitFor([&] {
+            for (DeliveryBrowse *b : browses())
+                if (std::find(before.begin(), before.end(), b) == before.end())
+                    found = b;
+            return found && found->panel() && found->panel()->model().rowCount() > 0;
+        });
+        return found;
+    }
+    static std::vector<DeliveryBrowse *> browses()
+    {
+        std::vector<DeliveryBrowse *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<shell::ProcedureWindow *>(w))
+                if (auto *b = dynamic_cast<DeliveryBrowse *>(&window->procedure()))
+                    out.push_back(b);
+        return out;
+    }
+    // The deliveries listed: the mark and the date of each row.
+    static QStringList rows(DeliveryBrowse *browse)
+    {
+        QStringList out;
+        auto &model = browse->panel()->model();
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.textAt(r, 0).trimmed() + u'|' + model.textAt(r, 3).trimmed() + u'|' +
+                       model.textAt(r, 4).trimmed();
+        return out;
+    }
+    bool pressIn(DeliveryBrowse *browse, const char *name)
+    {
+        return harness.click(browse->window()->findChild<QPushButton *>(QString::fromLatin1(name)));
+    }
+};
+
+TEST_F(DeliveryBrowseTest, TaggingActsOnTheHighlightedConsumersDeliveries)
+{
+    DeliveryBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    // MANUTENCAO comes first by name: its consumer 1 and his deliveries.
+    EXPECT_EQ(rows(browse),
+              (QStringList{u"|05/03/2026|"_qs, u"|05/03/2026|"_qs, u"|06/03/2026|C"_qs}));
+    struct TagStepCase
+    {
+        const char *button;
+        QStringList rows;
+        bool anyTag;
+    };
+    const TagStepCase cases[] = {
+        // The first row's tag is the second's too (same day and CA).
+        {"?DASTAG", {"*|05/03/2026|", "*|05/03/2026|", "|06/03/2026|C"}, true},
+        {"?DASREVTAG", {"|05/03/2026|", "|05/03/2026|", "*|06/03/2026|C"}, true},
+        {"?DASSHOWTAG", {"*|06/03/2026|C"}, true},                                 // tagged only
+        {"?DASSHOWTAG", {"|05/03/2026|", "|05/03/2026|"}, true},                   // untagged only
+        {"?DASSHOWTAG", {"|05/03/2026|", "|05/03/2026|", "*|06/03/2026|C"}, true}, // all
+        {"?DASTAGAll", {"*|05/03/2026|", "*|05/03/2026|", "*|06/03/2026|C"}, true},
+        {"?DASUNTAGALL", {"|05/03/2026|", "|05/03/2026|", "|06/03/2026|C"}, false},
+    };
+    for (const TagStepCase &c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(pressIn(browse, c.button));
+        ASSERT_TRUE(harness.waitFor([&] { return rows(browse) == c.rows; }))
+            << rows(browse).join(u' ').toStdString();
+        EXPECT_EQ(!browse->tags().isEmpty(), c.anyTag);
+    }
+    EXPECT_EQ(browse->window()->findChild<QPushButton *>(u"?DASSHOWTAG"_qs)->text(),
+              u"Mostra Todos");
+    screenshot(browse->window(), QStringLiteral("PesquisaMovimentoEPI.png"));
+}
+
+TEST_F(DeliveryBrowseTest, PrintingNeedsATagAndPrintsTheHighlightedConsumer)
+{
+    DeliveryBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    ASSERT_TRUE(pressIn(browse, "?ImpressaoEPI"));
+    ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+    EXPECT_EQ(recorder.messages[0].caption, u"Aviso");
+    EXPECT_EQ(recorder.messages[0].text,
+              u"Não há nenhum item selecionado para impressão !||Use a barra de espaço ou o "
+              u"mouse para marcar um ou vários itens.");
+    harness.settle(200);
+    EXPECT_EQ(recorder.messages.size(), 1) << "no report";
+
+    // Consumer 1 tagged: his form prints.
+    recorder.messages.clear();
+    recorder.answers[QStringLiteral("Previsão")] = 2; // straight to the printer
+    ASSERT_TRUE(pressIn(browse, "?DASTAG"));
+    ASSERT_TRUE(pressIn(browse, "?ImpressaoEPI"));
+    ASSERT_TRUE(harness.waitFor([&] { return printedPages.size() == 1; }));
+}
+
+TEST_F(DeliveryBrowseTest, TwoWindowsKeepTheirOwnTags)
+{
+    DeliveryBrowse *first = open();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(pressIn(first, "?DASTAGAll"));
+    ASSERT_TRUE(harness.waitFor([&] { return !first->tags().isEmpty(); }));
+    DeliveryBrowse *second = open();
+    ASSERT_TRUE(second);
+    ASSERT_NE(first, second);
+    EXPECT_TRUE(second->tags().isEmpty());
+    EXPECT_FALSE(first->tags().isEmpty()) << "opening another browse leaves these tags";
+}

@@ -1,0 +1,228 @@
+#include "EpiFixture.h"
+
+#include "epi/ImpressaoEPI.h"
+#include "epi/SupplyFormStatement.h"
+
+#include "data/files/USUARIO.h"
+#include "platform/files/Files.h"
+#include "platform/report/OutputChooserWindow.h"
+#include "platform/report/Page.h"
+#include "platform/report/PageRecorder.h"
+#include "platform/report/PrintOptions.h"
+#include "platform/rt/Context.h"
+#include "shell/run/ReportDeclaration.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using epi::DeliveryTags;
+
+namespace {
+
+// The answers to "Deseja uma PREVISÃO do relatório ?" by position.
+constexpr int supplyPreview = 1, supplyPrinter = 2, supplyCancel = 3;
+
+QString supplyToolOutput(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForFinished(10000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// Runs of whitespace made one blank. A hyphen standing alone goes too: pdftotext drops
+// one that ends a line as if it split a word.
+QString oneBlank(QString text)
+{
+    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    return text.replace(QStringLiteral(" - "), QStringLiteral(" ")).trimmed();
+}
+
+QCoro::Task<> printFor(int department, int consumer, DeliveryTags tags, int *answer)
+{
+    co_await epi::ImpressaoEPI(department, consumer, tags);
+    *answer = rt::Context::current().resposta;
+}
+
+} // namespace
+
+// Consumer 1 of department 10 has three deliveries (one cancelled) and one of a CA no
+// product of the working stock room has; consumer 2 of department 20 has one.
+class SupplyFormTest : public EpiFixture
+{
+protected:
+    void SetUp() override
+    {
+        EpiFixture::SetUp();
+        addPeople();
+        addProduct(QStringLiteral("P1"), QStringLiteral("LUVA DE VAQUETA"), 1234, 1, "10");
+        addProduct(QStringLiteral("P2"), QStringLiteral("CAPACETE"), 777, 1, "10");
+        const StoredDelivery deliveries[] = {
+            {10, 1, dayOf(5, 3, 2026), 1234, 3, 12, dayOf(5, 3, 2027), 0, {}},
+            {10, 1, dayOf(6, 3, 2026), 777, 1, 24, 0, dayOf(7, 3, 2026), QStringLiteral("C")},
+            {10, 1, dayOf(8, 3, 2026), 555, 2, 6, 0, 0, {}}, // no such product
+            {20, 2, dayOf(9, 3, 2026), 1234, 1, 12, 0, 0, {}},
+        };
+        for (const StoredDelivery &s : deliveries)
+            addDelivery(s);
+        {
+            rt::Context writer;
+            rt::ContextScope scope(writer);
+            ASSERT_TRUE(data::USUARIO.open());
+            data::USUARIO.rec().clear();
+            data::USUARIO.rec().USUARIOEMPRESA = QStringLiteral("METALURGICA EXEMPLO LTDA");
+            data::USUARIO.rec().USUARIOCIDADE = QStringLiteral("JOINVILLE");
+            ASSERT_TRUE(data::USUARIO.add());
+            data::USUARIO.close();
+        }
+        capturePrints();
+    }
+    // Runs the print for a consumer with the preview question answered.
+    int run(int department, int consumer, const DeliveryTags &tags, int previewAnswer)
+    {
+        recorder.answers[QStringLiteral("Previsão")] = previewAnswer;
+        int answer = -1;
+        harness.start([department, consumer, tags, &answer]() {
+            return printFor(department, consumer, tags, &answer);
+        });
+        EXPECT_TRUE(harness.waitFor([&] { return answer >= 0; }));
+        return answer;
+    }
+    static DeliveryTags tagging(std::initializer_list<epi::DeliveryTag> tags)
+    {
+        DeliveryTags out;
+        for (const epi::DeliveryTag &t : tags)
+            out.toggle(t);
+        return out;
+    }
+    QStringList messageTexts() const
+    {
+        QStringList out;
+        for (const auto &m : recorder.messages)
+            out << m.text;
+        return out;
+    }
+};
+
+TEST_F(SupplyFormTest, TheTaggedConsumersFormListsHisDeliveriesNotCancelled)
+{
+    const DeliveryTags tags = tagging({{10, 1, dayOf(6, 3, 2026), 777}});
+    EXPECT_EQ(run(10, 1, tags, supplyPrinter), 1);
+    ASSERT_EQ(printedPages.size(), 1);
+    const QStringList &page = printedPages[0];
+    // The heading once, with the consumer's and the company's data.
+    EXPECT_EQ(page.count(u"TERMO DE RESPONSABILIDADE"_qs), 1);
+    for (const char *text : {"CONTROLE DE TREVOLANDIME", "METALURGICA EXEMPLO LTDA", "000001",
+                             "JOAO DA SILVA", "000010", "MANUTENCAO", "JOINVILLE"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(page.contains(epi::supplyFormStatement()));
+    // Two delivery lines: the cancelled one is left out; a CA without a product prints
+    // a blank name and 00000.
+    EXPECT_TRUE(page.contains(u"05/03/2026"_qs));
+    EXPECT_FALSE(page.contains(u"06/03/2026"_qs));
+    EXPECT_TRUE(page.contains(u"08/03/2026"_qs));
+    EXPECT_EQ(page.count(u"003"_qs), 1);
+    EXPECT_TRUE(page.contains(u"LUVA DE VAQUETA"_qs));
+    EXPECT_FALSE(page.contains(u"CAPACETE"_qs));
+    EXPECT_TRUE(page.contains(u"01234"_qs));
+    EXPECT_TRUE(page.contains(u"00000"_qs));
+    EXPECT_TRUE(page.contains(u"012"_qs));
+    EXPECT_TRUE(page.contains(u"006"_qs));
+    EXPECT_TRUE(page.contains(u"05/03/2027"_qs));
+    // The foot, after the lines.
+    EXPECT_TRUE(page.contains(u"Página:"_qs));
+    EXPECT_TRUE(page.contains(u"0001"_qs));
+    EXPECT_LT(page.indexOf(u"05/03/2026"_qs), page.indexOf(u"Página:"_qs));
+}
+
+TEST_F(SupplyFormTest, TagsOfAnotherConsumerPrintNothing)
+{
+    struct SupplySelectionCase
+    {
+        const char *what;
+        DeliveryTags tags;
+        int preview;
+        int answer;
+        int pages;
+        const char *note;
+    };
+    const SupplySelectionCase cases[] = {
+        {"tags only on another consumer", tagging({{20, 2, dayOf(9, 3, 2026), 1234}}),
+         supplyPrinter, 2, 0, "Nada a Imprimir."},
+        {"no tags: the consumer prints", DeliveryTags(), supplyPrinter, 1, 1, nullptr},
+        {"cancelled at the question", DeliveryTags(), supplyCancel, 2, 0, nullptr},
+    };
+    for (const SupplySelectionCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        printedPages.clear();
+        recorder.messages.clear();
+        EXPECT_EQ(run(10, 1, c.tags, c.preview), c.answer);
+        EXPECT_EQ(printedPages.size(), c.pages);
+        const QStringList texts = messageTexts();
+        ASSERT_GE(texts.size(), 1);
+        EXPECT_EQ(texts[0], u"Deseja uma PREVISÃO do relatório ?");
+        if (c.note)
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(c.note)))
+                << texts.join(u'|').toStdString();
+        else
+            EXPECT_EQ(texts.size(), 1) << texts.join(u'|').toStdString();
+    }
+}
+
+TEST_F(SupplyFormTest, ThePdfHoldsTheStatementAsWritten)
+{
+    QTemporaryDir out;
+    recorder.answers[QStringLiteral("Previsão")] = supplyPreview;
+    int answer = -1;
+    const DeliveryTags tags;
+    harness.start([tags, &answer]() { return printFor(10, 1, tags, &answer); });
+    auto *chooser = harness.find<report::OutputChooserWindow>(u"OutputChooserWindow"_qs);
+    ASSERT_TRUE(chooser);
+    int pdfRow = -1;
+    for (int i = 0; i < chooser->list()->count(); ++i)
+        if (chooser->list()->item(i)->text() == u"PDF")
+            pdfRow = i;
+    ASSERT_GE(pdfRow, 0);
+    chooser->choose(pdfRow);
+    QWidget *preview = harness.find(QStringLiteral("ITPreviewer1"));
+    ASSERT_TRUE(preview);
+    harness.settle(300);
+    screenshot(preview->window(), QStringLiteral("ImpressaoEPI.png"));
+    preview->close();
+    QFileDialog *dialog = nullptr;
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return (dialog = harness.find<QFileDialog>(u"ReportSaveDialog"_qs)); }));
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(u"ImpressaoEPI.PDF"_qs));
+    const QString file = out.filePath(u"ImpressaoEPI.PDF"_qs);
+    dialog->selectFile(file);
+    static_cast<QDialog *>(dialog)->accept();
+    ASSERT_TRUE(harness.waitFor([&] { return answer >= 0 && QFileInfo(file).size() > 0; }));
+    harness.settle(100);
+    const QString info = supplyToolOutput(u"pdfinfo"_qs, {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Creator:\\s+trevolandime"_qs)))
+        << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Producer:\\s+ImpressaoEPI"_qs)))
+        << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+ImpressaoEPI"_qs)))
+        << qPrintable(info);
+    const QString text = supplyToolOutput(u"pdftotext"_qs, {file, u"-"_qs});
+    EXPECT_TRUE(oneBlank(text).contains(oneBlank(epi::supplyFormStatement()))) << qPrintable(text);
+    EXPECT_EQ(text.count(u'–'), 3);
+    EXPECT_TRUE(text.contains(u'º'));
+}
+
+TEST(SupplyFormStatementTest, HoldsFourParagraphsWithTheirDashesAndOrdinal)
+{
+    const QString &statement = epi::supplyFormStatement();
+    EXPECT_EQ(statement.size(), 1436);
+    EXPECT_EQ(statement.split(u"\r\n\r\n"_qs).size(), 4);
+    EXPECT_TRUE(statement.contains(u"do Trabalho. \r\n"_qs));
+    EXPECT_EQ(statement.count(u"(CLT) – Capítulo V – Seção I – Art. 158o."_qs), 1);
+    EXPECT_EQ(statement.count(u"nº 3.214/78"_qs), 1);
+    EXPECT_TRUE(statement.startsWith(u"Declaro sob minha inteira responsabilidade"_qs));
+    EXPECT_TRUE(statement.endsWith(u"com a periodicidade normal requerida."_qs));
+}
