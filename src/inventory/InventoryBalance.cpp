@@ -1,0 +1,352 @@
+#include "inventory/InventoryBalance.h"
+
+#include "inventory/BalancoDosProdutos_7.h"
+#include "inventory/RoomRangeEntries.h"
+
+#include "stock/KeyOrderRows.h"
+#include "stock/MovementSides.h"
+
+#include "data/FileUseGuard.h"
+#include "data/files/ACERTBAL.h"
+#include "data/files/COMPRAS.h"
+#include "data/files/FILIAIS.h"
+#include "data/files/MOVENTRA.h"
+#include "data/files/MOVVENDA.h"
+#include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
+#include "data/files/VENDAS.h"
+#include "data/files/WORK_3.h"
+#include "platform/files/FileErrors.h"
+#include "platform/files/view/View.h"
+#include "platform/win/Message.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/run/RangeEntries.h"
+#include "shell/run/RunProcess.h"
+#include "shell/run/SelectionWindow.h"
+#include "shell/run/WorkFolder.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace inventory {
+
+using Step = shell::run::ProcessDeclaration::Step;
+using data::WORK_3;
+
+namespace {
+
+constexpr int balancePurchase = 1;
+constexpr int balanceExit = 2;
+constexpr int balanceAdjustmentIn = 777;
+constexpr int balanceAdjustmentOut = 888;
+
+bool inProductRange(const QString &code)
+{
+    return code >= shell::SelectionRanges::Produto1 && code <= shell::SelectionRanges::Produto2;
+}
+
+// The stock at the end of the row's day and before it, from the daily positions: the
+// product's first position at or after the day, and the one before that.
+void lookUpBalances()
+{
+    using data::POSESTOK;
+    auto &wk = WORK_3.rec();
+    auto &pose = POSESTOK.rec();
+    const quint32 room = wk.CODIGOFILIAL;
+    const QString product = wk.CODIGOPRODUTO.clipped();
+    pose.clear();
+    pose.CODIGOFILIAL = room;
+    pose.CODIGOPRODUTO = product;
+    pose.ULTIMAATUALIZACAO = wk.DATAMOVIMENTO;
+    POSESTOK.set(pose.CHAVEPRODUTO);
+    auto ours = [&] {
+        return pose.CODIGOFILIAL == room && pose.CODIGOPRODUTO.clipped() == product;
+    };
+    if (POSESTOK.next() && ours()) {
+        wk.ESTOQUEATUAL = pose.SALDO;
+        if (POSESTOK.previous() && ours())
+            wk.ESTOQUEANTERIOR = pose.SALDO;
+        return;
+    }
+    // No position on or after the day: the stock has stood since the product's last one
+    // (none: 0), rather than another product's balance.
+    pose.clear();
+    pose.CODIGOFILIAL = room;
+    pose.CODIGOPRODUTO = product;
+    pose.ULTIMAATUALIZACAO = wk.DATAMOVIMENTO;
+    POSESTOK.set(pose.CHAVEPRODUTO);
+    if (POSESTOK.previous() && ours()) {
+        wk.ESTOQUEATUAL = pose.SALDO;
+        wk.ESTOQUEANTERIOR = pose.SALDO;
+    }
+}
+
+shell::run::ProcessDeclaration balanceProcess(const char *name, const char *text,
+                                              files::DataFile &primary)
+{
+    shell::run::ProcessDeclaration p;
+    p.name = QString::fromLatin1(name);
+    p.userText = QString::fromUtf8(text);
+    p.primary = &primary;
+    p.fileLabel = QStringLiteral("WORK_3");
+    return p;
+}
+
+// One document's items in the product range, not cancelled, one row each.
+template <class Side> Step addItemRows(int operation)
+{
+    auto &doc = Side::document().rec();
+    auto &item = Side::item().rec();
+    auto &wk = WORK_3.rec();
+    item.clear();
+    item.CODIGOFILIAL = static_cast<quint16>(doc.CODIGOFILIAL);
+    Side::party(item) = static_cast<quint32>(Side::party(doc));
+    item.NUMERONOTAF = static_cast<quint32>(doc.NUMERONOTAF);
+    item.SERIE = doc.SERIE.clipped();
+    Side::item().set(item.CHAVE_01);
+    while (Side::item().next() && item.CODIGOFILIAL == doc.CODIGOFILIAL &&
+           Side::party(item) == Side::party(doc) && item.NUMERONOTAF == doc.NUMERONOTAF &&
+           item.SERIE.clipped() == doc.SERIE.clipped()) {
+        const QString code = item.CODIGOPRODUTO.clipped();
+        if (Side::passedOver(item) || !inProductRange(code))
+            continue;
+        wk.clear();
+        wk.CODIGOFILIAL = doc.CODIGOFILIAL;
+        wk.DATAMOVIMENTO = doc.DATAMOVIMENTO;
+        wk.DATAEMISSAO = doc.DATAEMISSAO;
+        wk.NUMERONOTAF = item.NUMERONOTAF;
+        wk.CODIGOPRODUTO = code;
+        wk.OPERACAO = operation;
+        if (operation == balancePurchase) {
+            wk.SERIE = item.SERIE.clipped();
+            wk.ENTRADAS = item.QUANTIDADE;
+        } else {
+            wk.SAIDAS = item.QUANTIDADE;
+        }
+        lookUpBalances();
+        if (!WORK_3.add())
+            return Step::AddFailed;
+    }
+    return Step::Next;
+}
+
+// The documents of the rooms issued in the period, read by an index on room and issue
+// date built for the run.
+template <class Side>
+QCoro::Task<> fillFromDocuments(shell::run::ProcessDeclaration p, const char *order,
+                                const char *prefix, int operation)
+{
+    files::DataFile *document = &Side::document();
+    files::DataFile *items = &Side::item();
+    p.files = {document, items, &data::POSESTOK, &WORK_3};
+    const QString orderText = QString::fromLatin1(order);
+    p.buildIndex = [orderText]() -> QString {
+        if (Side::document().buildIndex(Side::document().rec().INDICE_01, orderText))
+            return {};
+        return files::error();
+    };
+    const QString filter = QStringLiteral("%1:CODIGOFILIAL >= Numero1 AND %1:CODIGOFILIAL <= "
+                                          "Numero2 AND %1:DATAEMISSAO >= Data1 AND "
+                                          "%1:DATAEMISSAO <= Data2 AND %1:Cancelada = ''")
+                               .arg(QString::fromLatin1(prefix));
+    p.view = [orderText, filter](files::View &view) {
+        using files::expr::Value;
+        view.setOrder(orderText);
+        view.setStart({Value::number(shell::SelectionRanges::Numero1),
+                       Value::number(shell::SelectionRanges::Data1)});
+        view.setFilter(filter);
+    };
+    p.row = [operation] { return addItemRows<Side>(operation); };
+    co_await shell::run::runProcess(p);
+}
+
+// FinalizaBalanco's running state: the day group read last and where its last row is.
+struct DayGroup
+{
+    bool started = false;
+    quint32 room = 0;
+    QString product;
+    int32_t day = 0;
+    rt::Decimal stock;
+    qint64 lastRow = 0; // the position of the group's row stored last
+};
+
+bool closeGroup(DayGroup &group)
+{
+    if (!group.lastRow)
+        return true;
+    auto &wk = WORK_3.rec();
+    if (!WORK_3.getPosition(group.lastRow))
+        return false;
+    wk.ESTOQUEATUAL = group.stock;
+    return WORK_3.put();
+}
+
+Step markRow(DayGroup &group)
+{
+    auto &wk = WORK_3.rec();
+    const QString product = wk.CODIGOPRODUTO.clipped();
+    if (!group.started || wk.CODIGOFILIAL != group.room || product != group.product ||
+        wk.DATAMOVIMENTO != group.day) {
+        const QByteArray here = WORK_3.position(wk.INDICE_01);
+        const bool closed = closeGroup(group);
+        if (!WORK_3.reset(wk.INDICE_01, here) || !WORK_3.next() || !closed)
+            return Step::PutFailed;
+        group.started = true;
+        group.room = wk.CODIGOFILIAL;
+        group.product = product;
+        group.day = wk.DATAMOVIMENTO;
+        group.stock = wk.ESTOQUEATUAL;
+    } else {
+        wk.ESTOQUEANTERIOR = rt::Decimal();
+    }
+    wk.ESTOQUEATUAL = rt::Decimal();
+    if (!WORK_3.put())
+        return Step::PutFailed;
+    group.lastRow = WORK_3.pointer();
+    return Step::Next;
+}
+
+const shell::SelectionDeclaration &balanceSelection()
+{
+    static const shell::SelectionDeclaration declaration = [] {
+        using shell::SelectionRanges;
+        using data::PRODUTO;
+        shell::SelectionDeclaration d = roomSelection("BalancoDosProdutos", "Seleção para BALANÇO");
+        d.files = {&data::FILIAIS, &data::PRODUTO};
+        d.autoEntry = true;
+        auto productEntry = [](const char *name, const char *prompt, const char *tip,
+                               QString &global, const char *button, const char *nameControl) {
+            shell::SelectionEntry e = shell::textRangeEntry(
+                QString::fromLatin1(name), QString::fromUtf8(prompt), global, 15, PRODUTO,
+                PRODUTO.fieldIndex(QStringLiteral("CODIGOPRODUTO")), [] { return true; },
+                [] { return shell::callNamed(QStringLiteral("PesquisaProdutos")); });
+            e.field.tip = QString::fromUtf8(tip);
+            e.preset = [] { PRODUTO.rec().CODIGOFILIAL = data::FILIAIS.rec().CODIGOFILIAL; };
+            e.nameField = PRODUTO.fieldIndex(QStringLiteral("NOMEPRODUTO"));
+            e.nameWidth = 40;
+            e.field.lookup->button = QString::fromLatin1(button);
+            e.nameControl = QString::fromLatin1(nameControl);
+            return e;
+        };
+        d.entries = {roomEntry("?Numero1", "Trevolandime, de:", "Limite menor",
+                               SelectionRanges::Numero1, "?LookupButton", "?LOC:FILIAL_1"),
+                     roomEntry("?Numero2", "Até:", "Limite menor", SelectionRanges::Numero2,
+                               "?LookupButton:2", "?LOC:FILIAL_2"),
+                     dateEntry("?Data1", "Data, de:", SelectionRanges::Data1),
+                     dateEntry("?Data2", "Até:", SelectionRanges::Data2),
+                     productEntry("?Produto1", "Produto, de:", "Primeiro limite do produto",
+                                  SelectionRanges::Produto1, "?LookupButton:5", "?LOC:PRODUTO_1"),
+                     productEntry("?Produto2", "Até:", "Segundo limite do produto",
+                                  SelectionRanges::Produto2, "?LookupButton:6", "?LOC:PRODUTO_2")};
+        d.runs = {runInventoryBalance};
+        return d;
+    }();
+    return declaration;
+}
+
+} // namespace
+
+QCoro::Task<> GeraBalancoCompras()
+{
+    shell::run::ProcessDeclaration p =
+        balanceProcess("GeraBalancoCompras", "Gerando COMPRAS. Aguarde...", data::COMPRAS);
+    p.removeFirst = &WORK_3;
+    co_await fillFromDocuments<stock::PurchaseSide>(
+        std::move(p), "+COM:CODIGOFILIAL,+COM:DATAEMISSAO", "COM", balancePurchase);
+}
+
+QCoro::Task<> GeraBalancoSaidas()
+{
+    shell::run::ProcessDeclaration p =
+        balanceProcess("GeraBalancoSaidas", "Gerando SAÍDAS. Aguarde...", data::VENDAS);
+    co_await fillFromDocuments<stock::ExitSide>(std::move(p), "+VEN:CODIGOFILIAL,+VEN:DATAEMISSAO",
+                                                "VEN", balanceExit);
+}
+
+QCoro::Task<> GeraBalancoAcertos()
+{
+    using data::ACERTBAL;
+    shell::run::ProcessDeclaration p =
+        balanceProcess("GeraBalancoAcertos", "Gerando ACERTO de BALANÇO. Aguarde...", ACERTBAL);
+    p.files = {&ACERTBAL, &data::POSESTOK, &WORK_3};
+    p.view = [](files::View &view) {
+        auto &ace = ACERTBAL.rec();
+        ace.clear();
+        ace.CODIGOFILIAL = static_cast<quint16>(std::max(shell::SelectionRanges::Numero1, 0));
+        ace.CODIGOPRODUTO = shell::SelectionRanges::Produto1;
+        ace.DATAMOVIMENTO = shell::SelectionRanges::Data1;
+        view.setOrder(ACERTBAL.layout().keyIndex(u"CHAVE_01"));
+        view.setStartFromBuffer(3);
+        view.setFilter(QStringLiteral(
+            "ACE:CODIGOFILIAL >= Numero1 AND ACE:CODIGOFILIAL <= Numero2 AND ACE:DATAMOVIMENTO "
+            ">= Data1 AND ACE:DATAMOVIMENTO <= Data2 AND ACE:CODIGOPRODUTO >= Produto1 AND "
+            "ACE:CODIGOPRODUTO <= Produto2"));
+    };
+    p.row = [] {
+        auto &ace = ACERTBAL.rec();
+        auto &wk = WORK_3.rec();
+        const QString type = ace.TIPOMOVIMENTO.clipped();
+        wk.clear();
+        wk.CODIGOFILIAL = ace.CODIGOFILIAL;
+        wk.DATAMOVIMENTO = ace.DATAMOVIMENTO;
+        wk.CODIGOPRODUTO = ace.CODIGOPRODUTO.clipped();
+        if (type == u"E") {
+            wk.OPERACAO = balanceAdjustmentIn;
+            wk.ENTRADAS = ace.QUANTIDADE;
+        } else if (type == u"S") {
+            wk.OPERACAO = balanceAdjustmentOut;
+            wk.SAIDAS = ace.QUANTIDADE;
+        }
+        lookUpBalances();
+        return WORK_3.add() ? Step::Next : Step::AddFailed;
+    };
+    co_await shell::run::runProcess(p);
+}
+
+QCoro::Task<> FinalizaBalanco()
+{
+    shell::run::ProcessDeclaration p =
+        balanceProcess("FinalizaBalanco", "FINALIZANDO. Aguarde...", WORK_3);
+    p.files = {&WORK_3};
+    p.buildIndex = []() -> QString {
+        if (WORK_3.buildIndex(
+                WORK_3.rec().INDICE_01,
+                QStringLiteral("+WK3:CODIGOFILIAL,+WK3:CODIGOPRODUTO,+WK3:DataMovimento")))
+            return {};
+        return files::error();
+    };
+    p.rows = [](shell::run::RowSource &) -> std::unique_ptr<shell::run::RowSource> {
+        return std::make_unique<stock::KeyOrderRows>(WORK_3, WORK_3.rec().INDICE_01);
+    };
+    auto group = std::make_shared<DayGroup>();
+    p.row = [group] { return markRow(*group); };
+    // The file's last row closes the last day group.
+    bool completed = false;
+    p.ended = [&completed](const shell::run::RunEngine &engine) {
+        completed = engine.outcome() == shell::run::Outcome::Completed;
+    };
+    co_await shell::run::runProcess(p);
+    if (completed && group->lastRow) {
+        const data::FileUseGuard use{&WORK_3};
+        if (!closeGroup(*group))
+            co_await win::message(QStringLiteral("WORK_3: ") + files::error());
+    }
+}
+
+QCoro::Task<> runInventoryBalance()
+{
+    shell::run::WorkFolder work({&WORK_3}); // one work file for the four steps and the report
+    co_await GeraBalancoCompras();
+    co_await GeraBalancoSaidas();
+    co_await GeraBalancoAcertos();
+    co_await FinalizaBalanco();
+    co_await BalancoDosProdutos_7();
+}
+
+QCoro::Task<> BalancoDosProdutos()
+{
+    co_await shell::runSelection(balanceSelection());
+}
+
+} // namespace inventory

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+namespace inventory {
+
+// The selection of stock rooms, period and products of the inventory balance.
+QCoro::Task<> BalancoDosProdutos();
+
+// What OK runs: the three fillings of WORK_3, its day marks and the report, on one work
+// file of this run's own.
+QCoro::Task<> runInventoryBalance();
+
+// Each adds to WORK_3 the rows of Numero1..Numero2, Data1..Data2 and Produto1..Produto2:
+// purchase items and exit items by their document's issue date (the purchases' run
+// empties WORK_3 first), adjustments by their movement date; none cancelled.
+QCoro::Task<> GeraBalancoCompras();
+QCoro::Task<> GeraBalancoSaidas();
+QCoro::Task<> GeraBalancoAcertos();
+// Per stock room, product and movement day: the stock before stays on the day's first
+// row only and the stock at the end moves to its last row.
+QCoro::Task<> FinalizaBalanco();
+
+} // namespace inventory
