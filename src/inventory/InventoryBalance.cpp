@@ -108,7 +108,8 @@ template <class Side> Step addItemRows(int operation)
            Side::party(item) == Side::party(doc) && item.NUMERONOTAF == doc.NUMERONOTAF &&
            item.SERIE.clipped() == doc.SERIE.clipped()) {
         const QString code = item.CODIGOPRODUTO.clipped();
-        if (Side::passedOver(item) || !inProductRange(code))
+        // Any mark leaves an item out here, not only the ones the postings pass over.
+        if (!item.CANCELADA.clipped().isEmpty() || !inProductRange(code))
             continue;
         wk.clear();
         wk.CODIGOFILIAL = doc.CODIGOFILIAL;

@@ -1,3 +1,4 @@
+#include "InventoryFixture.h"
 #include "StockFixture.h"
 #include "WindowHarness.h"
 
@@ -47,17 +48,6 @@ protected:
         StockFixture::TearDown();
     }
 
-    template <class F> void keep(files::DataFile &file, F fill)
-    {
-        rt::Context other;
-        rt::ContextScope there(other);
-        FileUse::take(file);
-        file.record().clear();
-        fill();
-        EXPECT_TRUE(file.add()) << qPrintable(files::error());
-        FileUse::release(file);
-    }
-
     struct BalanceItem
     {
         const char16_t *product;
@@ -68,7 +58,7 @@ protected:
     void purchase(quint16 room, quint32 number, int32_t issued, int32_t posted,
                   std::initializer_list<BalanceItem> items, const QString &cancelled = {})
     {
-        keep(COMPRAS, [&] {
+        storeElsewhere(COMPRAS, [&] {
             auto &com = COMPRAS.rec();
             com.CODIGOFILIAL = room;
             com.FORNECE = 7;
@@ -79,7 +69,7 @@ protected:
             com.CANCELADA = cancelled;
         });
         for (const BalanceItem &item : items)
-            keep(MOVENTRA, [&] {
+            storeElsewhere(MOVENTRA, [&] {
                 auto &move = MOVENTRA.rec();
                 move.CODIGOFILIAL = room;
                 move.FORNECEDOR = 7;
@@ -93,7 +83,7 @@ protected:
 
     void exit(quint32 number, int32_t day, std::initializer_list<BalanceItem> items)
     {
-        keep(VENDAS, [&] {
+        storeElsewhere(VENDAS, [&] {
             auto &ven = VENDAS.rec();
             ven.CODIGOFILIAL = 1;
             ven.CODIGOCLIENTE = 4;
@@ -103,7 +93,7 @@ protected:
             ven.DATAMOVIMENTO = day;
         });
         for (const BalanceItem &item : items)
-            keep(MOVVENDA, [&] {
+            storeElsewhere(MOVVENDA, [&] {
                 auto &movv = MOVVENDA.rec();
                 movv.CODIGOFILIAL = 1;
                 movv.CODIGOCLIENTE = 4;
@@ -117,7 +107,7 @@ protected:
 
     void adjustment(int32_t day, const QString &type, const char *quantity)
     {
-        keep(ACERTBAL, [&] {
+        storeElsewhere(ACERTBAL, [&] {
             auto &ace = ACERTBAL.rec();
             ace.CODIGOFILIAL = 1;
             ace.CODIGOPRODUTO = u"A"_qs;
@@ -186,7 +176,7 @@ TEST_F(InventoryBalanceTest, ListsTheDaysMovementsWithTheStockBeforeAndAfterEach
     purchase(1, 12, day3, day5, {{u"A", "6"}});
     purchase(2, 14, day5, day5, {{u"A", "7"}});
     // Day 7: an exit, an entry adjustment and one of an unknown type form one day.
-    exit(20, day7, {{u"A", "2"}});
+    exit(20, day7, {{u"A", "2"}, {u"A", "5", u"S"}}); // any mark cancels an exit item
     adjustment(day7, u"E"_qs, "1");
     adjustment(day7, u"X"_qs, "9");
     adjustment(day9, u"S"_qs, "1"); // after the period

@@ -1,3 +1,4 @@
+#include "InventoryFixture.h"
 #include "StockFixture.h"
 #include "WindowHarness.h"
 
@@ -63,7 +64,7 @@ protected:
         shell::SelectionRanges::Data1 = day5;
         shell::SelectionRanges::Data2 = day7;
         for (quint16 room : {1, 2})
-            store(FILIAIS, [room] {
+            storeElsewhere(FILIAIS, [room] {
                 FILIAIS.rec().CODIGOFILIAL = room;
                 FILIAIS.rec().NOMEFILIAL = QStringLiteral("Sala %1").arg(room);
             });
@@ -91,21 +92,10 @@ protected:
 
     static int32_t day6() { return day5 + 1; }
 
-    template <class F> void store(files::DataFile &file, F fill)
-    {
-        rt::Context other;
-        rt::ContextScope there(other);
-        FileUse::take(file);
-        file.record().clear();
-        fill();
-        EXPECT_TRUE(file.add()) << qPrintable(files::error());
-        FileUse::release(file);
-    }
-
     void addPurchase(quint16 room, quint32 number, int32_t issued, int32_t posted, int items,
                      bool payable, const QString &cancelled = {})
     {
-        store(COMPRAS, [&] {
+        storeElsewhere(COMPRAS, [&] {
             auto &com = COMPRAS.rec();
             com.CODIGOFILIAL = room;
             com.FORNECE = 7;
@@ -116,7 +106,7 @@ protected:
             com.CANCELADA = cancelled;
         });
         for (int item = 0; item < items; ++item)
-            store(MOVENTRA, [&] {
+            storeElsewhere(MOVENTRA, [&] {
                 auto &move = MOVENTRA.rec();
                 move.CODIGOFILIAL = room;
                 move.FORNECEDOR = 7;
@@ -126,7 +116,7 @@ protected:
                 move.DATAMOVIMENTO = posted;
             });
         if (payable)
-            store(PAGAMEN, [&] {
+            storeElsewhere(PAGAMEN, [&] {
                 auto &pag = PAGAMEN.rec();
                 pag.CODIGOFILIAL = room;
                 pag.FORNECE = 7;
@@ -137,7 +127,7 @@ protected:
 
     void addExit(quint16 room, quint32 number, int32_t issued, int items)
     {
-        store(VENDAS, [&] {
+        storeElsewhere(VENDAS, [&] {
             auto &ven = VENDAS.rec();
             ven.CODIGOFILIAL = room;
             ven.CODIGOCLIENTE = 4;
@@ -147,7 +137,7 @@ protected:
             ven.DATAMOVIMENTO = issued;
         });
         for (int item = 0; item < items; ++item)
-            store(MOVVENDA, [&] {
+            storeElsewhere(MOVVENDA, [&] {
                 auto &movv = MOVVENDA.rec();
                 movv.CODIGOFILIAL = room;
                 movv.CODIGOCLIENTE = 4;
@@ -160,7 +150,7 @@ protected:
 
     void addAdjustment(quint16 room, int32_t day)
     {
-        store(ACERTBAL, [&] {
+        storeElsewhere(ACERTBAL, [&] {
             auto &ace = ACERTBAL.rec();
             ace.CODIGOFILIAL = room;
             ace.CODIGOPRODUTO = u"A"_qs;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "data/FileUse.h"
+#include "platform/files/FileErrors.h"
+#include "platform/files/Files.h"
+#include "platform/rt/Context.h"
+
+#include <gtest/gtest.h>
+
+// Stores one record on a context of its own, as another window would.
+template <class F> void storeElsewhere(files::DataFile &file, F fill)
+{
+    rt::Context other;
+    rt::ContextScope there(other);
+    data::FileUse::take(file);
+    file.record().clear();
+    fill();
+    EXPECT_TRUE(file.add()) << qPrintable(files::error());
+    data::FileUse::release(file);
+}
