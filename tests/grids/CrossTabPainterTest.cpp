@@ -1,0 +1,164 @@
+#include "grids/CrossTabPainter.h"
+#include "grids/GridPasses.h"
+
+#include "shell/run/ProcessWindow.h"
+
+#include "platform/gridlib/CrossTab.h"
+
+#include "platform/rt/Picture.h"
+
+#include <QCoro/QCoroTask>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace grids;
+
+namespace {
+
+rt::Decimal crossTabNumber(const char *text)
+{
+    return *rt::Decimal::parse(std::string_view(text));
+}
+
+struct HookCase
+{
+    GridKind kind;
+    int cellKind;
+    QString cellText, rowTitle, expected;
+};
+
+TEST(CrossTabHook, CellTexts)
+{
+    GridRange range;
+    range.corner = QStringLiteral("MANUTENÇÃO");
+    const int32_t first = rt::Picture::parse(u"@d06").deformatDate(u"01/01/2023").value();
+    const int32_t last = rt::Picture::parse(u"@d06").deformatDate(u"31/12/2024").value();
+    const QString longTitle = QString(60, u'X');
+    const std::vector<HookCase> cases = {
+        {GridKind::Produto, ColumnTitleCell, "202301", "", "JAN/2023"},
+        {GridKind::Produto, ColumnTitleCell, "202412", "", "DEZ/2024"},
+        {GridKind::Compras, ColumnTitleCell, "202403", "", "MAR/2024"},
+        {GridKind::Produto, ColumnTitleCell, "202413", "", "202413"},
+        {GridKind::Produto, ColumnTitleCell, "202400", "", "202400"},
+        {GridKind::Produto, ColumnTitleCell, "2024", "", "2024"},
+        {GridKind::Departamento, RowTitleCell, "Ana^Manutenção", "Ana^Manutenção", "Ana"},
+        {GridKind::Consumidor, RowTitleCell, "Bruno^X^Y", "Bruno^X^Y", "Bruno"},
+        {GridKind::Consumidor, RowTitleCell, "Sem separador", "Sem separador", "Sem separador"},
+        {GridKind::Produto, RowTitleCell, "P1-Parafuso^x", "P1-Parafuso^x", "P1-Parafuso^x"},
+        {GridKind::Produto, TitleLineCell, "Ranking  ", "", "Ranking - DE 01/01/2023 A 31/12/2024"},
+        {GridKind::Produto, TitleLineCell, longTitle, "",
+         QString(50, u'X') + " - DE 01/01/2023 A 31/12/2024"},
+        {GridKind::Departamento, CornerCell, "Departamento", "", "MANUTENÇÃO"},
+        {GridKind::Consumidor, CornerCell, "Consumidor", "", "Consumidor"},
+    };
+    for (const HookCase &c : cases) {
+        GridCellInput in;
+        in.kind = c.kind;
+        in.cellKind = c.cellKind;
+        in.cellText = c.cellText;
+        in.rowTitle = c.rowTitle;
+        in.range = &range;
+        in.data1 = first;
+        in.data2 = last;
+        QString control = c.cellText;
+        GridCellMark mark;
+        formatGridCell(in, control, mark);
+        EXPECT_EQ(control, c.expected) << c.cellText.toStdString();
+        EXPECT_FALSE(mark.set);
+    }
+}
+
+TEST(CrossTabHook, LowestTotalsRedHighestGreen)
+{
+    GridRange range;
+    range.minColumn = crossTabNumber("10.20");
+    range.maxColumn = crossTabNumber("25.00");
+    const QColor red(0xFF, 0, 0), green(0, 0x80, 0);
+    const std::vector<std::pair<const char *, QColor>> totals = {
+        {"10.20", red}, {"10.40", red}, {"25.00", green}, {"17.00", QColor()}};
+    for (const auto &[value, colour] : totals) {
+        GridCellInput in;
+        in.cellKind = ColumnTotalCell;
+        in.value = crossTabNumber(value);
+        in.range = &range;
+        QString control;
+        GridCellMark mark;
+        formatGridCell(in, control, mark);
+        EXPECT_EQ(mark.set, colour.isValid()) << value;
+        if (colour.isValid())
+            EXPECT_EQ(mark.pen, colour) << value;
+        // Grand totals, cells and row totals against other bounds stay plain.
+        for (int kind : {GrandTotalCell, ValueCell, ColumnTotalBelowMinCell}) {
+            in.cellKind = kind;
+            GridCellMark other;
+            formatGridCell(in, control, other);
+            EXPECT_FALSE(other.set);
+        }
+    }
+    // One column: lowest and highest agree, the green mark wins.
+    range.minRow = range.maxRow = crossTabNumber("7.00");
+    GridCellInput in;
+    in.cellKind = RowTotalCell;
+    in.value = crossTabNumber("7.00");
+    in.range = &range;
+    QString control;
+    GridCellMark mark;
+    formatGridCell(in, control, mark);
+    EXPECT_TRUE(mark.set);
+    EXPECT_EQ(mark.pen, green);
+}
+
+template <typename T> T crossTabRun(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+// 200 lines, every fourth 150 high and the others 100, on a page whose grid area is
+// 2050 high below a header line of 100: 17 lines a page (1900 with four of 150), the
+// break coming after the line that leaves no room for the next.
+TEST(CrossTabPainter, PagesBreakAfterTheLineThatLeavesNoRoom)
+{
+    gridlib::CrossTab tab;
+    for (int n = 1; n <= 200; ++n)
+        tab.loadCell(1, 0, QStringLiteral("L%1").arg(n, 3, 10, QChar(u'0')),
+                     QStringLiteral("202301"));
+    tab.scanCells();
+    const GridRange range = gridRange(tab, false);
+    tab.sort();
+    gridlib::GridSettings settings;
+    settings.shrinkWidth = settings.shrinkHeight = false;
+    const shell::SelectionCopy selection;
+    report::PageRecorder pages;
+    shell::run::ProcessWindow progress(QStringLiteral("Imprimindo"), {});
+    GridPass pass{tab, settings, range, GridKind::Produto, selection, pages, progress, {}};
+    pass.pageWidth = 8000;
+    pass.pageHeight = 3000; // header band 700, footer 250: 2050 for the grid
+    CrossTabPainter painter(GridKind::Produto);
+    painter.setMeasure([](const QString &text, const report::FontSpec &) {
+        const bool tall = text.startsWith(u'L') && text.mid(1).toInt() % 4 == 0;
+        return QSize(int(text.size()) * 60, tall ? 150 : 100);
+    });
+    ASSERT_FALSE(crossTabRun(runGridPasses(pass, painter)));
+    ASSERT_EQ(pages.pageCount(), 12);
+    const std::vector<std::pair<int, QString>> lastLines = {
+        {0, "L017"}, {1, "L034"}, {5, "L102"}, {10, "L187"}, {11, "L200"}};
+    for (const auto &[index, line] : lastLines) {
+        const QStringList texts = pages.page(index)->texts();
+        QStringList lines = texts.filter(QRegularExpression(QStringLiteral("^L\\d{3}$")));
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.last(), line) << index;
+        EXPECT_EQ(lines.size(), index == 11 ? 13 : 17) << index;
+        EXPECT_TRUE(texts.contains(QStringLiteral("JAN/2023"))) << index;
+    }
+    EXPECT_TRUE(pages.page(0)->texts().contains(QStringLiteral("Página:  1")));
+    EXPECT_TRUE(pages.page(11)->texts().contains(QStringLiteral("200,00")));
+}
+
+TEST(CrossTabPainter, PageText)
+{
+    EXPECT_EQ(CrossTabPainter::pageText(3, 1, true), QStringLiteral("Página:  3"));
+    EXPECT_EQ(CrossTabPainter::pageText(3, 1, false), QStringLiteral("Página:  3-1"));
+    EXPECT_EQ(CrossTabPainter::pageText(12, 2, true), QStringLiteral("Página:  12-2"));
+}
+
+} // namespace
