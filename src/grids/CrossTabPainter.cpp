@@ -38,7 +38,8 @@ QSize measureText(const QString &text, const report::FontSpec &spec)
     font.setBold(spec.bold);
     const QFontMetricsF metrics(font);
     const double perPixel = spec.pointSize / 100.0 * 1000.0 / 72.0;
-    return QSize(int(metrics.horizontalAdvance(text) * perPixel + 0.5),
+    // A little slack: the printer's and the PDF's rendering run wider than the metrics.
+    return QSize(int(metrics.horizontalAdvance(text) * perPixel * 1.1 + 30),
                  int(metrics.height() * perPixel * 1.15 + 0.5));
 }
 
@@ -151,7 +152,9 @@ void CrossTabPainter::layoutColumns(GridPass &pass)
             setStarts.push_back(i);
             x = left;
         }
-        column.numberPos = column.pos = x + column.width > available ? 0 : x;
+        column.pos = x + column.width > available ? 0 : x;
+        // Numbers and their captions close to the column's right edge.
+        column.numberPos = column.pos + column.width - column.numberWidth - column.captionWidth;
         x += column.width + crossTabColumnPad;
     }
     // Row totals only with the last set: move its last columns on while they crowd them.
@@ -168,7 +171,8 @@ void CrossTabPainter::layoutColumns(GridPass &pass)
             --move;
         int nx = left;
         for (size_t i = move; i < columns.size(); ++i) {
-            columns[i].numberPos = columns[i].pos = nx;
+            columns[i].numberPos += nx - columns[i].pos;
+            columns[i].pos = nx;
             nx += columns[i].width + crossTabColumnPad;
         }
         setStarts.push_back(move);

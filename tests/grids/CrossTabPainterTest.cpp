@@ -5,7 +5,14 @@
 
 #include "platform/gridlib/CrossTab.h"
 
+#include "platform/report/PageExporter.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/PdfGenerator.h"
 #include "platform/rt/Picture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <QCoro/QCoroTask>
 #include <QRegularExpression>
@@ -159,6 +166,70 @@ TEST(CrossTabPainter, PageText)
     EXPECT_EQ(CrossTabPainter::pageText(3, 1, true), QStringLiteral("Página:  3"));
     EXPECT_EQ(CrossTabPainter::pageText(3, 1, false), QStringLiteral("Página:  3-1"));
     EXPECT_EQ(CrossTabPainter::pageText(12, 2, true), QStringLiteral("Página:  12-2"));
+}
+
+// 30 months on portrait paper: several column sets, each page's text with its set, the
+// row totals and the grand total only with the last set; the PDF shows the month titles.
+TEST(CrossTabPainter, WideGridPrintsInColumnSets)
+{
+    gridlib::CrossTab tab;
+    for (int m = 0; m < 30; ++m) {
+        const QString key =
+            QStringLiteral("%1%2").arg(2023 + m / 12).arg(m % 12 + 1, 2, 10, QChar(u'0'));
+        tab.loadCell(crossTabNumber("1.50"), 0, QStringLiteral("PARAFUSO"), key);
+        tab.loadCell(2, 0, QStringLiteral("PORCA"), key);
+    }
+    tab.scanCells();
+    const GridRange range = gridRange(tab, false);
+    tab.sort();
+    gridlib::GridSettings settings;
+    settings.orientation = 1;
+    settings.leftMargin = settings.rightMargin = 250;
+    settings.formats[3].caption = QStringLiteral("Total");
+    settings.formats[7].caption = QStringLiteral("Totais");
+    settings.formats[8].caption = QStringLiteral("Ranking de saídas por produto");
+    shell::SelectionCopy selection;
+    selection.Data1 = rt::Picture::parse(u"@d06").deformatDate(u"01/01/2023").value();
+    selection.Data2 = rt::Picture::parse(u"@d06").deformatDate(u"30/06/2025").value();
+    report::PageRecorder pages;
+    shell::run::ProcessWindow progress(QStringLiteral("Imprimindo"), {});
+    GridPass pass{tab, settings, range, GridKind::Produto, selection, pages, progress, {}};
+    const QSizeF size = pass.setup.sizeInUnits();
+    pass.pageWidth = int(size.width());
+    pass.pageHeight = int(size.height());
+    CrossTabPainter painter(GridKind::Produto);
+    ASSERT_FALSE(crossTabRun(runGridPasses(pass, painter)));
+    const int sets = pages.pageCount();
+    ASSERT_GE(sets, 2);
+    for (int i = 0; i < sets; ++i) {
+        const QStringList texts = pages.page(i)->texts();
+        const bool last = i == sets - 1;
+        EXPECT_TRUE(texts.contains(QStringLiteral("Página:  1-%1").arg(i + 1))) << i;
+        EXPECT_EQ(texts.contains(QStringLiteral("Total")), last) << i;
+        EXPECT_EQ(texts.contains(QStringLiteral("105,00")), last) << i; // grand total
+        EXPECT_EQ(texts.contains(QStringLiteral("45,00")), last) << i;  // a row total
+        EXPECT_TRUE(texts.contains(QStringLiteral("Totais"))) << i;
+        EXPECT_TRUE(texts.contains(
+            QStringLiteral("Ranking de saídas por produto - DE 01/01/2023 A 30/06/2025")))
+            << i;
+    }
+    EXPECT_TRUE(pages.page(0)->texts().contains(QStringLiteral("JAN/2023")));
+    EXPECT_TRUE(pages.page(sets - 1)->texts().contains(QStringLiteral("JUN/2025")));
+
+    QTemporaryDir dir;
+    report::PdfGenerator pdf;
+    pdf.setOutputFile(dir.filePath(QStringLiteral("grade.pdf")));
+    ASSERT_TRUE(report::PageExporter::run(pages, {}, pdf));
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), dir.filePath(QStringLiteral("grade.pdf")),
+                QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    for (const char *word : {"JAN/2023", "DEZ/2024", "JUN/2025", "105,00", "45,00", "60,00"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
+    if (const QByteArray shot = qgetenv("GRID_SHOT"); !shot.isEmpty())
+        report::PageRenderer::toImage(*pages.page(0), 100).save(QString::fromLocal8Bit(shot));
 }
 
 } // namespace
