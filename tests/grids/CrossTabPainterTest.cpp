@@ -232,4 +232,71 @@ TEST(CrossTabPainter, WideGridPrintsInColumnSets)
         report::PageRenderer::toImage(*pages.page(0), 100).save(QString::fromLocal8Bit(shot));
 }
 
+// The totals line of a one-page grid: each text with the colour of the ring around
+// it (invalid when none).
+std::vector<std::pair<QString, QColor>> crossTabTotalsLine(gridlib::CrossTab &tab,
+                                                           gridlib::GridSettings &settings)
+{
+    tab.scanCells();
+    const GridRange range = gridRange(tab, false);
+    tab.sort();
+    settings.formats[7].caption = QStringLiteral("Totais");
+    const shell::SelectionCopy selection;
+    report::PageRecorder pages;
+    shell::run::ProcessWindow progress(QStringLiteral("Imprimindo"), {});
+    GridPass pass{tab, settings, range, GridKind::Produto, selection, pages, progress, {}};
+    pass.pageWidth = 10000;
+    pass.pageHeight = 8000;
+    CrossTabPainter painter(GridKind::Produto);
+    EXPECT_FALSE(crossTabRun(runGridPasses(pass, painter)));
+    EXPECT_EQ(pages.pageCount(), 1);
+    const report::Page page = *pages.page(0);
+    double totalsY = -1;
+    for (const report::PageItem &item : page.items)
+        if (const auto *text = std::get_if<report::TextItem>(&item); text && text->text == "Totais")
+            totalsY = text->box.top();
+    std::vector<std::pair<QString, QColor>> line;
+    for (const report::PageItem &item : page.items) {
+        const auto *text = std::get_if<report::TextItem>(&item);
+        if (!text || text->box.top() != totalsY || text->text == "Totais")
+            continue;
+        QColor ring;
+        for (const report::PageItem &other : page.items)
+            if (const auto *box = std::get_if<report::BoxItem>(&other);
+                box && box->box.contains(text->box.center()))
+                ring = box->border;
+        line.emplace_back(text->text, ring);
+    }
+    return line;
+}
+
+TEST(CrossTabPainter, LowestAndHighestTotalsCarryTheirRings)
+{
+    const QColor red(0xFF, 0, 0), green(0, 0x80, 0);
+    gridlib::CrossTab tab;
+    for (const auto &[value, column] :
+         {std::pair{"5.10", "202301"}, {"5.20", "202302"}, {"12.50", "202303"}}) {
+        tab.loadCell(crossTabNumber(value), 0, QStringLiteral("A"), QString::fromLatin1(column));
+        tab.loadCell(crossTabNumber(value), 0, QStringLiteral("B"), QString::fromLatin1(column));
+    }
+    // One record only: below the minimum count, shown as its text and never ringed.
+    tab.loadCell(crossTabNumber("10.20"), 0, QStringLiteral("A"), QStringLiteral("202304"));
+    gridlib::GridSettings settings;
+    settings.minCount = 2;
+    settings.belowMinText = QStringLiteral("*");
+    const std::vector<std::pair<QString, QColor>> expected = {
+        {"10,20", red}, {"10,40", red}, {"25,00", green}, {"*", QColor()}, {"55,80", QColor()}};
+    EXPECT_EQ(crossTabTotalsLine(tab, settings), expected);
+}
+
+TEST(CrossTabPainter, ASingleColumnTotalIsGreenOnly)
+{
+    gridlib::CrossTab tab;
+    tab.loadCell(crossTabNumber("3.00"), 0, QStringLiteral("A"), QStringLiteral("202301"));
+    gridlib::GridSettings settings;
+    const std::vector<std::pair<QString, QColor>> expected = {{"3,00", QColor(0, 0x80, 0)},
+                                                              {"3,00", QColor()}};
+    EXPECT_EQ(crossTabTotalsLine(tab, settings), expected);
+}
+
 } // namespace
