@@ -217,7 +217,7 @@ QCoro::Task<bool> CrossTabPainter::header(GridPass &pass)
         }
         if (count > 0 && pass.lastColumn < pass.firstColumn) {
             const QString text = QStringLiteral(
-                "The report is too wide. Not even 1 column will fit across!\n\nTry using one of: "
+                "The report is too wide. Not even 1 column will fit across!||Try using one of: "
                 "Landscape, Shrink to Page, larger Paper Size, use smaller Picture like @S10 to "
                 "reduce the row title width.");
             const QString title = QStringLiteral("*ReportDAT! Express Error*");

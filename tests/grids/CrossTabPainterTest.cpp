@@ -3,6 +3,10 @@
 
 #include "shell/run/ProcessWindow.h"
 
+#include "platform/win/MessageBox.h"
+
+#include "WindowHarness.h"
+
 #include "platform/gridlib/CrossTab.h"
 
 #include "platform/report/PageExporter.h"
@@ -297,6 +301,37 @@ TEST(CrossTabPainter, ASingleColumnTotalIsGreenOnly)
     const std::vector<std::pair<QString, QColor>> expected = {{"3,00", QColor(0, 0x80, 0)},
                                                               {"3,00", QColor()}};
     EXPECT_EQ(crossTabTotalsLine(tab, settings), expected);
+}
+
+// A row title that leaves no room for one month: the message, and nothing printed.
+TEST(CrossTabPainter, TooWideForOneColumnSaysSo)
+{
+    gridlib::CrossTab tab;
+    tab.loadCell(1, 0, QString(50, u'W'), QStringLiteral("202301"));
+    tab.scanCells();
+    const GridRange range = gridRange(tab, false);
+    gridlib::GridSettings settings;
+    const shell::SelectionCopy selection;
+    report::PageRecorder pages;
+    shell::run::ProcessWindow progress(QStringLiteral("Imprimindo"), {});
+    GridPass pass{tab, settings, range, GridKind::Produto, selection, pages, progress, {}};
+    pass.pageWidth = 3000;
+    pass.pageHeight = 8000;
+    CrossTabPainter painter(GridKind::Produto);
+    WindowHarness h;
+    int ended = -1;
+    h.start([&]() -> QCoro::Task<> { ended = co_await runGridPasses(pass, painter); });
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().caption, QStringLiteral("*ReportDAT! Express Error*"));
+    EXPECT_EQ(box->message().text,
+              QStringLiteral("The report is too wide. Not even 1 column will fit across!||Try "
+                             "using one of: Landscape, Shrink to Page, larger Paper Size, use "
+                             "smaller Picture like @S10 to reduce the row title width."));
+    ASSERT_TRUE(h.press(box, box->message().defaultAnswer()));
+    ASSERT_TRUE(h.waitFor([&] { return ended != -1; }));
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(pages.pageCount(), 0);
 }
 
 } // namespace
