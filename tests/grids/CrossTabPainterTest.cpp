@@ -96,8 +96,9 @@ TEST(CrossTabHook, LowestTotalsRedHighestGreen)
         GridCellMark mark;
         formatGridCell(in, control, mark);
         EXPECT_EQ(mark.set, colour.isValid()) << value;
-        if (colour.isValid())
+        if (colour.isValid()) {
             EXPECT_EQ(mark.pen, colour) << value;
+        }
         // Grand totals, cells and row totals against other bounds stay plain.
         for (int kind : {GrandTotalCell, ValueCell, ColumnTotalBelowMinCell}) {
             in.cellKind = kind;
@@ -124,27 +125,47 @@ template <typename T> T crossTabRun(QCoro::Task<T> task)
     return QCoro::waitFor(std::move(task));
 }
 
+// One grid run's data, from the loaded grid to a pass over a page of the given size (the
+// page set-up's own size for 0).
+struct CrossTabRun
+{
+    gridlib::CrossTab tab;
+    gridlib::GridSettings settings;
+    GridRange range;
+    shell::SelectionCopy selection;
+    report::PageRecorder pages;
+    shell::run::ProcessWindow progress{QStringLiteral("Imprimindo"), {}};
+    std::unique_ptr<GridPass> pass;
+    CrossTabPainter painter{GridKind::Produto};
+
+    GridPass &prepare(int width, int height)
+    {
+        tab.scanCells();
+        range = gridRange(tab, false);
+        tab.sort();
+        pass.reset(
+            new GridPass{tab, settings, range, GridKind::Produto, selection, pages, progress, {}});
+        const QSizeF size = pass->setup.sizeInUnits();
+        pass->pageWidth = width ? width : int(size.width());
+        pass->pageHeight = height ? height : int(size.height());
+        return *pass;
+    }
+};
+
 // 200 lines, every fourth 150 high and the others 100, on a page whose grid area is
 // 2050 high below a header line of 100: 17 lines a page (1900 with four of 150), the
 // break coming after the line that leaves no room for the next.
 TEST(CrossTabPainter, PagesBreakAfterTheLineThatLeavesNoRoom)
 {
-    gridlib::CrossTab tab;
+    CrossTabRun run;
+    gridlib::CrossTab &tab = run.tab;
     for (int n = 1; n <= 200; ++n)
         tab.loadCell(1, 0, QStringLiteral("L%1").arg(n, 3, 10, QChar(u'0')),
                      QStringLiteral("202301"));
-    tab.scanCells();
-    const GridRange range = gridRange(tab, false);
-    tab.sort();
-    gridlib::GridSettings settings;
-    settings.shrinkWidth = settings.shrinkHeight = false;
-    const shell::SelectionCopy selection;
-    report::PageRecorder pages;
-    shell::run::ProcessWindow progress(QStringLiteral("Imprimindo"), {});
-    GridPass pass{tab, settings, range, GridKind::Produto, selection, pages, progress, {}};
-    pass.pageWidth = 8000;
-    pass.pageHeight = 3000; // header band 700, footer 250: 2050 for the grid
-    CrossTabPainter painter(GridKind::Produto);
+    run.settings.shrinkWidth = run.settings.shrinkHeight = false;
+    GridPass &pass = run.prepare(8000, 3000); // header band 700, footer 250: 2050 for the grid
+    CrossTabPainter &painter = run.painter;
+    report::PageRecorder &pages = run.pages;
     painter.setMeasure([](const QString &text, const report::FontSpec &) {
         const bool tall = text.startsWith(u'L') && text.mid(1).toInt() % 4 == 0;
         return QSize(int(text.size()) * 60, tall ? 150 : 100);
@@ -176,32 +197,26 @@ TEST(CrossTabPainter, PageText)
 // row totals and the grand total only with the last set; the PDF shows the month titles.
 TEST(CrossTabPainter, WideGridPrintsInColumnSets)
 {
-    gridlib::CrossTab tab;
+    CrossTabRun run;
+    gridlib::CrossTab &tab = run.tab;
     for (int m = 0; m < 30; ++m) {
         const QString key =
             QStringLiteral("%1%2").arg(2023 + m / 12).arg(m % 12 + 1, 2, 10, QChar(u'0'));
         tab.loadCell(crossTabNumber("1.50"), 0, QStringLiteral("PARAFUSO"), key);
         tab.loadCell(2, 0, QStringLiteral("PORCA"), key);
     }
-    tab.scanCells();
-    const GridRange range = gridRange(tab, false);
-    tab.sort();
-    gridlib::GridSettings settings;
+    gridlib::GridSettings &settings = run.settings;
     settings.orientation = 1;
     settings.leftMargin = settings.rightMargin = 250;
     settings.formats[3].caption = QStringLiteral("Total");
     settings.formats[7].caption = QStringLiteral("Totais");
     settings.formats[8].caption = QStringLiteral("Ranking de saídas por produto");
-    shell::SelectionCopy selection;
+    shell::SelectionCopy &selection = run.selection;
     selection.Data1 = rt::Picture::parse(u"@d06").deformatDate(u"01/01/2023").value();
     selection.Data2 = rt::Picture::parse(u"@d06").deformatDate(u"30/06/2025").value();
-    report::PageRecorder pages;
-    shell::run::ProcessWindow progress(QStringLiteral("Imprimindo"), {});
-    GridPass pass{tab, settings, range, GridKind::Produto, selection, pages, progress, {}};
-    const QSizeF size = pass.setup.sizeInUnits();
-    pass.pageWidth = int(size.width());
-    pass.pageHeight = int(size.height());
-    CrossTabPainter painter(GridKind::Produto);
+    report::PageRecorder &pages = run.pages;
+    GridPass &pass = run.prepare(0, 0);
+    CrossTabPainter &painter = run.painter;
     ASSERT_FALSE(crossTabRun(runGridPasses(pass, painter)));
     const int sets = pages.pageCount();
     ASSERT_GE(sets, 2);
@@ -238,20 +253,12 @@ TEST(CrossTabPainter, WideGridPrintsInColumnSets)
 
 // The totals line of a one-page grid: each text with the colour of the ring around
 // it (invalid when none).
-std::vector<std::pair<QString, QColor>> crossTabTotalsLine(gridlib::CrossTab &tab,
-                                                           gridlib::GridSettings &settings)
+std::vector<std::pair<QString, QColor>> crossTabTotalsLine(CrossTabRun &run)
 {
-    tab.scanCells();
-    const GridRange range = gridRange(tab, false);
-    tab.sort();
-    settings.formats[7].caption = QStringLiteral("Totais");
-    const shell::SelectionCopy selection;
-    report::PageRecorder pages;
-    shell::run::ProcessWindow progress(QStringLiteral("Imprimindo"), {});
-    GridPass pass{tab, settings, range, GridKind::Produto, selection, pages, progress, {}};
-    pass.pageWidth = 10000;
-    pass.pageHeight = 8000;
-    CrossTabPainter painter(GridKind::Produto);
+    run.settings.formats[7].caption = QStringLiteral("Totais");
+    GridPass &pass = run.prepare(10000, 8000);
+    CrossTabPainter &painter = run.painter;
+    report::PageRecorder &pages = run.pages;
     EXPECT_FALSE(crossTabRun(runGridPasses(pass, painter)));
     EXPECT_EQ(pages.pageCount(), 1);
     const report::Page page = *pages.page(0);
@@ -277,7 +284,8 @@ std::vector<std::pair<QString, QColor>> crossTabTotalsLine(gridlib::CrossTab &ta
 TEST(CrossTabPainter, LowestAndHighestTotalsCarryTheirRings)
 {
     const QColor red(0xFF, 0, 0), green(0, 0x80, 0);
-    gridlib::CrossTab tab;
+    CrossTabRun run;
+    gridlib::CrossTab &tab = run.tab;
     for (const auto &[value, column] :
          {std::pair{"5.10", "202301"}, {"5.20", "202302"}, {"12.50", "202303"}}) {
         tab.loadCell(crossTabNumber(value), 0, QStringLiteral("A"), QString::fromLatin1(column));
@@ -285,39 +293,31 @@ TEST(CrossTabPainter, LowestAndHighestTotalsCarryTheirRings)
     }
     // One record only: below the minimum count, shown as its text and never ringed.
     tab.loadCell(crossTabNumber("10.20"), 0, QStringLiteral("A"), QStringLiteral("202304"));
-    gridlib::GridSettings settings;
+    gridlib::GridSettings &settings = run.settings;
     settings.minCount = 2;
     settings.belowMinText = QStringLiteral("*");
     const std::vector<std::pair<QString, QColor>> expected = {
         {"10,20", red}, {"10,40", red}, {"25,00", green}, {"*", QColor()}, {"55,80", QColor()}};
-    EXPECT_EQ(crossTabTotalsLine(tab, settings), expected);
+    EXPECT_EQ(crossTabTotalsLine(run), expected);
 }
 
 TEST(CrossTabPainter, ASingleColumnTotalIsGreenOnly)
 {
-    gridlib::CrossTab tab;
-    tab.loadCell(crossTabNumber("3.00"), 0, QStringLiteral("A"), QStringLiteral("202301"));
-    gridlib::GridSettings settings;
+    CrossTabRun run;
+    run.tab.loadCell(crossTabNumber("3.00"), 0, QStringLiteral("A"), QStringLiteral("202301"));
     const std::vector<std::pair<QString, QColor>> expected = {{"3,00", QColor(0, 0x80, 0)},
                                                               {"3,00", QColor()}};
-    EXPECT_EQ(crossTabTotalsLine(tab, settings), expected);
+    EXPECT_EQ(crossTabTotalsLine(run), expected);
 }
 
 // A row title that leaves no room for one month: the message, and nothing printed.
 TEST(CrossTabPainter, TooWideForOneColumnSaysSo)
 {
-    gridlib::CrossTab tab;
-    tab.loadCell(1, 0, QString(50, u'W'), QStringLiteral("202301"));
-    tab.scanCells();
-    const GridRange range = gridRange(tab, false);
-    gridlib::GridSettings settings;
-    const shell::SelectionCopy selection;
-    report::PageRecorder pages;
-    shell::run::ProcessWindow progress(QStringLiteral("Imprimindo"), {});
-    GridPass pass{tab, settings, range, GridKind::Produto, selection, pages, progress, {}};
-    pass.pageWidth = 3000;
-    pass.pageHeight = 8000;
-    CrossTabPainter painter(GridKind::Produto);
+    CrossTabRun run;
+    run.tab.loadCell(1, 0, QString(50, u'W'), QStringLiteral("202301"));
+    GridPass &pass = run.prepare(3000, 8000);
+    CrossTabPainter &painter = run.painter;
+    report::PageRecorder &pages = run.pages;
     WindowHarness h;
     int ended = -1;
     h.start([&]() -> QCoro::Task<> { ended = co_await runGridPasses(pass, painter); });
