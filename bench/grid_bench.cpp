@@ -147,11 +147,11 @@ GridCells rawGridCells(benchmark::State *state, long long *items)
     sqlite3_open_v2(qPrintable(gridFolder() + QStringLiteral("/trevolandime.db3")), &db,
                     SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *statement = nullptr;
-    // Day 1 is 28 December 1800; each item is rounded to cents before it is summed.
+    // Day 0 is 28 December 1800; each item is rounded to cents before it is summed.
     const char *sql =
         "SELECT substr(rtrim(coalesce(p.NOMEPRODUTO, '')) || '-' || "
         "rtrim(coalesce(c.NOMECLIENTE, '')), 1, 50) AS rowtext, "
-        "strftime('%Y%m', '1800-12-28', '+' || (v.DATAMOVIMENTO - 1) || ' days') AS month, "
+        "strftime('%Y%m', '1800-12-28', '+' || v.DATAMOVIMENTO || ' days') AS month, "
         "SUM((m.QUANTIDADE + 50) / 100), COUNT(*) "
         "FROM VENDAS v JOIN MOVVENDA m ON m.CODIGOFILIAL = v.CODIGOFILIAL AND "
         "m.CODIGOCLIENTE = v.CODIGOCLIENTE AND m.NUMERONOTAF = v.NUMERONOTAF AND m.SERIE = "
@@ -230,7 +230,13 @@ void BM_ProductGridBuildAndLoad(benchmark::State &state)
         model = modelCells(tab);
     }
     long long items = 0;
-    state.counters["cells_agree"] = model == rawGridCells(nullptr, &items);
+    const GridCells raw = rawGridCells(nullptr, &items);
+    state.counters["cells_agree"] = model == raw;
+    if (model != raw && !model.empty() && !raw.empty())
+        qWarning("model %s %s %lld, raw %s %s %lld", qPrintable(model.begin()->first.first),
+                 qPrintable(model.begin()->first.second), model.begin()->second,
+                 qPrintable(raw.begin()->first.first), qPrintable(raw.begin()->first.second),
+                 raw.begin()->second);
 }
 
 void BM_RawGroupedGridCells(benchmark::State &state)

@@ -1,18 +1,21 @@
 #include "shell/frame/Main.h"
 #include "abc/Graficos.h"
+#include "adjustments/AdjustmentsProcedures.h"
 #include "audit/AuditBrowse.h"
 #include "audit/AuditProcedures.h"
 #include "audit/InspectionKeys.h"
 #include "catalogue/CadastraProdutos.h"
 #include "catalogue/CatalogueProcedures.h"
+#include "epi/EpiProcedures.h"
+#include "exits/ExitsProcedures.h"
 #include "exits/LookupProdutos.h"
 #include "exports/ExportaCadastro.h"
 #include "grids/GridReport.h"
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
-#include "reports/ExitReports.h"
 #include "purchases/PurchasesProcedures.h"
+#include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
@@ -57,7 +60,10 @@ int main(int argc, char **argv)
     rooms::registerProcedures();
     reports::registerProcedures();
     catalogue::registerProcedures();
+    adjustments::registerProcedures();
     exits::setProductForm(catalogue::CadastraProdutos); // the CA lookup's form
+    epi::registerProcedures();
+    exits::registerProcedures();
     suppliers::registerProcedures();
     listings::registerProcedures();
     stock::registerProcedures();

@@ -66,17 +66,6 @@ win::FormField productField(int tab, const char *name, const char *prompt, const
     return f;
 }
 
-// A lookup browse reached by its registered name (the windows of other folders).
-win::Procedure namedLookup(const char *name)
-{
-    const QString procedure = QString::fromLatin1(name);
-    return [procedure]() -> QCoro::Task<> {
-        const win::Procedure found = win::NamedProcedures::find(procedure);
-        if (found)
-            co_await found();
-    };
-}
-
 // The names shown beside the four codes: each read by its code, blank when not found.
 void readNames()
 {
@@ -298,7 +287,7 @@ win::FormDeclaration declareProductForm()
         win::FormLookup l;
         l.file = &file;
         l.keyField = file.fieldIndex(QString::fromLatin1(keyField));
-        l.browse = namedLookup(browse);
+        l.browse = win::NamedProcedures::later(QString::fromLatin1(browse));
         l.copy = {{l.keyField, PRODUTO.fieldIndex(QString::fromLatin1(productField))}};
         l.copied = readNames;
         l.button = QString::fromLatin1(button);
@@ -352,9 +341,11 @@ win::FormDeclaration declareProductForm()
         productField(productDataTab, "ESTOQUEATUAL", "Estoque Atual:", "@n-13..2", "@n-13..4",
                      "Posição atual do estoque");
     stock.readOnly = true;
+    stock.historyWhenReadOnly = true; // the ditto writes it all the same
     win::FormField cost = productField(productDataTab, "PRECOCUSTO", "Preço de Custo:", "@n-15.`2",
                                        "@n-15..2", "Preço de custo do produto");
     cost.readOnly = true;
+    cost.historyWhenReadOnly = true;
     win::FormField status;
     status.tab = productDataTab;
     status.name = QStringLiteral("?PRO:SITUACAO");
@@ -362,6 +353,11 @@ win::FormDeclaration declareProductForm()
     status.kind = win::ControlKind::Radio;
     status.dropList = {QStringLiteral("ATIVO"), QStringLiteral("INATIVO")};
     status.tip = QStringLiteral("Se o cliente está ativo ou não");
+    // A radio group bound through get/set: the inspection names the field itself.
+    status.auditPicture = QStringLiteral("@s8");
+    status.auditFile = &PRODUTO;
+    status.auditFileLabel = QStringLiteral("PRODUTO");
+    status.auditField = PRODUTO.fieldIndex(QStringLiteral("SITUACAO"));
     status.autoEntry = false;
     status.get = [] {
         return Value::number(rt::Decimal(
@@ -477,6 +473,16 @@ void productSearchFields(qbe::QBEClass &q)
     }
 }
 
+// Criteria are typed, never looked up: the lookup and picture buttons and what only
+// shows a record go.
+void prepareProductSearch(win::FormPanel &form)
+{
+    for (const char *name : {"?LookupButton", "?LookupButton:2", "?LookupButton:3",
+                             "?LookupButton:4", "?BuscaImagem", "?TRANSLATEDDATA", "?Image1"})
+        if (auto *control = form.findChild<QWidget *>(QString::fromLatin1(name)))
+            control->hide();
+}
+
 int productSearchX = 0;
 int productSearchY = 0;
 
@@ -490,6 +496,7 @@ const qbe::QbeFormSetup &productSearchSetup()
         s.flags = {0, 1, 0, 1, 0, 1, 0, 1};
         s.savedX = &productSearchX;
         s.savedY = &productSearchY;
+        s.onQuery = prepareProductSearch;
         return s;
     }();
     return setup;

@@ -3,6 +3,7 @@
 #include "catalogue/PesquisaFabricantes.h"
 #include "catalogue/PesquisaGrupos.h"
 #include "catalogue/PesquisaProdutos.h"
+#include "catalogue/PesquisaProdutosForne.h"
 
 #include "platform/win/NamedProcedures.h"
 
@@ -13,6 +14,7 @@ void registerProcedures()
     win::NamedProcedures::add(QStringLiteral("PesquisaGrupos"), PesquisaGrupos);
     win::NamedProcedures::add(QStringLiteral("PesquisaFabricantes"), PesquisaFabricantes);
     win::NamedProcedures::add(QStringLiteral("PesquisaProdutos"), PesquisaProdutos);
+    win::NamedProcedures::add(QStringLiteral("PesquisaProdutosForne"), PesquisaProdutosForne);
 }
 
 } // namespace catalogue

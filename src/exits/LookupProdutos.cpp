@@ -55,6 +55,8 @@ win::BrowseDeclaration declareProductLookup()
     d.stripeColour = QColor(255, 255, 0); // 65535
     d.auditLabel = QStringLiteral("PRODUTO");
     d.tagFilter = qbe::QbeBrowse::taggedOnly(PRODUTO);
+    d.tagPositions = qbe::QbeBrowse::fewTagged(PRODUTO);
+    d.menuItems = {win::BrowseMenuItem::Select};
     d.search = searchLookupProducts;
     d.onNewSelection = ProductBrowseWindow::showPicture;
 
@@ -80,6 +82,7 @@ win::BrowseDeclaration declareProductLookup()
                                     Qt::AlignRight),
         ProductBrowseWindow::column("Estoque Atual:", "ESTOQUEATUAL", "@n-13..2", 100,
                                     Qt::AlignRight)};
+    d.columns[4].bold = true; // the critical point stands out
     return d;
 }
 

@@ -12,6 +12,9 @@
 #include "platform/gridlib/GridLibrary.h"
 #include "platform/win/Latch.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 namespace grids {
 
 using data::WORK_6;
@@ -21,6 +24,24 @@ namespace {
 
 constexpr qint64 gridRecordsPerTick = 1000;
 const QString gridPctText = QStringLiteral("% Completados");
+
+// While the work file loads only Esc means something; any other key beeps.
+class GridKeyBeep : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape) {
+            QApplication::beep();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -77,6 +98,8 @@ QCoro::Task<int> loadGridCells(gridlib::CrossTab &tab, shell::run::ProcessWindow
         }
         window.setTimer(shell::run::processTickInterval);
     });
+    GridKeyBeep beeps;
+    window.installEventFilter(&beeps);
     window.open();
     window.run([&]() -> QCoro::Task<> {
         if (!source.view().open())
@@ -91,6 +114,7 @@ QCoro::Task<int> loadGridCells(gridlib::CrossTab &tab, shell::run::ProcessWindow
     // The window stays for the passes; what it called here ends with the loading.
     QObject::disconnect(interrupt);
     QObject::disconnect(ticks);
+    window.removeEventFilter(&beeps);
     source.view().close();
     co_return goOn;
 }

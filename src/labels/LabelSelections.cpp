@@ -73,7 +73,7 @@ shell::SelectionEntry labelStartEntry()
 }
 
 shell::SelectionEntry labelRoomEntry(const char *control, const char *prompt, const char *tip,
-                                     int32_t &global)
+                                     int32_t &global, const char *nameControl)
 {
     shell::SelectionEntry e;
     e.field.name = QString::fromLatin1(control);
@@ -92,11 +92,13 @@ shell::SelectionEntry labelRoomEntry(const char *control, const char *prompt, co
     e.field.lookup = l;
     e.nameField = data::FILIAIS.fieldIndex(QStringLiteral("NOMEFILIAL"));
     e.nameWidth = 20;
+    e.nameControl = QString::fromLatin1(nameControl);
     return e;
 }
 
 // A product code, read in the stock room last read on this context.
-shell::SelectionEntry labelProductEntry(const char *control, const char *prompt, QString &global)
+shell::SelectionEntry labelProductEntry(const char *control, const char *prompt, QString &global,
+                                        const char *nameControl)
 {
     shell::SelectionEntry e;
     e.field.name = QString::fromLatin1(control);
@@ -119,6 +121,7 @@ shell::SelectionEntry labelProductEntry(const char *control, const char *prompt,
     e.preset = room;
     e.nameField = data::PRODUTO.fieldIndex(QStringLiteral("NOMEPRODUTO"));
     e.nameWidth = 30;
+    e.nameControl = QString::fromLatin1(nameControl);
     return e;
 }
 
@@ -209,6 +212,7 @@ shell::SelectionDeclaration labelSelection(const char *procedure, const char *ti
     d.runs = {std::move(report)};
     d.staysOpen = true;
     d.autoEntry = true;
+    d.groupTitle = QStringLiteral("Informe:");
     return d;
 }
 
@@ -232,10 +236,13 @@ shell::SelectionDeclaration productSelection(const char *procedure, const char *
 {
     return labelSelection(
         procedure, title, {&data::FILIAIS, &data::PRODUTO},
-        {labelRoomEntry("?Numero1", firstPrompt, "Limite menor", SelectionRanges::Numero1),
-         labelRoomEntry("?Numero2", "Até:", "Limite superior", SelectionRanges::Numero2),
-         labelProductEntry("?Produto1", "Produto, de:", SelectionRanges::Produto1),
-         labelProductEntry("?Produto2", "Até:", SelectionRanges::Produto2)},
+        {labelRoomEntry("?Numero1", firstPrompt, "Limite menor", SelectionRanges::Numero1,
+                        "?LOC:FILIAL_1"),
+         labelRoomEntry("?Numero2", "Até:", "Limite superior", SelectionRanges::Numero2,
+                        "?LOC:FILIAL_2"),
+         labelProductEntry("?Produto1", "Produto, de:", SelectionRanges::Produto1,
+                           "?LOC:PRODUTO_1"),
+         labelProductEntry("?Produto2", "Até:", SelectionRanges::Produto2, "?LOC:PRODUTO_2")},
         std::move(report));
 }
 

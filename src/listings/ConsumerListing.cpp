@@ -90,7 +90,7 @@ const ListingDeclaration &consumerListing()
                     value("HIS:TELEFONES", "@s40", 885, 323, 2760)};
         d.labels = {rightLabel("Cargo:", 42, 146, 760), rightLabel("Telefones:", 42, 312, 760)};
         d.lines = {{QPointF(0, 510), 8500}};
-        d.group = departmentGroup();
+        d.groups = {departmentGroup()};
         d.view = [](files::View &view) {
             // The run-time index's order: department, then the name with case ignored.
             view.setOrder(QStringLiteral("+HIS:GRUPOHISTORICO,+UPPER(HIS:NOMEHISTORICO)"));

@@ -35,12 +35,16 @@ QString listingValue(files::DataFile &file, const ListingField &f)
     return rt::clip(text);
 }
 
-report::FontSpec listingFont(const report::FontSpec &base, double pointSize, bool bold)
+report::FontSpec listingFont(const report::FontSpec &base, double pointSize, bool bold,
+                             const QString &family = {}, bool underline = false)
 {
     report::FontSpec font = base;
     if (pointSize > 0)
         font.pointSize = pointSize;
+    if (!family.isEmpty())
+        font.family = family;
     font.bold = bold;
+    font.underline = underline;
     return font;
 }
 
@@ -62,9 +66,13 @@ namespace {
 
 report::Band listingBand(const QString &bandName, double height, const report::FontSpec &bandFont,
                          const std::vector<ListingLabel> &labels,
-                         const std::vector<ListingField> &fields, files::DataFile &primary)
+                         const std::vector<ListingField> &fields, files::DataFile &primary,
+                         const std::vector<ListingBox> &boxes = {})
 {
     report::Band band(bandName, height, 8500);
+    // Under the texts: a filled box must not hide what it frames.
+    for (const ListingBox &b : boxes)
+        band.addBox(b.name, b.rect, b.fill).hidden = b.hidden;
     int unnamed = 0;
     for (const ListingLabel &l : labels) {
         const QString name = l.name.isEmpty() ? QStringLiteral("?String%1").arg(++unnamed) : l.name;
@@ -74,7 +82,8 @@ report::Band listingBand(const QString &bandName, double height, const report::F
     }
     for (const ListingField &f : fields) {
         const QString text = listingValue(f.file ? *f.file : primary, f);
-        const report::FontSpec font = listingFont(bandFont, f.pointSize, f.bold);
+        const report::FontSpec font =
+            listingFont(bandFont, f.pointSize, f.bold, f.family, f.underline);
         if (f.boxHeight > 0) {
             report::BandControl box;
             box.name = u'?' + f.field;
@@ -97,18 +106,19 @@ report::Band listingBand(const QString &bandName, double height, const report::F
 
 report::Band detailBand(const ListingDeclaration &listing)
 {
-    report::Band band = listingBand(QStringLiteral("?DETAIL1"), listing.detailHeight, listing.font,
-                                    listing.labels, listing.fields, *listing.primary);
+    report::Band band =
+        listingBand(QStringLiteral("?DETAIL1"), listing.detailHeight, listing.font, listing.labels,
+                    listing.fields, *listing.primary, listing.boxes);
     int line = 0;
     for (const ListingLine &l : listing.lines)
         band.addLine(QStringLiteral("?Line%1").arg(++line), l.from, l.from + QPointF(l.length, 0));
     return band;
 }
 
-report::Band groupBand(const ListingDeclaration &listing)
+report::Band groupBand(const ListingDeclaration &listing, const ListingGroup &group)
 {
-    const ListingGroup &g = *listing.group;
-    return listingBand(g.name, g.height, g.font, g.labels, g.fields, *listing.primary);
+    return listingBand(group.name, group.height, group.font, group.labels, group.fields,
+                       *listing.primary);
 }
 
 } // namespace listings

@@ -9,13 +9,17 @@
 #include <QString>
 #include <Qt>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace files {
 class DataFile;
 class View;
 } // namespace files
+
+namespace shell::run {
+class RowSource;
+}
 
 namespace report {
 class Band;
@@ -50,6 +54,8 @@ struct ListingField
     bool bold = false;
     double pointSize = 0;
     double boxHeight = 0; // above 0: wrapped inside width x boxHeight, cut at its foot
+    QString family;       // empty: the band's
+    bool underline = false;
 };
 
 // A line of the detail band.
@@ -60,7 +66,9 @@ struct ListingLine
 };
 
 // A group band printed before the detail of the first record and of every record
-// whose group value differs from the group being printed; no footer.
+// whose group value (or that of a group around it) differs from the group being
+// printed; headers are not repeated on a new page. An optional footer (an empty band)
+// closes the group before the next one and at the end.
 struct ListingGroup
 {
     QString name; // "?GRUPODEPARTAMENTO"
@@ -70,6 +78,17 @@ struct ListingGroup
     std::vector<ListingField> fields;
     std::function<qint64()> value; // the group of the record just read
     std::function<void()> onBreak; // reads what the band shows besides the record
+    QString footer;                // "?GROUPFOOTER1"; empty: none
+    double footerHeight = 0;
+};
+
+// A box of the detail band with a black border ("?CAIXA"); an invalid fill leaves it clear.
+struct ListingBox
+{
+    QString name;
+    QRectF rect;
+    QColor fill;
+    bool hidden = false; // shown by `beforeDetail` where a record asks for it
 };
 
 // The page header of the master-data listings (title and positions as most of them
@@ -86,7 +105,9 @@ struct ListingDeclaration
     files::DataFile *primary = nullptr;
     std::vector<files::DataFile *> files; // opened in this order (the primary among them)
     bool countBytes = false;              // progress by bytes read instead of records
-    std::function<QString()> buildIndex;  // a run-time index: error text, empty when built
+    bool readsProfile = true; // the company name read from USUARIO; false: NOMEUSUARIO as it is
+    std::function<void()> starting;      // before the preview question (the run's date and time)
+    std::function<QString()> buildIndex; // a run-time index: error text, empty when built
     report::FontSpec font{QStringLiteral("Arial"), 9};
     QRectF body{500, 1300, 8500, 9000};
     report::StandardPageHeader header; // listingHeader(title)
@@ -95,15 +116,19 @@ struct ListingDeclaration
     std::vector<ListingLabel> labels;
     std::vector<ListingField> fields;
     std::vector<ListingLine> lines;
-    std::optional<ListingGroup> group;
-    std::function<void(files::View &)> view; // order, start and filter
+    std::vector<ListingBox> boxes;
+    std::vector<ListingGroup> groups;               // nested, the outermost first
+    std::function<void(report::Band &)> pageHeader; // what the page header adds (a legend)
+    std::function<void(files::View &)> view;        // order, start and filter
+    // The rows read by key in place of the view (large files: the indexes carry the run).
+    std::function<std::unique_ptr<shell::run::RowSource>()> rows;
     // Before each detail prints, with the record's values filled in.
     std::function<void(report::Band &)> beforeDetail;
 };
 
 // The detail band of a listing, its values from the primary record buffer.
 report::Band detailBand(const ListingDeclaration &listing);
-// The group band of a listing that has one, its values from the record buffers.
-report::Band groupBand(const ListingDeclaration &listing);
+// A group band of a listing, its values from the record buffers.
+report::Band groupBand(const ListingDeclaration &listing, const ListingGroup &group);
 
 } // namespace listings

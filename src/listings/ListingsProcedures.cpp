@@ -3,7 +3,9 @@
 #include "listings/ConsumerListing.h"
 #include "listings/DepartmentListing.h"
 #include "listings/ManufacturerListings.h"
+#include "listings/ProductListings.h"
 #include "listings/RepresentativeListings.h"
+#include "listings/StockPositionListing.h"
 #include "listings/SupplierListings.h"
 
 #include "platform/win/NamedProcedures.h"
@@ -23,6 +25,9 @@ void registerProcedures()
     NamedProcedures::add(QStringLiteral("LimitaRepresentante"), LimitaRepresentante);
     NamedProcedures::add(QStringLiteral("LimitaRepresentanteCompleta"),
                          LimitaRepresentanteCompleta);
+    NamedProcedures::add(QStringLiteral("LimitaProdutosEstoque"), LimitaProdutosEstoque);
+    NamedProcedures::add(QStringLiteral("LimitaProdutosCompleta"), LimitaProdutosCompleta);
+    NamedProcedures::add(QStringLiteral("LimitaProdutosResumida"), LimitaProdutosResumida);
 }
 
 } // namespace listings

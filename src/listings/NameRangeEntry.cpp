@@ -7,13 +7,13 @@ namespace listings {
 shell::SelectionEntry codeRangeEntry(const QString &control, const QString &prompt,
                                      const QString &tip, int32_t &global, files::DataFile &file,
                                      int codeField, int nameField, std::function<bool()> find,
-                                     win::Procedure lookup)
+                                     win::Procedure lookup, const QString &picture, int nameWidth)
 {
     shell::SelectionEntry e;
     e.field.name = control;
     e.field.prompt = prompt;
     e.field.tip = tip;
-    e.field.picture = QStringLiteral("@n06");
+    e.field.picture = picture;
     e.field.autoEntry = false;
     int32_t *bound = &global;
     e.field.get = [bound] { return files::expr::Value::number(rt::Decimal(*bound)); };
@@ -27,7 +27,7 @@ shell::SelectionEntry codeRangeEntry(const QString &control, const QString &prom
     l.browse = std::move(lookup);
     e.field.lookup = l;
     e.nameField = nameField;
-    e.nameWidth = 30;
+    e.nameWidth = nameWidth;
     return e;
 }
 

@@ -4,6 +4,7 @@
 #include "purchases/ImportaNFe.h"
 #include "purchases/ImportaNFeLote.h"
 #include "purchases/NfeBatchImport.h"
+#include "purchases/PesquisaNfeImportada.h"
 
 #include "platform/win/NamedProcedures.h"
 
@@ -15,6 +16,7 @@ void registerProcedures()
     win::NamedProcedures::add(QStringLiteral("ImportaNFeLote"), runImportaNFeLote);
     win::NamedProcedures::add(QStringLiteral("ImportaNFeProcesso"), ImportaNFeProcesso);
     win::NamedProcedures::add(QStringLiteral("ArvoreXML"), runArvoreXML);
+    win::NamedProcedures::add(QStringLiteral("PesquisaNfeImportada"), runPesquisaNfeImportada);
 }
 
 } // namespace purchases

@@ -5,6 +5,7 @@
 
 #include "data/FileUse.h"
 #include "data/files/FABRICAN.h"
+#include "data/files/FILIAIS.h"
 #include "data/files/GRUPO.h"
 #include "platform/files/Files.h"
 #include "platform/rt/Context.h"
@@ -15,6 +16,7 @@
 #include "platform/win/browse/HistoryRecords.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -30,8 +32,8 @@ void CatalogueFixture::SetUp()
     m_current = std::make_unique<CurrentFolder>(folder());
     rt::IniLocations::setUserFolder(folder());
     rt::IniLocations::setWorkingFolder(folder());
-    ASSERT_NO_FATAL_FAILURE(placeDataFiles(
-        {"GRUPO", "FABRICAN", "FILIAIS", "PRODUTO", "FORNECE", "ALIQUOTA", "USUARIO", "TAB_IMPO"}));
+    ASSERT_NO_FATAL_FAILURE(placeDataFiles({"GRUPO", "FABRICAN", "FILIAIS", "PRODUTO", "FORNECE",
+                                            "ALIQUOTA", "USUARIO", "TAB_IMPO", "COMPRAS"}));
     win::HistoryRecords::forget();
     shell::installBrowseServices();
     shell::ShellGlobals::enterTab = 0;
@@ -54,19 +56,34 @@ void CatalogueFixture::loginWith(const QString &procedure, int word)
     if (user == 0)
         user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
     const int32_t admin = loginFirstUser();
-    for (const char *name : {"PesquisaGrupos", "CadastraGrupos", "PesquisaFabricantes",
-                             "CadastraFabricantes", "CadastraProdutos", "PesquisaProdutos"}) {
+    for (const char *name :
+         {"PesquisaGrupos", "CadastraGrupos", "PesquisaFabricantes", "CadastraFabricantes",
+          "CadastraProdutos", "PesquisaProdutos", "PesquisaProdutosForne"}) {
         const QString access = QString::fromLatin1(name);
         // The product form's rights reach bit 14; every bit unless the test says.
-        const int every = access == u"CadastraProdutos"   ? 0x7fff
-                          : access == u"PesquisaProdutos" ? 0x3f
-                                                          : allRights;
+        const int every = access == u"CadastraProdutos"            ? 0x7fff
+                          : access.startsWith(u"PesquisaProdutos") ? 0x3f
+                                                                   : allRights;
         ASSERT_TRUE(security().setRights(admin, user, access, access == procedure ? word : every));
     }
     security().logout(admin);
     shell::ShellGlobals::loginHandle =
         security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
     ASSERT_NE(shell::ShellGlobals::loginHandle, 0);
+}
+
+void addTwoRooms()
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::FILIAIS.open());
+    for (quint32 room : {1u, 2u}) {
+        data::FILIAIS.rec().clear();
+        data::FILIAIS.rec().CODIGOFILIAL = room;
+        data::FILIAIS.rec().NOMEFILIAL = room == 1 ? "CENTRAL" : "FILIAL";
+        ASSERT_TRUE(data::FILIAIS.add());
+    }
+    data::FILIAIS.close();
 }
 
 void CatalogueFixture::addGroup(quint32 code, const QString &name)
@@ -178,6 +195,23 @@ QStringList CatalogueFixture::shown(win::BrowsePanel *panel, int column)
     for (int row = 0; row < panel->model().rowCount(); ++row)
         rows << panel->model().textAt(row, column).trimmed();
     return rows;
+}
+
+void CatalogueFixture::pressMenuItem(win::BrowsePanel *panel, const QString &text)
+{
+    panel->list()->setFocus();
+    QTest::keyClick(panel->list(), Qt::Key_Menu); // the Apps key: the highlighted row's popup
+    harness.settle(50);
+    QAction *chosen = nullptr;
+    QStringList texts;
+    for (QAction *action : panel->popup()->actions()) {
+        texts << action->text();
+        if (action->text() == text)
+            chosen = action;
+    }
+    panel->popup()->hide();
+    ASSERT_TRUE(chosen) << qPrintable(text) << " among " << qPrintable(texts.join(u'|'));
+    chosen->trigger();
 }
 
 void CatalogueFixture::typeOnList(win::BrowsePanel *panel, const QString &keys)

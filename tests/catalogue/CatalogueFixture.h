@@ -19,6 +19,9 @@ inline void PrintTo(const QString &text, std::ostream *out)
     *out << '"' << text.toStdString() << '"';
 }
 
+// Stock rooms 1 "CENTRAL" and 2 "FILIAL".
+void addTwoRooms();
+
 // A data folder with groups, manufacturers, stock rooms and products, a user with
 // every right on the group and manufacturer windows, and a harness; messages are
 // answered by caption through the recorder.
@@ -50,6 +53,8 @@ protected:
     static QString highlighted(win::BrowsePanel *panel, int column = 1);
     // The rows shown, one column of each.
     static QStringList shown(win::BrowsePanel *panel, int column);
+    // Opens the highlighted row's popup (the Apps key) and chooses the item with this text.
+    void pressMenuItem(win::BrowsePanel *panel, const QString &text);
     // Types keys on the list as a user does.
     void typeOnList(win::BrowsePanel *panel, const QString &keys);
 

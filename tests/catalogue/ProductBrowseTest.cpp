@@ -9,7 +9,9 @@
 #include "data/files/PRODUTO.h"
 #include "platform/rt/Context.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -27,19 +29,15 @@ struct BrowsedProduct
     quint32 ca;
     const char *status;
     const char *stock = "0";
+    const char *image = "";
 };
 
 void addBrowsedProducts(std::initializer_list<BrowsedProduct> products)
 {
+    addTwoRooms();
     rt::Context writer;
     rt::ContextScope scope(writer);
-    ASSERT_TRUE(data::FILIAIS.open() && PRODUTO.open());
-    for (quint32 room : {1u, 2u}) {
-        data::FILIAIS.rec().clear();
-        data::FILIAIS.rec().CODIGOFILIAL = room;
-        data::FILIAIS.rec().NOMEFILIAL = room == 1 ? "CENTRAL" : "FILIAL";
-        data::FILIAIS.add();
-    }
+    ASSERT_TRUE(PRODUTO.open());
     for (const BrowsedProduct &p : products) {
         auto &pro = PRODUTO.rec();
         pro.clear();
@@ -49,10 +47,10 @@ void addBrowsedProducts(std::initializer_list<BrowsedProduct> products)
         pro.CA = p.ca;
         pro.SITUACAO = QString::fromLatin1(p.status);
         pro.ESTOQUEATUAL = rt::Decimal::parse(QString::fromLatin1(p.stock)).value();
+        pro.IMAGEMDIR = QString::fromLatin1(p.image);
         ASSERT_TRUE(PRODUTO.add());
     }
     PRODUTO.close();
-    data::FILIAIS.close();
 }
 
 // "name/stock" of each product of a stock room, in code order.
@@ -82,12 +80,16 @@ protected:
     void SetUp() override
     {
         CatalogueFixture::SetUp();
+        // The picture of P3, in the current folder.
+        QPixmap boot(60, 40);
+        boot.fill(Qt::darkYellow);
+        ASSERT_TRUE(boot.save(pathOf("bota.png")));
         shell::bindProgramGlobals(); // the filters name GLO:FilialAtual
         shell::ShellGlobals::filialAtual = 1;
         addBrowsedProducts({
             {1, "P1", "MASCARA", 0, "ATIVO"},
             {1, "P2", "LUVA", 1234, "DESATIVO", "7.50"},
-            {1, "P3", "BOTA", 555, "ATIVO"},
+            {1, "P3", "BOTA", 555, "ATIVO", "0", "bota.png"},
             {2, "Q1", "CAPACETE", 900, "ATIVO"},
         });
     }
@@ -99,6 +101,17 @@ protected:
     win::BrowsePanel *open(int request = 0)
     {
         return openBrowse(catalogue::PesquisaProdutos, productBrowseName, request);
+    }
+    // The browse in code order, the deactivated P2 (stock 7.50) highlighted.
+    win::BrowsePanel *openAtP2()
+    {
+        win::BrowsePanel *panel = open();
+        if (!panel)
+            return nullptr;
+        selectOrder(panel, 1);
+        panel->scroll(Qt::Key_Home);
+        panel->scroll(Qt::Key_Down);
+        return highlighted(panel, 0) == u"P2" ? panel : nullptr;
     }
     static QColor codeBackground(win::BrowsePanel *panel, int row)
     {
@@ -145,14 +158,25 @@ TEST_F(ProductBrowseTest, ChangeOfTheWorkingRoomShowsAtTheNextRefresh)
     EXPECT_EQ(shown(panel, 2), QStringList{"CAPACETE"});
 }
 
-TEST_F(ProductBrowseTest, DuplicaRefusesTheSameCodeAndSavesACopyUnderANewOne)
+TEST_F(ProductBrowseTest, PictureFollowsTheHighlightedProduct)
 {
     win::BrowsePanel *panel = open();
     ASSERT_TRUE(panel);
-    selectOrder(panel, 1);
-    panel->scroll(Qt::Key_Home);
+    auto *picture = panel->window()->findChild<QLabel *>(QStringLiteral("?IMAGE1"));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->isVisible());
+    ASSERT_EQ(highlighted(panel, 2), QStringLiteral("BOTA")); // first by name
+    EXPECT_FALSE(picture->pixmap().isNull());
     panel->scroll(Qt::Key_Down);
-    ASSERT_EQ(highlighted(panel, 0), QStringLiteral("P2"));
+    harness.settle(30);
+    ASSERT_EQ(highlighted(panel, 2), QStringLiteral("LUVA"));
+    EXPECT_TRUE(picture->pixmap().isNull());
+}
+
+TEST_F(ProductBrowseTest, DuplicaRefusesTheSameCodeAndSavesACopyUnderANewOne)
+{
+    win::BrowsePanel *panel = openAtP2();
+    ASSERT_TRUE(panel);
     auto *duplica = panel->findChild<QPushButton *>(QStringLiteral("?Duplica"));
     ASSERT_TRUE(duplica);
     EXPECT_EQ(duplica->text(), QStringLiteral("&Duplica"));
@@ -173,6 +197,55 @@ TEST_F(ProductBrowseTest, DuplicaRefusesTheSameCodeAndSavesACopyUnderANewOne)
     // The copy keeps its source's name and stock.
     EXPECT_EQ(storedRoomProducts(1), (QStringList{"P1/MASCARA/0.0000", "P2/LUVA/7.5000",
                                                   "P3/BOTA/0.0000", "P4/LUVA/7.5000"}));
+}
+
+TEST_F(ProductBrowseTest, DuplicaFromThePopupStartsTheFormOnACopy)
+{
+    win::BrowsePanel *panel = openAtP2();
+    ASSERT_TRUE(panel);
+    pressMenuItem(panel, QStringLiteral("Duplica"));
+    win::FormPanel *f = formPanel(QStringLiteral("CadastraProdutos"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->window()->windowTitle(), QStringLiteral("Registro será incluido"));
+    EXPECT_EQ(
+        qobject_cast<QLineEdit *>(f->control(QStringLiteral("?PRO:NOMEPRODUTO")))->text().trimmed(),
+        QStringLiteral("LUVA"));
+    f->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("P9"));
+    harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return !formPanel(QStringLiteral("CadastraProdutos"), 0); }));
+    EXPECT_EQ(storedRoomProducts(1).last(), QStringLiteral("P9/LUVA/7.5000"));
+    // The list locates at the new product.
+    harness.settle(50);
+    EXPECT_EQ(highlighted(panel, 0), QStringLiteral("P9"));
+}
+
+struct CodeLocatorCase
+{
+    const char *typed, *highlighted;
+};
+
+TEST_F(ProductBrowseTest, CodeTypedOnTheListLocatesAtThatCodeOrTheNext)
+{
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    selectOrder(panel, 1);
+    const CodeLocatorCase cases[] = {{"P2", "P2"}, {"P1", "P1"}, {"P25", "P3"}, {"P0", "P1"}};
+    for (const CodeLocatorCase &c : cases) {
+        panel->scroll(Qt::Key_End);
+        // The first key moves to the entry, the others are typed there.
+        const QString typed = QString::fromLatin1(c.typed);
+        typeOnList(panel, typed.left(1));
+        QLineEdit *entry = panel->locatorEntry();
+        ASSERT_TRUE(entry && entry->hasFocus());
+        QTest::keyClicks(entry, typed.mid(1));
+        EXPECT_EQ(entry->text(), typed);
+        QTest::keyClick(entry, Qt::Key_Return);
+        harness.settle(50);
+        EXPECT_EQ(highlighted(panel, 0), QString::fromLatin1(c.highlighted)) << c.typed;
+        EXPECT_TRUE(entry->text().isEmpty());
+    }
 }
 
 struct ProductRightsCase

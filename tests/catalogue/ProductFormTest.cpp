@@ -276,6 +276,84 @@ TEST_F(ProductFormTest, DittoTakesTheCodeOfTheProductSavedLast)
     EXPECT_EQ(code->text().trimmed(), QStringLiteral("X9"));
 }
 
+TEST_F(ProductFormTest, DittoRepeatsTheReadOnlyStockAndCostOfTheProductSavedLast)
+{
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(PRODUTO.open());
+        auto &pro = PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = "A1";
+        pro.NOMEPRODUTO = "ARRUELA";
+        pro.ESTOQUEATUAL = rt::Decimal::parse(QStringLiteral("7.5")).value();
+        pro.PRECOCUSTO = rt::Decimal::parse(QStringLiteral("12.34")).value();
+        ASSERT_TRUE(PRODUTO.add());
+        PRODUTO.close();
+    }
+    // Saving a change makes it the product saved last.
+    callForm(catalogue::CadastraProdutos, 2, [] {
+        data::FileUse::take(PRODUTO);
+        PRODUTO.rec().clear();
+        PRODUTO.rec().CODIGOFILIAL = 1;
+        PRODUTO.rec().CODIGOPRODUTO = "A1";
+        return PRODUTO.get(PRODUTO.rec().CHAVE_01);
+    });
+    ASSERT_TRUE(form());
+    ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(formClosed());
+
+    callProductForm(1);
+    win::FormPanel *f = form();
+    ASSERT_TRUE(f);
+    f->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    for (const char *name : {"?PRO:ESTOQUEATUAL", "?PRO:PRECOCUSTO"}) {
+        auto *edit = qobject_cast<QLineEdit *>(f->control(QString::fromLatin1(name)));
+        ASSERT_TRUE(edit && edit->isReadOnly()) << name;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Apostrophe, Qt::ControlModifier);
+        harness.settle(30);
+    }
+    retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("A2"));
+    ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(formClosed());
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    ASSERT_TRUE(PRODUTO.open());
+    PRODUTO.rec().clear();
+    PRODUTO.rec().CODIGOFILIAL = 1;
+    PRODUTO.rec().CODIGOPRODUTO = "A2";
+    ASSERT_TRUE(PRODUTO.get(PRODUTO.rec().CHAVE_01));
+    EXPECT_EQ(PRODUTO.rec().ESTOQUEATUAL.value().toString(), QStringLiteral("7.5000"));
+    EXPECT_EQ(PRODUTO.rec().PRECOCUSTO.value(),
+              rt::Decimal::parse(QStringLiteral("12.34")).value());
+    PRODUTO.close();
+}
+
+TEST_F(ProductFormTest, SearchModeHidesTheLookupAndPictureButtons)
+{
+    callProductForm(8);
+    ASSERT_TRUE(harness.find(QStringLiteral("?QbeWork")));
+    win::FormPanel *f = form();
+    ASSERT_TRUE(f);
+    harness.settle(30);
+    for (const char *name :
+         {"?LookupButton", "?LookupButton:2", "?LookupButton:3", "?LookupButton:4"}) {
+        QWidget *control = f->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_TRUE(control) << name;
+        EXPECT_TRUE(control->isHidden()) << name;
+    }
+    for (const char *name : {"?BuscaImagem", "?TRANSLATEDDATA", "?Image1"}) {
+        QWidget *control = f->findChild<QWidget *>(QString::fromLatin1(name));
+        EXPECT_TRUE(!control || control->isHidden()) << name;
+    }
+    // The criteria themselves stay.
+    EXPECT_FALSE(f->control(QStringLiteral("?PRO:CODIGOPRODUTO"))->isHidden());
+    EXPECT_FALSE(f->control(QStringLiteral("?PRO:PRECOCUSTO"))->isHidden());
+}
+
 TEST_F(ProductFormTest, PictureOfTheCurrentFolderIsKeptByItsName)
 {
     QPixmap sample(16, 8);

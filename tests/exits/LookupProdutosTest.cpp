@@ -9,6 +9,7 @@
 #include "shell/ShellGlobals.h"
 
 #include <QDir>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -148,6 +149,54 @@ TEST_F(LookupProdutosTest, TheFilteredViewListsOnlyProductsTaggedForProducts)
     EXPECT_EQ(toggle->text(), u"&Todos"_qs);
     ASSERT_TRUE(harness.click(toggle));
     ASSERT_TRUE(harness.waitFor([&] { return shown(panel, 1).size() == 4; }));
+}
+
+// The search through the product form: answer 13 (it tagged what it found) turns the
+// tagged view on; answer 11 opens the product found for a change first.
+TEST_F(LookupProdutosTest, ASearchThatTaggedProductsShowsTheTaggedView)
+{
+    loginWithLookupRights(0b11111);
+    static std::vector<int> requests;
+    static qint64 found = 0;
+    requests.clear();
+    found = positions[u"LUVA NITRILICA"_qs];
+    exits::setProductForm([]() -> QCoro::Task<> {
+        rt::Context &context = rt::Context::current();
+        requests.push_back(context.solicitacao);
+        if (context.solicitacao == 8) {
+            qbe::TagSetStore::instance().tag(1, u"PRODUTO"_qs, found);
+            context.resposta = requests.size() == 1 ? 11 : 13;
+        } else {
+            context.resposta = 13; // the change form hands the search's answer back
+        }
+        co_return;
+    });
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(harness.click(u"?QBE"_qs));
+    ASSERT_TRUE(
+        harness.waitFor([&] { return shown(panel, 1) == QStringList{u"LUVA NITRILICA"_qs}; }));
+    EXPECT_EQ(requests, (std::vector<int>{8, 2}));
+    EXPECT_EQ(harness.find<QPushButton>(u"?OptFilterButton"_qs)->text(), u"&Todos"_qs);
+    exits::setProductForm(nullptr);
+}
+
+TEST_F(LookupProdutosTest, TheCriticalPointIsBoldAndTheMenuOffersSelectOnlyWhenChoosing)
+{
+    loginWithLookupRights(0b11111);
+    const auto &columns = exits::productLookupBrowse().columns;
+    ASSERT_EQ(columns.size(), 6u);
+    for (size_t i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(columns[i].bold, i == 4) << i;
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    const QFont font = panel->list()->model()->index(0, 4).data(Qt::FontRole).value<QFont>();
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(panel->popupText(), u"F2 Inclui|F4 Altera|F6 Exclui|-|F5 Este|-|&Clique Aqui"_qs);
+    harness.closeAll();
+    win::BrowsePanel *browsing = open(0);
+    ASSERT_TRUE(browsing);
+    EXPECT_EQ(browsing->popupText(), u"F2 Inclui|F4 Altera|F6 Exclui|-|~F5 Este|-|&Clique Aqui"_qs);
 }
 
 } // namespace

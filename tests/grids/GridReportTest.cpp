@@ -142,12 +142,13 @@ struct GridEscCase
 {
     int answer;  // User_Interrupt's
     bool prints; // the records loaded so far
+    bool whole;  // all of them
 };
 
 TEST_F(GridReportTest, EscWhileLoadingAbandonsOrPrintsWhatWasRead)
 {
     addLongExit({.room = 1, .department = 1, .number = 1, .date = jan10}, "P1", 2500, "1");
-    const GridEscCase cases[] = {{99, false}, {2, true}};
+    const GridEscCase cases[] = {{99, false, false}, {2, true, false}, {1, true, true}};
     for (const GridEscCase &c : cases) {
         SCOPED_TRACE(c.answer);
         lines.clear();
@@ -159,21 +160,27 @@ TEST_F(GridReportTest, EscWhileLoadingAbandonsOrPrintsWhatWasRead)
         shell::run::processTickInterval = 300;
         startGrid(GridKind::Produto);
         QWidget *progress = nullptr;
-        ASSERT_TRUE(h.waitFor([&] {
-            progress = h.find(QStringLiteral("RankingSaidasProdutoCT"), 0);
-            return progress && progress->windowTitle() == QStringLiteral("Lendo Arquivo");
-        }));
+        ASSERT_TRUE(h.waitFor(
+            [&] {
+                progress = h.find(QStringLiteral("RankingSaidasProdutoCT"), 0);
+                return progress && progress->windowTitle() == QStringLiteral("Lendo Arquivo");
+            },
+            4 * WindowHarness::timeout));     // the builder writes 2500 records first
+        QTest::keyClick(progress, Qt::Key_A); // beeps, changes nothing
         QTest::keyClick(progress, Qt::Key_Escape);
-        ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+        ASSERT_TRUE(h.waitFor([&] { return answer != -1; }, 4 * WindowHarness::timeout));
         shell::run::processTickInterval = 1;
         EXPECT_EQ(interrupts, 1);
         EXPECT_EQ(pagesPrinted > 0, c.prints);
         if (c.prints) {
-            // Fewer than the 2500 records: the loading ended where Esc stopped it.
+            // Answer 2 ends the loading where Esc stopped it; 1 reads on to the end.
             const QStringList printedLines = gridLines();
             ASSERT_GE(printedLines.size(), 2);
             const QStringList row = printedLines[1].split(u' ');
-            EXPECT_LT(row.last().toDouble(), 2500) << qPrintable(printedLines[1]);
+            if (c.whole)
+                EXPECT_EQ(row.last(), QStringLiteral("2500.00"));
+            else
+                EXPECT_LT(row.last().toDouble(), 2500) << qPrintable(printedLines[1]);
             EXPECT_GT(row.last().toDouble(), 0) << qPrintable(printedLines[1]);
         }
     }

@@ -1,5 +1,6 @@
 #include "LabelsFixture.h"
 
+#include "labels/LabelSelections.h"
 #include "labels/PrintDynaLabels.h"
 #include "labels/PrinterFonts.h"
 #include "shell/ProgramGlobals.h"
@@ -17,6 +18,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -238,6 +240,43 @@ TEST_F(LabelReportRunTest, TheSenderPrintsItsProfileCopiesTimesAfterTheUsedPosit
     // Positions 1 and 2 stay empty: the first profile is the third label of the row.
     EXPECT_EQ(printed[u"ALMOXARIFADO CENTRAL"_qs].at, QPointF(100 + 2 * 2625 + 10, 500 + 10));
     EXPECT_EQ(printed.size(), 2);
+}
+
+TEST_F(LabelReportRunTest, TheSelectionWindowStaysOpenWithItsValuesAndPrintsAgainOnOk)
+{
+    useRights(0b1111, 0, {u"SelecionaEtiquetasFabricantes"_qs});
+    shell::SelectionRanges::Cliente1 = u"M05"_qs;
+    shell::SelectionRanges::Cliente2 = u"M07"_qs;
+    int windowAnswer = -1;
+    h.start([&windowAnswer]() -> QCoro::Task<> {
+        co_await labels::SelecionaEtiquetasFabricantes();
+        windowAnswer = rt::Context::current().resposta;
+    });
+    QWidget *window = h.find(QStringLiteral("SelecionaEtiquetasFabricantes"));
+    ASSERT_TRUE(window);
+    const auto printOnce = [&] {
+        ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
+        QWidget *browse = h.find(QStringLiteral("BrowseDynaLbls"));
+        auto *panel = browse ? browse->findChild<win::BrowsePanel *>() : nullptr;
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(h.waitFor([&] { return panel->model().tab() >= 0; }));
+        ASSERT_TRUE(h.click(QStringLiteral("?Select")));
+        ASSERT_TRUE(h.answer(2)); // print, no preview
+    };
+    printOnce();
+    ASSERT_TRUE(h.waitFor([&] { return prints == 1; }));
+    EXPECT_EQ(texts, QStringList({u"M05"_qs, u"M06"_qs, u"M07"_qs}));
+    // The report is over and the window is still there with what was typed.
+    h.settle(100);
+    EXPECT_EQ(windowAnswer, -1);
+    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Cliente1"), 0)->text().trimmed(), u"M05");
+    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Cliente2"), 0)->text().trimmed(), u"M07");
+    texts.clear();
+    printOnce();
+    ASSERT_TRUE(h.waitFor([&] { return prints == 2; }));
+    EXPECT_EQ(texts, QStringList({u"M05"_qs, u"M06"_qs, u"M07"_qs}));
+    ASSERT_TRUE(h.click(QStringLiteral("?CancelButton")));
+    ASSERT_TRUE(h.waitFor([&] { return windowAnswer != -1; }));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "labels/LabelSelections.h"
 
+#include "catalogue/CatalogueProcedures.h"
+
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
 
@@ -14,8 +16,12 @@
 #include "platform/files/Files.h"
 #include "platform/rt/Context.h"
 #include "platform/win/NamedProcedures.h"
+#include "platform/win/browse/BrowsePanel.h"
+#include "platform/win/browse/BrowseServices.h"
+#include "shell/browse/BrowseServicesSetup.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -233,6 +239,75 @@ TEST_F(LabelSelectionTest, ThreeHundredCopiesAreRefusedAndOkPrintsNothing)
     EXPECT_EQ(answer, -1);
     EXPECT_EQ(SelectionRanges::Copias, 1);
     EXPECT_EQ(copies->text(), QStringLiteral("300"));
+}
+
+// The real product list answers the product entries: a code missing from the stock room
+// read last opens it on the working stock room, and the choice comes back to the entry.
+TEST_F(LabelSelectionTest, AProductMissingFromTheLastRoomIsChosenInTheProductList)
+{
+    {
+        rt::Context setup;
+        rt::ContextScope scope(setup);
+        ASSERT_TRUE(data::FILIAIS.open());
+        for (int room = 1; room <= 3; ++room) {
+            data::FILIAIS.rec().clear();
+            data::FILIAIS.rec().CODIGOFILIAL = room;
+            data::FILIAIS.rec().NOMEFILIAL = QStringLiteral("SALA %1").arg(room);
+            ASSERT_TRUE(data::FILIAIS.add());
+        }
+        data::FILIAIS.close();
+        ASSERT_TRUE(data::PRODUTO.open());
+        const std::pair<int, const char *> products[] = {{1, "P1"}, {3, "P3"}};
+        for (const auto &[room, code] : products) {
+            data::PRODUTO.rec().clear();
+            data::PRODUTO.rec().CODIGOFILIAL = room;
+            data::PRODUTO.rec().CODIGOPRODUTO = code;
+            data::PRODUTO.rec().NOMEPRODUTO = QStringLiteral("PRODUTO %1").arg(QLatin1String(code));
+            data::PRODUTO.rec().SITUACAO = "ATIVO";
+            ASSERT_TRUE(data::PRODUTO.add()) << qPrintable(files::error());
+        }
+        data::PRODUTO.close();
+    }
+    shell::bindProgramGlobals(); // the product list's filter names GLO:FilialAtual
+    shell::installBrowseServices();
+    shell::ShellGlobals::filialAtual = 1;
+    const int32_t admin = loginFirstUser();
+    ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("PesquisaProdutos"), 0b11));
+    security().logout(admin);
+    shell::ShellGlobals::loginHandle =
+        security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
+    catalogue::registerProcedures();
+
+    ASSERT_TRUE(open(labels::SelecionaEtiquetasProdutos, "SelecionaEtiquetasProdutos"));
+    type("?Numero1", "1");
+    type("?Numero2", "3");
+    EXPECT_EQ(h.find<QLabel>(QStringLiteral("?LOC:FILIAL_2"))->text(), QStringLiteral("SALA 3"));
+    // Found in stock room 3, the last one read: no list.
+    type("?Produto2", "P3");
+    EXPECT_FALSE(h.find(QStringLiteral("PesquisaProdutos"), 200));
+    EXPECT_EQ(h.find<QLabel>(QStringLiteral("?LOC:PRODUTO_2"))->text(),
+              QStringLiteral("PRODUTO P3"));
+    // P1 is only in stock room 1: the list of the working stock room opens to choose.
+    auto *entry = h.find<QLineEdit>(QStringLiteral("?Produto1"));
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("P1"));
+    QTest::keyClick(entry, Qt::Key_Tab);
+    QWidget *list = h.find(QStringLiteral("PesquisaProdutos"));
+    ASSERT_TRUE(list);
+    auto *panel = list->findChild<win::BrowsePanel *>();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(h.waitFor([&] { return panel->model().rowCount() == 1; }));
+    EXPECT_EQ(panel->model().textAt(0, 0).trimmed(), QStringLiteral("P1"));
+    ASSERT_TRUE(h.click(QStringLiteral("?Select")));
+    ASSERT_TRUE(h.waitFor([&] { return text("?Produto1") == QStringLiteral("P1"); }));
+    EXPECT_EQ(SelectionRanges::Produto1, QStringLiteral("P1"));
+    auto *name = h.find<QLabel>(QStringLiteral("?LOC:PRODUTO_1"));
+    EXPECT_TRUE(h.waitFor([&] { return name->text() == QStringLiteral("PRODUTO P1"); }))
+        << qPrintable(name->text());
+    EXPECT_TRUE(h.closeAll());
+    shell::ShellGlobals::filialAtual = 0;
+    win::BrowseServices::restoreDefaults();
 }
 
 } // namespace

@@ -70,7 +70,7 @@ void LabelsFixture::TearDown()
     ShellFixture::TearDown();
 }
 
-void LabelsFixture::useRights(int32_t word, int32_t senderWord)
+void LabelsFixture::useRights(int32_t word, int32_t senderWord, const QStringList &opens)
 {
     static int user = 0;
     const QString login = QStringLiteral("U%1").arg(++user);
@@ -80,6 +80,8 @@ void LabelsFixture::useRights(int32_t word, int32_t senderWord)
     if (senderWord)
         ASSERT_TRUE(
             security().setRights(admin, id, QStringLiteral("PrintDynaLabels_4"), senderWord));
+    for (const QString &procedure : opens)
+        ASSERT_TRUE(security().setRights(admin, id, procedure, 0b11)); // Access and OK
     security().logout(admin);
     shell::ShellGlobals::loginHandle = security().login(login, QStringLiteral("segredo"));
 }

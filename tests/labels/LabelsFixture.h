@@ -18,9 +18,9 @@ class LabelsFixture : public ShellFixture
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Logs in a user with this rights word on the browse (the fixture gives all four)
-    // and this one on the sender labels.
-    void useRights(int32_t word, int32_t senderWord = 0);
+    // Logs in a user with this rights word on the browse (the fixture gives all four),
+    // this one on the sender labels, and the guarded windows named with their OK.
+    void useRights(int32_t word, int32_t senderWord = 0, const QStringList &opens = {});
 
     // "name/type/paper/pw/ph/lw/lh/top/left/printer/x/y", a definition as stored.
     static QString describe(const data::DynaLblsRecord &r);

@@ -6,7 +6,11 @@
 
 #include "data/files/CLIENTES.h"
 #include "data/files/FABRICAN.h"
+#include "data/files/FILIAIS.h"
+#include "data/files/FORNECE.h"
+#include "data/files/GRUPO.h"
 #include "data/files/HISTORIC.h"
+#include "data/files/PRODUTO.h"
 #include "data/files/USUARIO.h"
 #include "platform/files/Files.h"
 #include "platform/report/PageRecorder.h"
@@ -18,7 +22,9 @@
 #include "platform/seclib/SecLib.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 #include <algorithm>
 
 void ListingsFixture::SetUp()
@@ -27,11 +33,19 @@ void ListingsFixture::SetUp()
     m_current = std::make_unique<CurrentFolder>(folder());
     rt::IniLocations::setUserFolder(folder());
     rt::IniLocations::setWorkingFolder(folder());
-    ASSERT_NO_FATAL_FAILURE(placeDataFiles(
-        {"CLIENTES", "FABRICAN", "FILIAIS", "USUARIO", "REPRESEN", "FORNECE", "HISTORIC"}));
+    ASSERT_NO_FATAL_FAILURE(
+        placeDataFiles({"CLIENTES", "FABRICAN", "FILIAIS", "USUARIO", "REPRESEN", "FORNECE",
+                        "HISTORIC", "GRUPO", "PRODUTO"}));
     writeCompany(QStringLiteral("ALMOXARIFADO CENTRAL LTDA"));
     // The ranges as at program start.
     shell::SelectionRanges::Numero1 = shell::SelectionRanges::Numero2 = 0;
+    shell::SelectionRanges::Numero3 = shell::SelectionRanges::Numero4 = 0;
+    shell::SelectionRanges::Numero5 = shell::SelectionRanges::Numero6 = 0;
+    shell::SelectionRanges::Numero14 = 0;
+    shell::SelectionRanges::Produto1.clear();
+    shell::SelectionRanges::Produto2 = QString(15, u'Z');
+    shell::SelectionRanges::NomeProduto_1.clear();
+    shell::SelectionRanges::NomeProduto_2.clear();
     shell::SelectionRanges::NomeFornecedor1.clear();
     shell::SelectionRanges::NomeFornecedor2 = QString(40, u'Z');
     shell::SelectionRanges::NomeRepresentante1.clear();
@@ -41,7 +55,8 @@ void ListingsFixture::SetUp()
     const int32_t admin = loginFirstUser();
     for (const char *name :
          {"LimitaDepartamentosCompleta", "LimitaConsumidores", "LimitaFabricanteCompleta",
-          "LimitaFornecedor", "LimitaRepresentante", "LimitaRepresentanteCompleta"})
+          "LimitaFornecedor", "LimitaRepresentante", "LimitaRepresentanteCompleta",
+          "LimitaProdutosEstoque", "LimitaProdutosCompleta", "LimitaProdutosResumida"})
         ASSERT_TRUE(security().setRights(admin, user, QString::fromLatin1(name), 0b11));
     security().logout(admin);
     shell::ShellGlobals::loginHandle =
@@ -145,11 +160,77 @@ void ListingsFixture::writeCompany(const QString &name)
     data::USUARIO.close();
 }
 
+void ListingsFixture::addRoom(quint16 code, const char *name)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::FILIAIS.open());
+    auto &fil = data::FILIAIS.rec();
+    fil.clear();
+    fil.CODIGOFILIAL = code;
+    fil.NOMEFILIAL = QString::fromUtf8(name);
+    ASSERT_TRUE(data::FILIAIS.add()) << qPrintable(files::error());
+    data::FILIAIS.close();
+}
+
+void ListingsFixture::addGroup(quint32 code, const char *name)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::GRUPO.open());
+    auto &gru = data::GRUPO.rec();
+    gru.clear();
+    gru.CODIGOGRUPO = code;
+    gru.NOMEGRUPO = QString::fromUtf8(name);
+    ASSERT_TRUE(data::GRUPO.add()) << qPrintable(files::error());
+    data::GRUPO.close();
+}
+
+void ListingsFixture::addSupplier(quint32 code, const char *name, const char *phones)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::FORNECE.open());
+    auto &f = data::FORNECE.rec();
+    f.clear();
+    f.CODIGOFORNE = code;
+    f.NOMEFORNE = name;
+    f.TELEFONES = phones;
+    f.CONTATO = "VENDAS";
+    f.ENDERECOR = "RUA DO COMERCIO, 10";
+    ASSERT_TRUE(data::FORNECE.add()) << qPrintable(files::error());
+    data::FORNECE.close();
+}
+
+void ListingsFixture::addProduct(const Product &product)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::PRODUTO.open());
+    auto &pro = data::PRODUTO.rec();
+    pro.clear();
+    pro.CODIGOFILIAL = product.room;
+    pro.CODIGOPRODUTO = QString::fromUtf8(product.code);
+    pro.NOMEPRODUTO = QString::fromUtf8(product.name);
+    pro.CODIGOFORNE = product.supplier;
+    pro.CODIGOGRUPO = product.group;
+    pro.EMBALAGEM = "CX";
+    pro.QUANTEMBALAGEM = 1200;
+    pro.ESTOQUEATUAL = *rt::Decimal::parse(std::string_view(product.stock));
+    pro.PONTOCRITICO = *rt::Decimal::parse(std::string_view(product.critical));
+    pro.PRECOCUSTO = *rt::Decimal::parse(std::string_view(product.cost));
+    pro.SITUACAO = QString::fromUtf8(product.status);
+    pro.IMAGEMDIR = QString::fromUtf8(product.picture);
+    ASSERT_TRUE(data::PRODUTO.add()) << qPrintable(files::error());
+    data::PRODUTO.close();
+}
+
 bool ListingsFixture::print(win::Procedure listing)
 {
     answer = -1;
     m_printed.clear();
     m_pages = 0;
+    m_firstPage.reset();
     harness.start([this, listing]() -> QCoro::Task<> {
         co_await listing();
         answer = rt::Context::current().resposta;
@@ -166,6 +247,39 @@ QWidget *ListingsFixture::openSelection(win::Procedure window, const QString &pr
         answer = rt::Context::current().resposta;
     });
     return harness.find(procedure);
+}
+
+QWidget *ListingsFixture::open(win::Procedure window, const char *procedure)
+{
+    QWidget *w = openSelection(window, QString::fromLatin1(procedure));
+    if (w) {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    return w;
+}
+
+void ListingsFixture::type(const char *entry, const QString &text)
+{
+    auto *edit = harness.find<QLineEdit>(QString::fromLatin1(entry));
+    ASSERT_TRUE(edit) << entry;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    harness.settle(30);
+}
+
+QString ListingsFixture::entryText(const char *entry)
+{
+    auto *edit = harness.find<QLineEdit>(QString::fromLatin1(entry));
+    return edit ? edit->text() : QStringLiteral("<none>");
+}
+
+bool ListingsFixture::pressOk()
+{
+    return harness.click(QStringLiteral("?OkButton")) &&
+           harness.waitFor([&] { return answer != -1; });
 }
 
 QStringList ListingsFixture::expected(const QString &name)

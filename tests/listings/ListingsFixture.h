@@ -49,12 +49,36 @@ protected:
     };
     static void addManufacturer(const Maker &maker);
     static void writeCompany(const QString &name);
+    static void addRoom(quint16 code, const char *name);
+    static void addGroup(quint32 code, const char *name);
+    static void addSupplier(quint32 code, const char *name, const char *phones = "(11) 5555-0000");
+    struct Product
+    {
+        quint32 room;
+        const char *code;
+        const char *name;
+        quint32 supplier = 1;
+        quint32 group = 1;
+        const char *stock = "10";
+        const char *critical = "5";
+        const char *status = "ATIVO";
+        const char *picture = "";
+        const char *cost = "12.5";
+    };
+    static void addProduct(const Product &product);
 
     // Runs a listing (or a selection window's OK path) printed without the preview;
     // true once it answered.
     bool print(win::Procedure listing);
     // Opens a selection window on a context of its own; the window or nullptr.
     QWidget *openSelection(win::Procedure window, const QString &procedure);
+    // A selection window opened and active; nullptr when it did not open.
+    QWidget *open(win::Procedure window, const char *procedure);
+    // Types into an entry (its text selected first) and leaves it with Tab.
+    void type(const char *entry, const QString &text);
+    QString entryText(const char *entry);
+    // OK pressed and the window's answer given.
+    bool pressOk();
     // Every printed page's text lines, pages apart by a line "<page>".
     QStringList printedText() const { return m_printed; }
     int printedPages() const { return m_pages; }

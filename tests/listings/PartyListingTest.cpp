@@ -42,21 +42,6 @@ protected:
         win::NamedProcedures::remove(QStringLiteral("PesquisaRepresentantes"));
         ListingsFixture::TearDown();
     }
-    static void addSupplier(quint32 code, const char *name, const char *phones = "(11) 5555-0000")
-    {
-        rt::Context writer;
-        rt::ContextScope scope(writer);
-        ASSERT_TRUE(data::FORNECE.open());
-        auto &f = data::FORNECE.rec();
-        f.clear();
-        f.CODIGOFORNE = code;
-        f.NOMEFORNE = name;
-        f.TELEFONES = phones;
-        f.CONTATO = "VENDAS";
-        f.ENDERECOR = "RUA DO COMERCIO, 10";
-        ASSERT_TRUE(data::FORNECE.add()) << qPrintable(files::error());
-        data::FORNECE.close();
-    }
     static void addRepresentative(quint32 code, const char *name, const char *remarks = "")
     {
         rt::Context writer;
@@ -76,36 +61,6 @@ protected:
         ASSERT_TRUE(data::REPRESEN.add()) << qPrintable(files::error());
         data::REPRESEN.close();
     }
-    QWidget *open(win::Procedure window, const char *procedure)
-    {
-        QWidget *w = openSelection(window, QString::fromLatin1(procedure));
-        if (w) {
-            w->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        }
-        return w;
-    }
-    void type(const char *entry, const char *text)
-    {
-        auto *edit = harness.find<QLineEdit>(QString::fromLatin1(entry));
-        ASSERT_TRUE(edit) << entry;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromLatin1(text));
-        QTest::keyClick(edit, Qt::Key_Tab);
-        harness.settle(30);
-    }
-    QString entryText(const char *entry)
-    {
-        auto *edit = harness.find<QLineEdit>(QString::fromLatin1(entry));
-        return edit ? edit->text() : QStringLiteral("<none>");
-    }
-    bool pressOk()
-    {
-        return harness.click(QStringLiteral("?OkButton")) &&
-               harness.waitFor([&] { return answer != -1; });
-    }
-
     int lookups = 0;
 };
 

@@ -8,6 +8,7 @@
 TEST(PurchasesProcedures, EveryImportWindowAndTheViewerAreFoundByName)
 {
     purchases::registerProcedures();
-    for (const char *name : {"ImportaNFe", "ImportaNFeLote", "ImportaNFeProcesso", "ArvoreXML"})
+    for (const char *name : {"ImportaNFe", "ImportaNFeLote", "ImportaNFeProcesso", "ArvoreXML",
+                             "PesquisaNfeImportada"})
         EXPECT_TRUE(win::NamedProcedures::find(QString::fromLatin1(name))) << name;
 }

@@ -29,4 +29,12 @@ Procedure NamedProcedures::find(const QString &name)
     return namedProcedures().value(name.toUpper());
 }
 
+Procedure NamedProcedures::later(const QString &name)
+{
+    return [name]() -> QCoro::Task<> {
+        if (const Procedure found = find(name))
+            co_await found();
+    };
+}
+
 } // namespace win

@@ -16,6 +16,9 @@ public:
     static void remove(const QString &name);
     // An empty procedure when nothing is registered under the name (any case).
     static Procedure find(const QString &name);
+    // A procedure that calls whatever is registered under the name when it runs (nothing
+    // when none is), for declarations made before the other parts register theirs.
+    static Procedure later(const QString &name);
 };
 
 } // namespace win

@@ -46,6 +46,7 @@ struct SelectionDeclaration
     std::vector<SelectionEntry> entries;
     std::vector<win::Procedure> runs; // run in order by OK; none: OK answers 1
     bool guarded = true;              // false: no rights asked, no Ctrl+F8
+    QString groupTitle;               // not empty: a group box with this title frames the entries
     bool staysOpen = false;           // stays open after the run, to print again
     bool placement = true;            // window placement restored and saved
     bool designedButtons = false;     // "OK" and "Cancela" as designed: no icons or tips

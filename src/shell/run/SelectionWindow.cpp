@@ -92,7 +92,9 @@ void SelectionWindow::createControls(ProcedureWindow &window)
 {
     window.setWindowTitle(m_declaration.title);
     auto *layout = new QVBoxLayout(&window);
-    auto *panel = new QWidget;
+    // A group box frames the entries when the window has a title for it.
+    QWidget *panel =
+        m_declaration.groupTitle.isEmpty() ? new QWidget : new QGroupBox(m_declaration.groupTitle);
     panel->setObjectName(QStringLiteral("?Panel1"));
     auto *form = new QFormLayout(panel);
     layout->addWidget(panel);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <Qt>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct BrowseColumn
     Qt::Alignment alignment = Qt::AlignLeft;
     std::function<CellColours()> colours; // read with the row's record in the buffer
     bool bold = false;                    // the list's bold style
+    // A box beside the value, ticked when this holds (read with the row's record in
+    // the buffer); none: no box.
+    std::function<bool()> ticked;
 };
 
 enum class LocatorKind
@@ -85,6 +89,8 @@ struct BrowseTab
     // LocatorKind::Entry; an incremental order with a named entry shows it too (the
     // keys typed on the list stay the incremental string's).
     LocatorEntry entry;
+    // The entry stays enabled on an empty list (a search there may still find rows).
+    bool entryEnabledOnEmpty = false;
     // Incremental: a line, page, top or bottom move empties the string.
     bool scrollClearsLocator = false;
     ThumbKind thumb = ThumbKind::Keyless;
@@ -127,6 +133,10 @@ struct BrowseDeclaration
     int iniNumber = 0;
     QString listName = QStringLiteral("Browse:1");
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
+    // "F2 Inclui" and "F4 Altera" hidden, yet reached by the Insert key, double click,
+    // Ctrl+Enter and the frame's toolbar (F2 and F4 do nothing; the popup offers only
+    // its help).
+    bool insertChangeHidden = false;
     // Select mode on an empty list: Select stays enabled and answers 1 with the cleared
     // record buffer (a lookup whose callers take code 0 as "none").
     bool selectEmpty = false;
@@ -161,6 +171,14 @@ struct BrowseDeclaration
     std::vector<BrowseDetail> detail; // under the list
     QString auditLabel; // audited file: Ctrl+Shift+R shows the highlighted record's trail
     Procedure form;     // called on this context with requests 1, 2, 3 and 6
+    // Rows edited in the list itself instead of a form: the columns that get an entry
+    // (their field and picture). Insert, Change and Delete then act on the list row.
+    std::vector<int> editColumns;
+    // The in-place change's write: 0 stored, 1 not stored, 2 changed by another
+    // station. None: the standard update.
+    std::function<QCoro::Task<int>()> editWrite;
+    // Descriptions of the keys for the duplicate-key warning of an in-place insert.
+    std::map<int, QString> keyDescriptions;
     std::vector<BrowseTab> tabs;
     std::vector<BrowseColumn> columns;
     int rows = 15; // visible rows the list is designed for

@@ -7,6 +7,10 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <algorithm>
 
 namespace win {
@@ -25,6 +29,31 @@ QString plainText(const Value &value)
 }
 
 int rangeCounter = 0;
+
+// The box of a ticked column: empty, or with its tick.
+QIcon boxIcon(bool ticked)
+{
+    static const QIcon icons[2] = {[] {
+                                       QPixmap box(14, 14);
+                                       box.fill(Qt::white);
+                                       QPainter p(&box);
+                                       p.setPen(QPen(Qt::black, 1));
+                                       p.drawRect(0, 0, 13, 13);
+                                       return QIcon(box);
+                                   }(),
+                                   [] {
+                                       QPixmap box(14, 14);
+                                       box.fill(Qt::white);
+                                       QPainter p(&box);
+                                       p.setRenderHint(QPainter::Antialiasing);
+                                       p.setPen(QPen(Qt::black, 1));
+                                       p.drawRect(QRectF(0.5, 0.5, 13, 13));
+                                       p.setPen(QPen(Qt::black, 2));
+                                       p.drawPolyline(QPolygonF({{3, 7}, {6, 10}, {11, 3}}));
+                                       return QIcon(box);
+                                   }()};
+    return icons[ticked ? 1 : 0];
+}
 
 } // namespace
 
@@ -58,6 +87,10 @@ QVariant BrowseModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return row.texts.value(index.column());
+    case Qt::DecorationRole:
+        if (!m_declaration.columns[column].ticked)
+            return {};
+        return boxIcon(column < row.ticks.size() && row.ticks[column]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_declaration.columns[column].alignment | Qt::AlignVCenter);
     case Qt::ForegroundRole: {
@@ -272,6 +305,7 @@ BrowseModel::Row BrowseModel::currentRow() const
         row.texts << text;
         row.values.push_back(value);
         row.colours.push_back(column.colours ? column.colours() : CellColours{});
+        row.ticks.push_back(column.ticked && column.ticked());
     }
     if (m_locatorField >= 0)
         row.key = m_table->bufferValue(m_locatorField);
@@ -549,6 +583,26 @@ void BrowseModel::removeHighlighted()
     m_rows.erase(m_rows.begin() + m_highlighted);
     m_highlighted = m_rows.empty() ? -1 : std::min(m_highlighted, int(m_rows.size()) - 1);
     endResetModel();
+}
+
+int BrowseModel::insertBlankRow(int row)
+{
+    row = std::clamp(row, 0, int(m_rows.size()));
+    Row blank;
+    for (size_t i = 0; i < m_declaration.columns.size(); ++i) {
+        blank.texts << QString();
+        blank.values.emplace_back();
+        blank.colours.emplace_back();
+        blank.ticks.push_back(false);
+    }
+    beginInsertRows({}, row, row);
+    m_rows.insert(m_rows.begin() + row, std::move(blank));
+    endInsertRows();
+    const int old = m_highlighted;
+    m_highlighted = row; // the buffer keeps the record being inserted
+    if (old >= 0)
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, columnCount() - 1));
+    return row;
 }
 
 void BrowseModel::setHighlighted(int row)

@@ -65,6 +65,9 @@ public:
     // (a locator of several entries).
     void locateStart(const std::vector<files::expr::Value> &values);
     void removeHighlighted();
+    // A blank row at `row` (an insert edited in the list), highlighted; gone at the next
+    // fill. Gives the row.
+    int insertBlankRow(int row);
 
     int highlighted() const { return m_highlighted; }
     void setHighlighted(int row); // copies the row's values into the record buffer
@@ -100,6 +103,7 @@ private:
         QStringList texts;
         std::vector<files::expr::Value> values; // of the field columns, -1 columns blank
         std::vector<CellColours> colours;
+        std::vector<bool> ticks; // the columns' boxes
         files::expr::Value key;
     };
 

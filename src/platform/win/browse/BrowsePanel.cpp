@@ -9,7 +9,9 @@
 #include "platform/win/browse/FieldAccess.h"
 #include "platform/win/browse/GroupedHeader.h"
 #include "platform/win/browse/HelpKey.h"
+#include "platform/win/browse/InPlaceRequest.h"
 #include "platform/win/browse/LetterStrip.h"
+#include "platform/win/browse/ListEditInPlace.h"
 #include "platform/win/browse/ListFormat.h"
 #include "platform/win/browse/PanelWindow.h"
 #include "platform/win/browse/RecordToolbar.h"
@@ -132,6 +134,8 @@ void BrowsePanel::build()
         width += m_declaration.columns[i].width;
     }
     m_list->setMinimumWidth(std::min(width, 900));
+    if (!m_declaration.editColumns.empty())
+        m_editor = new ListEditInPlace(m_list);
     listRow->addWidget(m_list, 1);
     m_thumb = new QScrollBar(Qt::Vertical, this);
     m_thumb->setObjectName(QStringLiteral("?BrowseThumb"));
@@ -178,8 +182,8 @@ void BrowsePanel::build()
     m_help->setVisible(m_declaration.helpButton);
     layout->addLayout(buttons);
     setRequest(m_request);
-    m_insert->setVisible(m_declaration.insertButton);
-    m_change->setVisible(m_declaration.changeButton);
+    m_insert->setVisible(m_declaration.insertButton && !m_declaration.insertChangeHidden);
+    m_change->setVisible(m_declaration.changeButton && !m_declaration.insertChangeHidden);
     m_delete->setVisible(m_declaration.deleteButton);
 
     m_host.on(m_insert, &QPushButton::clicked, [this]() { return press(1); });
@@ -601,9 +605,11 @@ void BrowsePanel::synchronise()
     m_thumb->setVisible(m_model->rowCount() >= m_model->pageRows());
     m_synchronising = false;
     if (QLineEdit *entry = locatorEntry()) {
-        // Empty for the next search; nothing to search on an empty list.
+        // Empty for the next search; nothing to search on an empty list, unless the
+        // order says otherwise.
         entry->clear();
-        entry->setEnabled(row >= 0);
+        entry->setEnabled(row >= 0 ||
+                          m_declaration.tabs[size_t(m_model->tab())].entryEnabledOnEmpty);
     }
     // The highlighted record in full, watched: the detail panel and the hooks see it.
     if (row >= 0 && !m_busy)
@@ -635,8 +641,8 @@ void BrowsePanel::refreshToolbar()
         return;
     auto &t = RecordToolbar::instance();
     if (m_declaration.setsUpdateToolbar) {
-        t.setEnabled(2000, m_insert->isVisible() && m_insert->isEnabled());
-        t.setEnabled(2001, m_change->isVisible() && m_change->isEnabled());
+        t.setEnabled(2000, offered(m_insert) && m_insert->isEnabled());
+        t.setEnabled(2001, offered(m_change) && m_change->isEnabled());
         t.setEnabled(2002, m_delete->isVisible() && m_delete->isEnabled());
         t.setEnabled(2003, m_select->isVisible() && m_select->isEnabled());
     }
@@ -739,7 +745,7 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
         const bool rows = m_model->rowCount() > 0;
         switch (key->key()) {
         case Qt::Key_Insert:
-            if (m_insert->isVisible() && m_insert->isEnabled())
+            if (offered(m_insert) && m_insert->isEnabled())
                 m_host.run([this]() { return press(1); });
             return true;
         case Qt::Key_Delete:
@@ -812,7 +818,10 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
 
 QString BrowsePanel::popupText() const
 {
-    if (!m_declaration.insertButton && !m_declaration.changeButton && !m_declaration.deleteButton)
+    // A list edited in place keeps its update keys off the popup.
+    if ((!m_declaration.insertButton && !m_declaration.changeButton &&
+         !m_declaration.deleteButton) ||
+        m_declaration.insertChangeHidden)
         return QStringLiteral("&Clique Aqui");
     const bool rows = m_model->rowCount() > 0;
     const QString change = rows && m_change->isEnabled() ? QString() : QStringLiteral("~");
@@ -884,10 +893,17 @@ QCoro::Task<> BrowsePanel::press(int request)
     if (m_busy)
         co_return;
     QPushButton *b = request == 1 ? m_insert : request == 2 ? m_change : m_delete;
-    if (!b->isVisible() || !b->isEnabled() || !m_declaration.form)
+    if (!offered(b) || !b->isEnabled() || (!m_declaration.form && !m_editor))
         co_return;
     otherListsReread();
     co_await updateCall(request, false);
+}
+
+bool BrowsePanel::offered(const QPushButton *button) const
+{
+    if (m_declaration.insertChangeHidden && (button == m_insert || button == m_change))
+        return true;
+    return button->isVisible();
 }
 
 void BrowsePanel::otherListsReread()
@@ -900,7 +916,7 @@ void BrowsePanel::otherListsReread()
 
 QCoro::Task<> BrowsePanel::copy()
 {
-    if (m_busy || !m_copy || !m_copy->isEnabled() || !m_declaration.form)
+    if (m_busy || !m_copy || !m_copy->isEnabled() || (!m_declaration.form && !m_editor))
         co_return;
     otherListsReread();
     co_await updateCall(1, true);
@@ -929,7 +945,18 @@ QCoro::Task<> BrowsePanel::updateCall(int request, bool primed)
     int answer = 2;
     for (;;) {
         ctx.solicitacaoVCR = 0;
-        answer = co_await call(request, m_declaration.form);
+        if (m_editor) {
+            // The row itself is the form; an insert edits a new blank row.
+            const int row = request == 1 ? m_model->insertBlankRow(m_model->highlighted() + 1)
+                                         : m_model->highlighted();
+            m_synchronising = true; // the buffer holds the record being edited
+            m_list->setCurrentIndex(m_model->index(row, 0));
+            m_list->selectRow(row);
+            m_synchronising = false;
+            answer = co_await runInPlaceRequest(m_declaration, *m_editor, row, request);
+        } else {
+            answer = co_await call(request, m_declaration.form);
+        }
         int vcr = ctx.solicitacaoVCR;
         if (vcr == 0 || m_host.isClosed())
             break;
@@ -939,6 +966,12 @@ QCoro::Task<> BrowsePanel::updateCall(int request, bool primed)
             vcr = 2008;
         }
         if (vcr == 2008 && request == 1) {
+            if (m_editor && answer == 1) {
+                // The row just added shows before the next one is typed.
+                m_model->openView();
+                m_model->rebuild(file.pointer());
+                m_model->closeView();
+            }
             file.getPosition(0);
             file.record().clear();
             continue;
@@ -1014,6 +1047,13 @@ QCoro::Task<> BrowsePanel::closeBrowse()
 
 QCoro::Task<> BrowsePanel::toolbar(int button)
 {
+    if (m_editor && m_editor->editing()) {
+        // Save and move, as a form would take them.
+        if (button == 2000 || button == 2008 ||
+            (m_editor->movesBack() && button >= 2004 && button <= 2009))
+            m_editor->finish(1, button);
+        co_return;
+    }
     switch (button) {
     case 2000:
         co_await press(1);

@@ -20,6 +20,8 @@ namespace win {
 // A browse: a page-loaded list of one file in the order of the selected tab, with
 // locators, a 0-100 scroll bar, Insert/Change/Delete calling the file's form on this
 // context, and Select when called to select (request 4).
+class ListEditInPlace;
+
 class BrowsePanel : public QWidget
 {
     Q_OBJECT
@@ -65,6 +67,8 @@ public:
     QWidget *detailControl(int index) const { return m_detail.at(size_t(index)); }
     // A form called by a button is open: the view is closed meanwhile.
     bool busy() const { return m_busy; }
+    // The editor of a list edited in place (declaration.editColumns); else nullptr.
+    ListEditInPlace *editor() const { return m_editor; }
 
     // The update call of Insert (1), Change (2) and Delete (3).
     QCoro::Task<> updateCall(int request);
@@ -109,6 +113,8 @@ private:
     void showPopup(const QPoint &where);
     void rowClicked(int row);
     void otherListsReread();
+    // A button that acts: shown, or hidden on purpose (insertChangeHidden).
+    bool offered(const QPushButton *button) const;
     QCoro::Task<> press(int request);
     QCoro::Task<> copy();
     QCoro::Task<> enter();
@@ -135,6 +141,7 @@ private:
     QPushButton *m_copy = nullptr;
     QPushButton *m_filter = nullptr, *m_search = nullptr;
     QMenu *m_popup = nullptr;
+    ListEditInPlace *m_editor = nullptr;
     std::vector<QString> m_locatorTexts; // per order
     std::vector<QLineEdit *> m_entries;  // per order, entry locators only
     bool m_synchronising = false;

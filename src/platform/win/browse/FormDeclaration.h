@@ -73,6 +73,8 @@ struct FormField
     std::vector<int> values; // a radio group's value per button ("Sim" 1, "Não" 0); empty: 1, 2, …
     double step = 1;         // of a spin box
     bool history = true;     // takes the history key
+    // A read-only field the history key still writes (shown only, yet repeated).
+    bool historyWhenReadOnly = false;
     std::optional<FormLookup> lookup;
     // Numeric range: a value outside it is refused and the field keeps its value.
     std::optional<std::pair<rt::Decimal, rt::Decimal>> range;

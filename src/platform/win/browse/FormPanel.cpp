@@ -16,6 +16,7 @@
 #include "platform/win/browse/HistoryRecords.h"
 #include "platform/win/browse/PanelWindow.h"
 #include "platform/win/browse/RecordToolbar.h"
+#include "platform/win/browse/RecordWrites.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -634,7 +635,6 @@ QCoro::Task<> FormPanel::navigate(int button)
 QCoro::Task<> FormPanel::complete()
 {
     files::DataFile &file = *m_declaration.file;
-    auto &services = BrowseServices::instance();
     HistoryRecords::submit(historyKey(), file.record());
     if (m_declaration.complete) {
         co_await m_declaration.complete(*this);
@@ -646,13 +646,7 @@ QCoro::Task<> FormPanel::complete()
             result = co_await m_declaration.write();
         } else if (m_primed ? !writePrimed() : !file.add()) {
             result = 1;
-            const int code = files::errorCode();
-            const int key = file.layout().keyIndex(files::errorKey());
-            const auto description = m_declaration.keyDescriptions.find(key);
-            if (code == files::DuplicateKey && description != m_declaration.keyDescriptions.end())
-                co_await services.warning(24, description->second, QString());
-            else
-                co_await services.warning(14, file.label(), QString());
+            co_await recordwrites::warnInsertFailed(file, m_declaration.keyDescriptions);
         }
         if (result == 0) {
             m_response = 1;
@@ -676,35 +670,15 @@ QCoro::Task<> FormPanel::complete()
         closeNow();
         co_return;
     }
-    for (;;) {
-        int result = 0;
-        if (m_declaration.write)
-            result = co_await m_declaration.write();
-        else
-            result = co_await services.update(file);
-        if (result == 0) {
-            QApplication::restoreOverrideCursor();
-            m_response = 1;
-            closeNow();
-            co_return;
-        }
-        int answer = 64;
-        if (result == 1) {
-            answer = co_await services.warning(16, file.label(), QString());
-            if (answer == Button::Yes)
-                continue;
-            if (answer == Button::No) {
-                QApplication::restoreOverrideCursor();
-                m_response = 2;
-                closeNow();
-                co_return;
-            }
-        } else {
-            takeCopy(); // the other station's version is what the form shows now
-        }
-        break;
-    }
+    const int written = co_await recordwrites::change(file, m_declaration.write);
     QApplication::restoreOverrideCursor();
+    if (written == 0 || written == 1) {
+        m_response = written == 0 ? 1 : 2;
+        closeNow();
+        co_return;
+    }
+    if (written == 2)
+        takeCopy(); // the other station's version is what the form shows now
     redisplay();
     focusFirst();
     m_host.context().solicitacaoVCR = 0;
@@ -718,7 +692,7 @@ void FormPanel::history()
     if (field < 0)
         return;
     const FormField &f = m_declaration.fields[size_t(field)];
-    if (!f.history || f.field < 0 || f.readOnly)
+    if (!f.history || f.field < 0 || (f.readOnly && !f.historyWhenReadOnly))
         return;
     files::RecordBase &record = m_declaration.file->record();
     const auto image = HistoryRecords::image(historyKey());
@@ -802,21 +776,8 @@ QCoro::Task<bool> FormPanel::prepare()
         co_return true;
     }
     // A delete opens no window: confirmation, then the cascade, retried on request.
-    const int confirm = co_await services.warning(32, QString(), QString());
-    if (confirm == Button::Ok) {
-        for (;;) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const int result = co_await services.erase(file);
-            QApplication::restoreOverrideCursor();
-            if (result == 0) {
-                m_response = 1;
-                break;
-            }
-            const int again = co_await services.warning(18, file.label(), QString());
-            if (again != Button::Yes)
-                break;
-        }
-    }
+    if (co_await recordwrites::removeConfirmed(file))
+        m_response = 1;
     co_return false;
 }
 

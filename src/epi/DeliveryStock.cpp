@@ -1,0 +1,27 @@
+#include "epi/DeliveryStock.h"
+
+#include "stock/CalculaEstoque.h"
+
+namespace epi {
+
+void DeliveryStock::read(const rt::Decimal &packageSize, const rt::Decimal &stock, qint64 stored)
+{
+    m_size = packageSize;
+    m_read = stock;
+    m_stored = stored;
+}
+
+std::optional<rt::Decimal> DeliveryStock::before() const
+{
+    return stock::CalculaEstoque(u"+", m_size, rt::Decimal(m_stored), m_read);
+}
+
+std::optional<rt::Decimal> DeliveryStock::after(qint64 quantity) const
+{
+    const auto start = before();
+    if (!start)
+        return std::nullopt;
+    return stock::CalculaEstoque(u"-", m_size, rt::Decimal(quantity), *start);
+}
+
+} // namespace epi

@@ -1,0 +1,288 @@
+#include "EpiFixture.h"
+
+#include "epi/DeliveryForm.h"
+
+#include "data/files/EPI.h"
+#include "platform/rt/DayDate.h"
+#include "platform/rt/Picture.h"
+#include "platform/win/Message.h"
+#include "platform/win/browse/FormPanel.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+
+using epi::DeliveryForm;
+
+namespace {
+
+const QString date = QStringLiteral("?EPI:DATAENTREGA");
+const QString ca = QStringLiteral("?EPI:CA");
+const QString quantity = QStringLiteral("?EPI:QUANTIDADE");
+const QString validity = QStringLiteral("?EPI:VALIDADE");
+const QString nextExchange = QStringLiteral("?EPI:PROXIMATROCA");
+const QString shownStock = QStringLiteral("?PRO:ESTOQUEATUAL");
+
+QString asDate(int32_t day)
+{
+    return rt::Picture::parse(u"@d06").format(day);
+}
+
+int32_t monthsAway(int months, int days)
+{
+    return rt::fromQDate(QDate::currentDate().addMonths(months).addDays(days));
+}
+
+class DeliveryFormTest : public EpiFixture
+{
+protected:
+    void SetUp() override
+    {
+        EpiFixture::SetUp();
+        addPeople();
+        addProduct(QStringLiteral("P1"), QStringLiteral("LUVA DE VAQUETA"), 1234, 1, "10", "2",
+                   monthsAway(12, 5));
+    }
+    QString stockShown(rt::Context &context)
+    {
+        QLineEdit *e = entry(context, shownStock);
+        return e ? e->text().trimmed() : QString();
+    }
+    // A new delivery typed in: date, CA, then the quantity entered and accepted.
+    void typeNewDelivery(rt::Context &context, const QString &pieces)
+    {
+        retype(context, date, asDate(dayOf(10, 3, 2026)));
+        retype(context, ca, QStringLiteral("1234"));
+        enter(context, quantity);
+        retype(context, quantity, pieces);
+    }
+    StoredDelivery stored(int quantity, const QString &cancelled = {})
+    {
+        StoredDelivery s;
+        s.department = 10;
+        s.consumer = 1;
+        s.date = dayOf(10, 3, 2026);
+        s.ca = 1234;
+        s.quantity = quantity;
+        s.validity = 12;
+        s.cancelled = cancelled;
+        return s;
+    }
+};
+
+} // namespace
+
+TEST_F(DeliveryFormTest, TheStockFollowsADeliveryFromInsertToCancellation)
+{
+    // Insert of 3 pieces: the stock shows 7, entering the field again shows 10 first.
+    int answer = -1;
+    rt::Context &insert = startDelivery(1, 0, &answer);
+    ASSERT_TRUE(deliveryForm(insert));
+    typeNewDelivery(insert, QStringLiteral("3"));
+    EXPECT_EQ(stockShown(insert), u"7.00");
+    enter(insert, quantity);
+    EXPECT_EQ(stockShown(insert), u"10.00");
+    EXPECT_EQ(entry(insert, validity)->text().trimmed(), u"012");
+    ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(insert));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(stockOf(u"P1"_qs), d("7"));
+    QList<StoredDelivery> all = deliveries();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].quantity, 3);
+    EXPECT_EQ(all[0].validity, 12);
+    EXPECT_EQ(all[0].department, 10);
+    EXPECT_EQ(all[0].consumer, 1);
+    const qint64 position = [] {
+        rt::Context reader;
+        rt::ContextScope scope(reader);
+        data::EPI.open();
+        data::EPI.setRecordOrder();
+        data::EPI.next();
+        const qint64 p = data::EPI.pointer();
+        data::EPI.close();
+        return p;
+    }();
+
+    // Change to 5 pieces: entering shows the stock without the delivery (10).
+    rt::Context &change = startDelivery(2, position, &answer);
+    ASSERT_TRUE(deliveryForm(change));
+    EXPECT_FALSE(entry(change, ca)->isEnabled()) << "the equipment of a stored delivery stays";
+    EXPECT_EQ(stockShown(change), u"7.00");
+    enter(change, quantity);
+    EXPECT_EQ(stockShown(change), u"10.00");
+    retype(change, quantity, QStringLiteral("5"));
+    EXPECT_EQ(stockShown(change), u"5.00");
+    ASSERT_TRUE(press(change, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(change));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(stockOf(u"P1"_qs), d("5"));
+    EXPECT_EQ(deliveries().value(0).quantity, 5);
+
+    // Other fields only: the stock stays.
+    rt::Context &other = startDelivery(2, position, &answer);
+    ASSERT_TRUE(deliveryForm(other));
+    retype(other, nextExchange, asDate(dayOf(10, 9, 2026)));
+    ASSERT_TRUE(press(other, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(other));
+    EXPECT_EQ(stockOf(u"P1"_qs), d("5"));
+    EXPECT_EQ(deliveries().value(0).nextExchange, dayOf(10, 9, 2026));
+
+    // F12 with a date: the fields lock, OK gives the 5 pieces back.
+    rt::Context &cancel = startDelivery(2, position, &answer);
+    ASSERT_TRUE(deliveryForm(cancel));
+    cancelWith(cancel, rt::today());
+    EXPECT_FALSE(entry(cancel, quantity)->isEnabled());
+    ASSERT_TRUE(press(cancel, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(cancel));
+    EXPECT_EQ(answer, 1);
+    all = deliveries();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].cancelled, u"C");
+    EXPECT_EQ(all[0].cancelDate, rt::today());
+    EXPECT_EQ(stockOf(u"P1"_qs), d("10"));
+
+    // A cancelled delivery is shown read-only, F12 does nothing, OK stores nothing.
+    rt::Context &again = startDelivery(2, position, &answer);
+    ASSERT_TRUE(deliveryForm(again));
+    EXPECT_FALSE(entry(again, date)->isEnabled());
+    onForm(again, [](DeliveryForm &form) { return form.cancelKey(); });
+    harness.settle(100);
+    EXPECT_FALSE(deliveryForm(again)->pendingCancellation().confirmed);
+    ASSERT_TRUE(press(again, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(again));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(stockOf(u"P1"_qs), d("10"));
+}
+
+TEST_F(DeliveryFormTest, ADeleteRemovesTheDeliveryAndLeavesTheStock)
+{
+    const qint64 kept = addDelivery(stored(2));
+    const qint64 position = addDelivery(stored(5));
+    recorder.answers[QStringLiteral("Confirmação de Exclusão")] = win::Button::Ok;
+    int answer = -1;
+    startDelivery(3, position, &answer);
+    ASSERT_TRUE(harness.waitFor([&] { return answer >= 0; }));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(recorder.captions(), QStringList{QStringLiteral("Confirmação de Exclusão")});
+    const QList<StoredDelivery> left = deliveries();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].quantity, 2);
+    EXPECT_EQ(stockOf(u"P1"_qs), d("10"));
+    (void)kept;
+
+    // Not confirmed: nothing goes.
+    recorder.answers.clear();
+    startDelivery(3, kept, &answer);
+    ASSERT_TRUE(harness.waitFor([&] { return answer >= 0; }));
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(deliveries().size(), 1);
+}
+
+TEST_F(DeliveryFormTest, AProductChangedElsewhereIsNeverOverwritten)
+{
+    // Insert: the posting fails, warning 14; OK again takes from the stock as it is now.
+    int answer = -1;
+    rt::Context &insert = startDelivery(1, 0, &answer);
+    ASSERT_TRUE(deliveryForm(insert));
+    typeNewDelivery(insert, QStringLiteral("3"));
+    setStock(u"P1"_qs, "8");
+    ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return recorder.messages.size() >= 2; }));
+    EXPECT_TRUE(recorder.messages[0].text.startsWith(u"Erro na transação - "));
+    EXPECT_EQ(recorder.messages[1].caption, u"Erro de Inclusão de Registro");
+    ASSERT_TRUE(deliveryForm(insert, 500)) << "the form stays open with the typed delivery";
+    EXPECT_EQ(stockOf(u"P1"_qs), d("8"));
+    EXPECT_TRUE(deliveries().isEmpty());
+    EXPECT_EQ(stockShown(insert), u"5.00");
+    ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(insert));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(stockOf(u"P1"_qs), d("5"));
+
+    // Change: warning 16's Yes stores again from the stock as it is now.
+    const qint64 position = addDelivery(stored(2));
+    recorder.messages.clear();
+    rt::Context &change = startDelivery(2, position, &answer);
+    ASSERT_TRUE(deliveryForm(change));
+    enter(change, quantity);
+    retype(change, quantity, QStringLiteral("4"));
+    EXPECT_EQ(stockShown(change), u"3.00"); // 5 + 2 - 4
+    setStock(u"P1"_qs, "9");
+    recorder.answers[QStringLiteral("Erro de Atualização de Registro")] = win::Button::Yes;
+    ASSERT_TRUE(press(change, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(change));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(stockOf(u"P1"_qs), d("7")); // 9 + 2 - 4
+    EXPECT_EQ(recorder.captions().count(u"Erro de Atualização de Registro"_qs), 1);
+}
+
+TEST_F(DeliveryFormTest, NegativeStockIsRefusedAndTheCriticalPointWarns)
+{
+    int answer = -1;
+    rt::Context &insert = startDelivery(1, 0, &answer);
+    ASSERT_TRUE(deliveryForm(insert));
+    typeNewDelivery(insert, QStringLiteral("11"));
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].caption, u"ATENÇÃO");
+    EXPECT_EQ(recorder.messages[0].text, u"Estoque não pode ficar negativo.");
+    EXPECT_EQ(entry(insert, quantity)->text().trimmed(), u"000");
+    EXPECT_EQ(stockShown(insert), u"10.00");
+    // 8 leaves 2, the critical point: equality warns, the quantity stays.
+    retype(insert, quantity, QStringLiteral("8"));
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(recorder.messages[1].caption, u"Aviso");
+    EXPECT_EQ(recorder.messages[1].text,
+              u"O Ponto crítico deste produto  2.00 foi atingido.||É necessário repor o estoque "
+              u"deste item o mais breve possível");
+    EXPECT_EQ(stockShown(insert), u"2.00");
+    ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(insert));
+    EXPECT_EQ(stockOf(u"P1"_qs), d("2"));
+    EXPECT_EQ(recorder.messages.size(), 2) << "OK does not repeat the checks";
+}
+
+TEST_F(DeliveryFormTest, TheValidityIsFilledFromTheCaOnlyWhileItIsZero)
+{
+    struct ValidityCase
+    {
+        const char *what;
+        int32_t caValidity;
+        const char *typed; // typed before the CA; empty: none
+        int filled;
+    };
+    const ValidityCase cases[] = {
+        {"14 months and 3 days ahead", monthsAway(14, 3), "", 14},
+        {"2 months past", monthsAway(-2, 0), "", 2},
+        {"today", rt::today(), "", 0},
+        {"typed first", monthsAway(14, 3), "6", 6},
+    };
+    const QString caEntry = QStringLiteral("?EPI:CA");
+    int ca = 500;
+    for (const ValidityCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++ca;
+        addProduct(QStringLiteral("V%1").arg(ca), QStringLiteral("MASCARA %1").arg(ca), ca, 1, "10",
+                   "0", c.caValidity);
+        int answer = -1;
+        rt::Context &insert = startDelivery(1, 0, &answer);
+        ASSERT_TRUE(deliveryForm(insert));
+        retype(insert, date, asDate(dayOf(10, 3, 2026)));
+        if (*c.typed)
+            retype(insert, validity, QString::fromLatin1(c.typed));
+        retype(insert, caEntry, QString::number(ca));
+        EXPECT_EQ(entry(insert, validity)->text().trimmed().toInt(), c.filled);
+        enter(insert, quantity);
+        retype(insert, quantity, QStringLiteral("1"));
+        ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
+        if (c.filled == 0) {
+            // Refused by the required check until the user types a value.
+            harness.settle(200);
+            ASSERT_TRUE(deliveryForm(insert, 0));
+            retype(insert, validity, QStringLiteral("3"));
+            ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
+        }
+        ASSERT_TRUE(closed(insert));
+        EXPECT_EQ(deliveries().last().validity, c.filled ? c.filled : 3);
+    }
+}

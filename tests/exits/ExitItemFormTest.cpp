@@ -1,0 +1,173 @@
+#include "ExitsFixture.h"
+
+#include "platform/rt/DayDate.h"
+#include "platform/win/Message.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString itemProcedure = QStringLiteral("CadastraVendasItens");
+
+class ExitItemFormTest : public ExitsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExitsFixture::SetUp();
+        number = addExit(rt::today());
+        recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
+    }
+    // A new item of P1 with this quantity typed and left.
+    win::FormPanel *typed(const QString &product, const QString &quantity)
+    {
+        openItem(1, number);
+        win::FormPanel *item = form(itemProcedure);
+        if (!item)
+            return nullptr;
+        retype(item, QStringLiteral("?MOVV:CODIGOPRODUTO"), product);
+        retype(item, QStringLiteral("?MOVV:QUANTIDADE"), quantity);
+        return item;
+    }
+    void leave(win::FormPanel *item)
+    {
+        rt::Context &context = item->host().context();
+        ASSERT_TRUE(press(item, QStringLiteral("?Cancel")));
+        ASSERT_TRUE(closed(context, itemProcedure));
+    }
+
+    quint32 number = 0;
+};
+
+TEST_F(ExitItemFormTest, AQuantityIsCheckedAgainstTheStockTheCriticalPointAndThePackage)
+{
+    struct QuantityCase
+    {
+        const char *quantity;
+        const char *critical;
+        const char *stock;   // shown after the quantity
+        const char *kept;    // the quantity the entry keeps
+        const char *words;   // LOC:MENSAGEM
+        const char *message; // caption: text (none: no message)
+    };
+    const QuantityCase cases[] = {
+        {"0.06", "-1", "29.06", "0.06", "Saída de:   0 CXS e  6 Unidade(s)", ""},
+        {"0.12", "-1", "29.00", "0.12", "Saída de:   0 CXS e 12 Unidade(s)", ""},
+        {"2.06", "-1", "27.06", "2.06", "Saída de:   2 CXS e  6 Unidade(s)", ""},
+        {"0.13", "-1", "30.00", "0.00", "",
+         "Aviso: Não é possível dar saída em unidades com total maior do que a quantidade da "
+         "embalagem.||Neste caso a saída é de 13 unidades e o total da embalagem é de 12 "
+         "unidades."},
+        {"31", "-1", "30.00", "0.00", "", "ATENÇÃO: Estoque não pode ficar negativo."},
+        {"30", "0", "0.00", "30.00", "Saída de:  30 CXS",
+         "Aviso: O Ponto crítico deste produto  0.00 foi atingido.||É necessário repor o "
+         "estoque deste item o mais breve possível"},
+    };
+    for (const QuantityCase &c : cases) {
+        setProduct(QStringLiteral("P1"), "30", c.critical);
+        recorder.messages.clear();
+        win::FormPanel *item = typed(QStringLiteral("P1"), QString::fromLatin1(c.quantity));
+        ASSERT_TRUE(item) << c.quantity;
+        EXPECT_EQ(shownText(item, QStringLiteral("?PRO:ESTOQUEATUAL")),
+                  QString::fromLatin1(c.stock))
+            << c.quantity;
+        EXPECT_EQ(shownText(item, QStringLiteral("?MOVV:QUANTIDADE")), QString::fromLatin1(c.kept))
+            << c.quantity;
+        EXPECT_EQ(shownText(item, QStringLiteral("?LOC:MENSAGEM")), QString::fromUtf8(c.words))
+            << c.quantity;
+        const QStringList expected =
+            *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{};
+        EXPECT_EQ(messageTexts(), expected) << c.quantity;
+        leave(item);
+    }
+    EXPECT_EQ(productStock(QStringLiteral("P1")), QStringLiteral("30.00"));
+    EXPECT_EQ(itemRows(), QStringList{});
+}
+
+TEST_F(ExitItemFormTest, OkPostsTheItemWithTheExitsTotalsAndTheProductsNewStock)
+{
+    win::FormPanel *item = typed(QStringLiteral("P1"), QStringLiteral("0.06"));
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(press(item, QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return itemAnswer == 1; }));
+    EXPECT_EQ(itemRows(), QStringList{QStringLiteral("1/P1/0.06/0.75/29.06/")});
+    EXPECT_EQ(exitRows(), QStringList{QStringLiteral("1/10/1/PD/0.75/")});
+    EXPECT_EQ(productStock(QStringLiteral("P1")), QStringLiteral("29.06"));
+}
+
+TEST_F(ExitItemFormTest, ATypedQuantityIsAlwaysTakenFromTheStockBeforeTheItem)
+{
+    win::FormPanel *item = typed(QStringLiteral("P1"), QStringLiteral("2"));
+    ASSERT_TRUE(item);
+    retype(item, QStringLiteral("?MOVV:QUANTIDADE"), QStringLiteral("3"));
+    EXPECT_EQ(shownText(item, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("27.00"));
+    ASSERT_TRUE(press(item, QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return itemAnswer == 1; }));
+    EXPECT_EQ(productStock(QStringLiteral("P1")), QStringLiteral("27.00"));
+}
+
+TEST_F(ExitItemFormTest, AProductChosenAgainAfterTheQuantityIsPostedWithItsOwnStock)
+{
+    win::FormPanel *item = typed(QStringLiteral("P1"), QStringLiteral("2"));
+    ASSERT_TRUE(item);
+    // Another product typed after the quantity: OK without going through it again.
+    retype(item, QStringLiteral("?MOVV:CODIGOPRODUTO"), QStringLiteral("P2"));
+    ASSERT_TRUE(press(item, QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return itemAnswer == 1; }));
+    EXPECT_EQ(productStock(QStringLiteral("P1")), QStringLiteral("30.00"));
+    EXPECT_EQ(productStock(QStringLiteral("P2")), QStringLiteral("8.00"));
+    EXPECT_EQ(itemRows(), QStringList{QStringLiteral("1/P2/2.00/8.00/8.00/")});
+}
+
+TEST_F(ExitItemFormTest, AnUnknownCodeOpensTheProductLookupAndItsChoiceIsTaken)
+{
+    chosenProduct = QStringLiteral("P2");
+    win::FormPanel *item = typed(QStringLiteral("XX"), QStringLiteral("1"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(shownText(item, QStringLiteral("?MOVV:CODIGOPRODUTO")), QStringLiteral("P2"));
+    EXPECT_EQ(shownText(item, QStringLiteral("?PRO:NOMEPRODUTO")), QStringLiteral("LUVA"));
+    EXPECT_EQ(shownText(item, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("9.00"));
+    leave(item);
+}
+
+TEST_F(ExitItemFormTest, AStoredItemOnlyShowsItselfAndIsCancelledWithF12ThenOk)
+{
+    const quint32 stored = addExit(rt::today(), {QStringLiteral("P2=3")});
+    setProduct(QStringLiteral("P2"), "7");
+    // OK without F12 stores nothing.
+    rt::Context &first = openItem(2, stored, QStringLiteral("P2"));
+    win::FormPanel *item = form(itemProcedure, &first);
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->control(QStringLiteral("?MOVV:QUANTIDADE"))->isEnabled());
+    EXPECT_TRUE(item->findChild<QLabel *>(QStringLiteral("?MENSAGEM"))->isVisible());
+    ASSERT_TRUE(press(item, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(first, itemProcedure));
+    EXPECT_EQ(productStock(QStringLiteral("P2")), QStringLiteral("7.00"));
+
+    rt::Context &second = openItem(2, stored, QStringLiteral("P2"));
+    item = form(itemProcedure, &second);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(key(item, Qt::Key_F12));
+    ASSERT_NO_FATAL_FAILURE(confirmCancellation());
+    item = form(itemProcedure, &second);
+    ASSERT_TRUE(press(item, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(second, itemProcedure));
+    EXPECT_EQ(productStock(QStringLiteral("P2")), QStringLiteral("10.00"));
+    EXPECT_EQ(itemRows(), QStringList{QStringLiteral("2/P2/3.00/3.00/0.00/C")});
+    EXPECT_EQ(exitRows().last(), QStringLiteral("2/10/1/PD/0.00/"));
+}
+
+TEST_F(ExitItemFormTest, ImportantExplainsThePackageNotation)
+{
+    openItem(1, number);
+    win::FormPanel *item = form(itemProcedure);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(press(item, QStringLiteral("?Importante")));
+    ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+    EXPECT_EQ(recorder.messages.front().caption, QStringLiteral("Importante"));
+    EXPECT_EQ(recorder.messages.front().text.size(), 844);
+    leave(item);
+}
+
+} // namespace
