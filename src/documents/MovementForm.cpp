@@ -143,9 +143,9 @@ void MovementForm::createControls(shell::ProcedureWindow &window)
     win::FormPanel *form = panel();
     if (movement.cancelButton) {
         m_cancelButton = new QPushButton(&window);
-        m_cancelButton->setObjectName(QStringLiteral("?CancelaLanc"));
-        setButton(m_cancelButton, QStringLiteral("F12 Cancela"),
-                  QStringLiteral("Cancela o lançamentop"), QStringLiteral("cancela.ico"));
+        m_cancelButton->setObjectName(movement.cancelButtonName);
+        setButton(m_cancelButton, QStringLiteral("F12 Cancela"), movement.cancelButtonTip,
+                  QStringLiteral("cancela.ico"));
         m_cancelButton->setAutoDefault(false);
         form->addButton(m_cancelButton);
         if (movement.cancelButtonActs)
@@ -440,6 +440,8 @@ QCoro::Task<> MovementForm::cancelKey()
 
 QCoro::Task<bool> MovementForm::okPressed()
 {
+    if (movement.okPressed)
+        movement.okPressed(*this);
     if (m_items) {
         if (itemCount() == 0 && !movement.items->emptyOkText.isEmpty()) {
             co_await win::message(movement.items->emptyOkText, QStringLiteral("Aviso"),

@@ -71,6 +71,8 @@ struct MovementFormDeclaration
     std::function<QCoro::Task<CancellationChoice>()> askCancellation;
     bool cancelButton = false;     // the "F12 Cancela" button
     bool cancelButtonActs = false; // a click on it acts as F12
+    QString cancelButtonName = QStringLiteral("?CancelaLanc");
+    QString cancelButtonTip = QStringLiteral("Cancela o lançamentop");
     // The postings: 0 stored, 1 failed (warned), 2 changed by another station (re-read).
     std::function<QCoro::Task<int>()> post;             // a new record (a document's header)
     std::function<QCoro::Task<int>()> postChange;       // a changed record (none: nothing)
@@ -85,6 +87,8 @@ struct MovementFormDeclaration
     std::function<void(MovementForm &)> undoPosting;
     // A document's header was stored: the form goes on in change mode.
     std::function<void(MovementForm &)> headerStored;
+    // OK was pressed, before the final pass (an item form stops recomputing its values).
+    std::function<void(MovementForm &)> okPressed;
     // Ctrl+Shift+A on the focused field (its index in form.fields).
     std::function<QCoro::Task<>(MovementForm &, int field)> fieldAudit;
     // The form's own handling of a key (F2, F4, F6, F9, F10, F12) before the frame's:

@@ -2,6 +2,7 @@
 
 #include "exits/CadastraVendas.h"
 #include "exits/CadastraVendasItens.h"
+#include "exits/PesquisaVendas.h"
 
 #include "platform/win/NamedProcedures.h"
 
@@ -11,6 +12,7 @@ void registerProcedures()
 {
     win::NamedProcedures::add(QStringLiteral("CadastraVendas"), CadastraVendas);
     win::NamedProcedures::add(QStringLiteral("CadastraVendasItens"), CadastraVendasItens);
+    win::NamedProcedures::add(QStringLiteral("PesquisaVendas"), PesquisaVendas);
 }
 
 } // namespace exits

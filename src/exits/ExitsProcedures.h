@@ -2,7 +2,7 @@
 
 namespace exits {
 
-// Makes the exit forms reachable by name: the exits browse and the other windows.
+// Makes the exits browse (the frame's menu) and the exit forms reachable by name.
 void registerProcedures();
 
 } // namespace exits

@@ -13,6 +13,9 @@ const std::vector<AccessName> &accessNames()
         {"Filial_a_Trabalhar", "Access|||||||||||||||||||||||||||||||"},
         {"Acesso_rapido", "Access|||||||||||||||||||||||||||||||"},
         {"LookupProdutos", "Access|Seleciona|Inclui|Altera|Exclui|||||||||||||||||||||||||||"},
+        {"PesquisaCompras", "Access|Inclui|Altera|Exclui||||||||||||||||||||||||||||"},
+        {"CadastraCompras", "Access|Tela||||||||||||||||||||||||||||||"},
+        {"CadastraComprasItens", "Access|Tela||||||||||||||||||||||||||||||"},
     };
     return names;
 }

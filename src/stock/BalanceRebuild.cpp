@@ -1,7 +1,8 @@
 #include "stock/BalanceRebuild.h"
 
 #include "stock/CalculaEstoque.h"
-#include "stock/DayBalances.h"
+#include "stock/KeyOrderRows.h"
+#include "stock/MovementSides.h"
 #include "stock/RebuildLock.h"
 
 #include "data/FileUse.h"
@@ -16,65 +17,18 @@
 
 #include "platform/files/FileErrors.h"
 #include "platform/files/Transaction.h"
+#include "platform/files/view/View.h"
+#include "platform/win/Message.h"
+#include "shell/run/RunProcess.h"
 
 #include <QDir>
-#include <limits>
 #include <vector>
 
 namespace stock {
 
+using Step = shell::run::ProcessDeclaration::Step;
+
 namespace {
-
-// Writes in transactions of `size` rows over `files`; a row that fails keeps the rows
-// before it (committed) and is itself not written.
-class RebuildSlice
-{
-public:
-    RebuildSlice(std::vector<files::DataFile *> files, int size,
-                 const std::function<bool()> &heartbeat)
-        : m_files(std::move(files)), m_size(size < 1 ? 1 : size), m_heartbeat(heartbeat)
-    {}
-    ~RebuildSlice()
-    {
-        if (m_open)
-            files::commit();
-    }
-    // Before each row's writes.
-    bool begin()
-    {
-        if (m_open && m_rows >= m_size) {
-            m_open = false;
-            if (!files::commit())
-                return false;
-        }
-        if (!m_open) {
-            if (m_heartbeat && !m_heartbeat()) {
-                files::setError(5, RebuildLock::busyMessage());
-                return false;
-            }
-            if (!files::logout(2, m_files))
-                return false;
-            m_open = true;
-            m_rows = 0;
-        }
-        ++m_rows;
-        return true;
-    }
-    bool finish()
-    {
-        if (!m_open)
-            return true;
-        m_open = false;
-        return files::commit();
-    }
-
-private:
-    std::vector<files::DataFile *> m_files;
-    int m_size;
-    const std::function<bool()> &m_heartbeat;
-    int m_rows = 0;
-    bool m_open = false;
-};
 
 // The files of the rebuild, taken through the use counters for its whole run.
 const std::vector<files::DataFile *> &rebuildFiles()
@@ -85,19 +39,39 @@ const std::vector<files::DataFile *> &rebuildFiles()
     return taken;
 }
 
-bool ensureOpen(files::DataFile &file)
-{
-    return file.isOpen();
-}
-
-QString errorText()
-{
-    return files::error();
-}
-
 bool sameCode(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString consolidationPrefix(int operation)
+{
+    const bool entry =
+        operation == DayBalances::purchase || operation == DayBalances::adjustmentEntry;
+    return entry ? QStringLiteral("Erro atualizando Saldos-Compras: ")
+                 : QStringLiteral("Erro atualizando Saldos-Vendas: ");
+}
+
+// The room's records of the period, in the order of `key` from the room on.
+template <class Record>
+void roomPeriodView(files::View &view, files::DataFile &file, Record &record, int key,
+                    const QString &dateField, quint32 room, int32_t from, int32_t to,
+                    const QString &extra = {})
+{
+    record.clear();
+    record.CODIGOFILIAL = room;
+    view.setOrder(key);
+    view.setStartFromBuffer(1);
+    const QString prefix = file.prefix() + u':';
+    QString filter = QStringLiteral("%1CODIGOFILIAL = %2 AND %1%3 >= %4 AND %1%3 <= %5")
+                         .arg(prefix)
+                         .arg(room)
+                         .arg(dateField)
+                         .arg(from)
+                         .arg(to);
+    if (!extra.isEmpty())
+        filter += QStringLiteral(" AND ") + extra;
+    view.setFilter(filter);
 }
 
 } // namespace
@@ -119,44 +93,87 @@ BalanceRebuild::~BalanceRebuild()
         data::FileUse::release(*file);
 }
 
-bool BalanceRebuild::fail(const QString &text)
+shell::run::ProcessDeclaration BalanceRebuild::declaration(const char *name, const char *text,
+                                                           files::DataFile &primary)
 {
-    m_failure = text;
-    return false;
+    shell::run::ProcessDeclaration p;
+    p.name = QString::fromLatin1(name);
+    p.userText = QString::fromUtf8(text);
+    p.primary = &primary;
+    p.fileLabel = QStringLiteral("WORK_3");
+    p.readErrorFails = true;
+    p.sliceMillis = sliceMillis;
+    p.tickInterval = tickInterval;
+    p.failureText = [this] { return m_rowFailure; };
+    p.beforeSlice = [this] {
+        if (!heartbeat || heartbeat())
+            return true;
+        m_rowFailure = RebuildLock::busyMessage();
+        m_failed = true;
+        return false;
+    };
+    p.ended = [this](const shell::run::RunEngine &engine) {
+        m_outcome = engine.outcome();
+        m_readFailed = engine.readFailed();
+    };
+    return p;
 }
 
-bool BalanceRebuild::run()
+QCoro::Task<bool> BalanceRebuild::runStep(const shell::run::ProcessDeclaration &process)
 {
-    return deletePositions() && collectPurchases() && collectExits() && collectAdjustments() &&
-           consolidate() && updateProducts();
+    m_rowFailure.clear();
+    m_outcome = shell::run::Outcome::Running;
+    m_readFailed = false;
+    m_code.clear();
+    m_balances.reset();
+    m_started = false;
+    co_await shell::run::runProcess(process);
+    if (m_outcome == shell::run::Outcome::Cancelled)
+        m_cancelled = true;
+    co_return !m_failed && !m_cancelled && !m_readFailed &&
+        m_outcome != shell::run::Outcome::Stopped;
 }
 
-bool BalanceRebuild::deletePositions()
+Step BalanceRebuild::rowFailed(const QString &text)
 {
-    using namespace data;
-    if (!ensureOpen(POSESTOK))
-        return fail(QStringLiteral("POSESTOK: ") + errorText());
-    auto &pose = POSESTOK.rec();
-    pose.clear();
-    pose.CODIGOFILIAL = m_room;
-    pose.CODIGOPRODUTO.clear(-1);
-    pose.ULTIMAATUALIZACAO = m_from;
-    POSESTOK.set(pose.CHAVEPRODUTO);
-    RebuildSlice slice({&POSESTOK}, sliceRows, heartbeat);
-    // Every product of the room, whatever its code sorts after.
-    while (POSESTOK.next() && pose.CODIGOFILIAL == m_room) {
-        const int32_t day = pose.ULTIMAATUALIZACAO;
-        if (day < m_from || day > m_to)
-            continue;
-        if (!slice.begin() || !POSESTOK.deleteRecord()) {
-            const QString text = errorText();
-            slice.finish();
-            return fail(QStringLiteral("Erro excluindo Saldos: ") + text);
-        }
-    }
-    if (!slice.finish())
-        return fail(QStringLiteral("Erro excluindo Saldos: ") + errorText());
-    return true;
+    m_rowFailure = text;
+    m_failed = true;
+    return Step::RowFailed;
+}
+
+QCoro::Task<bool> BalanceRebuild::run()
+{
+    const bool done = co_await deletePositions() && co_await collectPurchases() &&
+                      co_await collectExits() && co_await collectAdjustments() &&
+                      co_await consolidate() && co_await updateProducts();
+    co_return done;
+}
+
+// ExcluiSaldos: every product of the room, whatever its code sorts after.
+QCoro::Task<bool> BalanceRebuild::deletePositions()
+{
+    using data::POSESTOK;
+    shell::run::ProcessDeclaration p =
+        declaration("ExcluiSaldos", "Excluindo SALDOS. Aguarde...", POSESTOK);
+    p.files = {&POSESTOK};
+    p.sliceFiles = {&POSESTOK};
+    p.fileLabel = QStringLiteral("POSESTOK");
+    p.barColor = 255;
+    p.view = [this](files::View &view) {
+        roomPeriodView(view, POSESTOK, POSESTOK.rec(), POSESTOK.layout().keyIndex(u"CHAVEPRODUTO"),
+                       QStringLiteral("ULTIMAATUALIZACAO"), m_room, m_from, m_to);
+    };
+    p.row = [this] { return deleteRow(); };
+    const bool done = co_await runStep(p);
+    co_return done;
+}
+
+Step BalanceRebuild::deleteRow()
+{
+    if (data::POSESTOK.deleteRecord())
+        return Step::Next;
+    m_failed = true; // warning 31 follows; the run ends after it
+    return Step::DeleteFailed;
 }
 
 bool BalanceRebuild::openWork()
@@ -164,319 +181,333 @@ bool BalanceRebuild::openWork()
     auto &work = data::WORK_3;
     if (work.isOpen())
         return true;
-    return work.open() || fail(QStringLiteral("WORK_3: ") + errorText());
+    if (work.open())
+        return true;
+    m_rowFailure = QStringLiteral("WORK_3: ") + files::error();
+    return false;
 }
 
-bool BalanceRebuild::collectPurchases()
+QCoro::Task<bool> BalanceRebuild::collectPurchases()
 {
     using namespace data;
     if (WORK_3.isOpen())
         WORK_3.close();
-    if (!WORK_3.create() || !openWork())
-        return fail(QStringLiteral("WORK_3: ") + errorText());
-    if (!ensureOpen(COMPRAS) || !ensureOpen(MOVENTRA))
-        return fail(QStringLiteral("COMPRAS: ") + errorText());
-    auto &com = COMPRAS.rec();
-    auto &move = MOVENTRA.rec();
-    auto &wk = WORK_3.rec();
-    com.clear();
-    com.CODIGOFILIAL = m_room;
-    com.DATAMOVIMENTO = m_from;
-    COMPRAS.set(com.CHAVE_07);
-    RebuildSlice slice({&WORK_3}, sliceRows, heartbeat);
-    while (COMPRAS.next() && com.CODIGOFILIAL == m_room && com.DATAMOVIMENTO <= m_to) {
-        if (!com.CANCELADA.clipped().isEmpty())
-            continue;
-        move.clear();
-        move.CODIGOFILIAL = com.CODIGOFILIAL;
-        move.FORNECEDOR = com.FORNECE;
-        move.NUMERONOTAF = com.NUMERONOTAF;
-        move.SERIE = com.SERIE.clipped();
-        MOVENTRA.set(move.CHAVE_01);
-        while (MOVENTRA.next() && move.CODIGOFILIAL == com.CODIGOFILIAL &&
-               move.FORNECEDOR == com.FORNECE && move.NUMERONOTAF == com.NUMERONOTAF &&
-               sameCode(move.SERIE.clipped(), com.SERIE.clipped())) {
-            if (!move.CANCELADA.clipped().isEmpty())
-                continue;
-            wk.clear();
-            wk.CODIGOFILIAL = com.CODIGOFILIAL;
-            wk.DATAMOVIMENTO = com.DATAMOVIMENTO;
-            wk.DATAEMISSAO = com.DATAEMISSAO;
-            wk.NUMERONOTAF = move.NUMERONOTAF;
-            wk.SERIE = move.SERIE.clipped();
-            wk.CODIGOPRODUTO = move.CODIGOPRODUTO.clipped();
-            wk.OPERACAO = DayBalances::purchase;
-            wk.ENTRADAS = move.QUANTIDADE;
-            if (!slice.begin() || !WORK_3.add()) {
-                const QString text = errorText();
-                slice.finish();
-                return fail(QStringLiteral("Erro incluindo Movimento-Compras: ") + text);
-            }
-        }
+    if (!WORK_3.create() || !openWork()) {
+        const QString text = QStringLiteral("WORK_3: ") + files::error();
+        co_await win::message(text);
+        co_return false;
     }
-    if (!slice.finish())
-        return fail(QStringLiteral("Erro incluindo Movimento-Compras: ") + errorText());
-    return true;
+    shell::run::ProcessDeclaration p =
+        declaration("ReconstituiEntradas", "ENTRADAS. Aguarde...", COMPRAS);
+    p.files = {&COMPRAS, &MOVENTRA};
+    p.sliceFiles = {&WORK_3};
+    p.view = [this](files::View &view) {
+        roomPeriodView(view, COMPRAS, COMPRAS.rec(), COMPRAS.layout().keyIndex(u"CHAVE_07"),
+                       QStringLiteral("DATAMOVIMENTO"), m_room, m_from, m_to,
+                       QStringLiteral("COM:Cancelada = ''"));
+    };
+    p.row = [this] { return purchaseRow(); };
+    const bool done = co_await runStep(p);
+    co_return done;
 }
 
-bool BalanceRebuild::collectExits()
+Step BalanceRebuild::purchaseRow()
 {
-    using namespace data;
-    if (!openWork())
-        return false;
-    if (!ensureOpen(VENDAS) || !ensureOpen(MOVVENDA))
-        return fail(QStringLiteral("VENDAS: ") + errorText());
-    auto &ven = VENDAS.rec();
-    auto &movv = MOVVENDA.rec();
-    auto &wk = WORK_3.rec();
-    RebuildSlice slice({&WORK_3}, sliceRows, heartbeat);
-    // Every consumer, none included: per consumer, its exits of the period only.
-    quint64 consumer = 0;
-    while (consumer <= std::numeric_limits<quint32>::max()) {
-        ven.clear();
-        ven.CODIGOFILIAL = m_room;
-        ven.CODIGOVENDED = static_cast<quint32>(consumer);
-        ven.DATAMOVIMENTO = m_from;
-        VENDAS.set(ven.CHAVE_06);
-        bool more = false;
-        while (VENDAS.next() && ven.CODIGOFILIAL == m_room) {
-            if (ven.DATAMOVIMENTO < m_from || ven.DATAMOVIMENTO > m_to) {
-                // Past this consumer's period (or into the next consumer's earlier days).
-                consumer = static_cast<quint64>(static_cast<quint32>(ven.CODIGOVENDED)) +
-                           (ven.DATAMOVIMENTO > m_to ? 1 : 0);
-                more = true;
-                break;
-            }
-            if (!ven.CANCELADA.clipped().isEmpty())
-                continue;
-            movv.clear();
-            movv.CODIGOFILIAL = ven.CODIGOFILIAL;
-            movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
-            movv.NUMERONOTAF = ven.NUMERONOTAF;
-            movv.SERIE = ven.SERIE.clipped();
-            MOVVENDA.set(movv.CHAVE_01);
-            while (MOVVENDA.next() && movv.CODIGOFILIAL == ven.CODIGOFILIAL &&
-                   movv.CODIGOCLIENTE == ven.CODIGOCLIENTE && movv.NUMERONOTAF == ven.NUMERONOTAF &&
-                   sameCode(movv.SERIE.clipped(), ven.SERIE.clipped())) {
-                if (!movv.CANCELADA.clipped().isEmpty())
-                    continue;
-                wk.clear();
-                wk.CODIGOFILIAL = ven.CODIGOFILIAL;
-                wk.DATAMOVIMENTO = ven.DATAMOVIMENTO;
-                wk.DATAEMISSAO = ven.DATAEMISSAO;
-                wk.NUMERONOTAF = movv.NUMERONOTAF;
-                wk.CODIGOPRODUTO = movv.CODIGOPRODUTO.clipped();
-                wk.OPERACAO = DayBalances::exit;
-                wk.SAIDAS = movv.QUANTIDADE;
-                if (!slice.begin() || !WORK_3.add()) {
-                    const QString text = errorText();
-                    slice.finish();
-                    return fail(QStringLiteral("Erro incluindo Movimento-Vendas: ") + text);
-                }
-            }
-        }
-        if (!more)
-            break;
-    }
-    if (!slice.finish())
-        return fail(QStringLiteral("Erro incluindo Movimento-Vendas: ") + errorText());
-    return true;
+    return itemsRow<PurchaseSide>(DayBalances::purchase,
+                                  QStringLiteral("Erro incluindo Movimento-Compras: "));
 }
 
-bool BalanceRebuild::collectAdjustments()
+// Every exit counts, whatever its consumer (none included).
+QCoro::Task<bool> BalanceRebuild::collectExits()
 {
     using namespace data;
-    if (!openWork())
-        return false;
-    if (!ensureOpen(ACERTBAL))
-        return fail(QStringLiteral("ACERTBAL: ") + errorText());
-    auto &ace = ACERTBAL.rec();
-    auto &wk = WORK_3.rec();
-    ace.clear();
-    ace.CODIGOFILIAL = m_room;
-    ace.CODIGOPRODUTO.clear(-1);
-    ace.DATAMOVIMENTO = m_from;
-    ACERTBAL.set(ace.CHAVE_01);
-    RebuildSlice slice({&WORK_3}, sliceRows, heartbeat);
-    while (ACERTBAL.next() && ace.CODIGOFILIAL == m_room) {
-        const int32_t day = ace.DATAMOVIMENTO;
-        const QString type = ace.TIPOMOVIMENTO.clipped().toUpper();
-        const QString code = ace.CODIGOPRODUTO.clipped();
-        if (day < m_from || day > m_to || code.isEmpty() || (type != u"E" && type != u"S"))
+    if (!openWork()) {
+        co_await win::message(m_rowFailure);
+        co_return false;
+    }
+    shell::run::ProcessDeclaration p =
+        declaration("ReconstituiSaidas", "VENDAS. Aguarde...", VENDAS);
+    p.files = {&VENDAS, &MOVVENDA};
+    p.sliceFiles = {&WORK_3};
+    p.view = [this](files::View &view) {
+        roomPeriodView(view, VENDAS, VENDAS.rec(), VENDAS.layout().keyIndex(u"CHAVE_06"),
+                       QStringLiteral("DATAMOVIMENTO"), m_room, m_from, m_to,
+                       QStringLiteral("VEN:Cancelada = ''"));
+    };
+    p.row = [this] { return exitRow(); };
+    const bool done = co_await runStep(p);
+    co_return done;
+}
+
+Step BalanceRebuild::exitRow()
+{
+    return itemsRow<ExitSide>(DayBalances::exit,
+                              QStringLiteral("Erro incluindo Movimento-Vendas: "));
+}
+
+// One document's items not cancelled, one row each, kept or undone together.
+template <class Side> Step BalanceRebuild::itemsRow(int operation, const QString &prefix)
+{
+    auto &doc = Side::document().rec();
+    auto &item = Side::item().rec();
+    auto &wk = data::WORK_3.rec();
+    if (!files::savepoint())
+        return rowFailed(prefix + files::error());
+    item.clear();
+    item.CODIGOFILIAL = static_cast<quint16>(doc.CODIGOFILIAL);
+    Side::party(item) = static_cast<quint32>(Side::party(doc));
+    item.NUMERONOTAF = static_cast<quint32>(doc.NUMERONOTAF);
+    item.SERIE = doc.SERIE.clipped();
+    Side::item().set(item.CHAVE_01);
+    while (Side::item().next() && item.CODIGOFILIAL == doc.CODIGOFILIAL &&
+           Side::party(item) == Side::party(doc) && item.NUMERONOTAF == doc.NUMERONOTAF &&
+           sameCode(item.SERIE.clipped(), doc.SERIE.clipped())) {
+        if (!item.CANCELADA.clipped().isEmpty())
             continue;
         wk.clear();
-        wk.CODIGOFILIAL = ace.CODIGOFILIAL;
-        wk.DATAMOVIMENTO = day;
-        wk.DATAEMISSAO = day;
-        wk.CODIGOPRODUTO = code;
-        if (type == u"E") {
-            wk.OPERACAO = DayBalances::adjustmentEntry;
-            wk.ENTRADAS = ace.QUANTIDADE;
+        wk.CODIGOFILIAL = doc.CODIGOFILIAL;
+        wk.DATAMOVIMENTO = doc.DATAMOVIMENTO;
+        wk.DATAEMISSAO = doc.DATAEMISSAO;
+        wk.NUMERONOTAF = item.NUMERONOTAF;
+        wk.CODIGOPRODUTO = item.CODIGOPRODUTO.clipped();
+        wk.OPERACAO = operation;
+        if (operation == DayBalances::purchase) {
+            wk.SERIE = item.SERIE.clipped();
+            wk.ENTRADAS = item.QUANTIDADE;
         } else {
-            wk.OPERACAO = DayBalances::adjustmentExit;
-            wk.SAIDAS = ace.QUANTIDADE;
+            wk.SAIDAS = item.QUANTIDADE; // exits leave the series blank
         }
-        if (!slice.begin() || !WORK_3.add()) {
-            const QString text = errorText();
-            slice.finish();
-            return fail(QStringLiteral("Erro incluindo Acertos: ") + text);
+        if (!data::WORK_3.add()) {
+            const QString text = prefix + files::error();
+            files::rollbackToSavepoint();
+            files::releaseSavepoint();
+            return rowFailed(text);
         }
     }
-    if (!slice.finish())
-        return fail(QStringLiteral("Erro incluindo Acertos: ") + errorText());
-    return true;
+    files::releaseSavepoint();
+    return Step::Next;
 }
 
-bool BalanceRebuild::consolidate()
+QCoro::Task<bool> BalanceRebuild::collectAdjustments()
 {
     using namespace data;
-    if (!openWork())
-        return false;
-    if (!ensureOpen(POSESTOK) || !ensureOpen(PRODUTO))
-        return fail(QStringLiteral("POSESTOK: ") + errorText());
+    if (!openWork()) {
+        co_await win::message(m_rowFailure);
+        co_return false;
+    }
+    shell::run::ProcessDeclaration p =
+        declaration("ReconstituiAcertos", "ACERTOS. Aguarde...", ACERTBAL);
+    p.files = {&ACERTBAL};
+    p.sliceFiles = {&WORK_3};
+    p.view = [this](files::View &view) {
+        roomPeriodView(view, ACERTBAL, ACERTBAL.rec(), ACERTBAL.layout().keyIndex(u"CHAVE_01"),
+                       QStringLiteral("DATAMOVIMENTO"), m_room, m_from, m_to);
+    };
+    p.row = [this] { return adjustmentRow(); };
+    const bool done = co_await runStep(p);
+    co_return done;
+}
+
+Step BalanceRebuild::adjustmentRow()
+{
+    using namespace data;
+    auto &ace = ACERTBAL.rec();
     auto &wk = WORK_3.rec();
-    auto &pose = POSESTOK.rec();
-    auto &pro = PRODUTO.rec();
-    if (!WORK_3.buildIndex(
-            wk.INDICE_01,
-            QStringLiteral("+WK3:CODIGOFILIAL,+WK3:CODIGOPRODUTO,+WK3:DATAMOVIMENTO")))
-        return fail(QStringLiteral("WORK_3: ") + errorText());
-    WORK_3.setKeyOrder(wk.INDICE_01);
-
-    RebuildSlice slice({&POSESTOK}, sliceRows, heartbeat);
-    QString code;
-    std::optional<DayBalances> balances;
-    QString failure;
-
-    // The product's start: its last position before the period, and its package size.
-    auto start = [&](const QString &product) {
-        pose.clear();
-        pose.CODIGOFILIAL = m_room;
-        pose.CODIGOPRODUTO = product;
-        pose.ULTIMAATUALIZACAO = m_from;
-        POSESTOK.set(pose.CHAVEPRODUTO);
-        std::optional<DayBalances::Position> before;
-        if (POSESTOK.previous() && pose.CODIGOFILIAL == m_room &&
-            sameCode(pose.CODIGOPRODUTO.clipped(), product) && pose.ULTIMAATUALIZACAO < m_from)
-            before = DayBalances::Position{pose.ULTIMAATUALIZACAO, pose.SALDO, pose.PRECOCUSTO,
-                                           pose.PRECOCUSTOMEDIO};
-        pro.clear();
-        pro.CODIGOFILIAL = m_room;
-        pro.CODIGOPRODUTO = product;
-        std::optional<rt::Decimal> size;
-        if (PRODUTO.get(pro.CHAVE_01))
-            size = rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM));
-        balances.emplace(before, size);
-    };
-    auto flush = [&]() -> bool {
-        if (!balances)
-            return true;
-        for (const DayBalances::Position &day : balances->days()) {
-            pose.clear();
-            pose.CODIGOFILIAL = m_room;
-            pose.CODIGOPRODUTO = code;
-            pose.ULTIMAATUALIZACAO = day.day;
-            pose.SALDO = day.balance;
-            pose.PRECOCUSTO = day.cost;
-            pose.PRECOCUSTOMEDIO = day.averageCost;
-            if (!slice.begin() || !POSESTOK.add()) {
-                failure = QStringLiteral("Erro atualizando Saldos: ") + errorText();
-                return false;
-            }
-        }
-        balances.reset();
-        return true;
-    };
-
-    while (WORK_3.next()) {
-        if (wk.CODIGOFILIAL != m_room)
-            continue;
-        const QString product = wk.CODIGOPRODUTO.clipped();
-        if (!balances || !sameCode(product, code)) {
-            if (!flush())
-                break;
-            code = product;
-            start(code);
-        }
-        const int operation = wk.OPERACAO;
-        const bool entry =
-            operation == DayBalances::purchase || operation == DayBalances::adjustmentEntry;
-        const rt::Decimal quantity = entry ? rt::Decimal(wk.ENTRADAS) : rt::Decimal(wk.SAIDAS);
-        if (!balances->add(wk.DATAMOVIMENTO, operation, quantity)) {
-            failure = (entry ? QStringLiteral("Erro atualizando Saldos-Compras: ")
-                             : QStringLiteral("Erro atualizando Saldos-Vendas: ")) +
-                      code + QStringLiteral(": ") + packageOverflowMessage();
-            break;
-        }
+    const QString type = ace.TIPOMOVIMENTO.clipped().toUpper();
+    const QString code = ace.CODIGOPRODUTO.clipped();
+    if (code.isEmpty() || (type != u"E" && type != u"S"))
+        return Step::Next;
+    wk.clear();
+    wk.CODIGOFILIAL = ace.CODIGOFILIAL;
+    wk.DATAMOVIMENTO = ace.DATAMOVIMENTO;
+    wk.DATAEMISSAO = ace.DATAMOVIMENTO;
+    wk.CODIGOPRODUTO = code;
+    if (type == u"E") {
+        wk.OPERACAO = DayBalances::adjustmentEntry;
+        wk.ENTRADAS = ace.QUANTIDADE;
+    } else {
+        wk.OPERACAO = DayBalances::adjustmentExit;
+        wk.SAIDAS = ace.QUANTIDADE;
     }
-    if (failure.isEmpty())
-        flush();
-    const bool committed = slice.finish();
-    if (!failure.isEmpty())
-        return fail(failure);
-    if (!committed)
-        return fail(QStringLiteral("Erro atualizando Saldos: ") + errorText());
-    return true;
+    if (!WORK_3.add())
+        return rowFailed(QStringLiteral("Erro incluindo Acertos: ") + files::error());
+    return Step::Next;
 }
 
-bool BalanceRebuild::updateProducts()
+QCoro::Task<bool> BalanceRebuild::consolidate()
 {
     using namespace data;
-    if (!ensureOpen(POSESTOK) || !ensureOpen(PRODUTO))
-        return fail(QStringLiteral("PRODUTO: ") + errorText());
+    if (!openWork()) {
+        co_await win::message(m_rowFailure);
+        co_return false;
+    }
+    shell::run::ProcessDeclaration p =
+        declaration("ConsolidaSaldos", "Consolidando Saldos. Aguarde...", WORK_3);
+    p.files = {&POSESTOK, &PRODUTO};
+    p.sliceFiles = {&POSESTOK};
+    p.buildIndex = [] {
+        auto &wk = WORK_3.rec();
+        if (WORK_3.buildIndex(
+                wk.INDICE_01,
+                QStringLiteral("+WK3:CODIGOFILIAL,+WK3:CODIGOPRODUTO,+WK3:DATAMOVIMENTO")))
+            return QString();
+        return files::error();
+    };
+    // Read through the built index itself, in one pass.
+    p.rows = [](shell::run::RowSource &) -> std::unique_ptr<shell::run::RowSource> {
+        return std::make_unique<KeyOrderRows>(WORK_3, WORK_3.rec().INDICE_01);
+    };
+    p.row = [this] { return consolidateRow(); };
+    const bool done = co_await runStep(p);
+    co_return done;
+}
+
+// The product's start: its last position before the period, and its package size.
+void BalanceRebuild::startProduct()
+{
+    using namespace data;
     auto &pose = POSESTOK.rec();
     auto &pro = PRODUTO.rec();
     pose.clear();
     pose.CODIGOFILIAL = m_room;
-    pose.CODIGOPRODUTO.clear(-1);
+    pose.CODIGOPRODUTO = m_code;
     pose.ULTIMAATUALIZACAO = m_from;
     POSESTOK.set(pose.CHAVEPRODUTO);
+    std::optional<DayBalances::Position> before;
+    if (POSESTOK.previous() && pose.CODIGOFILIAL == m_room &&
+        sameCode(pose.CODIGOPRODUTO.clipped(), m_code) && pose.ULTIMAATUALIZACAO < m_from)
+        before = DayBalances::Position{pose.ULTIMAATUALIZACAO, pose.SALDO, pose.PRECOCUSTO,
+                                       pose.PRECOCUSTOMEDIO};
+    pro.clear();
+    pro.CODIGOFILIAL = m_room;
+    pro.CODIGOPRODUTO = m_code;
+    std::optional<rt::Decimal> size;
+    if (PRODUTO.get(pro.CHAVE_01))
+        size = rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM));
+    m_balances.emplace(before, size);
+    m_writtenDay = 0;
+}
 
-    RebuildSlice slice({&PRODUTO}, sliceRows, heartbeat);
-    QString code;
-    std::vector<rt::Decimal> period; // the product's balances of the period, by day
-    bool later = false;
-    QString failure;
-    // A product with positions after the period keeps its stock: the period's last
-    // balance is a past one.
-    auto settle = [&]() {
-        if (!later) {
-            for (const rt::Decimal &balance : period) {
-                pro.clear();
-                pro.CODIGOFILIAL = m_room;
-                pro.CODIGOPRODUTO = code;
-                PRODUTO.watch();
-                if (!PRODUTO.get(pro.CHAVE_01))
-                    break; // gone from the catalogue: passed over
-                pro.ESTOQUEATUAL = balance;
-                if (!slice.begin() || !PRODUTO.put()) {
-                    failure = QStringLiteral("Erro atualizando Produtos: ") + errorText();
-                    break;
-                }
-            }
-        }
-        period.clear();
-        later = false;
-    };
-    while (POSESTOK.next() && pose.CODIGOFILIAL == m_room) {
-        const QString product = pose.CODIGOPRODUTO.clipped();
-        if (!sameCode(product, code)) {
-            settle(); // a failed product does not stop the others
-            code = product;
-        }
-        const int32_t day = pose.ULTIMAATUALIZACAO;
-        if (day > m_to)
-            later = true;
-        else if (day >= m_from)
-            period.push_back(pose.SALDO);
+// One row of WORK_3 in the order room, product, date: the product's running balance
+// moves, and its day's position is added (first row of the day) or rewritten.
+Step BalanceRebuild::consolidateRow()
+{
+    using namespace data;
+    auto &wk = WORK_3.rec();
+    if (wk.CODIGOFILIAL != m_room)
+        return Step::Next;
+    const QString product = wk.CODIGOPRODUTO.clipped();
+    if (!m_balances || !sameCode(product, m_code)) {
+        m_code = product;
+        startProduct();
     }
-    settle();
-    const bool committed = slice.finish();
-    if (!failure.isEmpty())
-        return fail(failure);
-    if (!committed)
-        return fail(QStringLiteral("Erro atualizando Produtos: ") + errorText());
-    return true;
+    const int operation = wk.OPERACAO;
+    const int32_t day = wk.DATAMOVIMENTO;
+    const bool entry =
+        operation == DayBalances::purchase || operation == DayBalances::adjustmentEntry;
+    const rt::Decimal quantity = entry ? rt::Decimal(wk.ENTRADAS) : rt::Decimal(wk.SAIDAS);
+    if (!m_balances->add(day, operation, quantity))
+        return rowFailed(consolidationPrefix(operation) + m_code + QStringLiteral(": ") +
+                         packageOverflowMessage());
+    const auto &days = m_balances->days();
+    if (days.empty() || days.back().day != day)
+        return Step::Next; // an operation that moves nothing
+    const DayBalances::Position &position = days.back();
+    auto &pose = POSESTOK.rec();
+    bool written = false;
+    if (m_writtenDay == day) {
+        pose.SALDO = position.balance; // the day's record is still the current one
+        written = POSESTOK.put();
+    } else {
+        pose.clear();
+        pose.CODIGOFILIAL = m_room;
+        pose.CODIGOPRODUTO = m_code;
+        pose.ULTIMAATUALIZACAO = day;
+        pose.SALDO = position.balance;
+        pose.PRECOCUSTO = position.cost;
+        pose.PRECOCUSTOMEDIO = position.averageCost;
+        written = POSESTOK.add();
+    }
+    if (!written)
+        return rowFailed(consolidationPrefix(operation) + files::error());
+    m_writtenDay = day;
+    return Step::Next;
+}
+
+QCoro::Task<bool> BalanceRebuild::updateProducts()
+{
+    using namespace data;
+    shell::run::ProcessDeclaration p =
+        declaration("AtualizaSaldosProdutos", "Atualizando Saldos->Produtos. Aguarde...", POSESTOK);
+    p.files = {&POSESTOK, &PRODUTO};
+    p.sliceFiles = {&PRODUTO};
+    p.fileLabel = QStringLiteral("PRODUTO");
+    p.barColor = 16776960;
+    p.view = [this](files::View &view) {
+        roomPeriodView(view, POSESTOK, POSESTOK.rec(), POSESTOK.layout().keyIndex(u"CHAVEPRODUTO"),
+                       QStringLiteral("ULTIMAATUALIZACAO"), m_room, m_from, m_to);
+    };
+    p.row = [this] { return productRow(); };
+    // A failed product shows its message between slices and the others go on.
+    p.resume = [this]() -> QCoro::Task<bool> {
+        const QString text = m_heldMessage;
+        m_heldMessage.clear();
+        co_await win::message(text);
+        co_return true;
+    };
+    m_productFailed = false;
+    const bool done = co_await runStep(p);
+    co_return done && !m_productFailed;
+}
+
+// The buffer keeps the view's row: a held row is worked on again from it.
+bool BalanceRebuild::hasLaterPositions(const QString &product)
+{
+    auto &pose = data::POSESTOK.rec();
+    data::PosestokRecord row;
+    row = pose;
+    pose.clear();
+    pose.CODIGOFILIAL = m_room;
+    pose.CODIGOPRODUTO = product;
+    pose.ULTIMAATUALIZACAO = m_to + 1;
+    data::POSESTOK.set(pose.CHAVEPRODUTO);
+    const bool later = data::POSESTOK.next() && pose.CODIGOFILIAL == m_room &&
+                       sameCode(pose.CODIGOPRODUTO.clipped(), product);
+    pose = row;
+    return later;
+}
+
+// Each rebuilt day of the period, in date order, sets the product's stock (one audit
+// entry a day); a product with positions after the period keeps its stock, the period's
+// last balance being a past one.
+Step BalanceRebuild::productRow()
+{
+    using namespace data;
+    auto &pose = POSESTOK.rec();
+    auto &pro = PRODUTO.rec();
+    const QString product = pose.CODIGOPRODUTO.clipped();
+    const rt::Decimal balance = pose.SALDO;
+    if (!m_started || !sameCode(product, m_code)) {
+        m_code = product;
+        m_started = true;
+        m_later = hasLaterPositions(product);
+        m_writtenDay = 0;
+    }
+    if (m_later || m_writtenDay == -1)
+        return Step::Next;
+    pro.clear();
+    pro.CODIGOFILIAL = m_room;
+    pro.CODIGOPRODUTO = m_code;
+    PRODUTO.watch();
+    if (!PRODUTO.get(pro.CHAVE_01))
+        return Step::Next; // gone from the catalogue: passed over
+    pro.ESTOQUEATUAL = balance;
+    if (PRODUTO.put())
+        return Step::Next;
+    m_heldMessage = QStringLiteral("Erro atualizando Produtos: ") + files::error();
+    m_writtenDay = -1; // the product's later days are passed over
+    m_productFailed = true;
+    return Step::Hold;
 }
 
 } // namespace stock

@@ -1,17 +1,27 @@
 #pragma once
 
+#include "stock/DayBalances.h"
+
+#include "shell/run/ProcessDeclaration.h"
+
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace stock {
 
+// Milliseconds between the rebuild's slices; tests lengthen it to act between them.
+inline int rebuildTickInterval = 1;
+
 // Rebuilds one stock room's day positions of a period from its movements and sets each
-// product's stock from them, in steps that each stream in key order: delete the period's
-// positions, gather the purchase items, exit items and adjustments into a private
-// WORK_3, rebuild the days product by product, copy the last balance into the product.
-// Writes go in slices of `sliceRows` rows, each slice one transaction; a failing row
-// commits the rows before it and ends the step with its message in `failure()`.
+// product's stock from them: processes on the runner, one after the other, each
+// streaming in key order. Delete the period's positions; gather the purchase items, exit
+// items and adjustments into a private WORK_3; rebuild the days product by product
+// (running balances, each product's start read once); copy each rebuilt day's balance
+// into the product. Each slice is one transaction; a failing row keeps the rows before
+// it, shows its message and ends the run.
 class BalanceRebuild
 {
 public:
@@ -21,32 +31,64 @@ public:
     BalanceRebuild(const BalanceRebuild &) = delete;
     BalanceRebuild &operator=(const BalanceRebuild &) = delete;
 
-    bool deletePositions();
-    bool collectPurchases(); // empties WORK_3 first
-    bool collectExits();
-    bool collectAdjustments();
-    bool consolidate();
-    bool updateProducts();
+    // Each step; false when it was cancelled or failed (its message already shown).
+    QCoro::Task<bool> deletePositions();    // ExcluiSaldos
+    QCoro::Task<bool> collectPurchases();   // ReconstituiEntradas: empties WORK_3 first
+    QCoro::Task<bool> collectExits();       // ReconstituiSaidas
+    QCoro::Task<bool> collectAdjustments(); // the adjustments as 777/888
+    QCoro::Task<bool> consolidate();        // ConsolidaSaldos
+    QCoro::Task<bool> updateProducts();     // AtualizaSaldosProdutos
 
-    // Every step in order; stops at the first failure, since going on would add the
-    // movements onto positions left in place or write stocks missing rows.
-    bool run();
+    // Every step in order; stops at the first that does not end well, since going on
+    // would add the movements onto positions left in place or write stocks missing rows.
+    QCoro::Task<bool> run();
 
-    const QString &failure() const { return m_failure; }
+    bool cancelled() const { return m_cancelled; }
 
-    int sliceRows = 500;
-    // Called as each slice begins (the run lock's heartbeat); false stops the run.
+    // Called before each slice (the run lock's heartbeat); false stops the run.
     std::function<bool()> heartbeat;
+    // Milliseconds a slice lasts (and between slices).
+    int sliceMillis = 50;
+    int tickInterval = rebuildTickInterval;
 
 private:
+    shell::run::ProcessDeclaration declaration(const char *name, const char *text,
+                                               files::DataFile &primary);
+    QCoro::Task<bool> runStep(const shell::run::ProcessDeclaration &process);
     bool openWork();
-    bool fail(const QString &text);
+    shell::run::ProcessDeclaration::Step rowFailed(const QString &text);
+
+    shell::run::ProcessDeclaration::Step deleteRow();
+    shell::run::ProcessDeclaration::Step purchaseRow();
+    shell::run::ProcessDeclaration::Step exitRow();
+    template <class Side>
+    shell::run::ProcessDeclaration::Step itemsRow(int operation, const QString &prefix);
+    shell::run::ProcessDeclaration::Step adjustmentRow();
+    shell::run::ProcessDeclaration::Step consolidateRow();
+    shell::run::ProcessDeclaration::Step productRow();
+    void startProduct();
+    bool hasLaterPositions(const QString &product);
 
     quint32 m_room;
     int32_t m_from;
     int32_t m_to;
     QString m_workFolder;
-    QString m_failure;
+
+    // The step's state.
+    QString m_rowFailure;
+    bool m_failed = false;
+    bool m_cancelled = false;
+    shell::run::Outcome m_outcome = shell::run::Outcome::Running;
+    bool m_readFailed = false;
+
+    // The product being consolidated or set.
+    QString m_code;
+    std::optional<DayBalances> m_balances;
+    int32_t m_writtenDay = 0;
+    bool m_started = false;
+    bool m_later = false;
+    bool m_productFailed = false;
+    QString m_heldMessage;
 };
 
 } // namespace stock

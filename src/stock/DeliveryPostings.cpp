@@ -1,5 +1,7 @@
 #include "stock/DeliveryPostings.h"
 
+#include "stock/RebuildLock.h"
+
 #include "data/files/EPI.h"
 #include "data/files/PRODUTO.h"
 
@@ -17,17 +19,22 @@ namespace {
 constexpr int deliveryLockTimeoutSeconds = 1;
 constexpr int errorTextSize = 32;
 
-// The transactional part; the error text (cut) when it failed.
+// The transactional part; what to say when it failed.
 std::optional<QString> storeDelivery(bool isNew)
 {
     using namespace data;
     const auto failure = [] {
-        QString text = files::error().left(errorTextSize);
+        QString text = QStringLiteral("Erro na transação - ") + files::error().left(errorTextSize);
         files::rollback();
         return text;
     };
     if (!files::logout(deliveryLockTimeoutSeconds, {&EPI, &PRODUTO}))
         return failure();
+    // The product's room, while another station rebuilds its balances, takes no delivery.
+    if (RebuildLock::busy(PRODUTO.rec().CODIGOFILIAL, QString())) {
+        files::rollback();
+        return std::optional<QString>(RebuildLock::busyMessage());
+    }
     if (!(isNew ? EPI.add() : EPI.put()))
         return failure();
     if (!PRODUTO.put())
@@ -43,7 +50,7 @@ QCoro::Task<int> postDelivery(bool isNew)
     if (!error)
         co_return 0;
     QApplication::beep();
-    const QString text = QStringLiteral("Erro na transação - ") + *error;
+    const QString text = *error;
     co_await win::message(text);
     co_return 1;
 }

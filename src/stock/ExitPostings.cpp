@@ -47,6 +47,7 @@ Posting exitPosting(int fromForm)
     p.written = {&data::VENDAS, &data::LASTLANC, &data::FILIAIS};
     p.fromForm = fromForm;
     p.steps = exitSteps;
+    p.room = [] { return quint32(data::VENDAS.rec().CODIGOFILIAL); };
     return p;
 }
 

@@ -47,6 +47,7 @@ QCoro::Task<int> GravaAcertoBalanco(int fromForm)
     posting.written = {&ACERTBAL, &PRODUTO, &POSESTOK, &LASTLANC};
     posting.fromForm = fromForm;
     posting.steps = adjustmentSteps;
+    posting.room = [] { return quint32(ACERTBAL.rec().CODIGOFILIAL); };
     const int result = co_await post(posting);
     co_return result;
 }

@@ -157,6 +157,7 @@ template <class Side> Posting MovementPostings<Side>::item(int fromForm)
     p.taken = {&Side::document(), &PRODUTO, &POSESTOK, &LASTLANC};
     p.written = {&Side::item(), &Side::document(), &PRODUTO, &POSESTOK, &LASTLANC};
     p.fromForm = fromForm;
+    p.room = [] { return quint32(Side::document().rec().CODIGOFILIAL); };
     p.steps = itemSteps<Side>;
     return p;
 }
@@ -168,6 +169,7 @@ template <class Side> Posting MovementPostings<Side>::itemCancellation(int fromF
     p.taken = {&Side::document(), &PRODUTO, &CANCELA1, &LASTLANC, &POSESTOK};
     p.written = {&Side::item(), &CANCELA1, &Side::document(), &PRODUTO, &LASTLANC, &POSESTOK};
     p.fromForm = fromForm;
+    p.room = [] { return quint32(Side::document().rec().CODIGOFILIAL); };
     p.steps = itemCancellationSteps<Side>;
     return p;
 }
@@ -179,6 +181,7 @@ template <class Side> Posting MovementPostings<Side>::documentCancellation(int f
     p.taken = {&Side::item(), &PRODUTO, &CANCELA1, &POSESTOK, &LASTLANC};
     p.written = {&Side::document(), &Side::item(), &PRODUTO, &CANCELA1, &LASTLANC, &POSESTOK};
     p.fromForm = fromForm;
+    p.room = [] { return quint32(Side::document().rec().CODIGOFILIAL); };
     p.steps = documentCancellationSteps<Side>;
     return p;
 }

@@ -1,5 +1,7 @@
 #include "stock/Posting.h"
 
+#include "stock/RebuildLock.h"
+
 #include "data/FileUse.h"
 #include "data/opening/SaveErrorAndRollback.h"
 #include "data/opening/ShowFileWarning.h"
@@ -9,6 +11,7 @@
 #include "platform/files/FileErrors.h"
 #include "platform/files/Transaction.h"
 #include "platform/rt/Decimal.h"
+#include "platform/win/Message.h"
 
 namespace stock {
 
@@ -28,6 +31,14 @@ PostingOutcome runPosting(const Posting &posting)
         data::SaveErrorAndRollback();
         return PostingOutcome::failed(warning::transaction, QStringLiteral("Gravando"),
                                       posting.label);
+    }
+    // Inside the transaction: a rebuild taking the room now waits for this posting.
+    if (posting.room && RebuildLock::busy(posting.room(), QString())) {
+        files::rollback();
+        PostingOutcome refused;
+        refused.result = 1;
+        refused.notice = RebuildLock::busyMessage();
+        return refused;
     }
     PostingRun run(posting.fromForm);
     bool done = false;
@@ -63,6 +74,8 @@ QCoro::Task<int> post(const Posting &posting)
     release(posting.taken, posting.taken.size());
     if (outcome.warning != 0)
         co_await data::ShowFileWarning(outcome.warning, outcome.text1, outcome.text2);
+    else if (!outcome.notice.isEmpty())
+        co_await win::message(outcome.notice);
     co_return outcome.result;
 }
 

@@ -25,6 +25,9 @@ struct Posting
     std::vector<files::DataFile *> written;
     int fromForm = 1;
     std::function<bool(PostingRun &)> steps;
+    // The stock room posted to, read inside the transaction: refused while another
+    // station rebuilds its balances. None: no room to keep.
+    std::function<quint32()> room;
 };
 
 constexpr int postingLockTimeoutSeconds = 2;

@@ -30,6 +30,7 @@ Posting purchasePosting()
     p.taken = {&data::LASTLANC};
     p.written = {&data::COMPRAS, &data::LASTLANC};
     p.steps = purchaseSteps;
+    p.room = [] { return quint32(data::COMPRAS.rec().CODIGOFILIAL); };
     return p;
 }
 

@@ -89,7 +89,8 @@ bool RebuildLock::acquire(quint32 room, const QString &station)
         if (tx.active()) {
             auto &rcl = RECONLCK.rec();
             const bool exists = readRoom(room);
-            if (exists && liveOther(station)) {
+            // Any live run, this station's own included (a second window of it).
+            if (exists && liveOther(QString())) {
                 m_error = busyMessage();
             } else {
                 rcl.CODIGOFILIAL = room;

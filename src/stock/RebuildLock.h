@@ -27,7 +27,7 @@ public:
     // Seconds of the clock; tests replace it.
     static void setClock(std::function<int64_t()> clock);
 
-    // Takes the room for `station`; false when another station's live run holds it (or
+    // Takes the room for `station`; false when a live run holds it (or
     // the lock file cannot be written: `error()` says which).
     bool acquire(quint32 room, const QString &station);
     // Refreshes the heartbeat when due; false when the room was taken over meanwhile.
@@ -35,7 +35,8 @@ public:
     void release();
     ~RebuildLock();
 
-    // true when a live run of another station than `station` holds the room.
+    // true when a live run of another station than `station` holds the room; an empty
+    // `station` (the postings) counts every live run.
     static bool busy(quint32 room, const QString &station);
 
     const QString &error() const { return m_error; }

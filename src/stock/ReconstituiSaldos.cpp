@@ -71,6 +71,8 @@ const shell::SelectionDeclaration &rebuildSelection()
         d.entries = {room, rebuildDateEntry("?Data1", "Data, de:", SelectionRanges::Data1),
                      rebuildDateEntry("?Data2", "Até:", SelectionRanges::Data2)};
         d.runs = {runBalanceRebuild};
+        d.note = QStringLiteral(
+            "ATENÇÃO: Antes de processar esta rotina não esqueça de fazer um backup.");
         return d;
     }();
     return declaration;
@@ -89,8 +91,6 @@ QCoro::Task<> runBalanceRebuild()
     const quint32 room = quint32(shell::SelectionRanges::Numero1);
     const int32_t from = shell::SelectionRanges::Data1;
     const int32_t to = shell::SelectionRanges::Data2;
-    QTemporaryDir work; // this run's own WORK_3, never a shared one
-    QString failure;
     RebuildLock lock;
     if (!lock.acquire(room, rebuildStation())) {
         rt::Context::current().resposta = 2;
@@ -98,21 +98,20 @@ QCoro::Task<> runBalanceRebuild()
         co_await win::message(refused);
         co_return;
     }
+    QTemporaryDir work; // this run's own WORK_3, never a shared one
+    bool done = false;
     if (!work.isValid()) {
-        failure = QStringLiteral("WORK_3: ") + work.errorString();
+        const QString text = QStringLiteral("WORK_3: ") + work.errorString();
+        co_await win::message(text);
     } else {
         BalanceRebuild rebuild(room, from, to, work.path());
         rebuild.heartbeat = [&lock] { return lock.beat(); };
-        if (!rebuild.run())
-            failure = rebuild.failure();
-    }
-    if (failure.isEmpty()) {
-        rt::Context::current().resposta = 1;
-        co_return;
+        done = co_await rebuild.run();
     }
     lock.release();
-    rt::Context::current().resposta = 2;
-    co_await win::message(failure);
+    rt::Context::current().resposta = done ? 1 : 2;
+    if (done)
+        co_return;
     const QString interrupted =
         QStringLiteral("Reconstituição interrompida: processe-a novamente.");
     co_await win::message(interrupted);

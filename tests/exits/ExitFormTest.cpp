@@ -98,7 +98,7 @@ TEST_F(ExitFormTest, ANewExitWithTwoItemsIsPostedAndItsCancellationGivesTheStock
     exit = form(exitProcedure, &again);
     ASSERT_TRUE(exit);
     ASSERT_TRUE(key(exit, Qt::Key_F12));
-    ASSERT_NO_FATAL_FAILURE(confirmCancellation());
+    ASSERT_NO_FATAL_FAILURE(confirmCancellation(exit));
     ASSERT_TRUE(press(form(exitProcedure, &again), QStringLiteral("?OK")));
     ASSERT_TRUE(harness.waitFor([&] { return exitAnswer == 1; }));
     EXPECT_EQ(exitRows(), QStringList{QStringLiteral("1/10/1/PD/8.75/C")});
@@ -285,7 +285,7 @@ TEST_F(ExitFormTest, AnExitDatedBeforeTheLatestPostingOnlyShowsItsItemsAndCanBeC
     // Cancelled as a whole on today's date.
     exit = form(exitProcedure, &context);
     ASSERT_TRUE(key(exit, Qt::Key_F12));
-    ASSERT_NO_FATAL_FAILURE(confirmCancellation());
+    ASSERT_NO_FATAL_FAILURE(confirmCancellation(exit));
     ASSERT_TRUE(press(form(exitProcedure, &context), QStringLiteral("?OK")));
     ASSERT_TRUE(harness.waitFor([&] { return exitAnswer == 1; }));
     EXPECT_EQ(exitRows(), QStringList{QStringLiteral("1/10/1/PD/1.00/C")});

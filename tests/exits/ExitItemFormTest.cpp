@@ -149,7 +149,7 @@ TEST_F(ExitItemFormTest, AStoredItemOnlyShowsItselfAndIsCancelledWithF12ThenOk)
     item = form(itemProcedure, &second);
     ASSERT_TRUE(item);
     ASSERT_TRUE(key(item, Qt::Key_F12));
-    ASSERT_NO_FATAL_FAILURE(confirmCancellation());
+    ASSERT_NO_FATAL_FAILURE(confirmCancellation(item));
     item = form(itemProcedure, &second);
     ASSERT_TRUE(press(item, QStringLiteral("?OK")));
     ASSERT_TRUE(closed(second, itemProcedure));

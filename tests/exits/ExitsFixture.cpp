@@ -3,8 +3,12 @@
 #include "exits/CadastraVendas.h"
 #include "exits/CadastraVendasItens.h"
 
+#include "documents/MovementForm.h"
+#include "shell/ProcedureWindow.h"
+
 #include "shell/ShellGlobals.h"
 #include "shell/browse/BrowseServicesSetup.h"
+#include "shell/run/ReportDeclaration.h"
 #include "stock/StockGlobals.h"
 
 #include "data/FileUse.h"
@@ -16,6 +20,9 @@
 #include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
 #include "platform/files/Files.h"
+#include "platform/printlib/PrintSupport.h"
+#include "platform/report/PageRecorder.h"
+#include "platform/report/PrintOptions.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Ini.h"
@@ -156,6 +163,8 @@ void ExitsFixture::SetUp()
 
 void ExitsFixture::TearDown()
 {
+    shell::run::setReportPrinter({});
+    printlib::setSupportedAnswer(std::nullopt);
     EXPECT_TRUE(harness.closeAll());
     for (const char *name : {"PesquisaProdutos", "PesquisaDepartamentos", "PesquisaConsumidores"})
         win::NamedProcedures::remove(QString::fromLatin1(name));
@@ -169,13 +178,14 @@ void ExitsFixture::TearDown()
     SecurityFixture::TearDown();
 }
 
-void ExitsFixture::loginWithExitRights(int word)
+void ExitsFixture::loginWithExitRights(int word, int browseWord)
 {
     if (user == 0)
         user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
     const int32_t admin = loginFirstUser();
     ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("Cadastra Balcao"), word));
     ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("CadastraVendasItens"), 0b11));
+    ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("PesquisaVendas"), browseWord));
     security().logout(admin);
     shell::ShellGlobals::loginHandle =
         security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
@@ -234,6 +244,7 @@ quint32 ExitsFixture::addExit(int32_t date, const QStringList &items, const QStr
     ven.CANCELADA = cancelled;
     rt::Decimal total;
     for (const QString &item : items) {
+        // "product=quantity[=price[=C]]"
         const QStringList parts = item.split(u'=');
         auto &movv = MOVVENDA.rec();
         movv.clear();
@@ -243,10 +254,11 @@ quint32 ExitsFixture::addExit(int32_t date, const QStringList &items, const QStr
         movv.SERIE = QStringLiteral("PD");
         movv.CODIGOPRODUTO = parts[0];
         movv.QUANTIDADE = *rt::Decimal::parse(parts[1]);
-        movv.PRECO = 1;
-        movv.VALORTOTAL = *rt::Decimal::parse(parts[1]);
-        movv.CANCELADA = cancelled;
-        total += movv.VALORTOTAL.value();
+        movv.PRECO = *rt::Decimal::parse(parts.value(2, QStringLiteral("1")));
+        movv.VALORTOTAL = movv.QUANTIDADE * movv.PRECO;
+        movv.CANCELADA = parts.size() > 3 ? parts[3] : cancelled;
+        if (movv.CANCELADA.clipped().isEmpty())
+            total += movv.VALORTOTAL.value();
         MOVVENDA.add();
     }
     ven.VALORNOTAFISCAL = total;
@@ -444,8 +456,13 @@ bool ExitsFixture::key(win::FormPanel *panel, int key)
     return true;
 }
 
-void ExitsFixture::confirmCancellation()
+void ExitsFixture::confirmCancellation(win::FormPanel *form)
 {
+    ASSERT_TRUE(form);
+    auto *window = qobject_cast<shell::ProcedureWindow *>(&form->host());
+    auto *movement =
+        window ? dynamic_cast<documents::MovementForm *>(&window->procedure()) : nullptr;
+    ASSERT_TRUE(movement);
     QLineEdit *date = nullptr;
     ASSERT_TRUE(harness.waitFor([&] {
         date = harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0);
@@ -453,6 +470,7 @@ void ExitsFixture::confirmCancellation()
     }));
     ASSERT_TRUE(harness.click(
         date->parentWidget()->parentWidget()->findChild<QPushButton *>(QStringLiteral("?OK"))));
+    ASSERT_TRUE(harness.waitFor([&] { return movement->pendingCancellation().confirmed; }));
     harness.settle(50);
 }
 
@@ -471,6 +489,24 @@ void ExitsFixture::addItemThroughForm(win::FormPanel *exit, const QString &produ
     ASSERT_TRUE(
         harness.waitFor([&] { return !form(QStringLiteral("CadastraVendasItens"), nullptr, 0); }));
     harness.settle(50);
+}
+
+void ExitsFixture::fakePrinter()
+{
+    shell::run::reportTickInterval = 1;
+    printlib::setSupportedAnswer(1);
+    shell::run::setReportPrinter(
+        [this](const report::PageRecorder &pages, const report::PrintOptions &options) {
+            for (int p : options.pages) {
+                QStringList texts;
+                const std::optional<report::Page> page = pages.page(p);
+                for (const report::PageItem &item : page->items)
+                    if (const auto *t = std::get_if<report::TextItem>(&item))
+                        texts << t->text;
+                printedPages << texts.join(u'\n');
+            }
+            return true;
+        });
 }
 
 QStringList ExitsFixture::messageTexts() const

@@ -28,12 +28,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void loginWithExitRights(int word = exitAllRights);
+    // The exit form's rights and the exits browse's ("Access|Inclui|Altera|Exclui|Imprime").
+    void loginWithExitRights(int word = exitAllRights, int browseWord = 0b11111);
 
     static void setProduct(const QString &code, const char *stock, const char *critical = "0");
     static void addPostingDate(int32_t day);
-    // A stored exit of room 1, department 10, consumer 1 (and its items, by product and
-    // quantity) as the postings would leave it; returns its number.
+    // A stored exit of room 1, department 10, consumer 1, numbered from the stock room,
+    // with its items ("product=quantity[=price[=C]]", price 1 unless given) as the
+    // postings would leave them; returns its number.
     static quint32 addExit(int32_t date, const QStringList &items = {},
                            const QString &cancelled = {});
 
@@ -57,11 +59,14 @@ protected:
     bool press(win::FormPanel *panel, const QString &button);
     // A key on the window's focused control.
     bool key(win::FormPanel *panel, int key);
-    // F12's window answered with today.
-    void confirmCancellation();
+    // F12's window answered with today; waits until the form holds the cancellation.
+    void confirmCancellation(win::FormPanel *form);
     // An item added through the items tab's Insert button of an open exit form.
     void addItemThroughForm(win::FormPanel *exit, const QString &product, const QString &quantity);
     QStringList messageTexts() const;
+    // Pages go to a stand-in printer: each printed page's texts, one a line.
+    void fakePrinter();
+    QStringList printedPages;
 
     WindowHarness harness;
     WarningRecorder recorder;

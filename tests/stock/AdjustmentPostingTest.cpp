@@ -18,7 +18,6 @@ using namespace data;
 
 namespace {
 
-
 class AdjustmentPostingTest : public StockFixture
 {
 protected:

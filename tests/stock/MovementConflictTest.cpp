@@ -18,7 +18,6 @@ using namespace data;
 
 namespace {
 
-
 using MovementConflictTest = MovementFixture;
 
 } // namespace

@@ -12,7 +12,6 @@ using namespace data;
 
 namespace {
 
-
 class MovementPostingTest : public MovementFixture
 {
 protected:

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace files {
@@ -42,6 +43,9 @@ struct ProcessDeclaration
     std::vector<files::DataFile *> workFiles;
     // Order, start values, filter and record check of the view.
     std::function<void(files::View &)> view;
+    // Given the view's rows, what the run reads instead (a file read in a run-time index's
+    // order, say). Empty: the view's rows.
+    std::function<std::unique_ptr<RowSource>(RowSource &viewRows)> rows;
     // A run-time index built under "Aviso"; returns the error text, empty when built.
     std::function<QString()> buildIndex;
     QString indexText; // the index window's second line; empty: the ESC hint

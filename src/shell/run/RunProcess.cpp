@@ -170,7 +170,9 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
     co_await buildRunIndex(process.buildIndex, process.indexText);
 
     ViewRowSource source(*process.primary, process.countBytes, process.rowBytes);
-    RunEngine engine(source, process.total ? process.total() : source.total());
+    std::unique_ptr<RowSource> declaredRows = process.rows ? process.rows(source) : nullptr;
+    RunEngine engine(declaredRows ? *declaredRows : source,
+                     process.total ? process.total() : source.total());
     engine.setQuota(process.quota);
     ProcessWindow::Look look;
     look.barColor = process.barColor;

@@ -428,9 +428,16 @@ void BrowsePanel::entryAccepted(int tab)
     } else {
         const rt::Picture picture =
             rt::Picture::parse(m_declaration.tabs[size_t(tab)].entry.picture);
-        const auto typed = picture.isValid() && picture.kind() == rt::Picture::Kind::Number
-                               ? picture.deformatNumber(text)
-                               : std::optional<rt::Decimal>(Value::numberFromText(text));
+        std::optional<rt::Decimal> typed;
+        if (picture.isValid() && picture.kind() == rt::Picture::Kind::Number) {
+            typed = picture.deformatNumber(text);
+        } else if (picture.isValid() && picture.kind() == rt::Picture::Kind::Date) {
+            // A date locator takes the day number of the date typed.
+            if (const auto day = picture.deformatDate(text))
+                typed = rt::Decimal(*day);
+        } else {
+            typed = Value::numberFromText(text);
+        }
         if (!typed || typed->isZero())
             return; // zero, or nothing a number reads from, leaves the list where it is
         value = Value::number(*typed);

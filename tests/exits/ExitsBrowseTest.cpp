@@ -1,0 +1,210 @@
+#include "ExitsFixture.h"
+
+#include "exits/ExitGlobals.h"
+#include "exits/PesquisaVendas.h"
+
+#include "shell/ShellGlobals.h"
+#include "shell/run/ReportDeclaration.h"
+
+#include "data/files/FILIAIS.h"
+#include "data/files/VENDAS.h"
+#include "platform/printlib/PrintSupport.h"
+#include "platform/report/PageRecorder.h"
+#include "platform/report/PrintOptions.h"
+#include "platform/rt/Context.h"
+#include "platform/rt/DayDate.h"
+#include "platform/win/browse/BrowseModel.h"
+#include "platform/win/browse/BrowsePanel.h"
+#include "platform/win/browse/DependentList.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString exitsBrowseProcedure = QStringLiteral("PesquisaVendas");
+
+// Stock rooms 1 and 2; room 1's exits numbered 5, 10, 12 and 15 (12 cancelled), room
+// 2's exit 1; a fake printer counts the pages.
+class ExitsBrowseTest : public ExitsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExitsFixture::SetUp();
+        fakePrinter();
+        {
+            rt::Context writer;
+            rt::ContextScope scope(writer);
+            ASSERT_TRUE(data::FILIAIS.open());
+            data::FILIAIS.rec().clear();
+            data::FILIAIS.rec().CODIGOFILIAL = 2;
+            data::FILIAIS.rec().NOMEFILIAL = QStringLiteral("OFICINA");
+            data::FILIAIS.rec().SALDOCAIXA = 0;
+            ASSERT_TRUE(data::FILIAIS.add());
+            data::FILIAIS.rec().CODIGOFILIAL = 1;
+            ASSERT_TRUE(data::FILIAIS.get(data::FILIAIS.rec().CHAVE_01));
+            data::FILIAIS.rec().SALDOCAIXA = 4;
+            ASSERT_TRUE(data::FILIAIS.put());
+            data::FILIAIS.close();
+        }
+        for (quint32 number : {5u, 10u, 12u, 15u})
+            addNumberedExit(1, number, number == 12 ? "C" : "");
+        addNumberedExit(2, 1, "");
+    }
+    void TearDown() override
+    {
+        exits::previsaoOrcamento = 0;
+        ExitsFixture::TearDown();
+    }
+    static void addNumberedExit(quint16 room, quint32 number, const char *cancelled)
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        auto &ven = data::VENDAS.rec();
+        ASSERT_TRUE(data::VENDAS.open());
+        ven.clear();
+        ven.CODIGOFILIAL = room;
+        ven.CODIGOCLIENTE = 10;
+        ven.CODIGOVENDED = 1;
+        ven.NUMEROPEDIDO = number;
+        ven.NUMERONOTAF = number;
+        ven.SERIE = QStringLiteral("PD");
+        ven.DATAEMISSAO = rt::today();
+        ven.DATAMOVIMENTO = rt::today();
+        ven.CANCELADA = QString::fromLatin1(cancelled);
+        ASSERT_TRUE(data::VENDAS.add());
+        data::VENDAS.close();
+    }
+    win::BrowsePanel *open()
+    {
+        browseAnswer = -1;
+        harness.start([this]() -> QCoro::Task<> {
+            co_await exits::PesquisaVendas();
+            browseAnswer = rt::Context::current().resposta;
+        });
+        QWidget *window = harness.find(exitsBrowseProcedure);
+        auto *panel = window ? window->findChild<win::BrowsePanel *>() : nullptr;
+        if (panel)
+            harness.waitFor([&] { return panel->model().rowCount() > 0; });
+        harness.settle(100);
+        return panel;
+    }
+    static win::DependentList *rooms(win::BrowsePanel *panel)
+    {
+        auto *sheet = panel->findChild<QTabWidget *>(QStringLiteral("?SHEET2"));
+        return sheet ? sheet->findChild<win::DependentList *>() : nullptr;
+    }
+    static QStringList column(win::BrowsePanel *panel, int column)
+    {
+        QStringList rows;
+        for (int row = 0; row < panel->model().rowCount(); ++row)
+            rows << panel->model().textAt(row, column).trimmed();
+        return rows;
+    }
+    void chooseRoom(win::BrowsePanel *panel, int row)
+    {
+        win::DependentList *list = rooms(panel);
+        ASSERT_TRUE(list);
+        list->list()->setFocus();
+        list->list()->setCurrentIndex(list->model().index(row, 0));
+        harness.settle(150);
+    }
+    bool pressKey(win::BrowsePanel *panel, int key)
+    {
+        panel->window()->activateWindow();
+        (void)QTest::qWaitForWindowActive(panel->window());
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : panel;
+        QTest::keyClick(target, Qt::Key(key));
+        harness.settle(100);
+        return true;
+    }
+
+    int browseAnswer = -1;
+};
+
+TEST_F(ExitsBrowseTest, MovingTheStockRoomReloadsItsExits)
+{
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(column(panel, 2), (QStringList{"5", "10", "12", "15"}));
+    EXPECT_EQ(column(panel, 4),
+              (QStringList{"MANUTENCAO", "MANUTENCAO", "MANUTENCAO", "MANUTENCAO"}));
+    EXPECT_EQ(column(panel, 5), (QStringList{"", "", "C", ""}));
+    ASSERT_NO_FATAL_FAILURE(chooseRoom(panel, 1));
+    ASSERT_TRUE(harness.waitFor([&] { return column(panel, 2) == QStringList{"1"}; }))
+        << column(panel, 2).join(u',').toStdString();
+}
+
+TEST_F(ExitsBrowseTest, ANumberTypedOnTheListPositionsIt)
+{
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    panel->list()->setFocus();
+    QTest::keyClicks(panel->list(), QStringLiteral("12"));
+    harness.settle(50);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(focus->objectName(), QStringLiteral("?VEN:NUMERONOTAF"));
+    QTest::keyClick(focus, Qt::Key_Tab);
+    harness.settle(150);
+    EXPECT_EQ(panel->model().textAt(panel->model().highlighted(), 2).trimmed(),
+              QStringLiteral("12"));
+}
+
+TEST_F(ExitsBrowseTest, F11PrintsTheHighlightedOrderAndClosesOnlyWithTheRight)
+{
+    loginWithExitRights(exitAllRights, 0b01111); // no "Imprime"
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(
+        panel->window()->findChild<QPushButton *>(QStringLiteral("?Imprime"))->isEnabled());
+    ASSERT_TRUE(pressKey(panel, Qt::Key_F11));
+    harness.settle(300);
+    EXPECT_TRUE(printedPages.isEmpty());
+    EXPECT_EQ(browseAnswer, -1);
+    ASSERT_TRUE(harness.closeAll());
+
+    loginWithExitRights(exitAllRights, 0b11111);
+    panel = open();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(pressKey(panel, Qt::Key_F11));
+    ASSERT_TRUE(harness.waitFor([&] { return browseAnswer != -1; }));
+    EXPECT_EQ(browseAnswer, 1);
+    EXPECT_EQ(printedPages.size(), 1);
+}
+
+TEST_F(ExitsBrowseTest, TheWorkingStockRoomSurvivesClicksInTheBrowse)
+{
+    shell::ShellGlobals::filialAtual = 1;
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    shell::ShellGlobals::filialAtual = 2; // chosen meanwhile in another window
+    ASSERT_NO_FATAL_FAILURE(chooseRoom(panel, 1));
+    ASSERT_NO_FATAL_FAILURE(chooseRoom(panel, 0));
+    panel->list()->setFocus();
+    QTest::keyClick(panel->list(), Qt::Key_Down);
+    harness.settle(100);
+    EXPECT_EQ(shell::ShellGlobals::filialAtual, 2);
+}
+
+TEST_F(ExitsBrowseTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    panel->window()->activateWindow();
+    (void)QTest::qWaitForWindowActive(panel->window());
+    harness.settle(300);
+    EXPECT_TRUE(
+        panel->window()->grab().save(QDir(dir).filePath(QStringLiteral("PesquisaVendas.png"))));
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "PurchaseEntryFixture.h"
+
+#include "shell/ProcedureWindow.h"
+
+#include "data/files/PRODUTO.h"
+
+#include "platform/rt/DayDate.h"
+#include "platform/rt/DayDigits.h"
+#include "platform/rt/Picture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString itemFormName = QStringLiteral("CadastraComprasItens");
+
+} // namespace
+
+class CadastraComprasItensTest : public PurchaseEntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        PurchaseEntryFixture::SetUp();
+        addProduct(1, QStringLiteral("P1"), QStringLiteral("Parafuso"), "0", "20.00");
+        addPurchase(1, 7, 100, QStringLiteral("1"), rt::today());
+    }
+    // Opens a new item and types a product code.
+    win::FormPanel *newItemFor(const QString &code)
+    {
+        startItemForm(1, 100, &answer);
+        win::FormPanel *form = formPanel(itemFormName);
+        if (form)
+            retype(form, QStringLiteral("?MOVE:CODIGOPRODUTO"), code);
+        return form;
+    }
+    bool pressOk(win::FormPanel *form) { return harness.click(form->okButton()); }
+
+    int answer = -1;
+};
+
+TEST_F(CadastraComprasItensTest, DiscountArithmeticAndTheCostPriceThatOnlyRises)
+{
+    win::FormPanel *form = newItemFor(QStringLiteral("P1"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:NOMEPRODUTO")), QStringLiteral("Parafuso"));
+    retype(form, QStringLiteral("?MOVE:QUANTIDADE"), QStringLiteral("3"));
+    retype(form, QStringLiteral("?MOVE:PRECOCUSTO"), QStringLiteral("20"));
+    retype(form, QStringLiteral("?MOVE:DescPercItem"), QStringLiteral("10"));
+    EXPECT_EQ(shown(form, QStringLiteral("?MOVE:DescontoItem")), QStringLiteral("18,00"));
+    EXPECT_EQ(shown(form, QStringLiteral("?MOVE:VALORTOTAL")), QStringLiteral("54,00"));
+    // The percent back to 0 keeps the discounted cost until the cost is typed again.
+    retype(form, QStringLiteral("?MOVE:DescPercItem"), QStringLiteral("0"));
+    EXPECT_EQ(shown(form, QStringLiteral("?MOVE:DescontoItem")), QStringLiteral("18,00"));
+    EXPECT_EQ(shown(form, QStringLiteral("?MOVE:VALORTOTAL")), QStringLiteral("54,00"));
+    ASSERT_TRUE(pressOk(form));
+    ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(items(), QStringList{QStringLiteral("P1 3 54")});
+    EXPECT_EQ(productField(1, QStringLiteral("P1"), "PRECOCUSTO"), QStringLiteral("20"));
+    EXPECT_EQ(productField(1, QStringLiteral("P1"), "ESTOQUEATUAL"), QStringLiteral("3"));
+    EXPECT_EQ(productField(1, QStringLiteral("P1"), "ULTIMAATUALIZA"),
+              rt::dayToDigits(rt::today()));
+    EXPECT_EQ(purchaseField(1, 7, 100, QStringLiteral("1"), "VALORNOTAFISCAL"),
+              QStringLiteral("54"));
+    EXPECT_EQ(purchaseField(1, 7, 100, QStringLiteral("1"), "VALORTOTALNF"), QStringLiteral("54"));
+    EXPECT_EQ(postingDays(), QList<int32_t>{rt::today()});
+    EXPECT_EQ(positions().size(), 1);
+}
+
+TEST_F(CadastraComprasItensTest, ADearerItemRaisesTheCostPriceACheaperOneDoesNot)
+{
+    for (const char *cost : {"22.50", "15"}) {
+        win::FormPanel *form = newItemFor(QStringLiteral("P1"));
+        ASSERT_TRUE(form);
+        retype(form, QStringLiteral("?MOVE:QUANTIDADE"), QStringLiteral("1"));
+        retype(form, QStringLiteral("?MOVE:PRECOCUSTO"), QString::fromLatin1(cost));
+        ASSERT_TRUE(pressOk(form));
+        ASSERT_TRUE(formClosed(itemFormName));
+        EXPECT_EQ(productField(1, QStringLiteral("P1"), "PRECOCUSTO"), QStringLiteral("22.5"))
+            << cost;
+    }
+    EXPECT_EQ(productField(1, QStringLiteral("P1"), "ESTOQUEATUAL"), QStringLiteral("2"));
+    EXPECT_EQ(purchaseField(1, 7, 100, QStringLiteral("1"), "VALORTOTALNF"),
+              QStringLiteral("37.5"));
+}
+
+TEST_F(CadastraComprasItensTest, RetypingTheQuantityCountsFromTheStockBeforeTheItem)
+{
+    win::FormPanel *form = newItemFor(QStringLiteral("P1"));
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?MOVE:QUANTIDADE"), QStringLiteral("5"));
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("5.00"));
+    retype(form, QStringLiteral("?MOVE:QUANTIDADE"), QStringLiteral("6"));
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("6.00"));
+    retype(form, QStringLiteral("?MOVE:PRECOCUSTO"), QStringLiteral("1"));
+    ASSERT_TRUE(pressOk(form));
+    ASSERT_TRUE(formClosed(itemFormName));
+    EXPECT_EQ(productField(1, QStringLiteral("P1"), "ESTOQUEATUAL"), QStringLiteral("6"));
+    EXPECT_EQ(items(), QStringList{QStringLiteral("P1 6 6")});
+}
+
+TEST_F(CadastraComprasItensTest, ASecondProductCountsFromItsOwnStock)
+{
+    addProduct(1, QStringLiteral("P2"), QStringLiteral("Porca"), "10", "1.00");
+    win::FormPanel *form = newItemFor(QStringLiteral("P1"));
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?MOVE:QUANTIDADE"), QStringLiteral("4"));
+    retype(form, QStringLiteral("?MOVE:CODIGOPRODUTO"), QStringLiteral("P2"));
+    retype(form, QStringLiteral("?MOVE:QUANTIDADE"), QStringLiteral("4"));
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("14.00"));
+    ASSERT_TRUE(pressOk(form));
+    ASSERT_TRUE(formClosed(itemFormName));
+    EXPECT_EQ(productField(1, QStringLiteral("P1"), "ESTOQUEATUAL"), QStringLiteral("0"));
+    EXPECT_EQ(productField(1, QStringLiteral("P2"), "ESTOQUEATUAL"), QStringLiteral("14"));
+}
+
+TEST_F(CadastraComprasItensTest, ANegativeStockIsRefusedAndTheQuantityCleared)
+{
+    addProduct(1, QStringLiteral("P2"), QStringLiteral("Porca"), "2", "1.00");
+    win::FormPanel *form = newItemFor(QStringLiteral("P2"));
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?MOVE:QUANTIDADE"), QStringLiteral("-3"));
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_EQ(recorder.messages.last().text, QStringLiteral("Estoque não pode ficar negativo."));
+    EXPECT_EQ(recorder.messages.last().caption, QStringLiteral("ATENÇÃO"));
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("2.00"));
+    EXPECT_EQ(shown(form, QStringLiteral("?MOVE:QUANTIDADE")), QStringLiteral("0.00"));
+    EXPECT_EQ(form->host().focusWidget(), form->control(QStringLiteral("?MOVE:QUANTIDADE")));
+}
+
+TEST_F(CadastraComprasItensTest, AnUnknownCodeAsksTheSuppliersLookup)
+{
+    addProduct(1, QStringLiteral("P2"), QStringLiteral("Porca"), "2", "1.00");
+    ProductLookupStandIn::choice = QStringLiteral("P2");
+    win::FormPanel *form = newItemFor(QStringLiteral("XX"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(ProductLookupStandIn::calls, 1);
+    EXPECT_EQ(ProductLookupStandIn::supplierSeen, 7u);
+    EXPECT_EQ(shown(form, QStringLiteral("?MOVE:CODIGOPRODUTO")), QStringLiteral("P2"));
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:NOMEPRODUTO")), QStringLiteral("Porca"));
+
+    // Cancelling the lookup keeps the focus on the code.
+    ProductLookupStandIn::choice.clear();
+    retype(form, QStringLiteral("?MOVE:CODIGOPRODUTO"), QStringLiteral("YY"));
+    EXPECT_EQ(ProductLookupStandIn::calls, 2);
+    EXPECT_EQ(form->host().focusWidget(), form->control(QStringLiteral("?MOVE:CODIGOPRODUTO")));
+}
+
+TEST_F(CadastraComprasItensTest, OkWithoutAProductPostsNothing)
+{
+    startItemForm(1, 100, &answer);
+    win::FormPanel *form = formPanel(itemFormName);
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?MOVE:PRECOCUSTO"), QStringLiteral("5"));
+    ASSERT_TRUE(pressOk(form));
+    harness.settle(100);
+    EXPECT_TRUE(items().isEmpty());
+    EXPECT_EQ(productField(1, QStringLiteral("P1"), "ESTOQUEATUAL"), QStringLiteral("0"));
+    EXPECT_TRUE(formPanel(itemFormName, 500));
+}
+
+TEST_F(CadastraComprasItensTest, AProductChangedByAnotherStationIsCountedFromItsStock)
+{
+    win::FormPanel *form = newItemFor(QStringLiteral("P1"));
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?MOVE:QUANTIDADE"), QStringLiteral("3"));
+    retype(form, QStringLiteral("?MOVE:PRECOCUSTO"), QStringLiteral("20"));
+    // Another station posts 10 to the product meanwhile.
+    {
+        rt::Context other;
+        rt::ContextScope scope(other);
+        ASSERT_TRUE(data::PRODUTO.open());
+        auto &pro = data::PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = QStringLiteral("P1");
+        ASSERT_TRUE(data::PRODUTO.get(pro.CHAVE_01));
+        pro.ESTOQUEATUAL = 10;
+        ASSERT_TRUE(data::PRODUTO.put());
+        data::PRODUTO.close();
+    }
+    ASSERT_TRUE(pressOk(form));
+    harness.settle(200);
+    EXPECT_TRUE(items().isEmpty());
+    EXPECT_EQ(productField(1, QStringLiteral("P1"), "ESTOQUEATUAL"), QStringLiteral("10"));
+    EXPECT_EQ(purchaseField(1, 7, 100, QStringLiteral("1"), "VALORTOTALNF"), QStringLiteral("0"));
+    form = formPanel(itemFormName);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("13.00"));
+    ASSERT_TRUE(pressOk(form));
+    ASSERT_TRUE(formClosed(itemFormName));
+    EXPECT_EQ(productField(1, QStringLiteral("P1"), "ESTOQUEATUAL"), QStringLiteral("13"));
+    EXPECT_EQ(items(), QStringList{QStringLiteral("P1 3 60")});
+    EXPECT_EQ(purchaseField(1, 7, 100, QStringLiteral("1"), "VALORTOTALNF"), QStringLiteral("60"));
+}
+
+TEST_F(CadastraComprasItensTest, AStoredItemIsOnlyShownAndCancelled)
+{
+    addPurchaseItem(1, 7, 100, QStringLiteral("1"), QStringLiteral("P1"), "20");
+    startItemForm(2, 100, &answer);
+    win::FormPanel *form = formPanel(itemFormName);
+    ASSERT_TRUE(form);
+    auto *message = form->window()->findChild<QLabel *>(QStringLiteral("?MENSAGEM"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(
+        message->text(),
+        QStringLiteral("Um item só pode ser cancelado. Não pode ser alterado nem excluido !"));
+    EXPECT_FALSE(form->control(QStringLiteral("?MOVE:QUANTIDADE"))->isEnabled());
+    EXPECT_FALSE(form->control(QStringLiteral("?MOVE:CODIGOPRODUTO"))->isEnabled());
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:NOMEPRODUTO")), QStringLiteral("Parafuso"));
+    // OK without F12 posts nothing.
+    ASSERT_TRUE(pressOk(form));
+    ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(items(), QStringList{QStringLiteral("P1 1 20")});
+}
+
+TEST_F(CadastraComprasItensTest, F12ThenOkCancelsTheItem)
+{
+    addPurchaseItem(1, 7, 100, QStringLiteral("1"), QStringLiteral("P1"), "20");
+    startItemForm(2, 100, &answer);
+    win::FormPanel *form = formPanel(itemFormName);
+    ASSERT_TRUE(form);
+    harness.settle(50);
+    ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F12));
+    QLineEdit *date = nullptr;
+    ASSERT_TRUE(harness.waitFor([&] {
+        date = harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0);
+        return date && date->text() == rt::Picture::parse(u"@d06").format(rt::today());
+    }));
+    ASSERT_TRUE(harness.click(
+        date->parentWidget()->parentWidget()->findChild<QPushButton *>(QStringLiteral("?OK"))));
+    ASSERT_TRUE(
+        harness.waitFor([&] { return !harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0); }));
+    form = formPanel(itemFormName);
+    ASSERT_TRUE(form);
+    harness.settle(50);
+    ASSERT_TRUE(harness.click(form->okButton()));
+    ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(items(), QStringList{QStringLiteral("P1 1 20 C")});
+}
+
+TEST_F(CadastraComprasItensTest, DeleteIsRefused)
+{
+    addPurchaseItem(1, 7, 100, QStringLiteral("1"), QStringLiteral("P1"), "20");
+    startItemForm(3, 100, &answer);
+    ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(items().size(), 1);
+}

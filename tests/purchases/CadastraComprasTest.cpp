@@ -1,0 +1,164 @@
+#include "PurchaseEntryFixture.h"
+
+#include "purchases/CadastraCompras.h"
+
+#include "shell/ShellGlobals.h"
+
+#include "platform/rt/DayDate.h"
+#include "platform/rt/Picture.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QString purchaseFormProcedure = QStringLiteral("CadastraCompras");
+
+} // namespace
+
+class CadastraComprasTest : public PurchaseEntryFixture
+{
+protected:
+    win::FormPanel *open(int request, quint32 number)
+    {
+        startForm(purchases::CadastraCompras, request, number, &answer);
+        return formPanel(purchaseFormProcedure);
+    }
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const win::Message &m : recorder.messages)
+            texts << m.caption + QStringLiteral(": ") + m.text;
+        return texts;
+    }
+    int answer = -1;
+};
+
+TEST_F(CadastraComprasTest, ANewPurchaseIsPrimedFromTheWorkingContext)
+{
+    shell::ShellGlobals::dataLancamento = rt::today() - 2;
+    win::FormPanel *form = open(1, 0);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(shown(form, QStringLiteral("?COM:CODIGOFILIAL")), QStringLiteral("001"));
+    EXPECT_EQ(shown(form, QStringLiteral("?FIL:NOMEFILIAL")), QStringLiteral("Central"));
+    EXPECT_EQ(shown(form, QStringLiteral("?COM:DATAMOVIMENTO")),
+              rt::Picture::parse(u"@d06").format(rt::today() - 2));
+    EXPECT_EQ(shown(form, QStringLiteral("?COM:DATAEMISSAO")),
+              rt::Picture::parse(u"@d06").format(rt::today()));
+}
+
+TEST_F(CadastraComprasTest, DatesAfterTodayAreRefused)
+{
+    win::FormPanel *form = open(1, 0);
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?COM:DATAEMISSAO"),
+           rt::Picture::parse(u"@d06").format(rt::today() + 1));
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("Aviso: Você está tentando fazer um lançamento com data "
+                                         "maior que a data de hoje.|Isso não é possível,")});
+    EXPECT_EQ(form->host().focusWidget(), form->control(QStringLiteral("?COM:DATAEMISSAO")));
+}
+
+TEST_F(CadastraComprasTest, ANewPurchaseDatedBeforeTheLastPostingIsNotStored)
+{
+    addPostingDate(rt::today());
+    addPostingDate(dayOf(31, 12, 2070)); // not a posting date
+    shell::ShellGlobals::dataLancamento = rt::today() - 1;
+    win::FormPanel *form = open(1, 0);
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?COM:NUMERONOTAF"), QStringLiteral("9"));
+    retype(form, QStringLiteral("?COM:FORNECE"), QStringLiteral("7"));
+    ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F2));
+    ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+    EXPECT_EQ(messageTexts().last(),
+              QStringLiteral("Aviso: Existe lançamento com data maior do que a data informada: ") +
+                  rt::Picture::parse(u"@d06").format(rt::today()) +
+                  QStringLiteral("|Informe a data do movimento corretamente"));
+    harness.settle(100);
+    EXPECT_EQ(purchaseField(1, 7, 9, QString(), "CADASTRO"), QStringLiteral("<none>"));
+    EXPECT_EQ(form->request(), 1);
+}
+
+TEST_F(CadastraComprasTest, AStoredPurchaseKeepsItsKey)
+{
+    addPurchase(1, 7, 100, QStringLiteral("1"), rt::today());
+    addPurchaseItem(1, 7, 100, QStringLiteral("1"), QStringLiteral("P1"), "20");
+    win::FormPanel *form = open(2, 100);
+    ASSERT_TRUE(form);
+    for (const char *key : {"?COM:CODIGOFILIAL", "?COM:DATAMOVIMENTO", "?COM:NUMERONOTAF",
+                            "?COM:Serie", "?COM:FORNECE"})
+        EXPECT_FALSE(form->control(QString::fromLatin1(key))->isEnabled()) << key;
+    EXPECT_FALSE(
+        form->window()->findChild<QPushButton *>(QStringLiteral("?LookupButton:2"))->isEnabled());
+    EXPECT_TRUE(form->control(QStringLiteral("?COM:DATAEMISSAO"))->isEnabled());
+    EXPECT_EQ(shown(form, QStringLiteral("?FOR:NOMEFORNE")), QStringLiteral("Parafusos Ltda"));
+}
+
+TEST_F(CadastraComprasTest, APurchaseBeforeTheLastPostingOpensLocked)
+{
+    addPurchase(1, 7, 100, QStringLiteral("1"), rt::today() - 5);
+    addPurchaseItem(1, 7, 100, QStringLiteral("1"), QStringLiteral("P1"), "20");
+    addPostingDate(rt::today());
+    win::FormPanel *form = open(2, 100);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+    EXPECT_TRUE(messageTexts().last().startsWith(
+        QStringLiteral("Aviso: Existe lançamento com data maior do que a data informada: ")));
+    EXPECT_FALSE(form->control(QStringLiteral("?COM:DATAEMISSAO"))->isEnabled());
+    auto *insert = form->window()->findChild<QPushButton *>(QStringLiteral("?Insert:2"));
+    ASSERT_TRUE(insert);
+    EXPECT_FALSE(insert->isVisible());
+    EXPECT_TRUE(
+        form->window()->findChild<QPushButton *>(QStringLiteral("?CancelaLanc"))->isEnabled());
+    EXPECT_TRUE(form->okButton()->isEnabled());
+    // No new item by any key.
+    form->sheet()->setCurrentIndex(1);
+    harness.settle(50);
+    ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F2));
+    ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_Insert));
+    EXPECT_FALSE(formPanel(QStringLiteral("CadastraComprasItens"), 300));
+}
+
+TEST_F(CadastraComprasTest, ACancelledPurchaseOnlyCloses)
+{
+    addPurchase(1, 7, 100, QStringLiteral("1"), rt::today(), QStringLiteral("C"));
+    win::FormPanel *form = open(2, 100);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(shown(form, QStringLiteral("?MOSTRACANCELADA")), QStringLiteral("Cancelada"));
+    EXPECT_FALSE(form->okButton()->isEnabled());
+    EXPECT_FALSE(form->control(QStringLiteral("?COM:DATAEMISSAO"))->isEnabled());
+    EXPECT_FALSE(form->sheet()->isTabEnabled(1));
+    EXPECT_TRUE(form->window()->findChild<QPushButton *>(QStringLiteral("?Cancel"))->isEnabled());
+}
+
+TEST_F(CadastraComprasTest, AStoredHeaderNeedsAnItem)
+{
+    win::FormPanel *form = open(1, 0);
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?COM:NUMERONOTAF"), QStringLiteral("9"));
+    retype(form, QStringLiteral("?COM:FORNECE"), QStringLiteral("7"));
+    ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F2)); // stores the header
+    ASSERT_TRUE(harness.waitFor([&] { return form->request() == 2; }));
+    EXPECT_EQ(purchaseField(1, 7, 9, QString(), "CADASTRO"), QStringLiteral("S"));
+    ASSERT_TRUE(harness.click(form->okButton()));
+    ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+    EXPECT_EQ(messageTexts().last(), QStringLiteral("Aviso: Nenhum item foi incluido"));
+    ASSERT_TRUE(harness.click(form->window()->findChild<QPushButton *>(QStringLiteral("?Cancel"))));
+    ASSERT_TRUE(harness.waitFor([&] { return recorder.messages.size() == 2; }));
+    EXPECT_EQ(messageTexts().last(),
+              QStringLiteral("Aviso: Você não pode abandonar sem incluir pelo menos um item"));
+    EXPECT_TRUE(formPanel(purchaseFormProcedure, 300));
+}
+
+TEST_F(CadastraComprasTest, TheItemsTotalLeavesCancelledItemsOut)
+{
+    addPurchase(1, 7, 100, QStringLiteral("1"), rt::today());
+    addPurchaseItem(1, 7, 100, QStringLiteral("1"), QStringLiteral("P1"), "20");
+    addPurchaseItem(1, 7, 100, QStringLiteral("1"), QStringLiteral("P2"), "7.5",
+                    QStringLiteral("C"));
+    addPurchaseItem(1, 7, 100, QStringLiteral("1"), QStringLiteral("P3"), "1.25");
+    addPurchaseItem(1, 7, 101, QStringLiteral("1"), QStringLiteral("P4"), "1000");
+    win::FormPanel *form = open(2, 100);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(shown(form, QStringLiteral("?TOTALCOMPRAS")), QStringLiteral("21,25"));
+}

@@ -1,0 +1,156 @@
+#include "PurchaseEntryFixture.h"
+
+#include "purchases/CadastraCompras.h"
+#include "purchases/PesquisaCompras.h"
+
+#include "documents/RelatedBrowse.h"
+#include "shell/ProcedureWindow.h"
+#include "shell/WindowProcedure.h"
+
+#include "platform/rt/DayDate.h"
+#include "platform/rt/Picture.h"
+#include "platform/win/browse/BrowseModel.h"
+#include "platform/win/browse/BrowsePanel.h"
+#include "platform/win/browse/DependentList.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+class PesquisaComprasTest : public PurchaseEntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        PurchaseEntryFixture::SetUp();
+        addRoom(2, QStringLiteral("Oficina"));
+        addProduct(1, QStringLiteral("P1"), QStringLiteral("Parafuso"), "0", "20.00");
+        addPurchase(1, 7, 100, QStringLiteral("A"), rt::today() - 3);
+        addPurchaseItem(1, 7, 100, QStringLiteral("A"), QStringLiteral("P1"), "20");
+        addPurchaseItem(1, 7, 100, QStringLiteral("a"), QStringLiteral("GONE"), "3");
+        addPurchase(1, 7, 101, QStringLiteral("1"), rt::today() - 1, QStringLiteral("C"));
+        addPurchaseItem(1, 7, 101, QStringLiteral("1"), QStringLiteral("P1"), "8");
+        addPurchase(2, 7, 200, QStringLiteral("1"), rt::today() - 2);
+    }
+    documents::RelatedBrowse *open()
+    {
+        harness.start(purchases::PesquisaCompras);
+        auto *main = harness.find<QTableView>(QStringLiteral("?Browse:1"));
+        shell::ProcedureWindow *window = nullptr;
+        for (QWidget *w = main; w && !window; w = w->parentWidget())
+            window = qobject_cast<shell::ProcedureWindow *>(w);
+        auto *browse =
+            window ? dynamic_cast<documents::RelatedBrowse *>(&window->procedure()) : nullptr;
+        if (browse)
+            harness.waitFor([&] { return browse->detailList()->fills() > 0; });
+        return browse;
+    }
+    static QStringList column(win::BrowseModel &model, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts << model.textAt(row, column).trimmed();
+        return texts;
+    }
+    static void choose(QTableView *list, int row)
+    {
+        list->setCurrentIndex(list->model()->index(row, 0));
+    }
+};
+
+TEST_F(PesquisaComprasTest, ListsThePurchasesOfTheChosenStockRoomByDate)
+{
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    win::BrowseModel &purchases = browse->panel()->model();
+    EXPECT_EQ(column(purchases, 2), (QStringList{QStringLiteral("100"), QStringLiteral("101")}));
+    EXPECT_EQ(column(purchases, 6), (QStringList{QString(), QStringLiteral("C")}));
+    choose(browse->parentList()->list(), 1);
+    ASSERT_TRUE(harness.waitFor([&] { return column(purchases, 2) == QStringList{"200"}; }))
+        << qPrintable(column(purchases, 2).join(u','));
+    choose(browse->parentList()->list(), 0);
+    ASSERT_TRUE(harness.waitFor([&] { return purchases.rowCount() == 2; }));
+}
+
+TEST_F(PesquisaComprasTest, ItemsFollowThePurchaseWhateverTheSeriesCase)
+{
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    win::BrowseModel &items = browse->detailList()->model();
+    // The item in lower case is listed; a product gone from the catalogue has no name.
+    EXPECT_EQ(column(items, 0), (QStringList{QStringLiteral("P1"), QStringLiteral("GONE")}));
+    EXPECT_EQ(column(items, 1), (QStringList{QStringLiteral("Parafuso"), QString()}));
+    // The cancelled purchase keeps its items listed.
+    choose(browse->panel()->list(), 1);
+    ASSERT_TRUE(harness.waitFor([&] { return column(items, 0) == QStringList{"P1"}; }));
+    EXPECT_EQ(column(items, 4), QStringList{QStringLiteral("8,00")});
+}
+
+TEST_F(PesquisaComprasTest, ACancelledPurchaseIsMarkedRedAndStripesSkipThatColumn)
+{
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    QAbstractItemModel *model = browse->panel()->list()->model();
+    choose(browse->parentList()->list(), 0);
+    harness.settle(50);
+    const auto background = [&](int row, int column) {
+        return model->data(model->index(row, column), Qt::BackgroundRole).value<QBrush>().color();
+    };
+    // Row 2 (the cancelled one) is not highlighted once the first row is.
+    choose(browse->panel()->list(), 0);
+    ASSERT_TRUE(harness.waitFor([&] { return browse->panel()->model().highlighted() == 0; }));
+    EXPECT_EQ(background(1, 6), QColor(255, 0, 0));
+    EXPECT_NE(background(1, 0), QColor(255, 0, 0));
+}
+
+TEST_F(PesquisaComprasTest, TheDateLocatorGoesToTheFirstPurchaseFromThatDate)
+{
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    auto *date = harness.find<QLineEdit>(QStringLiteral("?COM:DATAMOVIMENTO"));
+    ASSERT_TRUE(date);
+    ASSERT_TRUE(harness.type(date, rt::Picture::parse(u"@d06").format(rt::today() - 2)));
+    QTest::keyClick(date, Qt::Key_Return);
+    win::BrowseModel &purchases = browse->panel()->model();
+    EXPECT_TRUE(harness.waitFor([&] {
+        return purchases.highlighted() >= 0 &&
+               purchases.textAt(purchases.highlighted(), 2).trimmed() == u"101";
+    }));
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb purchases_tests --gtest_filter=*Screenshot*
+TEST_F(PesquisaComprasTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    harness.settle(300);
+    EXPECT_TRUE(browse->window()->window()->grab().save(
+        QDir(dir).filePath(QStringLiteral("PesquisaCompras.png"))));
+    addPurchase(1, 7, 300, QStringLiteral("1"), rt::today());
+    addPurchaseItem(1, 7, 300, QStringLiteral("1"), QStringLiteral("P1"), "20");
+    addPurchaseItem(1, 7, 300, QStringLiteral("1"), QStringLiteral("P2"), "7.5",
+                    QStringLiteral("C"));
+    addPurchaseItem(1, 7, 300, QStringLiteral("1"), QStringLiteral("P3"), "1250.4");
+    int answer = -1;
+    startForm(purchases::CadastraCompras, 2, 300, &answer);
+    win::FormPanel *form = formPanel(QStringLiteral("CadastraCompras"));
+    ASSERT_TRUE(form);
+    harness.settle(300);
+    EXPECT_TRUE(
+        form->window()->grab().save(QDir(dir).filePath(QStringLiteral("CadastraCompras.png"))));
+    form->sheet()->setCurrentIndex(1);
+    harness.settle(300);
+    EXPECT_TRUE(form->window()->grab().save(
+        QDir(dir).filePath(QStringLiteral("CadastraComprasItens1.png"))));
+    ASSERT_TRUE(
+        harness.click(form->window()->findChild<QPushButton *>(QStringLiteral("?Change:2"))));
+    win::FormPanel *item = formPanel(QStringLiteral("CadastraComprasItens"));
+    ASSERT_TRUE(item);
+    harness.settle(300);
+    EXPECT_TRUE(item->window()->grab().save(QDir(dir).filePath(QStringLiteral("ItemForm.png"))));
+}

@@ -1,0 +1,129 @@
+#include "PurchaseEntryFixture.h"
+
+#include "purchases/PesquisaCompras.h"
+
+#include "platform/rt/DayDate.h"
+#include "platform/rt/Picture.h"
+#include "platform/win/browse/DependentList.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+const QString purchaseFormName = QStringLiteral("CadastraCompras");
+const QString purchaseItemFormName = QStringLiteral("CadastraComprasItens");
+
+} // namespace
+
+// A purchase typed in from the browse, as a user does it, and the files afterwards.
+class PurchaseEntryFlowTest : public PurchaseEntryFixture
+{
+protected:
+    void SetUp() override
+    {
+        PurchaseEntryFixture::SetUp();
+        addProduct(1, QStringLiteral("P1"), QStringLiteral("Parafuso"), "4", "20.00");
+        addProduct(1, QStringLiteral("P2"), QStringLiteral("Porca"), "0", "5.00");
+    }
+    void addItem(win::FormPanel *purchase, const char *product, const char *quantity,
+                 const char *cost)
+    {
+        ASSERT_NO_FATAL_FAILURE(pressKey(purchase, Qt::Key_F2));
+        win::FormPanel *item = formPanel(purchaseItemFormName);
+        ASSERT_TRUE(item);
+        retype(item, QStringLiteral("?MOVE:CODIGOPRODUTO"), QString::fromLatin1(product));
+        retype(item, QStringLiteral("?MOVE:QUANTIDADE"), QString::fromLatin1(quantity));
+        retype(item, QStringLiteral("?MOVE:PRECOCUSTO"), QString::fromLatin1(cost));
+        ASSERT_TRUE(harness.click(item->okButton()));
+        ASSERT_TRUE(formClosed(purchaseItemFormName));
+    }
+};
+
+TEST_F(PurchaseEntryFlowTest, NewPurchaseWithTwoItemsThenOneItemCancelled)
+{
+    harness.start(purchases::PesquisaCompras);
+    ASSERT_TRUE(harness.find<QTableView>(QStringLiteral("?Browse:1")));
+    ASSERT_TRUE(harness.click(QStringLiteral("?Insert")));
+    win::FormPanel *form = formPanel(purchaseFormName);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->control(QStringLiteral("?COM:CODIGOFILIAL"))->isEnabled());
+    EXPECT_FALSE(form->control(QStringLiteral("?COM:DATAMOVIMENTO"))->isEnabled());
+    retype(form, QStringLiteral("?COM:NUMERONOTAF"), QStringLiteral("555"));
+    retype(form, QStringLiteral("?COM:Serie"), QStringLiteral("A"));
+    retype(form, QStringLiteral("?COM:FORNECE"), QStringLiteral("7"));
+    EXPECT_EQ(shown(form, QStringLiteral("?FOR:NOMEFORNE")), QStringLiteral("Parafusos Ltda"));
+
+    // F10: the items tab stores the header; its key is then frozen.
+    ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F10));
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return purchaseField(1, 7, 555, QStringLiteral("A"), "CADASTRO") == u"S"; }));
+    EXPECT_EQ(purchaseField(1, 7, 555, QStringLiteral("A"), "DATAMOVIMENTO"),
+              QString::number(rt::today()));
+    for (const char *key : {"?COM:NUMERONOTAF", "?COM:Serie", "?COM:FORNECE"})
+        EXPECT_FALSE(form->control(QString::fromLatin1(key))->isEnabled()) << key;
+
+    ASSERT_NO_FATAL_FAILURE(addItem(form, "P1", "3", "20"));
+    ASSERT_NO_FATAL_FAILURE(addItem(form, "P2", "2", "5"));
+    EXPECT_TRUE(harness.waitFor([&] {
+        return shown(form, QStringLiteral("?TOTALCOMPRAS")) == u"70,00";
+    })) << qPrintable(shown(form, QStringLiteral("?TOTALCOMPRAS")));
+    ASSERT_TRUE(harness.click(form->okButton()));
+    ASSERT_TRUE(formClosed(purchaseFormName));
+
+    EXPECT_EQ(purchaseField(1, 7, 555, QStringLiteral("A"), "VALORNOTAFISCAL"),
+              QStringLiteral("70"));
+    EXPECT_EQ(purchaseField(1, 7, 555, QStringLiteral("A"), "VALORTOTALNF"), QStringLiteral("70"));
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("P1 3 60"), QStringLiteral("P2 2 10")}));
+    EXPECT_EQ(productField(1, QStringLiteral("P1"), "ESTOQUEATUAL"), QStringLiteral("7"));
+    EXPECT_EQ(productField(1, QStringLiteral("P2"), "ESTOQUEATUAL"), QStringLiteral("2"));
+    const QString today = QString::number(rt::today());
+    EXPECT_EQ(positions(), (QStringList{QStringLiteral("1 P1 %1 7 8.57").arg(today),
+                                        QStringLiteral("1 P2 %1 2 5").arg(today)}));
+    EXPECT_EQ(postingDays(), QList<int32_t>{rt::today()});
+
+    // Change, the items tab, the first item, F12 and OK cancel it.
+    auto *purchases = harness.find<QTableView>(QStringLiteral("?Browse:1"));
+    ASSERT_TRUE(purchases);
+    ASSERT_TRUE(harness.waitFor([&] { return purchases->model()->rowCount() == 1; }))
+        << purchases->model()->rowCount();
+    auto *change = harness.find<QPushButton>(QStringLiteral("?Change"));
+    ASSERT_TRUE(change);
+    ASSERT_TRUE(harness.waitFor([&] { return change->isEnabled(); }));
+    ASSERT_TRUE(harness.click(change));
+    form = formPanel(purchaseFormName);
+    ASSERT_TRUE(form);
+    form->sheet()->setCurrentIndex(1); // the tab clicked
+    ASSERT_TRUE(harness.waitFor([&] { return form->sheet()->currentIndex() == 1; }));
+    harness.settle(50);
+    ASSERT_TRUE(harness.click(harness.findIn<QPushButton>(form, QStringLiteral("?Change:2"))));
+    win::FormPanel *item = formPanel(purchaseItemFormName);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(shown(item, QStringLiteral("?MOVE:CODIGOPRODUTO")), QStringLiteral("P1"));
+    harness.settle(100);
+    ASSERT_NO_FATAL_FAILURE(pressKey(item, Qt::Key_F12));
+    QLineEdit *date = nullptr;
+    ASSERT_TRUE(harness.waitFor([&] {
+        date = harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0);
+        return date && date->text() == rt::Picture::parse(u"@d06").format(rt::today());
+    }));
+    ASSERT_TRUE(harness.click(
+        date->parentWidget()->parentWidget()->findChild<QPushButton *>(QStringLiteral("?OK"))));
+    ASSERT_TRUE(
+        harness.waitFor([&] { return !harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0); }));
+    item = formPanel(purchaseItemFormName);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(harness.click(item->okButton()));
+    ASSERT_TRUE(formClosed(purchaseItemFormName));
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("P1 3 60 C"), QStringLiteral("P2 2 10")}));
+    EXPECT_EQ(purchaseField(1, 7, 555, QStringLiteral("A"), "VALORNOTAFISCAL"),
+              QStringLiteral("10"));
+    EXPECT_EQ(purchaseField(1, 7, 555, QStringLiteral("A"), "VALORTOTALNF"), QStringLiteral("10"));
+    EXPECT_EQ(productField(1, QStringLiteral("P1"), "ESTOQUEATUAL"), QStringLiteral("4"));
+    EXPECT_TRUE(harness.waitFor([&] {
+        return shown(form, QStringLiteral("?TOTALCOMPRAS")) == u"10,00";
+    })) << qPrintable(shown(form, QStringLiteral("?TOTALCOMPRAS")));
+}

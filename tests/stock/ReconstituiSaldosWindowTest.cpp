@@ -1,0 +1,151 @@
+#include "RebuildFixture.h"
+#include "SecurityFixture.h"
+#include "WindowHarness.h"
+
+#include "stock/ReconstituiSaldos.h"
+
+#include "platform/rt/Context.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The login a guarded window asks for: the first user's, in a folder of its own.
+class RebuildLogin : public SecurityFixture
+{
+public:
+    void TestBody() override {}
+    void start()
+    {
+        SetUp();
+        shell::ShellGlobals::loginHandle = loginFirstUser();
+    }
+    void stop()
+    {
+        shell::ShellGlobals::loginHandle = 0;
+        TearDown();
+    }
+};
+
+// The selection window and the run's progress windows, driven as a user does.
+class ReconstituiSaldosWindowTest : public RebuildFixture
+{
+protected:
+    void SetUp() override
+    {
+        RebuildFixture::SetUp();
+        login.start();
+        shell::SelectionRanges::Numero1 = 1;
+        shell::SelectionRanges::Data1 = day3;
+        shell::SelectionRanges::Data2 = day7;
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(harness.closeAll());
+        stock::rebuildTickInterval = 1;
+        login.stop();
+        RebuildFixture::TearDown();
+    }
+
+    bool shown(const QString &text)
+    {
+        for (const auto &m : recorder.messages)
+            if (m.text == text)
+                return true;
+        return false;
+    }
+
+    const QString interrupted =
+        QStringLiteral("Reconstituição interrompida: processe-a novamente.");
+    WindowHarness harness;
+    RebuildLogin login;
+};
+
+} // namespace
+
+TEST_F(ReconstituiSaldosWindowTest, OkRunsEveryStepAndClosesTheWindow)
+{
+    shell::SelectionRanges::Numero1 = 2; // the window opens with the last values used
+    harness.start(stock::ReconstituiSaldos);
+    QWidget *window = harness.find(QStringLiteral("ReconstituiSaldos"));
+    ASSERT_TRUE(window);
+    auto *note = harness.find<QLabel>(QStringLiteral("?Note"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), QStringLiteral("ATENÇÃO: Antes de processar esta rotina não esqueça "
+                                           "de fazer um backup."));
+    auto *ok = harness.find<QPushButton>(QStringLiteral("?OkButton"));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->text(), QStringLiteral("&Sim"));
+    EXPECT_EQ(harness.find<QPushButton>(QStringLiteral("?CancelButton"))->text(),
+              QStringLiteral("&Não"));
+    // A code typed in shows its stock room's name.
+    auto *code = harness.find<QLineEdit>(QStringLiteral("?Numero1"));
+    auto *name = harness.find<QLabel>(QStringLiteral("?LOC:FILIAL_1"));
+    ASSERT_TRUE(code && name);
+    code->activateWindow();
+    code->setFocus();
+    ASSERT_TRUE(harness.waitFor([&] { return code->hasFocus(); }));
+    code->selectAll();
+    ASSERT_TRUE(harness.type(code, QStringLiteral("1")));
+    QTest::keyClick(code, Qt::Key_Return); // Enter as Tab: the code is accepted
+    harness.settle(30);
+    EXPECT_TRUE(harness.waitFor([&] { return name->text() == QStringLiteral("CENTRAL"); }, 2000))
+        << qPrintable(name->text());
+    const QString screenshots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (!screenshots.isEmpty())
+        window->grab().save(QDir(screenshots).filePath(QStringLiteral("ReconstituiSaldos.png")));
+
+    ASSERT_TRUE(harness.click(ok));
+    ASSERT_TRUE(
+        harness.waitFor([&] { return !harness.find(QStringLiteral("ReconstituiSaldos"), 0); }));
+    EXPECT_EQ(positions(), rebuiltPositions);
+    EXPECT_EQ(stocks(), rebuiltStocks);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// A run cancelled in any of its steps says it must run again; the next run equals a clean
+// one.
+TEST_F(ReconstituiSaldosWindowTest, ARunCancelledInAnyStepIsMadeWholeByTheNextRun)
+{
+    const char *steps[] = {"ExcluiSaldos",       "ReconstituiEntradas", "ReconstituiSaidas",
+                           "ReconstituiAcertos", "ConsolidaSaldos",     "AtualizaSaldosProdutos"};
+    for (const char *step : steps) {
+        stock::rebuildTickInterval = 150;
+        recorder.messages.clear();
+        bool ended = false;
+        harness.start([&]() -> QCoro::Task<> {
+            co_await stock::runBalanceRebuild();
+            ended = true;
+        });
+        QWidget *progress = harness.find(QString::fromLatin1(step));
+        ASSERT_TRUE(progress) << step;
+        if (!shown(interrupted) && !ended && !qstrcmp(step, "ReconstituiSaidas")) {
+            const QString screenshots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+            if (!screenshots.isEmpty())
+                progress->grab().save(
+                    QDir(screenshots).filePath(QStringLiteral("ReconstituiSaidas.png")));
+        }
+        ASSERT_TRUE(harness.click(harness.findIn(progress, QStringLiteral("?PROGRESS:CANCEL"))))
+            << step;
+        ASSERT_TRUE(harness.waitFor([&] { return ended; })) << step;
+        EXPECT_TRUE(shown(interrupted)) << step;
+
+        stock::rebuildTickInterval = 1;
+        recorder.messages.clear();
+        ended = false;
+        harness.start([&]() -> QCoro::Task<> {
+            co_await stock::runBalanceRebuild();
+            ended = true;
+        });
+        ASSERT_TRUE(harness.waitFor([&] { return ended; })) << step;
+        EXPECT_TRUE(recorder.messages.isEmpty()) << step;
+        EXPECT_EQ(positions(), rebuiltPositions) << step;
+        EXPECT_EQ(stocks(), rebuiltStocks) << step;
+    }
+}
