@@ -1,3 +1,4 @@
+#include "InventoryFixture.h"
 #include "ShellFixture.h"
 
 #include "inventory/InventoryBalance.h"
@@ -28,14 +29,7 @@ protected:
         rt::ContextScope in(setup);
         PRODUTO.setName(pathOf(u"PRODUTO"_qs));
         ASSERT_TRUE(PRODUTO.create());
-        FILIAIS.setName(pathOf(u"FILIAIS"_qs));
-        ASSERT_TRUE(FILIAIS.create());
-        ASSERT_TRUE(FILIAIS.open());
-        FILIAIS.rec().clear();
-        FILIAIS.rec().CODIGOFILIAL = 3;
-        FILIAIS.rec().NOMEFILIAL = u"Almoxarifado Central"_qs;
-        ASSERT_TRUE(FILIAIS.add());
-        FILIAIS.close();
+        createCentralRoom(pathOf(u"FILIAIS"_qs));
     }
 };
 
@@ -50,15 +44,7 @@ TEST_F(InventoryBalanceWindowTest, TakesTheRangesAndClosesOnNo)
     auto *entry = h.find<QLineEdit>(u"?Numero1"_qs);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->window()->windowTitle(), u"Seleção para BALANÇO"_qs);
-    entry->activateWindow();
-    entry->setFocus();
-    ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus(); }));
-    entry->selectAll();
-    QTest::keyClicks(entry, u"3"_qs);
-    QTest::keyClick(entry, Qt::Key_Return);
-    EXPECT_TRUE(h.waitFor([&] {
-        return h.find<QLabel>(u"?LOC:FILIAL_1"_qs)->text().trimmed() == u"Almoxarifado Central";
-    }));
+    EXPECT_TRUE(typeRoom(h, entry, u"3"_qs, u"?LOC:FILIAL_1"_qs, u"Almoxarifado Central"_qs));
     EXPECT_EQ(shell::SelectionRanges::Numero1, 3);
     EXPECT_NE(h.find<QLineEdit>(u"?Produto1"_qs), nullptr);
     EXPECT_NE(h.find<QLineEdit>(u"?Produto2"_qs), nullptr);

@@ -1,3 +1,4 @@
+#include "InventoryFixture.h"
 #include "ShellFixture.h"
 
 #include "inventory/PeriodDeletion.h"
@@ -23,16 +24,7 @@ protected:
     {
         ShellFixture::SetUp();
         shell::bindProgramGlobals();
-        FILIAIS.setName(pathOf(u"FILIAIS"_qs));
-        rt::Context setup;
-        rt::ContextScope in(setup);
-        ASSERT_TRUE(FILIAIS.create());
-        ASSERT_TRUE(FILIAIS.open());
-        FILIAIS.rec().clear();
-        FILIAIS.rec().CODIGOFILIAL = 3;
-        FILIAIS.rec().NOMEFILIAL = u"Almoxarifado Central"_qs;
-        ASSERT_TRUE(FILIAIS.add());
-        FILIAIS.close();
+        createCentralRoom(pathOf(u"FILIAIS"_qs));
     }
 };
 
@@ -47,15 +39,7 @@ TEST_F(PeriodDeletionWindowTest, ShowsTheRoomNamesAndClosesOnNo)
     auto *entry = h.find<QLineEdit>(u"?Numero1"_qs);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->window()->windowTitle(), u"Seleção do Período a Excluir"_qs);
-    entry->activateWindow();
-    entry->setFocus();
-    ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus(); }));
-    entry->selectAll();
-    QTest::keyClicks(entry, u"3"_qs);
-    QTest::keyClick(entry, Qt::Key_Return);
-    EXPECT_TRUE(h.waitFor([&] {
-        return h.find<QLabel>(u"?LOC:FILIAL_1"_qs)->text().trimmed() == u"Almoxarifado Central";
-    }));
+    EXPECT_TRUE(typeRoom(h, entry, u"3"_qs, u"?LOC:FILIAL_1"_qs, u"Almoxarifado Central"_qs));
     EXPECT_EQ(h.find<QPushButton>(u"?OkButton"_qs)->text(), u"&Sim"_qs);
     EXPECT_EQ(h.find<QPushButton>(u"?CancelButton"_qs)->text(), u"&Não"_qs);
     if (const QByteArray shot = qgetenv("TREV_SCREENSHOTS"); !shot.isEmpty())
