@@ -1,5 +1,6 @@
 #include "inventory/InventoryProcedures.h"
 
+#include "inventory/CatalogueCopy.h"
 #include "inventory/PeriodDeletion.h"
 
 #include "platform/win/NamedProcedures.h"
@@ -9,6 +10,7 @@ namespace inventory {
 void registerProcedures()
 {
     win::NamedProcedures::add(QStringLiteral("ExclusaoEstoque"), ExclusaoEstoque);
+    win::NamedProcedures::add(QStringLiteral("Copia_PRODUTOS"), Copia_PRODUTOS);
 }
 
 } // namespace inventory
