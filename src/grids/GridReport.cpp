@@ -1,5 +1,6 @@
 #include "grids/GridReport.h"
 
+#include "grids/CrossTabPainter.h"
 #include "grids/GridBuilders.h"
 #include "grids/GridLoad.h"
 #include "grids/GridPasses.h"
@@ -85,8 +86,8 @@ QCoro::Task<int> printGrid(const GridReportMember &m, gridlib::GridSettings &set
         progress.close();
         co_await win::message(QStringLiteral("Nenhum registro localizado. Relatório não será "
                                              "impresso."),
-                              QStringLiteral("*Aviso do ReportDAT! Express*"),
-                              win::Icon::Warning, win::Button::Cancel);
+                              QStringLiteral("*Aviso do ReportDAT! Express*"), win::Icon::Warning,
+                              win::Button::Cancel);
         co_return 2;
     }
     tab.scanCells();
@@ -174,6 +175,9 @@ void setGridPainter(GridPainterFactory factory)
 
 void registerProcedures()
 {
+    // The program prints the grid's own layout; runs started without registering
+    // (tests of the run itself) keep the plain one.
+    setGridPainter([](GridKind kind) { return std::make_unique<CrossTabPainter>(kind); });
     win::NamedProcedures::add(QStringLiteral("RankingSaidasDepartamentoCT"),
                               RankingSaidasDepartamentoCT);
     win::NamedProcedures::add(QStringLiteral("RankingComprasCT"), RankingComprasCT);
