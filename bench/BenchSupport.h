@@ -1,12 +1,48 @@
 #pragma once
 
+#include "platform/files/DataFile.h"
 #include "platform/files/view/View.h"
+#include "platform/rt/Context.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace bench {
+
+// Names the files into `folder` and, unless a finished copy is there (or
+// TREV_BENCH_FRESH is set), creates them anew and lets `fill` write the data.
+// Large fixtures take minutes to write, so they are kept between runs.
+inline void prepareDataFolder(const QString &folder,
+                              const std::vector<files::DataFile *> &dataFiles,
+                              const std::function<void()> &fill)
+{
+    for (auto *file : dataFiles)
+        file->setName(folder + u'/' + file->label());
+    const QString ready = folder + QStringLiteral("/ready");
+    if (QFile::exists(ready) && !qEnvironmentVariableIsSet("TREV_BENCH_FRESH"))
+        return;
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    {
+        rt::Context setup;
+        rt::ContextScope in(setup);
+        for (auto *file : dataFiles) {
+            file->create();
+            file->open();
+        }
+        fill();
+        for (auto *file : dataFiles)
+            file->close();
+    }
+    QFile marker(ready);
+    marker.open(QIODevice::WriteOnly);
+}
 
 // Steps a statement to its end, reading every column of every row as a caller
 // would; returns the rows. The statement is finalized.

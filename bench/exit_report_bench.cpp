@@ -55,82 +55,66 @@ void prepareExits()
     if (done)
         return;
     done = true;
-    const QString folder = exitFolder();
-    for (auto *file : exitFiles())
-        file->setName(folder + u'/' + file->label());
-    const QString ready = folder + QStringLiteral("/ready");
-    if (QFile::exists(ready) && !qEnvironmentVariableIsSet("TREV_BENCH_FRESH"))
-        return;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    rt::Context setup;
-    rt::ContextScope in(setup);
-    for (auto *file : exitFiles()) {
-        file->create();
-        file->open();
-    }
-    USUARIO.rec().clear();
-    USUARIO.rec().EMITE_ZEBRAS = 1;
-    USUARIO.add();
-    for (int room = 1; room <= exitRooms; ++room) {
-        files::Transaction tx({&FILIAIS, &PRODUTO}, 5);
-        FILIAIS.rec().clear();
-        FILIAIS.rec().CODIGOFILIAL = room;
-        FILIAIS.rec().NOMEFILIAL = QStringLiteral("Almoxarifado %1").arg(room);
-        FILIAIS.add();
-        for (int p = 0; p < productsPerRoom; ++p) {
-            auto &pro = PRODUTO.rec();
-            pro.clear();
-            pro.CODIGOFILIAL = room;
-            pro.CODIGOPRODUTO = QStringLiteral("P%1").arg(p, 5, 10, QLatin1Char('0'));
-            pro.NOMEPRODUTO = QStringLiteral("Parafuso sextavado de aço inox %1 mm").arg(p);
-            pro.EMBALAGEM = QStringLiteral("CX");
-            pro.QUANTEMBALAGEM = 100;
-            PRODUTO.add();
-        }
-        tx.commit();
-    }
-    for (int room = 1; room <= exitRooms; ++room)
-        for (int day = 0; day < exitDays; ++day) {
-            files::Transaction tx({&VENDAS, &MOVVENDA}, 5);
-            for (int k = 0; k < exitsPerDay; ++k) {
-                const int number = day * exitsPerDay + k;
-                auto &ven = VENDAS.rec();
-                ven.clear();
-                ven.CODIGOFILIAL = room;
-                ven.CODIGOCLIENTE = k % 20 + 1;
-                ven.NUMERONOTAF = number;
-                ven.SERIE = QStringLiteral("1");
-                ven.DATAMOVIMENTO = firstDay + day;
-                ven.DATAEMISSAO = firstDay + day;
-                ven.CODIGOVENDED = k % 50;
-                ven.VALORNOTAFISCAL = rt::Decimal::fromUnits(number * 10 + 5, 2);
-                if (number % 97 == 3)
-                    ven.CANCELADA = QStringLiteral("C");
-                VENDAS.add();
-                for (int i = 0; i < itemsPerExit; ++i) {
-                    auto &movv = MOVVENDA.rec();
-                    movv.clear();
-                    movv.CODIGOFILIAL = room;
-                    movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
-                    movv.NUMERONOTAF = number;
-                    movv.SERIE = QStringLiteral("1");
-                    movv.CODIGOPRODUTO = QStringLiteral("P%1").arg(
-                        (number * 7 + i) % productsPerRoom, 5, 10, QLatin1Char('0'));
-                    movv.QUANTIDADE = rt::Decimal::fromUnits(10000 + i, 4);
-                    movv.PRECO = rt::Decimal::fromUnits(100 + i, 2);
-                    movv.VALORTOTAL = rt::Decimal::fromUnits((number * 13 + i * 7) % 100000, 2);
-                    if (i == 9 && number % 10 == 0)
-                        movv.CANCELADA = QStringLiteral("C");
-                    MOVVENDA.add();
-                }
+    bench::prepareDataFolder(exitFolder(), exitFiles(), [] {
+        USUARIO.rec().clear();
+        USUARIO.rec().EMITE_ZEBRAS = 1;
+        USUARIO.add();
+        for (int room = 1; room <= exitRooms; ++room) {
+            files::Transaction tx({&FILIAIS, &PRODUTO}, 5);
+            FILIAIS.rec().clear();
+            FILIAIS.rec().CODIGOFILIAL = room;
+            FILIAIS.rec().NOMEFILIAL = QStringLiteral("Almoxarifado %1").arg(room);
+            FILIAIS.add();
+            for (int p = 0; p < productsPerRoom; ++p) {
+                auto &pro = PRODUTO.rec();
+                pro.clear();
+                pro.CODIGOFILIAL = room;
+                pro.CODIGOPRODUTO = QStringLiteral("P%1").arg(p, 5, 10, QLatin1Char('0'));
+                pro.NOMEPRODUTO = QStringLiteral("Parafuso sextavado de aço inox %1 mm").arg(p);
+                pro.EMBALAGEM = QStringLiteral("CX");
+                pro.QUANTEMBALAGEM = 100;
+                PRODUTO.add();
             }
             tx.commit();
         }
-    for (auto *file : exitFiles())
-        file->close();
-    QFile marker(ready);
-    marker.open(QIODevice::WriteOnly);
+        for (int room = 1; room <= exitRooms; ++room)
+            for (int day = 0; day < exitDays; ++day) {
+                files::Transaction tx({&VENDAS, &MOVVENDA}, 5);
+                for (int k = 0; k < exitsPerDay; ++k) {
+                    const int number = day * exitsPerDay + k;
+                    auto &ven = VENDAS.rec();
+                    ven.clear();
+                    ven.CODIGOFILIAL = room;
+                    ven.CODIGOCLIENTE = k % 20 + 1;
+                    ven.NUMERONOTAF = number;
+                    ven.SERIE = QStringLiteral("1");
+                    ven.DATAMOVIMENTO = firstDay + day;
+                    ven.DATAEMISSAO = firstDay + day;
+                    ven.CODIGOVENDED = k % 50;
+                    ven.VALORNOTAFISCAL = rt::Decimal::fromUnits(number * 10 + 5, 2);
+                    if (number % 97 == 3)
+                        ven.CANCELADA = QStringLiteral("C");
+                    VENDAS.add();
+                    for (int i = 0; i < itemsPerExit; ++i) {
+                        auto &movv = MOVVENDA.rec();
+                        movv.clear();
+                        movv.CODIGOFILIAL = room;
+                        movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
+                        movv.NUMERONOTAF = number;
+                        movv.SERIE = QStringLiteral("1");
+                        movv.CODIGOPRODUTO = QStringLiteral("P%1").arg(
+                            (number * 7 + i) % productsPerRoom, 5, 10, QLatin1Char('0'));
+                        movv.QUANTIDADE = rt::Decimal::fromUnits(10000 + i, 4);
+                        movv.PRECO = rt::Decimal::fromUnits(100 + i, 2);
+                        movv.VALORTOTAL = rt::Decimal::fromUnits((number * 13 + i * 7) % 100000, 2);
+                        if (i == 9 && number % 10 == 0)
+                            movv.CANCELADA = QStringLiteral("C");
+                        MOVVENDA.add();
+                    }
+                }
+                tx.commit();
+            }
+    });
 }
 
 void setExitRanges()

@@ -60,75 +60,59 @@ void prepareGridData()
     if (done)
         return;
     done = true;
-    const QString folder = gridFolder();
-    for (auto *file : gridFiles())
-        file->setName(folder + u'/' + file->label());
-    const QString ready = folder + QStringLiteral("/ready");
-    if (QFile::exists(ready) && !qEnvironmentVariableIsSet("TREV_BENCH_FRESH"))
-        return;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    rt::Context setup;
-    rt::ContextScope in(setup);
-    for (auto *file : gridFiles()) {
-        file->create();
-        file->open();
-    }
-    {
-        files::Transaction tx({&CLIENTES, &PRODUTO}, 5);
-        for (int d = 1; d <= gridDepartments; ++d) {
-            CLIENTES.rec().clear();
-            CLIENTES.rec().CODIGOCLIENTE = d;
-            CLIENTES.rec().NOMECLIENTE = QStringLiteral("Departamento %1").arg(d);
-            CLIENTES.add();
-        }
-        for (int room = 1; room <= gridRooms; ++room)
-            for (int p = 0; p < gridProducts; ++p) {
-                auto &pro = PRODUTO.rec();
-                pro.clear();
-                pro.CODIGOFILIAL = room;
-                pro.CODIGOPRODUTO = QStringLiteral("P%1").arg(p, 5, 10, QLatin1Char('0'));
-                pro.NOMEPRODUTO = QStringLiteral("Parafuso sextavado inox %1 mm").arg(p);
-                PRODUTO.add();
+    bench::prepareDataFolder(gridFolder(), gridFiles(), [] {
+        {
+            files::Transaction tx({&CLIENTES, &PRODUTO}, 5);
+            for (int d = 1; d <= gridDepartments; ++d) {
+                CLIENTES.rec().clear();
+                CLIENTES.rec().CODIGOCLIENTE = d;
+                CLIENTES.rec().NOMECLIENTE = QStringLiteral("Departamento %1").arg(d);
+                CLIENTES.add();
             }
-        tx.commit();
-    }
-    for (int room = 1; room <= gridRooms; ++room)
-        for (int month = 0; month < gridMonths; ++month) {
-            files::Transaction tx({&VENDAS, &MOVVENDA}, 5);
-            for (int k = 0; k < exitsPerMonth; ++k) {
-                const int number = month * exitsPerMonth + k;
-                auto &ven = VENDAS.rec();
-                ven.clear();
-                ven.CODIGOFILIAL = room;
-                ven.CODIGOCLIENTE = k % gridDepartments + 1;
-                ven.NUMERONOTAF = number;
-                ven.SERIE = QStringLiteral("1");
-                ven.DATAMOVIMENTO = gridDay(month, k);
-                if (number % 97 == 3)
-                    ven.CANCELADA = QStringLiteral("C");
-                VENDAS.add();
-                for (int i = 0; i < gridItemsPerExit; ++i) {
-                    auto &movv = MOVVENDA.rec();
-                    movv.clear();
-                    movv.CODIGOFILIAL = room;
-                    movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
-                    movv.NUMERONOTAF = number;
-                    movv.SERIE = QStringLiteral("1");
-                    movv.CODIGOPRODUTO =
-                        QStringLiteral("P%1").arg((number * 7 + i) % 40, 5, 10, QLatin1Char('0'));
-                    movv.QUANTIDADE = rt::Decimal::fromUnits(10000 + i * 55 + number % 7, 4);
-                    if (i == 9 && number % 10 == 0)
-                        movv.CANCELADA = QStringLiteral("C");
-                    MOVVENDA.add();
+            for (int room = 1; room <= gridRooms; ++room)
+                for (int p = 0; p < gridProducts; ++p) {
+                    auto &pro = PRODUTO.rec();
+                    pro.clear();
+                    pro.CODIGOFILIAL = room;
+                    pro.CODIGOPRODUTO = QStringLiteral("P%1").arg(p, 5, 10, QLatin1Char('0'));
+                    pro.NOMEPRODUTO = QStringLiteral("Parafuso sextavado inox %1 mm").arg(p);
+                    PRODUTO.add();
                 }
-            }
             tx.commit();
         }
-    for (auto *file : gridFiles())
-        file->close();
-    QFile marker(ready);
-    marker.open(QIODevice::WriteOnly);
+        for (int room = 1; room <= gridRooms; ++room)
+            for (int month = 0; month < gridMonths; ++month) {
+                files::Transaction tx({&VENDAS, &MOVVENDA}, 5);
+                for (int k = 0; k < exitsPerMonth; ++k) {
+                    const int number = month * exitsPerMonth + k;
+                    auto &ven = VENDAS.rec();
+                    ven.clear();
+                    ven.CODIGOFILIAL = room;
+                    ven.CODIGOCLIENTE = k % gridDepartments + 1;
+                    ven.NUMERONOTAF = number;
+                    ven.SERIE = QStringLiteral("1");
+                    ven.DATAMOVIMENTO = gridDay(month, k);
+                    if (number % 97 == 3)
+                        ven.CANCELADA = QStringLiteral("C");
+                    VENDAS.add();
+                    for (int i = 0; i < gridItemsPerExit; ++i) {
+                        auto &movv = MOVVENDA.rec();
+                        movv.clear();
+                        movv.CODIGOFILIAL = room;
+                        movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
+                        movv.NUMERONOTAF = number;
+                        movv.SERIE = QStringLiteral("1");
+                        movv.CODIGOPRODUTO = QStringLiteral("P%1").arg((number * 7 + i) % 40, 5, 10,
+                                                                       QLatin1Char('0'));
+                        movv.QUANTIDADE = rt::Decimal::fromUnits(10000 + i * 55 + number % 7, 4);
+                        if (i == 9 && number % 10 == 0)
+                            movv.CANCELADA = QStringLiteral("C");
+                        MOVVENDA.add();
+                    }
+                }
+                tx.commit();
+            }
+    });
 }
 
 void setGridRanges()

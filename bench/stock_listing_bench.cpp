@@ -53,67 +53,51 @@ void prepareStock()
     if (done)
         return;
     done = true;
-    const QString folder = stockFolder();
-    for (auto *file : stockFiles())
-        file->setName(folder + u'/' + file->label());
-    const QString ready = folder + QStringLiteral("/ready");
-    if (QFile::exists(ready) && !qEnvironmentVariableIsSet("TREV_BENCH_FRESH"))
-        return;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    rt::Context setup;
-    rt::ContextScope in(setup);
-    for (auto *file : stockFiles()) {
-        file->create();
-        file->open();
-    }
-    {
-        files::Transaction tx({&FORNECE, &GRUPO}, 5);
-        for (int s = 1; s <= stockSuppliers; ++s) {
-            FORNECE.rec().clear();
-            FORNECE.rec().CODIGOFORNE = s;
-            FORNECE.rec().NOMEFORNE = QStringLiteral("Fornecedor de materiais %1").arg(s);
-            FORNECE.rec().TELEFONES = QStringLiteral("(63) 3215-%1").arg(s, 4, 10, QChar(u'0'));
-            FORNECE.add();
+    bench::prepareDataFolder(stockFolder(), stockFiles(), [] {
+        {
+            files::Transaction tx({&FORNECE, &GRUPO}, 5);
+            for (int s = 1; s <= stockSuppliers; ++s) {
+                FORNECE.rec().clear();
+                FORNECE.rec().CODIGOFORNE = s;
+                FORNECE.rec().NOMEFORNE = QStringLiteral("Fornecedor de materiais %1").arg(s);
+                FORNECE.rec().TELEFONES = QStringLiteral("(63) 3215-%1").arg(s, 4, 10, QChar(u'0'));
+                FORNECE.add();
+            }
+            for (int g = 1; g <= stockGroups; ++g) {
+                GRUPO.rec().clear();
+                GRUPO.rec().CODIGOGRUPO = g;
+                GRUPO.rec().NOMEGRUPO = QStringLiteral("Grupo %1").arg(g);
+                GRUPO.add();
+            }
+            tx.commit();
         }
-        for (int g = 1; g <= stockGroups; ++g) {
-            GRUPO.rec().clear();
-            GRUPO.rec().CODIGOGRUPO = g;
-            GRUPO.rec().NOMEGRUPO = QStringLiteral("Grupo %1").arg(g);
-            GRUPO.add();
+        for (int room = 1; room <= stockRooms; ++room) {
+            files::Transaction tx({&FILIAIS, &PRODUTO}, 5);
+            FILIAIS.rec().clear();
+            FILIAIS.rec().CODIGOFILIAL = room;
+            FILIAIS.rec().NOMEFILIAL = QStringLiteral("Almoxarifado %1").arg(room);
+            FILIAIS.add();
+            for (int p = 0; p < productsPerRoom; ++p) {
+                auto &pro = PRODUTO.rec();
+                pro.clear();
+                pro.CODIGOFILIAL = room;
+                // Codes out of order against their groups and suppliers, some in lower case.
+                const int n = (p * 7919) % productsPerRoom;
+                pro.CODIGOPRODUTO = QStringLiteral("%1%2")
+                                        .arg(n % 3 == 0 ? u'p' : u'P')
+                                        .arg(n, 6, 10, QLatin1Char('0'));
+                pro.NOMEPRODUTO = QStringLiteral("Parafuso sextavado de aço inox %1 mm").arg(n);
+                pro.CODIGOGRUPO = n % stockGroups + 1;
+                pro.CODIGOFORNE = (n / stockGroups) % stockSuppliers + 1;
+                pro.EMBALAGEM = QStringLiteral("CX");
+                pro.QUANTEMBALAGEM = 100;
+                pro.ESTOQUEATUAL = rt::Decimal::fromUnits((n % 50) * 10000, 4);
+                pro.PONTOCRITICO = rt::Decimal::fromUnits(10 * 10000, 4);
+                PRODUTO.add();
+            }
+            tx.commit();
         }
-        tx.commit();
-    }
-    for (int room = 1; room <= stockRooms; ++room) {
-        files::Transaction tx({&FILIAIS, &PRODUTO}, 5);
-        FILIAIS.rec().clear();
-        FILIAIS.rec().CODIGOFILIAL = room;
-        FILIAIS.rec().NOMEFILIAL = QStringLiteral("Almoxarifado %1").arg(room);
-        FILIAIS.add();
-        for (int p = 0; p < productsPerRoom; ++p) {
-            auto &pro = PRODUTO.rec();
-            pro.clear();
-            pro.CODIGOFILIAL = room;
-            // Codes out of order against their groups and suppliers, some in lower case.
-            const int n = (p * 7919) % productsPerRoom;
-            pro.CODIGOPRODUTO = QStringLiteral("%1%2")
-                                    .arg(n % 3 == 0 ? u'p' : u'P')
-                                    .arg(n, 6, 10, QLatin1Char('0'));
-            pro.NOMEPRODUTO = QStringLiteral("Parafuso sextavado de aço inox %1 mm").arg(n);
-            pro.CODIGOGRUPO = n % stockGroups + 1;
-            pro.CODIGOFORNE = (n / stockGroups) % stockSuppliers + 1;
-            pro.EMBALAGEM = QStringLiteral("CX");
-            pro.QUANTEMBALAGEM = 100;
-            pro.ESTOQUEATUAL = rt::Decimal::fromUnits((n % 50) * 10000, 4);
-            pro.PONTOCRITICO = rt::Decimal::fromUnits(10 * 10000, 4);
-            PRODUTO.add();
-        }
-        tx.commit();
-    }
-    for (auto *file : stockFiles())
-        file->close();
-    QFile marker(ready);
-    marker.open(QIODevice::WriteOnly);
+    });
 }
 
 void setStockRanges()

@@ -1,5 +1,6 @@
 #include "inventory/InventoryProcedures.h"
 
+#include "inventory/CatalogueCopy.h"
 #include "inventory/InventoryBalance.h"
 #include "inventory/PeriodDeletion.h"
 
@@ -11,6 +12,7 @@ void registerProcedures()
 {
     win::NamedProcedures::add(QStringLiteral("ExclusaoEstoque"), ExclusaoEstoque);
     win::NamedProcedures::add(QStringLiteral("BalancoDosProdutos"), BalancoDosProdutos);
+    win::NamedProcedures::add(QStringLiteral("Copia_PRODUTOS"), Copia_PRODUTOS);
 }
 
 } // namespace inventory

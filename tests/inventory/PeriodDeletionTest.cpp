@@ -1,3 +1,4 @@
+#include "DeleteRefusal.h"
 #include "InventoryFixture.h"
 #include "StockFixture.h"
 #include "WindowHarness.h"
@@ -28,16 +29,6 @@
 using namespace data;
 
 namespace {
-
-// Refuses the deletes of one file, as records locked by another station would.
-struct PeriodDeletionRefusal : files::FileHooks
-{
-    bool beforeDelete(files::DataFile &, const files::RecordBase &) override
-    {
-        files::setError(files::RecordLocked);
-        return false;
-    }
-};
 
 // Stock rooms 1 and 2; the period is days 5 to 7 of room 1.
 class PeriodDeletionTest : public StockFixture
@@ -234,7 +225,7 @@ TEST_F(PeriodDeletionTest, DeletesEachDocumentOfThePeriodOnceWithItsChildren)
 
 TEST_F(PeriodDeletionTest, AFailedDocumentStopsItsDeletionOnlyAfterBothWarnings)
 {
-    MOVENTRA.setHooks<PeriodDeletionRefusal>();
+    MOVENTRA.setHooks<DeleteRefusal>();
     ASSERT_TRUE(runDeletion());
 
     // The first purchase (10, with items) failed whole; the run stopped there.

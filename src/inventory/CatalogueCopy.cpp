@@ -1,0 +1,132 @@
+#include "inventory/CatalogueCopy.h"
+
+#include "inventory/RoomCascadeProcess.h"
+#include "inventory/RoomRangeEntries.h"
+
+#include "data/files/PRODUTO.h"
+#include "platform/files/FileErrors.h"
+#include "platform/files/view/View.h"
+#include "platform/win/Message.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/run/RunProcess.h"
+#include "shell/run/SelectionWindow.h"
+
+namespace inventory {
+
+namespace {
+
+const QString catalogueCopyFilterSource = QStringLiteral("PRO:CODIGOFILIAL = Numero1");
+const QString catalogueCopyFilterTarget = QStringLiteral("PRO:CODIGOFILIAL = Numero2");
+
+// Starts the view at the room's first product in the order of PRO:CHAVE_01.
+void catalogueRoomView(files::View &view, int32_t room, const QString &filter)
+{
+    using files::expr::Value;
+    view.setOrder(data::PRODUTO.rec().CHAVE_01.index());
+    view.setStart({Value::number(room)});
+    view.setFilter(filter);
+}
+
+// The copies all go to the room the run started with.
+shell::run::ProcessDeclaration::Step copyProductRow(uint32_t target)
+{
+    using Step = shell::run::ProcessDeclaration::Step;
+    auto &pro = data::PRODUTO.rec();
+    const auto source = pro.CODIGOFILIAL.value();
+    pro.CODIGOFILIAL = target;
+    const bool added = data::PRODUTO.add();
+    pro.CODIGOFILIAL = source;
+    return added ? Step::Next : Step::RowFailed;
+}
+
+QString catalogueCopyRefusal()
+{
+    const int32_t source = shell::SelectionRanges::Numero1;
+    const int32_t target = shell::SelectionRanges::Numero2;
+    if (source == 0 || target == 0)
+        return QStringLiteral("Informe o Trevolandime de origem e o de destino.");
+    if (source == target)
+        return QStringLiteral(
+            "O Trevolandime de destino deve ser diferente do Trevolandime de origem.");
+    QString busy = roomsUnderRebuild(source, source);
+    if (busy.isEmpty())
+        busy = roomsUnderRebuild(target, target);
+    return busy;
+}
+
+const shell::SelectionDeclaration &catalogueCopySelection()
+{
+    static const shell::SelectionDeclaration declaration = [] {
+        using shell::SelectionRanges;
+        shell::SelectionDeclaration d =
+            roomSelection("Copia_PRODUTOS", "Copia o Cadastro de Produtos para outro Trevolandime");
+        d.guarded = false;
+        d.beepOnBadValue = true;
+        d.note = QStringLiteral(
+            "ATENÇÃO: Esta rotina irá transportar todos os produtos de um Trevolandime para "
+            "outro Trevolandime, mas mantendo esses produtos no Trevolandime origem. Os "
+            "produtos do Trevolandime destino serão EXCLUIDOS antes da transferência.\n"
+            "*** FAÇA BACKUP ANTES DE PROCESSAR ESTA ROTINA ***");
+        d.entries = {roomEntry("?Numero1", "Do Trevolandime:", "Limite menor",
+                               SelectionRanges::Numero1, "?CallLookup", "?NOMEFILIAL_1"),
+                     roomEntry("?Numero2", "Para o Trevolandime:", "Limite menor",
+                               SelectionRanges::Numero2, "?CallLookup:2", "?NOMEFILIAL_2")};
+        for (shell::SelectionEntry &entry : d.entries)
+            entry.field.picture = QStringLiteral("@n04");
+        d.runs = {copyCatalogue};
+        return d;
+    }();
+    return declaration;
+}
+
+} // namespace
+
+QCoro::Task<> ExcluiProdutosDestino()
+{
+    RoomCascadeProcess process(data::PRODUTO, QStringLiteral("ExcluiProdutosDestino"),
+                               QStringLiteral("Excluindo PRODUTOS. Aguarde..."),
+                               QStringLiteral("PRODUTO"));
+    process.declaration().view = [](files::View &view) {
+        catalogueRoomView(view, shell::SelectionRanges::Numero2, catalogueCopyFilterTarget);
+    };
+    co_await process.run();
+}
+
+QCoro::Task<> TransfereProdutos()
+{
+    shell::run::ProcessDeclaration d;
+    d.name = QStringLiteral("TransfereProdutos");
+    d.userText = QStringLiteral("Transferindo PRODUTOS. Aguarde...");
+    d.fileLabel = QStringLiteral("PRODUTO");
+    d.primary = &data::PRODUTO;
+    d.files = {&data::PRODUTO};
+    const auto target = uint32_t(shell::SelectionRanges::Numero2);
+    d.view = [](files::View &view) {
+        catalogueRoomView(view, shell::SelectionRanges::Numero1, catalogueCopyFilterSource);
+    };
+    d.row = [target] { return copyProductRow(target); };
+    d.failureText = [] {
+        return QStringLiteral("Inclusão interrompida por erro: ") + files::error();
+    };
+    co_await shell::run::runProcess(d);
+}
+
+QCoro::Task<> copyCatalogue()
+{
+    const QString refusal = catalogueCopyRefusal();
+    if (!refusal.isEmpty()) {
+        co_await win::message(refusal);
+        co_return;
+    }
+    co_await ExcluiProdutosDestino();
+    // The copy runs however the deletion ended: a target product still there refuses its
+    // copy by key and stops the copy there.
+    co_await TransfereProdutos();
+}
+
+QCoro::Task<> Copia_PRODUTOS()
+{
+    co_await shell::runSelection(catalogueCopySelection());
+}
+
+} // namespace inventory

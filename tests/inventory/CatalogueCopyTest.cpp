@@ -1,0 +1,173 @@
+#include "DeleteRefusal.h"
+#include "StockFixture.h"
+#include "WindowHarness.h"
+
+#include "inventory/CatalogueCopy.h"
+#include "stock/RebuildLock.h"
+
+#include "data/FileUse.h"
+#include "data/files/FILIAIS.h"
+#include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
+#include "platform/files/FileErrors.h"
+#include "platform/files/FileHooks.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/run/ProcessDeclaration.h"
+
+using namespace data;
+
+namespace {
+
+// Room 1 (the source) holds A, B, C; room 2 (the target) holds B and Z; room 3 holds A.
+class CatalogueCopyTest : public StockFixture
+{
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        shell::bindProgramGlobals();
+        shell::run::processTickInterval = 1;
+        shell::SelectionRanges::Numero1 = 1;
+        shell::SelectionRanges::Numero2 = 2;
+        for (quint16 room : {1, 2, 3}) {
+            rt::Context other;
+            rt::ContextScope there(other);
+            FileUse::take(FILIAIS);
+            FILIAIS.rec().clear();
+            FILIAIS.rec().CODIGOFILIAL = room;
+            FILIAIS.rec().NOMEFILIAL = QStringLiteral("Sala %1").arg(room);
+            EXPECT_TRUE(FILIAIS.add()) << qPrintable(files::error());
+            FileUse::release(FILIAIS);
+        }
+        addProduct(1, u"A"_qs, 1, "10", "2.5", "2.25");
+        addProduct(1, u"B"_qs, 12, "3", "7", "6.5");
+        addProduct(1, u"C"_qs, 1, "0", "0");
+        addProduct(2, u"B"_qs, 1, "99", "1");
+        addProduct(2, u"Z"_qs, 1, "5", "1");
+        addProduct(3, u"A"_qs, 1, "4", "1");
+        addPosition(2, u"Z"_qs, day5, "5", "1");
+    }
+    void TearDown() override
+    {
+        shell::run::processTickInterval = 50;
+        StockFixture::TearDown();
+    }
+
+    // Each product of `room` as its whole record, the room code blanked.
+    QStringList catalogue(quint32 room)
+    {
+        QStringList rows = dump(PRODUTO, [room] {
+            auto &pro = PRODUTO.rec();
+            if (pro.CODIGOFILIAL.value() != room)
+                return QString();
+            const auto kept = pro.CODIGOFILIAL.value();
+            pro.CODIGOFILIAL = 0u;
+            const QString row = pro.CODIGOPRODUTO.clipped() + u' ' +
+                                QString::fromLatin1(PRODUTO.record().image().toHex());
+            pro.CODIGOFILIAL = kept;
+            return row;
+        });
+        rows.removeAll(QString());
+        return rows;
+    }
+    QStringList codes(quint32 room)
+    {
+        QStringList out;
+        for (const QString &row : catalogue(room))
+            out += row.section(u' ', 0, 0);
+        out.sort();
+        return out;
+    }
+    QStringList positionsDump()
+    {
+        return dump(POSESTOK,
+                    [] { return QString::fromLatin1(POSESTOK.record().image().toHex()); });
+    }
+
+    bool runCopy()
+    {
+        done = false;
+        h.start([this]() -> QCoro::Task<> {
+            co_await inventory::copyCatalogue();
+            done = true;
+        });
+        return h.waitFor([this] { return done; });
+    }
+
+    WindowHarness h;
+    bool done = false;
+};
+
+TEST_F(CatalogueCopyTest, TheTargetGetsAnExactCopyOfTheSourceCatalogue)
+{
+    QStringList source = catalogue(1);
+    const QStringList other = catalogue(3);
+    const QStringList positions = positionsDump();
+    ASSERT_TRUE(runCopy());
+
+    QStringList target = catalogue(2);
+    source.sort();
+    target.sort();
+    EXPECT_EQ(target, source); // stock, costs and the rest unchanged; Z and the old B gone
+    EXPECT_EQ(codes(1), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
+    EXPECT_EQ(catalogue(3), other);
+    EXPECT_EQ(positionsDump(), positions); // only the products change
+    for (const win::Message &m : recorder.messages)
+        ADD_FAILURE() << qPrintable(m.text);
+}
+
+TEST_F(CatalogueCopyTest, AnEmptySourceLeavesTheTargetEmpty)
+{
+    shell::SelectionRanges::Numero1 = 4; // a room without products
+    ASSERT_TRUE(runCopy());
+    EXPECT_TRUE(codes(2).isEmpty());
+    EXPECT_EQ(codes(1), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
+}
+
+TEST_F(CatalogueCopyTest, AFailedDeleteStopsTheCopyAtTheFirstCodeTheTargetStillHolds)
+{
+    PRODUTO.setHooks<DeleteRefusal>();
+    ASSERT_TRUE(runCopy());
+    PRODUTO.setHooks<files::FileHooks>();
+
+    // A went in before B collided; C never came.
+    EXPECT_EQ(codes(2), (QStringList{u"A"_qs, u"B"_qs, u"Z"_qs}));
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_TRUE(recorder.messages.back().text.startsWith(u"Inclusão interrompida por erro: "_qs))
+        << qPrintable(recorder.messages.back().text);
+}
+
+struct CatalogueRefusalCase
+{
+    int32_t source, target;
+    quint32 rebuilding; // 0: none
+    const char *message;
+};
+
+TEST_F(CatalogueCopyTest, RefusedChoicesChangeNothing)
+{
+    const CatalogueRefusalCase cases[] = {
+        {1, 1, 0, "O Trevolandime de destino deve ser diferente do Trevolandime de origem."},
+        {0, 2, 0, "Informe o Trevolandime de origem e o de destino."},
+        {1, 0, 0, "Informe o Trevolandime de origem e o de destino."},
+        {1, 2, 2, nullptr},
+        {1, 2, 1, nullptr},
+    };
+    const QStringList before = catalogue(1) + catalogue(2);
+    for (const CatalogueRefusalCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.source << "->" << c.target << " " << c.rebuilding);
+        recorder.messages.clear();
+        shell::SelectionRanges::Numero1 = c.source;
+        shell::SelectionRanges::Numero2 = c.target;
+        stock::RebuildLock lock;
+        if (c.rebuilding)
+            ASSERT_TRUE(lock.acquire(c.rebuilding, u"OUTRA-ESTACAO#1"_qs));
+        ASSERT_TRUE(runCopy());
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages.front().text,
+                  c.message ? QString::fromUtf8(c.message) : stock::RebuildLock::busyMessage());
+        EXPECT_EQ(catalogue(1) + catalogue(2), before);
+    }
+}
+
+} // namespace

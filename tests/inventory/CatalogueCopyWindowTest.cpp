@@ -1,0 +1,73 @@
+#include "ShellFixture.h"
+
+#include "inventory/CatalogueCopy.h"
+
+#include "data/files/FILIAIS.h"
+#include "platform/win/Window.h"
+#include "shell/ProgramGlobals.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace data;
+
+namespace {
+
+class CatalogueCopyWindowTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        shell::bindProgramGlobals();
+        FILIAIS.setName(pathOf(u"FILIAIS"_qs));
+        rt::Context setup;
+        rt::ContextScope in(setup);
+        ASSERT_TRUE(FILIAIS.create());
+        ASSERT_TRUE(FILIAIS.open());
+        FILIAIS.rec().clear();
+        FILIAIS.rec().CODIGOFILIAL = 1234;
+        FILIAIS.rec().NOMEFILIAL = u"Almoxarifado Central"_qs;
+        ASSERT_TRUE(FILIAIS.add());
+        FILIAIS.close();
+    }
+};
+
+// Asks no access right; a four-digit code finds its room; "&Não" changes nothing.
+TEST_F(CatalogueCopyWindowTest, ShowsTheSourceNameAndClosesOnNo)
+{
+    shell::SelectionRanges::Numero1 = 0;
+    shell::SelectionRanges::Numero2 = 7;
+    bool ended = false;
+    h.start([&ended]() -> QCoro::Task<> {
+        co_await inventory::Copia_PRODUTOS();
+        ended = true;
+    });
+    auto *entry = h.find<QLineEdit>(u"?Numero1"_qs);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->window()->windowTitle(),
+              u"Copia o Cadastro de Produtos para outro Trevolandime"_qs);
+    auto *target = h.find<QLineEdit>(u"?Numero2"_qs);
+    EXPECT_TRUE(
+        h.waitFor([&] { return target->text().trimmed().toInt() == 7; })) // kept from before
+        << qPrintable(target->text());
+    entry->activateWindow();
+    entry->setFocus();
+    ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus(); }));
+    entry->selectAll();
+    QTest::keyClicks(entry, u"1234"_qs);
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_TRUE(h.waitFor([&] {
+        return h.find<QLabel>(u"?NOMEFILIAL_1"_qs)->text().trimmed() == u"Almoxarifado Central";
+    }));
+    EXPECT_EQ(shell::SelectionRanges::Numero1, 1234);
+    EXPECT_EQ(h.find<QPushButton>(u"?OkButton"_qs)->text(), u"&Sim"_qs);
+    if (const QByteArray shot = qgetenv("TREV_SCREENSHOTS"); !shot.isEmpty())
+        entry->window()->grab().save(QString::fromLocal8Bit(shot) + u"/Copia_PRODUTOS.png"_qs);
+    ASSERT_TRUE(h.click(u"?CancelButton"_qs));
+    EXPECT_TRUE(h.waitFor([&] { return ended; }));
+}
+
+} // namespace
