@@ -483,7 +483,7 @@ documents::ItemListDeclaration exitItems(ExitDocumentState &state)
         "BRW5::Sort1:Reset:VEN:NUMERONOTAF AND UPPER(MOVV:Serie) = "
         "UPPER(BRW5::Sort1:Reset:VEN:SERIE) AND (MOVV:Serie = VEN:Serie)");
     items.list.tabs = {tab};
-    win::BrowseColumn product = itemColumn("Produto:", "CODIGOPRODUTO", "@s15", 100, Qt::AlignLeft);
+    win::BrowseColumn product = itemColumn("Produto:", "CODIGOPRODUTO", "@s15", 80, Qt::AlignLeft);
     product.colours = [] {
         win::CellColours c;
         if (MOVVENDA.rec().CANCELADA.clipped() == u"C")
@@ -492,7 +492,7 @@ documents::ItemListDeclaration exitItems(ExitDocumentState &state)
     };
     items.list.columns = {
         product, itemColumn("Quantidade:", "QUANTIDADE", "@n-12.2", 85, Qt::AlignRight),
-        itemColumn("Preço de Custo:", "PRECO", "@n-14.2", 95, Qt::AlignRight),
+        itemColumn("Preço de Custo:", "PRECO", "@n-14.2", 115, Qt::AlignRight),
         itemColumn("Valor da Saída:", "VALORTOTAL", "@n-14.2", 95, Qt::AlignRight)};
     items.list.rows = 10;
     items.headerFields = {QStringLiteral("VEN:CODIGOFILIAL"), QStringLiteral("VEN:CODIGOCLIENTE"),
