@@ -124,10 +124,14 @@ TEST_F(DepartmentBrowseTest, LetterReachesFirstNameAtOrAfterItInEitherCase)
     }
     ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
     ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(0); }));
-    EXPECT_EQ(rt::getIni(QStringLiteral("Preferences"),
-                         QStringLiteral("ktSelectedTab14_PesquisaDepartamentos_LocatorSheet"),
-                         QString(), QStringLiteral("GALVERO.INI")),
-              QStringLiteral("26"));
+    // The settings are written once the closed window's procedure resumes.
+    const auto storedLetter = [] {
+        return rt::getIni(QStringLiteral("Preferences"),
+                          QStringLiteral("ktSelectedTab14_PesquisaDepartamentos_LocatorSheet"),
+                          QString(), QStringLiteral("GALVERO.INI"));
+    };
+    harness.waitFor([&] { return !storedLetter().isEmpty(); });
+    EXPECT_EQ(storedLetter(), QStringLiteral("26"));
 }
 
 TEST_F(DepartmentBrowseTest, LookupOpensOnTheCallersDepartmentUnlessALetterIsStored)
