@@ -33,9 +33,8 @@ report::FontSpec cellFont(int kind)
 // Measured at a large pixel size and scaled, so that the screen's resolution plays no part.
 QSize measureText(const QString &text, const report::FontSpec &spec)
 {
-    QFont font(report::installedFamily(spec.family));
+    QFont font = report::toQFont(spec);
     font.setPixelSize(100);
-    font.setBold(spec.bold);
     const QFontMetricsF metrics(font);
     const double perPixel = spec.pointSize / 100.0 * 1000.0 / 72.0;
     // A little slack: the printer's and the PDF's rendering run wider than the metrics.
