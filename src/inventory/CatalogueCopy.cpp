@@ -2,6 +2,7 @@
 
 #include "inventory/RoomCascadeProcess.h"
 #include "inventory/RoomRangeEntries.h"
+#include "shell/run/RangeEntries.h"
 
 #include "data/files/PRODUTO.h"
 #include "platform/files/FileErrors.h"
@@ -67,10 +68,11 @@ const shell::SelectionDeclaration &catalogueCopySelection()
             "outro Trevolandime, mas mantendo esses produtos no Trevolandime origem. Os "
             "produtos do Trevolandime destino serão EXCLUIDOS antes da transferência.\n"
             "*** FAÇA BACKUP ANTES DE PROCESSAR ESTA ROTINA ***");
-        d.entries = {roomEntry("?Numero1", "Do Trevolandime:", "Limite menor",
-                               SelectionRanges::Numero1, "?CallLookup", "?NOMEFILIAL_1"),
-                     roomEntry("?Numero2", "Para o Trevolandime:", "Limite menor",
-                               SelectionRanges::Numero2, "?CallLookup:2", "?NOMEFILIAL_2")};
+        d.entries = {
+            shell::roomRangeEntry("?Numero1", "Do Trevolandime:", "Limite menor",
+                                  SelectionRanges::Numero1, "?CallLookup", "?NOMEFILIAL_1"),
+            shell::roomRangeEntry("?Numero2", "Para o Trevolandime:", "Limite menor",
+                                  SelectionRanges::Numero2, "?CallLookup:2", "?NOMEFILIAL_2")};
         for (shell::SelectionEntry &entry : d.entries)
             entry.field.picture = QStringLiteral("@n04");
         d.runs = {copyCatalogue};

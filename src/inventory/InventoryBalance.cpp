@@ -230,16 +230,17 @@ const shell::SelectionDeclaration &balanceSelection()
             e.nameControl = QString::fromLatin1(nameControl);
             return e;
         };
-        d.entries = {roomEntry("?Numero1", "Trevolandime, de:", "Limite menor",
-                               SelectionRanges::Numero1, "?LookupButton", "?LOC:FILIAL_1"),
-                     roomEntry("?Numero2", "Até:", "Limite menor", SelectionRanges::Numero2,
-                               "?LookupButton:2", "?LOC:FILIAL_2"),
-                     dateEntry("?Data1", "Data, de:", SelectionRanges::Data1),
-                     dateEntry("?Data2", "Até:", SelectionRanges::Data2),
-                     productEntry("?Produto1", "Produto, de:", "Primeiro limite do produto",
-                                  SelectionRanges::Produto1, "?LookupButton:5", "?LOC:PRODUTO_1"),
-                     productEntry("?Produto2", "Até:", "Segundo limite do produto",
-                                  SelectionRanges::Produto2, "?LookupButton:6", "?LOC:PRODUTO_2")};
+        d.entries = {
+            shell::roomRangeEntry("?Numero1", "Trevolandime, de:", "Limite menor",
+                                  SelectionRanges::Numero1, "?LookupButton", "?LOC:FILIAL_1"),
+            shell::roomRangeEntry("?Numero2", "Até:", "Limite menor", SelectionRanges::Numero2,
+                                  "?LookupButton:2", "?LOC:FILIAL_2"),
+            shell::dateRangeEntry("?Data1", "Data, de:", SelectionRanges::Data1),
+            shell::dateRangeEntry("?Data2", "Até:", SelectionRanges::Data2),
+            productEntry("?Produto1", "Produto, de:", "Primeiro limite do produto",
+                         SelectionRanges::Produto1, "?LookupButton:5", "?LOC:PRODUTO_1"),
+            productEntry("?Produto2", "Até:", "Segundo limite do produto",
+                         SelectionRanges::Produto2, "?LookupButton:6", "?LOC:PRODUTO_2")};
         d.runs = {runInventoryBalance};
         return d;
     }();

@@ -2,6 +2,7 @@
 
 #include "inventory/RoomCascadeProcess.h"
 #include "inventory/RoomRangeEntries.h"
+#include "shell/run/RangeEntries.h"
 
 #include "data/files/ACERTBAL.h"
 #include "data/files/COMPRAS.h"
@@ -65,12 +66,13 @@ const shell::SelectionDeclaration &periodDeletionSelection()
         shell::SelectionDeclaration d =
             roomSelection("ExclusaoEstoque", "Seleção do Período a Excluir");
         d.rightsTemplate = QStringLiteral("Access") + QString(31, u'|');
-        d.entries = {roomEntry("?Numero1", "Trevolandime, de:", "Limite menor",
-                               SelectionRanges::Numero1, "?LookupButton", "?LOC:FILIAL_1"),
-                     roomEntry("?Numero2", "Até:", "Limite superior", SelectionRanges::Numero2,
-                               "?LookupButton:2", "?LOC:FILIAL_2"),
-                     dateEntry("?Data1", "Data, de:", SelectionRanges::Data1),
-                     dateEntry("?Data2", "Até:", SelectionRanges::Data2)};
+        d.entries = {
+            shell::roomRangeEntry("?Numero1", "Trevolandime, de:", "Limite menor",
+                                  SelectionRanges::Numero1, "?LookupButton", "?LOC:FILIAL_1"),
+            shell::roomRangeEntry("?Numero2", "Até:", "Limite superior", SelectionRanges::Numero2,
+                                  "?LookupButton:2", "?LOC:FILIAL_2"),
+            shell::dateRangeEntry("?Data1", "Data, de:", SelectionRanges::Data1),
+            shell::dateRangeEntry("?Data2", "Até:", SelectionRanges::Data2)};
         d.runs = {deletePeriodMovements};
         return d;
     }();

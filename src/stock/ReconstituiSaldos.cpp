@@ -10,6 +10,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "shell/ProgramGlobals.h"
+#include "shell/run/RangeEntries.h"
 #include "shell/run/SelectionWindow.h"
 
 #include <QCoreApplication>
@@ -18,26 +19,6 @@
 namespace stock {
 
 namespace {
-
-QCoro::Task<> rebuildRoomLookup()
-{
-    if (const win::Procedure lookup =
-            win::NamedProcedures::find(QStringLiteral("PesquisaTrevolandimes")))
-        co_await lookup();
-}
-
-shell::SelectionEntry rebuildDateEntry(const char *name, const char *prompt, int32_t &global)
-{
-    shell::SelectionEntry entry;
-    entry.field.name = QString::fromLatin1(name);
-    entry.field.prompt = QString::fromUtf8(prompt);
-    entry.field.picture = QStringLiteral("@d06");
-    entry.field.get = [&global] { return files::expr::Value::number(global); };
-    entry.field.set = [&global](const files::expr::Value &value) {
-        global = int32_t(value.toNumber().toInt64());
-    };
-    return entry;
-}
 
 const shell::SelectionDeclaration &rebuildSelection()
 {
@@ -48,28 +29,11 @@ const shell::SelectionDeclaration &rebuildSelection()
         d.procedure = QStringLiteral("ReconstituiSaldos");
         d.title = QStringLiteral("Seleção para RECONSTITUIÇÃO dos SALDOS");
         d.files = {&FILIAIS};
-        shell::SelectionEntry room;
-        room.field.name = QStringLiteral("?Numero1");
-        room.field.prompt = QStringLiteral("Trevolandime:");
-        room.field.picture = QStringLiteral("@n03");
-        room.field.tip = QStringLiteral("Limite menor");
-        room.field.get = [] { return files::expr::Value::number(SelectionRanges::Numero1); };
-        room.field.set = [](const files::expr::Value &v) {
-            SelectionRanges::Numero1 = int32_t(v.toNumber().toInt64());
-        };
-        win::FormLookup lookup;
-        lookup.file = &FILIAIS;
-        lookup.keyField = FILIAIS.fieldIndex(QStringLiteral("CODIGOFILIAL"));
-        lookup.find = [] { return FILIAIS.get(FILIAIS.rec().CHAVE_01); };
-        lookup.browse = rebuildRoomLookup;
-        lookup.button = QStringLiteral("?LookupButton");
-        room.field.lookup = lookup;
-        room.nameField = FILIAIS.fieldIndex(QStringLiteral("NOMEFILIAL"));
-        room.nameWidth = 20;
-        room.nameControl = QStringLiteral("?LOC:FILIAL_1");
-        room.checkOnOk = true;
-        d.entries = {room, rebuildDateEntry("?Data1", "Data, de:", SelectionRanges::Data1),
-                     rebuildDateEntry("?Data2", "Até:", SelectionRanges::Data2)};
+        d.entries = {shell::roomRangeEntry("?Numero1", "Trevolandime:", "Limite menor",
+                                           SelectionRanges::Numero1, "?LookupButton",
+                                           "?LOC:FILIAL_1"),
+                     shell::dateRangeEntry("?Data1", "Data, de:", SelectionRanges::Data1),
+                     shell::dateRangeEntry("?Data2", "Até:", SelectionRanges::Data2)};
         d.runs = {runBalanceRebuild};
         d.note = QStringLiteral(
             "ATENÇÃO: Antes de processar esta rotina não esqueça de fazer um backup.");

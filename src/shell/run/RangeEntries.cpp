@@ -1,5 +1,6 @@
 #include "shell/run/RangeEntries.h"
 
+#include "data/files/FILIAIS.h"
 #include "platform/files/DataFile.h"
 #include "platform/rt/Text.h"
 #include "platform/win/NamedProcedures.h"
@@ -33,6 +34,46 @@ SelectionEntry textRangeEntry(const QString &control, const QString &prompt, QSt
     l.browse = std::move(lookup);
     e.field.lookup = l;
     return e;
+}
+
+SelectionEntry roomRangeEntry(const char *control, const char *prompt, const char *tip,
+                              int32_t &global, const char *button, const char *nameControl)
+{
+    using data::FILIAIS;
+    SelectionEntry room;
+    room.field.name = QString::fromLatin1(control);
+    room.field.prompt = QString::fromUtf8(prompt);
+    room.field.picture = QStringLiteral("@n03");
+    room.field.tip = QString::fromUtf8(tip);
+    room.field.get = [&global] { return files::expr::Value::number(global); };
+    room.field.set = [&global](const files::expr::Value &v) {
+        global = int32_t(v.toNumber().toInt64());
+    };
+    win::FormLookup lookup;
+    lookup.file = &FILIAIS;
+    lookup.keyField = FILIAIS.fieldIndex(QStringLiteral("CODIGOFILIAL"));
+    lookup.find = [] { return FILIAIS.get(FILIAIS.rec().CHAVE_01); };
+    lookup.browse = [] { return callNamed(QStringLiteral("PesquisaTrevolandimes")); };
+    lookup.button = QString::fromLatin1(button);
+    room.field.lookup = lookup;
+    room.nameField = FILIAIS.fieldIndex(QStringLiteral("NOMEFILIAL"));
+    room.nameWidth = 20;
+    room.nameControl = QString::fromLatin1(nameControl);
+    room.checkOnOk = true;
+    return room;
+}
+
+SelectionEntry dateRangeEntry(const char *control, const char *prompt, int32_t &global)
+{
+    SelectionEntry entry;
+    entry.field.name = QString::fromLatin1(control);
+    entry.field.prompt = QString::fromUtf8(prompt);
+    entry.field.picture = QStringLiteral("@d06");
+    entry.field.get = [&global] { return files::expr::Value::number(global); };
+    entry.field.set = [&global](const files::expr::Value &value) {
+        global = int32_t(value.toNumber().toInt64());
+    };
+    return entry;
 }
 
 } // namespace shell

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace files {
@@ -23,5 +24,12 @@ QCoro::Task<> callNamed(QString procedure);
 SelectionEntry textRangeEntry(const QString &control, const QString &prompt, QString &global,
                               int width, files::DataFile &file, int keyField,
                               std::function<bool()> find, win::Procedure lookup);
+
+// A stock-room code entry ("@n03") bound to `global`, checked on OK, with its "..."
+// lookup through PesquisaTrevolandimes and the room's name beside it.
+SelectionEntry roomRangeEntry(const char *control, const char *prompt, const char *tip,
+                              int32_t &global, const char *button, const char *nameControl);
+// A date entry ("@d06") bound to `global`.
+SelectionEntry dateRangeEntry(const char *control, const char *prompt, int32_t &global);
 
 } // namespace shell
