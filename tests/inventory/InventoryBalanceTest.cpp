@@ -48,38 +48,7 @@ protected:
         StockFixture::TearDown();
     }
 
-    struct BalanceItem
-    {
-        const char16_t *product;
-        const char *quantity;
-        const char16_t *cancelled = u"";
-    };
-
-    void purchase(quint16 room, quint32 number, int32_t issued, int32_t posted,
-                  std::initializer_list<BalanceItem> items, const QString &cancelled = {})
-    {
-        storeElsewhere(COMPRAS, [&] {
-            auto &com = COMPRAS.rec();
-            com.CODIGOFILIAL = room;
-            com.FORNECE = 7;
-            com.NUMERONOTAF = number;
-            com.SERIE = u"1"_qs;
-            com.DATAEMISSAO = issued;
-            com.DATAMOVIMENTO = posted;
-            com.CANCELADA = cancelled;
-        });
-        for (const BalanceItem &item : items)
-            storeElsewhere(MOVENTRA, [&] {
-                auto &move = MOVENTRA.rec();
-                move.CODIGOFILIAL = room;
-                move.FORNECEDOR = 7;
-                move.NUMERONOTAF = number;
-                move.SERIE = u"1"_qs;
-                move.CODIGOPRODUTO = QString::fromUtf16(item.product);
-                move.QUANTIDADE = d(item.quantity);
-                move.CANCELADA = QString::fromUtf16(item.cancelled);
-            });
-    }
+    using BalanceItem = InventoryItem;
 
     void exit(quint32 number, int32_t day, std::initializer_list<BalanceItem> items)
     {
@@ -170,11 +139,11 @@ protected:
 TEST_F(InventoryBalanceTest, ListsTheDaysMovementsWithTheStockBeforeAndAfterEachDay)
 {
     // Day 5: one item of A listed; B is outside the product range, one item cancelled.
-    purchase(1, 10, day5, day5, {{u"A", "3"}, {u"B", "1"}, {u"A", "4", u"S"}});
+    storePurchase(1, 10, day5, day5, {{u"A", "3"}, {u"B", "1"}, {u"A", "4", u"S"}});
     // Cancelled as a whole; issued before the period; another room.
-    purchase(1, 11, day5, day5, {{u"A", "5"}}, u"S"_qs);
-    purchase(1, 12, day3, day5, {{u"A", "6"}});
-    purchase(2, 14, day5, day5, {{u"A", "7"}});
+    storePurchase(1, 11, day5, day5, {{u"A", "5"}}, u"S"_qs);
+    storePurchase(1, 12, day3, day5, {{u"A", "6"}});
+    storePurchase(2, 14, day5, day5, {{u"A", "7"}});
     // Day 7: an exit, an entry adjustment and one of an unknown type form one day.
     exit(20, day7, {{u"A", "2"}, {u"A", "5", u"S"}}); // any mark cancels an exit item
     adjustment(day7, u"E"_qs, "1");
@@ -203,13 +172,13 @@ TEST_F(InventoryBalanceTest, APositionAfterTheDayGivesNoStockBefore)
 {
     addPosition(1, u"C"_qs, day9, "4", "1");
     shell::SelectionRanges::Produto2 = u"C"_qs;
-    purchase(1, 10, day5, day5, {{u"C", "4"}});
+    storePurchase(1, 10, day5, day5, {{u"C", "4"}});
     EXPECT_EQ(runBalance(), QStringList{u"1/C/5 1 4 0 0 4"_qs});
 }
 
 TEST_F(InventoryBalanceTest, ANewBalanceStartsFromAnEmptyWorkFile)
 {
-    purchase(1, 10, day9, day9, {{u"A", "3"}});
+    storePurchase(1, 10, day9, day9, {{u"A", "3"}});
     EXPECT_EQ(runBalance(), QStringList{});
     // The rows of the balance before are gone.
     EXPECT_EQ(runBalance(true), QStringList{});

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 // Stores one record on a context of its own, as another window would.
 template <class F> void storeElsewhere(files::DataFile &file, F fill)
@@ -22,8 +23,23 @@ template <class F> void storeElsewhere(files::DataFile &file, F fill)
     data::FileUse::release(file);
 }
 
+// An item of a document stored by the tests; a mark in `cancelled` cancels it.
+struct InventoryItem
+{
+    const char16_t *product;
+    const char *quantity;
+    const char16_t *cancelled = u"";
+};
+
+// A purchase of supplier 7, series "1", with its items, stored elsewhere.
+void storePurchase(quint16 room, quint32 number, int32_t issued, int32_t posted,
+                   std::initializer_list<InventoryItem> items, const QString &cancelled = {});
+
 // The stock-room file of the window tests at `path`: room 3, "Almoxarifado Central".
 void createCentralRoom(const QString &path);
+
+// Types `text` into an entry as a user and accepts it with Enter.
+bool typeInto(WindowHarness &h, QLineEdit *entry, const QString &text);
 
 // Types `code` into the stock-room entry and waits for the room's name in `nameLabel`.
 bool typeRoom(WindowHarness &h, QLineEdit *entry, const QString &code, const QString &nameLabel,

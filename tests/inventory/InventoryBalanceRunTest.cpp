@@ -1,0 +1,178 @@
+#include "InventoryFixture.h"
+#include "ReportsFixture.h"
+
+#include "inventory/InventoryBalance.h"
+
+#include "data/files/ACERTBAL.h"
+#include "data/files/POSESTOK.h"
+#include "data/files/WORK_3.h"
+#include "platform/rt/Context.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
+#include "shell/run/ProcessDeclaration.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace data;
+
+namespace {
+
+rt::Decimal balanceRunDecimal(const char *text)
+{
+    return rt::Decimal::parse(QString::fromLatin1(text)).value();
+}
+
+// Stores on a context of its own, the file held open while `fill` adds.
+template <class F> void balanceRunStore(files::DataFile &file, F fill)
+{
+    rt::Context context;
+    rt::ContextScope scope(context);
+    ASSERT_TRUE(file.open());
+    fill();
+    file.close();
+}
+
+// Room 1 "Central" with Arruela (A1), Bucha (B2) and Cola (C3); two days of movements,
+// 10/03 and 11/03/2026, with the positions the postings would have left.
+class InventoryBalanceRunTest : public ReportsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportsFixture::SetUp();
+        shell::run::processTickInterval = 1;
+        for (files::DataFile *file :
+             {static_cast<files::DataFile *>(&POSESTOK), static_cast<files::DataFile *>(&WORK_3)}) {
+            file->setName(pathOf(file->label()));
+            ASSERT_TRUE(file->createIfMissing());
+        }
+        shell::ShellGlobals::loginHandle = loginWithRights(u"BalancoDosProdutos"_qs, 3);
+        addRoom(1, u"Central"_qs);
+        addProduct(1, u"A1"_qs, u"Arruela"_qs);
+        addProduct(1, u"B2"_qs, u"Bucha"_qs);
+        addProduct(1, u"C3"_qs, u"Cola"_qs);
+    }
+    void TearDown() override
+    {
+        shell::run::processTickInterval = 50;
+        shell::SelectionRanges::Produto1.clear();
+        shell::SelectionRanges::Produto2 = QString(15, u'Z');
+        ReportsFixture::TearDown();
+    }
+
+    void addAdjustment(const char *product, int32_t day, const char *type, const char *quantity)
+    {
+        balanceRunStore(ACERTBAL, [&] {
+            auto &ace = ACERTBAL.rec();
+            ace.clear();
+            ace.CODIGOFILIAL = 1;
+            ace.CODIGOPRODUTO = QString::fromLatin1(product);
+            ace.DATAMOVIMENTO = day;
+            ace.TIPOMOVIMENTO = QString::fromLatin1(type);
+            ace.QUANTIDADE = balanceRunDecimal(quantity);
+            ASSERT_TRUE(ACERTBAL.add()) << qPrintable(files::error());
+        });
+    }
+    void addPosition(const char *product, int32_t day, const char *balance)
+    {
+        balanceRunStore(POSESTOK, [&] {
+            auto &pose = POSESTOK.rec();
+            pose.clear();
+            pose.CODIGOFILIAL = 1;
+            pose.CODIGOPRODUTO = QString::fromLatin1(product);
+            pose.ULTIMAATUALIZACAO = day;
+            pose.SALDO = balanceRunDecimal(balance);
+            ASSERT_TRUE(POSESTOK.add()) << qPrintable(files::error());
+        });
+    }
+
+    void enter(const QString &control, const QString &text)
+    {
+        ASSERT_TRUE(typeInto(h, h.find<QLineEdit>(control), text)) << qPrintable(control);
+        h.settle(20);
+    }
+
+    bool ended = false;
+};
+
+TEST_F(InventoryBalanceRunTest, OkRunsTheFourStepsAndPrintsTheDaysWithTheirStockAndTotals)
+{
+    const int32_t day2 = day1 + 1;
+    // Stock before the period: A1 10, B2 10, C3 1.
+    addPosition("A1", day1 - 5, "10");
+    addPosition("B2", day1 - 3, "10");
+    addPosition("C3", day1 - 3, "1");
+    // 10/03: A1 +4 and -1.5; B2 -3 (a cancelled exit of B2 left out); C3 outside the
+    // product range.
+    storePurchase(1, 12, day1, day1, {{u"A1", "4"}, {u"C3", "2"}});
+    addExit({.number = 13, .date = day1}, {{"A1", "0", false, "1.5"}, {"B2", "0", true, "4"}});
+    addExit({.number = 31, .date = day1}, {{"B2", "0", false, "3"}});
+    addExit({.number = 32, .date = day1, .cancelled = true}, {{"B2", "0", false, "9"}});
+    addPosition("A1", day1, "12.5");
+    addPosition("B2", day1, "7");
+    addPosition("C3", day1, "3");
+    // 11/03: adjustments, A1 +5 and B2 -2; a purchase issued the day before the period
+    // and posted inside it is left out.
+    addAdjustment("A1", day2, "E", "5");
+    addAdjustment("B2", day2, "S", "2");
+    storePurchase(1, 40, day1 - 1, day2, {{u"A1", "100"}});
+    addPosition("A1", day2, "117.5");
+    addPosition("B2", day2, "5");
+    // A movement after the period.
+    addAdjustment("A1", day2 + 1, "E", "1");
+    addPosition("A1", day2 + 1, "118.5");
+
+    h.start([this]() -> QCoro::Task<> {
+        co_await inventory::BalancoDosProdutos();
+        answer = rt::Context::current().resposta;
+        ended = true;
+    });
+    auto *first = h.find<QLineEdit>(u"?Numero1"_qs);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(typeRoom(h, first, u"1"_qs, u"?LOC:FILIAL_1"_qs, u"Central"_qs));
+    EXPECT_TRUE(typeRoom(h, h.find<QLineEdit>(u"?Numero2"_qs), u"1"_qs, u"?LOC:FILIAL_2"_qs,
+                         u"Central"_qs));
+    enter(u"?Data1"_qs, u"10/03/2026"_qs);
+    enter(u"?Data2"_qs, u"11/03/2026"_qs);
+    enter(u"?Produto1"_qs, u"A1"_qs);
+    enter(u"?Produto2"_qs, u"B2"_qs);
+    ASSERT_EQ(shell::SelectionRanges::Data1, day1);
+    ASSERT_EQ(shell::SelectionRanges::Data2, day2);
+    ASSERT_EQ(shell::SelectionRanges::Produto2, u"B2"_qs);
+
+    ASSERT_TRUE(h.click(u"?OkButton"_qs));
+    // The report's preview question after the four steps: straight to the printer.
+    win::MessageBox *question = h.messageBox();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->message().text, u"Deseja uma PREVISÃO deste Relatório ?"_qs);
+    ASSERT_TRUE(h.press(question, 2));
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+    EXPECT_EQ(pagesPrinted, 1);
+
+    EXPECT_NE(header().find("10/03/2026"), std::string::npos) << header();
+    EXPECT_NE(header().find("11/03/2026"), std::string::npos) << header();
+    // A day's first row carries the stock before it, its last the stock at its end; exits
+    // print no series.
+    EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
+                         "Código: A1\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Arruela 10.00 4.00 1 1 12 10/03/2026\n"
+                         "Arruela 1.50 2 12.50 13 10/03/2026\n"
+                         "4.00 1.50\n"
+                         "D.Movimento: 11/03/2026\n"
+                         "Arruela 12.50 5.00 ACE 117.50\n"
+                         "5.00\n"
+                         "Código: B2\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Bucha 10.00 3.00 2 7.00 31 10/03/2026\n"
+                         "3.00\n"
+                         "D.Movimento: 11/03/2026\n"
+                         "Bucha 7.00 2.00 ACE 5.00\n"
+                         "2.00");
+    // The selection window closed after the report.
+    EXPECT_EQ(h.find(u"BalancoDosProdutos"_qs, 200), nullptr);
+}
+
+} // namespace
