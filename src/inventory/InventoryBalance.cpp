@@ -3,6 +3,7 @@
 #include "inventory/BalancoDosProdutos_7.h"
 #include "inventory/RoomRangeEntries.h"
 
+#include "stock/DocumentItems.h"
 #include "stock/KeyOrderRows.h"
 #include "stock/MovementSides.h"
 
@@ -95,40 +96,14 @@ shell::run::ProcessDeclaration balanceProcess(const char *name, const char *text
 // One document's items in the product range, not cancelled, one row each.
 template <class Side> Step addItemRows(int operation)
 {
-    auto &doc = Side::document().rec();
-    auto &item = Side::item().rec();
-    auto &wk = WORK_3.rec();
-    item.clear();
-    item.CODIGOFILIAL = static_cast<quint16>(doc.CODIGOFILIAL);
-    Side::party(item) = static_cast<quint32>(Side::party(doc));
-    item.NUMERONOTAF = static_cast<quint32>(doc.NUMERONOTAF);
-    item.SERIE = doc.SERIE.clipped();
-    Side::item().set(item.CHAVE_01);
-    while (Side::item().next() && item.CODIGOFILIAL == doc.CODIGOFILIAL &&
-           Side::party(item) == Side::party(doc) && item.NUMERONOTAF == doc.NUMERONOTAF &&
-           item.SERIE.clipped() == doc.SERIE.clipped()) {
-        const QString code = item.CODIGOPRODUTO.clipped();
-        // Any mark leaves an item out here, not only the ones the postings pass over.
-        if (!item.CANCELADA.clipped().isEmpty() || !inProductRange(code))
-            continue;
-        wk.clear();
-        wk.CODIGOFILIAL = doc.CODIGOFILIAL;
-        wk.DATAMOVIMENTO = doc.DATAMOVIMENTO;
-        wk.DATAEMISSAO = doc.DATAEMISSAO;
-        wk.NUMERONOTAF = item.NUMERONOTAF;
-        wk.CODIGOPRODUTO = code;
-        wk.OPERACAO = operation;
-        if (operation == balancePurchase) {
-            wk.SERIE = item.SERIE.clipped();
-            wk.ENTRADAS = item.QUANTIDADE;
-        } else {
-            wk.SAIDAS = item.QUANTIDADE;
-        }
+    const bool added = stock::forEachLiveItem<Side>([operation] {
+        if (!inProductRange(Side::item().rec().CODIGOPRODUTO.clipped()))
+            return true;
+        stock::fillItemRow<Side>(operation);
         lookUpBalances();
-        if (!WORK_3.add())
-            return Step::AddFailed;
-    }
-    return Step::Next;
+        return WORK_3.add();
+    });
+    return added ? Step::Next : Step::AddFailed;
 }
 
 // The documents of the rooms issued in the period, read by an index on room and issue

@@ -1,4 +1,5 @@
 #include "stock/BalanceRebuild.h"
+#include "stock/DocumentItems.h"
 
 #include "stock/CalculaEstoque.h"
 #include "stock/KeyOrderRows.h"
@@ -248,41 +249,17 @@ Step BalanceRebuild::exitRow()
 // One document's items not cancelled, one row each, kept or undone together.
 template <class Side> Step BalanceRebuild::itemsRow(int operation, const QString &prefix)
 {
-    auto &doc = Side::document().rec();
-    auto &item = Side::item().rec();
-    auto &wk = data::WORK_3.rec();
     if (!files::savepoint())
         return rowFailed(prefix + files::error());
-    item.clear();
-    item.CODIGOFILIAL = static_cast<quint16>(doc.CODIGOFILIAL);
-    Side::party(item) = static_cast<quint32>(Side::party(doc));
-    item.NUMERONOTAF = static_cast<quint32>(doc.NUMERONOTAF);
-    item.SERIE = doc.SERIE.clipped();
-    Side::item().set(item.CHAVE_01);
-    while (Side::item().next() && item.CODIGOFILIAL == doc.CODIGOFILIAL &&
-           Side::party(item) == Side::party(doc) && item.NUMERONOTAF == doc.NUMERONOTAF &&
-           sameCode(item.SERIE.clipped(), doc.SERIE.clipped())) {
-        if (!item.CANCELADA.clipped().isEmpty())
-            continue;
-        wk.clear();
-        wk.CODIGOFILIAL = doc.CODIGOFILIAL;
-        wk.DATAMOVIMENTO = doc.DATAMOVIMENTO;
-        wk.DATAEMISSAO = doc.DATAEMISSAO;
-        wk.NUMERONOTAF = item.NUMERONOTAF;
-        wk.CODIGOPRODUTO = item.CODIGOPRODUTO.clipped();
-        wk.OPERACAO = operation;
-        if (operation == DayBalances::purchase) {
-            wk.SERIE = item.SERIE.clipped();
-            wk.ENTRADAS = item.QUANTIDADE;
-        } else {
-            wk.SAIDAS = item.QUANTIDADE; // exits leave the series blank
-        }
-        if (!data::WORK_3.add()) {
-            const QString text = prefix + files::error();
-            files::rollbackToSavepoint();
-            files::releaseSavepoint();
-            return rowFailed(text);
-        }
+    const bool added = forEachLiveItem<Side>([operation] {
+        fillItemRow<Side>(operation);
+        return data::WORK_3.add();
+    });
+    if (!added) {
+        const QString text = prefix + files::error();
+        files::rollbackToSavepoint();
+        files::releaseSavepoint();
+        return rowFailed(text);
     }
     files::releaseSavepoint();
     return Step::Next;

@@ -184,4 +184,28 @@ TEST_F(InventoryBalanceTest, ANewBalanceStartsFromAnEmptyWorkFile)
     EXPECT_EQ(runBalance(true), QStringList{});
 }
 
+TEST_F(InventoryBalanceTest, ItemsWhoseSeriesDiffersInCaseOnlyBelongToTheirDocument)
+{
+    // The items' key ignores case: the document's items stay together under it.
+    storeElsewhere(COMPRAS, [] {
+        auto &com = COMPRAS.rec();
+        com.CODIGOFILIAL = 1;
+        com.FORNECE = 7;
+        com.NUMERONOTAF = 10;
+        com.SERIE = u"a"_qs;
+        com.DATAEMISSAO = day5;
+        com.DATAMOVIMENTO = day5;
+    });
+    storeElsewhere(MOVENTRA, [] {
+        auto &move = MOVENTRA.rec();
+        move.CODIGOFILIAL = 1;
+        move.FORNECEDOR = 7;
+        move.NUMERONOTAF = 10;
+        move.SERIE = u"A"_qs;
+        move.CODIGOPRODUTO = u"A"_qs;
+        move.QUANTIDADE = rt::Decimal(3);
+    });
+    EXPECT_EQ(runBalance(), QStringList{u"1/A/5 1 3 0 10 13"_qs});
+}
+
 } // namespace
