@@ -11,7 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <vector>
+#include <zlib.h>
 
 namespace bench {
 
@@ -67,6 +69,47 @@ inline void readEveryRecord(benchmark::State &state, files::View &view)
     while (view.next())
         ++rows;
     state.counters["rows"] = rows;
+}
+
+// The process's peak resident memory so far, in megabytes (the "peak_MB" counters).
+inline double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Raw statements of the comparisons: any failure ends the benchmark.
+inline void exec(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+        qFatal("%s: %s", sql, error);
+}
+
+inline sqlite3_stmt *prepared(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql, sqlite3_errmsg(db));
+    return s;
+}
+
+inline void stepOnce(sqlite3_stmt *s)
+{
+    sqlite3_step(s);
+    sqlite3_reset(s);
+}
+
+// A record image as the audit trail keeps it (zlib, level 9).
+inline QByteArray compressedImage(const QByteArray &image)
+{
+    uLongf size = compressBound(uLong(image.size()));
+    QByteArray packed(int(size), Qt::Uninitialized);
+    compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
+              reinterpret_cast<const Bytef *>(image.constData()), uLong(image.size()), 9);
+    packed.truncate(qsizetype(size));
+    return packed;
 }
 
 // Runs the benchmarks, then `closeFiles` before the process-wide registries go away.

@@ -29,8 +29,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <zlib.h>
 
 namespace {
 
@@ -58,33 +56,10 @@ void nameFiles(int64_t items)
         file->setName(rebuildFolder(items) + u'/' + file->label());
 }
 
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-void exec(sqlite3 *db, const char *sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
-        qFatal("%s: %s", sql, error);
-}
-
-sqlite3_stmt *prepared(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-        qFatal("%s: %s", sql, sqlite3_errmsg(db));
-    return s;
-}
-
-void stepOnce(sqlite3_stmt *s)
-{
-    sqlite3_step(s);
-    sqlite3_reset(s);
-}
+using bench::exec;
+using bench::peakMegabytes;
+using bench::prepared;
+using bench::stepOnce;
 
 bool runRebuild(int64_t items)
 {
@@ -391,16 +366,13 @@ struct RawRebuild
             sqlite3_bind_int64(put, 3, sqlite3_column_int64(product, 1));
             sqlite3_reset(product);
             stepOnce(put);
-            uLongf packedSize = compressBound(uLong(image.size()));
-            QByteArray packed(int(packedSize), Qt::Uninitialized);
-            compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
-                      reinterpret_cast<const Bytef *>(image.constData()), uLong(image.size()), 9);
+            const QByteArray packed = bench::compressedImage(image);
             sqlite3_step(lastAudit);
             const sqlite3_int64 number = sqlite3_column_int64(lastAudit, 0) + 1;
             sqlite3_reset(lastAudit);
             sqlite3_bind_int64(addAudit, 1, number);
             sqlite3_bind_text(addAudit, 2, code.constData(), int(code.size()), SQLITE_STATIC);
-            sqlite3_bind_blob(addAudit, 3, packed.constData(), int(packedSize), SQLITE_STATIC);
+            sqlite3_bind_blob(addAudit, 3, packed.constData(), int(packed.size()), SQLITE_STATIC);
             stepOnce(addAudit);
             writeDone(db);
         }
