@@ -102,6 +102,11 @@ QCoro::Task<> TransfereProdutos()
     d.fileLabel = QStringLiteral("PRODUTO");
     d.primary = &data::PRODUTO;
     d.files = {&data::PRODUTO};
+    // Plain adds: a slice's copies and their audit entries in one transaction, slices
+    // back to back, instead of a commit a product.
+    d.sliceFiles = {&data::PRODUTO};
+    d.sliceMillis = 50;
+    d.tickInterval = 1;
     const auto target = uint32_t(shell::SelectionRanges::Numero2);
     d.view = [](files::View &view) {
         catalogueRoomView(view, shell::SelectionRanges::Numero1, catalogueCopyFilterSource);

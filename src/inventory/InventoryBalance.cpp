@@ -47,7 +47,8 @@ bool inProductRange(const QString &code)
 }
 
 // The stock at the end of the row's day and before it, from the daily positions: the
-// product's first position at or after the day, and the one before that.
+// product's first position at or after the day, and the one before that. Read backwards
+// from the day's end, so that one read serves the usual case, a position on the day.
 void lookUpBalances()
 {
     using data::POSESTOK;
@@ -55,31 +56,36 @@ void lookUpBalances()
     auto &pose = POSESTOK.rec();
     const quint32 room = wk.CODIGOFILIAL;
     const QString product = wk.CODIGOPRODUTO.clipped();
-    pose.clear();
-    pose.CODIGOFILIAL = room;
-    pose.CODIGOPRODUTO = product;
-    pose.ULTIMAATUALIZACAO = wk.DATAMOVIMENTO;
-    POSESTOK.set(pose.CHAVEPRODUTO);
+    const int32_t day = wk.DATAMOVIMENTO;
     auto ours = [&] {
         return pose.CODIGOFILIAL == room && pose.CODIGOPRODUTO.clipped() == product;
     };
-    if (POSESTOK.next() && ours()) {
+    auto setAt = [&](int32_t keyDay) {
+        pose.clear();
+        pose.CODIGOFILIAL = room;
+        pose.CODIGOPRODUTO = product;
+        pose.ULTIMAATUALIZACAO = keyDay;
+        POSESTOK.set(pose.CHAVEPRODUTO);
+    };
+    setAt(day); // backwards: the day's own positions come first
+    if (!POSESTOK.previous() || !ours()) {
+        // No position up to the day: the first later one, nothing before it.
+        setAt(day);
+        if (POSESTOK.next() && ours())
+            wk.ESTOQUEATUAL = pose.SALDO;
+        return;
+    }
+    if (pose.ULTIMAATUALIZACAO == day) {
         wk.ESTOQUEATUAL = pose.SALDO;
         if (POSESTOK.previous() && ours())
             wk.ESTOQUEANTERIOR = pose.SALDO;
         return;
     }
-    // No position on or after the day: the stock has stood since the product's last one
-    // (none: 0), rather than another product's balance.
-    pose.clear();
-    pose.CODIGOFILIAL = room;
-    pose.CODIGOPRODUTO = product;
-    pose.ULTIMAATUALIZACAO = wk.DATAMOVIMENTO;
-    POSESTOK.set(pose.CHAVEPRODUTO);
-    if (POSESTOK.previous() && ours()) {
-        wk.ESTOQUEATUAL = pose.SALDO;
-        wk.ESTOQUEANTERIOR = pose.SALDO;
-    }
+    // The latest position is an earlier day's. With none on or after the day the stock
+    // has stood since then, rather than another product's balance.
+    const rt::Decimal before = pose.SALDO;
+    wk.ESTOQUEANTERIOR = before;
+    wk.ESTOQUEATUAL = POSESTOK.next() && ours() ? rt::Decimal(pose.SALDO) : before;
 }
 
 shell::run::ProcessDeclaration balanceProcess(const char *name, const char *text,
@@ -90,6 +96,11 @@ shell::run::ProcessDeclaration balanceProcess(const char *name, const char *text
     p.userText = QString::fromUtf8(text);
     p.primary = &primary;
     p.fileLabel = QStringLiteral("WORK_3");
+    // A slice's rows in one transaction of the run's own work file, slices back to back:
+    // a commit a row and 25 rows a tick made a year's balance take hours.
+    p.sliceFiles = {&WORK_3};
+    p.sliceMillis = 50;
+    p.tickInterval = 1;
     return p;
 }
 

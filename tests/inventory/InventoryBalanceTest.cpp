@@ -208,4 +208,16 @@ TEST_F(InventoryBalanceTest, ItemsWhoseSeriesDiffersInCaseOnlyBelongToTheirDocum
     EXPECT_EQ(runBalance(), QStringList{u"1/A/5 1 3 0 10 13"_qs});
 }
 
+TEST_F(InventoryBalanceTest, EachDayTakesTheStockOfItsOwnPositionsOnly)
+{
+    addPosition(1, u"A"_qs, day7 + 1, "15", "2"); // the day after a position's day
+    shell::SelectionRanges::Data1 = day3;
+    shell::SelectionRanges::Data2 = day9;
+    storePurchase(1, 10, day3 + 1, day3 + 1, {{u"A", "1"}}); // between two positions
+    storePurchase(1, 11, day7, day7, {{u"A", "1"}});         // on a position's day
+    storePurchase(1, 12, day9, day9, {{u"A", "1"}});         // after the last position
+    EXPECT_EQ(runBalance(), (QStringList{u"1/A/4 1 1 0 10 13"_qs, u"1/A/7 1 1 0 13 12"_qs,
+                                         u"1/A/9 1 1 0 15 15"_qs}));
+}
+
 } // namespace
