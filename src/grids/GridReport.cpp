@@ -79,6 +79,7 @@ QCoro::Task<int> printGrid(const GridReportMember &m, gridlib::GridSettings &set
                            shell::run::ProcessWindow &progress)
 {
     gridlib::CrossTab tab;
+    tab.setSecondValueRows(settings.sortMode5() == u'M');
     const int loaded = co_await loadGridCells(tab, progress);
     if (loaded == 99)
         co_return 99;

@@ -11,6 +11,7 @@ struct GridFormatSlot
     QString caption;
     QString picture;
     int width = 0, height = 0; // measured in a pass
+    bool inUse = true;
 };
 
 // What the user chose in the grid settings dialog (the library's CR_ record), kept in
