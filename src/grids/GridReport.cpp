@@ -5,7 +5,6 @@
 #include "grids/GridLoad.h"
 #include "grids/GridPasses.h"
 #include "grids/GridWork.h"
-#include "grids/PlainGridPainter.h"
 
 #include "shell/run/ProcessWindow.h"
 #include "shell/run/ReportDeclaration.h"
@@ -35,19 +34,6 @@ const GridReportMember gridReports[] = {
     {GridKind::Produto, "RankingSaidasProdutoCT", false},
     {GridKind::Compras, "RankingComprasCT", false},
 };
-
-GridPainterFactory &painterFactory()
-{
-    static GridPainterFactory factory;
-    return factory;
-}
-
-std::unique_ptr<GridPainter> painterFor(GridKind kind)
-{
-    if (const GridPainterFactory &factory = painterFactory())
-        return factory(kind);
-    return std::make_unique<PlainGridPainter>();
-}
 
 // The run's page: the settings' paper (99 keeps the printer's) and orientation.
 report::PageSetup gridPageSetup(const gridlib::GridSettings &settings)
@@ -103,8 +89,8 @@ QCoro::Task<int> printGrid(const GridReportMember &m, gridlib::GridSettings &set
     pass.pageWidth = int(page.width());
     pass.pageHeight = int(page.height());
     pass.columnCount = pass.lastColumn = int(tab.columns().size());
-    const std::unique_ptr<GridPainter> painter = painterFor(m.kind);
-    const bool ended = co_await runGridPasses(pass, *painter);
+    CrossTabPainter painter(m.kind);
+    const bool ended = co_await runGridPasses(pass, painter);
     progress.close();
     if (ended)
         co_return pass.goOn == 1 ? 2 : pass.goOn;
@@ -169,16 +155,8 @@ QCoro::Task<> RankingSaidasProdutoCT()
     co_await runGridReport(GridKind::Produto);
 }
 
-void setGridPainter(GridPainterFactory factory)
-{
-    painterFactory() = std::move(factory);
-}
-
 void registerProcedures()
 {
-    // The program prints the grid's own layout; runs started without registering
-    // (tests of the run itself) keep the plain one.
-    setGridPainter([](GridKind kind) { return std::make_unique<CrossTabPainter>(kind); });
     win::NamedProcedures::add(QStringLiteral("RankingSaidasDepartamentoCT"),
                               RankingSaidasDepartamentoCT);
     win::NamedProcedures::add(QStringLiteral("RankingComprasCT"), RankingComprasCT);

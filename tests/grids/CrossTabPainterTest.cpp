@@ -461,7 +461,7 @@ TEST(CrossTabPainter, SecondValuesInSortModeM)
         ASSERT_FALSE(crossTabRun(runGridPasses(pass, run.painter)));
         ASSERT_EQ(run.pages.pageCount(), 1);
         QStringList lines = crossTabLines(*run.pages.page(0));
-        const qsizetype header = lines.indexOf(QStringLiteral("JAN/2023 FEV/2023"));
+        const qsizetype header = lines.indexOf(QStringLiteral("JAN/2023 FEV/2023 Total"));
         ASSERT_GE(header, 0) << lines.join(u'|').toStdString();
         EXPECT_EQ(lines.mid(header + 1).join(u'|').toStdString(), c.lines.join(u'|').toStdString());
     }

@@ -10,6 +10,7 @@
 #include "platform/win/MessageBox.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -91,10 +92,15 @@ TEST_F(GridReportTest, TheGridPrintsTheMonthTotalsOfTheWorkFile)
     runGrid(GridKind::Departamento);
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(gridPrinted(), "202401 202402 Total\n"
-                             "PARAFUSO^Manutenção 5.50 1.00 6.50\n"
-                             "PORCA^Manutenção 4.00 4.00\n"
-                             "Total 9.50 1.00 10.50");
+    // The header band (page text, legend), the corner with the department, month titles,
+    // lines titled before their "^", the totals line.
+    EXPECT_EQ(gridPrinted(), "Página:  1\n"
+                             "MAIS saídas\n"
+                             "MENOS saídas\n"
+                             "Manutenção JAN/2024 FEV/2024 Total\n"
+                             "PARAFUSO 5,50 1,00 6,50\n"
+                             "PORCA 4,00 4,00\n"
+                             "Total 9,50 1,00 10,50");
 }
 
 TEST_F(GridReportTest, SettingsNotConfirmedPrintNothing)
@@ -174,14 +180,16 @@ TEST_F(GridReportTest, EscWhileLoadingAbandonsOrPrintsWhatWasRead)
         EXPECT_EQ(pagesPrinted > 0, c.prints);
         if (c.prints) {
             // Answer 2 ends the loading where Esc stopped it; 1 reads on to the end.
-            const QStringList printedLines = gridLines();
-            ASSERT_GE(printedLines.size(), 2);
-            const QStringList row = printedLines[1].split(u' ');
+            const QStringList printedLines =
+                gridLines().filter(QRegularExpression(QStringLiteral("^PARAFUSO")));
+            ASSERT_EQ(printedLines.size(), 1) << gridPrinted();
+            QString total = printedLines[0].split(u' ').last();
             if (c.whole)
-                EXPECT_EQ(row.last(), QStringLiteral("2500.00"));
-            else
-                EXPECT_LT(row.last().toDouble(), 2500) << qPrintable(printedLines[1]);
-            EXPECT_GT(row.last().toDouble(), 0) << qPrintable(printedLines[1]);
+                EXPECT_EQ(total, QStringLiteral("2.500,00"));
+            total.remove(u'.').replace(u',', u'.');
+            if (!c.whole)
+                EXPECT_LT(total.toDouble(), 2500) << qPrintable(printedLines[0]);
+            EXPECT_GT(total.toDouble(), 0) << qPrintable(printedLines[0]);
         }
     }
 }
@@ -196,13 +204,13 @@ TEST_F(GridReportTest, CopiesBelongToTheRunThatChoseThem)
     addExit({.room = 1, .department = 1, .number = 1, .date = jan10}, {{"P1", "0", false, "2"}});
     copies = 2;
     runGrid(GridKind::Produto);
-    const qsizetype twice = gridLines().count(QStringLiteral("Total 2.00 2.00"));
+    const qsizetype twice = gridLines().count(QStringLiteral("Total 2,00 2,00"));
     lines.clear();
     headerLines.clear();
     copies = 1;
     runGrid(GridKind::Produto);
     EXPECT_EQ(twice, 2);
-    EXPECT_EQ(gridLines().count(QStringLiteral("Total 2.00 2.00")), 1);
+    EXPECT_EQ(gridLines().count(QStringLiteral("Total 2,00 2,00")), 1);
 }
 
 } // namespace

@@ -35,7 +35,15 @@ struct GridSettings
     bool showFirstValue = false;
     double titleGap = 0, bottomMargin = 0, footerMargin = 0;
     double fontFit = 1, spacing = 1;
-    std::array<GridFormatSlot, 15> formats;
+    std::array<GridFormatSlot, 15> formats = defaultFormats();
+
+    // The row-total title and the totals line's label say "Total"; the rest is blank.
+    static std::array<GridFormatSlot, 15> defaultFormats()
+    {
+        std::array<GridFormatSlot, 15> formats;
+        formats[3].caption = formats[7].caption = QStringLiteral("Total");
+        return formats;
+    }
 
     QChar sortMode5() const { return sortModes.size() >= 5 ? sortModes.at(4) : QChar(u'N'); }
 
