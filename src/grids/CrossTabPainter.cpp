@@ -141,9 +141,9 @@ void CrossTabPainter::layoutColumns(GridPass &pass)
 {
     auto &formats = pass.settings.formats;
     auto &columns = pass.tab.columns();
-    m_gridLeft = int(pass.settings.leftMargin);
-    const int available =
-        int(pass.pageWidth - pass.settings.leftMargin - pass.settings.rightMargin);
+    m_gridLeft = int(pass.pageMargin + pass.settings.leftMargin);
+    const int available = int(pass.pageWidth - 2 * pass.pageMargin - pass.settings.leftMargin -
+                              pass.settings.rightMargin);
     const int left = formats[0].width + crossTabColumnPad;
     m_rowTotWid = formats[3].width;
     // A column as wide as its widest cell: second values take the whole column.
@@ -710,7 +710,7 @@ QCoro::Task<bool> CrossTabPainter::newPage(GridPass &pass)
 
 void CrossTabPainter::addHeaderBand(GridPass &pass, report::Page &page) const
 {
-    const double left = pass.settings.leftMargin;
+    const double left = pass.pageMargin + pass.settings.leftMargin;
     report::ImageItem logo;
     logo.box = QRectF(left, 50, 1500, 550);
     logo.fileName = rt::findPathIgnoringCase(QStringLiteral("Logo.bmp"));
@@ -742,7 +742,8 @@ void CrossTabPainter::addHeaderBand(GridPass &pass, report::Page &page) const
         page.items.push_back(text);
     }
     report::TextItem pagina;
-    pagina.box = QRectF(pass.pageWidth - pass.settings.rightMargin - 2000, 100, 2000, 200);
+    pagina.box =
+        QRectF(pass.pageWidth - pass.pageMargin - pass.settings.rightMargin - 2000, 100, 2000, 200);
     pagina.text = m_pagina;
     pagina.font.pointSize = 9;
     pagina.font.bold = true;

@@ -88,6 +88,7 @@ QCoro::Task<int> printGrid(const GridReportMember &m, gridlib::GridSettings &set
     const QSizeF page = pass.setup.sizeInUnits();
     pass.pageWidth = int(page.width());
     pass.pageHeight = int(page.height());
+    pass.pageMargin = 250;
     pass.columnCount = pass.lastColumn = int(tab.columns().size());
     CrossTabPainter painter(m.kind);
     const bool ended = co_await runGridPasses(pass, painter);

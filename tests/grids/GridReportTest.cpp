@@ -8,7 +8,9 @@
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
 #include "platform/win/MessageBox.h"
+#include "ui/preview/PreviewWindow.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -38,7 +40,7 @@ protected:
         SelectionRanges::Data2 = rt::makeDate(3, 31, 2024);
         gridlib::setSettingsDialog([this](gridlib::GridSettings &settings) -> QCoro::Task<bool> {
             ++dialogs;
-            settings.preview = false;
+            settings.preview = preview;
             settings.copies = copies;
             co_return confirm;
         });
@@ -77,7 +79,7 @@ protected:
     QStringList gridLines() const { return headerLines + lines; }
 
     int32_t jan10 = 0, feb15 = 0;
-    bool confirm = true;
+    bool confirm = true, preview = false;
     int copies = 1;
     int dialogs = 0, interrupts = 0, escAnswer = 1;
     int answer = -1;
@@ -211,6 +213,41 @@ TEST_F(GridReportTest, CopiesBelongToTheRunThatChoseThem)
     runGrid(GridKind::Produto);
     EXPECT_EQ(twice, 2);
     EXPECT_EQ(gridLines().count(QStringLiteral("Total 2,00 2,00")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb grids_tests --gtest_filter=*Screenshot*
+TEST_F(GridReportTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    addProduct(1, QStringLiteral("P3"), QStringLiteral("ARRUELA LISA 1/4"));
+    const int32_t mar5 = rt::makeDate(3, 5, 2024);
+    addExit({.room = 1, .department = 1, .number = 1, .date = jan10},
+            {{"P1", "0", false, "12"}, {"P2", "0", false, "40"}, {"P3", "0", false, "150"}});
+    addExit({.room = 1, .department = 1, .number = 2, .date = feb15},
+            {{"P1", "0", false, "3.5"}, {"P3", "0", false, "80"}});
+    addExit({.room = 1, .department = 1, .number = 3, .date = mar5},
+            {{"P1", "0", false, "7"}, {"P2", "0", false, "25"}, {"P3", "0", false, "95.25"}});
+    preview = true;
+    startGrid(GridKind::Departamento);
+    QWidget *window = nullptr;
+    ASSERT_TRUE(h.waitFor([&] { return (window = h.find(QStringLiteral("ITPreviewer1"), 0)); }));
+    window->resize(1100, 800);
+    h.settle(500);
+    EXPECT_TRUE(window->grab().save(QDir(dir).filePath(QStringLiteral("RankingGrade.png"))));
+    // The whole page.
+    auto *preview = qobject_cast<ui::PreviewWindow *>(window);
+    ASSERT_TRUE(preview);
+    preview->setZoom(60);
+    h.settle(300);
+    EXPECT_TRUE(window->grab().save(QDir(dir).filePath(QStringLiteral("RankingGradePagina.png"))));
+    window->close();
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
 }
 
 } // namespace

@@ -96,8 +96,10 @@ void InsRptCell(std::vector<report::PageItem> &items, const CellControl &control
     if (mark.set) {
         const bool whole = place.wholeWidth > 0;
         report::BoxItem ring;
-        ring.box = QRectF(whole ? place.wholeX : place.x, place.y,
-                          whole ? place.wholeWidth : place.width, place.height);
+        // A little wider than the column, so that the pen clears the digits.
+        const double clear = mark.penWidth * 10;
+        ring.box = QRectF((whole ? place.wholeX : place.x) - clear, place.y,
+                          (whole ? place.wholeWidth : place.width) + 2 * clear, place.height);
         ring.border = mark.pen;
         ring.borderWidth = mark.penWidth * 5;
         ring.rounded = true;

@@ -101,7 +101,7 @@ TEST(CellRoutines, PlacingConsumesTheMark)
     ASSERT_EQ(items.size(), 3u);
     const auto *ring = std::get_if<report::BoxItem>(&items[0]);
     ASSERT_TRUE(ring);
-    EXPECT_EQ(ring->box, QRectF(1200, 900, 800, 150));
+    EXPECT_EQ(ring->box, QRectF(1170, 900, 860, 150)); // clear of the digits
     EXPECT_EQ(ring->border, QColor(0, 0x80, 0));
     for (size_t i : {1u, 2u}) {
         const auto *text = std::get_if<report::TextItem>(&items[i]);
