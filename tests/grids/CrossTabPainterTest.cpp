@@ -427,24 +427,25 @@ TEST(CrossTabPainter, QueueFailuresEndTheRunWithTheirMessage)
 }
 
 // Sort mode "M": the same row text with another second value is another line, and
-// cells show their second value (the value too when the settings ask for it).
+// cells show their second value (the value too when the settings ask for it). Grids
+// whose second values are all 0 show their values.
 TEST(CrossTabPainter, SecondValuesInSortModeM)
 {
     struct SecondValueCase
     {
         QChar sortMode;
-        bool showFirstValue;
+        bool showFirstValue, secondValues;
         QStringList lines; // below the header line
     };
+    const QString totals = QStringLiteral("Totais 11,00 6,00 17,00");
     const std::vector<SecondValueCase> cases = {
-        {u'N', false, {"A 9,00 6,00 15,00", "B 2,00 2,00", "Totais 11,00 6,00 17,00"}},
-        {u'M',
-         false,
-         {"A 7,00 7,00 11,00", "A 9,00 4,00", "B 3,00 2,00", "Totais 11,00 6,00 17,00"}},
+        {u'N', false, true, {"A 9,00 6,00 15,00", "B 2,00 2,00", totals}},
+        {u'M', false, true, {"A 7,00 7,00 11,00", "A 9,00 4,00", "B 3,00 2,00", totals}},
         {u'M',
          true,
-         {"A 7,00 5,00 7,00 6,00 11,00", "A 9,00 4,00 4,00", "B 3,00 2,00 2,00",
-          "Totais 11,00 6,00 17,00"}},
+         true,
+         {"A 7,00 5,00 7,00 6,00 11,00", "A 9,00 4,00 4,00", "B 3,00 2,00 2,00", totals}},
+        {u'M', false, false, {"A 9,00 6,00 15,00", "B 2,00 2,00", totals}},
     };
     for (const SecondValueCase &c : cases) {
         SCOPED_TRACE(QString(c.sortMode).toStdString());
@@ -453,10 +454,11 @@ TEST(CrossTabPainter, SecondValuesInSortModeM)
         run.settings.showFirstValue = c.showFirstValue;
         run.settings.formats[7].caption = QStringLiteral("Totais");
         run.tab.setSecondValueRows(run.settings.sortMode5() == u'M');
-        run.tab.loadCell(5, 7, QStringLiteral("A"), QStringLiteral("202301"));
-        run.tab.loadCell(6, 7, QStringLiteral("A"), QStringLiteral("202302"));
-        run.tab.loadCell(4, 9, QStringLiteral("A"), QStringLiteral("202301"));
-        run.tab.loadCell(2, 3, QStringLiteral("B"), QStringLiteral("202301"));
+        const auto second = [&c](int value) { return rt::Decimal(c.secondValues ? value : 0); };
+        run.tab.loadCell(5, second(7), QStringLiteral("A"), QStringLiteral("202301"));
+        run.tab.loadCell(6, second(7), QStringLiteral("A"), QStringLiteral("202302"));
+        run.tab.loadCell(4, second(9), QStringLiteral("A"), QStringLiteral("202301"));
+        run.tab.loadCell(2, second(3), QStringLiteral("B"), QStringLiteral("202301"));
         GridPass &pass = run.prepare(10000, 8000);
         ASSERT_FALSE(crossTabRun(runGridPasses(pass, run.painter)));
         ASSERT_EQ(run.pages.pageCount(), 1);

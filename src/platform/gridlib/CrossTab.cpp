@@ -49,6 +49,7 @@ void CrossTab::loadCell(const rt::Decimal &value, const rt::Decimal &second, con
     ++columnEntry.count;
     cellEntry.total1 = cellEntry.total1 + value;
     ++cellEntry.count;
+    m_anySecondValue = m_anySecondValue || !second.isZero();
     if (m_secondValueRows) {
         rowEntry.total2 = cellEntry.total2 = second; // the row's key
     } else {

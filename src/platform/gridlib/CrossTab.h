@@ -68,8 +68,9 @@ public:
     // cells show that second value.
     void setSecondValueRows(bool on) { m_secondValueRows = on; }
     bool secondValueRows() const { return m_secondValueRows; }
-    // Above 0: cells show their second value.
-    int secondValues() const { return m_secondValueRows ? 1 : 0; }
+    // Above 0: cells show their second value. Only in sort mode "M", and only when a
+    // second value was loaded: a grid of zero second values shows its values instead.
+    int secondValues() const { return m_secondValueRows && m_anySecondValue ? 1 : 0; }
     // Enters a value into the cell of its row text and column key, making the row,
     // column and cell when they are new.
     void loadCell(const rt::Decimal &value, const rt::Decimal &second, const QString &row,
@@ -115,7 +116,7 @@ private:
     QHash<QPair<QString, QString>, size_t> m_cellIndex;
     rt::Decimal m_grandTotal;
     qint64 m_grandCount = 0;
-    bool m_secondValueRows = false;
+    bool m_secondValueRows = false, m_anySecondValue = false;
     QueueError m_error;
     QueueFault m_fault;
 };
