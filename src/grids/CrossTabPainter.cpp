@@ -4,7 +4,6 @@
 
 #include "platform/gridlib/GridLibrary.h"
 #include "platform/rt/CaseInsensitivePath.h"
-#include "platform/rt/Picture.h"
 #include "platform/win/Message.h"
 
 #include <QApplication>
@@ -305,8 +304,8 @@ QCoro::Task<bool> CrossTabPainter::header(GridPass &pass)
 
 // The cells of one line in one column: below the minimum, the second value, the value
 // with its caption, or the empty cell.
-QCoro::Task<bool> CrossTabPainter::rowCells(GridPass &pass, gridlib::CrossTabRow &row,
-                                            gridlib::CrossTabColumn &column, bool &columnChanged)
+void CrossTabPainter::rowCells(GridPass &pass, gridlib::CrossTabRow &row,
+                               gridlib::CrossTabColumn &column, bool &columnChanged)
 {
     auto &formats = pass.settings.formats;
     gridlib::CrossTab &tab = pass.tab;
@@ -409,7 +408,6 @@ QCoro::Task<bool> CrossTabPainter::rowCells(GridPass &pass, gridlib::CrossTabRow
             columnChanged = true;
         }
     }
-    co_return false;
 }
 
 QCoro::Task<bool> CrossTabPainter::rows(GridPass &pass)
@@ -496,7 +494,7 @@ QCoro::Task<bool> CrossTabPainter::rows(GridPass &pass)
                 co_return co_await internalError(text);
             }
             bool columnChanged = false;
-            co_await rowCells(pass, *row, *column, columnChanged);
+            rowCells(pass, *row, *column, columnChanged);
             if (pass.sizing && columnChanged && !tab.putColumn(i)) {
                 const QString text = putError("Q_CTCols");
                 co_return co_await internalError(text);

@@ -63,8 +63,8 @@ private:
     void layoutColumns(GridPass &pass);
     void printPageNo(GridPass &pass);
     void hideCells();
-    QCoro::Task<bool> rowCells(GridPass &pass, gridlib::CrossTabRow &row,
-                               gridlib::CrossTabColumn &column, bool &columnChanged);
+    void rowCells(GridPass &pass, gridlib::CrossTabRow &row, gridlib::CrossTabColumn &column,
+                  bool &columnChanged);
     QCoro::Task<bool> rowTotals(GridPass &pass, gridlib::CrossTabRow &row);
     void addHeaderBand(GridPass &pass, report::Page &page) const;
     int footerTop(const GridPass &pass) const;
