@@ -26,14 +26,26 @@ struct GridReportMember
     GridKind kind;
     const char *procedure;
     bool corner;
+    const char *title; // the title line until the user changes it
 };
 
 const GridReportMember gridReports[] = {
-    {GridKind::Consumidor, "RankingSaidasConsumidorCT", false},
-    {GridKind::Departamento, "RankingSaidasDepartamentoCT", true},
-    {GridKind::Produto, "RankingSaidasProdutoCT", false},
-    {GridKind::Compras, "RankingComprasCT", false},
+    {GridKind::Consumidor, "RankingSaidasConsumidorCT", false, "Ranking de Saídas por Consumidor"},
+    {GridKind::Departamento, "RankingSaidasDepartamentoCT", true,
+     "Ranking de Saídas por Departamento"},
+    {GridKind::Produto, "RankingSaidasProdutoCT", false, "Ranking de Saídas por Produto"},
+    {GridKind::Compras, "RankingComprasCT", false, "Ranking de Compras"},
 };
+
+// The grid's settings as kept, its own captions under its name; the grid's title where
+// none is kept.
+gridlib::GridSettings gridSettings(const GridReportMember &m, const QString &folder)
+{
+    gridlib::GridSettings defaults;
+    defaults.reportName = QString::fromLatin1(m.procedure);
+    defaults.caption(9) = QString::fromUtf8(m.title);
+    return gridlib::GridSettings::load(folder, std::move(defaults));
+}
 
 // The run's page: the settings' paper (99 keeps the printer's) and orientation.
 report::PageSetup gridPageSetup(const gridlib::GridSettings &settings)
@@ -119,7 +131,7 @@ QCoro::Task<> runGridReport(GridKind kind)
     }
     context.resposta = 0;
     const QString folder = gridlib::libraryFolder();
-    gridlib::GridSettings settings = gridlib::GridSettings::load(folder);
+    gridlib::GridSettings settings = gridSettings(m, folder);
     const bool accepted = co_await gridlib::Ask_RptSettings(settings, folder);
     if (!accepted) {
         scope.response = goOn;

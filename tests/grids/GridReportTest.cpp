@@ -7,12 +7,18 @@
 #include "platform/gridlib/GridLibrary.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
+#include "platform/rt/Ini.h"
 #include "platform/win/MessageBox.h"
 #include "ui/preview/PreviewWindow.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -22,13 +28,16 @@ using shell::SelectionRanges;
 namespace {
 
 // Grid runs with a stand-in settings dialog (confirmed or not, straight to the
-// printer) and a stand-in answer to Esc.
+// printer) and a stand-in answer to Esc; the library's settings in a folder of the test.
 class GridReportTest : public GridsFixture
 {
 protected:
     void SetUp() override
     {
         GridsFixture::SetUp();
+        ASSERT_TRUE(gridFolder.isValid());
+        savedGridFolder = gridlib::libraryFolder();
+        gridlib::libraryFolder() = gridFolder.path();
         addGridParties();
         addProduct(1, QStringLiteral("P1"), QStringLiteral("PARAFUSO"));
         addProduct(1, QStringLiteral("P2"), QStringLiteral("PORCA"));
@@ -53,6 +62,7 @@ protected:
     {
         gridlib::setSettingsDialog({});
         gridlib::setUserInterrupt({});
+        gridlib::libraryFolder() = savedGridFolder;
         GridsFixture::TearDown();
     }
 
@@ -78,6 +88,19 @@ protected:
     std::string gridPrinted() const { return (headerLines + lines).join(u'\n').toStdString(); }
     QStringList gridLines() const { return headerLines + lines; }
 
+    // The top of the first page's text that starts with `prefix`; -1 when none does.
+    double gridTextTop(const QString &prefix) const
+    {
+        if (firstPage)
+            for (const report::PageItem &item : firstPage->items)
+                if (const auto *t = std::get_if<report::TextItem>(&item))
+                    if (t->text.startsWith(prefix))
+                        return t->box.top();
+        return -1;
+    }
+
+    QTemporaryDir gridFolder;
+    QString savedGridFolder;
     int32_t jan10 = 0, feb15 = 0;
     bool confirm = true, preview = false;
     int copies = 1;
@@ -99,10 +122,108 @@ TEST_F(GridReportTest, TheGridPrintsTheMonthTotalsOfTheWorkFile)
     EXPECT_EQ(gridPrinted(), "Página:  1\n"
                              "MAIS saídas\n"
                              "MENOS saídas\n"
+                             "Ranking de Saídas por Departamento - DE 01/01/2024 A 31/03/2024\n"
                              "Manutenção JAN/2024 FEV/2024 Total\n"
                              "PARAFUSO 5,50 1,00 6,50\n"
                              "PORCA 4,00 4,00\n"
                              "Total 9,50 1,00 10,50");
+}
+
+// The grid's texts as a user types them in the library's own settings dialog: each
+// entry's text replaced, the preview turned off, OK.
+class GridCaptionsTest : public GridReportTest
+{
+protected:
+    void SetUp() override
+    {
+        GridReportTest::SetUp();
+        gridlib::setSettingsDialog({});
+        addExit({.room = 1, .department = 1, .number = 1, .date = jan10},
+                {{"P1", "0", false, "2"}});
+    }
+
+    void runWithDialog(const std::vector<std::pair<const char *, const char *>> &captions)
+    {
+        answer = -1;
+        lines.clear();
+        headerLines.clear();
+        firstPage.reset();
+        startGrid(GridKind::Departamento);
+        for (const auto &[name, text] : captions) {
+            auto *edit = h.find<QLineEdit>(QString::fromLatin1(name));
+            ASSERT_TRUE(edit) << name;
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            // Key by key with the character's text: accented letters too.
+            for (const QChar c : QString::fromUtf8(text)) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &press);
+                QApplication::sendEvent(edit, &release);
+            }
+        }
+        auto *previewBox = h.find<QCheckBox>(QStringLiteral("?Preview"));
+        ASSERT_TRUE(previewBox);
+        if (previewBox->isChecked())
+            QTest::keyClick(previewBox, Qt::Key_Space);
+        ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
+        ASSERT_TRUE(h.waitFor([&] { return answer != -1; })) << gridPrinted();
+    }
+
+    // The grid's lines: the printed lines after the page text and the legend.
+    QStringList gridBody() const { return gridLines().mid(3); }
+
+    QString keptCaption(const char *key) const
+    {
+        return rt::getIni(QStringLiteral("RankingSaidasDepartament"), QString::fromLatin1(key),
+                          QStringLiteral("(none)"),
+                          gridFolder.filePath(QStringLiteral("GRIDLIB.INI")));
+    }
+};
+
+// Texts typed in the dialog are kept under the grid's name and printed by this run and
+// by the next one.
+TEST_F(GridCaptionsTest, EditedCaptionsAreKeptAndPrintedByTheNextRun)
+{
+    runWithDialog({{"?Title", "Saídas do Trimestre"},
+                   {"?TotalsLabel", "Soma"},
+                   {"?RowTotalTitle", "Acumulado"}});
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(keptCaption("Title"), QStringLiteral("Saídas do Trimestre"));
+    EXPECT_EQ(keptCaption("TotalsLabel"), QStringLiteral("Soma"));
+    const QStringList expected = {
+        QStringLiteral("Saídas do Trimestre - DE 01/01/2024 A 31/03/2024"),
+        QStringLiteral("Manutenção JAN/2024 Acumulado"), QStringLiteral("PARAFUSO 2,00 2,00"),
+        QStringLiteral("Soma 2,00 2,00")};
+    EXPECT_EQ(gridBody(), expected);
+
+    runWithDialog({});
+    EXPECT_EQ(gridBody(), expected);
+    // Another grid keeps its own title.
+    lines.clear();
+    headerLines.clear();
+    gridlib::setSettingsDialog(
+        [](gridlib::GridSettings &) -> QCoro::Task<bool> { co_return true; });
+    runGrid(GridKind::Produto);
+    EXPECT_TRUE(
+        gridBody().value(0).startsWith(QStringLiteral("Ranking de Saídas por Produto - DE ")))
+        << gridPrinted();
+}
+
+// A cleared title prints no title line: the grid starts at the top.
+TEST_F(GridCaptionsTest, AClearedTitlePrintsNoTitleLine)
+{
+    runWithDialog({});
+    const double titleTop = gridTextTop(QStringLiteral("Ranking de Saídas por Departamento"));
+    const double titledCornerTop = gridTextTop(QStringLiteral("Manutenção"));
+    ASSERT_GE(titleTop, 0) << gridPrinted();
+    runWithDialog({{"?Title", ""}});
+    EXPECT_EQ(keptCaption("Title"), QString());
+    EXPECT_EQ(gridBody().value(0), QStringLiteral("Manutenção JAN/2024 Total")) << gridPrinted();
+    EXPECT_LE(gridTextTop(QStringLiteral("Manutenção")), titleTop);
+    EXPECT_LT(gridTextTop(QStringLiteral("Manutenção")), titledCornerTop);
+    runWithDialog({});
+    EXPECT_EQ(gridBody().value(0), QStringLiteral("Manutenção JAN/2024 Total")) << gridPrinted();
 }
 
 TEST_F(GridReportTest, SettingsNotConfirmedPrintNothing)

@@ -18,6 +18,11 @@ struct GridFormatSlot
 // the library's INI file between runs.
 struct GridSettings
 {
+    // The grid these settings are for (the library's 24-character report name): each
+    // grid keeps its captions in a section of its own.
+    QString reportName;
+    static constexpr int reportNameSize = 24;
+
     int copies = 1;
     int totalSetting = 0; // what InitTotal starts the grand total from
     QString sortModes =
@@ -45,9 +50,14 @@ struct GridSettings
         return formats;
     }
 
+    QString &caption(int slot) { return formats[size_t(slot - 1)].caption; }
+    const QString &caption(int slot) const { return formats[size_t(slot - 1)].caption; }
+
     QChar sortMode5() const { return sortModes.size() >= 5 ? sortModes.at(4) : QChar(u'N'); }
 
-    // The settings kept in `folder` ("GRIDLIB.INI"); the defaults where none are kept.
+    // The settings kept in `folder` ("GRIDLIB.INI"); `defaults` where none are kept.
+    // The captions come from the section of the defaults' report name, when it has one.
+    static GridSettings load(const QString &folder, GridSettings defaults);
     static GridSettings load(const QString &folder);
     bool save(const QString &folder) const;
 };
