@@ -354,8 +354,15 @@ TEST_F(GridReportTest, Screenshot)
             {{"P1", "0", false, "3.5"}, {"P3", "0", false, "80"}});
     addExit({.room = 1, .department = 1, .number = 3, .date = mar5},
             {{"P1", "0", false, "7"}, {"P2", "0", false, "25"}, {"P3", "0", false, "95.25"}});
-    preview = true;
+    // The library's own settings dialog, as the user sees it; its OK shows the preview.
+    gridlib::setSettingsDialog({});
     startGrid(GridKind::Departamento);
+    QWidget *settings = h.find(QStringLiteral("Ask_RptSettings"));
+    ASSERT_TRUE(settings);
+    h.settle(300);
+    EXPECT_TRUE(
+        settings->grab().save(QDir(dir).filePath(QStringLiteral("RankingGradeConfiguracao.png"))));
+    ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
     QWidget *window = nullptr;
     ASSERT_TRUE(h.waitFor([&] { return (window = h.find(QStringLiteral("ITPreviewer1"), 0)); }));
     window->resize(1100, 800);

@@ -38,7 +38,8 @@ struct GridSettings
     int minCount = 0;
     QString belowMinText;
     bool showFirstValue = false;
-    double titleGap = 0, bottomMargin = 0, footerMargin = 0;
+    double titleGap = 0.06; // a little air between the title line and the grid
+    double bottomMargin = 0, footerMargin = 0;
     double fontFit = 1, spacing = 1;
     std::array<GridFormatSlot, 15> formats = defaultFormats();
 

@@ -88,6 +88,8 @@ SettingsWindow::SettingsWindow(GridSettings &settings) : m_settings(settings)
         auto *edit = new QLineEdit(settings.caption(entry.slot));
         edit->setObjectName(QString::fromLatin1(entry.name));
         edit->setMaxLength(gridCaptionSize);
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);
+        edit->setCursorPosition(0); // a long title shows its beginning
         textForm->addRow(QString::fromUtf8(entry.label), edit);
         m_captions.emplace_back(entry.slot, edit);
     }
