@@ -150,7 +150,7 @@ protected:
         firstPage.reset();
         startGrid(GridKind::Departamento);
         for (const auto &[name, text] : captions) {
-            auto *edit = h.find<QLineEdit>(QString::fromLatin1(name));
+            QWidget *edit = h.find(QString::fromLatin1(name));
             ASSERT_TRUE(edit) << name;
             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(edit, Qt::Key_Backspace);
@@ -208,6 +208,27 @@ TEST_F(GridCaptionsTest, EditedCaptionsAreKeptAndPrintedByTheNextRun)
     EXPECT_TRUE(
         gridBody().value(0).startsWith(QStringLiteral("Ranking de Saídas por Produto - DE ")))
         << gridPrinted();
+}
+
+// An empty cell and a cell or total counted fewer times than the minimum show the
+// texts typed for them.
+TEST_F(GridCaptionsTest, EmptyAndBelowMinimumCellsShowTheirTexts)
+{
+    addExit({.room = 1, .department = 1, .number = 2, .date = jan10}, {{"P1", "0", false, "3"}});
+    addExit({.room = 1, .department = 1, .number = 3, .date = feb15}, {{"P2", "0", false, "4"}});
+    runWithDialog({{"?MinCount", "2"},
+                   {"?BelowMinText", "(total baixo)"},
+                   {"?EmptyCell", "-"},
+                   {"?BelowMinCell", "poucos"}});
+    EXPECT_EQ(keptCaption("EmptyCell"), QStringLiteral("-"));
+    EXPECT_EQ(keptCaption("BelowMinCell"), QStringLiteral("poucos"));
+    // PARAFUSO twice in January, PORCA once in February.
+    const QStringList expected = {
+        QStringLiteral("Ranking de Saídas por Departamento - DE 01/01/2024 A 31/03/2024"),
+        QStringLiteral("Manutenção JAN/2024 FEV/2024 Total"),
+        QStringLiteral("PARAFUSO 5,00 - 5,00"), QStringLiteral("PORCA - poucos (total baixo)"),
+        QStringLiteral("Total 5,00 (total baixo) 9,00")};
+    EXPECT_EQ(gridBody(), expected);
 }
 
 // A cleared title prints no title line: the grid starts at the top.
