@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
