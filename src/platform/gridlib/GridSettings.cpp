@@ -70,6 +70,11 @@ GridSettings GridSettings::load(const QString &folder)
     return load(folder, GridSettings());
 }
 
+QString GridSettings::fileIn(const QString &folder)
+{
+    return gridIniOf(folder);
+}
+
 bool GridSettings::save(const QString &folder) const
 {
     const QString file = gridIniOf(folder);

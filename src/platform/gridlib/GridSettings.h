@@ -58,6 +58,7 @@ struct GridSettings
 
     // The settings kept in `folder` ("GRIDLIB.INI"); `defaults` where none are kept.
     // The captions come from the section of the defaults' report name, when it has one.
+    static QString fileIn(const QString &folder); // the settings file of a folder
     static GridSettings load(const QString &folder, GridSettings defaults);
     static GridSettings load(const QString &folder);
     bool save(const QString &folder) const;
