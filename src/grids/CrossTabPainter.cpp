@@ -4,12 +4,11 @@
 
 #include "platform/gridlib/GridLibrary.h"
 #include "platform/rt/CaseInsensitivePath.h"
-#include "platform/rt/Picture.h"
 #include "platform/win/Message.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
-#include <QFontMetricsF>
+#include <QHash>
 #include <chrono>
 
 namespace grids {
@@ -19,45 +18,29 @@ namespace {
 constexpr int crossTabHeaderBand = 700; // thousandths of an inch
 constexpr int crossTabFooterBand = 250;
 constexpr int crossTabColumnPad = 120;
+// The header and footer bands declare seven controls: cells take numbers after them.
+constexpr int crossTabFirstCell = 17;
 
-report::FontSpec cellFont(int kind)
+void raise(int &target, int value, bool *changed = nullptr)
 {
-    report::FontSpec font;
-    font.pointSize = kind == TitleLineCell ? 11 : 8;
-    font.bold = kind == TitleLineCell || kind == ColumnTitleCell || kind == CornerCell ||
-                kind == RowTotalTitleCell || kind == TotalsLabelCell || kind == ColumnTotalCell ||
-                kind == RowTotalCell || kind == GrandTotalCell;
-    return font;
-}
-
-// Measured at a large pixel size and scaled, so that the screen's resolution plays no part.
-QSize measureText(const QString &text, const report::FontSpec &spec)
-{
-    QFont font = report::toQFont(spec);
-    font.setPixelSize(100);
-    const QFontMetricsF metrics(font);
-    const double perPixel = spec.pointSize / 100.0 * 1000.0 / 72.0;
-    // A little slack: the printer's and the PDF's rendering run wider than the metrics.
-    return QSize(int(metrics.horizontalAdvance(text) * perPixel * 1.1 + 30),
-                 int(metrics.height() * perPixel * 1.15 + 0.5));
-}
-
-QString numberText(const gridlib::GridFormatSlot &slot, const rt::Decimal &value)
-{
-    rt::Picture picture = rt::Picture::parse(slot.picture);
-    if (!picture.isValid() || slot.picture.isEmpty())
-        picture = rt::Picture::parse(u"@N-14`2");
-    return picture.format(value).trimmed();
-}
-
-void raise(int &target, int value)
-{
+    if (target >= value)
+        return;
     target = gridlib::CTMax(target, value);
+    if (changed)
+        *changed = true;
+}
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
 }
 
 } // namespace
 
-CrossTabPainter::CrossTabPainter(GridKind kind) : m_kind(kind), m_measure(measureText) {}
+CrossTabPainter::CrossTabPainter(GridKind kind) : m_kind(kind), m_measure(gridlib::measureCellText)
+{
+    m_fields.start = m_fields.next = crossTabFirstCell;
+}
 
 QString CrossTabPainter::pageText(int pageNumber, int columnSet, bool lastColumnSet)
 {
@@ -77,57 +60,77 @@ void CrossTabPainter::printPageNo(GridPass &pass)
     m_pagina = pageText(pass.pageNumber, pass.columnSet, pass.lastColumnSet);
 }
 
-bool CrossTabPainter::makeCell(GridPass &pass, Cell cell, const QString &rowTitle)
+QCoro::Task<bool> CrossTabPainter::internalError(QString text)
 {
-    auto &formats = pass.settings.formats;
-    const gridlib::GridFormatSlot &slot = formats[size_t(cell.slot - 1)];
-    QString control = cell.number ? numberText(slot, cell.value) : cell.text;
-    GridCellMark mark;
+    co_await win::message(text, {}, win::Icon::Error);
+    co_return true;
+}
+
+// Every cell the same way: the control made (or reused), its text through the hook,
+// its font fitted, then measured or placed.
+bool CrossTabPainter::makeCell(GridPass &pass, const Cell &cell, const QString &rowTitle)
+{
+    const int format = cell.format ? cell.format : cell.slot;
+    const gridlib::GridFormatSlot &formatSlot = pass.settings.formats[size_t(format - 1)];
+    gridlib::CellControl &control =
+        gridlib::Set_FldSize(m_fields, pass.settings, cell.slot, cell.value);
     if (cell.kind != 0) {
         GridCellInput in;
         in.kind = m_kind;
         in.cellKind = cell.kind;
-        in.cellText = control.left(50);
-        in.value = cell.value;
+        const QString *given = std::get_if<QString>(&cell.value);
+        in.cellText = (given ? *given : control.text).left(50);
+        if (const rt::Decimal *number = std::get_if<rt::Decimal>(&cell.value))
+            in.value = *number;
+        else if (cell.kind >= BelowMinCell && cell.kind <= GrandBelowMinCell)
+            in.value = rt::Decimal::parse(given->trimmed()).value_or(rt::Decimal());
         in.rowTitle = rowTitle;
         in.range = &pass.range;
         in.data1 = pass.selection.Data1;
         in.data2 = pass.selection.Data2;
-        formatGridCell(in, control, mark);
+        formatGridCell(in, control.text, m_mark);
     }
-    if (cell.caption && control.trimmed().isEmpty())
-        return false;
-    const report::FontSpec font = cellFont(cell.kind);
-    if (pass.sizing) {
-        const QSize size = m_measure(control, font);
-        if (cell.height)
-            raise(*cell.height, size.height());
-        if (cell.width)
-            raise(*cell.width, size.width() + cell.allowance);
-        return true;
+    bool made = true;
+    if (cell.caption && control.text.trimmed().isEmpty()) {
+        made = false;
+    } else {
+        gridlib::Adjust_FontSize(control, pass.settings.fontFit, pass.fontScale);
+        if (pass.sizing) {
+            if (gridlib::Chk_FldSize(m_measure, formatSlot.inUse, cell.height, cell.width,
+                                     cell.allowance, control) &&
+                cell.changed)
+                *cell.changed = true;
+        } else {
+            gridlib::CellPlacement place;
+            place.x = m_gridLeft + cell.x;
+            place.y = pass.headerHeight + m_curY;
+            place.width = cell.w;
+            place.height = m_lineHeight;
+            if (cell.wholeW > 0) {
+                place.wholeX = m_gridLeft + cell.wholeX;
+                place.wholeWidth = cell.wholeW;
+            }
+            place.lineCode = cell.lineCode;
+            place.columnCode = cell.columnCode;
+            place.column = cell.column;
+            place.row = cell.row;
+            place.spacing = cell.lineCode == TitleLine ? 0 : pass.settings.spacing;
+            place.pageBreak = cell.lineCode == m_lineCode && m_pageBreakDue;
+            gridlib::InsRptCell(m_items, control, place, m_mark);
+        }
     }
-    const double y = pass.headerHeight + m_curY;
-    if (mark.set) {
-        report::BoxItem ring;
-        const bool whole = cell.wholeW > 0;
-        ring.box = QRectF(m_gridLeft + (whole ? cell.wholeX : cell.x), y,
-                          whole ? cell.wholeW : cell.w, m_lineHeight);
-        ring.border = mark.pen;
-        ring.borderWidth = mark.penWidth * 5;
-        ring.rounded = true;
-        m_items.push_back(ring);
+    m_mark = {}; // a mark belongs to the one total that asked for it
+    return made;
+}
+
+void CrossTabPainter::hideCells()
+{
+    for (int n = m_fields.start; n <= m_fields.end; ++n) {
+        gridlib::CellControl &control = m_fields.controls[size_t(n)];
+        control.text.clear();
+        control.visible = false;
     }
-    report::TextItem item;
-    item.box = QRectF(m_gridLeft + cell.x, y, cell.w, m_lineHeight);
-    item.text = control;
-    item.font = font;
-    item.alignment =
-        (cell.number                                                      ? Qt::AlignRight
-         : cell.kind == ColumnTitleCell || cell.kind == RowTotalTitleCell ? Qt::AlignHCenter
-                                                                          : Qt::AlignLeft) |
-        Qt::AlignVCenter;
-    m_items.push_back(item);
-    return true;
+    m_items.clear(); // the previous page's cells
 }
 
 // Columns side by side after the row titles; a column that passes the page's width
@@ -137,11 +140,18 @@ void CrossTabPainter::layoutColumns(GridPass &pass)
 {
     auto &formats = pass.settings.formats;
     auto &columns = pass.tab.columns();
-    m_gridLeft = int(pass.settings.leftMargin);
-    const int available =
-        int(pass.pageWidth - pass.settings.leftMargin - pass.settings.rightMargin);
+    m_gridLeft = int(pass.pageMargin + pass.settings.leftMargin);
+    const int available = int(pass.pageWidth - 2 * pass.pageMargin - pass.settings.leftMargin -
+                              pass.settings.rightMargin);
     const int left = formats[0].width + crossTabColumnPad;
     m_rowTotWid = formats[3].width;
+    // A column as wide as its widest cell: second values take the whole column.
+    QHash<QString, gridlib::CrossTabColumn *> byTitle;
+    for (gridlib::CrossTabColumn &column : columns)
+        byTitle.insert(column.title, &column);
+    for (const gridlib::CrossTabCell &cell : pass.tab.cells())
+        if (gridlib::CrossTabColumn *column = byTitle.value(cell.column))
+            raise(column->width, cell.width);
     std::vector<size_t> setStarts{0};
     int x = left;
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -197,8 +207,11 @@ QCoro::Task<bool> CrossTabPainter::header(GridPass &pass)
     ++pass.pageNumber;
     printPageNo(pass);
     m_curY = formats[8].height >= 40 ? formats[8].height / 5 : 0;
-    m_items.clear(); // the previous page's cells
-    const int count = int(pass.tab.columns().size());
+    hideCells();
+    m_lineCode = m_columnCode = m_rowNumber = m_columnNumber = 2;
+    m_fields.next = m_fields.start; // the cell controls are reused from the first
+    gridlib::CrossTab &tab = pass.tab;
+    const int count = int(tab.columns().size());
     pass.lastColumn = count;
     pass.lastColumnSet = true;
     if (!pass.sizing) {
@@ -206,13 +219,20 @@ QCoro::Task<bool> CrossTabPainter::header(GridPass &pass)
             layoutColumns(pass);
         int lastPos = 0;
         for (int i = pass.firstColumn; i <= count; ++i) {
-            const int pos = pass.tab.columns()[size_t(i - 1)].pos;
-            if (pos <= lastPos) {
+            const gridlib::CrossTabColumn *column = tab.getColumn(i);
+            if (!column) {
+                const gridlib::QueueError &e = tab.lastError();
+                const QString text = QStringLiteral("*ReportDAT! Express ERROR* [Prt_CTHdr]. ") +
+                                     quoted(QStringLiteral("Get(Q_CTCols,%1)").arg(i)) +
+                                     QStringLiteral("  Error:%1 ").arg(e.code) + e.text.trimmed();
+                co_return co_await internalError(text);
+            }
+            if (column->pos <= lastPos) {
                 pass.lastColumn = i - 1;
                 pass.lastColumnSet = false;
                 break;
             }
-            lastPos = pos;
+            lastPos = column->pos;
         }
         if (count > 0 && pass.lastColumn < pass.firstColumn) {
             const QString text = QStringLiteral(
@@ -224,36 +244,55 @@ QCoro::Task<bool> CrossTabPainter::header(GridPass &pass)
             co_return true;
         }
     }
-    if (!formats[8].caption.trimmed().isEmpty()) {
+    if (formats[8].inUse && !formats[8].caption.trimmed().isEmpty()) {
+        m_mark = {};
         m_lineHeight = formats[8].height;
-        Cell title{.slot = 9, .kind = TitleLineCell, .text = formats[8].caption};
+        Cell title{.slot = 9, .kind = TitleLineCell, .value = formats[8].caption};
         title.height = &formats[8].height;
         title.width = &formats[8].width;
         title.w = formats[8].width;
+        title.lineCode = TitleLine;
+        title.columnCode = TitleColumn;
         makeCell(pass, title);
         m_curY = int(m_curY + m_lineHeight + pass.settings.titleGap * pass.scale);
     }
-    m_lineHeight = formats[5].height;
-    Cell corner{.slot = 5, .kind = CornerCell, .text = formats[4].caption};
-    corner.height = &formats[5].height;
-    corner.width = &formats[0].width;
-    corner.w = formats[0].width;
-    makeCell(pass, corner);
+    if (formats[4].inUse) {
+        m_lineHeight = formats[5].height;
+        Cell corner{.slot = 5, .kind = CornerCell, .value = formats[4].caption};
+        corner.height = &formats[5].height;
+        corner.width = &formats[0].width;
+        corner.w = formats[0].width;
+        corner.lineCode = HeaderLine;
+        corner.columnCode = LeftColumn;
+        makeCell(pass, corner);
+    }
     for (int i = pass.firstColumn; i <= pass.lastColumn; ++i) {
-        gridlib::CrossTabColumn &column = pass.tab.columns()[size_t(i - 1)];
-        Cell title{.slot = 6, .kind = ColumnTitleCell, .text = column.title};
+        gridlib::CrossTabColumn *column = tab.getColumn(i);
+        if (!column) {
+            const gridlib::QueueError &e = tab.lastError();
+            const QString text = QStringLiteral("*ReportDAT! Express ERROR* [Prt_CTHdr]. ") +
+                                 quoted(QStringLiteral("Get(Q_CTCols, CTIdx)")) + u' ' + e.text +
+                                 QString::number(e.code);
+            co_return co_await internalError(text);
+        }
+        Cell title{.slot = 6, .kind = ColumnTitleCell, .value = column->title};
         title.height = &formats[5].height;
-        title.width = &column.width;
-        title.x = column.pos;
-        title.w = column.width;
+        title.width = &column->width;
+        title.x = column->pos;
+        title.w = column->width;
+        title.lineCode = HeaderLine;
+        title.columnCode = m_columnCode;
+        title.column = m_columnNumber++;
         makeCell(pass, title);
     }
     if (pass.settings.rowTotals && pass.lastColumnSet) {
-        Cell title{.slot = 4, .kind = RowTotalTitleCell, .text = formats[3].caption};
+        Cell title{.slot = 4, .kind = RowTotalTitleCell, .value = formats[3].caption};
         title.height = &formats[5].height;
         title.width = &formats[3].width;
         title.x = m_rowTotPos;
         title.w = m_rowTotWid;
+        title.lineCode = HeaderLine;
+        title.columnCode = RowTotalColumn;
         makeCell(pass, title);
     }
     if (!pass.sizing) {
@@ -263,16 +302,147 @@ QCoro::Task<bool> CrossTabPainter::header(GridPass &pass)
     co_return false;
 }
 
+// The cells of one line in one column: below the minimum, the second value, the value
+// with its caption, or the empty cell.
+void CrossTabPainter::rowCells(GridPass &pass, gridlib::CrossTabRow &row,
+                               gridlib::CrossTabColumn &column, bool &columnChanged)
+{
+    auto &formats = pass.settings.formats;
+    gridlib::CrossTab &tab = pass.tab;
+    gridlib::CrossTabCell *found = pass.settings.sortMode5() == u'M'
+                                       ? tab.cell(row.title, row.total2, column.title)
+                                       : tab.cell(row.title, column.title);
+    Cell base;
+    base.lineCode = m_lineCode;
+    base.columnCode = m_columnCode;
+    base.column = m_columnNumber;
+    base.row = m_rowNumber;
+    const auto valueCell = [&](gridlib::CrossTabCell &cell) {
+        Cell value = base;
+        value.slot = 10;
+        value.kind = ValueCell;
+        value.value = cell.total1;
+        value.height = &cell.height;
+        value.width = &cell.width;
+        value.x = column.numberPos;
+        value.w = column.numberWidth;
+        value.wholeX = column.pos;
+        value.wholeW = column.width;
+        makeCell(pass, value, row.title);
+        if (pass.sizing) {
+            raise(column.numberWidth, cell.width, &columnChanged);
+            raise(row.height, cell.height);
+        }
+        int captionWidth = 0;
+        Cell caption = base;
+        caption.slot = 12;
+        caption.kind = ValueCaptionCell;
+        caption.value = formats[11].caption;
+        caption.height = &cell.height;
+        caption.width = &captionWidth;
+        caption.allowance = 10;
+        caption.x = column.numberPos + column.numberWidth;
+        caption.w = column.captionWidth;
+        caption.caption = true;
+        caption.columnCode = -base.columnCode;
+        caption.lineCode = base.lineCode;
+        caption.column = caption.row = 0;
+        if (makeCell(pass, caption, row.title) && pass.sizing) {
+            raise(column.captionWidth, captionWidth, &columnChanged);
+            raise(row.height, cell.height);
+        }
+    };
+    if (found && qAbs(found->count) < pass.settings.minCount) {
+        Cell below = base;
+        below.slot = 15;
+        below.kind = BelowMinCell;
+        below.value = formats[14].caption;
+        below.height = &found->height;
+        below.width = &found->width;
+        below.x = column.pos;
+        below.w = column.width;
+        makeCell(pass, below, row.title);
+        if (pass.sizing) {
+            raise(column.width, found->width, &columnChanged);
+            raise(row.height, found->height);
+        }
+    } else if (found && tab.secondValues() > 0) {
+        Cell second = base;
+        second.slot = 11;
+        second.value = found->total2;
+        second.height = &found->height;
+        second.width = &found->width;
+        second.x = column.pos;
+        second.w = column.width;
+        makeCell(pass, second, row.title);
+        if (pass.settings.showFirstValue)
+            valueCell(*found);
+    } else if (found) {
+        valueCell(*found);
+    } else {
+        QString text = formats[13].caption;
+        if (text.trimmed().isEmpty())
+            text = QStringLiteral(" ");
+        int height = 0, width = 0;
+        Cell empty = base;
+        empty.slot = 14;
+        empty.kind = EmptyCell;
+        empty.value = text;
+        empty.height = &height;
+        empty.width = &width;
+        empty.allowance = 10;
+        empty.x = column.pos;
+        empty.w = column.width;
+        makeCell(pass, empty, row.title);
+        if (pass.sizing) {
+            raise(column.width, width, &columnChanged);
+            raise(row.height, height);
+        }
+    }
+    if (pass.sizing && found) {
+        raise(column.width, column.numberWidth, &columnChanged);
+        const double whole =
+            column.numberWidth + column.captionWidth + pass.settings.gap * pass.scale;
+        if (column.captionWidth != 0 && column.width < whole) {
+            column.width = int(whole);
+            columnChanged = true;
+        }
+    }
+}
+
 QCoro::Task<bool> CrossTabPainter::rows(GridPass &pass)
 {
     auto &formats = pass.settings.formats;
-    auto &rows = pass.tab.rows();
+    gridlib::CrossTab &tab = pass.tab;
+    const int rowCount = int(tab.rows().size());
+    // The measuring run's messages name the routine as the sizing step.
+    const QString routine =
+        pass.sizing ? QStringLiteral("SizeCells") : QStringLiteral("Prt_CTRows");
+    const auto getError = [&](const char *queue, int index) {
+        const gridlib::QueueError &e = tab.lastError();
+        return QStringLiteral("*ReportDAT! Express ERROR* [%1]. ").arg(routine) +
+               quoted(QStringLiteral("Get(%1, %2)").arg(QLatin1String(queue)).arg(index)) + u' ' +
+               e.text.trimmed() + QStringLiteral(" Error No:%1").arg(e.code);
+    };
+    const auto putError = [&](const char *queue) {
+        const gridlib::QueueError &e = tab.lastError();
+        return QStringLiteral("ReportDAT! Express Error in [SizeCells], Put(%1). Error:%2 ")
+                   .arg(QLatin1String(queue))
+                   .arg(e.code) +
+               e.text.trimmed();
+    };
     bool interrupted = false;
     const QMetaObject::Connection escape =
         QObject::connect(&pass.progress, &shell::run::ProcessWindow::cancelRequested,
                          [&interrupted] { interrupted = true; });
+    struct Disconnect
+    {
+        QMetaObject::Connection connection;
+        ~Disconnect() { QObject::disconnect(connection); }
+    } disconnect{escape};
+    m_rowNumber = m_columnNumber = 2;
     int cellsMade = 0;
-    for (size_t r = 0; r < rows.size(); ++r) {
+    for (int r = 1; r <= rowCount; ++r) {
         ++pass.progressDone;
         const int percent =
             pass.progressTotal > 0
@@ -286,112 +456,76 @@ QCoro::Task<bool> CrossTabPainter::rows(GridPass &pass)
             pass.goOn = co_await gridlib::User_Interrupt(1, 0);
         }
         if (pass.goOn != 1) {
-            QObject::disconnect(escape);
             QApplication::beep();
             co_return true;
         }
-        bool breakDue = false;
-        gridlib::CrossTabRow &row = rows[r];
+        bool rowChanged = false;
         if (!pass.sizing) {
             const bool totalsLine = pass.settings.columnTotals || pass.settings.grandTotal;
-            const int next =
-                r + 1 < rows.size() ? rows[r + 1].height : (totalsLine ? formats[6].height : 0);
-            breakDue = footerTop(pass) - pass.settings.bottomMargin < m_curY + row.height + next;
-            m_lineHeight = row.height;
+            m_lineHeight =
+                r < rowCount ? tab.rows()[size_t(r)].height : (totalsLine ? formats[6].height : 0);
         }
-        Cell title{.slot = 1, .kind = RowTitleCell, .text = row.title};
-        title.height = &row.height;
-        title.width = &row.width;
+        gridlib::CrossTabRow *row = tab.getRow(r);
+        if (!row) {
+            const QString text = getError("Q_CTRows", r);
+            co_return co_await internalError(text);
+        }
+        if (!pass.sizing) {
+            m_pageBreakDue =
+                footerTop(pass) - pass.settings.bottomMargin < m_curY + row->height + m_lineHeight;
+            m_lineHeight = row->height;
+        }
+        const int heightBefore = row->height, widthBefore = row->width;
+        Cell title{.slot = 1, .kind = RowTitleCell, .value = row->title};
+        title.height = &row->height;
+        title.width = &row->width;
         title.w = formats[0].width;
-        makeCell(pass, title, row.title);
+        title.lineCode = m_lineCode;
+        title.columnCode = LeftColumn;
+        title.row = m_rowNumber;
+        makeCell(pass, title, row->title);
         if (pass.sizing)
-            raise(formats[0].width, row.width);
+            raise(formats[0].width, row->width);
+        m_columnCode = 2;
         for (int i = pass.firstColumn; i <= pass.lastColumn; ++i) {
-            gridlib::CrossTabColumn &column = pass.tab.columns()[size_t(i - 1)];
-            gridlib::CrossTabCell *found = pass.tab.cell(row.title, column.title);
-            if (found && qAbs(found->count) < pass.settings.minCount) {
-                const QString text = formats[14].caption;
-                Cell below{.slot = 15, .kind = BelowMinCell, .text = text};
-                below.value = rt::Decimal::parse(text.trimmed()).value_or(rt::Decimal());
-                below.height = &found->height;
-                below.width = &found->width;
-                below.x = column.pos;
-                below.w = column.width;
-                makeCell(pass, below, row.title);
-                if (pass.sizing) {
-                    raise(column.width, found->width);
-                    raise(row.height, found->height);
-                }
-            } else if (found) {
-                Cell value{.slot = 10, .kind = ValueCell, .number = true, .value = found->total1};
-                value.height = &found->height;
-                value.width = &found->width;
-                value.x = column.numberPos;
-                value.w = column.numberWidth;
-                value.wholeX = column.pos;
-                value.wholeW = column.width;
-                makeCell(pass, value, row.title);
-                if (pass.sizing) {
-                    raise(column.numberWidth, found->width);
-                    raise(row.height, found->height);
-                }
-                int captionWidth = 0;
-                Cell caption{.slot = 12, .kind = ValueCaptionCell, .text = formats[11].caption};
-                caption.height = &found->height;
-                caption.width = &captionWidth;
-                caption.allowance = 10;
-                caption.x = column.numberPos + column.numberWidth;
-                caption.w = column.captionWidth;
-                caption.caption = true;
-                if (makeCell(pass, caption, row.title) && pass.sizing) {
-                    raise(column.captionWidth, captionWidth);
-                    raise(row.height, found->height);
-                }
-            } else {
-                QString text = formats[13].caption;
-                if (text.trimmed().isEmpty())
-                    text = QStringLiteral(" ");
-                int height = 0, width = 0;
-                Cell empty{.slot = 14, .kind = EmptyCell, .text = text};
-                empty.height = &height;
-                empty.width = &width;
-                empty.allowance = 10;
-                empty.x = column.pos;
-                empty.w = column.width;
-                makeCell(pass, empty, row.title);
-                if (pass.sizing) {
-                    raise(column.width, width);
-                    raise(row.height, height);
-                }
+            gridlib::CrossTabColumn *column = tab.getColumn(i);
+            if (!column) {
+                const QString text = getError("Q_CTCols", i);
+                co_return co_await internalError(text);
             }
-            if (pass.sizing && found) {
-                raise(column.width, column.numberWidth);
-                const double whole =
-                    column.numberWidth + column.captionWidth + pass.settings.gap * pass.scale;
-                if (column.captionWidth != 0 && column.width < whole)
-                    column.width = int(whole);
+            bool columnChanged = false;
+            rowCells(pass, *row, *column, columnChanged);
+            if (pass.sizing && columnChanged && !tab.putColumn(i)) {
+                const QString text = putError("Q_CTCols");
+                co_return co_await internalError(text);
             }
+            if (!pass.sizing)
+                ++m_columnNumber;
+            m_columnCode = 3;
             if (++cellsMade % 5 == 0) {
                 QCoro::Task<> pause = QCoro::sleepFor(std::chrono::milliseconds(0));
                 co_await std::move(pause);
             }
         }
-        if (row.count != 0) {
-            const bool ended = co_await rowTotals(pass, row);
-            if (ended) {
-                QObject::disconnect(escape);
+        rowChanged = row->height != heightBefore || row->width != widthBefore;
+        if (pass.sizing && rowChanged && !tab.putRow(r)) {
+            const QString text = putError("Q_CTRows");
+            co_return co_await internalError(text);
+        }
+        if (row->count != 0) {
+            const bool ended = co_await rowTotals(pass, *row);
+            if (ended)
                 co_return true;
-            }
-            if (!pass.sizing && breakDue) {
+            m_lineCode = 3;
+            if (!pass.sizing && m_pageBreakDue) {
                 const bool pageEnded = co_await newPage(pass);
-                if (pageEnded) {
-                    QObject::disconnect(escape);
+                if (pageEnded)
                     co_return true;
-                }
             }
         }
+        if (!pass.sizing)
+            ++m_rowNumber;
     }
-    QObject::disconnect(escape);
     co_return false;
 }
 
@@ -399,11 +533,17 @@ QCoro::Task<bool> CrossTabPainter::rowTotals(GridPass &pass, gridlib::CrossTabRo
 {
     auto &formats = pass.settings.formats;
     if (pass.settings.rowTotals && pass.lastColumnSet) {
+        Cell base;
+        base.lineCode = m_lineCode;
+        base.columnCode = RowTotalColumn;
+        base.row = m_rowNumber;
+        base.height = &row.height;
         if (row.count < pass.settings.minCount) {
             int width = m_rowTotWid;
-            Cell below{
-                .slot = 15, .kind = RowTotalBelowMinCell, .text = pass.settings.belowMinText};
-            below.height = &row.height;
+            Cell below = base;
+            below.slot = 15;
+            below.kind = RowTotalBelowMinCell;
+            below.value = pass.settings.belowMinText;
             below.width = &width;
             below.allowance = 10;
             below.x = m_rowTotPos;
@@ -412,21 +552,29 @@ QCoro::Task<bool> CrossTabPainter::rowTotals(GridPass &pass, gridlib::CrossTabRo
             if (pass.sizing)
                 raise(formats[1].width, width);
         } else {
-            Cell total{.slot = 2, .kind = RowTotalCell, .number = true, .value = row.total1};
-            total.height = &row.height;
+            Cell total = base;
+            total.slot = 2;
+            total.kind = RowTotalCell;
+            total.value = row.total1;
             total.width = &formats[1].width;
             total.x = m_rowTotNPos;
             total.w = formats[1].width;
             total.wholeX = m_rowTotPos;
             total.wholeW = m_rowTotWid;
             makeCell(pass, total, row.title);
-            Cell caption{.slot = 12, .kind = RowTotalCaptionCell, .text = formats[11].caption};
-            caption.height = &row.height;
+            Cell caption = base;
+            caption.slot = 12;
+            caption.format = 3;
+            caption.kind = RowTotalCaptionCell;
+            caption.value = formats[11].caption;
             caption.width = &formats[2].width;
             caption.allowance = 10;
             caption.x = m_rowTotUPos;
             caption.w = formats[2].width;
             caption.caption = true;
+            caption.lineCode = -base.lineCode;
+            caption.columnCode = -RowTotalColumn;
+            caption.row = 0;
             makeCell(pass, caption, row.title);
         }
     }
@@ -442,68 +590,105 @@ QCoro::Task<bool> CrossTabPainter::columnTotals(GridPass &pass)
         co_return false;
     if (!pass.sizing)
         m_lineHeight = formats[6].height;
-    Cell label{.slot = 8, .kind = TotalsLabelCell, .text = formats[7].caption};
-    label.height = &formats[6].height;
+    Cell base;
+    base.lineCode = TotalsLine;
+    base.height = &formats[6].height;
+    Cell label = base;
+    label.slot = 8;
+    label.kind = TotalsLabelCell;
+    label.value = formats[7].caption;
     label.width = &formats[0].width;
     label.w = formats[0].width;
+    label.columnCode = LeftColumn;
     makeCell(pass, label);
     if (pass.settings.columnTotals) {
+        m_columnCode = m_columnNumber = 2;
         for (int i = pass.firstColumn; i <= pass.lastColumn; ++i) {
-            gridlib::CrossTabColumn &column = pass.tab.columns()[size_t(i - 1)];
-            if (column.count < pass.settings.minCount) {
-                Cell below{.slot = 15,
-                           .kind = ColumnTotalBelowMinCell,
-                           .text = pass.settings.belowMinText};
-                below.height = &formats[6].height;
-                below.width = &column.width;
-                below.x = column.pos;
-                below.w = column.width;
-                makeCell(pass, below);
-                continue;
+            gridlib::CrossTabColumn *column = pass.tab.getColumn(i);
+            if (!column) {
+                const gridlib::QueueError &e = pass.tab.lastError();
+                const QString text =
+                    QStringLiteral("*ReportDAT! Express ERROR* [Prt_ColTotals]. ") +
+                    quoted(QStringLiteral("Get(Q_CTCols, CTIdx)")) + u' ' + e.text +
+                    QString::number(e.code);
+                co_return co_await internalError(text);
             }
-            Cell total{.slot = 7, .kind = ColumnTotalCell, .number = true, .value = column.total1};
-            total.height = &formats[6].height;
-            total.width = &column.numberWidth;
-            total.x = column.numberPos;
-            total.w = column.numberWidth;
-            total.wholeX = column.pos;
-            total.wholeW = column.width;
-            makeCell(pass, total);
-            Cell caption{.slot = 12, .kind = ColumnTotalCaptionCell, .text = formats[11].caption};
-            caption.height = &formats[6].height;
-            caption.width = &column.captionWidth;
-            caption.allowance = 10;
-            caption.x = column.numberPos + column.numberWidth;
-            caption.w = column.captionWidth;
-            caption.caption = true;
-            makeCell(pass, caption);
+            Cell cell = base;
+            cell.columnCode = m_columnCode;
+            cell.column = m_columnNumber;
+            if (column->count < pass.settings.minCount) {
+                Cell below = cell;
+                below.slot = 15;
+                below.kind = ColumnTotalBelowMinCell;
+                below.value = pass.settings.belowMinText;
+                below.width = &column->width;
+                below.x = column->pos;
+                below.w = column->width;
+                makeCell(pass, below);
+            } else {
+                Cell total = cell;
+                total.slot = 7;
+                total.kind = ColumnTotalCell;
+                total.value = column->total1;
+                total.width = &column->numberWidth;
+                total.x = column->numberPos;
+                total.w = column->numberWidth;
+                total.wholeX = column->pos;
+                total.wholeW = column->width;
+                makeCell(pass, total);
+                Cell caption = base;
+                caption.slot = 12;
+                caption.kind = ColumnTotalCaptionCell;
+                caption.value = formats[11].caption;
+                caption.width = &column->captionWidth;
+                caption.allowance = 10;
+                caption.x = column->numberPos + column->numberWidth;
+                caption.w = column->captionWidth;
+                caption.caption = true;
+                caption.lineCode = -TotalsLine;
+                caption.columnCode = -m_columnCode;
+                makeCell(pass, caption);
+            }
+            ++m_columnNumber;
+            m_columnCode = 3;
         }
     }
     if (pass.settings.grandTotal && pass.lastColumnSet) {
+        Cell cell = base;
+        cell.columnCode = RowTotalColumn;
         if (pass.tab.grandCount() < pass.settings.minCount) {
-            Cell below{.slot = 15, .kind = GrandBelowMinCell, .text = pass.settings.belowMinText};
-            below.height = &formats[6].height;
+            Cell below = cell;
+            below.slot = 15;
+            below.format = 13;
+            below.kind = GrandBelowMinCell;
+            below.value = pass.settings.belowMinText;
             below.width = &formats[1].width;
             below.x = m_rowTotPos;
             below.w = m_rowTotWid;
             makeCell(pass, below);
         } else {
-            Cell total{
-                .slot = 13, .kind = GrandTotalCell, .number = true, .value = pass.tab.grandTotal()};
-            total.height = &formats[6].height;
+            Cell total = cell;
+            total.slot = 13;
+            total.kind = GrandTotalCell;
+            total.value = pass.tab.grandTotal();
             total.width = &formats[1].width;
             total.x = m_rowTotNPos;
             total.w = formats[1].width;
             total.wholeX = m_rowTotPos;
             total.wholeW = m_rowTotWid;
             makeCell(pass, total);
-            Cell caption{.slot = 12, .kind = GrandCaptionCell, .text = formats[11].caption};
-            caption.height = &formats[6].height;
+            Cell caption = cell;
+            caption.slot = 12;
+            caption.format = 3;
+            caption.kind = GrandCaptionCell;
+            caption.value = formats[11].caption;
             caption.width = &formats[2].width;
             caption.allowance = 10;
             caption.x = m_rowTotUPos;
             caption.w = formats[2].width;
             caption.caption = true;
+            caption.lineCode = -TotalsLine;
+            caption.columnCode = -RowTotalColumn;
             makeCell(pass, caption);
         }
     }
@@ -523,7 +708,7 @@ QCoro::Task<bool> CrossTabPainter::newPage(GridPass &pass)
 
 void CrossTabPainter::addHeaderBand(GridPass &pass, report::Page &page) const
 {
-    const double left = pass.settings.leftMargin;
+    const double left = pass.pageMargin + pass.settings.leftMargin;
     report::ImageItem logo;
     logo.box = QRectF(left, 50, 1500, 550);
     logo.fileName = rt::findPathIgnoringCase(QStringLiteral("Logo.bmp"));
@@ -555,7 +740,8 @@ void CrossTabPainter::addHeaderBand(GridPass &pass, report::Page &page) const
         page.items.push_back(text);
     }
     report::TextItem pagina;
-    pagina.box = QRectF(pass.pageWidth - pass.settings.rightMargin - 2000, 100, 2000, 200);
+    pagina.box =
+        QRectF(pass.pageWidth - pass.pageMargin - pass.settings.rightMargin - 2000, 100, 2000, 200);
     pagina.text = m_pagina;
     pagina.font.pointSize = 9;
     pagina.font.bold = true;

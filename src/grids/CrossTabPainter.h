@@ -3,17 +3,15 @@
 #include "grids/GridCellHook.h"
 #include "grids/GridPass.h"
 
-#include "platform/report/FontSpec.h"
+#include "platform/gridlib/CellRoutines.h"
+#include "platform/gridlib/GridFields.h"
 #include "platform/report/Page.h"
 
-#include <QSize>
-#include <functional>
 #include <vector>
 
 namespace grids {
 
-// A cell text's size in thousandths of an inch.
-using GridTextMeasure = std::function<QSize(const QString &text, const report::FontSpec &font)>;
+using GridTextMeasure = gridlib::TextMeasure;
 
 // The grid's own layout: title line with the period, corner, month titles, the grid
 // lines with page breaks, row totals, the totals line, the rings on the lowest and
@@ -35,28 +33,51 @@ public:
     const QString &pagina() const { return m_pagina; }
 
 private:
+    // One cell: its slot (and the slot whose format and in-use flag it takes, when
+    // another), its hook kind (0: none), its value, the measuring run's targets and
+    // the printing run's place.
     struct Cell
     {
-        int slot = 1, kind = 0;
-        QString text;
-        bool number = false;
-        rt::Decimal value;
+        int slot = 1, format = 0, kind = 0;
+        gridlib::CellValue value;
         int *height = nullptr, *width = nullptr;
+        bool *changed = nullptr; // set when a target was raised
         int allowance = 0;
         double x = 0, w = 0, wholeX = 0, wholeW = 0;
         bool caption = false;
-        bool lineCell = false; // a grid line's cell: breaks move the next line
+        int lineCode = 0, columnCode = 0, column = 0, row = 0;
     };
-    bool makeCell(GridPass &pass, Cell cell, const QString &rowTitle = {});
+    enum LineCode
+    {
+        HeaderLine = 1,
+        TitleLine = 4,
+        TotalsLine = 5
+    };
+    enum ColumnCode
+    {
+        LeftColumn = 1,
+        RowTotalColumn = 4,
+        TitleColumn = 5
+    };
+    bool makeCell(GridPass &pass, const Cell &cell, const QString &rowTitle = {});
     void layoutColumns(GridPass &pass);
     void printPageNo(GridPass &pass);
+    void hideCells();
+    void rowCells(GridPass &pass, gridlib::CrossTabRow &row, gridlib::CrossTabColumn &column,
+                  bool &columnChanged);
     QCoro::Task<bool> rowTotals(GridPass &pass, gridlib::CrossTabRow &row);
     void addHeaderBand(GridPass &pass, report::Page &page) const;
     int footerTop(const GridPass &pass) const;
+    // Shows an internal check's message; the run ends.
+    static QCoro::Task<bool> internalError(QString text);
 
     GridKind m_kind;
     GridTextMeasure m_measure;
+    gridlib::GridFields m_fields;
+    gridlib::CellMark m_mark;
     std::vector<report::PageItem> m_items;
+    bool m_pageBreakDue = false;
+    int m_lineCode = 2, m_columnCode = 2, m_rowNumber = 2, m_columnNumber = 2;
     QString m_pagina;
     int m_curY = 0, m_lineHeight = 0;
     int m_rowTotPos = 0, m_rowTotNPos = 0, m_rowTotUPos = 0, m_rowTotWid = 0;

@@ -3,6 +3,7 @@
 #include "grids/GridKind.h"
 #include "grids/GridRange.h"
 
+#include "platform/gridlib/GridFields.h"
 #include "platform/rt/Decimal.h"
 
 #include <QColor>
@@ -35,13 +36,7 @@ enum GridCellKind
 };
 
 // The ring drawn around one total: set by the hook for that total alone.
-struct GridCellMark
-{
-    bool set = false;
-    QColor pen;
-    int penWidth = 3;
-    QColor fill = Qt::white;
-};
+using GridCellMark = gridlib::CellMark;
 
 // What the hook reads about the cell being made.
 struct GridCellInput

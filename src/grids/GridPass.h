@@ -32,7 +32,8 @@ struct GridPass
     shell::run::ProcessWindow &progress;
 
     report::PageSetup setup;
-    int pageWidth = 0, pageHeight = 0; // printable, in thousandths of an inch
+    int pageWidth = 0, pageHeight = 0; // the paper, in thousandths of an inch
+    int pageMargin = 0;                // left and right, where printers cannot print
     int designedHeader = 0;            // the header band as designed
     int headerHeight = 0, footerHeight = 0, bodyHeight = 0, detailHeight = 0;
     double scale = 1000, fontScale = 1;

@@ -12,7 +12,8 @@ constexpr int unlimitedWidth = 999999;
 
 int availableWidth(const GridPass &pass)
 {
-    return int(pass.pageWidth - pass.settings.leftMargin - pass.settings.rightMargin);
+    return int(pass.pageWidth - 2 * pass.pageMargin - pass.settings.leftMargin -
+               pass.settings.rightMargin);
 }
 
 // Every measured size back to 0 before a measuring pass.

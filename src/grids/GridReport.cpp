@@ -5,7 +5,6 @@
 #include "grids/GridLoad.h"
 #include "grids/GridPasses.h"
 #include "grids/GridWork.h"
-#include "grids/PlainGridPainter.h"
 
 #include "shell/run/ProcessWindow.h"
 #include "shell/run/ReportDeclaration.h"
@@ -27,26 +26,25 @@ struct GridReportMember
     GridKind kind;
     const char *procedure;
     bool corner;
+    const char *title; // the title line until the user changes it
 };
 
 const GridReportMember gridReports[] = {
-    {GridKind::Consumidor, "RankingSaidasConsumidorCT", false},
-    {GridKind::Departamento, "RankingSaidasDepartamentoCT", true},
-    {GridKind::Produto, "RankingSaidasProdutoCT", false},
-    {GridKind::Compras, "RankingComprasCT", false},
+    {GridKind::Consumidor, "RankingSaidasConsumidorCT", false, "Ranking de Saídas por Consumidor"},
+    {GridKind::Departamento, "RankingSaidasDepartamentoCT", true,
+     "Ranking de Saídas por Departamento"},
+    {GridKind::Produto, "RankingSaidasProdutoCT", false, "Ranking de Saídas por Produto"},
+    {GridKind::Compras, "RankingComprasCT", false, "Ranking de Compras"},
 };
 
-GridPainterFactory &painterFactory()
+// The grid's settings as kept, its own captions under its name; the grid's title where
+// none is kept.
+gridlib::GridSettings gridSettings(const GridReportMember &m, const QString &folder)
 {
-    static GridPainterFactory factory;
-    return factory;
-}
-
-std::unique_ptr<GridPainter> painterFor(GridKind kind)
-{
-    if (const GridPainterFactory &factory = painterFactory())
-        return factory(kind);
-    return std::make_unique<PlainGridPainter>();
+    gridlib::GridSettings defaults;
+    defaults.reportName = QString::fromLatin1(m.procedure);
+    defaults.caption(9) = QString::fromUtf8(m.title);
+    return gridlib::GridSettings::load(folder, std::move(defaults));
 }
 
 // The run's page: the settings' paper (99 keeps the printer's) and orientation.
@@ -79,6 +77,7 @@ QCoro::Task<int> printGrid(const GridReportMember &m, gridlib::GridSettings &set
                            shell::run::ProcessWindow &progress)
 {
     gridlib::CrossTab tab;
+    tab.setSecondValueRows(settings.sortMode5() == u'M');
     const int loaded = co_await loadGridCells(tab, progress);
     if (loaded == 99)
         co_return 99;
@@ -101,9 +100,10 @@ QCoro::Task<int> printGrid(const GridReportMember &m, gridlib::GridSettings &set
     const QSizeF page = pass.setup.sizeInUnits();
     pass.pageWidth = int(page.width());
     pass.pageHeight = int(page.height());
+    pass.pageMargin = 250;
     pass.columnCount = pass.lastColumn = int(tab.columns().size());
-    const std::unique_ptr<GridPainter> painter = painterFor(m.kind);
-    const bool ended = co_await runGridPasses(pass, *painter);
+    CrossTabPainter painter(m.kind);
+    const bool ended = co_await runGridPasses(pass, painter);
     progress.close();
     if (ended)
         co_return pass.goOn == 1 ? 2 : pass.goOn;
@@ -131,7 +131,7 @@ QCoro::Task<> runGridReport(GridKind kind)
     }
     context.resposta = 0;
     const QString folder = gridlib::libraryFolder();
-    gridlib::GridSettings settings = gridlib::GridSettings::load(folder);
+    gridlib::GridSettings settings = gridSettings(m, folder);
     const bool accepted = co_await gridlib::Ask_RptSettings(settings, folder);
     if (!accepted) {
         scope.response = goOn;
@@ -168,16 +168,8 @@ QCoro::Task<> RankingSaidasProdutoCT()
     co_await runGridReport(GridKind::Produto);
 }
 
-void setGridPainter(GridPainterFactory factory)
-{
-    painterFactory() = std::move(factory);
-}
-
 void registerProcedures()
 {
-    // The program prints the grid's own layout; runs started without registering
-    // (tests of the run itself) keep the plain one.
-    setGridPainter([](GridKind kind) { return std::make_unique<CrossTabPainter>(kind); });
     win::NamedProcedures::add(QStringLiteral("RankingSaidasDepartamentoCT"),
                               RankingSaidasDepartamentoCT);
     win::NamedProcedures::add(QStringLiteral("RankingComprasCT"), RankingComprasCT);

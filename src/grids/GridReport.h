@@ -1,11 +1,8 @@
 #pragma once
 
 #include "grids/GridKind.h"
-#include "grids/GridPass.h"
 
 #include <QCoro/QCoroTask>
-#include <functional>
-#include <memory>
 
 namespace grids {
 
@@ -19,10 +16,6 @@ QCoro::Task<> RankingSaidasDepartamentoCT();
 QCoro::Task<> RankingComprasCT();
 QCoro::Task<> RankingSaidasConsumidorCT();
 QCoro::Task<> RankingSaidasProdutoCT();
-
-// What lays out and prints the grids (the plain one until the layout is set).
-using GridPainterFactory = std::function<std::unique_ptr<GridPainter>(GridKind)>;
-void setGridPainter(GridPainterFactory factory);
 
 // Registers the four grids for the menu.
 void registerProcedures();

@@ -335,3 +335,138 @@ TEST(CrossTabPainter, TooWideForOneColumnSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+// A page's texts line by line (by their top), left to right.
+QStringList crossTabLines(const report::Page &page)
+{
+    std::map<double, std::map<double, QString>> texts;
+    for (const report::PageItem &item : page.items)
+        if (const auto *text = std::get_if<report::TextItem>(&item);
+            text && !text->text.trimmed().isEmpty())
+            texts[text->box.top()][text->box.left()] = text->text.trimmed();
+    QStringList lines;
+    for (const auto &[y, line] : texts) {
+        QStringList words;
+        for (const auto &[x, text] : line)
+            words << text;
+        lines << words.join(u' ');
+    }
+    return lines;
+}
+
+struct QueueFaultCase
+{
+    gridlib::CrossTab::Queue queue;
+    gridlib::CrossTab::Access access;
+    int index;
+    bool sizing; // in the measuring run, else the printing run
+    int skip;    // accesses of that record let through before the failing one
+    int code;
+    QString message;
+};
+
+// A queue that fails a read or a write back: the check's message, and the run ends
+// with nothing printed.
+TEST(CrossTabPainter, QueueFailuresEndTheRunWithTheirMessage)
+{
+    using Queue = gridlib::CrossTab::Queue;
+    using Access = gridlib::CrossTab::Access;
+    const std::vector<QueueFaultCase> cases = {
+        {Queue::Rows, Access::Get, 2, true, 0, 30,
+         "*ReportDAT! Express ERROR* [SizeCells]. \"Get(Q_CTRows, 2)\" Entry Not Found Error "
+         "No:30"},
+        {Queue::Rows, Access::Get, 2, false, 0, 30,
+         "*ReportDAT! Express ERROR* [Prt_CTRows]. \"Get(Q_CTRows, 2)\" Entry Not Found Error "
+         "No:30"},
+        // The header reads the column first, then the first grid line.
+        {Queue::Columns, Access::Get, 2, true, 1, 30,
+         "*ReportDAT! Express ERROR* [SizeCells]. \"Get(Q_CTCols, 2)\" Entry Not Found Error "
+         "No:30"},
+        {Queue::Columns, Access::Put, 1, true, 0, 8,
+         "ReportDAT! Express Error in [SizeCells], Put(Q_CTCols). Error:8 Insufficient Memory"},
+        {Queue::Rows, Access::Put, 1, true, 0, 8,
+         "ReportDAT! Express Error in [SizeCells], Put(Q_CTRows). Error:8 Insufficient Memory"},
+        // Choosing the page's columns, then their titles, then the totals line after the
+        // three grid lines.
+        {Queue::Columns, Access::Get, 1, false, 0, 30,
+         "*ReportDAT! Express ERROR* [Prt_CTHdr]. \"Get(Q_CTCols,1)\"  Error:30 Entry Not Found"},
+        {Queue::Columns, Access::Get, 2, true, 0, 30,
+         "*ReportDAT! Express ERROR* [Prt_CTHdr]. \"Get(Q_CTCols, CTIdx)\" Entry Not Found30"},
+        {Queue::Columns, Access::Get, 1, false, 5, 30,
+         "*ReportDAT! Express ERROR* [Prt_ColTotals]. \"Get(Q_CTCols, CTIdx)\" Entry Not "
+         "Found30"},
+    };
+    for (const QueueFaultCase &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        CrossTabRun run;
+        for (const char *row : {"A", "B", "C"})
+            for (const char *column : {"202301", "202302"})
+                run.tab.loadCell(1, 0, QString::fromLatin1(row), QString::fromLatin1(column));
+        GridPass &pass = run.prepare(10000, 8000);
+        int seen = 0;
+        run.tab.setQueueFault([&pass, &c, &seen](gridlib::CrossTab::Queue queue,
+                                                 gridlib::CrossTab::Access access, int index) {
+            const bool hit = queue == c.queue && access == c.access && index == c.index &&
+                             pass.sizing == c.sizing;
+            return hit && seen++ == c.skip ? c.code : 0;
+        });
+        WindowHarness h;
+        int ended = -1;
+        CrossTabPainter &painter = run.painter;
+        h.start([&]() -> QCoro::Task<> { ended = co_await runGridPasses(pass, painter); });
+        win::MessageBox *box = h.messageBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->message().text.toStdString(), c.message.toStdString());
+        ASSERT_TRUE(h.press(box, box->message().defaultAnswer()));
+        ASSERT_TRUE(h.waitFor([&] { return ended != -1; }));
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(run.pages.pageCount(), 0);
+    }
+}
+
+// Sort mode "M": the same row text with another second value is another line, and
+// cells show their second value (the value too when the settings ask for it). Grids
+// whose second values are all 0 show their values.
+TEST(CrossTabPainter, SecondValuesInSortModeM)
+{
+    struct SecondValueCase
+    {
+        QChar sortMode;
+        bool showFirstValue, secondValues;
+        QStringList lines; // below the header line
+    };
+    const QString totals = QStringLiteral("Totais 11,00 6,00 17,00");
+    const std::vector<SecondValueCase> cases = {
+        {u'N', false, true, {"A 9,00 6,00 15,00", "B 2,00 2,00", totals}},
+        {u'M', false, true, {"A 7,00 7,00 11,00", "A 9,00 4,00", "B 3,00 2,00", totals}},
+        {u'M',
+         true,
+         true,
+         {"A 7,00 5,00 7,00 6,00 11,00", "A 9,00 4,00 4,00", "B 3,00 2,00 2,00", totals}},
+        {u'M', false, false, {"A 9,00 6,00 15,00", "B 2,00 2,00", totals}},
+    };
+    for (const SecondValueCase &c : cases) {
+        SCOPED_TRACE(QString(c.sortMode).toStdString());
+        CrossTabRun run;
+        run.settings.sortModes = QStringLiteral("AAAA") + c.sortMode;
+        run.settings.showFirstValue = c.showFirstValue;
+        run.settings.formats[7].caption = QStringLiteral("Totais");
+        run.tab.setSecondValueRows(run.settings.sortMode5() == u'M');
+        const auto second = [&c](int value) { return rt::Decimal(c.secondValues ? value : 0); };
+        run.tab.loadCell(5, second(7), QStringLiteral("A"), QStringLiteral("202301"));
+        run.tab.loadCell(6, second(7), QStringLiteral("A"), QStringLiteral("202302"));
+        run.tab.loadCell(4, second(9), QStringLiteral("A"), QStringLiteral("202301"));
+        run.tab.loadCell(2, second(3), QStringLiteral("B"), QStringLiteral("202301"));
+        GridPass &pass = run.prepare(10000, 8000);
+        ASSERT_FALSE(crossTabRun(runGridPasses(pass, run.painter)));
+        ASSERT_EQ(run.pages.pageCount(), 1);
+        QStringList lines = crossTabLines(*run.pages.page(0));
+        const qsizetype header = lines.indexOf(QStringLiteral("JAN/2023 FEV/2023 Total"));
+        ASSERT_GE(header, 0) << lines.join(u'|').toStdString();
+        EXPECT_EQ(lines.mid(header + 1).join(u'|').toStdString(), c.lines.join(u'|').toStdString());
+    }
+}
+
+} // namespace

@@ -7,9 +7,17 @@
 #include "platform/gridlib/GridLibrary.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
+#include "platform/rt/Ini.h"
 #include "platform/win/MessageBox.h"
+#include "ui/preview/PreviewWindow.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,13 +27,16 @@ using shell::SelectionRanges;
 namespace {
 
 // Grid runs with a stand-in settings dialog (confirmed or not, straight to the
-// printer) and a stand-in answer to Esc.
+// printer) and a stand-in answer to Esc; the library's settings in a folder of the test.
 class GridReportTest : public GridsFixture
 {
 protected:
     void SetUp() override
     {
         GridsFixture::SetUp();
+        ASSERT_TRUE(gridFolder.isValid());
+        savedGridFolder = gridlib::libraryFolder();
+        gridlib::libraryFolder() = gridFolder.path();
         addGridParties();
         addProduct(1, QStringLiteral("P1"), QStringLiteral("PARAFUSO"));
         addProduct(1, QStringLiteral("P2"), QStringLiteral("PORCA"));
@@ -37,7 +48,7 @@ protected:
         SelectionRanges::Data2 = rt::makeDate(3, 31, 2024);
         gridlib::setSettingsDialog([this](gridlib::GridSettings &settings) -> QCoro::Task<bool> {
             ++dialogs;
-            settings.preview = false;
+            settings.preview = preview;
             settings.copies = copies;
             co_return confirm;
         });
@@ -50,6 +61,7 @@ protected:
     {
         gridlib::setSettingsDialog({});
         gridlib::setUserInterrupt({});
+        gridlib::libraryFolder() = savedGridFolder;
         GridsFixture::TearDown();
     }
 
@@ -75,8 +87,21 @@ protected:
     std::string gridPrinted() const { return (headerLines + lines).join(u'\n').toStdString(); }
     QStringList gridLines() const { return headerLines + lines; }
 
+    // The top of the first page's text that starts with `prefix`; -1 when none does.
+    double gridTextTop(const QString &prefix) const
+    {
+        if (firstPage)
+            for (const report::PageItem &item : firstPage->items)
+                if (const auto *t = std::get_if<report::TextItem>(&item))
+                    if (t->text.startsWith(prefix))
+                        return t->box.top();
+        return -1;
+    }
+
+    QTemporaryDir gridFolder;
+    QString savedGridFolder;
     int32_t jan10 = 0, feb15 = 0;
-    bool confirm = true;
+    bool confirm = true, preview = false;
     int copies = 1;
     int dialogs = 0, interrupts = 0, escAnswer = 1;
     int answer = -1;
@@ -91,10 +116,134 @@ TEST_F(GridReportTest, TheGridPrintsTheMonthTotalsOfTheWorkFile)
     runGrid(GridKind::Departamento);
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(gridPrinted(), "202401 202402 Total\n"
-                             "PARAFUSO^Manutenção 5.50 1.00 6.50\n"
-                             "PORCA^Manutenção 4.00 4.00\n"
-                             "Total 9.50 1.00 10.50");
+    // The header band (page text, legend), the corner with the department, month titles,
+    // lines titled before their "^", the totals line.
+    EXPECT_EQ(gridPrinted(), "Página:  1\n"
+                             "MAIS saídas\n"
+                             "MENOS saídas\n"
+                             "Ranking de Saídas por Departamento - DE 01/01/2024 A 31/03/2024\n"
+                             "Manutenção JAN/2024 FEV/2024 Total\n"
+                             "PARAFUSO 5,50 1,00 6,50\n"
+                             "PORCA 4,00 4,00\n"
+                             "Total 9,50 1,00 10,50");
+}
+
+// The grid's texts as a user types them in the library's own settings dialog: each
+// entry's text replaced, the preview turned off, OK.
+class GridCaptionsTest : public GridReportTest
+{
+protected:
+    void SetUp() override
+    {
+        GridReportTest::SetUp();
+        gridlib::setSettingsDialog({});
+        addExit({.room = 1, .department = 1, .number = 1, .date = jan10},
+                {{"P1", "0", false, "2"}});
+    }
+
+    void runWithDialog(const std::vector<std::pair<const char *, const char *>> &captions)
+    {
+        answer = -1;
+        lines.clear();
+        headerLines.clear();
+        firstPage.reset();
+        startGrid(GridKind::Departamento);
+        for (const auto &[name, text] : captions) {
+            QWidget *edit = h.find(QString::fromLatin1(name));
+            ASSERT_TRUE(edit) << name;
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            // Key by key with the character's text: accented letters too.
+            for (const QChar c : QString::fromUtf8(text)) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &press);
+                QApplication::sendEvent(edit, &release);
+            }
+        }
+        auto *previewBox = h.find<QCheckBox>(QStringLiteral("?Preview"));
+        ASSERT_TRUE(previewBox);
+        if (previewBox->isChecked())
+            QTest::keyClick(previewBox, Qt::Key_Space);
+        ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
+        ASSERT_TRUE(h.waitFor([&] { return answer != -1; })) << gridPrinted();
+    }
+
+    // The grid's lines: the printed lines after the page text and the legend.
+    QStringList gridBody() const { return gridLines().mid(3); }
+
+    QString keptCaption(const char *key) const
+    {
+        return rt::getIni(QStringLiteral("RankingSaidasDepartament"), QString::fromLatin1(key),
+                          QStringLiteral("(none)"),
+                          gridFolder.filePath(QStringLiteral("GRIDLIB.INI")));
+    }
+};
+
+// Texts typed in the dialog are kept under the grid's name and printed by this run and
+// by the next one.
+TEST_F(GridCaptionsTest, EditedCaptionsAreKeptAndPrintedByTheNextRun)
+{
+    runWithDialog({{"?Title", "Saídas do Trimestre"},
+                   {"?TotalsLabel", "Soma"},
+                   {"?RowTotalTitle", "Acumulado"}});
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(keptCaption("Title"), QStringLiteral("Saídas do Trimestre"));
+    EXPECT_EQ(keptCaption("TotalsLabel"), QStringLiteral("Soma"));
+    const QStringList expected = {
+        QStringLiteral("Saídas do Trimestre - DE 01/01/2024 A 31/03/2024"),
+        QStringLiteral("Manutenção JAN/2024 Acumulado"), QStringLiteral("PARAFUSO 2,00 2,00"),
+        QStringLiteral("Soma 2,00 2,00")};
+    EXPECT_EQ(gridBody(), expected);
+
+    runWithDialog({});
+    EXPECT_EQ(gridBody(), expected);
+    // Another grid keeps its own title.
+    lines.clear();
+    headerLines.clear();
+    gridlib::setSettingsDialog(
+        [](gridlib::GridSettings &) -> QCoro::Task<bool> { co_return true; });
+    runGrid(GridKind::Produto);
+    EXPECT_TRUE(
+        gridBody().value(0).startsWith(QStringLiteral("Ranking de Saídas por Produto - DE ")))
+        << gridPrinted();
+}
+
+// An empty cell and a cell or total counted fewer times than the minimum show the
+// texts typed for them.
+TEST_F(GridCaptionsTest, EmptyAndBelowMinimumCellsShowTheirTexts)
+{
+    addExit({.room = 1, .department = 1, .number = 2, .date = jan10}, {{"P1", "0", false, "3"}});
+    addExit({.room = 1, .department = 1, .number = 3, .date = feb15}, {{"P2", "0", false, "4"}});
+    runWithDialog({{"?MinCount", "2"},
+                   {"?BelowMinText", "(total baixo)"},
+                   {"?EmptyCell", "-"},
+                   {"?BelowMinCell", "poucos"}});
+    EXPECT_EQ(keptCaption("EmptyCell"), QStringLiteral("-"));
+    EXPECT_EQ(keptCaption("BelowMinCell"), QStringLiteral("poucos"));
+    // PARAFUSO twice in January, PORCA once in February.
+    const QStringList expected = {
+        QStringLiteral("Ranking de Saídas por Departamento - DE 01/01/2024 A 31/03/2024"),
+        QStringLiteral("Manutenção JAN/2024 FEV/2024 Total"),
+        QStringLiteral("PARAFUSO 5,00 - 5,00"), QStringLiteral("PORCA - poucos (total baixo)"),
+        QStringLiteral("Total 5,00 (total baixo) 9,00")};
+    EXPECT_EQ(gridBody(), expected);
+}
+
+// A cleared title prints no title line: the grid starts at the top.
+TEST_F(GridCaptionsTest, AClearedTitlePrintsNoTitleLine)
+{
+    runWithDialog({});
+    const double titleTop = gridTextTop(QStringLiteral("Ranking de Saídas por Departamento"));
+    const double titledCornerTop = gridTextTop(QStringLiteral("Manutenção"));
+    ASSERT_GE(titleTop, 0) << gridPrinted();
+    runWithDialog({{"?Title", ""}});
+    EXPECT_EQ(keptCaption("Title"), QString());
+    EXPECT_EQ(gridBody().value(0), QStringLiteral("Manutenção JAN/2024 Total")) << gridPrinted();
+    EXPECT_LE(gridTextTop(QStringLiteral("Manutenção")), titleTop);
+    EXPECT_LT(gridTextTop(QStringLiteral("Manutenção")), titledCornerTop);
+    runWithDialog({});
+    EXPECT_EQ(gridBody().value(0), QStringLiteral("Manutenção JAN/2024 Total")) << gridPrinted();
 }
 
 TEST_F(GridReportTest, SettingsNotConfirmedPrintNothing)
@@ -174,14 +323,16 @@ TEST_F(GridReportTest, EscWhileLoadingAbandonsOrPrintsWhatWasRead)
         EXPECT_EQ(pagesPrinted > 0, c.prints);
         if (c.prints) {
             // Answer 2 ends the loading where Esc stopped it; 1 reads on to the end.
-            const QStringList printedLines = gridLines();
-            ASSERT_GE(printedLines.size(), 2);
-            const QStringList row = printedLines[1].split(u' ');
+            const QStringList printedLines =
+                gridLines().filter(QRegularExpression(QStringLiteral("^PARAFUSO")));
+            ASSERT_EQ(printedLines.size(), 1) << gridPrinted();
+            QString total = printedLines[0].split(u' ').last();
             if (c.whole)
-                EXPECT_EQ(row.last(), QStringLiteral("2500.00"));
-            else
-                EXPECT_LT(row.last().toDouble(), 2500) << qPrintable(printedLines[1]);
-            EXPECT_GT(row.last().toDouble(), 0) << qPrintable(printedLines[1]);
+                EXPECT_EQ(total, QStringLiteral("2.500,00"));
+            total.remove(u'.').replace(u',', u'.');
+            if (!c.whole)
+                EXPECT_LT(total.toDouble(), 2500) << qPrintable(printedLines[0]);
+            EXPECT_GT(total.toDouble(), 0) << qPrintable(printedLines[0]);
         }
     }
 }
@@ -196,13 +347,55 @@ TEST_F(GridReportTest, CopiesBelongToTheRunThatChoseThem)
     addExit({.room = 1, .department = 1, .number = 1, .date = jan10}, {{"P1", "0", false, "2"}});
     copies = 2;
     runGrid(GridKind::Produto);
-    const qsizetype twice = gridLines().count(QStringLiteral("Total 2.00 2.00"));
+    const qsizetype twice = gridLines().count(QStringLiteral("Total 2,00 2,00"));
     lines.clear();
     headerLines.clear();
     copies = 1;
     runGrid(GridKind::Produto);
     EXPECT_EQ(twice, 2);
-    EXPECT_EQ(gridLines().count(QStringLiteral("Total 2.00 2.00")), 1);
+    EXPECT_EQ(gridLines().count(QStringLiteral("Total 2,00 2,00")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb grids_tests --gtest_filter=*Screenshot*
+TEST_F(GridReportTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    addProduct(1, QStringLiteral("P3"), QStringLiteral("ARRUELA LISA 1/4"));
+    const int32_t mar5 = rt::makeDate(3, 5, 2024);
+    addExit({.room = 1, .department = 1, .number = 1, .date = jan10},
+            {{"P1", "0", false, "12"}, {"P2", "0", false, "40"}, {"P3", "0", false, "150"}});
+    addExit({.room = 1, .department = 1, .number = 2, .date = feb15},
+            {{"P1", "0", false, "3.5"}, {"P3", "0", false, "80"}});
+    addExit({.room = 1, .department = 1, .number = 3, .date = mar5},
+            {{"P1", "0", false, "7"}, {"P2", "0", false, "25"}, {"P3", "0", false, "95.25"}});
+    // The library's own settings dialog, as the user sees it; its OK shows the preview.
+    gridlib::setSettingsDialog({});
+    startGrid(GridKind::Departamento);
+    QWidget *settings = h.find(QStringLiteral("Ask_RptSettings"));
+    ASSERT_TRUE(settings);
+    h.settle(300);
+    EXPECT_TRUE(
+        settings->grab().save(QDir(dir).filePath(QStringLiteral("RankingGradeConfiguracao.png"))));
+    ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
+    QWidget *window = nullptr;
+    ASSERT_TRUE(h.waitFor([&] { return (window = h.find(QStringLiteral("ITPreviewer1"), 0)); }));
+    window->resize(1100, 800);
+    h.settle(500);
+    EXPECT_TRUE(window->grab().save(QDir(dir).filePath(QStringLiteral("RankingGrade.png"))));
+    // The whole page.
+    auto *preview = qobject_cast<ui::PreviewWindow *>(window);
+    ASSERT_TRUE(preview);
+    preview->setZoom(60);
+    h.settle(300);
+    EXPECT_TRUE(window->grab().save(QDir(dir).filePath(QStringLiteral("RankingGradePagina.png"))));
+    window->close();
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
 }
 
 } // namespace

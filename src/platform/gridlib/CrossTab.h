@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace gridlib {
@@ -36,12 +37,40 @@ struct CrossTabCell
     int height = 0, width = 0;
 };
 
+// The runtime's error of a failed queue read or write: number and text.
+struct QueueError
+{
+    int code = 0;
+    QString text;
+};
+
 // The rows, columns and cells of one grid run, with exact sums: loaded a value at a
 // time, totalled, then sorted into the printing order.
 class CrossTab
 {
 public:
+    enum class Queue
+    {
+        Rows,
+        Columns
+    };
+    enum class Access
+    {
+        Get,
+        Put
+    };
+    // Tests: the error number a queue access fails with (0 lets it through).
+    using QueueFault = std::function<int(Queue, Access, int index)>;
+
     void clear();
+    // Sort mode "M" (the settings' fifth sort letter): a row is a row text with one
+    // second value, so the same text with other second values makes other rows, and
+    // cells show that second value.
+    void setSecondValueRows(bool on) { m_secondValueRows = on; }
+    bool secondValueRows() const { return m_secondValueRows; }
+    // Above 0: cells show their second value. Only in sort mode "M", and only when a
+    // second value was loaded: a grid of zero second values shows its values instead.
+    int secondValues() const { return m_secondValueRows && m_anySecondValue ? 1 : 0; }
     // Enters a value into the cell of its row text and column key, making the row,
     // column and cell when they are new.
     void loadCell(const rt::Decimal &value, const rt::Decimal &second, const QString &row,
@@ -61,11 +90,24 @@ public:
     // The cell of a row text and a column key; null when they never met.
     const CrossTabCell *cell(const QString &row, const QString &column) const;
     CrossTabCell *cell(const QString &row, const QString &column);
+    // The same in sort mode "M", by the row's second value too.
+    CrossTabCell *cell(const QString &row, const rt::Decimal &second, const QString &column);
+
+    // The queues' records by number from 1, as the grid routines read and write them
+    // back: null (false) with lastError() set when there is no such record.
+    CrossTabRow *getRow(int index);
+    CrossTabColumn *getColumn(int index);
+    bool putRow(int index);
+    bool putColumn(int index);
+    const QueueError &lastError() const { return m_error; }
+    void setQueueFault(QueueFault fault) { m_fault = std::move(fault); }
     rt::Decimal grandTotal() const { return m_grandTotal; }
     qint64 grandCount() const { return m_grandCount; }
 
 private:
     void reindex();
+    QString rowKey(const QString &row, const rt::Decimal &second) const;
+    bool access(Queue queue, Access access, int index, size_t count);
 
     std::vector<CrossTabRow> m_rows;
     std::vector<CrossTabColumn> m_columns;
@@ -74,6 +116,9 @@ private:
     QHash<QPair<QString, QString>, size_t> m_cellIndex;
     rt::Decimal m_grandTotal;
     qint64 m_grandCount = 0;
+    bool m_secondValueRows = false, m_anySecondValue = false;
+    QueueError m_error;
+    QueueFault m_fault;
 };
 
 } // namespace gridlib

@@ -5,6 +5,7 @@
 #include "platform/win/Latch.h"
 #include "platform/win/Message.h"
 
+#include <QDir>
 #include <memory>
 
 namespace gridlib {
@@ -68,8 +69,15 @@ QCoro::Task<bool> Ask_RptSettings(GridSettings &settings, QString folder)
             accepted = co_await dialog(answer->settings);
         else
             accepted = co_await runSettingsWindow(answer->settings);
-        if (accepted)
-            answer->settings.save(folder);
+        if (accepted && !answer->settings.save(folder)) {
+            // The run still uses the choices; the user must know they were not kept.
+            const QString text =
+                QStringLiteral("Não foi possível gravar as configurações da grade em %1.||"
+                               "Elas valem só para este relatório.")
+                    .arg(QDir::toNativeSeparators(GridSettings::fileIn(folder)));
+            const QString title = QStringLiteral("Aviso");
+            co_await win::message(text, title, win::Icon::Warning);
+        }
         answer->accepted = accepted;
         answer->done.open();
     });

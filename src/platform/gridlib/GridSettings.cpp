@@ -30,12 +30,20 @@ QString gridText(const QString &file, const char *key, const QString &fallback)
     return rt::getIni(gridSection, QString::fromLatin1(key), fallback, file);
 }
 
+// The captions a grid keeps, by slot: a blank one stays blank (no title line, no text
+// in an empty cell).
+const std::pair<int, const char *> gridCaptionKeys[] = {
+    {9, "Title"},          {5, "Corner"},     {4, "RowTotalTitle"}, {8, "TotalsLabel"},
+    {12, "NumberCaption"}, {14, "EmptyCell"}, {15, "BelowMinCell"},
+};
+
 } // namespace
 
-GridSettings GridSettings::load(const QString &folder)
+GridSettings GridSettings::load(const QString &folder, GridSettings defaults)
 {
     const QString file = gridIniOf(folder);
-    GridSettings s;
+    GridSettings s = std::move(defaults);
+    s.reportName = s.reportName.left(reportNameSize);
     s.copies = int(gridNumber(file, "Copies", s.copies));
     s.sortModes = gridText(file, "SortModes", s.sortModes).leftJustified(5, u'N').left(5);
     s.gap = gridNumber(file, "Gap", s.gap);
@@ -50,7 +58,21 @@ GridSettings GridSettings::load(const QString &folder)
     s.shrinkHeight = gridNumber(file, "ShrinkHeight", s.shrinkHeight) != 0;
     s.minCount = int(gridNumber(file, "MinCount", s.minCount));
     s.belowMinText = gridText(file, "BelowMinText", s.belowMinText);
+    if (!s.reportName.trimmed().isEmpty())
+        for (const auto &[slot, key] : gridCaptionKeys)
+            s.caption(slot) =
+                rt::getIni(s.reportName, QString::fromLatin1(key), s.caption(slot), file);
     return s;
+}
+
+GridSettings GridSettings::load(const QString &folder)
+{
+    return load(folder, GridSettings());
+}
+
+QString GridSettings::fileIn(const QString &folder)
+{
+    return gridIniOf(folder);
 }
 
 bool GridSettings::save(const QString &folder) const
@@ -76,6 +98,10 @@ bool GridSettings::save(const QString &folder) const
     bool written = true;
     for (const auto &[key, value] : values)
         written = rt::putIni(gridSection, QString::fromLatin1(key), value, file) && written;
+    const QString section = reportName.left(reportNameSize);
+    if (!section.trimmed().isEmpty())
+        for (const auto &[slot, key] : gridCaptionKeys)
+            written = rt::putIni(section, QString::fromLatin1(key), caption(slot), file) && written;
     return written;
 }
 

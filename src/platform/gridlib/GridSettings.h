@@ -11,12 +11,18 @@ struct GridFormatSlot
     QString caption;
     QString picture;
     int width = 0, height = 0; // measured in a pass
+    bool inUse = true;
 };
 
 // What the user chose in the grid settings dialog (the library's CR_ record), kept in
 // the library's INI file between runs.
 struct GridSettings
 {
+    // The grid these settings are for (the library's 24-character report name): each
+    // grid keeps its captions in a section of its own.
+    QString reportName;
+    static constexpr int reportNameSize = 24;
+
     int copies = 1;
     int totalSetting = 0; // what InitTotal starts the grand total from
     QString sortModes =
@@ -32,13 +38,28 @@ struct GridSettings
     int minCount = 0;
     QString belowMinText;
     bool showFirstValue = false;
-    double titleGap = 0, bottomMargin = 0, footerMargin = 0;
+    double titleGap = 0.06; // a little air between the title line and the grid
+    double bottomMargin = 0, footerMargin = 0;
     double fontFit = 1, spacing = 1;
-    std::array<GridFormatSlot, 15> formats;
+    std::array<GridFormatSlot, 15> formats = defaultFormats();
+
+    // The row-total title and the totals line's label say "Total"; the rest is blank.
+    static std::array<GridFormatSlot, 15> defaultFormats()
+    {
+        std::array<GridFormatSlot, 15> formats;
+        formats[3].caption = formats[7].caption = QStringLiteral("Total");
+        return formats;
+    }
+
+    QString &caption(int slot) { return formats[size_t(slot - 1)].caption; }
+    const QString &caption(int slot) const { return formats[size_t(slot - 1)].caption; }
 
     QChar sortMode5() const { return sortModes.size() >= 5 ? sortModes.at(4) : QChar(u'N'); }
 
-    // The settings kept in `folder` ("GRIDLIB.INI"); the defaults where none are kept.
+    // The settings kept in `folder` ("GRIDLIB.INI"); `defaults` where none are kept.
+    // The captions come from the section of the defaults' report name, when it has one.
+    static QString fileIn(const QString &folder); // the settings file of a folder
+    static GridSettings load(const QString &folder, GridSettings defaults);
     static GridSettings load(const QString &folder);
     bool save(const QString &folder) const;
 };

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,23 @@ namespace {
 // Paper codes as the printer settings know them; 99 keeps the printer's own.
 const std::pair<int, const char *> gridPapers[] = {
     {99, "Papel da impressora"}, {9, "A4"}, {1, "Carta"}, {5, "Ofício"}};
+
+// The grid's texts the user may change, by format slot.
+struct GridCaptionEntry
+{
+    int slot;
+    const char *name, *label;
+};
+const GridCaptionEntry gridCaptionEntries[] = {
+    {9, "?Title", "Título:"},
+    {5, "?Corner", "Canto superior esquerdo:"},
+    {4, "?RowTotalTitle", "Título da coluna de totais:"},
+    {8, "?TotalsLabel", "Rótulo da linha de totais:"},
+    {12, "?NumberCaption", "Texto após os números:"},
+    {14, "?EmptyCell", "Célula vazia:"},
+    {15, "?BelowMinCell", "Célula abaixo do mínimo:"},
+};
+const int gridCaptionSize = 80;
 
 } // namespace
 
@@ -62,7 +80,20 @@ SettingsWindow::SettingsWindow(GridSettings &settings) : m_settings(settings)
     m_belowMin = new QLineEdit(settings.belowMinText);
     m_belowMin->setObjectName(QStringLiteral("?BelowMinText"));
     m_belowMin->setMaxLength(20);
-    form->addRow(QStringLiteral("Abaixo do mínimo:"), m_belowMin);
+    form->addRow(QStringLiteral("Total abaixo do mínimo:"), m_belowMin);
+
+    auto *texts = new QGroupBox(QStringLiteral("Textos da grade"));
+    auto *textForm = new QFormLayout(texts);
+    for (const GridCaptionEntry &entry : gridCaptionEntries) {
+        auto *edit = new QLineEdit(settings.caption(entry.slot));
+        edit->setObjectName(QString::fromLatin1(entry.name));
+        edit->setMaxLength(gridCaptionSize);
+        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);
+        edit->setCursorPosition(0); // a long title shows its beginning
+        textForm->addRow(QString::fromUtf8(entry.label), edit);
+        m_captions.emplace_back(entry.slot, edit);
+    }
+    layout->addWidget(texts);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -92,6 +123,8 @@ void SettingsWindow::take()
     m_settings.shrinkHeight = m_shrinkHeight->isChecked();
     m_settings.minCount = m_minCount->value();
     m_settings.belowMinText = m_belowMin->text();
+    for (const auto &[slot, edit] : m_captions)
+        m_settings.caption(slot) = edit->text();
 }
 
 } // namespace gridlib

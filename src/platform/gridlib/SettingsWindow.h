@@ -3,6 +3,9 @@
 #include "platform/gridlib/GridSettings.h"
 #include "platform/win/Window.h"
 
+#include <utility>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -10,8 +13,8 @@ class QSpinBox;
 
 namespace gridlib {
 
-// The grid settings dialog: copies, paper, orientation, preview, fitting and the
-// smallest count shown. OK takes the values into the settings.
+// The grid settings dialog: copies, paper, orientation, preview, fitting, the
+// smallest count shown and the grid's texts. OK takes the values into the settings.
 class SettingsWindow : public win::Window
 {
     Q_OBJECT
@@ -29,6 +32,7 @@ private:
     QCheckBox *m_landscape, *m_preview, *m_shrinkWidth, *m_shrinkHeight;
     QSpinBox *m_minCount;
     QLineEdit *m_belowMin;
+    std::vector<std::pair<int, QLineEdit *>> m_captions; // by format slot
 };
 
 } // namespace gridlib
