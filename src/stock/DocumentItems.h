@@ -4,14 +4,17 @@
 
 #include "data/files/WORK_3.h"
 
+#include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace stock {
 
 // Reads the items of the document in the Side's document buffer in key order and calls
 // `each` (bool()) for every one that no mark cancels, with the item in its buffer; stops
 // and answers false as soon as `each` does. The series compares without case, as the
-// items' key does, so no item of the document is passed over.
+// items' key does, so no item of the document is passed over. The items are all read
+// before the first call: a write in `each` would make the file read its rows anew.
 template <class Side, class Each> bool forEachLiveItem(Each &&each)
 {
     auto &doc = Side::document().rec();
@@ -23,11 +26,16 @@ template <class Side, class Each> bool forEachLiveItem(Each &&each)
     item.NUMERONOTAF = static_cast<quint32>(doc.NUMERONOTAF);
     item.SERIE = series;
     Side::item().set(item.CHAVE_01);
+    std::vector<QByteArray> live; // item images: the item files have no memos
     while (Side::item().next() && item.CODIGOFILIAL == doc.CODIGOFILIAL &&
            Side::party(item) == Side::party(doc) && item.NUMERONOTAF == doc.NUMERONOTAF &&
            item.SERIE.clipped().compare(series, Qt::CaseInsensitive) == 0) {
-        if (!item.CANCELADA.clipped().isEmpty())
-            continue; // any mark, not only the ones the postings pass over
+        if (item.CANCELADA.clipped()
+                .isEmpty()) // any mark, not only the ones the postings pass over
+            live.push_back(item.image());
+    }
+    for (const QByteArray &image : live) {
+        item.setImage(image);
         if (!each())
             return false;
     }
