@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace inventory {
 
@@ -155,42 +156,51 @@ struct DayGroup
     QString product;
     int32_t day = 0;
     rt::Decimal stock;
-    qint64 lastRow = 0; // the position of the group's row stored last
+    std::vector<qint64> rows; // the positions of the group's rows read so far, in order
 };
 
-bool closeGroup(DayGroup &group)
+// Stores a day group's marks once its rows are known: the stock before stays on its first
+// row only, the day's stock moves to its last, every other stock is zero. A group of one
+// row is already as it should be, and is not written.
+bool closeGroup(const DayGroup &group)
 {
-    if (!group.lastRow)
+    if (group.rows.size() < 2)
         return true;
     auto &wk = WORK_3.rec();
-    if (!WORK_3.getPosition(group.lastRow))
-        return false;
-    wk.ESTOQUEATUAL = group.stock;
-    return WORK_3.put();
+    for (size_t i = 0; i < group.rows.size(); ++i) {
+        if (!WORK_3.getPosition(group.rows[i]))
+            return false;
+        if (i > 0)
+            wk.ESTOQUEANTERIOR = rt::Decimal();
+        wk.ESTOQUEATUAL = i + 1 == group.rows.size() ? group.stock : rt::Decimal();
+        if (!WORK_3.put())
+            return false;
+    }
+    return true;
 }
 
+// The rows of a group are read before any of them is written, so that the file reads on
+// without going back for each row.
 Step markRow(DayGroup &group)
 {
     auto &wk = WORK_3.rec();
     const QString product = wk.CODIGOPRODUTO.clipped();
     if (!group.started || wk.CODIGOFILIAL != group.room || product != group.product ||
         wk.DATAMOVIMENTO != group.day) {
-        const QByteArray here = WORK_3.position(wk.INDICE_01);
-        const bool closed = closeGroup(group);
-        if (!WORK_3.reset(wk.INDICE_01, here) || !WORK_3.next() || !closed)
-            return Step::PutFailed;
+        if (group.rows.size() > 1) {
+            const QByteArray here = WORK_3.position(wk.INDICE_01);
+            const bool closed = closeGroup(group);
+            if (!WORK_3.reset(wk.INDICE_01, here) || !WORK_3.next() || !closed)
+                return Step::PutFailed;
+        }
         group.started = true;
         group.room = wk.CODIGOFILIAL;
         group.product = product;
         group.day = wk.DATAMOVIMENTO;
         group.stock = wk.ESTOQUEATUAL;
-    } else {
-        wk.ESTOQUEANTERIOR = rt::Decimal();
+        group.rows.clear();
     }
-    wk.ESTOQUEATUAL = rt::Decimal();
-    if (!WORK_3.put())
-        return Step::PutFailed;
-    group.lastRow = WORK_3.pointer();
+    group.rows.push_back(WORK_3.pointer());
     return Step::Next;
 }
 
@@ -315,7 +325,7 @@ QCoro::Task<> FinalizaBalanco()
         completed = engine.outcome() == shell::run::Outcome::Completed;
     };
     co_await shell::run::runProcess(p);
-    if (completed && group->lastRow) {
+    if (completed && group->rows.size() > 1) {
         const data::FileUseGuard use{&WORK_3};
         if (!closeGroup(*group))
             co_await win::message(QStringLiteral("WORK_3: ") + files::error());
