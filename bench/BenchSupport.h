@@ -101,14 +101,22 @@ inline void stepOnce(sqlite3_stmt *s)
     sqlite3_reset(s);
 }
 
-// A record image as the audit trail keeps it (zlib, level 9).
+// A record image as the audit trail keeps it (zlib, level 9), one deflate state reused.
 inline QByteArray compressedImage(const QByteArray &image)
 {
-    uLongf size = compressBound(uLong(image.size()));
-    QByteArray packed(int(size), Qt::Uninitialized);
-    compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
-              reinterpret_cast<const Bytef *>(image.constData()), uLong(image.size()), 9);
-    packed.truncate(qsizetype(size));
+    static z_stream stream = [] {
+        z_stream z{};
+        deflateInit(&z, 9);
+        return z;
+    }();
+    deflateReset(&stream);
+    QByteArray packed(int(deflateBound(&stream, uLong(image.size()))), Qt::Uninitialized);
+    stream.next_in = const_cast<Bytef *>(reinterpret_cast<const Bytef *>(image.constData()));
+    stream.avail_in = uInt(image.size());
+    stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.truncate(qsizetype(stream.total_out));
     return packed;
 }
 
