@@ -210,6 +210,8 @@ struct RawRebuild
     }
     ~RawRebuild()
     {
+        if (zipping)
+            deflateEnd(&zip);
         sqlite3_close(db);
         sqlite3_close(work);
     }
@@ -391,10 +393,7 @@ struct RawRebuild
             sqlite3_bind_int64(put, 3, sqlite3_column_int64(product, 1));
             sqlite3_reset(product);
             stepOnce(put);
-            uLongf packedSize = compressBound(uLong(image.size()));
-            QByteArray packed(int(packedSize), Qt::Uninitialized);
-            compress2(reinterpret_cast<Bytef *>(packed.data()), &packedSize,
-                      reinterpret_cast<const Bytef *>(image.constData()), uLong(image.size()), 9);
+            const uLongf packedSize = deflated(image);
             sqlite3_step(lastAudit);
             const sqlite3_int64 number = sqlite3_column_int64(lastAudit, 0) + 1;
             sqlite3_reset(lastAudit);
@@ -409,9 +408,31 @@ struct RawRebuild
             sqlite3_finalize(s);
     }
 
+    // The same zlib stream as compress2 at level 9, its state kept from row to row: a
+    // state made and freed at every row moves the heap's top, and the cost measured
+    // would be the allocator's.
+    uLongf deflated(const QByteArray &image)
+    {
+        if (!zipping) {
+            deflateInit(&zip, 9);
+            zipping = true;
+        }
+        deflateReset(&zip);
+        packed.resize(int(deflateBound(&zip, uLong(image.size()))));
+        zip.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(image.constData()));
+        zip.avail_in = uInt(image.size());
+        zip.next_out = reinterpret_cast<Bytef *>(packed.data());
+        zip.avail_out = uInt(packed.size());
+        deflate(&zip, Z_FINISH);
+        return zip.total_out;
+    }
+
     sqlite3 *db = nullptr;
     sqlite3 *work = nullptr;
     int pending = 0;
+    z_stream zip{};
+    bool zipping = false;
+    QByteArray packed;
 };
 
 void BM_RawRebuild(benchmark::State &state)
