@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <zlib.h>
 
 namespace {
 
@@ -56,10 +58,33 @@ void nameFiles(int64_t items)
         file->setName(rebuildFolder(items) + u'/' + file->label());
 }
 
-using bench::exec;
-using bench::peakMegabytes;
-using bench::prepared;
-using bench::stepOnce;
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+        qFatal("%s: %s", sql, error);
+}
+
+sqlite3_stmt *prepared(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql, sqlite3_errmsg(db));
+    return s;
+}
+
+void stepOnce(sqlite3_stmt *s)
+{
+    sqlite3_step(s);
+    sqlite3_reset(s);
+}
 
 bool runRebuild(int64_t items)
 {
@@ -185,6 +210,8 @@ struct RawRebuild
     }
     ~RawRebuild()
     {
+        if (zipping)
+            deflateEnd(&zip);
         sqlite3_close(db);
         sqlite3_close(work);
     }
@@ -366,13 +393,13 @@ struct RawRebuild
             sqlite3_bind_int64(put, 3, sqlite3_column_int64(product, 1));
             sqlite3_reset(product);
             stepOnce(put);
-            const QByteArray packed = bench::compressedImage(image);
+            const uLongf packedSize = deflated(image);
             sqlite3_step(lastAudit);
             const sqlite3_int64 number = sqlite3_column_int64(lastAudit, 0) + 1;
             sqlite3_reset(lastAudit);
             sqlite3_bind_int64(addAudit, 1, number);
             sqlite3_bind_text(addAudit, 2, code.constData(), int(code.size()), SQLITE_STATIC);
-            sqlite3_bind_blob(addAudit, 3, packed.constData(), int(packed.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(addAudit, 3, packed.constData(), int(packedSize), SQLITE_STATIC);
             stepOnce(addAudit);
             writeDone(db);
         }
@@ -381,9 +408,31 @@ struct RawRebuild
             sqlite3_finalize(s);
     }
 
+    // The same zlib stream as compress2 at level 9, its state kept from row to row: a
+    // state made and freed at every row moves the heap's top, and the cost measured
+    // would be the allocator's.
+    uLongf deflated(const QByteArray &image)
+    {
+        if (!zipping) {
+            deflateInit(&zip, 9);
+            zipping = true;
+        }
+        deflateReset(&zip);
+        packed.resize(int(deflateBound(&zip, uLong(image.size()))));
+        zip.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(image.constData()));
+        zip.avail_in = uInt(image.size());
+        zip.next_out = reinterpret_cast<Bytef *>(packed.data());
+        zip.avail_out = uInt(packed.size());
+        deflate(&zip, Z_FINISH);
+        return zip.total_out;
+    }
+
     sqlite3 *db = nullptr;
     sqlite3 *work = nullptr;
     int pending = 0;
+    z_stream zip{};
+    bool zipping = false;
+    QByteArray packed;
 };
 
 void BM_RawRebuild(benchmark::State &state)

@@ -153,13 +153,7 @@ protected:
             ASSERT_TRUE(edit) << name;
             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(edit, Qt::Key_Backspace);
-            // Key by key with the character's text: accented letters too.
-            for (const QChar c : QString::fromUtf8(text)) {
-                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                QApplication::sendEvent(edit, &press);
-                QApplication::sendEvent(edit, &release);
-            }
+            ASSERT_TRUE(h.type(edit, QString::fromUtf8(text)));
         }
         auto *previewBox = h.find<QCheckBox>(QStringLiteral("?Preview"));
         ASSERT_TRUE(previewBox);

@@ -79,7 +79,16 @@ bool WindowHarness::type(QWidget *control, const QString &text)
 {
     if (!control || !control->isEnabled())
         return false;
-    QTest::keyClicks(control, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(control, char(c.unicode()));
+            continue;
+        }
+        // Accented letters have no key code of their own: sent as text, as a keyboard
+        // layout would.
+        QTest::sendKeyEvent(QTest::Press, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     return true;
 }
 

@@ -32,22 +32,22 @@ QString key(QByteArrayView image, QStringView label)
 {
     const auto upper = label.trimmed().toString().toUpper();
     if (upper == u"PRODUTO") {
-        ProdutoRecord pro;
+        static auto &pro = *new ProdutoRecord; // made once, not at every entry
         load(pro, image);
         return u' ' + digits(pro.CODIGOFILIAL, 3) + u' ' + pro.CODIGOPRODUTO.text();
     }
     if (upper == u"FORNECE") {
-        ForneceRecord forn;
+        static auto &forn = *new ForneceRecord; // made once, not at every entry
         load(forn, image);
         return u' ' + digits(forn.CODIGOFORNE, 6);
     }
     if (upper == u"EMPRESAS") {
-        EmpresasRecord emp;
+        static auto &emp = *new EmpresasRecord; // made once, not at every entry
         load(emp, image);
         return u' ' + digits(emp.CODIGOEMPRESA, 3);
     }
     if (upper == u"CLIENTES") {
-        ClientesRecord cli;
+        static auto &cli = *new ClientesRecord; // made once, not at every entry
         load(cli, image);
         return u' ' + digits(cli.CODIGOCLIENTE, 6);
     }

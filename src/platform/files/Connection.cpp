@@ -130,9 +130,20 @@ void Connection::rollback()
     registry::bumpReadGeneration();
 }
 
+// A statement prepared once: savepoints come and go with every hooked write.
+bool Connection::execPrepared(const QByteArray &sql)
+{
+    auto *s = prepare(sql);
+    if (!s)
+        return false;
+    StatementScope scope(s);
+    const int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE || failFromSqlite(rc, m_db);
+}
+
 bool Connection::savepoint()
 {
-    if (!exec("SAVEPOINT trev_write"))
+    if (!execPrepared(QByteArrayLiteral("SAVEPOINT trev_write")))
         return false;
     m_savepoints.push_back(m_undo.size());
     return true;
@@ -140,7 +151,7 @@ bool Connection::savepoint()
 
 bool Connection::releaseSavepoint()
 {
-    if (!exec("RELEASE trev_write"))
+    if (!execPrepared(QByteArrayLiteral("RELEASE trev_write")))
         return false;
     if (!m_savepoints.empty())
         m_savepoints.pop_back();

@@ -60,6 +60,7 @@ private:
     static int busyHandler(void *self, int count);
     void releaseWriteLock();
     void runUndo(size_t from);
+    bool execPrepared(const QByteArray &sql);
 
     sqlite3 *m_db;
     QString m_path;

@@ -247,6 +247,11 @@ bool DataFile::reset(const Key &key, const QByteArray &position)
     return instance().reset(key.index(), position);
 }
 
+const uint64_t *DataFile::writeCounter()
+{
+    return instance().writeCounter();
+}
+
 void DataFile::watch()
 {
     instance().watch();

@@ -119,6 +119,9 @@ public:
     bool reget(const Key &key, const QByteArray &position); // REGET: read it again
     bool reset(const Key &key, const QByteArray &position); // RESET: next() starts there
 
+    // This process's writes to the open file's table (nullptr when closed): rows of it
+    // read elsewhere stay valid while this and registry::readGeneration() stay the same.
+    const uint64_t *writeCounter();
     void watch(); // the next read is watched: its put()/deleteRecord() fail with 89 if it changed
     InstanceState saveState();
     void restoreState(const InstanceState &state);

@@ -2,8 +2,26 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 namespace files {
+
+namespace {
+
+// Resolving links costs a system call per path part, and files are opened by name again
+// and again: a folder found once keeps its spelling for the life of the process.
+QString canonicalFolder(const QString &folder)
+{
+    static auto *known = new QHash<QString, QString>;
+    if (auto it = known->constFind(folder); it != known->constEnd())
+        return it.value();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (!canonical.isEmpty()) // a folder that is missing now may appear later
+        known->insert(folder, canonical);
+    return canonical;
+}
+
+} // namespace
 
 FileName FileName::resolve(const QString &name)
 {
@@ -20,7 +38,7 @@ FileName FileName::resolve(const QString &name)
     out.folder = QDir::cleanPath(info.absolutePath());
     // One spelling per folder, so that every context of this process knows the same
     // database as the same one (locks held here are recognised, not waited for).
-    const auto canonical = QFileInfo(out.folder).canonicalFilePath();
+    const auto canonical = canonicalFolder(out.folder);
     if (!canonical.isEmpty())
         out.folder = canonical;
     out.database = out.folder + u'/' + QLatin1String(databaseFileName);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <sqlite3.h>
@@ -18,11 +19,20 @@ namespace files {
 namespace {
 
 constexpr qint64 maxPosition = std::numeric_limits<qint64>::max();
-// Rows read at once: a browse reads on (32, then 128 at a time); a lookup that read one
-// record after its last positioning starts with a few.
+// Rows read at once. After a positioning the first batch is sized on what the previous
+// positioning served (a lookup that read one record reads two, a document's items about
+// as many as the last document had, a browse 32); while the caller reads on, each batch
+// is four times the last, up to 128.
 constexpr int browseBatch = 32;
-constexpr int lookupBatch = 4;
+constexpr int lookupBatch = 2;
 constexpr int laterBatch = 128;
+
+int firstBatchAfter(int servedBefore)
+{
+    if (servedBefore == 0)
+        return browseBatch; // nothing known yet
+    return std::clamp(servedBefore + 1, lookupBatch, browseBatch);
+}
 
 QString nameOf(const DataFile &file)
 {
@@ -143,6 +153,7 @@ bool Instance::open(int mode)
     m_connection = c;
     m_database = where.database;
     m_table = where.table;
+    m_tableWrites = registry::tableWrites(where.database, where.table);
     m_schema = TableSchema::of(m_file.layout(), where.table);
     m_mode = mode;
     m_open = true;
@@ -434,7 +445,7 @@ void Instance::positionAt(int key, Anchor anchor, QByteArray image, qint64 nextP
     m_anchorPrevious = previousPosition;
     m_ahead.clear();
     m_aheadIndex = 0;
-    m_lookup = m_servedSincePositioning == 1;
+    m_firstBatch = firstBatchAfter(m_servedSincePositioning);
     m_servedSincePositioning = 0;
     m_batch = 0;
 }
@@ -507,7 +518,7 @@ bool Instance::step(bool forward)
     if (!checkOpen(false))
         return false;
     const bool aheadValid = m_aheadIndex < m_ahead.size() && m_aheadForward == forward &&
-                            m_aheadGeneration == registry::readGeneration();
+                            m_aheadGeneration == registry::readGeneration(m_tableWrites);
     if (!aheadValid && !fetch(forward))
         return false;
     return serve(m_ahead[m_aheadIndex++]);
@@ -523,7 +534,8 @@ bool Instance::fetch(bool forward)
     }
     const bool fromEdge = m_anchor != Anchor::At;
     const auto *key = keySql(m_sequenceKey);
-    const int limit = m_batch++ > 0 ? laterBatch : m_lookup ? lookupBatch : browseBatch;
+    m_batch = m_batch == 0 ? m_firstBatch : std::min(m_batch * 4, laterBatch);
+    const int limit = m_batch;
     sqlite3_stmt *s = nullptr;
     if (!key) {
         s = m_connection->prepare(forward ? m_schema->recordOrderNextSql()
@@ -563,7 +575,7 @@ bool Instance::fetch(bool forward)
         return fail(rc);
     }
     m_aheadForward = forward;
-    m_aheadGeneration = registry::readGeneration();
+    m_aheadGeneration = registry::readGeneration(m_tableWrites);
     if (m_ahead.empty()) {
         m_anchor = forward ? Anchor::End : Anchor::Start;
         return failWith(RecordNotAvailable);
@@ -709,7 +721,7 @@ bool Instance::reset(int key, const QByteArray &position)
 // stored row first takes a transaction of its own too, so that nothing comes between.
 bool Instance::beginWrite(bool readsStoredRow)
 {
-    registry::bumpReadGeneration();
+    ++*m_tableWrites; // rows of other tables read ahead stay valid
     m_writeUnit = WriteUnit::None;
     const bool inTransaction = m_connection->inTransaction();
     if (!hooks() && (!readsStoredRow || inTransaction))
@@ -729,7 +741,7 @@ bool Instance::beginWrite(bool readsStoredRow)
 
 bool Instance::endWrite(bool ok)
 {
-    registry::bumpReadGeneration();
+    ++*m_tableWrites;
     if (!ok && errorCode() == 0)
         setError(DriverError); // a hook refused without saying why
     if (m_writeUnit == WriteUnit::None)
@@ -819,10 +831,11 @@ bool Instance::add()
     return true;
 }
 
-// The stored row as a record of this file, for the hooks' before-image.
-std::unique_ptr<RecordBase> Instance::recordOf(const Row &row) const
+// The stored row as a record of this file, for the hooks' before-image: the one of the
+// last write again (a new one while a nested write of the hooks holds it).
+std::unique_ptr<RecordBase> Instance::recordOf(const Row &row)
 {
-    auto record = m_file.newRecord();
+    auto record = m_spareRecord ? std::move(m_spareRecord) : m_file.newRecord();
     record->setImage(row.image);
     for (size_t m = 0; m < row.memos.size(); ++m)
         record->setMemo(int(m), row.memos[m]);
@@ -908,6 +921,8 @@ bool Instance::put()
         if (auto *h = hooks(); h && !h->afterUpdate(m_file, *stored, *m_record))
             ok = false;
     }
+    if (stored)
+        m_spareRecord = std::move(stored);
     if (!endWrite(ok))
         return false;
     clearError();
@@ -959,6 +974,8 @@ bool Instance::deleteRecord()
         if (auto *h = hooks(); h && !h->afterDelete(m_file, *stored))
             ok = false;
     }
+    if (stored)
+        m_spareRecord = std::move(stored);
     if (!endWrite(ok))
         return false;
     clearError();

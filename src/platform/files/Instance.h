@@ -51,6 +51,7 @@ public:
     QByteArray position() const;
     bool reset(int key, const QByteArray &position);
     void watch() { m_watchPending = true; }
+    const uint64_t *writeCounter() const { return m_open ? m_tableWrites : nullptr; }
     InstanceState saveState() const;
     void restoreState(const InstanceState &state);
     bool buildKeys();
@@ -81,7 +82,7 @@ private:
     bool fail(int rc);
     bool failWith(int code,
                   const QString &text = {}); // sets the error with this file's name; always false
-    std::unique_ptr<RecordBase> recordOf(const Row &row) const;
+    std::unique_ptr<RecordBase> recordOf(const Row &row);
     bool beginWrite(bool readsStoredRow = false);
     bool endWrite(bool ok);
     FileHooks *hooks();
@@ -89,6 +90,7 @@ private:
     DataFile &m_file;
     ContextFiles &m_owner;
     std::unique_ptr<RecordBase> m_record;
+    std::unique_ptr<RecordBase> m_spareRecord; // the hooks' before-image, made once
 
     bool m_open = false;
     int m_mode = 0;
@@ -96,6 +98,7 @@ private:
     std::shared_ptr<const TableSchema> m_schema;
     QString m_database;
     QString m_table;
+    uint64_t *m_tableWrites = nullptr; // this process's writes to the table
 
     qint64 m_current = 0;
     qint64 m_currentChanges = 0;
@@ -114,9 +117,9 @@ private:
     size_t m_aheadIndex = 0;
     bool m_aheadForward = true;
     uint64_t m_aheadGeneration = 0;
-    int m_batch = 0;
+    int m_batch = 0; // rows of the last fetch since the positioning (0: none yet)
     int m_servedSincePositioning = 0;
-    bool m_lookup = false;
+    int m_firstBatch = 32; // rows of the first fetch after a positioning
 
     std::map<int, TableSchema::KeySql> m_builtIndexes;
     std::unique_ptr<FileHooks> m_hooks;

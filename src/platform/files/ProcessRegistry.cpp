@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QHash>
+#include <unordered_map>
 
 namespace files::registry {
 
@@ -17,6 +18,12 @@ QHash<QString, Connection *> &writers()
 QHash<QString, OpenCount> &openCounts()
 {
     static auto *map = new QHash<QString, OpenCount>; // outlives every context
+    return *map;
+}
+
+std::unordered_map<QString, uint64_t> &tableWriteCounts()
+{
+    static auto *map = new std::unordered_map<QString, uint64_t>; // stable elements
     return *map;
 }
 
@@ -69,6 +76,11 @@ uint64_t eventLoopTurns()
 {
     watchEventLoop();
     return g_turns;
+}
+
+uint64_t *tableWrites(const QString &database, const QString &table)
+{
+    return &tableWriteCounts()[database + u'|' + table.toUpper()];
 }
 
 void bumpReadGeneration()

@@ -27,6 +27,15 @@ OpenCount &opens(const QString &database, const QString &table);
 // event loop run: rows read ahead are served only while it stays the same.
 uint64_t readGeneration();
 void bumpReadGeneration();
+// Writes of this process to one table (any context), so that rows of other tables read
+// ahead stay valid across them: the counter lives as long as the process.
+uint64_t *tableWrites(const QString &database, const QString &table);
+// Rows of a table read ahead are served only while this stays the same: it changes with
+// readGeneration() and with every write to the table.
+inline uint64_t readGeneration(const uint64_t *tableWrites)
+{
+    return readGeneration() + (tableWrites ? *tableWrites : 0);
+}
 // Changes only when the event loop runs: other stations may have committed meanwhile.
 uint64_t eventLoopTurns();
 

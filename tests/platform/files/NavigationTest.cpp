@@ -173,4 +173,81 @@ TEST_F(NavigationTest, DuplicatesResumeAtTheGivenPosition)
     EXPECT_EQ(read(true, 1), std::vector<int>{same[1]->codigo});
 }
 
+// The rows read ahead after each positioning are sized on the reads before it: short
+// lookups, groups of every length and whole scans, one after the other, both ways,
+// each give exactly the rows in key order from its start value.
+TEST_F(NavigationTest, PositioningsOfEveryLengthReadTheRowsInOrder)
+{
+    std::vector<int> codes;
+    for (const auto &i : items)
+        codes.push_back(i.codigo);
+    std::sort(codes.begin(), codes.end());
+    struct NavigationRead
+    {
+        size_t from; // index of the start value in key order
+        int rows;
+        bool forward;
+    };
+    const NavigationRead reads[] = {
+        {10, 1, true},  {20, 1, true},   {30, 11, true},  {50, 11, true},  {70, 3, true},
+        {0, 300, true}, {5, 1, true},    {100, 40, true}, {150, 2, false}, {299, 300, false},
+        {40, 12, true}, {60, 12, false}, {200, 0, true},  {250, 1, true},  {280, 30, true},
+    };
+    auto &r = ITEM.rec();
+    for (const NavigationRead &step : reads) {
+        r.CODIGO = codes[step.from];
+        ITEM.set(r.CHAVE_01);
+        std::vector<int> expected;
+        for (int k = 0; k < step.rows; ++k) {
+            const long at = long(step.from) + (step.forward ? k : -k);
+            if (at < 0 || at >= long(codes.size()))
+                break;
+            expected.push_back(codes[size_t(at)]);
+        }
+        EXPECT_EQ(read(step.forward, step.rows), expected)
+            << "from " << step.from << ", " << step.rows << " rows";
+    }
+}
+
+// Rows read ahead stay across writes to other files, and a write to this file by
+// another context of the process shows at the next read.
+TEST_F(NavigationTest, ReadAheadKeepsOtherFilesWritesAndSeesThisFilesOwn)
+{
+    ASSERT_TRUE(LOG.create());
+    ASSERT_TRUE(LOG.open());
+    std::vector<int> codes;
+    for (const auto &i : items)
+        codes.push_back(i.codigo);
+    std::sort(codes.begin(), codes.end());
+    ITEM.setKeyOrder(ITEM.rec().CHAVE_01);
+    std::vector<int> seen;
+    QString renamed;
+    while (ITEM.next()) {
+        seen.push_back(ITEM.rec().CODIGO);
+        if (seen.size() == 5)
+            renamed = ITEM.rec().NOME.clipped(); // unchanged so far
+        if (seen.size() == 6) {
+            EXPECT_EQ(ITEM.rec().NOME.clipped(), u"OUTRO NOME");
+        }
+        auto &log = LOG.rec();
+        log.clear();
+        log.CODIGO = ITEM.rec().CODIGO;
+        ASSERT_TRUE(LOG.add());
+        if (seen.size() == 4) {
+            rt::Context other;
+            rt::ContextScope scope(other);
+            ASSERT_TRUE(ITEM.open());
+            auto &r = ITEM.rec();
+            r.CODIGO = codes[5];
+            ASSERT_TRUE(ITEM.get(r.CHAVE_01));
+            r.NOME = u"OUTRO NOME"_s;
+            ASSERT_TRUE(ITEM.put());
+            ITEM.close();
+        }
+    }
+    EXPECT_EQ(seen, codes);
+    EXPECT_EQ(LOG.records(), qint64(codes.size()));
+    EXPECT_EQ(renamed, QStringLiteral("N%1").arg(codes[4]));
+}
+
 } // namespace

@@ -90,4 +90,34 @@ TEST_F(ViewReadAheadTest, OwnWritesShowAtOnceAndTheRecordCanBePut)
     EXPECT_EQ(r.NOME.clipped(), u"PELA VIEW");
 }
 
+// Writes to another file keep the rows read ahead; a write to this file by another
+// context of the process shows at once, as the view's own do.
+TEST_F(ViewReadAheadTest, OtherFilesWritesKeepTheRowsAndThisFilesShow)
+{
+    ASSERT_TRUE(LOG.create());
+    ASSERT_TRUE(LOG.open());
+    auto logged = [](int codigo) {
+        LOG.rec().clear();
+        LOG.rec().CODIGO = codigo;
+        return LOG.add();
+    };
+    EXPECT_EQ(nextName(), u"1 ITEM 1");
+    ASSERT_TRUE(logged(1));
+    EXPECT_EQ(nextName(), u"2 ITEM 2");
+    ASSERT_TRUE(logged(2));
+    {
+        rt::Context other; // same process, connection of its own
+        rt::ContextScope scope(other);
+        ASSERT_TRUE(ITEM.open());
+        rename(5, QStringLiteral("OUTRO NOME"));
+        ITEM.close();
+    }
+    EXPECT_EQ(nextName(), u"3 ITEM 3");
+    ASSERT_TRUE(logged(3));
+    EXPECT_EQ(nextName(), u"5 OUTRO NOME");
+    EXPECT_EQ(nextName(), u"6 ITEM 6");
+    EXPECT_FALSE(view->next());
+    EXPECT_EQ(LOG.records(), 3);
+}
+
 } // namespace

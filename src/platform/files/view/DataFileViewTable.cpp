@@ -118,6 +118,11 @@ bool DataFileViewTable::loadRecord(const StoredRow &row)
     return m_file.load(row);
 }
 
+const uint64_t *DataFileViewTable::writeCounter()
+{
+    return m_file.writeCounter();
+}
+
 void DataFileViewTable::clearRecord()
 {
     m_file.record().clear();

@@ -215,6 +215,7 @@ bool View::open()
     // Resolving the file's name costs file-system calls: once a view, not once a page.
     m_db = db;
     m_table = quoted(m_primary.tableName());
+    m_tableWrites = m_primary.writeCounter();
     m_selectSql.clear();
     m_positionCondition.clear();
     if (m_positions) {
@@ -609,7 +610,7 @@ bool View::fetch(bool forward)
     const auto &fields = m_primary.fields();
     const int orderCount = int(m_order.components.size());
     const bool records = !m_recordColumns.isEmpty();
-    m_bufferGeneration = registry::readGeneration();
+    m_bufferGeneration = registry::readGeneration(m_tableWrites);
     m_bufferTurns = registry::eventLoopTurns();
     int fetched = 0;
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -725,7 +726,7 @@ bool View::accept(Row &row)
             return false;
     }
     const bool unchanged =
-        row.record.position != 0 && m_bufferGeneration == registry::readGeneration();
+        row.record.position != 0 && m_bufferGeneration == registry::readGeneration(m_tableWrites);
     if (!(unchanged ? m_primary.loadRecord(row.record) : m_primary.load(row.position, false)))
         return false; // deleted since it was fetched
     for (size_t j = 0; j < m_joins.size(); ++j) {

@@ -168,6 +168,7 @@ private:
     QString m_recordColumns;
     int m_valuesAt = 1; // first column after the position or the whole record
     uint64_t m_bufferGeneration = 0;
+    const uint64_t *m_tableWrites = nullptr; // the primary table's writes, when counted
     uint64_t m_bufferTurns = 0;
     std::optional<Anchor> m_resume;  // where reading again continues
     std::optional<Anchor> m_current; // the record last delivered

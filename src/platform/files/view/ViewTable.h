@@ -66,6 +66,9 @@ public:
     virtual int recordColumnCount() const { return 0; }
     virtual void readRecord(sqlite3_stmt *statement, StoredRow &row) const {}
     virtual bool loadRecord(const StoredRow &row) { return load(row.position, false); }
+    // This process's writes to the table, when the table counts them: rows read ahead
+    // then stay valid across writes to other tables. nullptr: any write ends them.
+    virtual const uint64_t *writeCounter() { return nullptr; }
     // The value a field has in the record buffer now.
     virtual expr::Value bufferValue(int field) const = 0;
 
