@@ -7,6 +7,7 @@
 #include "data/files/PRODUTO.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/view/View.h"
+#include "platform/rt/Context.h"
 #include "platform/win/Message.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/RunProcess.h"
@@ -47,8 +48,7 @@ QString catalogueCopyRefusal()
     if (source == 0 || target == 0)
         return QStringLiteral("Informe o Trevolandime de origem e o de destino.");
     if (source == target)
-        return QStringLiteral(
-            "O Trevolandime de destino deve ser diferente do Trevolandime de origem.");
+        return QStringLiteral("O Trevolandime de destino deve ser diferente do de origem.");
     QString busy = roomsUnderRebuild(source, source);
     if (busy.isEmpty())
         busy = roomsUnderRebuild(target, target);
@@ -126,8 +126,14 @@ QCoro::Task<> copyCatalogue()
         co_return;
     }
     co_await ExcluiProdutosDestino();
-    // The copy runs however the deletion ended: a target product still there refuses its
-    // copy by key and stops the copy there.
+    if (rt::Context::current().resposta == 2) {
+        // Copying onto a partly emptied catalogue would mix the two rooms' products.
+        co_await win::message(QStringLiteral(
+            "Cópia interrompida: os produtos do destino não foram todos excluídos."));
+        co_return;
+    }
+    // After a failed product the copy still runs: a target product still there refuses
+    // its copy by key and stops the copy there.
     co_await TransfereProdutos();
 }
 

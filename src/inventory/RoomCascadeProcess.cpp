@@ -55,8 +55,9 @@ QCoro::Task<bool> RoomCascadeProcess::resume()
 QCoro::Task<> RoomCascadeProcess::run()
 {
     co_await shell::run::runProcess(m_process);
-    if (m_cancelled)
-        rt::Context::current().resposta = 2;
+    // Set either way: an answer left by a lookup in the selection window must not read
+    // as a cancel.
+    rt::Context::current().resposta = m_cancelled ? 2 : 0;
 }
 
 } // namespace inventory

@@ -10,7 +10,7 @@ namespace inventory {
 // A process that deletes each row's record of `file` with its children through the
 // file's delete cascade, one transaction per record. A failed record shows the
 // cascade's warning, then 31 "Delete", and the run stops. The answer is 2 when
-// the user cancelled or the run failed.
+// the user cancelled, else 0.
 class RoomCascadeProcess
 {
 public:

@@ -84,10 +84,11 @@ protected:
                     [] { return QString::fromLatin1(POSESTOK.record().image().toHex()); });
     }
 
-    bool runCopy()
+    bool runCopy(int leftAnswer = 0)
     {
         done = false;
-        h.start([this]() -> QCoro::Task<> {
+        h.start([this, leftAnswer]() -> QCoro::Task<> {
+            rt::Context::current().resposta = leftAnswer; // as a lookup leaves it
             co_await inventory::copyCatalogue();
             done = true;
         });
@@ -114,6 +115,30 @@ TEST_F(CatalogueCopyTest, TheTargetGetsAnExactCopyOfTheSourceCatalogue)
     EXPECT_EQ(positionsDump(), positions); // only the products change
     for (const win::Message &m : recorder.messages)
         ADD_FAILURE() << qPrintable(m.text);
+}
+
+TEST_F(CatalogueCopyTest, AnAnswerLeftByALookupStillCopies)
+{
+    ASSERT_TRUE(runCopy(2));
+    EXPECT_EQ(codes(2), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+// Cancelled while the target is being emptied: nothing is added to what is left of it.
+TEST_F(CatalogueCopyTest, ACancelledDeletionStopsTheCopy)
+{
+    shell::run::processTickInterval = 60000; // no slice before the cancel
+    done = false;
+    h.start([this]() -> QCoro::Task<> {
+        co_await inventory::copyCatalogue();
+        done = true;
+    });
+    ASSERT_TRUE(h.click(h.find(u"?PROGRESS:CANCEL"_qs)));
+    ASSERT_TRUE(h.waitFor([this] { return done; }));
+    EXPECT_EQ(codes(2), (QStringList{u"B"_qs, u"Z"_qs}));
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages.front().text,
+              u"Cópia interrompida: os produtos do destino não foram todos excluídos."_qs);
 }
 
 TEST_F(CatalogueCopyTest, AnEmptySourceLeavesTheTargetEmpty)
@@ -147,7 +172,7 @@ struct CatalogueRefusalCase
 TEST_F(CatalogueCopyTest, RefusedChoicesChangeNothing)
 {
     const CatalogueRefusalCase cases[] = {
-        {1, 1, 0, "O Trevolandime de destino deve ser diferente do Trevolandime de origem."},
+        {1, 1, 0, "O Trevolandime de destino deve ser diferente do de origem."},
         {0, 2, 0, "Informe o Trevolandime de origem e o de destino."},
         {1, 0, 0, "Informe o Trevolandime de origem e o de destino."},
         {1, 2, 2, nullptr},

@@ -23,6 +23,7 @@
 #include "data/files/VENDAS.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/FileHooks.h"
+#include "platform/rt/Context.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/ProcessDeclaration.h"
 
@@ -191,10 +192,12 @@ protected:
         return out;
     }
 
-    bool runDeletion()
+    // `leftAnswer`: what a lookup in the selection window left as the context's answer.
+    bool runDeletion(int leftAnswer = 0)
     {
         done = false;
-        h.start([this]() -> QCoro::Task<> {
+        h.start([this, leftAnswer]() -> QCoro::Task<> {
+            rt::Context::current().resposta = leftAnswer;
             co_await inventory::deletePeriodMovements();
             done = true;
         });
@@ -265,6 +268,14 @@ TEST_F(PeriodDeletionTest, ACancelInThePurchasesLeavesExitsAndAdjustments)
     EXPECT_EQ(purchases().size(), 5);
     EXPECT_EQ(exits().size(), 2);
     EXPECT_EQ(adjustments().size(), 3);
+}
+
+// A lookup answers 2 on its way out: that is no cancel of the deletion.
+TEST_F(PeriodDeletionTest, AnAnswerLeftByALookupDoesNotStopTheLaterSteps)
+{
+    ASSERT_TRUE(runDeletion(2));
+    EXPECT_EQ(exits(), QStringList{u"21"_qs});
+    EXPECT_EQ(adjustments(), (QStringList{u"1/80009"_qs, u"2/80005"_qs}));
 }
 
 TEST_F(PeriodDeletionTest, ARoomUnderRebuildIsRefused)
