@@ -63,6 +63,7 @@ const shell::SelectionDeclaration &catalogueCopySelection()
             roomSelection("Copia_PRODUTOS", "Copia o Cadastro de Produtos para outro Trevolandime");
         d.guarded = false;
         d.beepOnBadValue = true;
+        d.helpButton = QStringLiteral("?Help");
         d.note = QStringLiteral(
             "ATENÇÃO: Esta rotina irá transportar todos os produtos de um Trevolandime para "
             "outro Trevolandime, mas mantendo esses produtos no Trevolandime origem. Os "

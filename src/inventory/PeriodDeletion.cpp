@@ -66,6 +66,7 @@ const shell::SelectionDeclaration &periodDeletionSelection()
         shell::SelectionDeclaration d =
             roomSelection("ExclusaoEstoque", "Seleção do Período a Excluir");
         d.rightsTemplate = QStringLiteral("Access") + QString(31, u'|');
+        d.helpButton = QStringLiteral("?Ajuda");
         d.entries = {
             shell::roomRangeEntry("?Numero1", "Trevolandime, de:", "Limite menor",
                                   SelectionRanges::Numero1, "?LookupButton", "?LOC:FILIAL_1"),

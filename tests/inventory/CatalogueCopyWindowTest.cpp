@@ -64,6 +64,13 @@ TEST_F(CatalogueCopyWindowTest, ShowsTheSourceNameAndClosesOnNo)
     }));
     EXPECT_EQ(shell::SelectionRanges::Numero1, 1234);
     EXPECT_EQ(h.find<QPushButton>(u"?OkButton"_qs)->text(), u"&Sim"_qs);
+    auto *help = h.find<QPushButton>(u"?Help"_qs);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->text(), u"&Ajuda"_qs);
+    EXPECT_EQ(help->toolTip(), u"Ajuda desta Tela"_qs);
+    ASSERT_TRUE(h.click(help));
+    h.settle();
+    EXPECT_FALSE(ended); // the tip, not the run nor the close
     if (const QByteArray shot = qgetenv("TREV_SCREENSHOTS"); !shot.isEmpty())
         entry->window()->grab().save(QString::fromLocal8Bit(shot) + u"/Copia_PRODUTOS.png"_qs);
     ASSERT_TRUE(h.click(u"?CancelButton"_qs));

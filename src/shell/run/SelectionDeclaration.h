@@ -51,6 +51,7 @@ struct SelectionDeclaration
     bool placement = true;            // window placement restored and saved
     bool designedButtons = false;     // "OK" and "Cancela" as designed: no icons or tips
     bool cancelButton = true;         // false: OK is the only button
+    QString helpButton;               // not empty: an "&Ajuda" button of this name shows its tip
     bool closeBox = true;             // false: no close box, no Close in the system menu
     // Ctrl+F8's template; empty: "Access|OK" and 30 empty names, OK needing the "OK" right.
     QString rightsTemplate;

@@ -1,6 +1,7 @@
 #include "SelectionWindow.h"
 
 #include "platform/files/DataFile.h"
+#include "platform/help/HelpTips.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/Picture.h"
 #include "platform/seclib/SecLib.h"
@@ -190,8 +191,17 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         setButton(m_cancel, QStringLiteral("&Não"), QStringLiteral("Cancela a ação"),
                   QStringLiteral("cancel.ico"));
     }
+    QPushButton *helpButton = nullptr;
+    if (!m_declaration.helpButton.isEmpty()) {
+        helpButton = new QPushButton;
+        helpButton->setObjectName(m_declaration.helpButton);
+        setButton(helpButton, QStringLiteral("&Ajuda"), QStringLiteral("Ajuda desta Tela"),
+                  QStringLiteral("Ajuda.ico"));
+    }
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
+    if (helpButton)
+        buttons->addWidget(helpButton);
     m_cancel->setVisible(m_declaration.cancelButton);
     layout->addLayout(buttons);
     if (!m_declaration.note.isEmpty()) {
@@ -221,6 +231,11 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     }
     window.on(m_ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await ok(); });
     window.on(m_cancel, &QPushButton::clicked, [this] { leave(); });
+    if (helpButton)
+        window.on(helpButton, &QPushButton::clicked, [this, helpButton] {
+            help::HelpTips::showTip(helpButton, QStringLiteral("BUTTON"), helpButton->objectName(),
+                                    m_declaration.procedure);
+        });
     m_focusWatch = window.on(qApp, &QApplication::focusChanged, [this] {
         QWidget *now = QApplication::focusWidget();
         if (now == m_focused)
