@@ -21,7 +21,8 @@ namespace {
 
 constexpr int driverError = 100;
 // An order no index gives is sorted anew at every fetch, over every row that passes: such
-// a view reads four times more rows a fetch while it reads on, up to this many.
+// a view reads four times more rows a fetch while it reads on (within one turn of the
+// event loop), up to this many.
 constexpr int sortedBatchLimit = 4096;
 
 QString quoted(const QString &identifier)
@@ -602,7 +603,11 @@ bool View::fetch(bool forward)
         if (m_anchor->withPosition && rc == SQLITE_OK)
             rc = sqlite3_bind_int64(stmt, index++, m_anchor->position);
     }
-    // A page asks for about as many rows as it needs first, then full batches.
+    // A page asks for about as many rows as it needs first, then full batches. Sorted
+    // batches grow within one turn of the event loop only: rows read ahead are dropped
+    // when it turns, and a run's slice reads a few hundred.
+    if (m_bufferTurns != registry::eventLoopTurns())
+        m_sortedBatch = 0;
     const int batch = std::max(m_batchSize, m_sortedBatch);
     const int limit = m_pageHint > 0 ? std::min(m_pageHint, batch) : batch;
     m_pageHint = 0;
