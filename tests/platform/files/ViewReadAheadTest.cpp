@@ -4,6 +4,8 @@
 #include "platform/files/view/View.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,48 @@ TEST_F(ViewReadAheadTest, OtherFilesWritesKeepTheRowsAndThisFilesShow)
     EXPECT_EQ(nextName(), u"6 ITEM 6");
     EXPECT_FALSE(view->next());
     EXPECT_EQ(LOG.records(), 3);
+}
+
+// An order no index gives is sorted at every fetch, and the fetches grow while the view
+// reads on: every record comes once, in order, across batches of every size, both ways.
+TEST_F(ViewReadAheadTest, SortedOrderReadsEveryRecordOnceAcrossGrowingBatches)
+{
+    {
+        files::Transaction tx({&ITEM}, 1);
+        for (int codigo = 7; codigo <= 400; ++codigo)
+            ASSERT_TRUE(addItem(codigo, QStringLiteral("ITEM %1").arg(codigo),
+                                QStringLiteral("G%1").arg(codigo % 3)));
+        ASSERT_TRUE(tx.commit());
+    }
+    std::vector<std::pair<QString, int>> expected;
+    for (int codigo : {1, 2, 3, 5, 6})
+        expected.emplace_back(u"G"_s, codigo);
+    for (int codigo = 7; codigo <= 400; ++codigo)
+        expected.emplace_back(QStringLiteral("G%1").arg(codigo % 3), codigo);
+    std::sort(expected.begin(), expected.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+    files::View sorted(*table);
+    ASSERT_TRUE(sorted.setOrder(u"+ITE:GRUPO,-ITE:CODIGO"_s));
+    sorted.setBatchSize(3);
+    ASSERT_TRUE(sorted.open());
+    std::vector<int> read;
+    while (sorted.next())
+        read.push_back(ITEM.rec().CODIGO);
+    std::vector<int> codes;
+    for (const auto &e : expected)
+        codes.push_back(e.second);
+    EXPECT_EQ(read, codes);
+
+    // Back from the end, then forward again from the middle.
+    std::vector<int> back;
+    for (int i = 0; i < 50 && sorted.previous(); ++i)
+        back.push_back(ITEM.rec().CODIGO);
+    ASSERT_EQ(back.size(), 50u);
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_EQ(back[i], codes[codes.size() - 2 - i]);
+    ASSERT_TRUE(sorted.next());
+    EXPECT_EQ(int(ITEM.rec().CODIGO), codes[codes.size() - 50]);
 }
 
 } // namespace

@@ -20,6 +20,10 @@ using expr::Value;
 namespace {
 
 constexpr int driverError = 100;
+// An order no index gives is sorted anew at every fetch, over every row that passes: such
+// a view reads four times more rows a fetch while it reads on (within one turn of the
+// event loop), up to this many.
+constexpr int sortedBatchLimit = 4096;
 
 QString quoted(const QString &identifier)
 {
@@ -217,6 +221,7 @@ bool View::open()
     m_table = quoted(m_primary.tableName());
     m_tableWrites = m_primary.writeCounter();
     m_selectSql.clear();
+    m_sortedBatch = 0;
     m_positionCondition.clear();
     if (m_positions) {
         if (const std::optional<std::vector<qint64>> list = m_positions()) {
@@ -598,8 +603,13 @@ bool View::fetch(bool forward)
         if (m_anchor->withPosition && rc == SQLITE_OK)
             rc = sqlite3_bind_int64(stmt, index++, m_anchor->position);
     }
-    // A page asks for about as many rows as it needs first, then full batches.
-    const int limit = m_pageHint > 0 ? std::min(m_pageHint, m_batchSize) : m_batchSize;
+    // A page asks for about as many rows as it needs first, then full batches. Sorted
+    // batches grow within one turn of the event loop only: rows read ahead are dropped
+    // when it turns, and a run's slice reads a few hundred.
+    if (m_bufferTurns != registry::eventLoopTurns())
+        m_sortedBatch = 0;
+    const int batch = std::max(m_batchSize, m_sortedBatch);
+    const int limit = m_pageHint > 0 ? std::min(m_pageHint, batch) : batch;
     m_pageHint = 0;
     if (rc == SQLITE_OK)
         rc = sqlite3_bind_int(
@@ -635,6 +645,8 @@ bool View::fetch(bool forward)
     }
     const bool ok = rc == SQLITE_DONE;
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_SORT, 1) > 0 && fetched == limit)
+        m_sortedBatch = std::min(batch * 4, sortedBatchLimit);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (!ok)

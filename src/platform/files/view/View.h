@@ -142,7 +142,8 @@ private:
     int m_error = 0;
     QString m_errorText;
     int m_batchSize = 64;
-    int m_pageHint = 0; // rows the page being read still needs
+    int m_sortedBatch = 0; // rows a fetch takes once the query was seen to sort (0: not seen)
+    int m_pageHint = 0;    // rows the page being read still needs
 
     expr::NodePtr m_tree;
     expr::SqlFilter m_sql;                             // primary-only terms that became SQL
