@@ -165,7 +165,9 @@ void SelectionWindow::createControls(ProcedureWindow &window)
             c.display->setObjectName(!e.nameControl.isEmpty()
                                          ? e.nameControl
                                          : QStringLiteral("?LOC:NOME_%1").arg(i + 1));
-            c.display->setMinimumWidth(c.display->fontMetrics().averageCharWidth() * e.nameWidth);
+            // A fifth more than the average: names run wider than the font's average letter.
+            c.display->setMinimumWidth(c.display->fontMetrics().averageCharWidth() * e.nameWidth *
+                                       6 / 5);
             row->addWidget(c.display);
         }
         auto *prompt = new QLabel(e.field.prompt);
