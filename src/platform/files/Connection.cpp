@@ -10,8 +10,24 @@
 
 namespace files {
 
+namespace {
+
+// A hooked write's savepoint journals the pages it touches; past SQLite's small default
+// the journal spills to a temporary file for the rest of the transaction.
+void configureSqliteOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 8 * 1024 * 1024);
+        return true;
+    }();
+    (void)configured;
+}
+
+} // namespace
+
 std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool create)
 {
+    configureSqliteOnce();
     sqlite3 *db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |
                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
