@@ -29,8 +29,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <zlib.h>
 
 namespace {
 
@@ -56,34 +54,6 @@ void nameFiles(int64_t items)
 {
     for (auto *file : rebuildBenchFiles())
         file->setName(rebuildFolder(items) + u'/' + file->label());
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-void exec(sqlite3 *db, const char *sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
-        qFatal("%s: %s", sql, error);
-}
-
-sqlite3_stmt *prepared(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-        qFatal("%s: %s", sql, sqlite3_errmsg(db));
-    return s;
-}
-
-void stepOnce(sqlite3_stmt *s)
-{
-    sqlite3_step(s);
-    sqlite3_reset(s);
 }
 
 bool runRebuild(int64_t items)
@@ -123,40 +93,40 @@ void prepareRebuildFolder(int64_t items)
     sqlite3 *db = nullptr;
     sqlite3_open(qPrintable(folder + QStringLiteral("/trevolandime.db3")), &db);
     files::registerNoCaseCollation(db);
-    exec(db, "PRAGMA synchronous=OFF; BEGIN");
+    bench::exec(db, "PRAGMA synchronous=OFF; BEGIN");
     sqlite3_stmt *product =
-        prepared(db, "INSERT INTO PRODUTO(CODIGOFILIAL, CODIGOPRODUTO, NOMEPRODUTO, "
-                     "QUANTEMBALAGEM, ESTOQUEATUAL, PRECOCUSTO, PRECOCUSTOMEDIO) "
-                     "VALUES(1, ?1, ?2, 1, 0, 500, 500)");
+        bench::prepared(db, "INSERT INTO PRODUTO(CODIGOFILIAL, CODIGOPRODUTO, NOMEPRODUTO, "
+                            "QUANTEMBALAGEM, ESTOQUEATUAL, PRECOCUSTO, PRECOCUSTOMEDIO) "
+                            "VALUES(1, ?1, ?2, 1, 0, 500, 500)");
     for (int i = 0; i < rebuildProducts; ++i) {
         const QByteArray code = QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
         const QByteArray name = "PRODUTO " + QByteArray::number(i);
         sqlite3_bind_text(product, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(product, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        stepOnce(product);
+        bench::stepOnce(product);
     }
-    sqlite3_stmt *purchase =
-        prepared(db, "INSERT INTO COMPRAS(CODIGOFILIAL, FORNECE, NUMERONOTAF, SERIE, DATAEMISSAO, "
-                     "DATAMOVIMENTO) VALUES(1, 100, ?1, 'A', ?2, ?2)");
+    sqlite3_stmt *purchase = bench::prepared(
+        db, "INSERT INTO COMPRAS(CODIGOFILIAL, FORNECE, NUMERONOTAF, SERIE, DATAEMISSAO, "
+            "DATAMOVIMENTO) VALUES(1, 100, ?1, 'A', ?2, ?2)");
     sqlite3_stmt *purchaseItem =
-        prepared(db, "INSERT INTO MOVENTRA(CODIGOFILIAL, FORNECEDOR, NUMERONOTAF, SERIE, "
-                     "CODIGOPRODUTO, QUANTIDADE) VALUES(1, 100, ?1, 'A', ?2, ?3)");
-    sqlite3_stmt *exitDoc =
-        prepared(db, "INSERT INTO VENDAS(CODIGOFILIAL, CODIGOCLIENTE, NUMERONOTAF, CODIGOVENDED, "
-                     "DATAEMISSAO, DATAMOVIMENTO) VALUES(1, 10, ?1, ?2, ?3, ?3)");
+        bench::prepared(db, "INSERT INTO MOVENTRA(CODIGOFILIAL, FORNECEDOR, NUMERONOTAF, SERIE, "
+                            "CODIGOPRODUTO, QUANTIDADE) VALUES(1, 100, ?1, 'A', ?2, ?3)");
+    sqlite3_stmt *exitDoc = bench::prepared(
+        db, "INSERT INTO VENDAS(CODIGOFILIAL, CODIGOCLIENTE, NUMERONOTAF, CODIGOVENDED, "
+            "DATAEMISSAO, DATAMOVIMENTO) VALUES(1, 10, ?1, ?2, ?3, ?3)");
     sqlite3_stmt *exitItem =
-        prepared(db, "INSERT INTO MOVVENDA(CODIGOFILIAL, CODIGOCLIENTE, NUMERONOTAF, "
-                     "CODIGOPRODUTO, QUANTIDADE) VALUES(1, 10, ?1, ?2, ?3)");
+        bench::prepared(db, "INSERT INTO MOVVENDA(CODIGOFILIAL, CODIGOCLIENTE, NUMERONOTAF, "
+                            "CODIGOPRODUTO, QUANTIDADE) VALUES(1, 10, ?1, ?2, ?3)");
     const int64_t documents = items / itemsPerDocument / 2;
     for (int64_t d = 0; d < documents; ++d) {
         const int day = int(firstDay + d * 365 / documents);
         sqlite3_bind_int64(purchase, 1, d + 1);
         sqlite3_bind_int(purchase, 2, day);
-        stepOnce(purchase);
+        bench::stepOnce(purchase);
         sqlite3_bind_int64(exitDoc, 1, d + 1);
         sqlite3_bind_int64(exitDoc, 2, d % 50); // some without a consumer
         sqlite3_bind_int(exitDoc, 3, day);
-        stepOnce(exitDoc);
+        bench::stepOnce(exitDoc);
         for (int k = 0; k < itemsPerDocument; ++k) {
             const QByteArray code =
                 QStringLiteral("P%1")
@@ -166,16 +136,16 @@ void prepareRebuildFolder(int64_t items)
             sqlite3_bind_text(purchaseItem, 2, code.constData(), int(code.size()),
                               SQLITE_TRANSIENT);
             sqlite3_bind_int64(purchaseItem, 3, 50000); // 5
-            stepOnce(purchaseItem);
+            bench::stepOnce(purchaseItem);
             sqlite3_bind_int64(exitItem, 1, d + 1);
             sqlite3_bind_text(exitItem, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
             sqlite3_bind_int64(exitItem, 3, 20000); // 2
-            stepOnce(exitItem);
+            bench::stepOnce(exitItem);
         }
     }
     for (auto *s : {product, purchase, purchaseItem, exitDoc, exitItem})
         sqlite3_finalize(s);
-    exec(db, "COMMIT");
+    bench::exec(db, "COMMIT");
     sqlite3_close(db);
     runRebuild(items); // the positions a rebuild deletes and writes again
     QFile marker(ready);
@@ -191,7 +161,7 @@ void BM_BalanceRebuild(benchmark::State &state)
             state.SkipWithError("rebuild failed");
     state.counters["items/s"] =
         benchmark::Counter(double(items) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
 // The same steps with prepared statements, a commit every thousand writes.
@@ -201,17 +171,15 @@ struct RawRebuild
     {
         sqlite3_open(qPrintable(folder + QStringLiteral("/trevolandime.db3")), &db);
         files::registerNoCaseCollation(db);
-        exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
+        bench::exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
         sqlite3_open(qPrintable(workFolder + QStringLiteral("/work.db3")), &work);
         files::registerNoCaseCollation(work);
-        exec(work, "PRAGMA synchronous=OFF; CREATE TABLE W(_position INTEGER PRIMARY KEY, "
-                   "FIL INTEGER, DAY INTEGER, CODE TEXT, OP INTEGER, QTY INTEGER);"
-                   "CREATE INDEX W1 ON W(FIL, CODE COLLATE TREV_NOCASE, DAY)");
+        bench::exec(work, "PRAGMA synchronous=OFF; CREATE TABLE W(_position INTEGER PRIMARY KEY, "
+                          "FIL INTEGER, DAY INTEGER, CODE TEXT, OP INTEGER, QTY INTEGER);"
+                          "CREATE INDEX W1 ON W(FIL, CODE COLLATE TREV_NOCASE, DAY)");
     }
     ~RawRebuild()
     {
-        if (zipping)
-            deflateEnd(&zip);
         sqlite3_close(db);
         sqlite3_close(work);
     }
@@ -220,40 +188,40 @@ struct RawRebuild
     {
         if (++pending < 1000)
             return;
-        exec(on, "COMMIT; BEGIN IMMEDIATE");
+        bench::exec(on, "COMMIT; BEGIN IMMEDIATE");
         pending = 0;
     }
 
     void deletePositions()
     {
-        sqlite3_stmt *select = prepared(
+        sqlite3_stmt *select = bench::prepared(
             db, "SELECT _position FROM POSESTOK WHERE CODIGOFILIAL = 1 AND ULTIMAATUALIZACAO "
                 "BETWEEN ?1 AND ?2 AND (CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '' OR "
                 "ULTIMAATUALIZACAO <> 0) ORDER BY CODIGOFILIAL, CODIGOPRODUTO COLLATE TREV_NOCASE, "
                 "ULTIMAATUALIZACAO");
-        sqlite3_stmt *remove = prepared(db, "DELETE FROM POSESTOK WHERE _position = ?1");
+        sqlite3_stmt *remove = bench::prepared(db, "DELETE FROM POSESTOK WHERE _position = ?1");
         sqlite3_bind_int(select, 1, firstDay);
         sqlite3_bind_int(select, 2, lastDay);
-        exec(db, "BEGIN IMMEDIATE");
+        bench::exec(db, "BEGIN IMMEDIATE");
         while (sqlite3_step(select) == SQLITE_ROW) {
             sqlite3_bind_int64(remove, 1, sqlite3_column_int64(select, 0));
-            stepOnce(remove);
+            bench::stepOnce(remove);
             writeDone(db);
         }
-        exec(db, "COMMIT");
+        bench::exec(db, "COMMIT");
         sqlite3_finalize(select);
         sqlite3_finalize(remove);
     }
 
     void gather(const char *documents, const char *itemsOf, int operation)
     {
-        sqlite3_stmt *docs = prepared(db, documents);
-        sqlite3_stmt *lines = prepared(db, itemsOf);
-        sqlite3_stmt *add =
-            prepared(work, "INSERT INTO W(FIL, DAY, CODE, OP, QTY) VALUES(1, ?1, ?2, ?3, ?4)");
+        sqlite3_stmt *docs = bench::prepared(db, documents);
+        sqlite3_stmt *lines = bench::prepared(db, itemsOf);
+        sqlite3_stmt *add = bench::prepared(
+            work, "INSERT INTO W(FIL, DAY, CODE, OP, QTY) VALUES(1, ?1, ?2, ?3, ?4)");
         sqlite3_bind_int(docs, 1, firstDay);
         sqlite3_bind_int(docs, 2, lastDay);
-        exec(work, "BEGIN IMMEDIATE");
+        bench::exec(work, "BEGIN IMMEDIATE");
         while (sqlite3_step(docs) == SQLITE_ROW) {
             const int day = sqlite3_column_int(docs, 3);
             sqlite3_bind_int64(lines, 1, sqlite3_column_int64(docs, 0));
@@ -270,38 +238,38 @@ struct RawRebuild
                                   SQLITE_TRANSIENT);
                 sqlite3_bind_int(add, 3, operation);
                 sqlite3_bind_int64(add, 4, sqlite3_column_int64(lines, 1));
-                stepOnce(add);
+                bench::stepOnce(add);
                 writeDone(work);
             }
             sqlite3_reset(lines);
         }
-        exec(work, "COMMIT");
+        bench::exec(work, "COMMIT");
         for (auto *s : {docs, lines, add})
             sqlite3_finalize(s);
     }
 
     void consolidate()
     {
-        sqlite3_stmt *rows = prepared(
+        sqlite3_stmt *rows = bench::prepared(
             work, "SELECT CODE, DAY, OP, QTY FROM W ORDER BY FIL, CODE COLLATE TREV_NOCASE, DAY");
-        sqlite3_stmt *before = prepared(
+        sqlite3_stmt *before = bench::prepared(
             db, "SELECT SALDO, PRECOCUSTO, PRECOCUSTOMEDIO FROM POSESTOK WHERE CODIGOFILIAL = 1 "
                 "AND CODIGOPRODUTO = ?1 COLLATE TREV_NOCASE AND ULTIMAATUALIZACAO < ?2 "
                 "AND (CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '' OR ULTIMAATUALIZACAO <> 0) ORDER BY "
                 "CODIGOFILIAL DESC, CODIGOPRODUTO COLLATE TREV_NOCASE DESC, ULTIMAATUALIZACAO "
                 "DESC LIMIT 1");
-        sqlite3_stmt *size =
-            prepared(db, "SELECT QUANTEMBALAGEM FROM PRODUTO WHERE CODIGOFILIAL = 1 AND "
-                         "CODIGOPRODUTO = ?1 AND (CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '')");
-        sqlite3_stmt *add = prepared(
+        sqlite3_stmt *size = bench::prepared(
+            db, "SELECT QUANTEMBALAGEM FROM PRODUTO WHERE CODIGOFILIAL = 1 AND "
+                "CODIGOPRODUTO = ?1 AND (CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '')");
+        sqlite3_stmt *add = bench::prepared(
             db, "INSERT INTO POSESTOK(CODIGOFILIAL, CODIGOPRODUTO, ULTIMAATUALIZACAO, SALDO, "
                 "PRECOCUSTO, PRECOCUSTOMEDIO) VALUES(1, ?1, ?2, ?3, ?4, ?5)");
-        sqlite3_stmt *put = prepared(
+        sqlite3_stmt *put = bench::prepared(
             db, "UPDATE POSESTOK SET SALDO = ?2, _changes = _changes + 1 WHERE _position = ?1");
         QByteArray code;
         sqlite3_int64 balance = 0, cost = 0, average = 0, written = 0;
         int writtenDay = 0;
-        exec(db, "BEGIN IMMEDIATE");
+        bench::exec(db, "BEGIN IMMEDIATE");
         while (sqlite3_step(rows) == SQLITE_ROW) {
             const QByteArray rowCode(reinterpret_cast<const char *>(sqlite3_column_text(rows, 0)));
             if (rowCode != code) {
@@ -316,7 +284,7 @@ struct RawRebuild
                 }
                 sqlite3_reset(before);
                 sqlite3_bind_text(size, 1, code.constData(), int(code.size()), SQLITE_STATIC);
-                stepOnce(size);
+                bench::stepOnce(size);
                 writtenDay = 0;
             }
             const int day = sqlite3_column_int(rows, 1);
@@ -325,44 +293,45 @@ struct RawRebuild
             if (day == writtenDay) {
                 sqlite3_bind_int64(put, 1, written);
                 sqlite3_bind_int64(put, 2, balance);
-                stepOnce(put);
+                bench::stepOnce(put);
             } else {
                 sqlite3_bind_text(add, 1, code.constData(), int(code.size()), SQLITE_STATIC);
                 sqlite3_bind_int(add, 2, day);
                 sqlite3_bind_int64(add, 3, balance);
                 sqlite3_bind_int64(add, 4, cost);
                 sqlite3_bind_int64(add, 5, average);
-                stepOnce(add);
+                bench::stepOnce(add);
                 written = sqlite3_last_insert_rowid(db);
                 writtenDay = day;
             }
             writeDone(db);
         }
-        exec(db, "COMMIT");
+        bench::exec(db, "COMMIT");
         for (auto *s : {rows, before, size, add, put})
             sqlite3_finalize(s);
     }
 
     void updateProducts(const QByteArray &image)
     {
-        sqlite3_stmt *positions =
-            prepared(db, "SELECT CODIGOPRODUTO, SALDO FROM POSESTOK WHERE CODIGOFILIAL = 1 AND "
-                         "ULTIMAATUALIZACAO BETWEEN ?1 AND ?2 AND (CODIGOFILIAL <> 0 OR "
-                         "CODIGOPRODUTO <> '' OR ULTIMAATUALIZACAO <> 0) ORDER BY CODIGOFILIAL, "
-                         "CODIGOPRODUTO COLLATE TREV_NOCASE, ULTIMAATUALIZACAO");
-        sqlite3_stmt *later =
-            prepared(db, "SELECT 1 FROM POSESTOK WHERE CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 "
-                         "COLLATE TREV_NOCASE AND ULTIMAATUALIZACAO > ?2 AND (CODIGOFILIAL <> 0 OR "
-                         "CODIGOPRODUTO <> '' OR ULTIMAATUALIZACAO <> 0) LIMIT 1");
+        sqlite3_stmt *positions = bench::prepared(
+            db, "SELECT CODIGOPRODUTO, SALDO FROM POSESTOK WHERE CODIGOFILIAL = 1 AND "
+                "ULTIMAATUALIZACAO BETWEEN ?1 AND ?2 AND (CODIGOFILIAL <> 0 OR "
+                "CODIGOPRODUTO <> '' OR ULTIMAATUALIZACAO <> 0) ORDER BY CODIGOFILIAL, "
+                "CODIGOPRODUTO COLLATE TREV_NOCASE, ULTIMAATUALIZACAO");
+        sqlite3_stmt *later = bench::prepared(
+            db, "SELECT 1 FROM POSESTOK WHERE CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 "
+                "COLLATE TREV_NOCASE AND ULTIMAATUALIZACAO > ?2 AND (CODIGOFILIAL <> 0 OR "
+                "CODIGOPRODUTO <> '' OR ULTIMAATUALIZACAO <> 0) LIMIT 1");
         sqlite3_stmt *product =
-            prepared(db, "SELECT _position, _changes FROM PRODUTO WHERE "
-                         "CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 AND (CODIGOFILIAL <> 0 OR "
-                         "CODIGOPRODUTO <> '')");
-        sqlite3_stmt *put = prepared(db, "UPDATE PRODUTO SET ESTOQUEATUAL = ?2, _changes = "
-                                         "_changes + 1 WHERE _position = ?1 AND _changes = ?3");
-        sqlite3_stmt *lastAudit =
-            prepared(db, "SELECT InternalNumber FROM Audit ORDER BY InternalNumber DESC LIMIT 1");
-        sqlite3_stmt *addAudit = prepared(
+            bench::prepared(db, "SELECT _position, _changes FROM PRODUTO WHERE "
+                                "CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 AND (CODIGOFILIAL <> 0 OR "
+                                "CODIGOPRODUTO <> '')");
+        sqlite3_stmt *put =
+            bench::prepared(db, "UPDATE PRODUTO SET ESTOQUEATUAL = ?2, _changes = "
+                                "_changes + 1 WHERE _position = ?1 AND _changes = ?3");
+        sqlite3_stmt *lastAudit = bench::prepared(
+            db, "SELECT InternalNumber FROM Audit ORDER BY InternalNumber DESC LIMIT 1");
+        sqlite3_stmt *addAudit = bench::prepared(
             db, "INSERT INTO Audit(InternalNumber, COMPRESSIONFLAG, FileName, Date, Time, User, "
                 "STATION, Operation, SearchKey, StoredRecord) VALUES(?1, 1, 'PRODUTO', 80007, 0, "
                 "1, 'ESTACAO', 'AL', ?2, ?3)");
@@ -370,7 +339,7 @@ struct RawRebuild
         sqlite3_bind_int(positions, 2, lastDay);
         QByteArray code;
         bool skipped = false;
-        exec(db, "BEGIN IMMEDIATE");
+        bench::exec(db, "BEGIN IMMEDIATE");
         while (sqlite3_step(positions) == SQLITE_ROW) {
             const QByteArray rowCode(
                 reinterpret_cast<const char *>(sqlite3_column_text(positions, 0)));
@@ -392,47 +361,25 @@ struct RawRebuild
             sqlite3_bind_int64(put, 2, sqlite3_column_int64(positions, 1));
             sqlite3_bind_int64(put, 3, sqlite3_column_int64(product, 1));
             sqlite3_reset(product);
-            stepOnce(put);
-            const uLongf packedSize = deflated(image);
+            bench::stepOnce(put);
+            const QByteArray packed = bench::compressedImage(image);
             sqlite3_step(lastAudit);
             const sqlite3_int64 number = sqlite3_column_int64(lastAudit, 0) + 1;
             sqlite3_reset(lastAudit);
             sqlite3_bind_int64(addAudit, 1, number);
             sqlite3_bind_text(addAudit, 2, code.constData(), int(code.size()), SQLITE_STATIC);
-            sqlite3_bind_blob(addAudit, 3, packed.constData(), int(packedSize), SQLITE_STATIC);
-            stepOnce(addAudit);
+            sqlite3_bind_blob(addAudit, 3, packed.constData(), int(packed.size()), SQLITE_STATIC);
+            bench::stepOnce(addAudit);
             writeDone(db);
         }
-        exec(db, "COMMIT");
+        bench::exec(db, "COMMIT");
         for (auto *s : {positions, later, product, put, lastAudit, addAudit})
             sqlite3_finalize(s);
-    }
-
-    // The same zlib stream as compress2 at level 9, its state kept from row to row: a
-    // state made and freed at every row moves the heap's top, and the cost measured
-    // would be the allocator's.
-    uLongf deflated(const QByteArray &image)
-    {
-        if (!zipping) {
-            deflateInit(&zip, 9);
-            zipping = true;
-        }
-        deflateReset(&zip);
-        packed.resize(int(deflateBound(&zip, uLong(image.size()))));
-        zip.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(image.constData()));
-        zip.avail_in = uInt(image.size());
-        zip.next_out = reinterpret_cast<Bytef *>(packed.data());
-        zip.avail_out = uInt(packed.size());
-        deflate(&zip, Z_FINISH);
-        return zip.total_out;
     }
 
     sqlite3 *db = nullptr;
     sqlite3 *work = nullptr;
     int pending = 0;
-    z_stream zip{};
-    bool zipping = false;
-    QByteArray packed;
 };
 
 void BM_RawRebuild(benchmark::State &state)
@@ -471,7 +418,7 @@ void BM_RawRebuild(benchmark::State &state)
     }
     state.counters["items/s"] =
         benchmark::Counter(double(items) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
 // The day balances in one statement: the items' day sums, then their running sum.
@@ -483,7 +430,7 @@ void BM_WindowFunctionBalances(benchmark::State &state)
     sqlite3_open(qPrintable(rebuildFolder(items) + QStringLiteral("/trevolandime.db3")), &db);
     files::registerNoCaseCollation(db);
     for (auto _ : state) {
-        sqlite3_stmt *s = prepared(
+        sqlite3_stmt *s = bench::prepared(
             db, "WITH moves(code, day, qty) AS ("
                 " SELECT m.CODIGOPRODUTO, c.DATAMOVIMENTO, m.QUANTIDADE FROM COMPRAS c JOIN "
                 " MOVENTRA m ON m.CODIGOFILIAL = c.CODIGOFILIAL AND m.FORNECEDOR = c.FORNECE AND "
@@ -501,7 +448,7 @@ void BM_WindowFunctionBalances(benchmark::State &state)
         state.counters["days"] = bench::readEveryColumn(s);
     }
     sqlite3_close(db);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
 } // namespace
