@@ -28,12 +28,12 @@ bool raiseTarget(int *target, int value)
 } // namespace
 
 // Measured at a large pixel size and scaled, so that the screen's resolution plays no part.
-QSize measureCellText(const QString &text, const report::FontSpec &spec)
+QSize measureCellText(const QString &text, const report::FontSpec &cellFont)
 {
-    QFont font = report::toQFont(spec);
+    QFont font = report::toQFont(cellFont);
     font.setPixelSize(100);
     const QFontMetricsF metrics(font);
-    const double perPixel = spec.pointSize / 100.0 * 1000.0 / 72.0;
+    const double perPixel = cellFont.pointSize / 100.0 * 1000.0 / 72.0;
     // A little slack: the printer's and the PDF's rendering run wider than the metrics.
     return QSize(int(metrics.horizontalAdvance(text) * perPixel * 1.1 + 30),
                  int(metrics.height() * perPixel * 1.15 + 0.5));
