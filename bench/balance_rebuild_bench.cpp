@@ -11,6 +11,7 @@
 
 #include "data/files/ACERTBAL.h"
 #include "data/files/Audit.h"
+#include "data/files/AuditBck.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/LASTLANC.h"
 #include "data/files/MOVENTRA.h"
@@ -19,6 +20,7 @@
 #include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
 #include "data/triggers/FileTriggers.h"
+#include "platform/files/Connection.h"
 #include "platform/files/NoCaseCollation.h"
 #include "platform/rt/Context.h"
 
@@ -54,6 +56,8 @@ void nameFiles(int64_t items)
 {
     for (auto *file : rebuildBenchFiles())
         file->setName(rebuildFolder(items) + u'/' + file->label());
+    // Named as in a data folder, never created: an audit trail not yet cleaned up.
+    AuditBck.setName(rebuildFolder(items) + QStringLiteral("/AuditBck"));
 }
 
 bool runRebuild(int64_t items)
@@ -152,13 +156,42 @@ void prepareRebuildFolder(int64_t items)
     marker.open(QIODevice::WriteOnly);
 }
 
+// Each run adds its audit entries: they go again after it, so that every run, ours or
+// the raw one, starts from the same folder.
+struct AuditTrim
+{
+    // Through the engine's own connection: the first in the process configures SQLite.
+    explicit AuditTrim(int64_t items)
+        : database(rebuildFolder(items) + QStringLiteral("/trevolandime.db3"))
+    {
+        const auto connection = files::Connection::open(database, false);
+        sqlite3_stmt *s = connection->prepare("SELECT coalesce(max(_position), 0) FROM Audit");
+        sqlite3_step(s);
+        last = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+    }
+    void operator()(benchmark::State &state) const
+    {
+        state.PauseTiming();
+        const auto connection = files::Connection::open(database, false);
+        connection->exec(
+            qPrintable(QStringLiteral("DELETE FROM Audit WHERE _position > %1").arg(last)));
+        state.ResumeTiming();
+    }
+    QString database;
+    sqlite3_int64 last = 0;
+};
+
 void BM_BalanceRebuild(benchmark::State &state)
 {
     const int64_t items = state.range(0);
     prepareRebuildFolder(items);
-    for (auto _ : state)
+    const AuditTrim trim(items);
+    for (auto _ : state) {
         if (!runRebuild(items))
             state.SkipWithError("rebuild failed");
+        trim(state);
+    }
     state.counters["items/s"] =
         benchmark::Counter(double(items) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = bench::peakMegabytes();
@@ -331,13 +364,17 @@ struct RawRebuild
                                 "_changes + 1 WHERE _position = ?1 AND _changes = ?3");
         sqlite3_stmt *lastAudit = bench::prepared(
             db, "SELECT InternalNumber FROM Audit ORDER BY InternalNumber DESC LIMIT 1");
+        // The product's latest entry: none, and the row as read goes in first ("LE").
+        sqlite3_stmt *latestAudit = bench::prepared(
+            db, "SELECT Operation FROM Audit WHERE SearchKey = ?1 AND FileName = 'PRODUTO' "
+                "ORDER BY InternalNumber DESC LIMIT 1");
         sqlite3_stmt *addAudit = bench::prepared(
             db, "INSERT INTO Audit(InternalNumber, COMPRESSIONFLAG, FileName, Date, Time, User, "
                 "STATION, Operation, SearchKey, StoredRecord) VALUES(?1, 1, 'PRODUTO', 80007, 0, "
-                "1, 'ESTACAO', 'AL', ?2, ?3)");
+                "1, 'ESTACAO', ?4, ?2, ?3)");
         sqlite3_bind_int(positions, 1, firstDay);
         sqlite3_bind_int(positions, 2, lastDay);
-        QByteArray code;
+        QByteArray code, searchKey;
         bool skipped = false;
         bench::exec(db, "BEGIN IMMEDIATE");
         while (sqlite3_step(positions) == SQLITE_ROW) {
@@ -345,6 +382,7 @@ struct RawRebuild
                 reinterpret_cast<const char *>(sqlite3_column_text(positions, 0)));
             if (rowCode != code) {
                 code = rowCode;
+                searchKey = " 001 " + code; // the trail's key: room, then the code
                 sqlite3_bind_text(later, 1, code.constData(), int(code.size()), SQLITE_STATIC);
                 sqlite3_bind_int(later, 2, lastDay);
                 skipped = sqlite3_step(later) == SQLITE_ROW;
@@ -362,18 +400,29 @@ struct RawRebuild
             sqlite3_bind_int64(put, 3, sqlite3_column_int64(product, 1));
             sqlite3_reset(product);
             bench::stepOnce(put);
-            const QByteArray packed = bench::compressedImage(image);
-            sqlite3_step(lastAudit);
-            const sqlite3_int64 number = sqlite3_column_int64(lastAudit, 0) + 1;
-            sqlite3_reset(lastAudit);
-            sqlite3_bind_int64(addAudit, 1, number);
-            sqlite3_bind_text(addAudit, 2, code.constData(), int(code.size()), SQLITE_STATIC);
-            sqlite3_bind_blob(addAudit, 3, packed.constData(), int(packed.size()), SQLITE_STATIC);
-            bench::stepOnce(addAudit);
+            sqlite3_bind_text(latestAudit, 1, searchKey.constData(), int(searchKey.size()),
+                              SQLITE_STATIC);
+            const bool readingDue = sqlite3_step(latestAudit) != SQLITE_ROW;
+            sqlite3_reset(latestAudit);
+            for (const char *operation : {"LE", "AL"}) {
+                if (!readingDue && operation[0] == 'L')
+                    continue;
+                const QByteArray packed = bench::compressedImage(image);
+                sqlite3_step(lastAudit);
+                const sqlite3_int64 number = sqlite3_column_int64(lastAudit, 0) + 1;
+                sqlite3_reset(lastAudit);
+                sqlite3_bind_int64(addAudit, 1, number);
+                sqlite3_bind_text(addAudit, 2, searchKey.constData(), int(searchKey.size()),
+                                  SQLITE_STATIC);
+                sqlite3_bind_blob(addAudit, 3, packed.constData(), int(packed.size()),
+                                  SQLITE_STATIC);
+                sqlite3_bind_text(addAudit, 4, operation, 2, SQLITE_STATIC);
+                bench::stepOnce(addAudit);
+            }
             writeDone(db);
         }
         bench::exec(db, "COMMIT");
-        for (auto *s : {positions, later, product, put, lastAudit, addAudit})
+        for (auto *s : {positions, later, product, put, lastAudit, latestAudit, addAudit})
             sqlite3_finalize(s);
     }
 
@@ -390,6 +439,7 @@ void BM_RawRebuild(benchmark::State &state)
     image.CODIGOFILIAL = 1;
     image.NOMEPRODUTO = "PRODUTO";
     const QByteArray bytes = image.image();
+    const AuditTrim trim(items);
     for (auto _ : state) {
         QTemporaryDir workFolder;
         RawRebuild raw(rebuildFolder(items), workFolder.path());
@@ -415,6 +465,7 @@ void BM_RawRebuild(benchmark::State &state)
             2);
         raw.consolidate();
         raw.updateProducts(bytes);
+        trim(state);
     }
     state.counters["items/s"] =
         benchmark::Counter(double(items) * double(state.iterations()), benchmark::Counter::kIsRate);

@@ -30,7 +30,7 @@ std::optional<QByteArray> compressAuditImage(QByteArrayView bytes, int limit)
     z_stream &z = deflater.stream;
     if (!deflater.ready || deflateReset(&z) != Z_OK)
         return std::nullopt;
-    QByteArray out(limit, '\0');
+    QByteArray out(limit, Qt::Uninitialized);
     z.next_in = const_cast<Bytef *>(reinterpret_cast<const Bytef *>(bytes.data()));
     z.avail_in = uInt(bytes.size());
     z.next_out = reinterpret_cast<Bytef *>(out.data());

@@ -34,7 +34,8 @@ int AuditIdentity::user()
 
 QString AuditIdentity::station()
 {
-    const auto name = stationSource() ? stationSource()() : QSysInfo::machineHostName();
+    static const QString computer = QSysInfo::machineHostName();
+    const auto name = stationSource() ? stationSource()() : computer;
     return name.left(stationSize);
 }
 

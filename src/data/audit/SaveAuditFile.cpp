@@ -30,8 +30,8 @@ std::vector<int> memoIndexes(const files::RecordBase &record)
 
 files::BlobField &memoSlot(AuditRecord &aud, int slot)
 {
-    files::BlobField *memoFields[auditMemoSlots] = {&aud.MEMOFIELD1, &aud.MEMOFIELD2, &aud.MEMOFIELD3,
-                                               &aud.MEMOFIELD4, &aud.MEMOFIELD5};
+    files::BlobField *memoFields[auditMemoSlots] = {
+        &aud.MEMOFIELD1, &aud.MEMOFIELD2, &aud.MEMOFIELD3, &aud.MEMOFIELD4, &aud.MEMOFIELD5};
     return *memoFields[slot];
 }
 
@@ -51,8 +51,9 @@ bool buildEntry(const files::RecordBase &record, QStringView operation, QStringV
     aud.COMPRESSIONFLAG = 1;
     aud.OPERATION = operation;
 
-    aud.DATE = rt::today();
-    aud.TIME = rt::clockNow();
+    const rt::DayAndTime now = rt::now();
+    aud.DATE = now.day;
+    aud.TIME = now.time;
     aud.USER = AuditIdentity::user();
     aud.FILENAME = label;
     aud.STATION = AuditIdentity::station();
@@ -113,12 +114,21 @@ bool SaveFileRecord(const files::RecordBase &record, QStringView operation, QStr
 
 } // namespace
 
+bool ReportAuditUnavailable()
+{
+    AuditStop::report(failureText());
+    return false;
+}
+
+bool AddAuditEntry(const files::RecordBase &record, QStringView operation, QStringView label)
+{
+    return SaveFileRecord(record, operation, label);
+}
+
 bool SaveAuditFile(const files::RecordBase &record, QStringView operation, QStringView label)
 {
-    if (!OpenAuditFile()) {
-        AuditStop::report(failureText());
-        return false;
-    }
+    if (!OpenAuditFile())
+        return ReportAuditUnavailable();
     return SaveFileRecord(record, operation, label);
 }
 

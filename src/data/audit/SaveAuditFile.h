@@ -23,6 +23,10 @@ constexpr int auditSaveAttempts = 50;
 // with the error state of the failing add; the caller's write must then fail, so that
 // no change goes unaudited.
 bool SaveAuditFile(const files::RecordBase &record, QStringView operation, QStringView label);
+// The same for a caller that has just opened Audit with OpenAuditFile (one open for
+// several entries), and the report of a failed open.
+bool AddAuditEntry(const files::RecordBase &record, QStringView operation, QStringView label);
+bool ReportAuditUnavailable();
 bool SaveAuditInsert(const files::RecordBase &record, QStringView label); // "IN"
 bool SaveAuditUpdate(const files::RecordBase &record, QStringView label); // "AL"
 

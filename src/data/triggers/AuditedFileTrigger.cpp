@@ -49,11 +49,12 @@ bool AuditedFileTrigger::readingEntryDue(const files::RecordBase &stored,
 bool AuditedFileTrigger::afterUpdate(files::DataFile &, const files::RecordBase &stored,
                                      const files::RecordBase &record)
 {
-    OpenAuditFile(); // when it fails, so does the save below, and says why
+    if (!OpenAuditFile()) // once for both entries
+        return ReportAuditUnavailable();
     // The "LE" entry is the row as stored before this update, memos included.
-    if (readingEntryDue(stored, record) && !SaveAuditFile(stored, u"LE", m_label))
+    if (readingEntryDue(stored, record) && !AddAuditEntry(stored, u"LE", m_label))
         return false;
-    return SaveAuditUpdate(record, m_label);
+    return AddAuditEntry(record, u"AL", m_label);
 }
 
 } // namespace data

@@ -30,6 +30,12 @@ Connection *ContextFiles::connection(const QString &database, bool create)
     return m_connections.emplace(database, std::move(connection)).first->second.get();
 }
 
+Connection *ContextFiles::heldConnection(const QString &database) const
+{
+    const auto it = m_connections.find(database);
+    return it == m_connections.end() ? nullptr : it->second.get();
+}
+
 Instance &ContextFiles::instance(DataFile &file)
 {
     auto &slot = m_instances[&file];

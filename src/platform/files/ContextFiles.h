@@ -24,6 +24,8 @@ public:
 
     // The connection to a database, opened on first use; nullptr (error set) on failure.
     Connection *connection(const QString &database, bool create);
+    // The connection this context already holds to a database; nullptr when none.
+    Connection *heldConnection(const QString &database) const;
     Instance &instance(DataFile &file);
 
     std::vector<Connection *> transaction; // connections of the open user transaction

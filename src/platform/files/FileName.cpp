@@ -21,9 +21,7 @@ QString canonicalFolder(const QString &folder)
     return canonical;
 }
 
-} // namespace
-
-FileName FileName::resolve(const QString &name)
+FileName resolveName(const QString &name, bool &lasting)
 {
     QString path = name.trimmed();
     QString table;
@@ -33,7 +31,9 @@ FileName FileName::resolve(const QString &name)
         path = path.left(bang);
     }
     path.replace(u'\\', u'/');
-    const QFileInfo info(QDir::current(), path);
+    // The working folder only for a relative name: asking for it is a system call.
+    const QFileInfo info =
+        QDir::isAbsolutePath(path) ? QFileInfo(path) : QFileInfo(QDir::current(), path);
     FileName out;
     out.folder = QDir::cleanPath(info.absolutePath());
     // One spelling per folder, so that every context of this process knows the same
@@ -41,13 +41,30 @@ FileName FileName::resolve(const QString &name)
     const auto canonical = canonicalFolder(out.folder);
     if (!canonical.isEmpty())
         out.folder = canonical;
-    out.database = out.folder + u'/' + QLatin1String(databaseFileName);
+    lasting = !canonical.isEmpty() && QDir::isAbsolutePath(path);
+    out.database = out.folder + u'/' + QLatin1String(FileName::databaseFileName);
     if (table.isEmpty()) {
         table = info.fileName();
         if (table.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive))
             table.chop(4);
     }
     out.table = table;
+    return out;
+}
+
+} // namespace
+
+FileName FileName::resolve(const QString &name)
+{
+    // An absolute name in a folder found once always resolves alike: files opened again
+    // and again (the audit trail's, a lookup's) skip the path work.
+    static auto *resolved = new QHash<QString, FileName>;
+    if (auto it = resolved->constFind(name); it != resolved->constEnd())
+        return it.value();
+    bool lasting = false;
+    FileName out = resolveName(name, lasting);
+    if (lasting)
+        resolved->insert(name, out);
     return out;
 }
 

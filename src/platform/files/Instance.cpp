@@ -52,6 +52,16 @@ bool tableExists(Connection &c, const QString &table)
     return sqlite3_step(s) == SQLITE_ROW;
 }
 
+// The same from the schema SQLite keeps in memory (names compared without case), which
+// a statement just run has brought up to date: no scan of sqlite_master, for a missing
+// file is looked for at every audited write.
+bool tableInFreshSchema(Connection &c, const QString &table)
+{
+    const auto utf8 = table.toUtf8();
+    return sqlite3_table_column_metadata(c.db(), "main", utf8.constData(), nullptr, nullptr,
+                                         nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 // Keeps the error of a failed step while what it began is undone.
 struct ErrorKeeper
 {
@@ -115,15 +125,15 @@ bool Instance::open(int mode)
         return failWith(FileAlreadyOpen);
     }
     const auto where = FileName::resolve(nameOf(m_file));
-    if (!QFileInfo(where.folder).isDir()) {
-        return failWith(PathNotFound);
+    // A database this context already holds is there: no need to look for it on disk.
+    auto *c = m_owner.heldConnection(where.database);
+    if (!c) {
+        if (!QFileInfo::exists(where.database)) // its folder is looked at only then
+            return failWith(QFileInfo(where.folder).isDir() ? FileNotFound : PathNotFound);
+        c = m_owner.connection(where.database, false);
+        if (!c)
+            return false;
     }
-    if (!QFileInfo::exists(where.database)) {
-        return failWith(FileNotFound);
-    }
-    auto *c = m_owner.connection(where.database, false);
-    if (!c)
-        return false;
     auto &opens = registry::opens(where.database, where.table);
     const bool exclusive = (mode & 0xF0) == 0x10;
     if (opens.exclusive > 0 || (exclusive && opens.shared > 0)) {
@@ -140,7 +150,7 @@ bool Instance::open(int mode)
         sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) {
-            return failWith(tableExists(*c, where.table) ? InvalidDataFile : FileNotFound);
+            return failWith(tableInFreshSchema(*c, where.table) ? InvalidDataFile : FileNotFound);
         }
         if (rc != SQLITE_ROW)
             return failFromSqlite(rc, c->db(), m_file.label());

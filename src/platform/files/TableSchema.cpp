@@ -543,8 +543,14 @@ std::vector<int> TableSchema::changedValues(const RecordBase &record, const QByt
     return changed;
 }
 
-QByteArray TableSchema::updateSql(const std::vector<int> &values, bool watched) const
+const QByteArray &TableSchema::updateSql(const std::vector<int> &values, bool watched) const
 {
+    constexpr size_t keptUpdates = 64; // a bound for files written every which way
+    auto known = m_updates.find({values, watched});
+    if (known != m_updates.end())
+        return known->second;
+    if (m_updates.size() >= keptUpdates)
+        m_updates.clear();
     QByteArray sql = "UPDATE " + m_quotedTable + " SET ";
     int param = 1;
     for (int v : values) {
@@ -555,7 +561,7 @@ QByteArray TableSchema::updateSql(const std::vector<int> &values, bool watched) 
     sql += "_changes=_changes+1 WHERE _position=?" + QByteArray::number(param++);
     if (watched)
         sql += " AND _changes=?" + QByteArray::number(param);
-    return sql;
+    return m_updates.emplace(std::make_pair(values, watched), std::move(sql)).first->second;
 }
 
 int TableSchema::bindValues(sqlite3_stmt *s, int first, const RecordBase &record,

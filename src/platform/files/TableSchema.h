@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -62,7 +63,7 @@ public:
                                    const std::vector<QByteArray> &storedMemos) const;
     // UPDATE of those values and the change counter; parameters: the values, the
     // position, and with `watched` the change counter expected.
-    QByteArray updateSql(const std::vector<int> &values, bool watched) const;
+    const QByteArray &updateSql(const std::vector<int> &values, bool watched) const;
     const QByteArray &deleteSql() const { return m_delete; }
     const QByteArray &deleteWatchedSql() const { return m_deleteWatched; }
     const QByteArray &byPositionSql() const { return m_byPosition; }
@@ -102,6 +103,8 @@ private:
     std::vector<Column> m_columns;
     std::vector<QByteArray> m_memoColumns;
     std::vector<KeySql> m_keys;
+    // The UPDATEs made so far, by values and `watched`: the same few come back.
+    mutable std::map<std::pair<std::vector<int>, bool>, QByteArray> m_updates;
     QByteArray m_insert, m_delete, m_deleteWatched, m_byPosition, m_recordNext, m_recordPrevious,
         m_count;
 };

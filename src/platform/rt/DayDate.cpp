@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <ctime>
+
 namespace rt {
 namespace {
 
@@ -32,14 +35,33 @@ int32_t makeDate(int month, int day, int year)
     return int32_t(number);
 }
 
+// Qt's local time asks the system to reload the time zone on every reading (a file
+// status call each time); the C library's local time loads it once, and audited writes
+// read the clock once each.
+DayAndTime now()
+{
+#ifdef Q_OS_UNIX
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    tm local{};
+    localtime_r(&clock.tv_sec, &local);
+    const int seconds = (local.tm_hour * 60 + local.tm_min) * 60 + std::min(local.tm_sec, 59);
+    return {fromQDate(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)),
+            int32_t(seconds * 100 + clock.tv_nsec / 10000000)};
+#else
+    const QDateTime current = QDateTime::currentDateTime();
+    return {fromQDate(current.date()), fromQTime(current.time())};
+#endif
+}
+
 int32_t today()
 {
-    return fromQDate(QDate::currentDate());
+    return now().day;
 }
 
 int32_t clockNow()
 {
-    return fromQTime(QTime::currentTime());
+    return now().time;
 }
 
 int yearOf(int32_t day)

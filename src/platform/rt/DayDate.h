@@ -19,12 +19,20 @@ int32_t makeDate(int month, int day, int year);
 int32_t today();
 int32_t clockNow(); // current time, hundredths of a second since midnight
 
+// Today and the time now from one reading of the clock (they agree across midnight).
+struct DayAndTime
+{
+    int32_t day = 0;
+    int32_t time = 0;
+};
+DayAndTime now();
+
 int yearOf(int32_t day);
 int monthOf(int32_t day);
 int dayOf(int32_t day);
 int weekdayOf(int32_t day); // 0 Sunday .. 6 Saturday (day % 7)
 
-QDate toQDate(int32_t day);     // invalid QDate for 0 or out of range
+QDate toQDate(int32_t day);           // invalid QDate for 0 or out of range
 int32_t fromQDate(const QDate &date); // 0 for an invalid date
 
 // Hundredths of a second since midnight <-> QTime.

@@ -198,6 +198,36 @@ TEST_F(StorageTest, DamagedDecimalInTheBufferReadsZeroWithAnError)
     EXPECT_EQ(r.PRECO.value(), rt::Decimal(12));
 }
 
+// The folder's database is held open while the tables in it come and go: a table
+// another program makes is no file of ours, one another station creates opens.
+TEST_F(StorageTest, TablesCreatedElsewhereWhileTheDatabaseIsHeldAreSeen)
+{
+    const auto database = files::FileName::resolve(pathOf("ITEM")).database;
+    const auto other = [&](const char *sql) {
+        sqlite3 *station = nullptr;
+        ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &station), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(station, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(station);
+    };
+    files::File<ItemRecord> later{"LATER", "LAT"};
+    later.setName(pathOf("LATER"));
+    EXPECT_FALSE(later.open());
+    EXPECT_EQ(files::errorCode(), files::FileNotFound);
+
+    other("CREATE TABLE later(x INTEGER)");
+    EXPECT_FALSE(later.open());
+    EXPECT_EQ(files::errorCode(), files::InvalidDataFile);
+
+    other("DROP TABLE later");
+    {
+        rt::Context station;
+        rt::ContextScope in(station);
+        ASSERT_TRUE(later.create());
+    }
+    ASSERT_TRUE(later.open());
+    later.close();
+}
+
 // Another program wrote into the table what no DECIMAL(9,2) holds.
 TEST_F(StorageTest, StoredDecimalThatTheFieldCannotHoldIsAReadErrorOfTheFile)
 {

@@ -1,5 +1,6 @@
 #include "platform/rt/DayDate.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 TEST(DayDate, KnownDayNumbers)
@@ -70,6 +71,13 @@ TEST(DayDate, TodayAndClockFollowTheSystemClock)
     const int32_t now = rt::clockNow();
     EXPECT_GE(now, 0);
     EXPECT_LT(now, rt::ticksPerDay);
+    // One reading gives both, as the local clock shows them (a second apart at most).
+    const rt::DayAndTime stamp = rt::now();
+    const QDateTime local = QDateTime::currentDateTime();
+    if (rt::fromQTime(local.time()) >= 100) { // not across midnight
+        EXPECT_EQ(rt::toQDate(stamp.day), local.date());
+        EXPECT_NEAR(stamp.time, rt::fromQTime(local.time()), 100);
+    }
 }
 
 TEST(DayTime, HundredthsOfASecondSinceMidnight)
