@@ -143,12 +143,15 @@ TEST_F(GroupFormTest, ACodeAndANameAreRequired)
         retype("?GRU:CODIGOGRUPO", QString::fromLatin1(c.code));
         retype("?GRU:NOMEGRUPO", QString::fromLatin1(c.name));
         ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-        harness.settle(100);
-        if (form(0)) { // refused: the form says why and stays open
-            EXPECT_TRUE(form()
-                            ->findChild<QLabel *>(QStringLiteral("?FormMessage"))
-                            ->text()
-                            .startsWith(QStringLiteral("Preencha o campo obrigatório")));
+        const auto refusal = [&] {
+            auto *message =
+                form(0) ? form(0)->findChild<QLabel *>(QStringLiteral("?FormMessage")) : nullptr;
+            return message ? message->text() : QString();
+        };
+        // Refused, the form says why and stays open; accepted, it closes.
+        ASSERT_TRUE(harness.waitFor([&] { return !form(0) || !refusal().isEmpty(); }));
+        if (form(0)) {
+            EXPECT_TRUE(refusal().startsWith(QStringLiteral("Preencha o campo obrigatório")));
             ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
         }
         ASSERT_TRUE(answered());

@@ -299,8 +299,9 @@ TEST_F(GridReportTest, EscWhileLoadingAbandonsOrPrintsWhatWasRead)
         pagesPrinted = 0;
         interrupts = 0;
         escAnswer = c.answer;
-        // Slow ticks: Esc comes before the first thousand records are read.
-        shell::run::processTickInterval = 300;
+        // Slow ticks: Esc comes before the first thousand records are read, even on a
+        // loaded machine.
+        shell::run::processTickInterval = 1000;
         startGrid(GridKind::Produto);
         QWidget *progress = nullptr;
         ASSERT_TRUE(h.waitFor(

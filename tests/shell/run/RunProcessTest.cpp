@@ -200,7 +200,7 @@ TEST_F(RunProcessTest, ByteQuotaTakesOneLargeRecordATick)
 {
     process.countBytes = true;
     process.quota = 1;
-    shell::run::processTickInterval = 300;
+    shell::run::processTickInterval = 1000; // a loaded machine notices row 1 late
     start();
     ASSERT_TRUE(harness.waitFor([&] { return rows >= 1; }));
     harness.settle(100);
