@@ -529,6 +529,38 @@ QCoro::Task<bool> CrossTabPainter::rows(GridPass &pass)
     co_return false;
 }
 
+// A total in the row-total column (a row's or the grand total): its number, then the
+// text after numbers beside it.
+void CrossTabPainter::rowColumnTotal(GridPass &pass, const Cell &base, TotalCells cells,
+                                     const gridlib::CellValue &value, const QString &rowTitle)
+{
+    auto &formats = pass.settings.formats;
+    Cell total = base;
+    total.slot = cells.slot;
+    total.kind = cells.total;
+    total.value = value;
+    total.width = &formats[1].width;
+    total.x = m_rowTotNPos;
+    total.w = formats[1].width;
+    total.wholeX = m_rowTotPos;
+    total.wholeW = m_rowTotWid;
+    makeCell(pass, total, rowTitle);
+    Cell caption = base;
+    caption.slot = 12;
+    caption.format = 3;
+    caption.kind = cells.caption;
+    caption.value = formats[11].caption;
+    caption.width = &formats[2].width;
+    caption.allowance = 10;
+    caption.x = m_rowTotUPos;
+    caption.w = formats[2].width;
+    caption.caption = true;
+    caption.lineCode = -base.lineCode;
+    caption.columnCode = -RowTotalColumn;
+    caption.row = 0;
+    makeCell(pass, caption, rowTitle);
+}
+
 QCoro::Task<bool> CrossTabPainter::rowTotals(GridPass &pass, gridlib::CrossTabRow &row)
 {
     auto &formats = pass.settings.formats;
@@ -552,30 +584,8 @@ QCoro::Task<bool> CrossTabPainter::rowTotals(GridPass &pass, gridlib::CrossTabRo
             if (pass.sizing)
                 raise(formats[1].width, width);
         } else {
-            Cell total = base;
-            total.slot = 2;
-            total.kind = RowTotalCell;
-            total.value = row.total1;
-            total.width = &formats[1].width;
-            total.x = m_rowTotNPos;
-            total.w = formats[1].width;
-            total.wholeX = m_rowTotPos;
-            total.wholeW = m_rowTotWid;
-            makeCell(pass, total, row.title);
-            Cell caption = base;
-            caption.slot = 12;
-            caption.format = 3;
-            caption.kind = RowTotalCaptionCell;
-            caption.value = formats[11].caption;
-            caption.width = &formats[2].width;
-            caption.allowance = 10;
-            caption.x = m_rowTotUPos;
-            caption.w = formats[2].width;
-            caption.caption = true;
-            caption.lineCode = -base.lineCode;
-            caption.columnCode = -RowTotalColumn;
-            caption.row = 0;
-            makeCell(pass, caption, row.title);
+            rowColumnTotal(pass, base, {2, RowTotalCell, RowTotalCaptionCell}, row.total1,
+                           row.title);
         }
     }
     if (!pass.sizing)
@@ -667,29 +677,8 @@ QCoro::Task<bool> CrossTabPainter::columnTotals(GridPass &pass)
             below.w = m_rowTotWid;
             makeCell(pass, below);
         } else {
-            Cell total = cell;
-            total.slot = 13;
-            total.kind = GrandTotalCell;
-            total.value = pass.tab.grandTotal();
-            total.width = &formats[1].width;
-            total.x = m_rowTotNPos;
-            total.w = formats[1].width;
-            total.wholeX = m_rowTotPos;
-            total.wholeW = m_rowTotWid;
-            makeCell(pass, total);
-            Cell caption = cell;
-            caption.slot = 12;
-            caption.format = 3;
-            caption.kind = GrandCaptionCell;
-            caption.value = formats[11].caption;
-            caption.width = &formats[2].width;
-            caption.allowance = 10;
-            caption.x = m_rowTotUPos;
-            caption.w = formats[2].width;
-            caption.caption = true;
-            caption.lineCode = -TotalsLine;
-            caption.columnCode = -RowTotalColumn;
-            makeCell(pass, caption);
+            rowColumnTotal(pass, cell, {13, GrandTotalCell, GrandCaptionCell},
+                           pass.tab.grandTotal());
         }
     }
     if (!pass.sizing)

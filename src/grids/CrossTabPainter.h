@@ -66,6 +66,12 @@ private:
     void rowCells(GridPass &pass, gridlib::CrossTabRow &row, gridlib::CrossTabColumn &column,
                   bool &columnChanged);
     QCoro::Task<bool> rowTotals(GridPass &pass, gridlib::CrossTabRow &row);
+    struct TotalCells
+    {
+        int slot, total, caption; // the number's slot, the number's and the text's kinds
+    };
+    void rowColumnTotal(GridPass &pass, const Cell &base, TotalCells cells,
+                        const gridlib::CellValue &value, const QString &rowTitle = {});
     void addHeaderBand(GridPass &pass, report::Page &page) const;
     int footerTop(const GridPass &pass) const;
     // Shows an internal check's message; the run ends.
