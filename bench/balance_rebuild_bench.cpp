@@ -6,7 +6,7 @@
 // its product with its compressed audit entry), and one window-function statement that
 // computes the day balances (for information). Arg: the number of items (100,000 or
 // 1,000,000); run one size a process for its peak memory ("peak_MB").
-#include "BenchSupport.h"
+#include "StockYear.h"
 #include "stock/BalanceRebuild.h"
 
 #include "data/files/ACERTBAL.h"
@@ -36,10 +36,8 @@ namespace {
 
 using namespace data;
 
-constexpr int rebuildProducts = 10000;
-constexpr int itemsPerDocument = 10;
-constexpr int32_t firstDay = 80000;
-constexpr int32_t lastDay = firstDay + 364;
+constexpr int32_t firstDay = bench::stockYearFirstDay;
+constexpr int32_t lastDay = bench::stockYearLastDay;
 
 QString rebuildFolder(int64_t items)
 {
@@ -102,53 +100,15 @@ void prepareRebuildFolder(int64_t items)
         bench::prepared(db, "INSERT INTO PRODUTO(CODIGOFILIAL, CODIGOPRODUTO, NOMEPRODUTO, "
                             "QUANTEMBALAGEM, ESTOQUEATUAL, PRECOCUSTO, PRECOCUSTOMEDIO) "
                             "VALUES(1, ?1, ?2, 1, 0, 500, 500)");
-    for (int i = 0; i < rebuildProducts; ++i) {
-        const QByteArray code = QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
+    for (int i = 0; i < bench::stockYearProducts; ++i) {
+        const QByteArray code = bench::stockYearProductCode(i);
         const QByteArray name = "PRODUTO " + QByteArray::number(i);
         sqlite3_bind_text(product, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(product, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         bench::stepOnce(product);
     }
-    sqlite3_stmt *purchase = bench::prepared(
-        db, "INSERT INTO COMPRAS(CODIGOFILIAL, FORNECE, NUMERONOTAF, SERIE, DATAEMISSAO, "
-            "DATAMOVIMENTO) VALUES(1, 100, ?1, 'A', ?2, ?2)");
-    sqlite3_stmt *purchaseItem =
-        bench::prepared(db, "INSERT INTO MOVENTRA(CODIGOFILIAL, FORNECEDOR, NUMERONOTAF, SERIE, "
-                            "CODIGOPRODUTO, QUANTIDADE) VALUES(1, 100, ?1, 'A', ?2, ?3)");
-    sqlite3_stmt *exitDoc = bench::prepared(
-        db, "INSERT INTO VENDAS(CODIGOFILIAL, CODIGOCLIENTE, NUMERONOTAF, CODIGOVENDED, "
-            "DATAEMISSAO, DATAMOVIMENTO) VALUES(1, 10, ?1, ?2, ?3, ?3)");
-    sqlite3_stmt *exitItem =
-        bench::prepared(db, "INSERT INTO MOVVENDA(CODIGOFILIAL, CODIGOCLIENTE, NUMERONOTAF, "
-                            "CODIGOPRODUTO, QUANTIDADE) VALUES(1, 10, ?1, ?2, ?3)");
-    const int64_t documents = items / itemsPerDocument / 2;
-    for (int64_t d = 0; d < documents; ++d) {
-        const int day = int(firstDay + d * 365 / documents);
-        sqlite3_bind_int64(purchase, 1, d + 1);
-        sqlite3_bind_int(purchase, 2, day);
-        bench::stepOnce(purchase);
-        sqlite3_bind_int64(exitDoc, 1, d + 1);
-        sqlite3_bind_int64(exitDoc, 2, d % 50); // some without a consumer
-        sqlite3_bind_int(exitDoc, 3, day);
-        bench::stepOnce(exitDoc);
-        for (int k = 0; k < itemsPerDocument; ++k) {
-            const QByteArray code =
-                QStringLiteral("P%1")
-                    .arg(int((d * itemsPerDocument + k) % rebuildProducts), 5, 10, QLatin1Char('0'))
-                    .toUtf8();
-            sqlite3_bind_int64(purchaseItem, 1, d + 1);
-            sqlite3_bind_text(purchaseItem, 2, code.constData(), int(code.size()),
-                              SQLITE_TRANSIENT);
-            sqlite3_bind_int64(purchaseItem, 3, 50000); // 5
-            bench::stepOnce(purchaseItem);
-            sqlite3_bind_int64(exitItem, 1, d + 1);
-            sqlite3_bind_text(exitItem, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(exitItem, 3, 20000); // 2
-            bench::stepOnce(exitItem);
-        }
-    }
-    for (auto *s : {product, purchase, purchaseItem, exitDoc, exitItem})
-        sqlite3_finalize(s);
+    sqlite3_finalize(product);
+    bench::writeStockYear(db, items, true);
     bench::exec(db, "COMMIT");
     sqlite3_close(db);
     runRebuild(items); // the positions a rebuild deletes and writes again

@@ -5,7 +5,7 @@
 // runner without a screen, beside raw sqlite3 prepared statements doing the same steps
 // row by row in a work database of their own. The report is left out. Arg: the number of
 // items (100,000 or 1,000,000); run one size a process for its peak memory ("peak_MB").
-#include "BenchSupport.h"
+#include "StockYear.h"
 #include "inventory/InventoryBalance.h"
 
 #include "data/files/ACERTBAL.h"
@@ -35,10 +35,8 @@ namespace {
 
 using namespace data;
 
-constexpr int balanceProducts = 10000;
-constexpr int balanceItemsPerDocument = 10;
-constexpr int32_t balanceFirstDay = 80000;
-constexpr int32_t balanceLastDay = balanceFirstDay + 364;
+constexpr int32_t balanceFirstDay = bench::stockYearFirstDay;
+constexpr int32_t balanceLastDay = bench::stockYearLastDay;
 
 QString balanceFolder(int64_t items)
 {
@@ -54,11 +52,6 @@ void nameBalanceFiles(int64_t items)
 {
     for (auto *file : balanceBenchFiles())
         file->setName(balanceFolder(items) + u'/' + file->label());
-}
-
-QByteArray balanceProductCode(int64_t n)
-{
-    return QStringLiteral("P%1").arg(int(n % balanceProducts), 5, 10, QLatin1Char('0')).toUtf8();
 }
 
 // The products, the year's documents and adjustments, and the day positions the postings
@@ -77,8 +70,8 @@ void fillBalanceFolder(const QString &folder, int64_t items)
     sqlite3_stmt *adjustment = bench::prepared(
         db, "INSERT INTO ACERTBAL(CODIGOFILIAL, CODIGOPRODUTO, DATAMOVIMENTO, TIPOMOVIMENTO, "
             "QUANTIDADE, SEQUENCIA) VALUES(1, ?1, ?2, 'E', 10000, ?3)");
-    for (int i = 0; i < balanceProducts; ++i) {
-        const QByteArray code = balanceProductCode(i);
+    for (int i = 0; i < bench::stockYearProducts; ++i) {
+        const QByteArray code = bench::stockYearProductCode(i);
         const QByteArray name = "PRODUTO " + QByteArray::number(i);
         sqlite3_bind_text(product, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(product, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
@@ -88,36 +81,8 @@ void fillBalanceFolder(const QString &folder, int64_t items)
         sqlite3_bind_int(adjustment, 3, i + 1);
         bench::stepOnce(adjustment);
     }
-    sqlite3_stmt *purchase = bench::prepared(
-        db, "INSERT INTO COMPRAS(CODIGOFILIAL, FORNECE, NUMERONOTAF, SERIE, DATAEMISSAO, "
-            "DATAMOVIMENTO) VALUES(1, 100, ?1, 'A', ?2, ?2)");
-    sqlite3_stmt *purchaseItem =
-        bench::prepared(db, "INSERT INTO MOVENTRA(CODIGOFILIAL, FORNECEDOR, NUMERONOTAF, SERIE, "
-                            "CODIGOPRODUTO, QUANTIDADE) VALUES(1, 100, ?1, 'A', ?2, 50000)");
-    sqlite3_stmt *exitDoc =
-        bench::prepared(db, "INSERT INTO VENDAS(CODIGOFILIAL, CODIGOCLIENTE, NUMERONOTAF, "
-                            "DATAEMISSAO, DATAMOVIMENTO) VALUES(1, 10, ?1, ?2, ?2)");
-    sqlite3_stmt *exitItem =
-        bench::prepared(db, "INSERT INTO MOVVENDA(CODIGOFILIAL, CODIGOCLIENTE, NUMERONOTAF, "
-                            "CODIGOPRODUTO, QUANTIDADE) VALUES(1, 10, ?1, ?2, 20000)");
-    const int64_t documents = items / balanceItemsPerDocument / 2;
-    for (int64_t d = 0; d < documents; ++d) {
-        const int day = int(balanceFirstDay + d * 365 / documents);
-        for (sqlite3_stmt *document : {purchase, exitDoc}) {
-            sqlite3_bind_int64(document, 1, d + 1);
-            sqlite3_bind_int(document, 2, day);
-            bench::stepOnce(document);
-        }
-        for (int k = 0; k < balanceItemsPerDocument; ++k) {
-            const QByteArray code = balanceProductCode(d * balanceItemsPerDocument + k);
-            for (sqlite3_stmt *item : {purchaseItem, exitItem}) {
-                sqlite3_bind_int64(item, 1, d + 1);
-                sqlite3_bind_text(item, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-                bench::stepOnce(item);
-            }
-        }
-    }
-    for (auto *s : {product, adjustment, purchase, purchaseItem, exitDoc, exitItem})
+    bench::writeStockYear(db, items, false);
+    for (auto *s : {product, adjustment})
         sqlite3_finalize(s);
     bench::exec(
         db, "INSERT INTO POSESTOK(CODIGOFILIAL, CODIGOPRODUTO, ULTIMAATUALIZACAO, SALDO) "
