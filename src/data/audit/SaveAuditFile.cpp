@@ -92,6 +92,14 @@ QString failureText()
         .arg(error, files::fileErrorCode(), files::fileError());
 }
 
+} // namespace
+
+bool ReportAuditFailure()
+{
+    AuditStop::report(failureText());
+    return false;
+}
+
 // Builds the entry and adds it; a number someone else took meanwhile is taken again.
 bool SaveFileRecord(const files::RecordBase &record, QStringView operation, QStringView label)
 {
@@ -108,38 +116,19 @@ bool SaveFileRecord(const files::RecordBase &record, QStringView operation, QStr
         if (!retryable() || attempt >= auditSaveAttempts)
             break;
     }
-    AuditStop::report(failureText());
-    return false;
-}
-
-} // namespace
-
-bool ReportAuditUnavailable()
-{
-    AuditStop::report(failureText());
-    return false;
-}
-
-bool AddAuditEntry(const files::RecordBase &record, QStringView operation, QStringView label)
-{
-    return SaveFileRecord(record, operation, label);
+    return ReportAuditFailure();
 }
 
 bool SaveAuditFile(const files::RecordBase &record, QStringView operation, QStringView label)
 {
     if (!OpenAuditFile())
-        return ReportAuditUnavailable();
+        return ReportAuditFailure();
     return SaveFileRecord(record, operation, label);
 }
 
 bool SaveAuditInsert(const files::RecordBase &record, QStringView label)
 {
     return SaveAuditFile(record, u"IN", label);
-}
-
-bool SaveAuditUpdate(const files::RecordBase &record, QStringView label)
-{
-    return SaveAuditFile(record, u"AL", label);
 }
 
 } // namespace data

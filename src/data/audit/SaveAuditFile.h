@@ -23,11 +23,11 @@ constexpr int auditSaveAttempts = 50;
 // with the error state of the failing add; the caller's write must then fail, so that
 // no change goes unaudited.
 bool SaveAuditFile(const files::RecordBase &record, QStringView operation, QStringView label);
-// The same for a caller that has just opened Audit with OpenAuditFile (one open for
-// several entries), and the report of a failed open.
-bool AddAuditEntry(const files::RecordBase &record, QStringView operation, QStringView label);
-bool ReportAuditUnavailable();
 bool SaveAuditInsert(const files::RecordBase &record, QStringView label); // "IN"
-bool SaveAuditUpdate(const files::RecordBase &record, QStringView label); // "AL"
+// SaveAuditFile's parts, for a caller adding several entries after one OpenAuditFile:
+// the entry itself (reporting its own failure), and the report of a failed open,
+// always false.
+bool SaveFileRecord(const files::RecordBase &record, QStringView operation, QStringView label);
+bool ReportAuditFailure();
 
 } // namespace data

@@ -50,11 +50,11 @@ bool AuditedFileTrigger::afterUpdate(files::DataFile &, const files::RecordBase 
                                      const files::RecordBase &record)
 {
     if (!OpenAuditFile()) // once for both entries
-        return ReportAuditUnavailable();
+        return ReportAuditFailure();
     // The "LE" entry is the row as stored before this update, memos included.
-    if (readingEntryDue(stored, record) && !AddAuditEntry(stored, u"LE", m_label))
+    if (readingEntryDue(stored, record) && !SaveFileRecord(stored, u"LE", m_label))
         return false;
-    return AddAuditEntry(record, u"AL", m_label);
+    return SaveFileRecord(record, u"AL", m_label);
 }
 
 } // namespace data
