@@ -51,10 +51,12 @@ TEST_F(BalanceRebuildTest, AFailedRowStopsTheRunAndARunAfterItEqualsACleanOne)
         files::DataFile *file;
         Fault::Operation operation;
         const char *message;
+        const QStringList &positionsAfter;
     };
     const RebuildFault faults[] = {
-        {&POSESTOK, Fault::Insert, "Erro atualizando Saldos-Compras: "},
-        {&PRODUTO, Fault::Update, "Erro atualizando Produtos: "},
+        {&POSESTOK, Fault::Insert, "Erro atualizando Saldos-Compras: ", rebuiltAfterLostPositions},
+        // the positions as the first fault left them
+        {&PRODUTO, Fault::Update, "Erro atualizando Produtos: ", rebuiltAfterLostPositions},
     };
     for (const RebuildFault &f : faults) {
         armedFault() = Fault{f.file, f.operation};
@@ -64,7 +66,7 @@ TEST_F(BalanceRebuildTest, AFailedRowStopsTheRunAndARunAfterItEqualsACleanOne)
         EXPECT_TRUE(failure.contains(u"Acesso negado")) << qPrintable(failure);
         armedFault() = Fault();
         ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
-        EXPECT_EQ(positions(), rebuiltPositions) << f.message;
+        EXPECT_EQ(positions(), f.positionsAfter) << f.message;
         EXPECT_EQ(stocks(), rebuiltStocks) << f.message;
     }
 }
@@ -80,18 +82,20 @@ TEST_F(BalanceRebuildTest, AStepLeftHalfwayIsRepairedByTheNextRun)
     }
     EXPECT_FALSE(positions().contains("1/P1/80005 999.0000 1.00 1.00"));
     ASSERT_TRUE(rebuild());
-    EXPECT_EQ(positions(), rebuiltPositions);
+    EXPECT_EQ(positions(), rebuiltAfterLostPositions);
     EXPECT_EQ(stocks(), rebuiltStocks);
 }
 
-TEST_F(BalanceRebuildTest, APeriodWithoutMovementsOnlyDeletesItsPositions)
+// A position no movement explains is an opening: kept as it was, the stock taken from it.
+TEST_F(BalanceRebuildTest, APeriodWithoutMovementsKeepsItsPositionsAsOpenings)
 {
     stock::BalanceRebuild run(1, 80100, 80200, work.path());
-    addPosition(1, "P1", 80150, "3", "0");
+    addPosition(1, "P1", 80150, "3", "2.00", "2.50");
     addPosition(1, "ZZZZZZZZZZZZZZZ~", 80150, "3", "0"); // sorts after the old bound
+    const QStringList before = positions();
     ASSERT_TRUE(QCoro::waitFor(run.run()));
-    EXPECT_FALSE(positions().join(',').contains(u"/80150"));
-    EXPECT_EQ(product(1, "P1").stock, d("999"));
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(product(1, "P1").stock, d("3"));
 }
 
 TEST_F(BalanceRebuildTest, TheRunTakesTheSelectionAndSaysWhenItMustRunAgain)

@@ -73,7 +73,7 @@ TEST(DayBalancesTest, EachDayRunsOnFromTheDayBefore)
         std::optional<Decimal> size;
         if (c.size)
             size = Decimal(*c.size);
-        DayBalances run(before, size);
+        DayBalances run(before, {}, size);
         for (const DayBalanceRow &row : c.rows)
             ASSERT_TRUE(run.add(row.day, row.operation, dayBalanceDecimal(row.quantity))) << c.what;
         EXPECT_EQ(dayBalanceDays(run), c.days) << c.what;
@@ -84,8 +84,8 @@ TEST(DayBalancesTest, RebuiltDaysKeepTheCostsOfThePositionBefore)
 {
     DayBalances withStart(
         DayBalances::Position{1, Decimal(5), dayBalanceDecimal("2.50"), dayBalanceDecimal("2.75")},
-        Decimal(1));
-    DayBalances withoutStart(std::nullopt, Decimal(1));
+        {}, Decimal(1));
+    DayBalances withoutStart(std::nullopt, {}, Decimal(1));
     for (DayBalances *run : {&withStart, &withoutStart}) {
         ASSERT_TRUE(run->add(4, DayBalances::purchase, Decimal(1)));
         ASSERT_TRUE(run->add(8, DayBalances::exit, Decimal(1)));
@@ -104,7 +104,7 @@ TEST(DayBalancesTest, RebuiltDaysKeepTheCostsOfThePositionBefore)
 
 TEST(DayBalancesTest, ARowThePackageCannotHoldChangesNothing)
 {
-    DayBalances run(std::nullopt, Decimal(20000));
+    DayBalances run(std::nullopt, {}, Decimal(20000));
     ASSERT_TRUE(run.add(1, DayBalances::purchase, dayBalanceDecimal("0.75")));
     EXPECT_FALSE(run.add(2, DayBalances::purchase, dayBalanceDecimal("0.75")));
     EXPECT_EQ(dayBalanceDays(run), QStringList{"1:0.75"});
