@@ -86,6 +86,8 @@ void DayBalances::keep(int32_t day, const rt::Decimal &balance, const rt::Decima
             m_openingDay = day;
         // Until a movement of the day says otherwise, the day is an opening.
         p.balance = balance;
+        m_replayedBeforeOpening = m_replayed;
+        m_keptDay = day;
         if (!damaged(average, balance))
             m_replayed = average;
         p.replayedAverage = m_replayed;
@@ -113,6 +115,8 @@ bool DayBalances::add(int32_t day, int operation, const rt::Decimal &quantity,
         next = in ? current + quantity : current - quantity;
     }
     Position &p = openDay(day);
+    if (m_keptDay == day && !m_dayMoved)
+        m_replayed = m_replayedBeforeOpening; // the day moved: it was no opening
     // The postings' value rule: deliveries go at the average, which they leave as it was.
     if (operation != delivery && operation != cancelledDelivery) {
         const rt::Decimal value = quantity * unitPrice;

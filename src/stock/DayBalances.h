@@ -85,6 +85,8 @@ private:
     rt::Decimal m_dayStartBalance; // the balance before the current day's movements
     bool m_dayMoved = false;
     rt::Decimal m_replayed;
+    rt::Decimal m_replayedBeforeOpening;
+    int32_t m_keptDay = 0;
     bool m_repaired = false;
     bool m_hadBefore = false;
     int32_t m_openingDay = 0;
