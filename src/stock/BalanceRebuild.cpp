@@ -9,6 +9,7 @@
 #include "data/FileUse.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/EPI.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
 #include "data/files/POSESTOK.h"
@@ -19,6 +20,7 @@
 #include "platform/files/FileErrors.h"
 #include "platform/files/Transaction.h"
 #include "platform/files/view/View.h"
+#include "platform/rt/DayDate.h"
 #include "platform/win/Message.h"
 #include "shell/run/RunProcess.h"
 
@@ -35,8 +37,8 @@ namespace {
 const std::vector<files::DataFile *> &rebuildFiles()
 {
     static const std::vector<files::DataFile *> taken = {
-        &data::POSESTOK, &data::PRODUTO,  &data::COMPRAS, &data::MOVENTRA,
-        &data::VENDAS,   &data::MOVVENDA, &data::ACERTBAL};
+        &data::POSESTOK, &data::PRODUTO,  &data::COMPRAS,  &data::MOVENTRA,
+        &data::VENDAS,   &data::MOVVENDA, &data::ACERTBAL, &data::EPI};
     return taken;
 }
 
@@ -78,14 +80,11 @@ void roomPeriodView(files::View &view, files::DataFile &file, Record &record, in
 // At most this many products are named; the rest are counted.
 constexpr int listedAtMost = 20;
 
-QString keptStocksMessage(const QStringList &products)
+QString listMessage(QString text, const QStringList &lines)
 {
-    QString text = QStringLiteral(
-        "Produtos com estoque sem posição de abertura que os movimentos não explicam; "
-        "o estoque foi mantido:\n");
-    text += products.mid(0, listedAtMost).join(u'\n');
-    if (products.size() > listedAtMost)
-        text += QStringLiteral("\ne mais %1.").arg(products.size() - listedAtMost);
+    text += lines.mid(0, listedAtMost).join(u'\n');
+    if (lines.size() > listedAtMost)
+        text += QStringLiteral("\ne mais %1.").arg(lines.size() - listedAtMost);
     return text;
 }
 
@@ -159,11 +158,23 @@ Step BalanceRebuild::rowFailed(const QString &text)
 QCoro::Task<bool> BalanceRebuild::run()
 {
     m_keptStocks.clear();
+    m_unplacedDeliveries.clear();
     const bool done = co_await deletePositions() && co_await collectPurchases() &&
                       co_await collectExits() && co_await collectAdjustments() &&
-                      co_await consolidate() && co_await updateProducts();
+                      co_await collectDeliveries() && co_await consolidate() &&
+                      co_await updateProducts();
+    if (!m_unplacedDeliveries.isEmpty()) {
+        const QString text = listMessage(
+            QStringLiteral("Entregas de EPI não contadas nos saldos: o CA não indica um único "
+                           "produto de um único Trevolandime:\n"),
+            m_unplacedDeliveries);
+        co_await win::message(text);
+    }
     if (!m_keptStocks.isEmpty()) {
-        const QString text = keptStocksMessage(m_keptStocks);
+        const QString text =
+            listMessage(QStringLiteral("Produtos com estoque sem posição de abertura que os "
+                                       "movimentos não explicam; o estoque foi mantido:\n"),
+                        m_keptStocks);
         co_await win::message(text);
     }
     co_return done;
@@ -369,6 +380,74 @@ Step BalanceRebuild::adjustmentRow()
     wk.ESTOQUEANTERIOR = ace.PRECOCUSTO;
     if (!WORK_3.add())
         return rowFailed(QStringLiteral("Erro incluindo Acertos: ") + files::error());
+    return Step::Next;
+}
+
+// Every delivery is read: they have no key on the stock room.
+QCoro::Task<bool> BalanceRebuild::collectDeliveries()
+{
+    using namespace data;
+    if (!openWork()) {
+        co_await win::message(m_rowFailure);
+        co_return false;
+    }
+    shell::run::ProcessDeclaration p =
+        declaration("ReconstituiEntregas", "ENTREGAS de EPI. Aguarde...", EPI);
+    p.files = {&EPI, &PRODUTO};
+    p.sliceFiles = {&WORK_3};
+    p.view = [](files::View &view) {
+        EPI.rec().clear();
+        view.setOrder(EPI.layout().keyIndex(u"CHAVE_01"));
+    };
+    p.row = [this] { return deliveryRow(); };
+    const bool done = co_await runStep(p);
+    co_return done;
+}
+
+// A delivery takes its quantity out on its day; a cancelled one gives it back on the
+// day it was cancelled, as its postings did.
+Step BalanceRebuild::deliveryRow()
+{
+    using namespace data;
+    const auto &epi = EPI.rec();
+    const int32_t day = epi.DATAENTREGA;
+    const bool cancelled = !epi.CANCELADA.clipped().isEmpty();
+    const int32_t cancelDay = epi.DATACANCELA;
+    if (day > m_to || (cancelled && cancelDay < day))
+        return Step::Next;
+    if (day < m_from && (!cancelled || cancelDay < m_from || cancelDay > m_to))
+        return Step::Next;
+    const auto place = m_places.of();
+    if (!place) {
+        if (day >= m_from && !cancelled)
+            m_unplacedDeliveries << QStringLiteral("CA %1 entregue em %2 (quantidade %3)")
+                                        .arg(qint64(epi.CA))
+                                        .arg(rt::toQDate(day).toString(u"dd/MM/yyyy"))
+                                        .arg(qint64(epi.QUANTIDADE));
+        return Step::Next;
+    }
+    if (place->room != m_room)
+        return Step::Next;
+    auto &wk = WORK_3.rec();
+    const auto addRow = [&](int32_t rowDay, int operation) {
+        wk.clear();
+        wk.CODIGOFILIAL = m_room;
+        wk.DATAMOVIMENTO = rowDay;
+        wk.DATAEMISSAO = day;
+        wk.CODIGOPRODUTO = place->product;
+        wk.OPERACAO = operation;
+        const rt::Decimal quantity(qint64(epi.QUANTIDADE));
+        if (operation == DayBalances::delivery)
+            wk.SAIDAS = quantity;
+        else
+            wk.ENTRADAS = quantity;
+        return WORK_3.add();
+    };
+    if (day >= m_from && !addRow(day, DayBalances::delivery))
+        return rowFailed(QStringLiteral("Erro incluindo Entregas de EPI: ") + files::error());
+    if (cancelled && cancelDay >= m_from && cancelDay <= m_to &&
+        !addRow(cancelDay, DayBalances::cancelledDelivery))
+        return rowFailed(QStringLiteral("Erro incluindo Entregas de EPI: ") + files::error());
     return Step::Next;
 }
 

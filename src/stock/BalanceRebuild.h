@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stock/DayBalances.h"
+#include "stock/DeliveryPlaces.h"
 
 #include "shell/run/ProcessDeclaration.h"
 
@@ -38,6 +39,7 @@ public:
     QCoro::Task<bool> collectPurchases();   // ReconstituiEntradas: empties WORK_3 first
     QCoro::Task<bool> collectExits();       // ReconstituiSaidas
     QCoro::Task<bool> collectAdjustments(); // the adjustments as 777/888
+    QCoro::Task<bool> collectDeliveries();  // protective equipment delivered, as exits
     QCoro::Task<bool> consolidate();        // ConsolidaSaldos
     QCoro::Task<bool> updateProducts();     // AtualizaSaldosProdutos
 
@@ -67,6 +69,7 @@ private:
     shell::run::ProcessDeclaration::Step itemsRow(int operation, int cancelOperation,
                                                   const QString &prefix);
     shell::run::ProcessDeclaration::Step adjustmentRow();
+    shell::run::ProcessDeclaration::Step deliveryRow();
     shell::run::ProcessDeclaration::Step consolidateRow();
     shell::run::ProcessDeclaration::Step productRow();
     void startProduct();
@@ -101,6 +104,8 @@ private:
     // more stock holds stock no movement explains, and keeps it.
     QHash<QString, rt::Decimal> m_unexplained;
     QStringList m_keptStocks;
+    DeliveryPlaces m_places;
+    QStringList m_unplacedDeliveries; // older deliveries whose CA names no single product
 };
 
 } // namespace stock

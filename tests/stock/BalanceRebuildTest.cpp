@@ -7,6 +7,7 @@
 #include "data/FileUse.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/EPI.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
 #include "data/files/POSESTOK.h"
@@ -181,4 +182,67 @@ TEST_F(BalanceRebuildTest, ARunWhoseLockWasTakenOverStops)
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_EQ(recorder.messages[0].text, stock::RebuildLock::busyMessage());
     EXPECT_TRUE(positions().contains("1/P1/80005 999.0000 1.00 1.00")); // nothing deleted
+}
+
+namespace {
+
+void setCa(quint32 fil, const char *code, qint32 ca)
+{
+    data::FileUse::take(PRODUTO);
+    auto &pro = PRODUTO.rec();
+    pro.clear();
+    pro.CODIGOFILIAL = fil;
+    pro.CODIGOPRODUTO = code;
+    ASSERT_TRUE(PRODUTO.get(pro.CHAVE_01)) << code;
+    pro.CA = ca;
+    EXPECT_TRUE(PRODUTO.put()) << qPrintable(files::error());
+    data::FileUse::release(PRODUTO);
+}
+
+void deliver(quint16 fil, const char *code, qint32 ca, int32_t day, qint32 quantity,
+             int32_t cancelledOn = 0)
+{
+    data::FileUse::take(EPI);
+    auto &epi = EPI.rec();
+    epi.clear();
+    epi.CODIGOEMPRESA = 1;
+    epi.MATRICULA = 7;
+    epi.DATAENTREGA = day;
+    epi.CA = ca;
+    epi.QUANTIDADE = quantity;
+    epi.CODIGOFILIAL = fil;
+    epi.CODIGOPRODUTO = code;
+    if (cancelledOn) {
+        epi.CANCELADA = "C";
+        epi.DATACANCELA = cancelledOn;
+    }
+    EXPECT_TRUE(EPI.add()) << qPrintable(files::error());
+    data::FileUse::release(EPI);
+}
+
+} // namespace
+
+// Deliveries leave the stock on their day (a cancelled one comes back on its cancellation
+// day); an older one without its product counts where its CA names a single product, and
+// is listed where it does not.
+TEST_F(BalanceRebuildTest, DeliveriesCountAsExitsAndOlderOnesByTheirCa)
+{
+    setCa(1, "P3", 555);
+    setCa(1, "ab", 777);
+    setCa(2, "P1", 777);
+    deliver(1, "P1", 0, day5, 2);
+    deliver(1, "P1", 0, day5, 3, day7);
+    deliver(0, "", 555, 80006, 1); // older: P3 alone holds CA 555
+    deliver(0, "", 777, 80006, 4); // older: two products hold CA 777
+    QString failure;
+    ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
+    const QStringList days = positions();
+    EXPECT_TRUE(days.contains("1/P1/80005 7.0000 1.00 1.00")) << qPrintable(days.join('\n'));
+    EXPECT_TRUE(days.contains("1/P1/80007 12.0000 1.00 1.00")) << qPrintable(days.join('\n'));
+    EXPECT_TRUE(days.contains("1/P3/80006 7.0000 0.00 0.00")) << qPrintable(days.join('\n'));
+    EXPECT_EQ(stocks(), (QStringList{"12.0000", "29.0600", "77.0000", "7.0000", "50.0000"}));
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.messages.back().text.startsWith(u"Entregas de EPI não contadas"));
+    EXPECT_TRUE(recorder.messages.back().text.contains(u"CA 777 entregue em"));
+    EXPECT_FALSE(recorder.messages.back().text.contains(u"CA 555"));
 }
