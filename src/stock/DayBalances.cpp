@@ -1,5 +1,6 @@
 #include "stock/DayBalances.h"
 
+#include "stock/AverageCost.h"
 #include "stock/CalculaEstoque.h"
 
 namespace stock {
@@ -105,7 +106,7 @@ bool DayBalances::add(int32_t day, int operation, const rt::Decimal &quantity,
                                 : m_dayMoved ? m_days.back().balance
                                              : m_dayStartBalance;
     rt::Decimal next;
-    if (m_packageSize && *m_packageSize > rt::Decimal(1)) {
+    if (m_packageSize) { // a package of 1 sums plain decimals there too
         const auto moved = CalculaEstoque(in ? QStringLiteral("+") : QStringLiteral("-"),
                                           *m_packageSize, quantity, current);
         if (!moved)
@@ -118,16 +119,11 @@ bool DayBalances::add(int32_t day, int operation, const rt::Decimal &quantity,
     if (m_keptDay == day && !m_dayMoved)
         m_replayed = m_replayedBeforeOpening; // the day moved: it was no opening
     // The postings' value rule: deliveries go at the average, which they leave as it was.
-    if (operation != delivery && operation != cancelledDelivery) {
-        const rt::Decimal value = quantity * unitPrice;
-        const rt::Decimal before = current * m_replayed;
-        const rt::Decimal after = in ? before + value : before - value;
-        if (next > rt::Decimal()) {
-            const rt::Decimal average = (after / next).rounded(2);
-            if (!average.isNegative())
-                m_replayed = average;
-        }
-    }
+    if (operation != delivery && operation != cancelledDelivery)
+        m_replayed = averageAfter(CostBasis{current, m_replayed},
+                                  in ? DayMovement::Entry : DayMovement::Exit, quantity * unitPrice,
+                                  next, m_replayed)
+                         .rounded(2); // as the position's field keeps it
     m_dayMoved = true;
     if (m_openingDay == day)
         m_openingDay = 0; // the day moved: its position was no opening

@@ -112,7 +112,7 @@ TEST(DayBalancesTest, ARowThePackageCannotHoldChangesNothing)
 
 namespace {
 
-struct ValuedRow
+struct RebuiltRow
 {
     int32_t day;
     int operation;
@@ -120,25 +120,25 @@ struct ValuedRow
     const char *price = "0";
 };
 
-struct KeptDay
+struct RebuiltKeptDay
 {
     int32_t day;
     const char *balance;
     const char *average;
 };
 
-struct AverageCase
+struct RebuiltAverageCase
 {
     const char *what;
     long long size;
-    std::vector<KeptDay> kept; // each given before the day's rows
-    std::vector<ValuedRow> rows;
+    std::vector<RebuiltKeptDay> kept; // each given before the day's rows
+    std::vector<RebuiltRow> rows;
     QStringList days; // "day:balance:average" as the positions get them
     bool repaired;
     const char *productAverage; // the replayed one
 };
 
-QStringList averagedDays(const DayBalances &run)
+QStringList rebuiltAveragedDays(const DayBalances &run)
 {
     QStringList days;
     for (const DayBalances::Position &p : run.days())
@@ -153,7 +153,7 @@ QStringList averagedDays(const DayBalances &run)
 
 TEST(DayBalancesTest, KeptAveragesStayAndDamagedOnesAreReplayedByTheValueRule)
 {
-    const AverageCase cases[] = {
+    const RebuiltAverageCase cases[] = {
         {"buy 10 at 10,00 and 5 at 13,00, deliver 2: the kept 11,00 stays",
          1,
          {{1, "10", "10.00"}, {2, "15", "11.00"}, {3, "13", "11.00"}},
@@ -204,10 +204,10 @@ TEST(DayBalancesTest, KeptAveragesStayAndDamagedOnesAreReplayedByTheValueRule)
          false,
          "2.50"},
     };
-    for (const AverageCase &c : cases) {
+    for (const RebuiltAverageCase &c : cases) {
         DayBalances run(std::nullopt, {}, Decimal(c.size));
         size_t k = 0;
-        for (const ValuedRow &row : c.rows) {
+        for (const RebuiltRow &row : c.rows) {
             while (k < c.kept.size() && c.kept[k].day <= row.day) {
                 run.keep(c.kept[k].day, dayBalanceDecimal(c.kept[k].balance), {},
                          dayBalanceDecimal(c.kept[k].average));
@@ -221,7 +221,7 @@ TEST(DayBalancesTest, KeptAveragesStayAndDamagedOnesAreReplayedByTheValueRule)
             run.keep(c.kept[k].day, dayBalanceDecimal(c.kept[k].balance), {},
                      dayBalanceDecimal(c.kept[k].average));
         run.finish();
-        EXPECT_EQ(averagedDays(run), c.days) << c.what;
+        EXPECT_EQ(rebuiltAveragedDays(run), c.days) << c.what;
         EXPECT_EQ(run.repaired(), c.repaired) << c.what;
         EXPECT_EQ(run.replayedAverage().toString(2), QString::fromLatin1(c.productAverage))
             << c.what;
