@@ -64,3 +64,15 @@ function(trev_add_test_entry entry executable filter)
   add_test(NAME ${entry} COMMAND ${executable} --gtest_filter=${filter} --gtest_brief=1)
   set_tests_properties(${entry} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
+
+# The real NF-e invoices of the shared test data, beside the main checkout or two levels
+# up from a worktree, as TREV_NFE_SAMPLES relative to the test program: every clone
+# compiles the same text and shares the compile cache.
+function(trev_nfe_samples target)
+  set(samples ${CMAKE_SOURCE_DIR}/../shared/testdata/nfe)
+  if(NOT EXISTS ${samples})
+    set(samples ${CMAKE_SOURCE_DIR}/../../shared/testdata/nfe)
+  endif()
+  file(RELATIVE_PATH from_binary ${CMAKE_CURRENT_BINARY_DIR} ${samples})
+  target_compile_definitions(${target} PRIVATE TREV_NFE_SAMPLES="${from_binary}")
+endfunction()

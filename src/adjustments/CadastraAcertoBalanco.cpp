@@ -5,6 +5,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/browse/StandardForm.h"
 #include "stock/CalculaEstoque.h"
+#include "stock/EntryChecks.h"
 #include "stock/GravaAcertoBalanco.h"
 #include "stock/LastPostingDate.h"
 
@@ -157,6 +158,24 @@ QCoro::Task<bool> checkNewDate(AdjustmentFormState &state)
     co_return false;
 }
 
+// A negative quantity or cost, or a quantity the package arithmetic would read
+// otherwise than typed: what to say; nullopt when it may go.
+std::optional<QString> entryRefusal()
+{
+    const auto &ace = ACERTBAL.rec();
+    auto refusal = stock::quantityRefusal(QStringLiteral("Quantidade"),
+                                          rt::Decimal(qint64(PRODUTO.rec().QUANTEMBALAGEM.value())),
+                                          ace.QUANTIDADE.value());
+    if (!refusal)
+        refusal = stock::negativeRefusal(QStringLiteral("Preço de Custo"), ace.PRECOCUSTO.value());
+    return refusal;
+}
+
+QCoro::Task<> warnRefusal(const QString &text)
+{
+    co_await win::message(text, QStringLiteral("ATENÇÃO"), win::Icon::Warning, win::Button::Yes);
+}
+
 // The quantity typed: its value and the product's stock follow at once.
 QCoro::Task<bool> quantityAccepted(AdjustmentFormState &state)
 {
@@ -164,6 +183,12 @@ QCoro::Task<bool> quantityAccepted(AdjustmentFormState &state)
         co_return true; // OK recomputes from the product as stored
     auto &ace = ACERTBAL.rec();
     auto &pro = PRODUTO.rec();
+    if (const auto refusal = entryRefusal()) {
+        co_await warnRefusal(*refusal);
+        ace.QUANTIDADE = state.oldQuantity;
+        state.form->redisplay();
+        co_return false;
+    }
     ace.VALORTOTAL = ace.QUANTIDADE.value() * ace.PRECOCUSTO.value();
     const AdjustmentMove old{ace.TIPOMOVIMENTO.clipped(), state.oldQuantity};
     const auto moved =
@@ -208,6 +233,12 @@ QCoro::Task<bool> prepareProduct(AdjustmentFormState &state)
     copyFromProduct();
     auto &ace = ACERTBAL.rec();
     auto &pro = PRODUTO.rec();
+    if (const auto refusal = entryRefusal()) {
+        form.redisplay();
+        co_await warnRefusal(*refusal);
+        focusControl(form, quantityControl);
+        co_return false;
+    }
     ace.VALORTOTAL = ace.QUANTIDADE.value() * ace.PRECOCUSTO.value();
     const auto moved =
         stockAfter(pro.ESTOQUEATUAL.value(), rt::Decimal(qint64(pro.QUANTEMBALAGEM.value())),

@@ -10,21 +10,28 @@
 #include "qbe/QBEClass.h"
 #include "qbe/QbeFormProcedure.h"
 
+#include "data/FileUse.h"
 #include "data/files/ALIQUOTA.h"
 #include "data/files/FABRICAN.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/FORNECE.h"
 #include "data/files/GRUPO.h"
+#include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "data/files/TAB_IMPO.h"
 #include "data/files/USUARIO.h"
+#include "data/opening/TakeDataFile.h"
+#include "platform/files/Transaction.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/DayDate.h"
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/Window.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FormDeclaration.h"
 #include "platform/win/browse/FormPanel.h"
+#include "platform/win/browse/RecordWrites.h"
+#include "stock/OpeningPosition.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <map>
 
 namespace catalogue {
 
@@ -179,8 +187,45 @@ void applyRights(win::FormPanel &form)
 }
 
 // The bars under the bar code, and the picture tab's button and image.
+const win::FormDeclaration &productDeclaration();
+
+// The request each context's product form opened for: its write tells an insert.
+std::map<int, int> &formRequests()
+{
+    static std::map<int, int> requests;
+    return requests;
+}
+
+// A new product saved with a stock (a duplicate, a ditto) opens its day's position in
+// the same transaction, so the stock it starts with is one the rebuild knows.
+QCoro::Task<int> writeProduct()
+{
+    auto &services = win::BrowseServices::instance();
+    const int request = formRequests()[rt::Context::current().id()];
+    if (request != 1) {
+        const int result = co_await services.update(PRODUTO);
+        co_return result;
+    }
+    const bool open = co_await data::TakeDataFile(data::POSESTOK);
+    if (!open)
+        co_return 1;
+    bool written = false;
+    {
+        files::Transaction tx({&PRODUTO, &data::POSESTOK}, 2);
+        written = tx.active() && PRODUTO.add() &&
+                  stock::writeOpeningPosition(rt::today()) && tx.commit();
+    }
+    // Warned while the position file is still open: its closing would clear the error.
+    if (!written)
+        co_await win::recordwrites::warnInsertFailed(PRODUTO,
+                                                     productDeclaration().keyDescriptions);
+    data::FileUse::release(data::POSESTOK);
+    co_return written ? 0 : 1;
+}
+
 void openProductForm(win::FormPanel &form)
 {
+    formRequests()[rt::Context::current().id()] = form.request();
     readNames();
     form.redisplay();
     // The stock room changes only through its lookup button.
@@ -281,6 +326,7 @@ win::FormDeclaration declareProductForm()
         {layout.keyIndex(QStringLiteral("CHAVE_01")), QStringLiteral("Filial + Código do produto")},
         {layout.keyIndex(QStringLiteral("CHAVE_05")), QStringLiteral("Grupo_01")}};
     d.finalPassLookups = false; // only the stock room is looked up again at OK
+    d.write = writeProduct;
 
     const auto lookup = [](files::DataFile &file, const char *keyField, const char *browse,
                            const char *button, const char *productField) {

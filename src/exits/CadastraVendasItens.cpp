@@ -6,6 +6,7 @@
 #include "documents/MovementForm.h"
 #include "shell/AuditKeys.h"
 #include "stock/CalculaEstoque.h"
+#include "stock/EntryChecks.h"
 #include "stock/ExitPostings.h"
 
 #include "data/files/CLIENTES.h"
@@ -116,6 +117,18 @@ void refuseQuantity(ExitItemState &state)
     redisplay(state);
 }
 
+// A quantity the posting would read otherwise than typed, or a negative value: what
+// to say; nullopt when the item may go.
+std::optional<QString> entryRefusal()
+{
+    auto refusal = stock::quantityRefusal(QStringLiteral("Quantidade"), packageSize(),
+                                          MOVVENDA.rec().QUANTIDADE.value());
+    if (!refusal)
+        refusal =
+            stock::negativeRefusal(QStringLiteral("Preço de Custo"), MOVVENDA.rec().PRECO.value());
+    return refusal;
+}
+
 QCoro::Task<bool> quantityAccepted(ExitItemState &state)
 {
     auto &pro = PRODUTO.rec();
@@ -123,6 +136,14 @@ QCoro::Task<bool> quantityAccepted(ExitItemState &state)
     const rt::Decimal quantity = movv.QUANTIDADE;
     const QString product = movv.CODIGOPRODUTO.clipped();
     const bool insert = state.panel && state.panel->request() == 1;
+    if (insert) {
+        if (const auto refusal =
+                stock::quantityRefusal(QStringLiteral("Quantidade"), packageSize(), quantity)) {
+            refuseQuantity(state);
+            co_await warn(*refusal, QStringLiteral("ATENÇÃO"), win::Icon::Error);
+            co_return false;
+        }
+    }
     const bool known = state.checked && state.checkedQuantity == quantity &&
                        state.checkedProduct == product && state.checkedBefore == state.before;
     if (insert && !known) {
@@ -179,6 +200,10 @@ QCoro::Task<int> postItem(ExitItemState &state)
     auto &ven = VENDAS.rec();
     auto &movv = MOVVENDA.rec();
     auto &pro = PRODUTO.rec();
+    if (const auto refusal = entryRefusal()) {
+        co_await warn(*refusal, QStringLiteral("ATENÇÃO"), win::Icon::Error);
+        co_return 2; // nothing posted, the form stays open
+    }
     const auto after =
         stock::CalculaEstoque(u"-", packageSize(), movv.QUANTIDADE.value(), state.before);
     if (!after || after->isNegative()) {

@@ -14,8 +14,12 @@ struct ExitQuantity
     long long packages = 0; // the integer part
     long long units = 0;    // the first two decimals, as a number of units
 
-    // The units check: more single units than a package holds cannot come out.
-    bool fitsPackage(long long packageSize) const { return units <= packageSize; }
+    // The units check: more single units than a package holds cannot come out. A
+    // package of one has no single units: its quantities are plain decimals.
+    bool fitsPackage(long long packageSize) const
+    {
+        return packageSize <= 1 || units <= packageSize;
+    }
     // "Saída de:   2 CXS e  6 Unidade(s)": the quantity in words (40 characters at most).
     QString inWords(const QString &package) const;
     // Why the units check refused the quantity.

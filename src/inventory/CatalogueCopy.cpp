@@ -4,14 +4,17 @@
 #include "inventory/RoomRangeEntries.h"
 #include "shell/run/RangeEntries.h"
 
+#include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/view/View.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/DayDate.h"
 #include "platform/win/Message.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/RunProcess.h"
 #include "shell/run/SelectionWindow.h"
+#include "stock/OpeningPosition.h"
 
 namespace inventory {
 
@@ -29,14 +32,15 @@ void catalogueRoomView(files::View &view, int32_t room, const QString &filter)
     view.setFilter(filter);
 }
 
-// The copies all go to the room the run started with.
-shell::run::ProcessDeclaration::Step copyProductRow(uint32_t target)
+// The copies all go to the room the run started with, each with its stock as the
+// opening position of the day (a later rebuild starts from it).
+shell::run::ProcessDeclaration::Step copyProductRow(uint32_t target, int32_t day)
 {
     using Step = shell::run::ProcessDeclaration::Step;
     auto &pro = data::PRODUTO.rec();
     const auto source = pro.CODIGOFILIAL.value();
     pro.CODIGOFILIAL = target;
-    const bool added = data::PRODUTO.add();
+    const bool added = data::PRODUTO.add() && stock::writeOpeningPosition(day);
     pro.CODIGOFILIAL = source;
     return added ? Step::Next : Step::RowFailed;
 }
@@ -102,17 +106,17 @@ QCoro::Task<> TransfereProdutos()
     d.userText = QStringLiteral("Transferindo PRODUTOS. Aguarde...");
     d.fileLabel = QStringLiteral("PRODUTO");
     d.primary = &data::PRODUTO;
-    d.files = {&data::PRODUTO};
+    d.files = {&data::PRODUTO, &data::POSESTOK};
     // Plain adds: a slice's copies and their audit entries in one transaction, slices
     // back to back, instead of a commit a product.
-    d.sliceFiles = {&data::PRODUTO};
+    d.sliceFiles = {&data::PRODUTO, &data::POSESTOK};
     d.sliceMillis = 50;
     d.tickInterval = 1;
     const auto target = uint32_t(shell::SelectionRanges::Numero2);
     d.view = [](files::View &view) {
         catalogueRoomView(view, shell::SelectionRanges::Numero1, catalogueCopyFilterSource);
     };
-    d.row = [target] { return copyProductRow(target); };
+    d.row = [target, day = rt::today()] { return copyProductRow(target, day); };
     d.failureText = [] {
         return QStringLiteral("Inclusão interrompida por erro: ") + files::error();
     };

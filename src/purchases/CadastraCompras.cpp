@@ -292,7 +292,7 @@ documents::ItemListDeclaration purchaseItems()
     tab.filter =
         QStringLiteral("MOVE:FORNECEDOR = BRW5::Sort1:Reset:COM:FORNECE AND MOVE:NUMERONOTAF = "
                        "BRW5::Sort1:Reset:COM:NUMERONOTAF AND UPPER(MOVE:SERIE) = "
-                       "UPPER(BRW5::Sort1:Reset:COM:SERIE) AND (MOVE:SERIE = COM:SERIE)");
+                       "UPPER(BRW5::Sort1:Reset:COM:SERIE)");
     items.list.tabs = {tab};
     win::BrowseColumn product = itemColumn("Produto:", "CODIGOPRODUTO", "@s15", 80, Qt::AlignLeft);
     product.colours = [] {
@@ -429,7 +429,8 @@ rt::Decimal purchaseItemsTotal()
             item.NUMERONOTAF != com.NUMERONOTAF ||
             item.SERIE.text().compare(series, Qt::CaseInsensitive) != 0)
             break;
-        if (item.SERIE.text() == series && item.CANCELADA.clipped().isEmpty())
+        // The series' case does not part an item from its purchase, as the key says.
+        if (item.CANCELADA.clipped().isEmpty())
             total += item.VALORTOTAL;
     }
     MOVENTRA.record().setImage(kept);

@@ -7,6 +7,7 @@
 #include "documents/MovementForm.h"
 #include "shell/run/RangeEntries.h"
 #include "stock/CalculaEstoque.h"
+#include "stock/EntryChecks.h"
 #include "stock/PurchasePostings.h"
 
 #include "data/audit/AuditSearchKey.h"
@@ -121,12 +122,35 @@ void showAll(const ItemState &state)
         state->panel->redisplay();
 }
 
+const QString quantityField = QStringLiteral("Quantidade");
+const QString costField = QStringLiteral("Preço de Custo");
+
+std::optional<QString> quantityRefusal()
+{
+    return stock::quantityRefusal(quantityField,
+                                  rt::Decimal(qint64(PRODUTO.rec().QUANTEMBALAGEM.value())),
+                                  MOVENTRA.rec().QUANTIDADE.value());
+}
+
+QCoro::Task<> refuse(const QString &text)
+{
+    co_await win::message(text, QStringLiteral("ATENÇÃO"), win::Icon::Warning);
+}
+
 QCoro::Task<bool> quantityAccepted(ItemState state)
 {
     if (state->okPressed)
         co_return true;
     auto &pro = PRODUTO.rec();
     auto &item = MOVENTRA.rec();
+    if (const auto refusal = quantityRefusal()) {
+        co_await refuse(*refusal);
+        pro.ESTOQUEATUAL = state->stockBefore;
+        item.QUANTIDADE = 0;
+        itemRules::computeValue(item);
+        showAll(state);
+        co_return false;
+    }
     const std::optional<rt::Decimal> stock = itemRules::stockWith(pro, item, state->stockBefore);
     if (!stock || stock->isNegative()) {
         const QString text = stock ? QStringLiteral("Estoque não pode ficar negativo.")
@@ -151,6 +175,13 @@ QCoro::Task<bool> priceAccepted(ItemState state, int control)
     auto &item = MOVENTRA.rec();
     switch (control) {
     case itemCost:
+        if (const auto refusal = stock::negativeRefusal(costField, item.PRECOCUSTO.value())) {
+            co_await refuse(*refusal);
+            item.PRECOCUSTO = 0;
+            itemRules::costAccepted(item);
+            showAll(state);
+            co_return false;
+        }
         itemRules::costAccepted(item);
         break;
     case itemPercent:
@@ -178,6 +209,14 @@ QCoro::Task<int> postItem(ItemState state)
     auto &com = COMPRAS.rec();
     auto &item = MOVENTRA.rec();
     auto &pro = PRODUTO.rec();
+    // OK skips the field rules: what they refuse is refused here too, before any write.
+    auto refusal = quantityRefusal();
+    if (!refusal)
+        refusal = stock::negativeRefusal(costField, item.PRECOCUSTO.value());
+    if (refusal) {
+        co_await refuse(*refusal);
+        co_return 1;
+    }
     const rt::Decimal invoiceBefore = com.VALORNOTAFISCAL, totalBefore = com.VALORTOTALNF;
     const QByteArray productBefore = PRODUTO.record().image();
     const QByteArray itemBefore = MOVENTRA.record().image();

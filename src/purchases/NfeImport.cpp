@@ -3,12 +3,16 @@
 #include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/FORNECE.h"
+#include "data/files/LASTLANC.h"
 #include "data/files/MOVENTRA.h"
+#include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/Transaction.h"
 #include "purchases/NfeMessages.h"
 #include "purchases/NfeReader.h"
+#include "stock/CalculaEstoque.h"
+#include "stock/PostingRun.h"
 
 #include <optional>
 
@@ -48,7 +52,7 @@ public:
         for (const NfeItem &item : nfe.items)
             if (Stop stop = addItem(nfe, supplier, item))
                 return stop;
-        return std::nullopt;
+        return postingDate(nfe);
     }
 
 private:
@@ -129,26 +133,39 @@ private:
         return std::nullopt;
     }
 
-    // Only the stock and the cost price of a product already there change.
+    // Only the stock, the cost price and the average cost of a product already there
+    // change. The stock moves as a typed purchase moves it, with the day's position.
     Stop addItem(const NfeInvoice &nfe, quint32 supplier, const NfeItem &item)
     {
         auto &pro = PRODUTO.rec();
         pro.clear();
         pro.CODIGOFILIAL = m_stockRoom;
         pro.CODIGOPRODUTO = item.code;
-        if (PRODUTO.get(pro.CHAVE_01)) {
-            const rt::Decimal stock = pro.ESTOQUEATUAL.value() + item.quantity;
-            if (!stock.fitsIn(11, 4))
+        // The product's key ignores case: "abc" in the file is the product "ABC".
+        const bool known = PRODUTO.get(pro.CHAVE_05);
+        if (known) {
+            const rt::Decimal size(qint64(pro.QUANTEMBALAGEM.value()));
+            // The file counts units, the product packages: a fraction says nothing there.
+            if (size > rt::Decimal(1) && item.quantity.truncated() != item.quantity)
+                return refused(QStringLiteral("o item %1 tem quantidade fracionada (%2) e o "
+                                              "produto %3 é contado em embalagens de %4 "
+                                              "unidades")
+                                   .arg(item.number)
+                                   .arg(item.quantity.toString().replace(u'.', u','))
+                                   .arg(pro.CODIGOPRODUTO.clipped())
+                                   .arg(size.toInt64()),
+                               item.where);
+            const auto stock =
+                stock::CalculaEstoque(u"+", size, item.quantity, pro.ESTOQUEATUAL.value());
+            if (!stock || !stock->fitsIn(11, 4))
                 return refused(
                     QStringLiteral("o estoque do produto %1 ficaria grande demais para o "
                                    "campo com o item %2")
                         .arg(item.code)
                         .arg(item.number),
                     item.where);
-            pro.ESTOQUEATUAL = stock;
+            pro.ESTOQUEATUAL = *stock;
             pro.PRECOCUSTO = item.unitPrice;
-            if (!PRODUTO.put())
-                return writeFailed("Erro incluindo Item em PRODUTOS: ");
         } else {
             pro.clear();
             pro.CODIGOFILIAL = m_stockRoom;
@@ -162,9 +179,11 @@ private:
             pro.SITUACAO = QStringLiteral("ATIVO");
             pro.ESTOQUEATUAL = item.quantity;
             pro.PRECOCUSTO = item.unitPrice;
-            if (!PRODUTO.add())
-                return writeFailed("Erro incluindo Item em PRODUTOS: ");
         }
+        if (Stop stop = postPosition(nfe, item))
+            return stop;
+        if (!(known ? PRODUTO.put() : PRODUTO.add()))
+            return writeFailed("Erro incluindo Item em PRODUTOS: ");
 
         auto &move = MOVENTRA.rec();
         move.clear();
@@ -181,6 +200,38 @@ private:
         if (!MOVENTRA.add())
             return writeFailed("Erro incluindo Item em COMPRAS: ");
         return std::nullopt;
+    }
+
+    // The item's entry into the day's position and the product's average cost.
+    Stop postPosition(const NfeInvoice &nfe, const NfeItem &item)
+    {
+        stock::DayMovement m;
+        m.stockRoom = quint32(m_stockRoom);
+        m.product = PRODUTO.rec().CODIGOPRODUTO.clipped();
+        m.day = nfe.emissionDate;
+        m.quantity = item.quantity;
+        m.value = item.quantity * item.unitPrice;
+        m.direction = stock::DayMovement::Entry;
+        stock::PostingRun run(1);
+        if (run.dayPosition(m))
+            return std::nullopt;
+        return runFailed("Erro gravando a posição do estoque: ");
+    }
+
+    Stop postingDate(const NfeInvoice &nfe)
+    {
+        stock::PostingRun run(1);
+        if (run.postingDate(nfe.emissionDate))
+            return std::nullopt;
+        return runFailed("Erro gravando a data de lançamento: ");
+    }
+
+    // A posting step rolled back: the import says why in its own message.
+    Stop runFailed(const char *operation) const
+    {
+        return stopped(NfeImportResult::WriteFailed,
+                       NfeMessages::writeFailure(m_file, QString::fromUtf8(operation),
+                                                 stock::PostingRun::takeFailureText()));
     }
 
     QString m_file;
@@ -201,7 +252,7 @@ bool stockRoomExists(int stockRoom)
 
 std::vector<files::DataFile *> NfeImport::dataFiles()
 {
-    return {&FILIAIS, &FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA};
+    return {&FILIAIS, &FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA, &POSESTOK, &LASTLANC};
 }
 
 NfeImportResult NfeImport::importFile(const QString &path, int stockRoom, const Progress &progress)
@@ -222,7 +273,8 @@ NfeImportResult NfeImport::importInvoices(const QString &file,
 {
     if (!stockRoomExists(stockRoom))
         return stopped(NfeImportResult::StockRoomMissing, NfeMessages::stockRoomRequired());
-    files::Transaction tx({&FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA}, lockTimeoutSeconds);
+    files::Transaction tx({&FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA, &POSESTOK, &LASTLANC},
+                          lockTimeoutSeconds);
     if (!tx.active())
         return stopped(
             NfeImportResult::WriteFailed,

@@ -330,3 +330,28 @@ TEST_F(AdjustmentFormTest, SearchModeHidesTheLookupsAndTheNames)
         EXPECT_FALSE(f->control(QString::fromLatin1(name))->isHidden()) << name;
     EXPECT_TRUE(adjustments().isEmpty()); // nothing numbered
 }
+
+// A negative quantity, or loose units a box of six cannot have, are refused as typed;
+// nothing is posted.
+TEST_F(AdjustmentFormTest, NegativeQuantitiesAndLooseUnitsTheBoxCannotHoldAreRefused)
+{
+    addProduct({1, "P1", d("10"), d("6"), d("0"), d("1.00")});
+    startNew();
+    const std::pair<const char *, QString> cases[] = {
+        {"-1", QStringLiteral("O campo \"Quantidade\" não pode ser negativo.")},
+        {"0.06", QStringLiteral("Quantidade com casas decimais demais para a embalagem de 6 "
+                                "unidades: use até 1 casa(s) para as unidades avulsas.")},
+    };
+    for (const auto &[typed, message] : cases) {
+        SCOPED_TRACE(typed);
+        recorder.messages.clear();
+        retype(QStringLiteral("?ACE:QUANTIDADE"), QString::fromLatin1(typed));
+        EXPECT_EQ(lastMessage(), message);
+        EXPECT_EQ(formStock(), d("10"));
+        EXPECT_TRUE(form()->control(QStringLiteral("?ACE:QUANTIDADE"))->hasFocus());
+    }
+    retype(QStringLiteral("?ACE:QUANTIDADE"), QStringLiteral("0.5"));
+    pressOk();
+    ASSERT_TRUE(formClosed());
+    EXPECT_EQ(product(1, "P1").stock, d("10.5")); // 10 boxes and 5 units of 6
+}

@@ -9,8 +9,10 @@
 #include "data/FileUse.h"
 #include "data/files/ALIQUOTA.h"
 #include "data/files/FILIAIS.h"
+#include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "data/files/USUARIO.h"
+#include "platform/rt/DayDate.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -330,6 +332,19 @@ TEST_F(ProductFormTest, DittoRepeatsTheReadOnlyStockAndCostOfTheProductSavedLast
     EXPECT_EQ(PRODUTO.rec().PRECOCUSTO.value(),
               rt::Decimal::parse(QStringLiteral("12.34")).value());
     PRODUTO.close();
+    // Saved with a stock: the day's position opens with it, so a rebuild starts there.
+    ASSERT_TRUE(data::POSESTOK.open());
+    QStringList opened;
+    auto &pose = data::POSESTOK.rec();
+    data::POSESTOK.setRecordOrder();
+    while (data::POSESTOK.next())
+        opened << QStringLiteral("%1/%2/%3 %4 %5")
+                      .arg(pose.CODIGOFILIAL.value())
+                      .arg(pose.CODIGOPRODUTO.clipped())
+                      .arg(pose.ULTIMAATUALIZACAO.value())
+                      .arg(pose.SALDO.value().toString(), pose.PRECOCUSTO.value().toString());
+    data::POSESTOK.close();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("1/A2/%1 7.5000 12.34").arg(rt::today())});
 }
 
 TEST_F(ProductFormTest, SearchModeHidesTheLookupAndPictureButtons)

@@ -93,6 +93,8 @@ TEST_F(DeliveryFormTest, TheStockFollowsADeliveryFromInsertToCancellation)
     EXPECT_EQ(all[0].validity, 12);
     EXPECT_EQ(all[0].department, 10);
     EXPECT_EQ(all[0].consumer, 1);
+    EXPECT_EQ(all[0].room, 1); // a new delivery names where it took from
+    EXPECT_EQ(all[0].product, u"P1");
     const qint64 position = [] {
         rt::Context reader;
         rt::ContextScope scope(reader);

@@ -208,6 +208,8 @@ QList<StoredDelivery> EpiFixture::deliveries()
         s.nextExchange = epi.PROXIMATROCA.value();
         s.cancelDate = epi.DATACANCELA.value();
         s.cancelled = epi.CANCELADA.clipped();
+        s.room = epi.CODIGOFILIAL.value();
+        s.product = epi.CODIGOPRODUTO.clipped();
         out << s;
     }
     EPI.close();

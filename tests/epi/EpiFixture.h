@@ -29,6 +29,8 @@ struct StoredDelivery
     int quantity = 0, validity = 0;
     int32_t nextExchange = 0, cancelDate = 0;
     QString cancelled;
+    int room = 0; // where the stock came from (0 and blank: an older delivery)
+    QString product;
 };
 
 // A data folder with departments, consumers, products of stock room 1 (the working one)

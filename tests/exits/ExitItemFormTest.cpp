@@ -171,3 +171,15 @@ TEST_F(ExitItemFormTest, ImportantExplainsThePackageNotation)
 }
 
 } // namespace
+
+// A package of one has no loose units: 2.5 gloves' pairs are 2.5, not 2 and 5 units.
+TEST_F(ExitItemFormTest, AProductOfOneUnitAPackageTakesPlainDecimals)
+{
+    win::FormPanel *item = typed(QStringLiteral("P2"), QStringLiteral("2.5"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(messageTexts(), QStringList{});
+    EXPECT_EQ(shownText(item, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("7.50"));
+    ASSERT_TRUE(press(item, QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return itemAnswer == 1; }));
+    EXPECT_EQ(productStock(QStringLiteral("P2")), QStringLiteral("7.50"));
+}

@@ -43,9 +43,9 @@ TEST(ExitQuantityTest, UnitsAboveThePackageSizeAreRefused)
         bool fits;
     };
     const UnitsCase cases[] = {
-        {"0.12", 12, true}, {"0.13", 12, false},
-        {"5", 12, true},    {"0.01", 0, false}, // a package of no units takes whole quantities only
-        {"7", 0, true},     {"1.99", 100, true},
+        {"0.12", 12, true}, {"0.13", 12, false}, {"5", 12, true},
+        {"0.01", 0, true}, // a package of one (or none) takes plain decimals
+        {"2.5", 1, true},   {"7", 0, true},      {"1.99", 100, true},
     };
     for (const UnitsCase &c : cases)
         EXPECT_EQ(ExitQuantity(quantityOf(c.quantity)).fitsPackage(c.size), c.fits)

@@ -11,6 +11,7 @@
 #include "data/files/PRODUTO.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/FileHooks.h"
+#include "platform/rt/DayDate.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/ProcessDeclaration.h"
 
@@ -78,11 +79,6 @@ protected:
         out.sort();
         return out;
     }
-    QStringList positionsDump()
-    {
-        return dump(POSESTOK,
-                    [] { return QString::fromLatin1(POSESTOK.record().image().toHex()); });
-    }
 
     bool runCopy(int leftAnswer = 0)
     {
@@ -103,7 +99,6 @@ TEST_F(CatalogueCopyTest, TheTargetGetsAnExactCopyOfTheSourceCatalogue)
 {
     QStringList source = catalogue(1);
     const QStringList other = catalogue(3);
-    const QStringList positions = positionsDump();
     ASSERT_TRUE(runCopy());
 
     QStringList target = catalogue(2);
@@ -112,7 +107,12 @@ TEST_F(CatalogueCopyTest, TheTargetGetsAnExactCopyOfTheSourceCatalogue)
     EXPECT_EQ(target, source); // stock, costs and the rest unchanged; Z and the old B gone
     EXPECT_EQ(codes(1), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
     EXPECT_EQ(catalogue(3), other);
-    EXPECT_EQ(positionsDump(), positions); // only the products change
+    // Each copy with a stock opens the day's position with it, so a rebuild starts there;
+    // the target's earlier positions stay.
+    const QString today = QString::number(rt::today());
+    EXPECT_EQ(positions(), (QStringList{u"2/A/"_qs + today + u" 10.0000 2.50 2.25"_qs,
+                                        u"2/B/"_qs + today + u" 3.0000 7.00 6.50"_qs,
+                                        u"2/Z/80005 5.0000 1.00 0.00"_qs}));
     for (const win::Message &m : recorder.messages)
         ADD_FAILURE() << qPrintable(m.text);
 }

@@ -117,18 +117,41 @@ TEST_F(CadastraComprasItensTest, ASecondProductCountsFromItsOwnStock)
     EXPECT_EQ(productField(1, QStringLiteral("P2"), "ESTOQUEATUAL"), QStringLiteral("14"));
 }
 
-TEST_F(CadastraComprasItensTest, ANegativeStockIsRefusedAndTheQuantityCleared)
+// A negative quantity or cost, or loose units the package cannot have, are refused as
+// typed and again at OK; nothing is posted.
+TEST_F(CadastraComprasItensTest, NegativeValuesAndLooseUnitsTheBoxCannotHoldAreRefused)
 {
-    addProduct(1, QStringLiteral("P2"), QStringLiteral("Porca"), "2", "1.00");
+    addProduct(1, QStringLiteral("P2"), QStringLiteral("Porca"), "2", "1.00", 7, 6);
+    struct Refusal
+    {
+        const char *control, *typed, *kept, *message;
+    };
+    const Refusal cases[] = {
+        {"?MOVE:QUANTIDADE", "-3", "0.00", "O campo \"Quantidade\" não pode ser negativo."},
+        {"?MOVE:QUANTIDADE", "0.06", "0.00",
+         "Quantidade com casas decimais demais para a embalagem de 6 unidades: use até 1 "
+         "casa(s) para as unidades avulsas."},
+        {"?MOVE:PRECOCUSTO", "-2", "0,00", "O campo \"Preço de Custo\" não pode ser negativo."},
+    };
     win::FormPanel *form = newItemFor(QStringLiteral("P2"));
     ASSERT_TRUE(form);
-    retype(form, QStringLiteral("?MOVE:QUANTIDADE"), QStringLiteral("-3"));
-    ASSERT_FALSE(recorder.messages.isEmpty());
-    EXPECT_EQ(recorder.messages.last().text, QStringLiteral("Estoque não pode ficar negativo."));
-    EXPECT_EQ(recorder.messages.last().caption, QStringLiteral("ATENÇÃO"));
-    EXPECT_EQ(shown(form, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("2.00"));
-    EXPECT_EQ(shown(form, QStringLiteral("?MOVE:QUANTIDADE")), QStringLiteral("0.00"));
-    EXPECT_EQ(form->host().focusWidget(), form->control(QStringLiteral("?MOVE:QUANTIDADE")));
+    for (const Refusal &c : cases) {
+        SCOPED_TRACE(c.typed);
+        recorder.messages.clear();
+        retype(form, QString::fromLatin1(c.control), QString::fromLatin1(c.typed));
+        ASSERT_FALSE(recorder.messages.isEmpty());
+        EXPECT_EQ(recorder.messages.last().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(recorder.messages.last().caption, QStringLiteral("ATENÇÃO"));
+        EXPECT_EQ(shown(form, QString::fromLatin1(c.control)), QString::fromLatin1(c.kept));
+        EXPECT_EQ(shown(form, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("2.00"));
+        EXPECT_EQ(form->host().focusWidget(), form->control(QString::fromLatin1(c.control)));
+    }
+    // Half a box of six is 0.3 in the notation: taken.
+    recorder.messages.clear();
+    retype(form, QStringLiteral("?MOVE:QUANTIDADE"), QStringLiteral("0.3"));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("2.30"));
+    EXPECT_TRUE(items().isEmpty());
 }
 
 TEST_F(CadastraComprasItensTest, AnUnknownCodeAsksTheSuppliersLookup)

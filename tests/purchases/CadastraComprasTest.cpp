@@ -9,6 +9,7 @@
 
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
@@ -19,9 +20,9 @@ const QString purchaseFormProcedure = QStringLiteral("CadastraCompras");
 class CadastraComprasTest : public PurchaseEntryFixture
 {
 protected:
-    win::FormPanel *open(int request, quint32 number)
+    win::FormPanel *open(int request, quint32 number, const QString &series = u"1"_qs)
     {
-        startForm(purchases::CadastraCompras, request, number, &answer);
+        startForm(purchases::CadastraCompras, request, number, &answer, series);
         return formPanel(purchaseFormProcedure);
     }
     QStringList messageTexts() const
@@ -161,4 +162,24 @@ TEST_F(CadastraComprasTest, TheItemsTotalLeavesCancelledItemsOut)
     win::FormPanel *form = open(2, 100);
     ASSERT_TRUE(form);
     EXPECT_EQ(shown(form, QStringLiteral("?TOTALCOMPRAS")), QStringLiteral("21,25"));
+}
+
+// The items' key ignores the series' case: an item filed under "a" is one of purchase
+// "A", in the list and in the total.
+TEST_F(CadastraComprasTest, ItemsWhoseSeriesDiffersOnlyInCaseAreThePurchases)
+{
+    addPurchase(1, 7, 100, QStringLiteral("A"), rt::today());
+    addPurchaseItem(1, 7, 100, QStringLiteral("A"), QStringLiteral("P1"), "20");
+    addPurchaseItem(1, 7, 100, QStringLiteral("a"), QStringLiteral("P2"), "7.5");
+    addPurchaseItem(1, 7, 100, QStringLiteral("B"), QStringLiteral("P3"), "1000");
+    win::FormPanel *form = open(2, 100, QStringLiteral("A"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(shown(form, QStringLiteral("?TOTALCOMPRAS")), QStringLiteral("27,50"));
+    auto *list = form->window()->findChild<QTableView *>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(harness.waitFor([&] { return list->model()->rowCount() >= 2; }));
+    QStringList products;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        products << list->model()->index(row, 0).data().toString().trimmed();
+    EXPECT_EQ(products, (QStringList{u"P1"_qs, u"P2"_qs}));
 }

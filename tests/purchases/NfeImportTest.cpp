@@ -80,7 +80,7 @@ TEST_F(NfeImportTest, AFileImportedAgainIsRefusedAndChangesNothing)
     EXPECT_EQ(dump(), before);
 }
 
-TEST_F(NfeImportTest, NewRecordsHoldTheirDefaultsAndFoundOnesOnlyChangeStockAndCost)
+TEST_F(NfeImportTest, NewRecordsHoldTheirDefaultsAndFoundOnesOnlyChangeStockCostAndAverage)
 {
     // Supplier 41 stored by hand with the invoice's CNPJ; product "A1" already there.
     auto &forn = FORNECE.rec();
@@ -97,7 +97,7 @@ TEST_F(NfeImportTest, NewRecordsHoldTheirDefaultsAndFoundOnesOnlyChangeStockAndC
     pro.CODIGOFORNE = 7;
     pro.EMBALAGEM = QStringLiteral("PC");
     pro.QUANTEMBALAGEM = 12;
-    pro.ESTOQUEATUAL = dec("2.5");
+    pro.ESTOQUEATUAL = dec("2.05"); // 2 boxes and 5 units
     pro.PRECOCUSTOMEDIO = dec("1.10");
     pro.PRECOCUSTO = dec("1.20");
     ASSERT_TRUE(PRODUTO.add());
@@ -116,9 +116,11 @@ TEST_F(NfeImportTest, NewRecordsHoldTheirDefaultsAndFoundOnesOnlyChangeStockAndC
     EXPECT_EQ(pro.CODIGOFORNE, 7u);
     EXPECT_EQ(pro.EMBALAGEM.clipped(), u"PC");
     EXPECT_EQ(pro.QUANTEMBALAGEM, 12u);
-    EXPECT_EQ(pro.ESTOQUEATUAL.value(), dec("12.5")); // a plain sum, no package arithmetic
+    // Ten whole boxes, as a typed purchase adds them; averaged with the stock held:
+    // (2.05 x 1.10 + 15.00) / 12.05 = 1.4319...
+    EXPECT_EQ(pro.ESTOQUEATUAL.value(), dec("12.05"));
     EXPECT_EQ(pro.PRECOCUSTO.value(), dec("1.50"));
-    EXPECT_EQ(pro.PRECOCUSTOMEDIO.value(), dec("1.10"));
+    EXPECT_EQ(pro.PRECOCUSTOMEDIO.value(), dec("1.43"));
 
     ASSERT_TRUE(getProduct(1, QStringLiteral("B2")));
     EXPECT_EQ(pro.NOMEPRODUTO.clipped(), u"PORCA");
@@ -129,8 +131,8 @@ TEST_F(NfeImportTest, NewRecordsHoldTheirDefaultsAndFoundOnesOnlyChangeStockAndC
     EXPECT_EQ(pro.QUANTEMBALAGEM, 1u);
     EXPECT_EQ(pro.SITUACAO.clipped(), u"ATIVO");
     EXPECT_EQ(pro.ESTOQUEATUAL.value(), dec("3"));
-    EXPECT_EQ(pro.PRECOCUSTO.value(), dec("2.13")); // 2.125 rounded half away from zero
-    EXPECT_TRUE(pro.PRECOCUSTOMEDIO.value().isZero());
+    EXPECT_EQ(pro.PRECOCUSTO.value(), dec("2.13"));      // 2.125 rounded half away from zero
+    EXPECT_EQ(pro.PRECOCUSTOMEDIO.value(), dec("2.13")); // its first position: 6.375 / 3
 
     auto &move = MOVENTRA.rec();
     MOVENTRA.setRecordOrder();
@@ -144,19 +146,22 @@ TEST_F(NfeImportTest, NewRecordsHoldTheirDefaultsAndFoundOnesOnlyChangeStockAndC
 
 // The code compares case, but the stock room's products also hold a key without regard
 // to case: a code that differs only in case cannot be added, and the file is refused whole.
-TEST_F(NfeImportTest, ACodeDifferingOnlyInCaseFromAStoredOneFailsTheWholeFile)
+// The product's key ignores case: the file's "B2" is the stored "b2", which takes the
+// stock, instead of a second product the key would refuse.
+TEST_F(NfeImportTest, ACodeDifferingOnlyInCaseIsTheStoredProduct)
 {
     auto &pro = PRODUTO.rec();
     pro.clear();
     pro.CODIGOFILIAL = 1;
     pro.CODIGOPRODUTO = QStringLiteral("b2");
+    pro.QUANTEMBALAGEM = 1;
+    pro.ESTOQUEATUAL = dec("1");
     ASSERT_TRUE(PRODUTO.add());
-    const QString before = dump();
     const auto result = import(write(QStringLiteral("nota.xml"), nfeText().toUtf8()));
-    EXPECT_EQ(result.outcome, purchases::NfeImportResult::WriteFailed);
-    EXPECT_TRUE(result.message.contains(QStringLiteral("Erro incluindo Item em PRODUTOS: ")))
-        << result.message.toStdString();
-    EXPECT_EQ(dump(), before);
+    ASSERT_TRUE(result.imported()) << result.message.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("PRODUTO")), 2); // b2 and the new A1
+    ASSERT_TRUE(getProduct(1, QStringLiteral("b2")));
+    EXPECT_EQ(pro.ESTOQUEATUAL.value(), dec("4"));
 }
 
 TEST_F(NfeImportTest, ANewSupplierTakesTheNextCode)

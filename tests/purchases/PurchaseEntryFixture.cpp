@@ -361,7 +361,7 @@ void PurchaseEntryFixture::pressKey(win::FormPanel *form, int key)
 namespace {
 
 QCoro::Task<> formOnPurchase(win::Procedure form, int request, quint32 number, int *answer,
-                             std::shared_ptr<bool> running)
+                             std::shared_ptr<bool> running, QString series)
 {
     for (files::DataFile *file :
          {static_cast<files::DataFile *>(&COMPRAS), static_cast<files::DataFile *>(&MOVENTRA),
@@ -372,7 +372,7 @@ QCoro::Task<> formOnPurchase(win::Procedure form, int request, quint32 number, i
     com.CODIGOFILIAL = 1;
     com.FORNECE = 7;
     com.NUMERONOTAF = number;
-    com.SERIE = QStringLiteral("1");
+    com.SERIE = series;
     if (number) {
         COMPRAS.watch();
         COMPRAS.get(com.CHAVE_01);
@@ -384,7 +384,7 @@ QCoro::Task<> formOnPurchase(win::Procedure form, int request, quint32 number, i
     item.CODIGOFILIAL = 1;
     item.FORNECEDOR = 7;
     item.NUMERONOTAF = number;
-    item.SERIE = QStringLiteral("1");
+    item.SERIE = series;
     if (request != 1 && number) {
         MOVENTRA.set(item.CHAVE_01);
         MOVENTRA.watch();
@@ -401,12 +401,12 @@ QCoro::Task<> formOnPurchase(win::Procedure form, int request, quint32 number, i
 } // namespace
 
 rt::Context &PurchaseEntryFixture::startForm(win::Procedure form, int request, quint32 number,
-                                             int *answer)
+                                             int *answer, const QString &series)
 {
     *answer = -1;
     std::shared_ptr<bool> running = m_running;
-    return harness.start([form, request, number, answer, running]() {
-        return formOnPurchase(form, request, number, answer, running);
+    return harness.start([form, request, number, answer, running, series]() {
+        return formOnPurchase(form, request, number, answer, running, series);
     });
 }
 

@@ -69,7 +69,8 @@ protected:
     // purchase (1, 7, `number`, "1") read from the file (a new one: a cleared buffer)
     // and, for the item form's change, its first item. The answer goes to `answer`
     // once the form closes.
-    rt::Context &startForm(win::Procedure form, int request, quint32 number, int *answer);
+    rt::Context &startForm(win::Procedure form, int request, quint32 number, int *answer,
+                           const QString &series = QStringLiteral("1"));
     rt::Context &startItemForm(int request, quint32 number, int *answer);
 
     // The form of this procedure once it has opened (the focus on its first control).

@@ -1,0 +1,159 @@
+#include "ExitsFixture.h"
+
+#include "catalogue/PesquisaProdutos.h"
+#include "purchases/ImportaNFe.h"
+
+#include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
+#include "platform/rt/Context.h"
+#include "platform/rt/DayDate.h"
+#include "platform/rt/Picture.h"
+#include "platform/win/browse/BrowsePanel.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+using data::POSESTOK;
+using data::PRODUTO;
+
+namespace {
+
+const QString itemProcedure = QStringLiteral("CadastraVendasItens");
+
+// A clerk's day through the windows: an NF-e imported, an exit of what came in, the
+// exit's item cancelled (deliveries through their window: DeliveryFormTest). Stock and average are
+// checked against the figures worked by hand, in the data folder.
+class StockThroughWindowsTest : public ExitsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExitsFixture::SetUp();
+        shell::bindProgramGlobals(); // the product browse filters on GLO:FilialAtual
+        const int32_t admin = loginFirstUser();
+        ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("PesquisaProdutos"), 0x3f));
+        security().logout(admin);
+        shell::ShellGlobals::loginHandle =
+            security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
+        ASSERT_NE(shell::ShellGlobals::loginHandle, 0);
+    }
+
+    // The one-item sample with 2.95 at 14.00 (a weighed quantity) in the test's folder.
+    QString weighedInvoice()
+    {
+        const QDir programFolder(QCoreApplication::applicationDirPath());
+        QFile sample(QDir::cleanPath(programFolder.filePath(QStringLiteral(
+            TREV_NFE_SAMPLES "/NFe35200159594315000157550010000000012062777161.xml"))));
+        EXPECT_TRUE(sample.open(QIODevice::ReadOnly)) << qPrintable(sample.fileName());
+        QByteArray xml = sample.readAll();
+        xml.replace("<qCom>1.0000</qCom>", "<qCom>2.9500</qCom>");
+        xml.replace("<vProd>14.00</vProd>", "<vProd>41.30</vProd>");
+        const QString path = pathOf(QStringLiteral("pesada.xml"));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(xml);
+        return path;
+    }
+
+    // The product browse of the working room, grabbed when the run asks for pictures.
+    void productListShot(const QString &name)
+    {
+        harness.start([]() -> QCoro::Task<> { co_await catalogue::PesquisaProdutos(); });
+        QWidget *window = harness.find(QStringLiteral("PesquisaProdutos"));
+        ASSERT_TRUE(window);
+        auto *panel = window->findChild<win::BrowsePanel *>();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(harness.waitFor([&] { return panel->model().tab() >= 0; }));
+        harness.settle(100);
+        if (const QString shots = qEnvironmentVariable("TREV_SHOTS"); !shots.isEmpty())
+            window->grab().save(QDir(shots).filePath(name));
+        window->close();
+        ASSERT_TRUE(
+            harness.waitFor([&] { return !harness.find(QStringLiteral("PesquisaProdutos"), 0); }));
+    }
+
+    // "stock average" of a product as stored.
+    static QString stored(const QString &code)
+    {
+        rt::Context reader;
+        rt::ContextScope scope(reader);
+        PRODUTO.open();
+        auto &pro = PRODUTO.rec();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = code;
+        const QString row = PRODUTO.get(pro.CHAVE_01)
+                                ? pro.ESTOQUEATUAL.value().toString(2) + u' ' +
+                                      pro.PRECOCUSTOMEDIO.value().toString(2)
+                                : QStringLiteral("<none>");
+        PRODUTO.close();
+        return row;
+    }
+
+    // "product saldo average" of every day's position, in key order.
+    static QStringList positions()
+    {
+        rt::Context reader;
+        rt::ContextScope scope(reader);
+        QStringList rows;
+        POSESTOK.open();
+        auto &pose = POSESTOK.rec();
+        pose.clear();
+        POSESTOK.set(pose.CHAVEPRODUTO);
+        while (POSESTOK.next())
+            rows << pose.CODIGOPRODUTO.clipped() + u' ' + pose.SALDO.value().toString(2) + u' ' +
+                        pose.PRECOCUSTOMEDIO.value().toString(2);
+        POSESTOK.close();
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(StockThroughWindowsTest, ImportExitAndCancellationKeepStockAndAverage)
+{
+    ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("PesquisaProdutos-antes.png")));
+
+    // The NF-e: 2.95 of E-COM11 at 14.00, a new product of one unit a package.
+    harness.start(purchases::runImportaNFe);
+    auto *room = harness.find<QLineEdit>(QStringLiteral("?Numero1"));
+    ASSERT_TRUE(room);
+    room->clear();
+    ASSERT_TRUE(harness.type(room, QStringLiteral("1")));
+    ASSERT_TRUE(harness.type(QStringLiteral("?LOC:Arquivo_XML_Lote"), weighedInvoice()));
+    ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return !harness.find(QStringLiteral("?Numero1"), 0); }));
+    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("2.95 14.00"));
+
+    // An exit of one at the product's cost: (41.30 - 14.00) / 1.95 = 14.00.
+    const quint32 exit = addExit(rt::today());
+    rt::Context &typing = openItem(1, exit);
+    win::FormPanel *item = form(itemProcedure, &typing);
+    ASSERT_TRUE(item);
+    retype(item, QStringLiteral("?MOVV:CODIGOPRODUTO"), QStringLiteral("E-COM11"));
+    retype(item, QStringLiteral("?MOVV:QUANTIDADE"), QStringLiteral("1"));
+    EXPECT_EQ(messageTexts(), QStringList{});
+    ASSERT_TRUE(press(item, QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return itemAnswer == 1; }));
+    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("1.95 14.00"));
+
+    // The exit's item cancelled: the one comes back at 14.00.
+    rt::Context &cancelling = openItem(2, exit, QStringLiteral("E-COM11"));
+    item = form(itemProcedure, &cancelling);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(key(item, Qt::Key_F12));
+    ASSERT_NO_FATAL_FAILURE(confirmCancellation(item));
+    item = form(itemProcedure, &cancelling);
+    ASSERT_TRUE(press(item, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(cancelling, itemProcedure));
+    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("2.95 14.00"));
+
+    // One position a product and day, none negative.
+    EXPECT_EQ(positions(),
+              (QStringList{QStringLiteral("E-COM11 2.95 14.00"),    // the invoice's day
+                           QStringLiteral("E-COM11 2.95 14.00")})); // exit and cancellation
+    ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("PesquisaProdutos-depois.png")));
+}

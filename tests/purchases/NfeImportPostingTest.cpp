@@ -1,0 +1,176 @@
+#include "NfeFixture.h"
+
+#include "data/files/LASTLANC.h"
+#include "data/files/MOVENTRA.h"
+#include "data/files/MOVVENDA.h"
+#include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
+#include "data/files/VENDAS.h"
+#include "platform/rt/DayDate.h"
+#include "stock/CalculaEstoque.h"
+#include "stock/ExitPostings.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+
+using namespace data;
+
+namespace {
+
+const char sampleName[] = "NFe35200159594315000157550010000000012062777161.xml";
+
+// The one-item sample with a fractional quantity, as a scale weighs it: 2.95 at 14.00.
+class NfeImportPostingTest : public NfeFixture
+{
+protected:
+    QString fractionalInvoice(const QString &code = QStringLiteral("E-COM11"))
+    {
+        QFile file(sample(QString::fromLatin1(sampleName)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray xml = file.readAll();
+        EXPECT_TRUE(xml.contains("<qCom>1.0000</qCom>"));
+        xml.replace("<qCom>1.0000</qCom>", "<qCom>2.9500</qCom>");
+        xml.replace("<vProd>14.00</vProd>", "<vProd>41.30</vProd>");
+        xml.replace("<cProd>E-COM11</cProd>", "<cProd>" + code.toUtf8() + "</cProd>");
+        return write(QStringLiteral("pesada.xml"), xml);
+    }
+
+    void addProduct(const char *code, quint32 size, const char *stock, const char *average)
+    {
+        auto &pro = PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = QString::fromLatin1(code);
+        pro.QUANTEMBALAGEM = size;
+        pro.ESTOQUEATUAL = dec(stock);
+        pro.PRECOCUSTOMEDIO = dec(average);
+        ASSERT_TRUE(PRODUTO.add());
+    }
+
+    struct Product
+    {
+        rt::Decimal stock, average;
+    };
+    Product product(const char *code)
+    {
+        if (!PRODUTO.isOpen()) // a posting's release closes what it alone held
+            PRODUTO.open();
+        auto &pro = PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = QString::fromLatin1(code);
+        EXPECT_TRUE(PRODUTO.get(pro.CHAVE_01)) << code;
+        return {pro.ESTOQUEATUAL.value(), pro.PRECOCUSTOMEDIO.value()};
+    }
+
+    QStringList positions()
+    {
+        QStringList out;
+        auto &pose = POSESTOK.rec();
+        POSESTOK.setRecordOrder();
+        while (POSESTOK.next())
+            out << QStringLiteral("%1/%2/%3 %4 %5")
+                       .arg(pose.CODIGOFILIAL.value())
+                       .arg(pose.CODIGOPRODUTO.clipped())
+                       .arg(pose.ULTIMAATUALIZACAO.value())
+                       .arg(pose.SALDO.value().toString(), pose.PRECOCUSTOMEDIO.value().toString());
+        return out;
+    }
+
+    // An exit item of the product as the exit item form posts it.
+    int exitOne(const char *code, int32_t day, const char *quantity, const char *price)
+    {
+        for (files::DataFile *file :
+             {static_cast<files::DataFile *>(&VENDAS), static_cast<files::DataFile *>(&MOVVENDA)}) {
+            if (file->isOpen())
+                continue;
+            file->setName(pathOf(file->label()));
+            EXPECT_TRUE(file->create());
+            EXPECT_TRUE(file->open());
+        }
+        auto &ven = VENDAS.rec();
+        ven.clear();
+        ven.CODIGOFILIAL = 1;
+        ven.CODIGOCLIENTE = 10;
+        ven.NUMERONOTAF = 1;
+        ven.SERIE = "U";
+        ven.DATAMOVIMENTO = day;
+        EXPECT_TRUE(VENDAS.add());
+        auto &movv = MOVVENDA.rec();
+        movv.clear();
+        movv.CODIGOFILIAL = 1;
+        movv.CODIGOCLIENTE = 10;
+        movv.NUMERONOTAF = 1;
+        movv.SERIE = "U";
+        movv.CODIGOPRODUTO = QString::fromLatin1(code);
+        movv.QUANTIDADE = dec(quantity);
+        movv.PRECO = dec(price);
+        movv.VALORTOTAL = dec(quantity) * dec(price);
+        auto &pro = PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = QString::fromLatin1(code);
+        PRODUTO.watch();
+        EXPECT_TRUE(PRODUTO.get(pro.CHAVE_01));
+        pro.ESTOQUEATUAL =
+            *stock::CalculaEstoque(u"-", rt::Decimal(qint64(pro.QUANTEMBALAGEM.value())),
+                                   dec(quantity), pro.ESTOQUEATUAL.value());
+        const int result = QCoro::waitFor(stock::GravaSaidaItem(1));
+        VENDAS.close();
+        MOVVENDA.close();
+        return result;
+    }
+};
+
+int32_t emissionDay()
+{
+    return rt::makeDate(1, 1, 2020);
+}
+
+} // namespace
+
+TEST_F(NfeImportPostingTest, AnImportPostsLikeATypedPurchase)
+{
+    const auto result = import(fractionalInvoice());
+    ASSERT_TRUE(result.imported()) << qPrintable(result.message);
+    // A new product of one unit a package: 2.95 as a plain decimal, the average its price.
+    EXPECT_EQ(product("E-COM11").stock, dec("2.95"));
+    EXPECT_EQ(product("E-COM11").average, dec("14.00"));
+    EXPECT_EQ(positions(), QStringList{QStringLiteral("1/E-COM11/%1 2.9500 14.00").arg(emissionDay())});
+    LASTLANC.setRecordOrder();
+    ASSERT_TRUE(LASTLANC.next());
+    EXPECT_EQ(LASTLANC.rec().ULTIMAATUALIZACAO.value(), emissionDay());
+
+    // An exit after it starts from the imported position: 2.95 - 1 = 1.95, and at the
+    // average (41.30 - 14.00) / 1.95 = 14.00, never below zero.
+    ASSERT_EQ(exitOne("E-COM11", emissionDay() + 1, "1", "14.00"), 0);
+    EXPECT_EQ(product("E-COM11").stock, dec("1.95"));
+    EXPECT_EQ(product("E-COM11").average, dec("14.00"));
+}
+
+TEST_F(NfeImportPostingTest, AKnownProductAveragesWithItsStockAndKeyIgnoresCase)
+{
+    // 5 held at 12.00 before any position; the file spells the code in lower case.
+    addProduct("E-COM11", 1, "5", "12.00");
+    const auto result = import(fractionalInvoice(QStringLiteral("e-com11")));
+    ASSERT_TRUE(result.imported()) << qPrintable(result.message);
+    EXPECT_EQ(PRODUTO.records(), 1);
+    // (5 x 12.00 + 41.30) / 7.95 = 12.7421...
+    EXPECT_EQ(product("E-COM11").stock, dec("7.95"));
+    EXPECT_EQ(product("E-COM11").average, dec("12.74"));
+    MOVENTRA.setRecordOrder();
+    ASSERT_TRUE(MOVENTRA.next());
+    EXPECT_EQ(MOVENTRA.rec().CODIGOPRODUTO.clipped(), u"e-com11");
+}
+
+TEST_F(NfeImportPostingTest, AFractionOnAProductCountedInBoxesIsRefused)
+{
+    addProduct("E-COM11", 12, "5", "12.00");
+    const QString before = dump();
+    const auto result = import(fractionalInvoice());
+    EXPECT_EQ(result.outcome, purchases::NfeImportResult::Refused);
+    EXPECT_TRUE(result.message.contains(u"item 1")) << qPrintable(result.message);
+    EXPECT_TRUE(result.message.contains(u"E-COM11")) << qPrintable(result.message);
+    EXPECT_TRUE(result.message.contains(u"2,95")) << qPrintable(result.message);
+    EXPECT_EQ(dump(), before);
+}
