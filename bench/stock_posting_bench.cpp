@@ -109,32 +109,37 @@ void prepareFolder(bool wal)
     marker.open(QIODevice::WriteOnly);
 }
 
-void BM_GravaCompraItem(benchmark::State &state)
+// The purchase forms' side, holding their files open for a run of postings.
+struct EngineSide
 {
-    const bool wal = state.range(0) != 0;
-    prepareFolder(wal);
-    for (auto *file : postingFiles())
-        file->setName(folderOf(wal) + u'/' + file->label());
-    installFileTriggers();
-    rt::Context context;
-    rt::ContextScope in(context);
-    // What the purchase forms hold open.
-    for (auto *file :
-         {static_cast<files::DataFile *>(&COMPRAS), static_cast<files::DataFile *>(&MOVENTRA),
-          static_cast<files::DataFile *>(&PRODUTO)})
-        FileUse::take(*file);
-    auto &com = COMPRAS.rec();
-    com.CODIGOFILIAL = 1;
-    com.FORNECE = 100;
-    com.NUMERONOTAF = 1;
-    com.SERIE = "A";
-    COMPRAS.get(com.CHAVE_01);
-    auto &move = MOVENTRA.rec();
-    auto &pro = PRODUTO.rec();
-    int next = 0;
-    for (auto _ : state) {
-        state.PauseTiming(); // the item form's part
-        const QString code = productCode(next++ % productCount);
+    explicit EngineSide(bool wal) : in(context)
+    {
+        for (auto *file : postingFiles())
+            file->setName(folderOf(wal) + u'/' + file->label());
+        installFileTriggers();
+        for (auto *file : held())
+            FileUse::take(*file);
+        auto &com = COMPRAS.rec();
+        com.CODIGOFILIAL = 1;
+        com.FORNECE = 100;
+        com.NUMERONOTAF = 1;
+        com.SERIE = "A";
+        COMPRAS.get(com.CHAVE_01);
+    }
+    ~EngineSide()
+    {
+        for (auto *file : held())
+            FileUse::release(*file);
+        removeFileTriggers();
+    }
+    static std::vector<files::DataFile *> held() { return {&COMPRAS, &MOVENTRA, &PRODUTO}; }
+
+    // The item form's part: 2 at 6,00 of `code`, the product's new stock.
+    static void prepareItem(const QString &code)
+    {
+        auto &com = COMPRAS.rec();
+        auto &move = MOVENTRA.rec();
+        auto &pro = PRODUTO.rec();
         move.clear();
         move.CODIGOFILIAL = 1;
         move.FORNECEDOR = 100;
@@ -151,17 +156,28 @@ void BM_GravaCompraItem(benchmark::State &state)
         PRODUTO.watch();
         PRODUTO.get(pro.CHAVE_01);
         pro.ESTOQUEATUAL = pro.ESTOQUEATUAL.value() + 2;
+    }
+    static bool post() { return QCoro::waitFor(stock::GravaCompraItem(1)) == 0; }
+
+    rt::Context context;
+    rt::ContextScope in;
+};
+
+void BM_GravaCompraItem(benchmark::State &state)
+{
+    const bool wal = state.range(0) != 0;
+    prepareFolder(wal);
+    EngineSide engine(wal);
+    int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EngineSide::prepareItem(productCode(next++ % productCount));
         state.ResumeTiming();
-        if (QCoro::waitFor(stock::GravaCompraItem(1)) != 0)
+        if (!EngineSide::post())
             state.SkipWithError("posting failed");
     }
     state.counters["postings/s"] =
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    for (auto *file :
-         {static_cast<files::DataFile *>(&COMPRAS), static_cast<files::DataFile *>(&MOVENTRA),
-          static_cast<files::DataFile *>(&PRODUTO)})
-        FileUse::release(*file);
-    removeFileTriggers();
 }
 
 struct Raw
@@ -181,13 +197,16 @@ struct Raw
         prepare(putDocument, "UPDATE COMPRAS SET VALORNOTAFISCAL = VALORNOTAFISCAL + 1200, "
                              "VALORTOTALNF = VALORTOTALNF + 1200, _changes = _changes + 1 "
                              "WHERE CODIGOFILIAL = 1 AND FORNECE = 100 AND NUMERONOTAF = 1 "
-                             "AND SERIE = 'A'");
-        prepare(readProduct, "SELECT _position, ESTOQUEATUAL, PRECOCUSTO FROM PRODUTO "
-                             "WHERE CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1");
+                             "AND SERIE = 'A' COLLATE TREV_NOCASE AND (CODIGOFILIAL<>0 OR "
+                             "FORNECE<>0 OR NUMERONOTAF<>0 OR SERIE<>'')");
+        prepare(readProduct, "SELECT _position, ESTOQUEATUAL, PRECOCUSTO, PRECOCUSTOMEDIO "
+                             "FROM PRODUTO WHERE CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 AND "
+                             "(CODIGOFILIAL<>0 OR CODIGOPRODUTO<>'')");
         prepare(readPosition,
                 "SELECT _position, CODIGOPRODUTO, SALDO, PRECOCUSTOMEDIO, ULTIMAATUALIZACAO "
                 "FROM POSESTOK WHERE CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 COLLATE TREV_NOCASE "
-                "AND ULTIMAATUALIZACAO <= ?2 ORDER BY CODIGOFILIAL DESC, CODIGOPRODUTO "
+                "AND ULTIMAATUALIZACAO <= ?2 AND (CODIGOFILIAL<>0 OR CODIGOPRODUTO<>'' OR "
+                "ULTIMAATUALIZACAO<>0) ORDER BY CODIGOFILIAL DESC, CODIGOPRODUTO "
                 "COLLATE TREV_NOCASE DESC, ULTIMAATUALIZACAO DESC, _position DESC LIMIT 1");
         prepare(addPosition, "INSERT INTO POSESTOK(CODIGOFILIAL, CODIGOPRODUTO, SALDO, PRECOCUSTO, "
                              "PRECOCUSTOMEDIO, ULTIMAATUALIZACAO) VALUES(1, ?1, ?2, ?3, ?4, ?5)");
@@ -200,7 +219,8 @@ struct Raw
         prepare(addAudit, "INSERT INTO Audit(InternalNumber, COMPRESSIONFLAG, FileName, Date, "
                           "Time, User, STATION, Operation, SearchKey, StoredRecord) "
                           "VALUES(?1, 1, 'PRODUTO', 80007, 0, 1, 'ESTACAO', 'AL', ?2, ?3)");
-        prepare(readDate, "SELECT _position FROM LASTLANC WHERE ULTIMAATUALIZACAO = ?1");
+        prepare(readDate, "SELECT _position FROM LASTLANC WHERE ULTIMAATUALIZACAO = ?1 AND "
+                          "(ULTIMAATUALIZACAO<>0)");
         prepare(addDate, "INSERT INTO LASTLANC(ULTIMAATUALIZACAO) VALUES(?1)");
         prepare(putDate, "UPDATE LASTLANC SET _changes = _changes + 1 WHERE _position = ?1");
     }
@@ -210,6 +230,19 @@ struct Raw
                         putPosition, putProduct, lastAudit, addAudit, readDate, addDate, putDate})
             sqlite3_finalize(s);
         sqlite3_close(db);
+    }
+    // EXPLAIN QUERY PLAN of each read: every one a seek on its key's index.
+    void printPlans()
+    {
+        for (sqlite3_stmt *s : {putDocument, readProduct, readPosition, readDate}) {
+            sqlite3_stmt *plan = nullptr;
+            const QByteArray sql = QByteArray("EXPLAIN QUERY PLAN ") + sqlite3_sql(s);
+            sqlite3_prepare_v2(db, sql.constData(), -1, &plan, nullptr);
+            while (sqlite3_step(plan) == SQLITE_ROW)
+                fprintf(stderr, "%s\n  %s\n", sqlite3_sql(s),
+                        reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
+            sqlite3_finalize(plan);
+        }
     }
     void prepare(sqlite3_stmt *&s, const char *sql)
     {
@@ -235,11 +268,13 @@ struct Raw
         const sqlite3_int64 productAt = sqlite3_column_int64(readProduct, 0);
         const sqlite3_int64 stock = sqlite3_column_int64(readProduct, 1) + 20000;
         const sqlite3_int64 cost = sqlite3_column_int64(readProduct, 2);
+        const sqlite3_int64 storedAverage = sqlite3_column_int64(readProduct, 3);
         sqlite3_reset(readProduct);
         // The latest position at or before the day, and the new average (2 places).
         sqlite3_bind_text(readPosition, 1, code.constData(), code.size(), SQLITE_STATIC);
         sqlite3_bind_int(readPosition, 2, postingDay);
-        sqlite3_int64 positionAt = 0, saldo = 0, average = 0;
+        // None: the stock before the item at the product's stored average.
+        sqlite3_int64 positionAt = 0, saldo = stock - 20000, average = storedAverage;
         int day = 0;
         if (sqlite3_step(readPosition) == SQLITE_ROW) {
             positionAt = sqlite3_column_int64(readPosition, 0);
@@ -249,7 +284,8 @@ struct Raw
         }
         sqlite3_reset(readPosition);
         const __int128 valueAfter = __int128(saldo) * average + __int128(20000) * 60000 / 100;
-        const sqlite3_int64 newAverage = sqlite3_int64((valueAfter * 100 / stock + 50) / 10000);
+        // Four places of the quotient, rounded half away from zero to the field's two.
+        const sqlite3_int64 newAverage = sqlite3_int64((valueAfter * 100 / stock + 50) / 100);
         sqlite3_stmt *write = day == postingDay ? putPosition : addPosition;
         if (write == putPosition)
             sqlite3_bind_int64(write, 1, positionAt);
@@ -298,15 +334,52 @@ struct Raw
                  *addAudit = nullptr, *readDate = nullptr, *addDate = nullptr, *putDate = nullptr;
 };
 
+// The product's stock and average and its day's position, as one text.
+QByteArray postedState(sqlite3 *db, const QByteArray &code)
+{
+    sqlite3_stmt *s = bench::prepared(
+        db, "SELECT p.ESTOQUEATUAL, p.PRECOCUSTOMEDIO, d.SALDO, d.PRECOCUSTO, d.PRECOCUSTOMEDIO "
+            "FROM PRODUTO p JOIN POSESTOK d ON d.CODIGOFILIAL = p.CODIGOFILIAL AND "
+            "d.CODIGOPRODUTO = p.CODIGOPRODUTO WHERE p.CODIGOFILIAL = 1 AND p.CODIGOPRODUTO = ?1 "
+            "AND d.ULTIMAATUALIZACAO = ?2");
+    sqlite3_bind_text(s, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+    sqlite3_bind_int(s, 2, postingDay);
+    QByteArray text;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        for (int i = 0; i < 5; ++i)
+            text += QByteArray::number(sqlite3_column_int64(s, i)) + ' ';
+    sqlite3_finalize(s);
+    return text;
+}
+
 void BM_RawStatements(benchmark::State &state)
 {
     const bool wal = state.range(0) != 0;
     prepareFolder(wal);
-    Raw raw(folderOf(wal));
     ProdutoRecord image; // a product's image, as the audit trail keeps it
     image.CODIGOFILIAL = 1;
     image.NOMEPRODUTO = "PRODUTO";
     const QByteArray bytes = image.image();
+    // The same item posted by both sides to two products alike and left alike so far:
+    // the same stock, average and position, or the figures compare different work.
+    const QByteArray engineCode = productCode(productCount - 1).toUtf8();
+    const QByteArray rawCode = productCode(productCount - 2).toUtf8();
+    {
+        EngineSide engine(wal);
+        EngineSide::prepareItem(QString::fromLatin1(engineCode));
+        if (!EngineSide::post())
+            state.SkipWithError("engine posting failed");
+    }
+    Raw raw(folderOf(wal));
+    if (!raw.post(rawCode, bytes))
+        state.SkipWithError("raw posting failed");
+    const QByteArray engineState = postedState(raw.db, engineCode);
+    const QByteArray rawState = postedState(raw.db, rawCode);
+    if (engineState.isEmpty() || engineState != rawState)
+        state.SkipWithError(
+            ("engine and raw differ: " + engineState + "/ " + rawState).constData());
+    if (qEnvironmentVariableIsSet("TREV_BENCH_PLANS"))
+        raw.printPlans();
     int next = productCount / 2; // products the other side has not posted to
     for (auto _ : state) {
         state.PauseTiming();

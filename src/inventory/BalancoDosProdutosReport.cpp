@@ -4,6 +4,7 @@
 #include "shell/run/ReportSink.h"
 
 #include "reports/KeyRows.h"
+#include "stock/DayBalances.h"
 
 #include "data/files/FILIAIS.h"
 #include "data/files/PRODUTO.h"
@@ -227,6 +228,8 @@ void BalancoDosProdutosReport::movement(shell::run::ReportSink &sink)
         inOperation = QStringLiteral("ACE");
     if (wk3.OPERACAO == 888)
         outOperation = QStringLiteral("ACE");
+    if (wk3.OPERACAO == stock::DayBalances::delivery)
+        outOperation = QStringLiteral("EPI");
     m_entries += in;
     m_exits += out;
 

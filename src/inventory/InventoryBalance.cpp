@@ -3,6 +3,8 @@
 #include "inventory/BalancoDosProdutos_7.h"
 #include "inventory/RoomRangeEntries.h"
 
+#include "stock/DayBalances.h"
+#include "stock/DeliveryPlaces.h"
 #include "stock/DocumentItems.h"
 #include "stock/KeyOrderRows.h"
 #include "stock/MovementSides.h"
@@ -10,6 +12,7 @@
 #include "data/FileUseGuard.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/EPI.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
@@ -19,6 +22,7 @@
 #include "data/files/WORK_3.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/view/View.h"
+#include "platform/rt/Text.h"
 #include "platform/win/Message.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/RangeEntries.h"
@@ -41,10 +45,18 @@ constexpr int balancePurchase = 1;
 constexpr int balanceExit = 2;
 constexpr int balanceAdjustmentIn = 777;
 constexpr int balanceAdjustmentOut = 888;
+constexpr int balanceDelivery = stock::DayBalances::delivery;
+
+// Product codes are one product whatever their case, as their keys say.
+bool sameProduct(const QString &a, const QString &b)
+{
+    return rt::compareNoCase(a, b) == 0;
+}
 
 bool inProductRange(const QString &code)
 {
-    return code >= shell::SelectionRanges::Produto1 && code <= shell::SelectionRanges::Produto2;
+    return rt::compareNoCase(code, shell::SelectionRanges::Produto1) >= 0 &&
+           rt::compareNoCase(code, shell::SelectionRanges::Produto2) <= 0;
 }
 
 // The stock at the end of the row's day and before it, from the daily positions: the
@@ -59,7 +71,7 @@ void lookUpBalances()
     const QString product = wk.CODIGOPRODUTO.clipped();
     const int32_t day = wk.DATAMOVIMENTO;
     auto ours = [&] {
-        return pose.CODIGOFILIAL == room && pose.CODIGOPRODUTO.clipped() == product;
+        return pose.CODIGOFILIAL == room && sameProduct(pose.CODIGOPRODUTO.clipped(), product);
     };
     auto setAt = [&](int32_t keyDay) {
         pose.clear();
@@ -185,7 +197,7 @@ Step markRow(DayGroup &group)
 {
     auto &wk = WORK_3.rec();
     const QString product = wk.CODIGOPRODUTO.clipped();
-    if (!group.started || wk.CODIGOFILIAL != group.room || product != group.product ||
+    if (!group.started || wk.CODIGOFILIAL != group.room || !sameProduct(product, group.product) ||
         wk.DATAMOVIMENTO != group.day) {
         if (group.rows.size() > 1) {
             const QByteArray here = WORK_3.position(wk.INDICE_01);
@@ -302,6 +314,43 @@ QCoro::Task<> GeraBalancoAcertos()
     co_await shell::run::runProcess(p);
 }
 
+// Live deliveries of protective equipment of the rooms, period and products, among the
+// exits under an operation of their own. Every delivery is read: they have no key on
+// the stock room.
+QCoro::Task<> GeraBalancoEntregas()
+{
+    using data::EPI;
+    shell::run::ProcessDeclaration p =
+        balanceProcess("GeraBalancoEntregas", "Gerando ENTREGAS de EPI. Aguarde...", EPI);
+    p.files = {&EPI, &data::PRODUTO, &data::POSESTOK, &WORK_3};
+    p.view = [](files::View &view) {
+        EPI.rec().clear();
+        view.setOrder(EPI.layout().keyIndex(u"CHAVE_01"));
+        view.setFilter(QStringLiteral("EPI:DATAENTREGA >= Data1 AND EPI:DATAENTREGA <= Data2 "
+                                      "AND EPI:CANCELADA = ''"));
+    };
+    auto places = std::make_shared<stock::DeliveryPlaces>();
+    p.row = [places] {
+        using shell::SelectionRanges;
+        const auto &epi = EPI.rec();
+        const auto place = places->of();
+        if (!place || qint64(place->room) < SelectionRanges::Numero1 ||
+            qint64(place->room) > SelectionRanges::Numero2 || !inProductRange(place->product))
+            return Step::Next;
+        auto &wk = WORK_3.rec();
+        wk.clear();
+        wk.CODIGOFILIAL = place->room;
+        wk.DATAMOVIMENTO = epi.DATAENTREGA;
+        wk.DATAEMISSAO = epi.DATAENTREGA;
+        wk.CODIGOPRODUTO = place->product;
+        wk.OPERACAO = balanceDelivery;
+        wk.SAIDAS = rt::Decimal(qint64(epi.QUANTIDADE));
+        lookUpBalances();
+        return WORK_3.add() ? Step::Next : Step::AddFailed;
+    };
+    co_await shell::run::runProcess(p);
+}
+
 QCoro::Task<> FinalizaBalanco()
 {
     shell::run::ProcessDeclaration p =
@@ -338,6 +387,7 @@ QCoro::Task<> runInventoryBalance()
     co_await GeraBalancoCompras();
     co_await GeraBalancoSaidas();
     co_await GeraBalancoAcertos();
+    co_await GeraBalancoEntregas();
     co_await FinalizaBalanco();
     co_await BalancoDosProdutos_7();
 }

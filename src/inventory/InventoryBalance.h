@@ -7,7 +7,7 @@ namespace inventory {
 // The selection of stock rooms, period and products of the inventory balance.
 QCoro::Task<> BalancoDosProdutos();
 
-// What OK runs: the three fillings of WORK_3, its day marks and the report, on one work
+// What OK runs: the four fillings of WORK_3, its day marks and the report, on one work
 // file of this run's own.
 QCoro::Task<> runInventoryBalance();
 
@@ -17,6 +17,9 @@ QCoro::Task<> runInventoryBalance();
 QCoro::Task<> GeraBalancoCompras();
 QCoro::Task<> GeraBalancoSaidas();
 QCoro::Task<> GeraBalancoAcertos();
+// Live deliveries of protective equipment by their delivery date, among the exits under
+// an operation of their own (an older one where its CA names a single product).
+QCoro::Task<> GeraBalancoEntregas();
 // Per stock room, product and movement day: the stock before stays on the day's first
 // row only and the stock at the end moves to its last row.
 QCoro::Task<> FinalizaBalanco();

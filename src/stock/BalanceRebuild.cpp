@@ -9,6 +9,7 @@
 #include "data/FileUse.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/EPI.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
 #include "data/files/POSESTOK.h"
@@ -19,6 +20,7 @@
 #include "platform/files/FileErrors.h"
 #include "platform/files/Transaction.h"
 #include "platform/files/view/View.h"
+#include "platform/rt/DayDate.h"
 #include "platform/win/Message.h"
 #include "shell/run/RunProcess.h"
 
@@ -35,8 +37,8 @@ namespace {
 const std::vector<files::DataFile *> &rebuildFiles()
 {
     static const std::vector<files::DataFile *> taken = {
-        &data::POSESTOK, &data::PRODUTO,  &data::COMPRAS, &data::MOVENTRA,
-        &data::VENDAS,   &data::MOVVENDA, &data::ACERTBAL};
+        &data::POSESTOK, &data::PRODUTO,  &data::COMPRAS,  &data::MOVENTRA,
+        &data::VENDAS,   &data::MOVVENDA, &data::ACERTBAL, &data::EPI};
     return taken;
 }
 
@@ -73,6 +75,17 @@ void roomPeriodView(files::View &view, files::DataFile &file, Record &record, in
     if (!extra.isEmpty())
         filter += QStringLiteral(" AND ") + extra;
     view.setFilter(filter);
+}
+
+// At most this many products are named; the rest are counted.
+constexpr int listedAtMost = 20;
+
+QString listMessage(QString text, const QStringList &lines)
+{
+    text += lines.mid(0, listedAtMost).join(u'\n');
+    if (lines.size() > listedAtMost)
+        text += QStringLiteral("\ne mais %1.").arg(lines.size() - listedAtMost);
+    return text;
 }
 
 } // namespace
@@ -144,20 +157,46 @@ Step BalanceRebuild::rowFailed(const QString &text)
 
 QCoro::Task<bool> BalanceRebuild::run()
 {
+    m_keptStocks.clear();
+    m_unplacedDeliveries.clear();
     const bool done = co_await deletePositions() && co_await collectPurchases() &&
                       co_await collectExits() && co_await collectAdjustments() &&
-                      co_await consolidate() && co_await updateProducts();
+                      co_await collectDeliveries() && co_await consolidate() &&
+                      co_await updateProducts();
+    if (!m_unplacedDeliveries.isEmpty()) {
+        const QString text = listMessage(
+            QStringLiteral("Entregas de EPI não contadas nos saldos: o CA não indica um único "
+                           "produto de um único Trevolandime:\n"),
+            m_unplacedDeliveries);
+        co_await win::message(text);
+    }
+    if (!m_keptStocks.isEmpty()) {
+        const QString text =
+            listMessage(QStringLiteral("Produtos com estoque sem posição de abertura que os "
+                                       "movimentos não explicam; o estoque foi mantido:\n"),
+                        m_keptStocks);
+        co_await win::message(text);
+    }
     co_return done;
 }
 
-// ExcluiSaldos: every product of the room, whatever its code sorts after.
+// ExcluiSaldos: every product of the room, whatever its code sorts after. Each position
+// is kept in WORK_3 before it goes: its day keeps its cost and average.
 QCoro::Task<bool> BalanceRebuild::deletePositions()
 {
     using data::POSESTOK;
+    using data::WORK_3;
+    if (WORK_3.isOpen())
+        WORK_3.close();
+    if (!WORK_3.create() || !openWork()) {
+        const QString text = QStringLiteral("WORK_3: ") + files::error();
+        co_await win::message(text);
+        co_return false;
+    }
     shell::run::ProcessDeclaration p =
         declaration("ExcluiSaldos", "Excluindo SALDOS. Aguarde...", POSESTOK);
     p.files = {&POSESTOK};
-    p.sliceFiles = {&POSESTOK};
+    p.sliceFiles = {&POSESTOK, &WORK_3};
     p.fileLabel = QStringLiteral("POSESTOK");
     p.barColor = 255;
     p.view = [this](files::View &view) {
@@ -171,6 +210,18 @@ QCoro::Task<bool> BalanceRebuild::deletePositions()
 
 Step BalanceRebuild::deleteRow()
 {
+    const auto &pose = data::POSESTOK.rec();
+    auto &wk = data::WORK_3.rec();
+    wk.clear();
+    wk.CODIGOFILIAL = pose.CODIGOFILIAL;
+    wk.DATAMOVIMENTO = pose.ULTIMAATUALIZACAO;
+    wk.CODIGOPRODUTO = pose.CODIGOPRODUTO.clipped();
+    wk.OPERACAO = DayBalances::keptPosition;
+    wk.ENTRADAS = pose.SALDO;
+    wk.ESTOQUEANTERIOR = pose.PRECOCUSTO;
+    wk.ESTOQUEATUAL = pose.PRECOCUSTOMEDIO;
+    if (!data::WORK_3.add())
+        return rowFailed(QStringLiteral("WORK_3: ") + files::error());
     if (data::POSESTOK.deleteRecord())
         return Step::Next;
     m_failed = true; // warning 31 follows; the run ends after it
@@ -188,14 +239,12 @@ bool BalanceRebuild::openWork()
     return false;
 }
 
+// Documents dated before the period count only for cancellations dated in it.
 QCoro::Task<bool> BalanceRebuild::collectPurchases()
 {
     using namespace data;
-    if (WORK_3.isOpen())
-        WORK_3.close();
-    if (!WORK_3.create() || !openWork()) {
-        const QString text = QStringLiteral("WORK_3: ") + files::error();
-        co_await win::message(text);
+    if (!openWork()) {
+        co_await win::message(m_rowFailure);
         co_return false;
     }
     shell::run::ProcessDeclaration p =
@@ -204,8 +253,7 @@ QCoro::Task<bool> BalanceRebuild::collectPurchases()
     p.sliceFiles = {&WORK_3};
     p.view = [this](files::View &view) {
         roomPeriodView(view, COMPRAS, COMPRAS.rec(), COMPRAS.layout().keyIndex(u"CHAVE_07"),
-                       QStringLiteral("DATAMOVIMENTO"), m_room, m_from, m_to,
-                       QStringLiteral("COM:Cancelada = ''"));
+                       QStringLiteral("DATAMOVIMENTO"), m_room, 0, m_to);
     };
     p.row = [this] { return purchaseRow(); };
     const bool done = co_await runStep(p);
@@ -214,7 +262,7 @@ QCoro::Task<bool> BalanceRebuild::collectPurchases()
 
 Step BalanceRebuild::purchaseRow()
 {
-    return itemsRow<PurchaseSide>(DayBalances::purchase,
+    return itemsRow<PurchaseSide>(DayBalances::purchase, DayBalances::cancelledPurchase,
                                   QStringLiteral("Erro incluindo Movimento-Compras: "));
 }
 
@@ -232,8 +280,7 @@ QCoro::Task<bool> BalanceRebuild::collectExits()
     p.sliceFiles = {&WORK_3};
     p.view = [this](files::View &view) {
         roomPeriodView(view, VENDAS, VENDAS.rec(), VENDAS.layout().keyIndex(u"CHAVE_06"),
-                       QStringLiteral("DATAMOVIMENTO"), m_room, m_from, m_to,
-                       QStringLiteral("VEN:Cancelada = ''"));
+                       QStringLiteral("DATAMOVIMENTO"), m_room, 0, m_to);
     };
     p.row = [this] { return exitRow(); };
     const bool done = co_await runStep(p);
@@ -242,17 +289,41 @@ QCoro::Task<bool> BalanceRebuild::collectExits()
 
 Step BalanceRebuild::exitRow()
 {
-    return itemsRow<ExitSide>(DayBalances::exit,
+    return itemsRow<ExitSide>(DayBalances::exit, DayBalances::cancelledExit,
                               QStringLiteral("Erro incluindo Movimento-Vendas: "));
 }
 
-// One document's items not cancelled, one row each, kept or undone together.
-template <class Side> Step BalanceRebuild::itemsRow(int operation, const QString &prefix)
+// One document's items, kept or undone together: each dated in the period counts on
+// its day, and a cancelled one gives its quantity back on the day it was cancelled, as
+// its postings did.
+template <class Side>
+Step BalanceRebuild::itemsRow(int operation, int cancelOperation, const QString &prefix)
 {
+    const auto &doc = Side::document().rec();
+    auto &item = Side::item().rec();
+    auto &wk = data::WORK_3.rec();
+    const int32_t day = doc.DATAMOVIMENTO;
+    const bool documentCancelled = !doc.CANCELADA.clipped().isEmpty();
+    const int32_t documentCancelDay = doc.DATACANCELA;
     if (!files::savepoint())
         return rowFailed(prefix + files::error());
-    const bool added = forEachLiveItem<Side>([operation] {
-        fillItemRow<Side>(operation);
+    const bool added = forEachItem<Side>([&] {
+        const bool itemCancelled = !item.CANCELADA.clipped().isEmpty();
+        const bool cancelled = itemCancelled || documentCancelled;
+        const int32_t cancelDay = itemCancelled ? int32_t(item.DATACANCELA) : documentCancelDay;
+        if (cancelled && cancelDay < day)
+            return true; // no cancellation date of its own: left out altogether
+        if (day >= m_from) {
+            fillItemRow<Side>(operation);
+            wk.ESTOQUEANTERIOR = Side::unitPrice(item);
+            if (!data::WORK_3.add())
+                return false;
+        }
+        if (!cancelled || cancelDay < m_from || cancelDay > m_to)
+            return true;
+        fillItemRow<Side>(cancelOperation);
+        wk.DATAMOVIMENTO = cancelDay;
+        wk.ESTOQUEANTERIOR = Side::unitPrice(item);
         return data::WORK_3.add();
     });
     if (!added) {
@@ -306,8 +377,77 @@ Step BalanceRebuild::adjustmentRow()
         wk.OPERACAO = DayBalances::adjustmentExit;
         wk.SAIDAS = ace.QUANTIDADE;
     }
+    wk.ESTOQUEANTERIOR = ace.PRECOCUSTO;
     if (!WORK_3.add())
         return rowFailed(QStringLiteral("Erro incluindo Acertos: ") + files::error());
+    return Step::Next;
+}
+
+// Every delivery is read: they have no key on the stock room.
+QCoro::Task<bool> BalanceRebuild::collectDeliveries()
+{
+    using namespace data;
+    if (!openWork()) {
+        co_await win::message(m_rowFailure);
+        co_return false;
+    }
+    shell::run::ProcessDeclaration p =
+        declaration("ReconstituiEntregas", "ENTREGAS de EPI. Aguarde...", EPI);
+    p.files = {&EPI, &PRODUTO};
+    p.sliceFiles = {&WORK_3};
+    p.view = [](files::View &view) {
+        EPI.rec().clear();
+        view.setOrder(EPI.layout().keyIndex(u"CHAVE_01"));
+    };
+    p.row = [this] { return deliveryRow(); };
+    const bool done = co_await runStep(p);
+    co_return done;
+}
+
+// A delivery takes its quantity out on its day; a cancelled one gives it back on the
+// day it was cancelled, as its postings did.
+Step BalanceRebuild::deliveryRow()
+{
+    using namespace data;
+    const auto &epi = EPI.rec();
+    const int32_t day = epi.DATAENTREGA;
+    const bool cancelled = !epi.CANCELADA.clipped().isEmpty();
+    const int32_t cancelDay = epi.DATACANCELA;
+    if (day > m_to || (cancelled && cancelDay < day))
+        return Step::Next;
+    if (day < m_from && (!cancelled || cancelDay < m_from || cancelDay > m_to))
+        return Step::Next;
+    const auto place = m_places.of();
+    if (!place) {
+        if (day >= m_from && !cancelled)
+            m_unplacedDeliveries << QStringLiteral("CA %1 entregue em %2 (quantidade %3)")
+                                        .arg(qint64(epi.CA))
+                                        .arg(rt::toQDate(day).toString(u"dd/MM/yyyy"))
+                                        .arg(qint64(epi.QUANTIDADE));
+        return Step::Next;
+    }
+    if (place->room != m_room)
+        return Step::Next;
+    auto &wk = WORK_3.rec();
+    const auto addRow = [&](int32_t rowDay, int operation) {
+        wk.clear();
+        wk.CODIGOFILIAL = m_room;
+        wk.DATAMOVIMENTO = rowDay;
+        wk.DATAEMISSAO = day;
+        wk.CODIGOPRODUTO = place->product;
+        wk.OPERACAO = operation;
+        const rt::Decimal quantity(qint64(epi.QUANTIDADE));
+        if (operation == DayBalances::delivery)
+            wk.SAIDAS = quantity;
+        else
+            wk.ENTRADAS = quantity;
+        return WORK_3.add();
+    };
+    if (day >= m_from && !addRow(day, DayBalances::delivery))
+        return rowFailed(QStringLiteral("Erro incluindo Entregas de EPI: ") + files::error());
+    if (cancelled && cancelDay >= m_from && cancelDay <= m_to &&
+        !addRow(cancelDay, DayBalances::cancelledDelivery))
+        return rowFailed(QStringLiteral("Erro incluindo Entregas de EPI: ") + files::error());
     return Step::Next;
 }
 
@@ -335,11 +475,24 @@ QCoro::Task<bool> BalanceRebuild::consolidate()
         return std::make_unique<KeyOrderRows>(WORK_3, WORK_3.rec().INDICE_01);
     };
     p.row = [this] { return consolidateRow(); };
-    const bool done = co_await runStep(p);
+    m_repairedAverages.clear();
+    m_unexplained.clear();
+    bool done = co_await runStep(p);
+    if (done && m_balances) {
+        // The last product's rows are all in.
+        done = files::logout(2, {&POSESTOK}) && finishProduct() && files::commit();
+        if (!done) {
+            const QString text =
+                QStringLiteral("Erro atualizando Saldos-Compras: ") + files::error();
+            files::rollback();
+            co_await win::message(text);
+        }
+    }
     co_return done;
 }
 
-// The product's start: its last position before the period, and its package size.
+// The product's start: its last position before the period, its own cost and average,
+// and its package size.
 void BalanceRebuild::startProduct()
 {
     using namespace data;
@@ -354,19 +507,60 @@ void BalanceRebuild::startProduct()
     if (POSESTOK.previous() && pose.CODIGOFILIAL == m_room &&
         sameCode(pose.CODIGOPRODUTO.clipped(), m_code) && pose.ULTIMAATUALIZACAO < m_from)
         before = DayBalances::Position{pose.ULTIMAATUALIZACAO, pose.SALDO, pose.PRECOCUSTO,
-                                       pose.PRECOCUSTOMEDIO};
+                                       pose.PRECOCUSTOMEDIO, pose.PRECOCUSTOMEDIO};
     pro.clear();
     pro.CODIGOFILIAL = m_room;
     pro.CODIGOPRODUTO = m_code;
     std::optional<rt::Decimal> size;
-    if (PRODUTO.get(pro.CHAVE_01))
+    DayBalances::Position stored;
+    if (PRODUTO.get(pro.CHAVE_01)) {
         size = rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM));
-    m_balances.emplace(before, size);
+        stored.cost = pro.PRECOCUSTO;
+        stored.averageCost = pro.PRECOCUSTOMEDIO;
+    }
+    m_balances.emplace(before, stored, size);
     m_writtenDay = 0;
 }
 
-// One row of WORK_3 in the order room, product, date: the product's running balance
-// moves, and its day's position is added (first row of the day) or rewritten.
+// The product's rows are all in: a damage found on its last day repairs its days, and
+// what the product must take from the rebuild is noted for the last step.
+bool BalanceRebuild::finishProduct()
+{
+    if (!m_balances)
+        return true;
+    if (m_balances->finish() && !rewriteAverages())
+        return false;
+    if (m_balances->repaired())
+        m_repairedAverages.insert(m_code.toUpper(), m_balances->replayedAverage());
+    if (!m_balances->hasStart())
+        m_unexplained.insert(m_code.toUpper(), m_balances->balance());
+    m_balances.reset();
+    return true;
+}
+
+// Every day of the product written so far takes its replayed average.
+bool BalanceRebuild::rewriteAverages()
+{
+    auto &pose = data::POSESTOK.rec();
+    for (const DayBalances::Position &day : m_balances->days()) {
+        if (day.day == m_balances->days().back().day && m_writtenDay != day.day)
+            break; // not written yet: it is written with its repaired average
+        pose.clear();
+        pose.CODIGOFILIAL = m_room;
+        pose.CODIGOPRODUTO = m_code;
+        pose.ULTIMAATUALIZACAO = day.day;
+        if (!data::POSESTOK.get(pose.CHAVEPRODUTO))
+            return false;
+        pose.PRECOCUSTOMEDIO = m_balances->average(day);
+        if (!data::POSESTOK.put())
+            return false;
+        m_writtenDay = day.day; // its record is the current one
+    }
+    return true;
+}
+
+// One row of WORK_3 in the order room, product, date: the day's position as it was,
+// or a movement; the day's position is added (first row of the day) or rewritten.
 Step BalanceRebuild::consolidateRow()
 {
     using namespace data;
@@ -374,18 +568,24 @@ Step BalanceRebuild::consolidateRow()
     if (wk.CODIGOFILIAL != m_room)
         return Step::Next;
     const QString product = wk.CODIGOPRODUTO.clipped();
+    const int operation = wk.OPERACAO;
+    const int32_t day = wk.DATAMOVIMENTO;
     if (!m_balances || !sameCode(product, m_code)) {
+        if (!finishProduct())
+            return rowFailed(consolidationPrefix(operation) + files::error());
         m_code = product;
         startProduct();
     }
-    const int operation = wk.OPERACAO;
-    const int32_t day = wk.DATAMOVIMENTO;
-    const bool entry =
-        operation == DayBalances::purchase || operation == DayBalances::adjustmentEntry;
-    const rt::Decimal quantity = entry ? rt::Decimal(wk.ENTRADAS) : rt::Decimal(wk.SAIDAS);
-    if (!m_balances->add(day, operation, quantity))
+    const bool wasRepaired = m_balances->repaired();
+    if (operation == DayBalances::keptPosition) {
+        m_balances->keep(day, wk.ENTRADAS, wk.ESTOQUEANTERIOR, wk.ESTOQUEATUAL);
+    } else if (!m_balances->add(day, operation, wk.ENTRADAS.value() + wk.SAIDAS.value(),
+                                wk.ESTOQUEANTERIOR)) {
         return rowFailed(consolidationPrefix(operation) + m_code + QStringLiteral(": ") +
                          packageOverflowMessage());
+    }
+    if (!wasRepaired && m_balances->repaired() && !rewriteAverages())
+        return rowFailed(consolidationPrefix(operation) + files::error());
     const auto &days = m_balances->days();
     if (days.empty() || days.back().day != day)
         return Step::Next; // an operation that moves nothing
@@ -394,6 +594,8 @@ Step BalanceRebuild::consolidateRow()
     bool written = false;
     if (m_writtenDay == day) {
         pose.SALDO = position.balance; // the day's record is still the current one
+        pose.PRECOCUSTO = position.cost;
+        pose.PRECOCUSTOMEDIO = m_balances->average(position);
         written = POSESTOK.put();
     } else {
         pose.clear();
@@ -402,7 +604,7 @@ Step BalanceRebuild::consolidateRow()
         pose.ULTIMAATUALIZACAO = day;
         pose.SALDO = position.balance;
         pose.PRECOCUSTO = position.cost;
-        pose.PRECOCUSTOMEDIO = position.averageCost;
+        pose.PRECOCUSTOMEDIO = m_balances->average(position);
         written = POSESTOK.add();
     }
     if (!written)
@@ -456,7 +658,8 @@ bool BalanceRebuild::hasLaterPositions(const QString &product)
 
 // Each rebuilt day of the period, in date order, sets the product's stock (one audit
 // entry a day); a product with positions after the period keeps its stock, the period's
-// last balance being a past one.
+// last balance being a past one. A repaired product takes its replayed average; one that
+// holds stock its movements do not explain keeps it and is listed.
 Step BalanceRebuild::productRow()
 {
     using namespace data;
@@ -464,7 +667,8 @@ Step BalanceRebuild::productRow()
     auto &pro = PRODUTO.rec();
     const QString product = pose.CODIGOPRODUTO.clipped();
     const rt::Decimal balance = pose.SALDO;
-    if (!m_started || !sameCode(product, m_code)) {
+    const bool first = !m_started || !sameCode(product, m_code);
+    if (first) {
         m_code = product;
         m_started = true;
         m_later = hasLaterPositions(product);
@@ -478,7 +682,26 @@ Step BalanceRebuild::productRow()
     PRODUTO.watch();
     if (!PRODUTO.get(pro.CHAVE_01))
         return Step::Next; // gone from the catalogue: passed over
+    const QString key = m_code.toUpper();
+    if (first) {
+        const auto unexplained = m_unexplained.constFind(key);
+        // More stock than its movements give: an opening never recorded, not zeroed.
+        if (unexplained != m_unexplained.cend() && pro.ESTOQUEATUAL.value() > *unexplained) {
+            m_keptStocks << QStringLiteral("%1 (estoque %2, movimentos %3)")
+                                .arg(m_code, pro.ESTOQUEATUAL.value().toString(),
+                                     unexplained->toString());
+            m_writtenDay = -1;
+            return Step::Next;
+        }
+    }
+    const auto repaired = m_repairedAverages.constFind(key);
+    const bool newAverage =
+        repaired != m_repairedAverages.cend() && *repaired != pro.PRECOCUSTOMEDIO.value();
+    if (!newAverage && pro.ESTOQUEATUAL.value() == balance)
+        return Step::Next; // nothing to change: no write, no audit entry
     pro.ESTOQUEATUAL = balance;
+    if (newAverage)
+        pro.PRECOCUSTOMEDIO = *repaired;
     if (PRODUTO.put())
         return Step::Next;
     m_heldMessage = QStringLiteral("Erro atualizando Produtos: ") + files::error();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "stock/DayBalances.h"
+#include "stock/DeliveryPlaces.h"
 
 #include "shell/run/ProcessDeclaration.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,6 +39,7 @@ public:
     QCoro::Task<bool> collectPurchases();   // ReconstituiEntradas: empties WORK_3 first
     QCoro::Task<bool> collectExits();       // ReconstituiSaidas
     QCoro::Task<bool> collectAdjustments(); // the adjustments as 777/888
+    QCoro::Task<bool> collectDeliveries();  // protective equipment delivered, as exits
     QCoro::Task<bool> consolidate();        // ConsolidaSaldos
     QCoro::Task<bool> updateProducts();     // AtualizaSaldosProdutos
 
@@ -62,11 +66,15 @@ private:
     shell::run::ProcessDeclaration::Step purchaseRow();
     shell::run::ProcessDeclaration::Step exitRow();
     template <class Side>
-    shell::run::ProcessDeclaration::Step itemsRow(int operation, const QString &prefix);
+    shell::run::ProcessDeclaration::Step itemsRow(int operation, int cancelOperation,
+                                                  const QString &prefix);
     shell::run::ProcessDeclaration::Step adjustmentRow();
+    shell::run::ProcessDeclaration::Step deliveryRow();
     shell::run::ProcessDeclaration::Step consolidateRow();
     shell::run::ProcessDeclaration::Step productRow();
     void startProduct();
+    bool finishProduct();
+    bool rewriteAverages();
     bool hasLaterPositions(const QString &product);
 
     quint32 m_room;
@@ -89,6 +97,15 @@ private:
     bool m_later = false;
     bool m_productFailed = false;
     QString m_heldMessage;
+
+    // Products (upper-case codes) whose averages were repaired, with the one they take.
+    QHash<QString, rt::Decimal> m_repairedAverages;
+    // Products rebuilt from nothing, with the balance the rebuild gives them: one holding
+    // more stock holds stock no movement explains, and keeps it.
+    QHash<QString, rt::Decimal> m_unexplained;
+    QStringList m_keptStocks;
+    DeliveryPlaces m_places;
+    QStringList m_unplacedDeliveries; // older deliveries whose CA names no single product
 };
 
 } // namespace stock

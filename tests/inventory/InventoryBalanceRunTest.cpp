@@ -4,6 +4,7 @@
 #include "inventory/InventoryBalance.h"
 
 #include "data/files/ACERTBAL.h"
+#include "data/files/EPI.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/WORK_3.h"
 #include "platform/rt/Context.h"
@@ -44,7 +45,8 @@ protected:
         ReportsFixture::SetUp();
         shell::run::processTickInterval = 1;
         for (files::DataFile *file :
-             {static_cast<files::DataFile *>(&POSESTOK), static_cast<files::DataFile *>(&WORK_3)}) {
+             {static_cast<files::DataFile *>(&POSESTOK), static_cast<files::DataFile *>(&WORK_3),
+              static_cast<files::DataFile *>(&EPI)}) {
             file->setName(pathOf(file->label()));
             ASSERT_TRUE(file->createIfMissing());
         }

@@ -8,8 +8,10 @@
 #include "data/FileUseGuard.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/EPI.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
+#include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
 #include "data/files/WORK_3.h"
 #include "platform/files/FileErrors.h"
@@ -103,6 +105,7 @@ protected:
                 co_await inventory::GeraBalancoCompras();
                 co_await inventory::GeraBalancoSaidas();
                 co_await inventory::GeraBalancoAcertos();
+                co_await inventory::GeraBalancoEntregas();
                 co_await inventory::FinalizaBalanco();
                 shell::SelectionRanges::Data1 = from;
                 shell::SelectionRanges::Data2 = to;
@@ -110,6 +113,7 @@ protected:
             co_await inventory::GeraBalancoCompras();
             co_await inventory::GeraBalancoSaidas();
             co_await inventory::GeraBalancoAcertos();
+            co_await inventory::GeraBalancoEntregas();
             co_await inventory::FinalizaBalanco();
             const FileUseGuard use{&WORK_3};
             auto &wk = WORK_3.rec();
@@ -218,6 +222,53 @@ TEST_F(InventoryBalanceTest, EachDayTakesTheStockOfItsOwnPositionsOnly)
     storePurchase(1, 12, day9, day9, {{u"A", "1"}});         // after the last position
     EXPECT_EQ(runBalance(), (QStringList{u"1/A/4 1 1 0 10 13"_qs, u"1/A/7 1 1 0 13 12"_qs,
                                          u"1/A/9 1 1 0 15 15"_qs}));
+}
+
+// Live deliveries stand among the exits under an operation of their own; a code that
+// differs in case only is the same product's day.
+TEST_F(InventoryBalanceTest, DeliveriesAreListedAmongTheExitsUnderTheirOwnOperation)
+{
+    {
+        data::FileUseGuard use{&PRODUTO};
+        auto &pro = PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = u"A"_qs;
+        ASSERT_TRUE(PRODUTO.get(pro.CHAVE_01));
+        pro.CA = 4321;
+        ASSERT_TRUE(PRODUTO.put()) << qPrintable(files::error());
+    }
+    const auto deliver = [](quint16 room, const QString &code, qint32 ca, qint32 quantity,
+                            const QString &cancelled = {}) {
+        storeElsewhere(EPI, [&] {
+            auto &epi = EPI.rec();
+            epi.CODIGOEMPRESA = 1;
+            epi.MATRICULA = 2;
+            epi.DATAENTREGA = day7;
+            epi.CA = ca;
+            epi.QUANTIDADE = quantity;
+            epi.CODIGOFILIAL = room;
+            epi.CODIGOPRODUTO = code;
+            epi.CANCELADA = cancelled;
+        });
+    };
+    exit(20, day7, {{u"A", "2"}});
+    deliver(1, u"a"_qs, 0, 1);
+    deliver(1, u"A"_qs, 0, 5, u"C"_qs); // cancelled
+    deliver(2, u"A"_qs, 0, 6);          // another room
+    deliver(0, {}, 4321, 3);            // older: its CA names A of room 1 alone
+    const QStringList rows = runBalance();
+    ASSERT_EQ(rows.size(), 3) << qPrintable(rows.join(u'\n'));
+    QStringList ops;
+    for (int i = 0; i < 3; ++i) {
+        const QStringList fields = rows[i].split(u' ');
+        ops << fields[1] + u':' + fields[3];
+        EXPECT_EQ(fields[0].toUpper(), u"1/A/7"_qs);
+        EXPECT_EQ(fields[4], i == 0 ? u"13"_qs : u"0"_qs) << qPrintable(rows[i]);
+        EXPECT_EQ(fields[5], i == 2 ? u"12"_qs : u"0"_qs) << qPrintable(rows[i]);
+    }
+    ops.sort();
+    EXPECT_EQ(ops, (QStringList{u"2:2"_qs, u"3:1"_qs, u"3:3"_qs}));
 }
 
 } // namespace

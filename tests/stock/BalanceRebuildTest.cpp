@@ -7,6 +7,7 @@
 #include "data/FileUse.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/EPI.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
 #include "data/files/POSESTOK.h"
@@ -51,10 +52,12 @@ TEST_F(BalanceRebuildTest, AFailedRowStopsTheRunAndARunAfterItEqualsACleanOne)
         files::DataFile *file;
         Fault::Operation operation;
         const char *message;
+        const QStringList &positionsAfter;
     };
     const RebuildFault faults[] = {
-        {&POSESTOK, Fault::Insert, "Erro atualizando Saldos-Compras: "},
-        {&PRODUTO, Fault::Update, "Erro atualizando Produtos: "},
+        {&POSESTOK, Fault::Insert, "Erro atualizando Saldos-Compras: ", rebuiltAfterLostPositions},
+        // the positions as the first fault left them
+        {&PRODUTO, Fault::Update, "Erro atualizando Produtos: ", rebuiltAfterLostPositions},
     };
     for (const RebuildFault &f : faults) {
         armedFault() = Fault{f.file, f.operation};
@@ -64,7 +67,7 @@ TEST_F(BalanceRebuildTest, AFailedRowStopsTheRunAndARunAfterItEqualsACleanOne)
         EXPECT_TRUE(failure.contains(u"Acesso negado")) << qPrintable(failure);
         armedFault() = Fault();
         ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
-        EXPECT_EQ(positions(), rebuiltPositions) << f.message;
+        EXPECT_EQ(positions(), f.positionsAfter) << f.message;
         EXPECT_EQ(stocks(), rebuiltStocks) << f.message;
     }
 }
@@ -80,18 +83,20 @@ TEST_F(BalanceRebuildTest, AStepLeftHalfwayIsRepairedByTheNextRun)
     }
     EXPECT_FALSE(positions().contains("1/P1/80005 999.0000 1.00 1.00"));
     ASSERT_TRUE(rebuild());
-    EXPECT_EQ(positions(), rebuiltPositions);
+    EXPECT_EQ(positions(), rebuiltAfterLostPositions);
     EXPECT_EQ(stocks(), rebuiltStocks);
 }
 
-TEST_F(BalanceRebuildTest, APeriodWithoutMovementsOnlyDeletesItsPositions)
+// A position no movement explains is an opening: kept as it was, the stock taken from it.
+TEST_F(BalanceRebuildTest, APeriodWithoutMovementsKeepsItsPositionsAsOpenings)
 {
     stock::BalanceRebuild run(1, 80100, 80200, work.path());
-    addPosition(1, "P1", 80150, "3", "0");
+    addPosition(1, "P1", 80150, "3", "2.00", "2.50");
     addPosition(1, "ZZZZZZZZZZZZZZZ~", 80150, "3", "0"); // sorts after the old bound
+    const QStringList before = positions();
     ASSERT_TRUE(QCoro::waitFor(run.run()));
-    EXPECT_FALSE(positions().join(',').contains(u"/80150"));
-    EXPECT_EQ(product(1, "P1").stock, d("999"));
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(product(1, "P1").stock, d("3"));
 }
 
 TEST_F(BalanceRebuildTest, TheRunTakesTheSelectionAndSaysWhenItMustRunAgain)
@@ -177,4 +182,67 @@ TEST_F(BalanceRebuildTest, ARunWhoseLockWasTakenOverStops)
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_EQ(recorder.messages[0].text, stock::RebuildLock::busyMessage());
     EXPECT_TRUE(positions().contains("1/P1/80005 999.0000 1.00 1.00")); // nothing deleted
+}
+
+namespace {
+
+void setCa(quint32 fil, const char *code, qint32 ca)
+{
+    data::FileUse::take(PRODUTO);
+    auto &pro = PRODUTO.rec();
+    pro.clear();
+    pro.CODIGOFILIAL = fil;
+    pro.CODIGOPRODUTO = code;
+    ASSERT_TRUE(PRODUTO.get(pro.CHAVE_01)) << code;
+    pro.CA = ca;
+    EXPECT_TRUE(PRODUTO.put()) << qPrintable(files::error());
+    data::FileUse::release(PRODUTO);
+}
+
+void deliver(quint16 fil, const char *code, qint32 ca, int32_t day, qint32 quantity,
+             int32_t cancelledOn = 0)
+{
+    data::FileUse::take(EPI);
+    auto &epi = EPI.rec();
+    epi.clear();
+    epi.CODIGOEMPRESA = 1;
+    epi.MATRICULA = 7;
+    epi.DATAENTREGA = day;
+    epi.CA = ca;
+    epi.QUANTIDADE = quantity;
+    epi.CODIGOFILIAL = fil;
+    epi.CODIGOPRODUTO = code;
+    if (cancelledOn) {
+        epi.CANCELADA = "C";
+        epi.DATACANCELA = cancelledOn;
+    }
+    EXPECT_TRUE(EPI.add()) << qPrintable(files::error());
+    data::FileUse::release(EPI);
+}
+
+} // namespace
+
+// Deliveries leave the stock on their day (a cancelled one comes back on its cancellation
+// day); an older one without its product counts where its CA names a single product, and
+// is listed where it does not.
+TEST_F(BalanceRebuildTest, DeliveriesCountAsExitsAndOlderOnesByTheirCa)
+{
+    setCa(1, "P3", 555);
+    setCa(1, "ab", 777);
+    setCa(2, "P1", 777);
+    deliver(1, "P1", 0, day5, 2);
+    deliver(1, "P1", 0, day5, 3, day7);
+    deliver(0, "", 555, 80006, 1); // older: P3 alone holds CA 555
+    deliver(0, "", 777, 80006, 4); // older: two products hold CA 777
+    QString failure;
+    ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
+    const QStringList days = positions();
+    EXPECT_TRUE(days.contains("1/P1/80005 7.0000 1.00 1.00")) << qPrintable(days.join('\n'));
+    EXPECT_TRUE(days.contains("1/P1/80007 12.0000 1.00 1.00")) << qPrintable(days.join('\n'));
+    EXPECT_TRUE(days.contains("1/P3/80006 7.0000 0.00 0.00")) << qPrintable(days.join('\n'));
+    EXPECT_EQ(stocks(), (QStringList{"12.0000", "29.0600", "77.0000", "7.0000", "50.0000"}));
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.messages.back().text.startsWith(u"Entregas de EPI não contadas"));
+    EXPECT_TRUE(recorder.messages.back().text.contains(u"CA 777 entregue em"));
+    EXPECT_FALSE(recorder.messages.back().text.contains(u"CA 555"));
 }

@@ -44,9 +44,9 @@ protected:
         addProduct(1, "P3", 1, "8", "0");
         addProduct(2, "P1", 1, "50", "0");
         addPosition(1, "P1", rebuildBefore, "10", "5.00", "4.00");
-        addPosition(1, "P1", day5, "999", "1.00", "1.00"); // out of step: rebuilt
+        addPosition(1, "P1", day5, "999", "1.00", "1.00"); // out of step: rebuilt, costs kept
         addPosition(1, "P2", rebuildAfter, "77", "0");
-        addPosition(1, "P3", day5, "8", "0"); // no movement: deleted, stock kept
+        addPosition(1, "P3", day5, "8", "0"); // no movement: an opening, kept
         addPosition(2, "P1", day5, "50", "0");
 
         purchase(1, 1, day3, {{"P1", "5"}, {"P1", "100", true}, {"ab", "29.06"}, {"ab", "0.06"}});
@@ -175,6 +175,14 @@ protected:
 
     // The state one clean run leaves.
     const QStringList rebuiltPositions = {
+        "1/ab/80003 30.0000 0.00 0.00", "1/ab/80005 29.0600 0.00 0.00",
+        "1/P1/80001 10.0000 5.00 4.00", "1/P1/80003 15.0000 5.00 4.00",
+        "1/P1/80005 12.0000 1.00 1.00", "1/P1/80007 14.0000 1.00 1.00",
+        "1/P2/80005 4.0000 0.00 0.00",  "1/P2/80009 77.0000 0.00 0.00",
+        "1/P3/80005 8.0000 0.00 0.00",  "2/P1/80005 50.0000 0.00 0.00"};
+    // After a run that died once it had deleted the positions: the days' own costs are
+    // gone, each takes the day before's, and the opening of P3 is gone (its stock stays).
+    const QStringList rebuiltAfterLostPositions = {
         "1/ab/80003 30.0000 0.00 0.00", "1/ab/80005 29.0600 0.00 0.00",
         "1/P1/80001 10.0000 5.00 4.00", "1/P1/80003 15.0000 5.00 4.00",
         "1/P1/80005 12.0000 5.00 4.00", "1/P1/80007 14.0000 5.00 4.00",
