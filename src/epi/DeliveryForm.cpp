@@ -256,7 +256,8 @@ void DeliveryForm::readRelated()
     pro.CODIGOFILIAL = shell::ShellGlobals::filialAtual;
     pro.CA = epi.CA.value();
     PRODUTO.watch();
-    if (!PRODUTO.get(pro.CHAVE_08))
+    // A CA of 0 is no equipment: not the first product of the room that has no CA.
+    if (pro.CA == 0 || !PRODUTO.get(pro.CHAVE_08))
         pro.clear();
     m_shownFor.reset();
     readProduct();
