@@ -115,8 +115,10 @@ QCoro::Task<> VerificaAtualizacoes::check()
     account.host = updateSetting("Servidor");
     account.user = updateSetting("Usuario");
     account.password = updateSetting("Senha");
-    if (account.host.isEmpty())
+    if (account.host.isEmpty()) {
+        m_outcome = Outcome::NoServer;
         co_return;
+    }
 
     // A file of its own for each check, so two checks never mix their downloads.
     const QDir folder(rt::IniLocations::workingFolder());
@@ -155,6 +157,13 @@ QCoro::Task<> runVerificaAtualizacoes()
     const QString version = ShellGlobals::versionString.trimmed();
     switch (check.outcome()) {
     case VerificaAtualizacoes::Outcome::Failed:
+        break;
+    case VerificaAtualizacoes::Outcome::NoServer:
+        co_await win::message(
+            QStringLiteral("O servidor de atualizações não foi configurado.|Informe-o na chave "
+                           "\"Servidor\" da seção [%1] do arquivo TREVOLANDIME.INI.")
+                .arg(QLatin1String(VerificaAtualizacoes::settingsSection)),
+            QStringLiteral("Aviso"), win::Icon::Warning);
         break;
     case VerificaAtualizacoes::Outcome::Current:
         co_await tellUpdate(QStringLiteral("Sua versão já é a mais recente."), updateGreen);

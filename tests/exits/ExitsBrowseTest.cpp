@@ -179,6 +179,23 @@ TEST_F(ExitsBrowseTest, F11PrintsTheHighlightedOrderAndClosesOnlyWithTheRight)
     EXPECT_EQ(printedPages.size(), 1);
 }
 
+// A station without a printer: the user is told, and the browse stays for another try.
+TEST_F(ExitsBrowseTest, ARefusedPrintIsToldAndKeepsTheBrowse)
+{
+    loginWithExitRights(exitAllRights, 0b11111);
+    shell::run::setReportPrinter(
+        [](const report::PageRecorder &, const report::PrintOptions &) { return false; });
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(pressKey(panel, Qt::Key_F11));
+    ASSERT_TRUE(harness.waitFor([&] { return recorder.captions().contains(u"Impressão"_qs); }))
+        << recorder.captions().join(u',').toStdString();
+    harness.settle(200);
+    EXPECT_EQ(browseAnswer, -1);
+    EXPECT_TRUE(harness.find(exitsBrowseProcedure, 0));
+    EXPECT_TRUE(panel->window()->findChild<QPushButton *>(QStringLiteral("?Imprime"))->isEnabled());
+}
+
 TEST_F(ExitsBrowseTest, TheWorkingStockRoomSurvivesClicksInTheBrowse)
 {
     shell::ShellGlobals::filialAtual = 1;

@@ -193,6 +193,52 @@ TEST_F(SplashLoginTest, AKilledCopyBlocksNothing)
     EXPECT_TRUE(SingleInstance::acquire());
 }
 
+// The login's messages send the user to "Ajuda": it explains the first login.
+TEST_F(SplashLoginTest, HelpExplainsTheFirstLogin)
+{
+    ASSERT_NE(open(), nullptr);
+    ASSERT_TRUE(h.click(u"?AJUDA"_qs));
+    const QString text = messageText();
+    EXPECT_TRUE(text.startsWith(u"Primeiro acesso: entre com o login e a senha"_qs))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(u"pede uma nova senha"_qs));
+    EXPECT_EQ(h.find(u"HelpTip"_qs, 0), nullptr);
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    EXPECT_TRUE(h.waitFor([&] { return h.find<QLineEdit>(u"?GLO:LOGIN"_qs)->isVisible(); }));
+}
+
+// Another user of the machine (own session, own runtime folder) is not blocked.
+TEST_F(SplashLoginTest, EachUserOfTheStationHasALockOfTheirOwn)
+{
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const QString first = pathOf(u"ana"_qs), second = pathOf(u"bia"_qs);
+    for (const QString &folder : {first, second}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(first));
+    SingleInstance::setLockFile({});
+    const QString anasLock = SingleInstance::lockFile();
+    EXPECT_TRUE(anasLock.startsWith(first + u'/')) << qPrintable(anasLock);
+    QLockFile anasCopy(anasLock);
+    ASSERT_TRUE(anasCopy.tryLock());
+
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(second));
+    SingleInstance::setLockFile({});
+    EXPECT_TRUE(SingleInstance::lockFile().startsWith(second + u'/'));
+    EXPECT_TRUE(SingleInstance::acquire());
+    SingleInstance::release();
+
+    // The same user's second copy is still refused.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(first));
+    SingleInstance::setLockFile({});
+    EXPECT_FALSE(SingleInstance::acquire());
+    if (runtimeBefore.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+}
+
 TEST_F(SplashLoginTest, BackupReminderYesMarksTheBackup)
 {
     for (const bool yes : {false, true}) {

@@ -213,7 +213,6 @@ TEST_F(VerificaAtualizacoesTest, EveryFailureEndsSilently)
         {"no file on the server", UpdateServer::Running, nullptr, nullptr, {}},
         {"refused login", UpdateServer::WrongPassword, "[26]\r\nver=9\r\n", nullptr, {}},
         {"closed port", UpdateServer::ClosedPort, "[26]\r\nver=9\r\n", nullptr, {}},
-        {"no server set", UpdateServer::NoHost, "[26]\r\nver=9\r\n", nullptr, {}},
     };
     for (const UpdateCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +231,22 @@ TEST_F(VerificaAtualizacoesTest, EveryFailureEndsSilently)
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
         EXPECT_EQ(NeatMessageOptions::useColor(), 0);
     }
+}
+
+// Without a server the menu item is not dead: it says which setting is missing.
+TEST_F(VerificaAtualizacoesTest, AServerNeverSetIsNamed)
+{
+    configure(UpdateServer::NoHost);
+    start();
+    QWidget *window = h.find(u"NeatMessage"_qs, 15000);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), u"Aviso"_qs);
+    const QString text = window->findChild<QLabel *>(u"?LOC:Mensaje"_qs)->text();
+    EXPECT_TRUE(text.contains(u"\"Servidor\" da seção [Atualizacao]"_qs)) << qPrintable(text);
+    EXPECT_TRUE(text.contains(u"TREVOLANDIME.INI"_qs));
+    ASSERT_TRUE(h.click(window->findChild<QPushButton *>(u"?Button1"_qs)));
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+    EXPECT_EQ(h.find(u"P55$WINDOW"_qs, 0), nullptr);
 }
 
 TEST_F(VerificaAtualizacoesTest, TheWaitWindowShowsWhileTheServerIsAsked)

@@ -83,7 +83,13 @@ bool PrinterOutput::print(const PageRecorder &recorder, const PrintOptions &opti
             QStringLiteral("Não foi possível ler a página %1.").arg(sequence.first() + 1));
     printer.setPageLayout(first->setup.pageLayout());
     QPainter painter;
-    if (!painter.begin(&printer))
+    const bool opened = painter.begin(&printer);
+    // A station without any printer has no name to show: say what is missing.
+    if (!opened && printer.outputFileName().isEmpty() && printer.printerName().trimmed().isEmpty())
+        return failed(QStringLiteral("Nenhuma impressora foi encontrada nesta estação.|Instale "
+                                     "uma impressora (ou defina uma como padrão) e imprima de "
+                                     "novo."));
+    if (!opened)
         return failed(QStringLiteral("Não foi possível abrir a impressora \"%1\".")
                           .arg(printer.printerName()));
     bool firstPage = true;

@@ -5,6 +5,7 @@
 #include "shell/IconFolder.h"
 #include "shell/ShellGlobals.h"
 #include "shell/SplashLogin.h"
+#include "shell/frame/EditTarget.h"
 #include "shell/frame/FrameCommands.h"
 #include "shell/frame/FrameMenu.h"
 #include "shell/frame/FrameRights.h"
@@ -204,8 +205,9 @@ void MainProcedure::buildFrame()
     // F1 anywhere in the frame opens the manual.
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), &frame);
     help->setContext(Qt::WindowShortcut);
-    QObject::connect(help, &QShortcut::activated, &frame,
-                     [] { FrameCommands::run(FrameCommands::manual); });
+    frame.on(help, &QShortcut::activated,
+             [] { return FrameCommands::start(FrameCommands::manual); });
+    m_editTarget = new EditTarget(&frame);
     seclib::installAccessKey(
         &frame, [] { return ShellGlobals::loginHandle; }, FrameRights::accessName,
         FrameRights::rightsTemplate);
@@ -321,7 +323,7 @@ QCoro::Task<> MainProcedure::dispatch(QAction *action)
     if (!what.startsWith(u'@')) {
         startByName(what);
     } else if (what == u"@cut" || what == u"@copy" || what == u"@paste") {
-        if (QWidget *focused = QApplication::focusWidget())
+        if (QWidget *focused = m_editTarget->take())
             QMetaObject::invokeMethod(focused, what.mid(1).toLatin1().constData());
     } else if (what == u"@printer") {
         if (!m_printer)
@@ -338,11 +340,11 @@ QCoro::Task<> MainProcedure::dispatch(QAction *action)
     } else if (what == u"@close") {
         m_frame->close();
     } else if (what == u"@help") {
-        FrameCommands::run(FrameCommands::manual);
+        co_await FrameCommands::start(FrameCommands::manual);
     } else if (what == u"@calculator") {
-        FrameCommands::run(FrameCommands::calculator);
+        co_await FrameCommands::start(FrameCommands::calculator);
     } else if (what == u"@agenda") {
-        FrameCommands::run(FrameCommands::agenda);
+        co_await FrameCommands::start(FrameCommands::agenda);
     } else if (what == u"@quickAccess") {
         ShellGlobals::menuPelaBarra = 1;
         startByName(QStringLiteral("MenuPrincipal"));

@@ -104,6 +104,8 @@ struct ReportDeclaration
     std::function<void(ReportSink &)> opened;
     std::function<void(ReportSink &)> record;
     std::function<void(ReportSink &)> end;
+    // After the printer refused the pages and the user was told why.
+    std::function<void()> printFailed;
 };
 
 // The report windows' tick (milliseconds) and where pages are printed (tests replace it).

@@ -76,6 +76,8 @@ QCoro::Task<bool> printQueue(const ReportDeclaration &report, const report::Page
         const QString text =
             error.isEmpty() ? QStringLiteral("Não foi possível imprimir o relatório.") : error;
         co_await win::message(text, QStringLiteral("Impressão"), win::Icon::Warning);
+        if (report.printFailed)
+            report.printFailed();
     }
     co_return printed;
 }
