@@ -11,6 +11,8 @@
 
 #include "shell/ProgramGlobals.h"
 
+#include "platform/report/PageRenderer.h"
+
 #include "data/files/REPRESEN.h"
 #include "platform/files/Files.h"
 #include "platform/rt/Context.h"
@@ -94,6 +96,9 @@ TEST_F(ListingLayoutTest, NoTextStandsOverAnotherBeyondTheMarginOrCut)
         const bool product = QByteArray(l.name).contains("Produto");
         EXPECT_EQ((product ? products : others).faults(*firstPage()).join(u'\n').toStdString(), "")
             << l.name;
+        if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+            report::PageRenderer::toImage(*firstPage(), 100)
+                .save(dir + u"/page-"_qs + QString::fromLatin1(l.name) + u".png"_qs);
     }
 }
 

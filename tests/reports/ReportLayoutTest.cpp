@@ -4,6 +4,8 @@
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
 
+#include "platform/report/PageRenderer.h"
+
 #include <gtest/gtest.h>
 
 using reports::ExitGrouping;
@@ -51,6 +53,9 @@ TEST_F(ReportLayoutTest, NoExitReportTextStandsOverAnotherBeyondTheMarginOrCut)
         run(grouping);
         ASSERT_TRUE(firstPage) << int(grouping);
         EXPECT_EQ(check.faults(*firstPage).join(u'\n').toStdString(), "") << int(grouping);
+        if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+            report::PageRenderer::toImage(*firstPage, 100)
+                .save(dir + u"/page-exits-"_qs + QString::number(int(grouping)) + u".png"_qs);
     }
 }
 
