@@ -6,6 +6,7 @@
 
 #include "platform/chart/ChartControl.h"
 #include "platform/rt/Context.h"
+#include "platform/win/DialogUnits.h"
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/Procedure.h"
@@ -60,10 +61,12 @@ void Graficos::createControls(shell::ProcedureWindow &window)
     layout->addLayout(top);
     m_chart = new chart::ChartControl(&window);
     m_chart->setObjectName(QStringLiteral("?Graph"));
-    m_chart->setMinimumSize(760, 470);
-    m_chart->setVisible(false); // nothing until the first chart
+    m_chart->setMinimumSize(200, 120); // the window keeps its designed size
+    m_chart->setVisible(false);        // nothing until the first chart
     layout->addWidget(m_chart, 1);
     exit->setFocus();
+
+    window.resize(win::dialogUnits(window.fontMetrics(), designedWidth, designedHeight));
 
     window.on(bars, &QAction::triggered, [this]() { return newChart(1); });
     window.on(line, &QAction::triggered, [this]() { return newChart(2); });

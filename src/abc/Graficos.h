@@ -20,6 +20,9 @@ public:
     // Rewritten at every print, in the current folder.
     static constexpr const char *imageFile = "GRAFICO.PNG";
     static constexpr QSize imageSize{1000, 600};
+    // The window's designed size, in dialog units.
+    static constexpr int designedWidth = 433;
+    static constexpr int designedHeight = 285;
 
     Graficos();
 

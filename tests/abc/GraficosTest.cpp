@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace data;
@@ -311,6 +312,27 @@ TEST_F(GraficosTest, ACancelledSelectionDrawsTheWindowsLastClassificationAgain)
         h.waitFor([&] { return graficos->chart()->graphType() == chart::ChartControl::Line; }));
     EXPECT_EQ(graficos->chart()->data(1, 1), 80);
     EXPECT_EQ(graficos->chart()->label(2), u"B - 50% da qtde.");
+}
+
+TEST_F(GraficosTest, TheChartWindowOpensAtItsDesignedSizeAndTheSelectionKeepsItsButtons)
+{
+    ASSERT_TRUE(open());
+    QWidget *window = graficos->window();
+    // 433 x 285 dialog units: a quarter of the average character across, an eighth of
+    // the font's height down.
+    const QFontMetrics metrics(window->font());
+    const QSize designed(433 * metrics.averageCharWidth() / 4, 285 * metrics.height() / 8);
+    EXPECT_EQ(window->size(), designed);
+
+    choose("?ABC_BARRAS");
+    auto *ok = h.find<QPushButton>(QStringLiteral("?OkButton"));
+    auto *cancel = h.find<QPushButton>(QStringLiteral("?CancelButton"));
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_EQ(ok->text(), u"OK"_qs);
+    EXPECT_EQ(cancel->text(), u"Cancela"_qs);
+    select(nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->isVisible(); }));
+    EXPECT_EQ(window->size(), designed); // the chart fits the window, not the reverse
 }
 
 } // namespace

@@ -280,3 +280,34 @@ TEST_F(LabelReportRunTest, TheSelectionWindowStaysOpenWithItsValuesAndPrintsAgai
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LabelReportRunTest, TheFirstEntryShowsItsValueWhenTheDefinitionBrowseReturns)
+{
+    useRights(0b1111, 0, {u"SelecionaEtiquetasFabricantes"_qs});
+    shell::SelectionRanges::Cliente1 = u"M05"_qs;
+    shell::SelectionRanges::Cliente2 = u"M07"_qs;
+    int windowAnswer = -1;
+    h.start([&windowAnswer]() -> QCoro::Task<> {
+        co_await labels::SelecionaEtiquetasFabricantes();
+        windowAnswer = rt::Context::current().resposta;
+    });
+    QWidget *window = h.find(QStringLiteral("SelecionaEtiquetasFabricantes"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
+    QWidget *browse = h.find(QStringLiteral("BrowseDynaLbls"));
+    ASSERT_TRUE(browse);
+    browse->close(); // no definition chosen: the run ends
+    ASSERT_TRUE(h.waitFor([&] { return !h.find(QStringLiteral("BrowseDynaLbls"), 0); }));
+    h.settle(200);
+    auto *first = h.find<QLineEdit>(QStringLiteral("?Cliente1"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->displayText().trimmed(), u"M05"_qs);
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(dir + u"/AfterDefinitionBrowse.png"_qs);
+    ASSERT_TRUE(h.click(QStringLiteral("?CancelButton")));
+    ASSERT_TRUE(h.waitFor([&] { return windowAnswer != -1; }));
+}
+
+} // namespace

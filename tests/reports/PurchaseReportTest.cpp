@@ -1,3 +1,4 @@
+#include "PageLayoutCheck.h"
 #include "ReportsFixture.h"
 
 #include "reports/MovementReports.h"
@@ -215,6 +216,22 @@ TEST_F(PurchaseReportTest, AnUnknownSupplierOpensTheSupplierLookupAndTakesTheCho
     EXPECT_TRUE(shown) << qPrintable(name);
     QTest::mouseClick(h.find<QWidget>(QStringLiteral("?CancelButton")), Qt::LeftButton);
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
+}
+
+// A long product name and an eight-digit invoice: nothing over anything else, nothing
+// beyond the margin, no field cut where it has room.
+TEST_F(PurchaseReportTest, TheFirstPageKeepsItsTextsApartInsideTheMarginAndWhole)
+{
+    shell::ShellGlobals::reportHeaderName =
+        QStringLiteral("ALMOXARIFADO CENTRAL TREVOLANDIME LTDA");
+    addProduct(1, QStringLiteral("C3"),
+               QStringLiteral("BOTINA SEGURANCA BIQUEIRA ACO ABA FRONTAL"));
+    addSupplier(123456, QStringLiteral("EPI SEGURANCA E PROTECAO INDIVIDUAL LTDA"));
+    addPurchase(123456, 12345678, 0, "123456.78", {{"C3", "123456.78"}});
+    runPurchases();
+    shell::ShellGlobals::reportHeaderName.clear();
+    ASSERT_TRUE(firstPage);
+    EXPECT_EQ(PageLayoutCheck().faults(*firstPage).join(u'\n').toStdString(), "");
 }
 
 } // namespace

@@ -23,6 +23,7 @@ class View;
 
 namespace report {
 class PageRecorder;
+class ReportGenerator;
 struct PrintOptions;
 } // namespace report
 
@@ -85,9 +86,9 @@ struct ReportDeclaration
     // Label sheets in place of the band layout (the definition chosen in `prepare`).
     std::function<std::optional<report::LabelSheet>()> labels;
     // At the first record, before the sink opens (a label definition applied to the
-    // printer, the paper and the typeface): false ends the run at once, nothing
-    // printed and no note.
-    std::function<QCoro::Task<bool>()> first;
+    // printer, the paper and the typeface), given the file output the user chose
+    // (nullptr: the printer): false ends the run at once, nothing printed and no note.
+    std::function<QCoro::Task<bool>(const report::ReportGenerator *output)> first;
     // The printer the pages go to (a label definition's); empty: the default one.
     std::function<QString()> printerName;
     bool draft = false; // printed in the printer's draft mode

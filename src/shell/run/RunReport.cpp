@@ -350,7 +350,7 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
             co_return;
         }
         if (report.first) {
-            const bool goesOn = co_await report.first();
+            const bool goesOn = co_await report.first(exportTo);
             if (!goesOn) {
                 stopped = true;
                 engine.cancel();
