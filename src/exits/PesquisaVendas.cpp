@@ -262,6 +262,17 @@ protected:
             m_print->setEnabled(mayPrint());
     }
 
+    // The number and series locators start afresh after every full refresh.
+    void listsRefreshed() override
+    {
+        VENDAS.rec().NUMERONOTAF = 0u;
+        VENDAS.rec().SERIE = QString();
+        if (auto *number = panel()->findChild<QLineEdit *>(QStringLiteral("?VEN:NUMERONOTAF")))
+            number->setText(QStringLiteral("0"));
+        if (auto *series = panel()->findChild<QLineEdit *>(QStringLiteral("?VEN:Serie")))
+            series->clear();
+    }
+
 private:
     bool mayPrint() const
     {

@@ -719,7 +719,7 @@ void CrossTabPainter::addHeaderBand(GridPass &pass, report::Page &page) const
         ring.border = legend[i].first;
         ring.fill = Qt::white;
         ring.borderWidth = 15;
-        ring.rounded = true;
+        ring.ellipse = true;
         page.items.push_back(ring);
         report::TextItem text;
         text.box = QRectF(legendX + 450, y, 2000, 190);

@@ -69,6 +69,8 @@ QCoro::Task<> presentGrid(const QString &name, const gridlib::GridSettings &sett
     d.outputs = shell::run::ReportDeclaration::Outputs::PrinterOnly;
     const int copies = qMax(1, settings.copies);
     d.copies = [copies] { return copies; };
+    const int bin = settings.paperBin;
+    d.paperBin = [bin] { return bin; };
     co_await shell::run::previewAndPrint(d, pages);
 }
 

@@ -1,5 +1,7 @@
 #include "qbe/QbeForm.h"
 
+#include "ui/SaveWindowPlacement.h"
+
 #include "platform/files/DataFile.h"
 #include "platform/files/view/DataFileViewTable.h"
 #include "platform/files/view/View.h"
@@ -12,6 +14,7 @@
 #include "qbe/QbeProgress.h"
 #include "qbe/QbeWalk.h"
 #include "qbe/TagSetStore.h"
+#include "ui/SaveWindowPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -582,6 +585,8 @@ QCoro::Task<> QbeForm::editWalkButton(bool editThis)
             *m_savedX = placed->x();
             *m_savedY = placed->y();
         }
+        // The search window keeps its placement only when it hands a record on.
+        ui::SaveWindowPlacement(QStringLiteral("GALVERO.INI"), m_qbe.source(), placed);
         finish(11);
         co_return;
     }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -40,7 +41,8 @@ QString updateSetting(const char *key)
 struct UpdateDownload
 {
     win::Latch done;
-    bool ok = false;
+    std::atomic<bool> ok = false;
+    std::atomic<bool> abandoned = false; // the check ended before the transfer did
 };
 
 // The transfer blocks a worker thread, never a window; the latch resumes the check
@@ -50,11 +52,29 @@ QCoro::Task<bool> downloadVersions(ftp::FtpAccount account, QString localPath)
     auto state = std::make_shared<UpdateDownload>();
     std::thread worker([state, account, localPath] {
         state->ok = ftp::downloadFile(account, updateServerFolder, updateVersionsFile, localPath);
+        if (state->abandoned)
+            QFile::remove(localPath);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [state] { state->done.open(); }, Qt::QueuedConnection);
     });
     worker.detach();
+    // A check ended meanwhile (its window closed, the program ending) leaves no file:
+    // whichever of the two finishes last removes it.
+    struct Abandon
+    {
+        std::shared_ptr<UpdateDownload> state;
+        QString path;
+        bool finished = false;
+        ~Abandon()
+        {
+            if (finished)
+                return;
+            state->abandoned = true;
+            QFile::remove(path);
+        }
+    } abandon{state, localPath};
     co_await state->done.wait();
+    abandon.finished = true;
     co_return state->ok;
 }
 

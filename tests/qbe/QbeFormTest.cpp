@@ -33,7 +33,15 @@ public:
     QCoro::Task<int> askMatchType(QBEClass &q) override
     {
         matchTypeFields << q.field().name;
-        co_return -1;
+        if (matchTypeLoads.empty())
+            co_return -1;
+        // A criteria set loaded from the window: other fields may have changed.
+        q.clearAllCriteria();
+        for (const auto &[name, value] : matchTypeLoads) {
+            q.findField("HISTORIC", name);
+            q.addCriterion(BeginsWith, value, QString());
+        }
+        co_return -2;
     }
     QCoro::Task<bool> askValue(QBEClass &) override { co_return false; }
     QCoro::Task<bool> loadCriteria(QBEClass &q, bool) override
@@ -56,6 +64,7 @@ public:
     bool sawTags = false;
     QStringList matchTypeFields;
     std::vector<std::pair<QString, QString>> preset;
+    std::vector<std::pair<QString, QString>> matchTypeLoads; // answered with -2
     int saves = 0;
     QString savedFilter;
 };
@@ -167,6 +176,31 @@ TEST_F(QbeFormTest, TypingIconButtonAndRightClickMakeCriteria)
     name->window()->close();
     ASSERT_TRUE(h.waitFor([&] { return answer == 2; }));
     EXPECT_EQ(fake.saves, 0);
+}
+
+// The match-type window answers -2 when it loaded a criteria set: every control shows
+// the loaded criteria again, the others come back blank.
+TEST_F(QbeFormTest, ALoadedCriteriaSetShowsInEveryControl)
+{
+    startSearch();
+    ASSERT_TRUE(enter("?HIS:GRUPOHISTORICO", "3"));
+    auto *name = h.find<QLineEdit>("?HIS:NOMEHISTORICO");
+    ASSERT_TRUE(name);
+    fake.matchTypeLoads = {{QStringLiteral("NomeHistorico"), QStringLiteral("sou")},
+                           {QStringLiteral("Admissao"), QStringLiteral("0")}};
+    QToolButton *icon = nullptr;
+    for (auto *b : name->parentWidget()->findChildren<QToolButton *>())
+        if (b->geometry().top() == name->geometry().top())
+            icon = b;
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(h.click(icon));
+    ASSERT_TRUE(h.waitFor([&] { return name->text() == u"sou"; })) << qPrintable(name->text());
+    EXPECT_EQ(iconOf("?HIS:NOMEHISTORICO"), "BW");
+    EXPECT_EQ(iconOf("?HIS:ADMISSAO"), "BW");
+    EXPECT_EQ(h.find<QLineEdit>("?HIS:GRUPOHISTORICO")->text().trimmed(), QString());
+    EXPECT_EQ(iconOf("?HIS:GRUPOHISTORICO"), "IG");
+    name->window()->close();
+    ASSERT_TRUE(h.waitFor([&] { return answer == 2; }));
 }
 
 TEST_F(QbeFormTest, CriteriaButtonWithoutAFieldExplains)

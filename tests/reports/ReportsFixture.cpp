@@ -73,6 +73,7 @@ void ReportsFixture::SetUp()
     shell::run::reportTickInterval = 1;
     shell::run::setReportPrinter(
         [this](const report::PageRecorder &pages, const report::PrintOptions &options) {
+            lastPrint = options;
             QList<int> wanted = options.pages;
             if (wanted.isEmpty())
                 for (int p = 0; p < pages.pageCount(); ++p)

@@ -5,6 +5,7 @@
 #include "reports/ExitGrouping.h"
 
 #include "platform/report/Page.h"
+#include "platform/report/PrintOptions.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -66,6 +67,7 @@ protected:
     QStringList headerLines;         // of the first page
     int pagesPrinted = 0;
     std::optional<report::Page> firstPage;
+    report::PrintOptions lastPrint; // the options of the last job printed
     int answer = -1;
     QString note;     // the text of a box the run ended with ("Nada a Imprimir.")
     int32_t day1 = 0; // 10/03/2026

@@ -22,6 +22,7 @@
 #include "shell/frame/FrameRights.h"
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/frame/TrayIconRetry.h"
 #include "shell/profile/ProgramSetup.h"
 
 #include <QAction>
@@ -515,6 +516,28 @@ TEST_F(MainTest, TheTaskbarIconHidesShowsAndClosesTheFrame)
     items[2]->trigger(); // "Fecha": the frame's own close, reminder included
     ASSERT_NE(h.find(u"Avisa_backup"_qs), nullptr);
     h.click(u"?CANCELBUTTON"_qs);
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+}
+
+// A panel that comes after the program still gets the icon, at a later try.
+TEST_F(MainTest, TheTaskbarIconIsShownOnceThePanelIsThere)
+{
+    bool present = false;
+    shell::TrayIconRetry::panelPresent = [&present] { return present; };
+    shell::TrayIconRetry::retryMilliseconds = 50;
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto *tray = frame->findChild<QSystemTrayIcon *>();
+    ASSERT_NE(tray, nullptr);
+    h.settle(200);
+    EXPECT_FALSE(tray->isVisible());
+    present = true;
+    EXPECT_TRUE(h.waitFor([&] { return tray->isVisible(); }));
+    shell::TrayIconRetry::panelPresent = nullptr;
+    shell::TrayIconRetry::retryMilliseconds = 5000;
+    frame->close();
+    ASSERT_TRUE(h.click(u"?CANCELBUTTON"_qs));
     ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
 }
 

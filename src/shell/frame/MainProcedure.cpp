@@ -1,4 +1,5 @@
 #include "shell/frame/MainProcedure.h"
+#include "shell/frame/TrayIconRetry.h"
 
 #include "shell/AjustaResolucaoVideo.h"
 #include "shell/Avisa_backup.h"
@@ -243,8 +244,7 @@ void MainProcedure::openFrame()
     trayItem(QStringLiteral("Esconde"), [this] { m_frame->post(hideEvent); });
     trayItem(QStringLiteral("Fecha"), [this] { m_frame->close(); });
     m_tray->setContextMenu(trayMenu);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_tray->show();
+    new TrayIconRetry(m_tray);
 }
 
 QCoro::Task<> MainProcedure::opened()
@@ -253,7 +253,7 @@ QCoro::Task<> MainProcedure::opened()
     auto &usu = data::USUARIO.rec();
     const bool found = CompanyProfile::readLast();
     ShellGlobals::enterTab = found ? static_cast<uint8_t>(usu.ENTERTAB.value()) : 0;
-    ShellGlobals::reportHeaderName = found ? usu.USUARIOEMPRESA.clipped().left(40) : QString();
+    ShellGlobals::reportHeaderName = found ? CompanyProfile::headerName() : QString();
     ShellGlobals::usuarioAtual = seclib::ds_CurrentName(m_handle);
     m_zone1->setText(QStringLiteral("F1 = AJUDA"));
     m_zone2->setText(QStringLiteral("Usando base de dados em: ") + ShellGlobals::dataPathText);

@@ -99,6 +99,8 @@ struct ReportDeclaration
     // Copies of the report (the label runs' copies); collated sets or each page n times.
     std::function<int()> copies;
     bool collate = false;
+    // The printer's paper source for this job (PrintOptions::paperBin); none: its own.
+    std::function<int()> paperBin;
 
     // The hooks print through the sink: once when the first record has been read,
     // for every record, and at the end of a run whose pages are shown (totals).

@@ -60,6 +60,8 @@ QCoro::Task<bool> printQueue(const ReportDeclaration &report, const report::Page
     if (options.printerName.isEmpty() && options.outputFile.isEmpty() && report.printerName)
         options.printerName = report.printerName();
     options.draft = report.draft;
+    if (report.paperBin)
+        options.paperBin = report.paperBin();
     const int copies = report.copies ? report.copies() : 1;
     const bool driverCopies =
         options.outputFile.isEmpty() &&
