@@ -65,6 +65,7 @@ protected:
     std::vector<QColor> backgrounds; // of each body line (invalid: none)
     QStringList headerLines;         // of the first page
     int pagesPrinted = 0;
+    int pageFilesPrinted = 0; // of the pages printed, those read from a page file
     std::optional<report::Page> firstPage;
     int answer = -1;
     QString note;     // the text of a box the run ended with ("Nada a Imprimir.")
