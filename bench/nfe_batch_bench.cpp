@@ -94,8 +94,12 @@ void closeAll()
 }
 
 // Every row of the files the import writes, column by column.
-QByteArray contentDigest(const QString &database)
+QByteArray contentDigest(const QString &database, const char *dumpAs = nullptr)
 {
+    QFile dump(QDir::tempPath() +
+               QStringLiteral("/nfe-%1.txt").arg(QLatin1StringView(dumpAs ? dumpAs : "")));
+    if (dumpAs && qEnvironmentVariableIsSet("NFE_BENCH_DUMP"))
+        dump.open(QIODevice::WriteOnly);
     sqlite3 *db = nullptr;
     sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -110,6 +114,9 @@ QByteArray contentDigest(const QString &database)
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
                 hash.addData(QByteArrayView(text ? text : "<null>"));
                 hash.addData("|");
+                if (dump.isOpen())
+                    dump.write(QByteArray(table) + "." + sqlite3_column_name(s, c) + "=" +
+                               (text ? text : "<null>") + "\n");
             }
         sqlite3_finalize(s);
     }
@@ -146,7 +153,7 @@ void BM_BatchOf100InvoicesOf40Items(benchmark::State &state)
         if (batch.imported() != invoiceCount)
             state.SkipWithError("not every invoice was imported");
         closeAll();
-        engineDigest = contentDigest(folder.path(QStringLiteral("trevolandime.db3")));
+        engineDigest = contentDigest(folder.path(QStringLiteral("trevolandime.db3")), "engine");
         state.ResumeTiming();
     }
 }
@@ -190,7 +197,7 @@ struct TwinStatements
         "LIMIT 1");
     sqlite3_stmt *addSupplier = c.prepare(
         "INSERT INTO FORNECE(CODIGOFORNE,CPFCGC,NOMEFORNE,ENDERECOR,BAIRROR,CIDADER,ESTADOR,CEP_R,"
-        "TELEFONES,INSCRICAOE) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)");
+        "TELEFONES,INSCRICAOE,ENDERECOC,OBS) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,'','')");
     sqlite3_stmt *invoice = c.prepare(
         "SELECT * FROM COMPRAS WHERE CODIGOFILIAL=?1 AND FORNECE=?2 AND NUMERONOTAF=?3 AND "
         "SERIE COLLATE TREV_NOCASE=?4 AND (CODIGOFILIAL<>0 OR FORNECE<>0 OR NUMERONOTAF<>0 OR "
@@ -368,7 +375,7 @@ void BM_TwinSameChecksAndRows(benchmark::State &state)
             state.SkipWithError("a twin step failed");
             break;
         }
-        digest = contentDigest(folder.path(QStringLiteral("trevolandime.db3")));
+        digest = contentDigest(folder.path(QStringLiteral("trevolandime.db3")), "twin");
         state.ResumeTiming();
     }
     if (!engineDigest.isEmpty() && digest != engineDigest)
