@@ -1,6 +1,7 @@
 #include "grids/CrossTabPainter.h"
 
 #include "shell/run/ProcessWindow.h"
+#include "shell/run/RunReport.h"
 
 #include "platform/gridlib/GridLibrary.h"
 #include "platform/rt/CaseInsensitivePath.h"
@@ -748,6 +749,8 @@ QCoro::Task<bool> CrossTabPainter::band(GridPass &pass)
         page.items.push_back(std::move(item));
     m_items.clear();
     if (!pass.pages.addPage(std::move(page))) {
+        pass.goOn = 2;
+        co_await shell::run::pagesNotRecorded();
         co_return true;
     }
     co_return false;

@@ -96,7 +96,8 @@ QCoro::Task<int> printGrid(const GridReportMember &m, gridlib::GridSettings &set
     tab.sort();
 
     const shell::SelectionCopy selection;
-    report::PageRecorder pages;
+    // Each page goes to a page file as it ends: a long grid's memory stays flat.
+    report::PageRecorder pages(report::PageRecorder::Storage::TemporaryFiles);
     GridPass pass{tab, settings, range, m.kind, selection, pages, progress, {}};
     pass.setup = gridPageSetup(settings);
     const QSizeF page = pass.setup.sizeInUnits();

@@ -129,6 +129,7 @@ TEST_F(GridReportTest, TheGridPrintsTheMonthTotalsOfTheWorkFile)
                              "PARAFUSO 5,50 1,00 6,50\n"
                              "PORCA 4,00 4,00\n"
                              "Total 9,50 1,00 10,50");
+    EXPECT_EQ(pageFilesPrinted, 1) << "a long grid keeps no page in memory";
 }
 
 // The settings' paper bin goes to the printer with the job.

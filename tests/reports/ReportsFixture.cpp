@@ -23,6 +23,7 @@
 #include "platform/win/MessageBox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <map>
 
 using namespace data;
@@ -82,6 +83,8 @@ void ReportsFixture::SetUp()
                 const std::optional<report::Page> page = pages.page(p);
                 if (!page)
                     continue;
+                if (p < pages.pageFiles().size() && QFileInfo::exists(pages.pageFiles()[p]))
+                    ++pageFilesPrinted;
                 if (!firstPage)
                     firstPage = page;
                 // Texts by line (their top) and place; the fill drawn under a line.

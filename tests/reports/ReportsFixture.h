@@ -66,6 +66,7 @@ protected:
     std::vector<QColor> backgrounds; // of each body line (invalid: none)
     QStringList headerLines;         // of the first page
     int pagesPrinted = 0;
+    int pageFilesPrinted = 0; // of the pages printed, those read from a page file
     std::optional<report::Page> firstPage;
     report::PrintOptions lastPrint; // the options of the last job printed
     int answer = -1;

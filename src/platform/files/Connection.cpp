@@ -4,6 +4,7 @@
 #include "NoCaseCollation.h"
 #include "ProcessRegistry.h"
 #include "SqliteErrors.h"
+#include "StatementPool.h"
 
 #include <sqlite3.h>
 #include <thread>
@@ -46,7 +47,10 @@ std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool c
     return connection;
 }
 
-Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path))
+{
+    StatementPool::connectionOpened(m_db);
+}
 
 Connection::~Connection()
 {
@@ -56,6 +60,7 @@ Connection::~Connection()
         rollback();
     for (auto *statement : std::as_const(m_statements))
         sqlite3_finalize(statement);
+    StatementPool::connectionClosing(m_db);
     sqlite3_close_v2(m_db);
 }
 

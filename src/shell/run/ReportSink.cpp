@@ -69,4 +69,9 @@ bool ReportSink::finish()
     return m_labels ? m_labels->finish() : m_bands->finish();
 }
 
+bool ReportSink::recordFailed() const
+{
+    return m_labels ? m_labels->recordFailed() : m_bands->recordFailed();
+}
+
 } // namespace shell::run
