@@ -15,9 +15,11 @@
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
+#include "platform/style/DesktopSetup.h"
 #include "purchases/PurchasesProcedures.h"
 #include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
+#include "shell/IconFolder.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
@@ -51,6 +53,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trevolandime"));
     QApplication::setQuitOnLastWindowClosed(false);
+    style::DesktopSetup::installFontFamilies();
+    style::DesktopSetup::installTranslations(); // English dialogs when missing
+    style::DesktopSetup::installIconTheme();
+    QApplication::setWindowIcon(shell::IconFolder::applicationIcon());
     // Procedures the menu and other windows start by name.
     labels::registerLabelProcedures();
     abc::registerAbcProcedures();

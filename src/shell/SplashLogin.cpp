@@ -115,6 +115,8 @@ void SplashLogin::createControls(ProcedureWindow &window)
                                   QStringLiteral("Ajuda desta Tela"), QStringLiteral("Ajuda.ico"));
     layout->addLayout(row);
     cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    ok->setDefault(true);
+    window.setDialogKeys();
 
     window.on(ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await confirm(); });
     window.on(cancel, &QPushButton::clicked, [this] {

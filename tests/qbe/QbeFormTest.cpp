@@ -6,8 +6,11 @@
 #include "qbe/QbeBrowse.h"
 #include "qbe/QbeCriteriaWindows.h"
 #include "qbe/QbeFormProcedure.h"
+#include "qbe/QbeIcons.h"
+#include "qbe/QbeTypes.h"
 #include "qbe/TagSetStore.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -165,6 +168,17 @@ TEST_F(QbeFormTest, TypingIconButtonAndRightClickMakeCriteria)
             icon = b;
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->objectName(), QStringLiteral("?QbeIcon%1").arg(3 + 5 + 1000));
+    // A marker one can see and hit: full size, beside its field, not under it.
+    EXPECT_GE(icon->iconSize().width(), 16);
+    EXPECT_GE(icon->width(), 16);
+    EXPECT_GE(icon->x(), 0);
+    EXPECT_FALSE(icon->geometry().intersects(name->geometry()));
+    const QImage ignored = qbe::QbeIcons::icon(qbe::IgnoreField).pixmap(16, 16).toImage();
+    int ink = 0;
+    for (int y = 0; y < ignored.height(); ++y)
+        for (int x = 0; x < ignored.width(); ++x)
+            ink += qAlpha(ignored.pixel(x, y)) > 128;
+    EXPECT_GE(ink, 30) << "the ignore marker is a speck";
     ASSERT_TRUE(h.click(icon));
     ASSERT_TRUE(h.waitFor([&] { return fake.matchTypeFields.size() == 2; }));
     EXPECT_EQ(fake.matchTypeFields.last(), "NomeHistorico");

@@ -24,11 +24,13 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/TrayIconRetry.h"
 #include "shell/profile/ProgramSetup.h"
+#include "ui/UiFiles.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -687,6 +689,34 @@ TEST_F(MainTest, TheAccessParametersShowTheDefaultPathInUse)
     ASSERT_TRUE(h.click(u"?CancelButton"_qs));
     ASSERT_TRUE(h.waitFor([&] { return !h.find(u"?GLO:DefaultPath"_qs, 0); }));
     EXPECT_EQ(ShellGlobals::defaultPath, u"/srv/estoque/dados"_qs);
+}
+
+// The frame takes the screen; a placement the user left is kept, but on the screen.
+TEST_F(MainTest, TheFrameOpensMaximisedOrAtItsStoredPlaceOnTheScreen)
+{
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    frame->close();
+    ASSERT_TRUE(h.click(u"?CANCELBUTTON"_qs)); // no backup
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+
+    const QList<std::pair<QString, QString>> stored = {{u"Maximize"_qs, u"No"_qs},
+                                                       {u"XPos"_qs, u"3000"_qs},
+                                                       {u"YPos"_qs, u"2500"_qs},
+                                                       {u"Width"_qs, u"700"_qs},
+                                                       {u"Height"_qs, u"500"_qs}};
+    for (const auto &[key, value] : stored)
+        rt::putIni(u"Main"_qs, key, value, ui::galveroIni);
+    mainEnded = false;
+    frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->size(), QSize(700, 500));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame->frameGeometry()))
+        << frame->frameGeometry().x() << "," << frame->frameGeometry().y();
 }
 
 TEST_F(MainTest, TheAccessParametersAreStoredAtCloseAndTheNextStartFollowsThem)

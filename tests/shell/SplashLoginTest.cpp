@@ -70,6 +70,20 @@ TEST_F(SplashLoginTest, AnAcceptedLoginLeavesItsHandleAndNoPassword)
     EXPECT_EQ(seclib::ds_CurrentLogin(ShellGlobals::loginHandle), u"ANA"_qs);
 }
 
+TEST_F(SplashLoginTest, EnterInThePasswordLogsIn)
+{
+    addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
+    ASSERT_NE(open(), nullptr);
+    auto *loginEntry = h.find<QLineEdit>(u"?GLO:LOGIN"_qs);
+    loginEntry->setFocus();
+    h.type(loginEntry, u"ANA"_qs);
+    auto *password = h.find<QLineEdit>(u"?GLO:PASSWORD"_qs);
+    h.type(password, u"segredo"_qs);
+    QTest::keyClick(password, Qt::Key_Return);
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+    EXPECT_EQ(seclib::ds_CurrentLogin(ShellGlobals::loginHandle), u"ANA"_qs);
+}
+
 TEST_F(SplashLoginTest, FourWrongPasswordsEndInAccessDenied)
 {
     addUserWithPassword(u"ANA"_qs, u"segredo"_qs);

@@ -45,6 +45,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -224,10 +225,19 @@ void MainProcedure::buildFrame()
 void MainProcedure::openFrame()
 {
     MainFrame &frame = *m_frame;
+    // Maximised unless a placement of the user's own is stored (restored below).
     frame.resize(1024, 700);
+    frame.setWindowState(frame.windowState() | Qt::WindowMaximized);
     m_helpers = std::make_unique<ui::WindowHelperSet>(
         ui::WindowHelperProfile::standardFor(QStringLiteral("Main")));
     frame.open();
+    // A maximised frame may not have its final size yet: the screen's width is what it gets.
+    const QScreen *screen = frame.screen();
+    const int width =
+        frame.isMaximized() && screen ? screen->availableGeometry().width() : frame.width();
+    FrameMenu::fitToolBar(frame.mainWindow(),
+                          frame.mainWindow()->findChild<QToolBar *>(QStringLiteral("?TOOLBAR")),
+                          width);
     m_helpers->open(&frame, QStringLiteral("Main"));
     m_scope.enqueue();
     applyRights();
