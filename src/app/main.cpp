@@ -15,6 +15,7 @@
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
+#include "platform/rt/FileModes.h"
 #include "purchases/PurchasesProcedures.h"
 #include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
@@ -48,6 +49,8 @@ QCoro::Task<> start(int *status)
 
 int main(int argc, char **argv)
 {
+    // The data folder is shared by the stations' group; other accounts get nothing.
+    rt::FileModes::restrictNewFiles();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trevolandime"));
     QApplication::setQuitOnLastWindowClosed(false);

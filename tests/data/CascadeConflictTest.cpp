@@ -53,8 +53,6 @@ class CascadeConflictNoticeTest : public CascadeConflictTest,
 {
 };
 
-} // namespace
-
 TEST_P(CascadeConflictNoticeTest, ChildlessMemberReturns2ThenStoresOnRetry)
 {
     const NoticeCase &c = GetParam();
@@ -138,3 +136,5 @@ TEST_F(CascadeConflictTest, RecordRemovedElsewhereIsReportedAndNothingStored)
     EXPECT_EQ(PRODUTO.rec().NOMEPRODUTO.clipped(), QStringLiteral("Meu"));
     EXPECT_EQ(rows(), QStringList{});
 }
+
+} // namespace

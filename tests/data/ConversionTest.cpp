@@ -155,8 +155,6 @@ struct FailingRead : files::FileHooks
     }
 };
 
-} // namespace
-
 TEST_F(ConversionTest, ProductsOfLayout1AreConvertedOnOpen)
 {
     constexpr int count = 2500;
@@ -436,3 +434,5 @@ TEST_F(ConversionTest, FilesOfOtherKindsAreCreatedOrEndTheProgram)
     EXPECT_EQ(recorder.captions(), QStringList{"Arquivo Inválido"});
     EXPECT_EQ(recorder.halts, QStringList{"Arquivo Inválido!"});
 }
+
+} // namespace

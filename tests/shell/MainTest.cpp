@@ -541,8 +541,6 @@ TEST_F(MainTest, ScreenshotWithAMenuOpen)
     stock->close();
 }
 
-} // namespace
-
 TEST_F(MainTest, TheAccessParametersAreStoredAtCloseAndTheNextStartFollowsThem)
 {
     const QString savedFolder = QDir::currentPath();
@@ -597,10 +595,12 @@ TEST_F(MainTest, TheAccessParametersAreStoredAtCloseAndTheNextStartFollowsThem)
         co_return;
     };
     parts.shiftHeld = [] { return false; };
-    EXPECT_EQ(h.result(shell::ProgramStartup(parts), 10000), 0);
+    EXPECT_EQ(h.result(shell::ProgramStartup(parts)), 0);
     QDir::setCurrent(savedFolder);
     EXPECT_EQ(selects, 0);
     EXPECT_EQ(ShellGlobals::setDefaultPath, 1);
     EXPECT_TRUE(grupoName.startsWith(QDir::toNativeSeparators(folder() + u"/dados"_qs)))
         << qPrintable(grupoName);
 }
+
+} // namespace

@@ -54,8 +54,6 @@ protected:
     int m_sequence = 0;
 };
 
-} // namespace
-
 TEST_F(AdjustmentPostingTest, EntryAddsTheDaysPositionFromTheEarlierDay)
 {
     addProduct(1, "P1", 1, "10", "5.00");
@@ -159,8 +157,6 @@ TEST_F(AdjustmentPostingTest, LastPostingDateSkipsTheFarFutureMark)
     EXPECT_EQ(LASTLANC.useCount(), 1);
 }
 
-namespace {
-
 struct FailureCase
 {
     const char *name;
@@ -179,8 +175,6 @@ class AdjustmentFailureTest : public AdjustmentPostingTest,
                               public ::testing::WithParamInterface<FailureCase>
 {
 };
-
-} // namespace
 
 TEST_P(AdjustmentFailureTest, FailureAtAStepChangesNothing)
 {
@@ -289,3 +283,5 @@ TEST_F(AdjustmentPostingTest, CaseVariantsOfTheCodeAreLookedPast)
     EXPECT_EQ(post(), 0);
     EXPECT_EQ(position(1, "P1", day7)->average, d("6.00")); // (50 + 40) / 15, from day 3
 }
+
+} // namespace

@@ -51,8 +51,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DeliveryPostingTest, DeliveryAndItsCancellationMoveOnlyTheStock)
 {
     addProduct(1, "LUVA", 1, "10", "3.00");
@@ -117,3 +115,5 @@ TEST_F(DeliveryPostingTest, LongErrorTextIsCutTo32Characters)
     expectOneErrorMessage(forty.left(32));
     EXPECT_EQ(snapshot(), stored);
 }
+
+} // namespace

@@ -38,7 +38,6 @@ Page everyItem()
     };
     return page;
 }
-} // namespace
 
 TEST_F(PageRecorderTest, PageFilesKeepEveryItem)
 {
@@ -78,3 +77,5 @@ TEST_F(PageRecorderTest, TemporaryFilesAreListedSizedAndRemoved)
     for (const QString &file : files)
         EXPECT_FALSE(QFile::exists(file));
 }
+
+} // namespace

@@ -18,7 +18,6 @@ protected:
     }
     PageRecorder recorder;
 };
-} // namespace
 
 TEST_F(PageRendererTest, ZoomScalesThePage)
 {
@@ -64,3 +63,5 @@ TEST_F(PageRendererTest, AnImageInMemoryIsDrawnInPlaceOfTheFileOfItsName)
     EXPECT_EQ(drawn.pixelColor(QPoint(int(60 * dotsPerMm), int(40 * dotsPerMm))), QColor(Qt::blue));
     EXPECT_EQ(drawn.pixelColor(QPoint(int(60 * dotsPerMm), int(130 * dotsPerMm))), QColor(Qt::red));
 }
+
+} // namespace

@@ -61,8 +61,6 @@ private:
     int m_tick = 0;
 };
 
-} // namespace
-
 TEST_F(MostraRegistroTest, TheDateTimeTextNamesTheWeekdayFromTheDayNumber)
 {
     const StatusTextCase cases[] = {
@@ -129,3 +127,5 @@ TEST_F(MostraRegistroTest, TheHomePageComesFromMeuSiteOrTheMakersAddress)
         ASSERT_TRUE(h.closeAll());
     }
 }
+
+} // namespace
