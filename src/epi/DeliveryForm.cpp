@@ -7,6 +7,7 @@
 #include "shell/ShellGlobals.h"
 #include "stock/CalculaEstoque.h"
 #include "stock/DeliveryPostings.h"
+#include "stock/EntryChecks.h"
 #include "ui/TimeDiffClass.h"
 
 #include "data/files/CLIENTES.h"
@@ -253,10 +254,21 @@ void DeliveryForm::readRelated()
     }
     auto &pro = PRODUTO.rec();
     pro.clear();
-    pro.CODIGOFILIAL = shell::ShellGlobals::filialAtual;
-    pro.CA = epi.CA.value();
-    PRODUTO.watch();
-    if (!PRODUTO.get(pro.CHAVE_08))
+    // A delivery that names its product takes from it; older ones from the CA's in
+    // the working stock room.
+    bool found = false;
+    if (!epi.CODIGOPRODUTO.clipped().isEmpty()) {
+        pro.CODIGOFILIAL = epi.CODIGOFILIAL.value();
+        pro.CODIGOPRODUTO = epi.CODIGOPRODUTO.text();
+        PRODUTO.watch();
+        found = PRODUTO.get(pro.CHAVE_05);
+    } else {
+        pro.CODIGOFILIAL = shell::ShellGlobals::filialAtual;
+        pro.CA = epi.CA.value();
+        PRODUTO.watch();
+        found = PRODUTO.get(pro.CHAVE_08);
+    }
+    if (!found)
         pro.clear();
     m_shownFor.reset();
     readProduct();
@@ -357,6 +369,15 @@ QCoro::Task<bool> DeliveryForm::quantityAccepted()
 {
     auto &epi = EPI.rec();
     const qint64 quantity = epi.QUANTIDADE.value();
+    if (const auto refusal =
+            stock::negativeRefusal(QStringLiteral("Quantidade"), rt::Decimal(quantity))) {
+        co_await win::message(*refusal, QStringLiteral("ATENÇÃO"), win::Icon::Warning);
+        epi.QUANTIDADE = 0;
+        m_shownFor = 0;
+        showStock();
+        panel()->redisplayControl(QuantityControl);
+        co_return false;
+    }
     if (isBlankName() || (m_shownFor && *m_shownFor == quantity) ||
         (!m_shownFor && quantity == m_storedQuantity))
         co_return true;
@@ -417,6 +438,12 @@ QCoro::Task<int> DeliveryForm::postDelivery(bool isNew)
 {
     auto &epi = EPI.rec();
     const bool cancelling = epi.CANCELADA.clipped() == u"C";
+    if (const auto refusal = stock::negativeRefusal(QStringLiteral("Quantidade"),
+                                                    rt::Decimal(qint64(epi.QUANTIDADE.value())));
+        refusal && !cancelling) {
+        co_await win::message(*refusal, QStringLiteral("ATENÇÃO"), win::Icon::Warning);
+        co_return 1;
+    }
     // From the stock as read, whatever was shown: a quantity entered but never
     // accepted is taken all the same.
     const auto stock = cancelling ? m_stock.before() : m_stock.after(epi.QUANTIDADE.value());
@@ -425,8 +452,8 @@ QCoro::Task<int> DeliveryForm::postDelivery(bool isNew)
                               win::Icon::Warning);
         co_return 1;
     }
-    const int result =
-        isNew ? co_await stock::GravaMovimentoEPI() : co_await stock::GravaAlteracaoMovimentoEPI();
+    const int result = isNew ? co_await stock::GravaMovimentoEPI()
+                             : co_await stock::GravaAlteracaoMovimentoEPI(m_storedQuantity);
     if (result == 0)
         co_return 0;
     if (isNew)

@@ -44,10 +44,25 @@ rt::Decimal trimmed(const rt::Decimal &value, int places)
 
 } // namespace
 
+int looseUnitPlaces(const rt::Decimal &size)
+{
+    return unitPlaces(size.truncated());
+}
+
+bool fitsPackage(const rt::Decimal &size, const rt::Decimal &quantity)
+{
+    if (size.truncated() <= rt::Decimal(1))
+        return true;
+    return trimmed(quantity, 0).places() <= looseUnitPlaces(size);
+}
+
 std::optional<rt::Decimal> CalculaEstoque(QStringView operation, const rt::Decimal &size,
                                           const rt::Decimal &quantity, const rt::Decimal &stock)
 {
     const rt::Decimal packageSize = size.truncated().isZero() ? rt::Decimal(1) : size.truncated();
+    // A package of one has no loose units: its quantities are plain decimals.
+    if (packageSize == rt::Decimal(1))
+        return operation == u"+" ? stock + quantity : stock - quantity;
     const int p = unitPlaces(packageSize);
     const rt::Decimal unit = pow10(p);
     const auto units = [&](const rt::Decimal &q) {

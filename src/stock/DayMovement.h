@@ -20,7 +20,8 @@ struct DayMovement
     quint32 stockRoom = 0;
     QString product;
     int32_t day = 0;
-    rt::Decimal value; // quantity × unit price, exact
+    rt::Decimal quantity; // in package notation: gives the stock before the movement
+    rt::Decimal value;    // quantity × unit price, exact
     Direction direction = Entry;
     bool setsProductAverage = true; // PRO:PRECOCUSTOMEDIO takes the new average
 };

@@ -1,9 +1,13 @@
 #include "stock/DeliveryPostings.h"
 
+#include "stock/PostingRun.h"
 #include "stock/RebuildLock.h"
 
+#include "data/FileUse.h"
 #include "data/files/EPI.h"
+#include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
+#include "data/opening/TakeDataFile.h"
 
 #include "platform/files/FileErrors.h"
 #include "platform/files/Transaction.h"
@@ -19,24 +23,77 @@ namespace {
 constexpr int deliveryLockTimeoutSeconds = 1;
 constexpr int errorTextSize = 32;
 
+QString failureText(const QString &error)
+{
+    return QStringLiteral("Erro na transação - ") + error.left(errorTextSize);
+}
+
+// The delivery as the day's position sees it; nullopt when it moves no stock.
+std::optional<DayMovement> movementOf(bool isNew, qint64 storedQuantity)
+{
+    auto &epi = data::EPI.rec();
+    auto &pro = data::PRODUTO.rec();
+    DayMovement m;
+    m.stockRoom = pro.CODIGOFILIAL;
+    m.product = pro.CODIGOPRODUTO.clipped();
+    m.setsProductAverage = false; // a delivery is valued at the average: it stays
+    const bool cancelling = !isNew && epi.CANCELADA.clipped() == u"C";
+    if (cancelling) {
+        m.day = epi.DATACANCELA;
+        m.direction = DayMovement::Entry;
+        m.quantity = rt::Decimal(storedQuantity);
+    } else {
+        m.day = epi.DATAENTREGA;
+        m.direction = DayMovement::Exit;
+        m.quantity = rt::Decimal(qint64(epi.QUANTIDADE.value()) - (isNew ? 0 : storedQuantity));
+    }
+    if (m.quantity.isZero())
+        return std::nullopt;
+    m.value = m.quantity * pro.PRECOCUSTOMEDIO.value();
+    return m;
+}
+
+// Deliveries stored before they kept their product take it now from the one whose
+// stock they move.
+void notePlace()
+{
+    auto &epi = data::EPI.rec();
+    auto &pro = data::PRODUTO.rec();
+    if (epi.CODIGOPRODUTO.clipped().isEmpty()) {
+        epi.CODIGOFILIAL = static_cast<quint16>(pro.CODIGOFILIAL);
+        epi.CODIGOPRODUTO = pro.CODIGOPRODUTO.text();
+    }
+}
+
 // The transactional part; what to say when it failed.
-std::optional<QString> storeDelivery(bool isNew)
+std::optional<QString> storeDelivery(bool isNew, qint64 storedQuantity)
 {
     using namespace data;
     const auto failure = [] {
-        QString text = QStringLiteral("Erro na transação - ") + files::error().left(errorTextSize);
+        const QString text = failureText(files::error());
         files::rollback();
         return text;
     };
-    if (!files::logout(deliveryLockTimeoutSeconds, {&EPI, &PRODUTO}))
+    if (!files::logout(deliveryLockTimeoutSeconds, {&EPI, &PRODUTO, &POSESTOK}))
         return failure();
     // The product's room, while another station rebuilds its balances, takes no delivery.
     if (RebuildLock::busy(PRODUTO.rec().CODIGOFILIAL, QString())) {
         files::rollback();
         return std::optional<QString>(RebuildLock::busyMessage());
     }
+    notePlace();
     if (!(isNew ? EPI.add() : EPI.put()))
         return failure();
+    if (const auto movement = movementOf(isNew, storedQuantity)) {
+        PostingRun run(1);
+        if (!run.dayPosition(*movement)) {
+            // The run rolled back; this posting says why its own way.
+            const QString text = failureText(PostingRun::takeFailureText());
+            if (files::inTransaction())
+                files::rollback();
+            return text;
+        }
+    }
     if (!PRODUTO.put())
         return failure();
     if (!files::commit())
@@ -44,9 +101,13 @@ std::optional<QString> storeDelivery(bool isNew)
     return std::nullopt;
 }
 
-QCoro::Task<int> postDelivery(bool isNew)
+QCoro::Task<int> postDelivery(bool isNew, qint64 storedQuantity)
 {
-    const auto error = storeDelivery(isNew);
+    const bool open = co_await data::TakeDataFile(data::POSESTOK);
+    if (!open)
+        co_return 1;
+    const auto error = storeDelivery(isNew, storedQuantity);
+    data::FileUse::release(data::POSESTOK);
     if (!error)
         co_return 0;
     QApplication::beep();
@@ -59,13 +120,13 @@ QCoro::Task<int> postDelivery(bool isNew)
 
 QCoro::Task<int> GravaMovimentoEPI()
 {
-    const int result = co_await postDelivery(true);
+    const int result = co_await postDelivery(true, 0);
     co_return result;
 }
 
-QCoro::Task<int> GravaAlteracaoMovimentoEPI()
+QCoro::Task<int> GravaAlteracaoMovimentoEPI(qint64 storedQuantity)
 {
-    const int result = co_await postDelivery(false);
+    const int result = co_await postDelivery(false, storedQuantity);
     co_return result;
 }
 

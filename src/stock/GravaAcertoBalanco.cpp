@@ -30,6 +30,7 @@ bool adjustmentSteps(PostingRun &run)
     movement.stockRoom = ace.CODIGOFILIAL;
     movement.product = ace.CODIGOPRODUTO.clipped();
     movement.day = ace.DATAMOVIMENTO;
+    movement.quantity = ace.QUANTIDADE.value();
     movement.value = ace.QUANTIDADE * ace.PRECOCUSTO;
     movement.direction = directionOf(ace.TIPOMOVIMENTO.clipped());
     movement.setsProductAverage = false; // the product is already written

@@ -34,7 +34,8 @@ DayMovement movementOf(int32_t day, DayMovement::Direction direction, bool setsP
     m.stockRoom = doc.CODIGOFILIAL;
     m.product = item.CODIGOPRODUTO.clipped();
     m.day = day;
-    m.value = item.QUANTIDADE.value() * Side::unitPrice(item);
+    m.quantity = item.QUANTIDADE.value();
+    m.value = m.quantity * Side::unitPrice(item);
     m.direction = direction;
     m.setsProductAverage = setsProductAverage;
     return m;
@@ -63,13 +64,14 @@ template <class Side> bool logCancellation(PostingRun &run)
     return run.add(CANCELA1);
 }
 
-// The product of the item, read again (watched) inside the transaction.
+// The product of the item, read again (watched) inside the transaction, by the key
+// that ignores the code's case (an imported item may spell it otherwise).
 template <class Side> bool readProduct(PostingRun &run)
 {
     auto &pro = PRODUTO.rec();
     pro.CODIGOFILIAL = static_cast<quint16>(Side::document().rec().CODIGOFILIAL);
     pro.CODIGOPRODUTO = Side::item().rec().CODIGOPRODUTO.text();
-    return run.read(PRODUTO, pro.CHAVE_01);
+    return run.read(PRODUTO, pro.CHAVE_05);
 }
 
 template <class Side> bool itemSteps(PostingRun &run)
@@ -98,24 +100,15 @@ template <class Side> bool itemCancellationSteps(PostingRun &run)
            run.put(PRODUTO, PRODUTO.rec().CHAVE_01) && run.postingDate(day);
 }
 
-enum class Belonging
-{
-    Ours,
-    Neighbour, // the key ignores the series' case: another document among ours
-    Beyond,
-};
-
-template <class Side> Belonging belonging()
+// Whether the item in the buffer is one of the document's: the series compares without
+// case, as the items' key and the rebuild do.
+template <class Side> bool ofDocument()
 {
     auto &doc = Side::document().rec();
     auto &item = Side::item().rec();
-    if (item.CODIGOFILIAL != doc.CODIGOFILIAL || Side::party(item) != Side::party(doc) ||
-        item.NUMERONOTAF != doc.NUMERONOTAF)
-        return Belonging::Beyond;
-    if (item.SERIE == doc.SERIE)
-        return Belonging::Ours;
-    return rt::compareNoCase(item.SERIE.clipped(), doc.SERIE.clipped()) == 0 ? Belonging::Neighbour
-                                                                             : Belonging::Beyond;
+    return item.CODIGOFILIAL == doc.CODIGOFILIAL && Side::party(item) == Side::party(doc) &&
+           item.NUMERONOTAF == doc.NUMERONOTAF &&
+           rt::compareNoCase(item.SERIE.clipped(), doc.SERIE.clipped()) == 0;
 }
 
 template <class Side> bool documentCancellationSteps(PostingRun &run)
@@ -133,10 +126,9 @@ template <class Side> bool documentCancellationSteps(PostingRun &run)
     item.SERIE = doc.SERIE.text();
     Side::item().set(item.CHAVE_01);
     while (run.next(Side::item())) {
-        const Belonging b = belonging<Side>();
-        if (b == Belonging::Beyond)
+        if (!ofDocument<Side>())
             break;
-        if (b == Belonging::Neighbour || Side::passedOver(item))
+        if (Side::passedOver(item))
             continue;
         // The product is written before its position; the average cost stays.
         if (!markItem<Side>(run, day) || !logCancellation<Side>(run) || !readProduct<Side>(run) ||

@@ -1,5 +1,6 @@
 #include "stock/PostingRun.h"
 
+#include "stock/AverageCost.h"
 #include "stock/CalculaEstoque.h"
 #include "stock/PositionWriters.h"
 
@@ -7,6 +8,7 @@
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "data/opening/SaveErrorAndRollback.h"
+#include "data/opening/SavedFileError.h"
 
 #include "platform/files/DataFile.h"
 #include "platform/files/DecimalField.h"
@@ -21,6 +23,14 @@ bool PostingRun::accept(const PostingOutcome &outcome)
         return true;
     m_outcome = outcome;
     return false;
+}
+
+QString PostingRun::takeFailureText()
+{
+    auto &saved = data::SavedFileError::ofCurrentContext();
+    const QString text = saved.isSet() ? saved.text : files::error();
+    saved.clear();
+    return text;
 }
 
 bool PostingRun::add(files::DataFile &file)
@@ -98,34 +108,27 @@ bool PostingRun::dayPosition(const DayMovement &m)
     pose.ULTIMAATUALIZACAO = m.day;
     data::POSESTOK.set(pose.CHAVEPRODUTO);
     data::POSESTOK.watch();
-    bool found = data::POSESTOK.previous();
-    // The key ignores case, the product does not: a code that differs only in case is
-    // another product's, so look further back past it.
-    while (found && pose.CODIGOFILIAL == m.stockRoom && pose.CODIGOPRODUTO.clipped() != m.product &&
-           rt::compareNoCase(pose.CODIGOPRODUTO.clipped(), m.product) == 0) {
-        data::POSESTOK.watch();
-        found = data::POSESTOK.previous();
-    }
+    const bool found = data::POSESTOK.previous();
     if (!found && files::errorCode() != files::RecordNotAvailable)
         return readFailed(data::POSESTOK);
-    const bool ofProduct =
-        found && pose.CODIGOFILIAL == m.stockRoom && pose.CODIGOPRODUTO.clipped() == m.product;
+    // Product codes are one product whatever their case, as the product's key says.
+    const bool ofProduct = found && pose.CODIGOFILIAL == m.stockRoom &&
+                           rt::compareNoCase(pose.CODIGOPRODUTO.clipped(), m.product) == 0;
     const bool sameDay = ofProduct && pose.ULTIMAATUALIZACAO == m.day;
-    rt::Decimal valueBefore;
-    if (ofProduct)
-        valueBefore = pose.SALDO * pose.PRECOCUSTOMEDIO;
-    else
-        pose.clear();
-
-    rt::Decimal valueAfter = valueBefore;
-    if (m.direction == DayMovement::Entry)
-        valueAfter = valueBefore + m.value;
-    else if (m.direction == DayMovement::Exit)
-        valueAfter = valueBefore - m.value;
 
     const rt::Decimal stock = pro.ESTOQUEATUAL;
-    // With no stock left there is nothing to average over: the product's average stays.
-    const rt::Decimal average = stock.isZero() ? pro.PRECOCUSTOMEDIO.value() : valueAfter / stock;
+    CostBasis before;
+    if (ofProduct) {
+        before = {pose.SALDO.value(), pose.PRECOCUSTOMEDIO.value()};
+    } else {
+        pose.clear();
+        const auto stockBefore = stockBeforeMovement(m);
+        if (!stockBefore)
+            return failNotRepresentable(data::PRODUTO, QStringLiteral("PRO:ESTOQUEATUAL"));
+        before = {*stockBefore, pro.PRECOCUSTOMEDIO.value()};
+    }
+    const rt::Decimal average =
+        averageAfter(before, m.direction, m.value, stock, pro.PRECOCUSTOMEDIO.value());
     if (!assign(pose.PRECOCUSTOMEDIO, average, data::POSESTOK))
         return false;
     pose.CODIGOFILIAL = m.stockRoom;
@@ -139,6 +142,18 @@ bool PostingRun::dayPosition(const DayMovement &m)
     if (!sameDay)
         return add(data::POSESTOK);
     return accept(GravaPosicaoEstoque(m_fromForm));
+}
+
+std::optional<rt::Decimal> PostingRun::stockBeforeMovement(const DayMovement &m)
+{
+    auto &pro = data::PRODUTO.rec();
+    const rt::Decimal size(static_cast<quint32>(pro.QUANTEMBALAGEM));
+    // The movement undone: an entry taken back out, an exit given back.
+    if (m.direction == DayMovement::Entry)
+        return CalculaEstoque(u"-", size, m.quantity, pro.ESTOQUEATUAL);
+    if (m.direction == DayMovement::Exit)
+        return CalculaEstoque(u"+", size, m.quantity, pro.ESTOQUEATUAL);
+    return pro.ESTOQUEATUAL.value();
 }
 
 bool PostingRun::postingDate(int32_t day)

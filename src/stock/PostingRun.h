@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <optional>
 
 namespace files {
 class DataFile;
@@ -39,7 +40,9 @@ public:
     // PRO:ESTOQUEATUAL = CalculaEstoque(operation, PRO:QUANTEMBALAGEM, quantity, stock).
     bool moveStock(QStringView operation, const rt::Decimal &quantity);
 
-    // The day's stock position of the movement, then GravaPosicaoEstoque.
+    // The day's stock position of the movement, then GravaPosicaoEstoque. The average
+    // follows averageAfter(); with no earlier position in the room the movement starts
+    // from the product's stock before it at its stored average.
     bool dayPosition(const DayMovement &movement);
     // The posting date into LASTLANC, through GravaUltimoLancamento.
     bool postingDate(int32_t day);
@@ -49,11 +52,16 @@ public:
     // Fails with warning 15 naming `file` for a value that does not fit.
     bool failNotRepresentable(files::DataFile &file, const QString &field);
 
+    // After a failure, for callers that report it their own way: the error text the
+    // step kept for a numbered warning, no longer kept.
+    static QString takeFailureText();
+
     bool failed() const { return m_outcome.result != 0; }
     const PostingOutcome &outcome() const { return m_outcome; }
     int fromForm() const { return m_fromForm; }
 
 private:
+    std::optional<rt::Decimal> stockBeforeMovement(const DayMovement &movement);
     bool readFailed(files::DataFile &file);
 
     int m_fromForm;

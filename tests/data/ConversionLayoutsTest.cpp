@@ -9,7 +9,7 @@ using data::ConvertibleFile;
 TEST(ConversionLayoutsTest, EveryLayoutHasTheRecordSizeOfItsTime)
 {
     const std::map<QString, std::vector<int>> sizes = {
-        {"EPI", {26, 31, 31}},
+        {"EPI", {26, 31, 31, 48}},
         {"VENDAS", {508, 508}},
         {"MOVVENDA", {111, 111, 115}},
         {"MOVENTRA", {225, 229, 229, 233}},

@@ -1,6 +1,7 @@
 #include "ConversionFixture.h"
 
 #include "data/conversion/FileConversion.h"
+#include "data/files/EPI.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/HISTORIC.h"
 #include "data/files/PRODUTO.h"
@@ -219,6 +220,38 @@ TEST_F(ConversionTest, SalesThatDifferOnlyInKeysAreCopiedUnchanged)
     while (data::VENDAS.next() && ven.CODIGOCLIENTE == 3u)
         ++found;
     EXPECT_EQ(found, 7); // client 3: i = 3, 7, ..., 27
+}
+
+// Deliveries stored before they named their stock room and product stay as they were,
+// with neither.
+TEST_F(ConversionTest, DeliveriesOfTheLayoutBeforeTheirProductAreConvertedOnOpen)
+{
+    const auto fillDelivery = [](files::RecordBase &record, int i) {
+        auto &epi = static_cast<data::EpiRecord &>(record);
+        epi.clear();
+        epi.CODIGOEMPRESA = 10;
+        epi.MATRICULA = unsigned(i + 1);
+        epi.DATAENTREGA = 80000 + i;
+        epi.QUANTIDADE = i + 2;
+        epi.CA = 1234;
+        epi.CANCELADA = i % 2 ? "C" : "";
+    };
+    data::EPI.setName(nameOf("EPI"));
+    storeOlderLayout(QStringLiteral("EPI"), 3, 5, fillDelivery);
+    ASSERT_TRUE(open(data::EPI));
+    EXPECT_EQ(tables(), (QStringList{"EPI", "EPI$003"})); // the old table, by its layout
+    auto &epi = data::EPI.rec();
+    data::EPI.setRecordOrder();
+    int i = 0;
+    for (; data::EPI.next(); ++i) {
+        EXPECT_EQ(epi.MATRICULA.value(), i + 1);
+        EXPECT_EQ(epi.QUANTIDADE.value(), i + 2);
+        EXPECT_EQ(epi.CANCELADA.clipped(), i % 2 ? u"C" : u"");
+        EXPECT_EQ(epi.CODIGOFILIAL.value(), 0);
+        EXPECT_TRUE(epi.CODIGOPRODUTO.clipped().isEmpty());
+    }
+    EXPECT_EQ(i, 5);
+    data::EPI.close();
 }
 
 TEST_F(ConversionTest, BatchBoundariesAndEmptyFiles)

@@ -45,7 +45,7 @@ TEST(Declarations, RecordImagesHaveTheStatedSizes)
         {"XMLCAD", 309, 7, 0, 5},
         {"VENDAS", 508, 81, 1, 17},
         {"MOVVENDA", 115, 24, 0, 4},
-        {"EPI", 31, 11, 0, 2},
+        {"EPI", 48, 13, 0, 2},
         {"WORK_6", 148, 10, 0, 1},
         {"DynaLbls", 108, 12, 0, 2},
         {"USUARIO", 1353, 62, 0, 0},

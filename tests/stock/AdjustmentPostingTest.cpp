@@ -99,14 +99,13 @@ TEST_F(AdjustmentPostingTest, AnotherProductsPositionIsNeverTheEarlierDay)
 {
     addProduct(1, "P1", 1, "0", "0");
     addPosition(1, "P0", day3, "100", "9.00"); // just before in key order
-    addPosition(1, "p1", day3, "100", "9.00"); // the key ignores case, the product does not
     addPosition(0, "P1", day3, "100", "9.00"); // another stock room
     prepare(1, "P1", day7, "5", "8.00");
     EXPECT_EQ(post(), 0);
     const auto row = position(1, "P1", day7);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->saldo, d("5"));
-    EXPECT_EQ(row->average, d("8.00")); // from value 0, not from another product's 900
+    EXPECT_EQ(row->average, d("8.00")); // from its own stock of 0, not another's 900
 }
 
 TEST_F(AdjustmentPostingTest, AverageIsRoundedOnceHalfAwayFromZero)
@@ -117,13 +116,13 @@ TEST_F(AdjustmentPostingTest, AverageIsRoundedOnceHalfAwayFromZero)
     } cases[] = {
         {"1", "1", "0.01", "E", "0.01"},      // 0.01 / 2 = 0.005
         {"1.0001", "1", "0.01", "E", "0.00"}, // 0.01 / 2.0001 = 0.0049997...
-        {"3", "1", "0.01", "S", "-0.01"},     // -0.01 / 2 = -0.005
+        {"3", "1", "0.01", "S", "0.00"},      // -0.01 / 2 would be negative: kept
         {"2", "1", "0.01", "X", "0.00"},      // another type moves no value
     };
     quint32 fil = 1;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.average);
-        addProduct(fil, "P1", 1000, c.start, "1.00");
+        addProduct(fil, "P1", 1000, c.start, "0.00"); // the stock held adds no value
         prepare(fil, "P1", day7, c.quantity, c.cost, c.type);
         EXPECT_EQ(post(), 0);
         const auto row = position(fil, "P1", day7);
@@ -274,11 +273,11 @@ TEST_F(AdjustmentPostingTest, ProductChangedElsewhereGives38AndItsVersion)
     EXPECT_EQ(product(1, "P1").stock, d("43"));
 }
 
-TEST_F(AdjustmentPostingTest, CaseVariantsOfTheCodeAreLookedPast)
+// The product's key ignores the code's case: "p1" (an import's spelling) is P1.
+TEST_F(AdjustmentPostingTest, CaseVariantsOfTheCodeAreOneProduct)
 {
-    addProduct(1, "P1", 1, "10", "5.00");
-    addPosition(1, "P1", day3, "10", "5.00");
-    addPosition(1, "p1", day5, "100", "9.00"); // between the product's day and the posting's
+    addProduct(1, "P1", 1, "10", "3.00");
+    addPosition(1, "p1", day3, "10", "5.00");
     prepare(1, "P1", day7, "5", "8.00");
     EXPECT_EQ(post(), 0);
     EXPECT_EQ(position(1, "P1", day7)->average, d("6.00")); // (50 + 40) / 15, from day 3

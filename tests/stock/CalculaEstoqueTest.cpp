@@ -60,8 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         // any text but "+" subtracts
         Case{"1", "x", "0.01", 12, "0.11"}, Case{"1", "", "0.01", 12, "0.11"},
         Case{"1", "+ ", "0.01", 12, "0.11"},
-        // size 1: every loose unit is a package; size 10 has two unit places
-        Case{"10", "+", "2.5", 1, "17"}, Case{"0.09", "+", "0.01", 10, "1"},
+        // size 1 has no loose units: plain decimals; size 10 has two unit places
+        Case{"10", "+", "2.5", 1, "12.5"}, Case{"3.30", "-", "1", 1, "2.30"},
+        Case{"389.95", "-", "1", 1, "388.95"}, Case{"0", "+", "2.9500", 1, "2.95"},
+        Case{"1.2345", "-", "0.0345", 1, "1.2"}, Case{"0.09", "+", "0.01", 10, "1"},
+        Case{"3.04", "-", "0.07", 10, "2.07"},
         // each boundary of the unit places
         Case{"0", "+", "0.9", 9, "1"}, Case{"0", "+", "0.99", 99, "1"},
         Case{"0", "+", "0.999", 999, "1"}, Case{"0", "+", "0.9999", 9999, "1"},
@@ -73,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // a fraction of a loose unit (6.5 units) is kept
         Case{"0", "+", "0.065", 12, "0.065"}, Case{"1", "-", "0.065", 12, "0.055"},
         // size 0 computes as size 1
-        Case{"3", "-", "0.5", 0, "-2"}, Case{"3", "+", "2", 0, "5"},
+        Case{"3", "-", "0.5", 0, "2.5"}, Case{"3", "+", "2", 0, "5"},
         // above 10000: 15000 loose units do not fit four places
         Case{"0.75", "+", "0.75", 20000, nullptr}, Case{"0.5", "+", "0.4", 20000, "0.9000"},
         Case{"-0.75", "-", "0.75", 20000, nullptr}));

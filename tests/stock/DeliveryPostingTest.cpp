@@ -3,6 +3,7 @@
 #include "stock/DeliveryPostings.h"
 
 #include "data/files/EPI.h"
+#include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 
 #include "platform/files/FileErrors.h"
@@ -51,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(DeliveryPostingTest, DeliveryAndItsCancellationMoveOnlyTheStock)
+TEST_F(DeliveryPostingTest, DeliveryAndItsCancellationMoveTheStockAndTheDaysPosition)
 {
     addProduct(1, "LUVA", 1, "10", "3.00");
     prepare(2, "8");
@@ -64,13 +65,15 @@ TEST_F(DeliveryPostingTest, DeliveryAndItsCancellationMoveOnlyTheStock)
     epi.DATACANCELA = 80008;
     readProduct(1, "LUVA");
     PRODUTO.rec().ESTOQUEATUAL = d("10");
-    EXPECT_EQ(QCoro::waitFor(stock::GravaAlteracaoMovimentoEPI()), 0);
+    EXPECT_EQ(QCoro::waitFor(stock::GravaAlteracaoMovimentoEPI(2)), 0);
     EXPECT_EQ(product(1, "LUVA").stock, d("10"));
     const auto stored = deliveries();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_TRUE(recorder.messages.isEmpty());
-    // No day position, no posting date.
-    EXPECT_TRUE(positions().isEmpty());
+    // Each day's position, valued at the product's average, which stays; no posting date.
+    EXPECT_EQ(positions(),
+              (QStringList{"1/LUVA/80007 8.0000 3.00 0.00", "1/LUVA/80008 10.0000 3.00 0.00"}));
+    EXPECT_EQ(product(1, "LUVA").average, d("3.00"));
     EXPECT_TRUE(postingDates().isEmpty());
 }
 
@@ -111,9 +114,26 @@ TEST_F(DeliveryPostingTest, LongErrorTextIsCutTo32Characters)
     armedFault().text = forty;
     recorder.messages.clear();
     const auto stored = snapshot();
-    EXPECT_EQ(QCoro::waitFor(stock::GravaAlteracaoMovimentoEPI()), 1);
+    EXPECT_EQ(QCoro::waitFor(stock::GravaAlteracaoMovimentoEPI(2)), 1);
     expectOneErrorMessage(forty.left(32));
     EXPECT_EQ(snapshot(), stored);
+}
+
+// The day's position refused: the delivery and the product go back with it, said the
+// delivery's own way.
+TEST_F(DeliveryPostingTest, ARefusedPositionTakesTheDeliveryBack)
+{
+    addProduct(1, "LUVA", 1, "10", "3.00");
+    prepare(2, "8");
+    armedFault().file = &POSESTOK;
+    armedFault().operation = Fault::Insert;
+    armedFault().text = QStringLiteral("Disco cheio ao gravar a posição do estoque");
+    const auto before = snapshot();
+    const auto counts = useCounts();
+    EXPECT_EQ(QCoro::waitFor(stock::GravaMovimentoEPI()), 1);
+    expectOneErrorMessage(QStringLiteral("Disco cheio ao gravar a posição do estoque").left(32));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(useCounts(), counts);
 }
 
 } // namespace

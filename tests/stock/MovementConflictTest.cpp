@@ -57,8 +57,9 @@ TEST_F(MovementConflictTest, ProductChangedAfterTheFormReadItGives38AndNothingEl
     // Entered again over the other station's version, it goes through.
     PRODUTO.rec().ESTOQUEATUAL = d("22");
     EXPECT_EQ(QCoro::waitFor(stock::GravaCompraItem(1)), 0);
-    // No earlier position: the day started from 0, so (11 x 0.45 + 10) / 22 = 0.6795.
-    EXPECT_EQ(stockOf("P1"), QStringLiteral("22.0000 0.68"));
+    // The day started from the stock held at its average: (10 x 5 + 5) / 11 = 5.00, then
+    // (11 x 5.00 + 10) / 22 = 2.9545...
+    EXPECT_EQ(stockOf("P1"), QStringLiteral("22.0000 2.95"));
     EXPECT_EQ(purchaseItems().size(), 2);
 }
 

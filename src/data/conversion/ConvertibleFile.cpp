@@ -20,7 +20,8 @@ const std::vector<History> &histories()
 {
     static const std::vector<History> all = {
         {"EPI",
-         {LayoutStep::keyWasUnique("CHAVE_01"),
+         {LayoutStep::removingFields({"CODIGOFILIAL", "CODIGOPRODUTO"}),
+          LayoutStep::keyWasUnique("CHAVE_01"),
           LayoutStep::removingFields({"DATACANCELA", "CANCELADA"})}},
         {"VENDAS", {LayoutStep::removingKeys({"CHAVE_08"})}},
         {"MOVVENDA",

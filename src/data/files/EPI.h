@@ -18,6 +18,10 @@ struct EpiRecord : files::Record<EpiRecord>
     files::LongField PROXIMATROCA{this, "PROXIMATROCA"};
     files::LongField DATACANCELA{this, "DATACANCELA"};
     files::StringField CANCELADA{this, "CANCELADA", 1};
+    // The stock room and product the delivery took from (0 and blank in deliveries
+    // stored before they were kept: those are found by their CA).
+    files::UShortField CODIGOFILIAL{this, "CODIGOFILIAL"};
+    files::StringField CODIGOPRODUTO{this, "CODIGOPRODUTO", 15};
     files::Key CHAVEEMPRESAMATRICULA{this,
                                      "CHAVEEMPRESAMATRICULA",
                                      {CODIGOEMPRESA, MATRICULA},
