@@ -4,8 +4,10 @@
 #include "shell/WindowProcedure.h"
 
 #include <QSize>
+#include <memory>
 
 class QAction;
+class QPrinter;
 
 namespace chart {
 class ChartControl;
@@ -25,6 +27,7 @@ public:
     static constexpr int designedHeight = 285;
 
     Graficos();
+    ~Graficos() override;
 
     chart::ChartControl *chart() const { return m_chart; }
     int chartKind() const { return m_kind; }      // 0 none yet, 1 bars, 2 line
@@ -36,6 +39,7 @@ protected:
 private:
     QCoro::Task<> newChart(int kind);
     QCoro::Task<> printChart();
+    QCoro::Task<> setUpPrinter(QWidget *window);
     void showDimension(int dimension);
     int graphType(int dimension) const;
 
@@ -43,6 +47,9 @@ private:
     AbcResult m_result;
     int m_kind = 0;
     int m_dimension = 0;
+    // The printer and paper of the page set-up, made at its first use; the chart print
+    // goes there.
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 QCoro::Task<> runGraficos();

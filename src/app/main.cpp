@@ -16,6 +16,7 @@
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
 #include "platform/style/DesktopSetup.h"
+#include "platform/rt/FileModes.h"
 #include "purchases/PurchasesProcedures.h"
 #include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
@@ -50,6 +51,8 @@ QCoro::Task<> start(int *status)
 
 int main(int argc, char **argv)
 {
+    // The data folder is shared by the stations' group; other accounts get nothing.
+    rt::FileModes::restrictNewFiles();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trevolandime"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -53,8 +53,6 @@ class CascadeConflictNoticeTest : public CascadeConflictTest,
 {
 };
 
-} // namespace
-
 TEST_P(CascadeConflictNoticeTest, ChildlessMemberReturns2ThenStoresOnRetry)
 {
     const NoticeCase &c = GetParam();
@@ -169,3 +167,5 @@ TEST_F(CascadeConflictTest, RecordWrittenAnewUnderItsKeyIsShownAndTheRetryStores
     EXPECT_EQ(storedName(), QStringLiteral("Meu outra vez"));
     EXPECT_EQ(rows().size(), 1);
 }
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "LabelsFixture.h"
+#include "Patience.h"
 
 #include "labels/LabelSelections.h"
 #include "labels/PrintDynaLabels.h"
@@ -204,7 +205,7 @@ TEST_F(LabelReportRunTest, APdfChosenBeforeThePreviewHoldsTheLabelsAndNothingIsP
     h.settle(100);
     QProcess tool;
     tool.start(u"pdftotext"_qs, {file, u"-"_qs});
-    tool.waitForFinished(10000);
+    tool.waitForFinished(testing_patience::limit);
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
     for (const char *name : {"M01", "M27", "M28", "M30"})
         EXPECT_TRUE(text.contains(QLatin1String(name))) << name << qPrintable(text.left(300));

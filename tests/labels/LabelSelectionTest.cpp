@@ -310,8 +310,6 @@ TEST_F(LabelSelectionTest, AProductMissingFromTheLastRoomIsChosenInTheProductLis
     win::BrowseServices::restoreDefaults();
 }
 
-} // namespace
-
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb labels_tests
 // --gtest_filter=*SelectionScreenshot*
 TEST_F(LabelSelectionTest, SelectionScreenshot)
@@ -326,8 +324,6 @@ TEST_F(LabelSelectionTest, SelectionScreenshot)
     h.settle(300);
     EXPECT_TRUE(window->grab().save(dir + QStringLiteral("/SelecionaEtiquetasProdutos.png")));
 }
-
-namespace {
 
 TEST_F(LabelSelectionTest, TheFirstEntryShowsItsValueAfterALookupReturns)
 {

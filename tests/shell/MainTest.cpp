@@ -654,7 +654,6 @@ TEST_F(MainTest, ScreenshotWithAMenuOpen)
     stock->close();
 }
 
-} // namespace
 
 // Opened in the frame the entry has the focus from the start, and still shows the path.
 TEST_F(MainTest, TheAccessParametersShowTheDefaultPathInUse)
@@ -769,10 +768,12 @@ TEST_F(MainTest, TheAccessParametersAreStoredAtCloseAndTheNextStartFollowsThem)
         co_return;
     };
     parts.shiftHeld = [] { return false; };
-    EXPECT_EQ(h.result(shell::ProgramStartup(parts), 10000), 0);
+    EXPECT_EQ(h.result(shell::ProgramStartup(parts)), 0);
     QDir::setCurrent(savedFolder);
     EXPECT_EQ(selects, 0);
     EXPECT_EQ(ShellGlobals::setDefaultPath, 1);
     EXPECT_TRUE(grupoName.startsWith(QDir::toNativeSeparators(folder() + u"/dados"_qs)))
         << qPrintable(grupoName);
 }
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "ShellFixture.h"
 
 #include "data/files/MesControls.h"
@@ -216,7 +217,7 @@ TEST_F(NeatMessageTest, EachTextIsRecordedOnceWithACounterPerUser)
     asked = {};
     ASSERT_NE(askAndFind(win::Message(u"Aguarde"_qs, {}, win::Icon::None, u"Continua|1"_qs)),
               nullptr);
-    ASSERT_TRUE(h.waitFor([&] { return asked.answer.has_value(); }, 3000)); // closes by itself
+    ASSERT_TRUE(h.waitFor([&] { return asked.answer.has_value(); })); // closes by itself
     EXPECT_EQ(h.find(u"NeatMessage"_qs, 0), nullptr);
 
     const Stored s = stored();
@@ -368,7 +369,7 @@ TEST_F(NeatMessageTest, TwoProcessesOfOneUserRecordingTheSameTextBothSucceed)
         workers.push_back(std::move(process));
     }
     for (auto &w : workers) {
-        ASSERT_TRUE(w->waitForFinished(120000));
+        ASSERT_TRUE(w->waitForFinished(testing_patience::limit));
         EXPECT_EQ(w->exitCode(), 0) << w->readAll().toStdString();
     }
     const Stored s = stored();

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "ShellFixture.h"
 
 #include "platform/seclib/SecLib.h"
@@ -128,7 +129,7 @@ TEST_F(SplashLoginTest, ANewInstallationGetsItsFirstUserWithTheHint)
     ASSERT_NE(open(), nullptr);
     ASSERT_TRUE(h.waitFor([] { return seclib::ds_CountUsers() == 1; }));
     auto *ticker = h.find<QLabel>(u"?TT:TICKERTAPE"_qs);
-    ASSERT_TRUE(h.waitFor([&] { return ticker->text().startsWith(u"Login: P"_qs); }, 3000));
+    ASSERT_TRUE(h.waitFor([&] { return ticker->text().startsWith(u"Login: P"_qs); }));
     login(u"PHJ"_qs, u"PHJ"_qs);
     // The published first password is replaced before anything else.
     QWidget *change = h.find(u"TrocaSenhaInicial"_qs);
@@ -186,7 +187,7 @@ TEST(SplashLoginWorker, HoldsTheInstanceLock)
         GTEST_SKIP() << "runs only as the worker of the killed-copy test";
     SingleInstance::setLockFile(lock);
     ASSERT_TRUE(SingleInstance::acquire());
-    QTest::qSleep(60000);
+    QTest::qSleep(testing_patience::limit);
 }
 
 TEST_F(SplashLoginTest, AKilledCopyBlocksNothing)
@@ -199,7 +200,7 @@ TEST_F(SplashLoginTest, AKilledCopyBlocksNothing)
     worker.start(QCoreApplication::applicationFilePath(),
                  {u"--gtest_filter=SplashLoginWorker.*"_qs});
     // The lock file exists a moment before the worker's process id is in it.
-    ASSERT_TRUE(h.waitFor([] { return QFileInfo(SingleInstance::lockFile()).size() > 0; }, 20000));
+    ASSERT_TRUE(h.waitFor([] { return QFileInfo(SingleInstance::lockFile()).size() > 0; }));
     EXPECT_FALSE(SingleInstance::acquire()); // alive: it holds the station
     SingleInstance::release();
     worker.kill();

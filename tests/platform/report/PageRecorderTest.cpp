@@ -39,7 +39,6 @@ Page everyItem()
     };
     return page;
 }
-} // namespace
 
 TEST_F(PageRecorderTest, PageFilesKeepEveryItem)
 {
@@ -79,3 +78,5 @@ TEST_F(PageRecorderTest, TemporaryFilesAreListedSizedAndRemoved)
     for (const QString &file : files)
         EXPECT_FALSE(QFile::exists(file));
 }
+
+} // namespace

@@ -18,7 +18,6 @@ protected:
     }
     PageRecorder recorder;
 };
-} // namespace
 
 TEST_F(PageRendererTest, ZoomScalesThePage)
 {
@@ -79,3 +78,5 @@ TEST_F(PageRendererTest, AnEllipseBoxLeavesItsCornersBlank)
     EXPECT_EQ(at(box.topLeft() + QPointF(1, 1)), QColor(Qt::white));
     EXPECT_EQ(at(box.bottomRight() - QPointF(1, 1)), QColor(Qt::white));
 }
+
+} // namespace

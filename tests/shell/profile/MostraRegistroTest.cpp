@@ -64,8 +64,6 @@ private:
     int m_tick = 0;
 };
 
-} // namespace
-
 TEST_F(MostraRegistroTest, TheDateTimeTextNamesTheWeekdayFromTheDayNumber)
 {
     const StatusTextCase cases[] = {
@@ -160,3 +158,5 @@ TEST_F(MostraRegistroTest, InsideTheFrameTheWindowShowsItsWholeTexts)
     ASSERT_TRUE(h.waitFor([&] { return frame->isClosed(); }));
     delete frame;
 }
+
+} // namespace

@@ -146,7 +146,7 @@ TEST_F(Filial_a_TrabalharTest, AnUnknownCodeOrZeroOpensTheLookupWhoseChoiceFills
         typeRoom(room, QString::fromLatin1(typed));
         // The lookup opens in name order: "DEPOSITO NORTE" first.
         ASSERT_TRUE(chooseInLookup()) << typed;
-        h.waitFor([&] { return room->text() == u"002"; }, 2000);
+        h.waitFor([&] { return room->text() == u"002"; });
         ASSERT_EQ(room->text(), u"002") << typed;
         EXPECT_EQ(name(), u"DEPOSITO NORTE");
         EXPECT_EQ(ShellGlobals::filialAtual, 2);

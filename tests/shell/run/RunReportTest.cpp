@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "RunFixture.h"
 
 #include "shell/ProgramGlobals.h"
@@ -549,7 +550,7 @@ QString reportToolOutput(const QString &program, const QStringList &arguments)
 {
     QProcess tool;
     tool.start(program, arguments);
-    tool.waitForFinished(10000);
+    tool.waitForFinished(testing_patience::limit);
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
@@ -599,7 +600,7 @@ TEST_F(RunReportOutputTest, PdfChosenBeforeThePreviewIsWrittenAfterIt)
     ASSERT_TRUE(finished());
     EXPECT_EQ(answer, 2);
     EXPECT_EQ(printed, -1);
-    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }, 1500))
+    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }))
         << qPrintable(boxText()) << qPrintable(QDir(out.path()).entryList().join(u' '));
     harness.settle(100);
     const QString info = reportToolOutput(u"pdfinfo"_qs, {file});
@@ -629,7 +630,7 @@ TEST_F(RunReportOutputTest, DocumentNameNamesThePdfInPlaceOfTheJob)
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept();
     ASSERT_TRUE(finished());
-    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }, 1500));
+    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }));
     harness.settle(100);
     const QString info = reportToolOutput(u"pdfinfo"_qs, {file});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+RelatorioDemo_1"_qs)))
