@@ -19,4 +19,6 @@ cp -f ../build-release/src/app/trevolandime ./trevolandime
 if [ ! -f TREVOLANDIME.INI ]; then
   printf '[Preserved]\r\nGLO:DefaultPath=%s\r\nGLO:SetDefaultPath=1\r\n' "$PWD/dados" > TREVOLANDIME.INI
 fi
+# It may hold the update server's password.
+chmod 600 TREVOLANDIME.INI
 exec ./trevolandime "$@"

@@ -195,6 +195,7 @@ void BM_ExitsByDateReport(benchmark::State &state)
     for (auto *file : exitFiles())
         file->open();
     std::unique_ptr<report::PageRecorder> pages;
+    state.counters["peak_before_MB"] = bench::peakMegabytes();
     for (auto _ : state) {
         files::expr::BindScope names;
         shell::SelectionCopy ranges;
@@ -222,6 +223,7 @@ void BM_ExitsByDateReport(benchmark::State &state)
         sink.finish();
         state.counters["exits"] = double(taken);
         state.counters["pages"] = double(pages->pageCount());
+        state.counters["peak_MB"] = bench::peakMegabytes();
     }
     // After the timing: the day sums printed are those of the raw statement.
     long long rows = 0;

@@ -1,6 +1,7 @@
-// The CSV export of 100,000 products with all 55 fields: the program's own path (a view
-// in record order, the record image, the line rules, the Windows-1252 file) beside a raw
-// sqlite3 read that writes the same lines.
+// The CSV export of 100,000 products with all 55 fields (EXPORT_BENCH_PRODUCTS=1000000 for a
+// million): the program's own path (a view in record order, the record image, the line
+// rules, the Windows-1252 file) beside a raw sqlite3 read that writes the same lines.
+// Run each alone (--benchmark_filter) for its own peak memory.
 #include "BenchSupport.h"
 
 #include "data/files/PRODUTO.h"
@@ -24,7 +25,11 @@
 
 namespace {
 
-constexpr int productCount = 100000;
+int productCount()
+{
+    const int n = qEnvironmentVariableIntValue("EXPORT_BENCH_PRODUCTS");
+    return n > 0 ? n : 100000;
+}
 
 struct ProductFolder
 {
@@ -43,7 +48,7 @@ ProductFolder &folder()
         data::PRODUTO.open();
         files::Transaction tx({&data::PRODUTO}, 5);
         auto &pro = data::PRODUTO.rec();
-        for (int i = 0; i < productCount; ++i) {
+        for (int i = 0; i < productCount(); ++i) {
             pro.clear();
             pro.CODIGOFILIAL = 1;
             pro.CODIGOPRODUTO = QStringLiteral("P%1").arg(i, 9, 10, QLatin1Char('0'));
@@ -191,9 +196,11 @@ qint64 exportThroughSqlite(const QString &target)
 void BM_Export100000ProductsAllFields(benchmark::State &state)
 {
     const QString target = folder().path(QStringLiteral("produtos.csv"));
+    state.counters["peak_before_MB"] = bench::peakMegabytes(); // the data written
     for (auto _ : state)
         state.counters["rows"] = double(exportThroughViews(target));
     state.counters["bytes"] = double(QFileInfo(target).size());
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 BENCHMARK(BM_Export100000ProductsAllFields)->Unit(benchmark::kMillisecond);
 
@@ -209,6 +216,7 @@ void BM_RawSqliteSameLines(benchmark::State &state)
     b.open(QIODevice::ReadOnly);
     if (a.readAll() != b.readAll())
         state.SkipWithError("the raw lines differ from the export's");
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 BENCHMARK(BM_RawSqliteSameLines)->Unit(benchmark::kMillisecond);
 

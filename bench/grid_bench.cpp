@@ -1,7 +1,11 @@
-// The product grid over 1,000,000 exit items (10 stock rooms, 24 months, 20 departments):
-// the builder fills a run's work file with the items of one stock room and the load
-// reads it into the cross-tab model; beside it one raw SQL statement that sums the same
-// items by row text and month. Both check their cells against each other once.
+// The product grid over 1,000,000 exit items (10 stock rooms, 24 months, 20 departments;
+// GRID_BENCH_ROOMS=1 puts all of them in the one stock room): the builder fills a run's
+// work file with the items of one stock room and the load reads it into the cross-tab
+// model. Beside it a twin that follows the builder's algorithm by hand on connections set
+// up as the engine's (the same run-time index, the same keyed reads with the partial
+// indexes' terms, the same work-file rows 25 documents a transaction, the same load into
+// the model), and one GROUP BY that sums the same items (not the same work). All three
+// check their cells against each other.
 #include "BenchSupport.h"
 #include "grids/GridBuilders.h"
 #include "grids/GridLoad.h"
@@ -15,6 +19,9 @@
 #include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
 #include "data/files/WORK_6.h"
+#include "grids/GridCells.h"
+#include "platform/files/Connection.h"
+#include "platform/files/TableSchema.h"
 #include "platform/files/Transaction.h"
 #include "platform/gridlib/CrossTab.h"
 #include "platform/rt/Context.h"
@@ -24,6 +31,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <sqlite3.h>
@@ -32,9 +40,16 @@ namespace {
 
 using namespace data;
 
-constexpr int gridRooms = 10;
+int gridRooms()
+{
+    const int rooms = qEnvironmentVariableIntValue("GRID_BENCH_ROOMS");
+    return rooms > 0 ? rooms : 10;
+}
 constexpr int gridMonths = 24;
-constexpr int exitsPerMonth = 420; // per stock room
+int exitsPerMonth() // per stock room: 1,008,000 items in all, whatever the rooms
+{
+    return 4200 / gridRooms();
+}
 constexpr int gridItemsPerExit = 10;
 constexpr int gridProducts = 500;
 constexpr int gridDepartments = 20;
@@ -46,7 +61,7 @@ std::vector<files::DataFile *> gridFiles()
 
 QString gridFolder()
 {
-    return QDir::tempPath() + QStringLiteral("/trev_grid_bench");
+    return QDir::tempPath() + QStringLiteral("/trev_grid_bench_%1").arg(gridRooms());
 }
 
 int32_t gridDay(int month, int k)
@@ -69,7 +84,7 @@ void prepareGridData()
                 CLIENTES.rec().NOMECLIENTE = QStringLiteral("Departamento %1").arg(d);
                 CLIENTES.add();
             }
-            for (int room = 1; room <= gridRooms; ++room)
+            for (int room = 1; room <= gridRooms(); ++room)
                 for (int p = 0; p < gridProducts; ++p) {
                     auto &pro = PRODUTO.rec();
                     pro.clear();
@@ -80,11 +95,11 @@ void prepareGridData()
                 }
             tx.commit();
         }
-        for (int room = 1; room <= gridRooms; ++room)
+        for (int room = 1; room <= gridRooms(); ++room)
             for (int month = 0; month < gridMonths; ++month) {
                 files::Transaction tx({&VENDAS, &MOVVENDA}, 5);
-                for (int k = 0; k < exitsPerMonth; ++k) {
-                    const int number = month * exitsPerMonth + k;
+                for (int k = 0; k < exitsPerMonth(); ++k) {
+                    const int number = month * exitsPerMonth() + k;
                     auto &ven = VENDAS.rec();
                     ven.clear();
                     ven.CODIGOFILIAL = room;
@@ -167,6 +182,147 @@ GridCells rawGridCells(benchmark::State *state, long long *items)
     return cells;
 }
 
+// ---- the builder's algorithm by hand ----
+
+QString columnText(sqlite3_stmt *s, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, column)),
+                             sqlite3_column_bytes(s, column));
+}
+
+// Every column of the row, as the engine decodes a whole record.
+void readRow(sqlite3_stmt *s)
+{
+    for (int c = 0; c < sqlite3_column_count(s); ++c)
+        benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+}
+
+// The product grid's work file and load, written out: the exits of the stock room in
+// the run-time index's order under the filter; per exit its department by key and its
+// items by key (CHAVE_01, NOCASE, its partial term); per item not cancelled its product by
+// key (CHAVE_01, partial) and one WORK_6 row, the rows of 25 exits in one transaction of
+// the work file's; then the work file in record order into the model.
+void twinGrid(gridlib::CrossTab &tab, const QString &workFolder)
+{
+    QDir(workFolder).removeRecursively();
+    QDir().mkpath(workFolder);
+    const auto data =
+        files::Connection::open(gridFolder() + QStringLiteral("/trevolandime.db3"), false);
+    const auto work =
+        files::Connection::open(workFolder + QStringLiteral("/trevolandime.db3"), true);
+    if (!data || !work)
+        qFatal("twin: no connection");
+    work->exec(files::TableSchema::of(WORK_6.layout(), QStringLiteral("WORK_6"))
+                   ->createTable()
+                   .constData());
+    // The run-time index the builder builds (kept in the file once built).
+    data->exec("CREATE INDEX IF NOT EXISTS twin_VENDAS_rt ON VENDAS(CODIGOFILIAL,DATAMOVIMENTO)");
+    sqlite3_stmt *count = data->prepare("SELECT COUNT(*) FROM VENDAS");
+    sqlite3_step(count);
+    benchmark::DoNotOptimize(sqlite3_column_int64(count, 0));
+    sqlite3_reset(count);
+    sqlite3_stmt *exits = data->prepare(
+        "SELECT * FROM VENDAS WHERE CODIGOFILIAL=?1 AND DATAMOVIMENTO>=?2 AND DATAMOVIMENTO<=?3 "
+        "AND CANCELADA='' ORDER BY CODIGOFILIAL,DATAMOVIMENTO,_position");
+    sqlite3_stmt *department =
+        data->prepare("SELECT * FROM CLIENTES WHERE CODIGOCLIENTE=?1 AND (CODIGOCLIENTE<>0) "
+                      "ORDER BY CODIGOCLIENTE,_position LIMIT 1");
+    sqlite3_stmt *items = data->prepare(
+        "SELECT * FROM MOVVENDA WHERE CODIGOFILIAL=?1 AND CODIGOCLIENTE=?2 AND NUMERONOTAF=?3 "
+        "AND SERIE COLLATE TREV_NOCASE=?4 AND (CODIGOFILIAL<>0 OR CODIGOCLIENTE<>0 OR "
+        "NUMERONOTAF<>0 OR SERIE<>'') ORDER BY CODIGOFILIAL,CODIGOCLIENTE,NUMERONOTAF,"
+        "SERIE COLLATE TREV_NOCASE,_position");
+    sqlite3_stmt *product = data->prepare(
+        "SELECT * FROM PRODUTO WHERE CODIGOFILIAL=?1 AND CODIGOPRODUTO=?2 AND "
+        "(CODIGOFILIAL<>0 OR CODIGOPRODUTO<>'') ORDER BY CODIGOFILIAL,CODIGOPRODUTO,_position "
+        "LIMIT 1");
+    sqlite3_stmt *add = work->prepare(
+        "INSERT INTO WORK_6(NOMEGRUPO,CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,NOMEFABRICANTE,"
+        "EMBALAGEM,PRECOVENDA,PROMOCAO,ULTIMA_COMPRA,NOMEFORNE) "
+        "VALUES(?1,0,'',?2,'','',?3,0,0,'')");
+    if (!exits || !department || !items || !product || !add)
+        qFatal("twin: %s", sqlite3_errmsg(data->db()));
+    sqlite3_bind_int(exits, 1, shell::SelectionRanges::Numero1);
+    sqlite3_bind_int(exits, 2, shell::SelectionRanges::Data1);
+    sqlite3_bind_int(exits, 3, shell::SelectionRanges::Data2);
+    const auto column = [](sqlite3_stmt *s, const char *name) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            if (qstrcmp(sqlite3_column_name(s, c), name) == 0)
+                return c;
+        qFatal("twin: no column %s", name);
+        return -1;
+    };
+    const int exitRoom = column(exits, "CODIGOFILIAL"), exitClient = column(exits, "CODIGOCLIENTE"),
+              exitNumber = column(exits, "NUMERONOTAF"), exitSeries = column(exits, "SERIE"),
+              exitDate = column(exits, "DATAMOVIMENTO");
+    const int departmentName = column(department, "NOMECLIENTE");
+    const int itemCode = column(items, "CODIGOPRODUTO"), itemQuantity = column(items, "QUANTIDADE"),
+              itemCancelled = column(items, "CANCELADA");
+    const int productName = column(product, "NOMEPRODUTO");
+    int inSlice = 0;
+    work->exec("BEGIN IMMEDIATE");
+    while (sqlite3_step(exits) == SQLITE_ROW) {
+        readRow(exits);
+        if (inSlice == 25) {
+            work->exec("COMMIT");
+            work->exec("BEGIN IMMEDIATE");
+            inSlice = 0;
+        }
+        ++inSlice;
+        const int date = sqlite3_column_int(exits, exitDate);
+        sqlite3_bind_value(department, 1, sqlite3_column_value(exits, exitClient));
+        QString second;
+        if (sqlite3_step(department) == SQLITE_ROW) {
+            readRow(department);
+            second = columnText(department, departmentName);
+        }
+        sqlite3_reset(department);
+        for (int p : {0, 1, 2, 3})
+            sqlite3_bind_value(items, p + 1,
+                               sqlite3_column_value(exits, std::array{exitRoom, exitClient,
+                                                                      exitNumber, exitSeries}[p]));
+        while (sqlite3_step(items) == SQLITE_ROW) {
+            readRow(items);
+            if (!columnText(items, itemCancelled).trimmed().isEmpty())
+                continue;
+            sqlite3_bind_value(product, 1, sqlite3_column_value(exits, exitRoom));
+            sqlite3_bind_value(product, 2, sqlite3_column_value(items, itemCode));
+            QString name;
+            if (sqlite3_step(product) == SQLITE_ROW) {
+                readRow(product);
+                name = columnText(product, productName);
+            }
+            sqlite3_reset(product);
+            const QString row = grids::gridRowText(name, u'-', second);
+            const QByteArray month = grids::gridColumnKey(date).toUtf8();
+            const QByteArray rowBytes = row.toUtf8();
+            const rt::Decimal quantity =
+                rt::Decimal::fromUnits(sqlite3_column_int64(items, itemQuantity), 4).rounded(2);
+            sqlite3_bind_text(add, 1, month.constData(), int(month.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(add, 2, rowBytes.constData(), int(rowBytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(add, 3, sqlite3_int64(quantity.units()));
+            if (sqlite3_step(add) != SQLITE_DONE)
+                qFatal("twin: %s", sqlite3_errmsg(work->db()));
+            sqlite3_reset(add);
+        }
+        sqlite3_reset(items);
+    }
+    sqlite3_reset(exits);
+    work->exec("COMMIT");
+    // The load: the work file in record order, every column, into the model.
+    sqlite3_stmt *load = work->prepare("SELECT * FROM WORK_6 ORDER BY _position");
+    const int loadGroup = column(load, "NOMEGRUPO"), loadRow = column(load, "NOMEPRODUTO"),
+              loadValue = column(load, "PRECOVENDA");
+    while (sqlite3_step(load) == SQLITE_ROW) {
+        readRow(load);
+        const QString row = columnText(load, loadRow);
+        if (!row.trimmed().isEmpty())
+            tab.loadCell(rt::Decimal::fromUnits(sqlite3_column_int64(load, loadValue), 2),
+                         rt::Decimal(), row, columnText(load, loadGroup));
+    }
+    sqlite3_reset(load);
+}
+
 GridCells modelCells(const gridlib::CrossTab &tab)
 {
     GridCells cells;
@@ -194,6 +350,7 @@ void BM_ProductGridBuildAndLoad(benchmark::State &state)
     setGridRanges();
     shell::run::processTickInterval = 1;
     GridCells model;
+    state.counters["peak_before_MB"] = bench::peakMegabytes();
     for (auto _ : state) {
         rt::Context context;
         rt::ContextScope in(context);
@@ -216,11 +373,33 @@ void BM_ProductGridBuildAndLoad(benchmark::State &state)
     long long items = 0;
     const GridCells raw = rawGridCells(nullptr, &items);
     state.counters["cells_agree"] = model == raw;
+    state.counters["peak_MB"] = bench::peakMegabytes();
     if (model != raw && !model.empty() && !raw.empty())
         qWarning("model %s %s %lld, raw %s %s %lld", qPrintable(model.begin()->first.first),
                  qPrintable(model.begin()->first.second), model.begin()->second,
                  qPrintable(raw.begin()->first.first), qPrintable(raw.begin()->first.second),
                  raw.begin()->second);
+}
+
+void BM_ProductGridTwin(benchmark::State &state)
+{
+    prepareGridData();
+    setGridRanges();
+    GridCells model;
+    state.counters["peak_before_MB"] = bench::peakMegabytes();
+    const QString workFolder = QDir::tempPath() + QStringLiteral("/trev_grid_bench_twin_work");
+    for (auto _ : state) {
+        gridlib::CrossTab tab;
+        twinGrid(tab, workFolder);
+        tab.scanCells();
+        tab.sort();
+        state.counters["records"] = double(tab.grandCount());
+        model = modelCells(tab);
+    }
+    QDir(workFolder).removeRecursively();
+    long long items = 0;
+    state.counters["cells_agree"] = model == rawGridCells(nullptr, &items);
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
 void BM_RawGroupedGridCells(benchmark::State &state)
@@ -238,6 +417,7 @@ void BM_RawGroupedGridCells(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ProductGridBuildAndLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProductGridTwin)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RawGroupedGridCells)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)

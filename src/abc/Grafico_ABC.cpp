@@ -30,6 +30,7 @@ const shell::SelectionDeclaration &abcSelection()
         d.procedure = QStringLiteral("Grafico_ABC");
         d.title = QStringLiteral("Seleção para emissão do gráfico ABC");
         d.guarded = false;
+        d.designedButtons = true;
         d.files = {&data::CLIENTES, &data::FORNECE, &FILIAIS, &data::PRODUTO};
         shell::SelectionEntry room;
         room.field.name = QStringLiteral("?Numero1");

@@ -6,22 +6,54 @@
 
 #include "platform/chart/ChartControl.h"
 #include "platform/rt/Context.h"
+#include "platform/win/DialogUnits.h"
+#include "platform/win/DialogWait.h"
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/Procedure.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace abc {
 
+namespace {
+
+// Qt's page set-up writes its choice into the printer only when run by exec(); awaited,
+// the choice is read from its own paper and orientation controls.
+void applyPageSetup(const QPageSetupDialog &dialog, QPrinter &printer)
+{
+    QPageLayout layout = printer.pageLayout();
+    if (auto *paper = dialog.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
+        const auto size = paper->currentData().value<QPageSize>();
+        if (size.isValid())
+            layout.setPageSize(size);
+    }
+    for (const char *name : {"landscape", "reverseLandscape", "portrait", "reversePortrait"}) {
+        auto *choice = dialog.findChild<QRadioButton *>(QString::fromLatin1(name));
+        if (choice && choice->isChecked()) {
+            layout.setOrientation(QByteArray(name).contains("andscape") ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait);
+            break;
+        }
+    }
+    printer.setPageLayout(layout);
+}
+
+} // namespace
+
 Graficos::Graficos() : WindowProcedure(QStringLiteral("Graficos")) {}
+
+Graficos::~Graficos() = default;
 
 void Graficos::createControls(shell::ProcedureWindow &window)
 {
@@ -60,22 +92,34 @@ void Graficos::createControls(shell::ProcedureWindow &window)
     layout->addLayout(top);
     m_chart = new chart::ChartControl(&window);
     m_chart->setObjectName(QStringLiteral("?Graph"));
-    m_chart->setMinimumSize(760, 470);
-    m_chart->setVisible(false); // nothing until the first chart
+    m_chart->setMinimumSize(200, 120); // the window keeps its designed size
+    m_chart->setVisible(false);        // nothing until the first chart
     layout->addWidget(m_chart, 1);
     exit->setFocus();
+
+    window.resize(win::dialogUnits(window.fontMetrics(), designedWidth, designedHeight));
 
     window.on(bars, &QAction::triggered, [this]() { return newChart(1); });
     window.on(line, &QAction::triggered, [this]() { return newChart(2); });
     window.on(flat, &QAction::triggered, [this]() { showDimension(2); });
     window.on(depth, &QAction::triggered, [this]() { showDimension(3); });
-    window.on(printer, &QAction::triggered, [&window]() {
-        QPrinter setup;
-        QPageSetupDialog dialog(&setup, &window);
-        dialog.exec();
-    });
+    window.on(printer, &QAction::triggered, [this, &window]() { return setUpPrinter(&window); });
     window.on(print, &QAction::triggered, [this]() { return printChart(); });
     window.on(exit, &QPushButton::clicked, [this]() { close(); });
+}
+
+QCoro::Task<> Graficos::setUpPrinter(QWidget *window)
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageLayout(ChartPrinter().page.pageLayout());
+    }
+    QPointer<QPageSetupDialog> dialog = new QPageSetupDialog(m_printer.get(), window);
+    dialog->setObjectName(QStringLiteral("PageSetupDialog"));
+    const int answer = co_await win::awaitDialog(dialog, window);
+    if (dialog && answer == QDialog::Accepted)
+        applyPageSetup(*dialog, *m_printer);
+    delete dialog;
 }
 
 QCoro::Task<> Graficos::printChart()
@@ -93,7 +137,14 @@ QCoro::Task<> Graficos::printChart()
         co_await win::message(error, caption, win::Icon::Warning);
     }
     const QImage chart = m_chart->image(imageSize);
-    co_await GraficosImprime1(chart);
+    ChartPrinter printer;
+    if (m_printer) {
+        if (m_printer->outputFormat() == QPrinter::NativeFormat)
+            printer.name = m_printer->printerName();
+        printer.page =
+            report::PageSetup::fromPageLayout(m_printer->pageLayout(), report::Unit::Millimetres);
+    }
+    co_await GraficosImprime1(chart, printer);
 }
 
 int Graficos::graphType(int dimension) const

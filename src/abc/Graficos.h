@@ -4,8 +4,10 @@
 #include "shell/WindowProcedure.h"
 
 #include <QSize>
+#include <memory>
 
 class QAction;
+class QPrinter;
 
 namespace chart {
 class ChartControl;
@@ -20,8 +22,12 @@ public:
     // Rewritten at every print, in the current folder.
     static constexpr const char *imageFile = "GRAFICO.PNG";
     static constexpr QSize imageSize{1000, 600};
+    // The window's designed size, in dialog units.
+    static constexpr int designedWidth = 433;
+    static constexpr int designedHeight = 285;
 
     Graficos();
+    ~Graficos() override;
 
     chart::ChartControl *chart() const { return m_chart; }
     int chartKind() const { return m_kind; }      // 0 none yet, 1 bars, 2 line
@@ -33,6 +39,7 @@ protected:
 private:
     QCoro::Task<> newChart(int kind);
     QCoro::Task<> printChart();
+    QCoro::Task<> setUpPrinter(QWidget *window);
     void showDimension(int dimension);
     int graphType(int dimension) const;
 
@@ -40,6 +47,9 @@ private:
     AbcResult m_result;
     int m_kind = 0;
     int m_dimension = 0;
+    // The printer and paper of the page set-up, made at its first use; the chart print
+    // goes there.
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 QCoro::Task<> runGraficos();

@@ -5,12 +5,15 @@
 #include "shell/run/ReportSink.h"
 #include "shell/run/RunReport.h"
 
+#include <algorithm>
+
 namespace abc {
 
 namespace {
 
-// Millimetres, on landscape A4.
+// Millimetres; the body is laid out for landscape A4 and keeps its margins on other paper.
 const QRectF chartPrintBody(11, 17, 273, 159);
+const QSizeF chartPrintPaper(297, 210);
 const QPointF chartPrintHeaderAt(11, 1);
 const QRectF chartPrintLogo(5, 3, 43, 25);
 const QRectF chartPrintImage(5, 4, 250, 150);
@@ -18,8 +21,17 @@ constexpr double chartPrintDetailHeight = 125;
 
 } // namespace
 
-QCoro::Task<> GraficosImprime1(QImage chart)
+QCoro::Task<> GraficosImprime1(QImage chart, ChartPrinter printer)
 {
+    report::PageSetup page = printer.page;
+    page.unit = report::Unit::Millimetres;
+    const QSizeF paper = page.sizeInUnits();
+    const QRectF body(chartPrintBody.topLeft(), chartPrintBody.size() + paper - chartPrintPaper);
+    // The chart shrinks, never stretches, to the body of a smaller page.
+    const double scale = std::clamp(
+        std::min(body.width() / chartPrintImage.right(), body.height() / chartPrintImage.bottom()),
+        0.1, 1.0);
+    const QRectF image(chartPrintImage.topLeft(), chartPrintImage.size() * scale);
     shell::run::ReportDeclaration d;
     d.name = QStringLiteral("GraficosImprime1");
     d.preview = shell::run::ReportDeclaration::Preview::Never;
@@ -28,19 +40,22 @@ QCoro::Task<> GraficosImprime1(QImage chart)
     d.primary = &data::USUARIO;
     d.countBytes = true;
     d.fileLabel = QStringLiteral("USUARIO");
-    d.page = report::PageSetup{report::paper::A4, 0, 0, true, report::Unit::Millimetres};
-    d.body = chartPrintBody;
+    d.page = page;
+    d.body = body;
+    if (!printer.name.isEmpty())
+        d.printerName = [name = printer.name] { return name; };
     d.opened = [](shell::run::ReportSink &sink) {
         report::Band header(QStringLiteral("HEADER1"), 33, 199);
         header.addImage(QStringLiteral("?LOGO"), chartPrintLogo, QStringLiteral("LOGO.BMP"));
         sink.bands()->setPageHeader(header, chartPrintHeaderAt);
     };
-    d.record = [&chart](shell::run::ReportSink &sink) {
+    d.record = [&chart, body, image](shell::run::ReportSink &sink) {
         // The band grows to hold the whole chart.
-        const double height = std::max(chartPrintDetailHeight, chartPrintImage.bottom());
-        report::Band detail(QStringLiteral("DETAIL1"), height, chartPrintBody.width());
-        detail.addImage(QStringLiteral("?Image1"), chartPrintImage, QStringLiteral("GRAFICO.PNG"))
-            .image = chart;
+        const double height =
+            std::max(std::min(chartPrintDetailHeight, body.height()), image.bottom());
+        report::Band detail(QStringLiteral("DETAIL1"), height, body.width());
+        detail.addImage(QStringLiteral("?Image1"), image, QStringLiteral("GRAFICO.PNG")).image =
+            chart;
         sink.print(detail);
     };
     co_await shell::run::runReport(d);

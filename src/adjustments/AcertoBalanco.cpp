@@ -43,6 +43,7 @@ win::BrowseDeclaration declareAdjustmentBrowse()
     d.form = CadastraAcertoBalanco;
     d.selectButton = false;
     d.tagFilter = qbe::QbeBrowse::taggedOnly(ACERTBAL);
+    d.tagFilterIcons = false;
     d.search = searchAdjustments;
 
     // Every room: a digit locates at the first adjustment of that room or the next

@@ -596,25 +596,23 @@ QCoro::Task<> CadastraAcertoBalanco()
 {
     AdjustmentFormState state;
     const win::FormDeclaration declaration = declareAdjustmentForm(state);
-    if (rt::Context::current().solicitacao == 8) {
-        qbe::QbeFormSetup setup;
-        setup.declaration = &declaration;
-        setup.fields = adjustmentSearchFields;
-        setup.flags.assign(declaration.fields.size(), 0);
-        setup.flags[roomNameControl] = setup.flags[productNameControl] = 1;
-        setup.savedX = &adjustmentSearchX;
-        setup.savedY = &adjustmentSearchY;
-        setup.onQuery = prepareAdjustmentSearch;
-        co_await qbe::runQbeForm(setup);
-        co_return;
-    }
+    qbe::QbeFormSetup setup;
+    setup.declaration = &declaration;
+    setup.fields = adjustmentSearchFields;
+    setup.flags.assign(declaration.fields.size(), 0);
+    setup.flags[roomNameControl] = setup.flags[productNameControl] = 1;
+    setup.savedX = &adjustmentSearchX;
+    setup.savedY = &adjustmentSearchY;
+    setup.onQuery = prepareAdjustmentSearch;
     // A delete is refused over the record shown.
     if (rt::Context::current().solicitacao == 3) {
         state.refusingDelete = true;
         rt::Context::current().solicitacao = 6;
     }
-    AdjustmentForm procedure(declaration);
-    co_await procedure.run();
+    co_await qbe::runWithSearchMode(setup, [&]() -> QCoro::Task<> {
+        AdjustmentForm procedure(declaration);
+        co_await procedure.run();
+    });
 }
 
 } // namespace adjustments

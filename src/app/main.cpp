@@ -15,9 +15,12 @@
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
+#include "platform/style/DesktopSetup.h"
+#include "platform/rt/FileModes.h"
 #include "purchases/PurchasesProcedures.h"
 #include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
+#include "shell/IconFolder.h"
 #include "shell/ProgramStartup.h"
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
@@ -48,9 +51,15 @@ QCoro::Task<> start(int *status)
 
 int main(int argc, char **argv)
 {
+    // The data folder is shared by the stations' group; other accounts get nothing.
+    rt::FileModes::restrictNewFiles();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trevolandime"));
     QApplication::setQuitOnLastWindowClosed(false);
+    style::DesktopSetup::installFontFamilies();
+    style::DesktopSetup::installTranslations(); // English dialogs when missing
+    style::DesktopSetup::installIconTheme();
+    QApplication::setWindowIcon(shell::IconFolder::applicationIcon());
     // Procedures the menu and other windows start by name.
     labels::registerLabelProcedures();
     abc::registerAbcProcedures();

@@ -175,14 +175,13 @@ QCoro::Task<> AuditBrowse::windowShown()
                                                 m_locatorEntries[tab]->objectName());
 }
 
-void AuditBrowse::refreshControls()
+void AuditBrowse::rereadLists()
 {
-    StandardBrowse::refreshControls();
-    if (!panel() || m_controls.running())
+    if (m_controls.running())
         return;
     clearLocators();
     panel()->refresh();
-    if (m_controls.history() && windowOpened())
+    if (m_controls.history())
         m_controls.history()->refill();
 }
 

@@ -41,7 +41,7 @@ public:
 protected:
     void createControls(shell::ProcedureWindow &window) override;
     QCoro::Task<> windowShown() override;
-    void refreshControls() override;
+    void rereadLists() override;
     void closing() override;
 
 private:

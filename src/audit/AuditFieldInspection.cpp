@@ -1,11 +1,19 @@
 #include "audit/AuditFieldInspection.h"
 
 #include "audit/AuditEntryControls.h"
+#include "audit/AuditedFile.h"
+#include "audit/BorrowedFile.h"
+#include "audit/EntryImages.h"
+#include "audit/FieldRestore.h"
+#include "audit/ImageField.h"
 
+#include "data/audit/AuditFieldLayout.h"
+#include "data/audit/AuditSearchKey.h"
 #include "data/files/Audit.h"
 
 #include "platform/files/DataFile.h"
 #include "platform/rt/Picture.h"
+#include "platform/win/Message.h"
 #include "platform/win/browse/ListFormat.h"
 #include "shell/ProcedureWindow.h"
 
@@ -17,6 +25,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cstring>
 
 namespace audit {
 
@@ -39,6 +48,45 @@ QLineEdit *fieldShown(const char *name, const QString &text, QWidget *parent)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setReadOnly(true);
     return edit;
+}
+
+// The field entry that gives `field` back the value it had in whole-record entry
+// `number`: its bytes and the record's primary key, as the field restore reads them.
+bool fieldEntryOf(int number, const QString &label, const QString &fieldName, int field,
+                  data::AuditRecord &entry)
+{
+    const AuditedFile *audited = auditedFile(label);
+    if (!audited)
+        return false;
+    const files::Layout &layout = audited->file->layout();
+    if (field < 0 || field >= int(layout.fields.size()))
+        return false;
+    BorrowedFile borrowed(data::Audit);
+    if (!borrowed.open())
+        return false;
+    auto &aud = data::Audit.rec();
+    aud.clear();
+    aud.INTERNALNUMBER = number;
+    if (!data::Audit.get(aud.BYINTNUMBER))
+        return false;
+    const EntryImages images = LoadEntryImages(aud, 1);
+    if (images.damaged)
+        return false;
+    const QByteArray image = recordPart(images.image, layout.recordSize);
+    static_cast<files::RecordBase &>(entry) = aud;
+    const files::FieldInfo &info = layout.fields[size_t(field)];
+    entry.FIELDNAME = fieldName;
+    entry.FIELDORDINALPOS = int16_t(field + 1);
+    entry.FIELDCARDINALPOS = 0;
+    entry.OLDVALUE = image.mid(info.offset, info.size * std::max(1, info.dim));
+    const files::Key &primary = audited->primaryKey();
+    entry.PKNAME = audited->file->prefix() + u':' + primary.info().name;
+    QByteArray key;
+    for (const auto &c : layout.expandedComponents(primary.info()))
+        key += image.mid(data::AuditFieldOffset(layout, c.field + 1),
+                         data::AuditFieldSize(layout, c.field + 1, false));
+    entry.PKVALUE = key;
+    return true;
 }
 
 } // namespace
@@ -116,6 +164,7 @@ void AuditFieldInspection::createControls(shell::ProcedureWindow &window)
     buttons->addWidget(close);
     layout->addLayout(buttons);
     window.on(close, &QPushButton::clicked, [this]() { this->close(); });
+    window.on(recover, &QPushButton::clicked, [this]() { return this->recover(); });
     window.resize(AuditEntryControls::dialogueUnits(window.fontMetrics(), fieldWindowWidth,
                                                     fieldWindowHeight));
 }
@@ -128,7 +177,8 @@ QCoro::Task<bool> AuditFieldInspection::prepare()
 
 void AuditFieldInspection::fill()
 {
-    const auto rows = FieldHistory(m_fileName, m_searchKey, m_file, m_field, m_picture);
+    m_rows = FieldHistory(m_fileName, m_searchKey, m_file, m_field, m_picture);
+    const auto &rows = m_rows;
     const rt::Picture date = rt::Picture::parse(u"@d06");
     const rt::Picture time = rt::Picture::parse(u"@t4");
     m_list->setRowCount(int(rows.size()));
@@ -149,6 +199,46 @@ void AuditFieldInspection::fill()
             m_list->setItem(int(r), c, item);
         }
     }
+}
+
+// The highlighted row's value back into the field, after one question; the caller's
+// buffer, when it holds this record, shows it on return.
+QCoro::Task<> AuditFieldInspection::recover()
+{
+    const int row = m_list->currentRow();
+    if (row < 0 || row >= int(m_rows.size()))
+        co_return;
+    const FieldHistoryRow chosen = m_rows[size_t(row)];
+    const QString field = m_fieldName.trimmed();
+    const QString question =
+        QStringLiteral("Recuperar o valor \"%1\" do campo %2?|(registro de auditoria nº %3)")
+            .arg(chosen.value.trimmed(), field)
+            .arg(chosen.entry);
+    const int sure =
+        co_await win::message(question, QStringLiteral("Recuperar"), win::Icon::Question,
+                              win::Button::Yes | win::Button::No, win::Button::No);
+    if (sure != win::Button::Yes)
+        co_return;
+    data::AuditRecord entry;
+    if (!fieldEntryOf(chosen.entry, m_fileName, field, m_field, entry)) {
+        co_await win::message(QStringLiteral("Não foi possível ler o registro de auditoria nº %1."
+                                             "|Nada foi recuperado.")
+                                  .arg(chosen.entry),
+                              QStringLiteral("Mensagem..."), win::Icon::Warning);
+        co_return;
+    }
+    if (!co_await RestoreFieldEntry(entry, true))
+        co_return;
+    files::DataFile &file = *auditedFile(m_fileName)->file;
+    files::RecordBase &buffer = file.record();
+    if (data::AuditSearchKey(buffer.image(), m_fileName.trimmed()).trimmed() ==
+        m_searchKey.trimmed()) {
+        const files::FieldInfo &info = file.layout().fields[size_t(m_field)];
+        const QByteArray &value = entry.OLDVALUE.bytes();
+        std::memcpy(buffer.data() + info.offset, value.constData(), size_t(value.size()));
+    }
+    fill();
+    m_list->selectRow(m_list->rowCount() - 1);
 }
 
 void AuditFieldInspection::opened()

@@ -18,7 +18,7 @@ namespace audit {
 
 // "Tela de Inspeção de Campos": names one field of one audited record (file, record,
 // field) over the history of its values in the audit trail. Runs on the caller's
-// context and writes nothing.
+// context; "Recuperar" writes the highlighted row's value back into that one field.
 class AuditFieldInspection : public shell::WindowProcedure
 {
 public:
@@ -36,6 +36,7 @@ protected:
 
 private:
     void fill();
+    QCoro::Task<> recover();
 
     QString m_picture;
     QString m_fileName;  // LOC:FileName, 20 characters
@@ -44,6 +45,7 @@ private:
     const files::DataFile &m_file;
     int m_field;
     QTableWidget *m_list = nullptr;
+    std::vector<FieldHistoryRow> m_rows; // the list's
 };
 
 // Ctrl+Shift+A on a field: `field` of `file`'s layout, shown by the caller with

@@ -166,10 +166,9 @@ QCoro::Task<> AuditRecordInspection::windowShown()
     co_await StandardBrowse::windowShown();
 }
 
-void AuditRecordInspection::refreshControls()
+void AuditRecordInspection::rereadLists()
 {
-    StandardBrowse::refreshControls();
-    if (!panel() || m_controls.running() || !windowOpened())
+    if (m_controls.running())
         return;
     range = searchKey;
     panel()->refresh();

@@ -36,7 +36,7 @@ protected:
     void createControls(shell::ProcedureWindow &window) override;
     QCoro::Task<bool> prepare() override;
     QCoro::Task<> windowShown() override;
-    void refreshControls() override;
+    void rereadLists() override;
     void closing() override;
 
 private:

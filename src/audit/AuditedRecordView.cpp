@@ -5,6 +5,7 @@
 #include "audit/FieldRestore.h"
 #include "audit/InspectQueue.h"
 #include "audit/InspectRecord.h"
+#include "audit/NothingRestored.h"
 #include "audit/RecordContentsWindow.h"
 #include "audit/RecoverRecord.h"
 #include "audit/RestoreHistory.h"
@@ -165,8 +166,10 @@ QCoro::Task<> AuditedRecordView::showMessageEntry(QByteArray image)
 QCoro::Task<> AuditedRecordView::RestoreWholeRecord(int number)
 {
     BorrowedFile audit(m_file);
-    if (!audit.open() || !readEntry(number))
+    if (!audit.open() || !readEntry(number)) {
+        co_await tellNothingRestored(m_file.label());
         co_return;
+    }
     auto &aud = m_file.rec();
     m_memos.clear();
     const EntryImages entry = LoadEntryImages(aud, 1);
@@ -197,8 +200,10 @@ QCoro::Task<> AuditedRecordView::RestoreWholeRecord(int number)
 QCoro::Task<> AuditedRecordView::RestoreFieldValue(int number)
 {
     BorrowedFile audit(m_file);
-    if (!audit.open() || !readEntry(number))
+    if (!audit.open() || !readEntry(number)) {
+        co_await tellNothingRestored(m_file.label());
         co_return;
+    }
     co_await RestoreFieldEntry(m_file.rec(), recordsRestores());
 }
 

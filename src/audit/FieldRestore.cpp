@@ -141,7 +141,7 @@ Written write(files::DataFile &file, const FieldEntry &entry, bool record)
 
 } // namespace
 
-QCoro::Task<> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
+QCoro::Task<bool> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
 {
     FieldEntry entry;
     entry.number = aud.INTERNALNUMBER;
@@ -156,7 +156,7 @@ QCoro::Task<> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
     if (!audited) {
         co_await fail(
             withCode(QStringLiteral("Erro abrindo ") + entry.fileName, files::FileNotFound));
-        co_return;
+        co_return false;
     }
     files::DataFile &file = *audited->file;
     BorrowedFile borrowed(file);
@@ -164,7 +164,7 @@ QCoro::Task<> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
     if (!borrowed.open()) {
         co_await fail(
             withCode(QStringLiteral("Erro abrindo ") + entry.fileName, files::errorCode()));
-        co_return;
+        co_return false;
     }
     const auto &layout = file.layout();
     const int memo = layout.memoIndex(entry.fieldName);
@@ -173,7 +173,7 @@ QCoro::Task<> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
         co_await fail(QStringLiteral("Campo ") + entry.fieldName +
                       QStringLiteral(" não foi localizado no arquivo ") + entry.fileName +
                       QStringLiteral("|Operação de recuperação não é possível."));
-        co_return;
+        co_return false;
     }
 
     auto &rec = file.record();
@@ -187,7 +187,7 @@ QCoro::Task<> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
     if (total != entry.pkValue.size()) {
         co_await fail(entry.pkName + QStringLiteral(" estrutura da chave primária foi alterada..."
                                                     "|Operação de recuperação não e possível."));
-        co_return;
+        co_return false;
     }
     for (const auto &c : components) {
         const int size = data::AuditFieldSize(layout, c.field + 1, false);
@@ -199,22 +199,22 @@ QCoro::Task<> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
     if (!file.get(primary)) {
         co_await fail(withCode(QStringLiteral("Erro localizado registro em ") + entry.fileName,
                                files::errorCode()));
-        co_return;
+        co_return false;
     }
     data::SaveLinkKeys(file);
     if (!putOldValue(*audited, rec, memo, field, entry)) {
         co_await fail(QStringLiteral("O código 0 é reservado para consumidores sem departamento."));
-        co_return;
+        co_return false;
     }
 
     const bool ready = co_await data::TakeUpdateChildren(file);
     if (!ready)
-        co_return;
+        co_return false;
     BorrowedFile history(data::AuditRec);
     if (record && !history.open()) {
         data::ReleaseUpdateChildren(file);
         co_await fail(withCode(QStringLiteral("Erro abrindo AuditRec"), files::errorCode()));
-        co_return;
+        co_return false;
     }
     const Written written = write(file, entry, record);
     data::ReleaseUpdateChildren(file);
@@ -224,8 +224,11 @@ QCoro::Task<> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
         co_await data::ShowCascadeOutcome(written.cascade);
     else if (!written.failure.isEmpty())
         co_await fail(written.failure);
-    else
+    else {
         co_await win::message(QStringLiteral("Campo recuperado com sucesso..."), caption);
+        co_return true;
+    }
+    co_return false;
 }
 
 } // namespace audit

@@ -13,6 +13,8 @@
 #include "shell/browse/StandardBrowse.h"
 #include "shell/browse/StandardForm.h"
 
+#include <QLineEdit>
+
 namespace audit {
 
 namespace {
@@ -48,6 +50,17 @@ QCoro::Task<> inspectFromBrowse(win::BrowsePanel &panel, int key, QWidget *focus
         panel.refresh(); // the field shown again
         co_return;
     }
+    const int tab = panel.model().tab();
+    QWidget *entry = panel.locatorEntry();
+    if (tab < 0 || !holdsFocus(entry, focus))
+        co_return;
+    const win::BrowseTab &locator = d.tabs[size_t(tab)];
+    if (locator.entry.auditPicture.isEmpty() || locator.key < 0)
+        co_return;
+    const int field = file.record().layout().keys[size_t(locator.key)].components.front().field;
+    co_await BrowseAUDITField(locator.entry.auditPicture, d.auditLabel, searchKey,
+                              file.fieldName(field), &file, field);
+    panel.refresh();
 }
 
 QCoro::Task<> inspectFromForm(win::FormPanel &form, int key)

@@ -4,6 +4,7 @@
 #include "audit/BorrowedFile.h"
 #include "audit/ImageField.h"
 #include "audit/MemoQueue.h"
+#include "audit/NothingRestored.h"
 
 #include "data/opening/FileErrorState.h"
 #include "data/opening/SaveErrorAndRollback.h"
@@ -161,7 +162,13 @@ QCoro::Task<> RecoverRecord(QString label, RecoverFlags &flags, const MemoQueue 
 
     df.record().setImage(recordPart(image, df.record().size()));
     Mode mode = Mode::Add;
-    if (!df.get(file->primaryKey())) {
+    const bool exists = df.get(file->primaryKey());
+    if (!exists && files::errorCode() == files::FileLocked) {
+        flags.success = 0;
+        co_await tellNothingRestored(name);
+        co_return;
+    }
+    if (!exists) {
         const int answer = co_await ask(QStringLiteral("Você está prestes a recuperar este "
                                                        "arquivo.|Tem certeza?"),
                                         QStringLiteral("Recuperar"));

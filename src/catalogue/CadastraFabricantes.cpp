@@ -227,16 +227,12 @@ const win::FormDeclaration &manufacturerForm()
 QCoro::Task<> CadastraFabricantes()
 {
     const win::FormDeclaration &declaration = manufacturerForm();
-    if (rt::Context::current().solicitacao == 8) {
-        qbe::QbeFormSetup setup;
-        setup.declaration = &declaration;
-        setup.fields = manufacturerSearchFields;
-        setup.savedX = &manufacturerSearchX;
-        setup.savedY = &manufacturerSearchY;
-        co_await qbe::runQbeForm(setup);
-        co_return;
-    }
-    co_await shell::runForm(declaration);
+    qbe::QbeFormSetup setup;
+    setup.declaration = &declaration;
+    setup.fields = manufacturerSearchFields;
+    setup.savedX = &manufacturerSearchX;
+    setup.savedY = &manufacturerSearchY;
+    co_await qbe::runWithSearchMode(setup, [&]() { return shell::runForm(declaration); });
 }
 
 } // namespace catalogue

@@ -557,13 +557,10 @@ const win::FormDeclaration &productForm()
 
 QCoro::Task<> CadastraProdutos()
 {
-    if (rt::Context::current().solicitacao == 8) {
-        const qbe::QbeFormSetup &setup = productSearchSetup();
-        co_await qbe::runQbeForm(setup);
-        co_return;
-    }
-    ProductForm procedure(productDeclaration());
-    co_await procedure.run();
+    co_await qbe::runWithSearchMode(productSearchSetup(), []() -> QCoro::Task<> {
+        ProductForm procedure(productDeclaration());
+        co_await procedure.run();
+    });
 }
 
 } // namespace catalogue

@@ -1,6 +1,7 @@
 #include "data/DataPathManager.h"
 
 #include "platform/files/FileName.h"
+#include "platform/rt/FileModes.h"
 #include "platform/rt/Text.h"
 
 #include <QDebug>
@@ -172,7 +173,7 @@ bool DataPathManager::CreateFolder(const QString &path)
     const QString folder = rt::clip(path);
     if (folder.isEmpty())
         return false;
-    return QDir().mkdir(folder);
+    return rt::FileModes::makeSharedFolder(folder);
 }
 
 QString DataPathManager::AddBackslash(const QString &path)

@@ -8,6 +8,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDigits.h"
+#include "platform/win/FocusOrigin.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/DependentList.h"
@@ -274,6 +275,7 @@ QCoro::Task<bool> MovementForm::prepare()
 
 void MovementForm::opened()
 {
+    win::FocusOrigin::install();
     StandardForm::opened();
     m_title = window()->windowTitle();
     refreshItems(false);
@@ -286,6 +288,15 @@ QCoro::Task<> MovementForm::windowShown()
     if (!movement.closeBox)
         shell::removeCloseCommand(window());
     co_await StandardForm::windowShown();
+}
+
+void MovementForm::gainedFocus()
+{
+    StandardForm::gainedFocus();
+    // Back from a window of its own (the item form, a lookup, a message) the form stays
+    // where it was; from another window it shows its first tab.
+    if (win::FocusOrigin::cameFrom(*window()) != &window()->context())
+        panel()->sheet()->setCurrentIndex(0);
 }
 
 void MovementForm::refreshControls()

@@ -67,6 +67,7 @@ protected:
     void opened() override;
     QCoro::Task<> windowShown() override;
     void refreshControls() override;
+    void gainedFocus() override;
     QCoro::Task<> posted(int event) override;
     QCoro::Task<bool> queryClose() override;
     QCoro::Task<> auditKey(int keyCode) override;

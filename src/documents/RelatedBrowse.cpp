@@ -232,14 +232,17 @@ QCoro::Task<> RelatedBrowse::windowShown()
     m_lists.markLoaded(m_mainList);
     m_ready = true;
     refreshLists(false);
+    // The letter chosen last in each strip is chosen again, top list first.
+    for (win::DependentList *list : {m_grandparent, m_parent, m_detail})
+        if (list)
+            list->restoreLetter();
 }
 
-void RelatedBrowse::refreshControls()
+void RelatedBrowse::rereadLists()
 {
-    StandardBrowse::refreshControls();
-    if (!m_ready || !panel() || panel()->busy())
+    if (!m_ready || panel()->busy())
         return;
-    // A focus gain, a resize, the return from a form: every shown list is read again.
+    // Every shown list is read again.
     refreshLists(true);
 }
 
@@ -253,6 +256,7 @@ void RelatedBrowse::refreshLists(bool forced)
     // A list read before the parent it follows was read: a second pass brings it on.
     if (m_grandparent)
         m_lists.refresh(false);
+    listsRefreshed();
     m_refreshing = false;
 }
 

@@ -40,7 +40,9 @@ public:
 protected:
     void createControls(shell::ProcedureWindow &window) override;
     QCoro::Task<> windowShown() override;
-    void refreshControls() override;
+    void rereadLists() override;
+    // After each full refresh, before the window shows it.
+    virtual void listsRefreshed() {}
     void closing() override;
 
 private:

@@ -152,7 +152,8 @@ DeliveryBrowseParts::DeliveryBrowseParts()
     mark.computed = [this] {
         return tags.isTagged(DeliveryTags::ofBuffer()) ? QStringLiteral("*") : QString();
     };
-    mark.width = 22;
+    mark.ticked = [this] { return tags.isTagged(DeliveryTags::ofBuffer()); };
+    mark.width = 36;
     mark.alignment = Qt::AlignHCenter;
     win::BrowseColumn name;
     name.header = QStringLiteral("Nome do Produto:");
@@ -183,7 +184,8 @@ DeliveryBrowseParts::DeliveryBrowseParts()
                  QStringLiteral("@n3"),
                  {},
                  {},
-                 {}},
+                 {},
+                 QStringLiteral("Meses")},
                 {QStringLiteral("Próxima Troca:"),
                  EPI.fieldIndex(QStringLiteral("PROXIMATROCA")),
                  QStringLiteral("@d06"),

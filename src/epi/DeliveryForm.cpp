@@ -255,14 +255,15 @@ void DeliveryForm::readRelated()
     auto &pro = PRODUTO.rec();
     pro.clear();
     // A delivery that names its product takes from it; older ones from the CA's in
-    // the working stock room.
+    // the working stock room. A CA of 0 is no equipment: not the first product of
+    // the room that has no CA.
     bool found = false;
     if (!epi.CODIGOPRODUTO.clipped().isEmpty()) {
         pro.CODIGOFILIAL = epi.CODIGOFILIAL.value();
         pro.CODIGOPRODUTO = epi.CODIGOPRODUTO.text();
         PRODUTO.watch();
         found = PRODUTO.get(pro.CHAVE_05);
-    } else {
+    } else if (epi.CA.value() != 0) {
         pro.CODIGOFILIAL = shell::ShellGlobals::filialAtual;
         pro.CA = epi.CA.value();
         PRODUTO.watch();

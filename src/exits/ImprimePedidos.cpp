@@ -152,7 +152,7 @@ report::Band exitOrderBand(const ExitOrder &order, const QString &roomName, cons
     return band;
 }
 
-QCoro::Task<> ImprimePedidos(qint32 stockRoom, qint32 orderNumber, QString series)
+QCoro::Task<bool> ImprimePedidos(qint32 stockRoom, qint32 orderNumber, QString series)
 {
     ExitOrderArguments arguments;
     arguments.room = static_cast<int16_t>(stockRoom & 0xFFFF);
@@ -209,7 +209,10 @@ QCoro::Task<> ImprimePedidos(qint32 stockRoom, qint32 orderNumber, QString serie
         const ExitOrder order = ExitOrder::read();
         sink.print(exitOrderBand(order, roomName, inCharge));
     };
+    bool refused = false;
+    d.printFailed = [&refused] { refused = true; };
     co_await shell::run::runReport(d);
+    co_return !refused;
 }
 
 } // namespace exits

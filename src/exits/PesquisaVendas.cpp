@@ -262,13 +262,25 @@ protected:
             m_print->setEnabled(mayPrint());
     }
 
+    // The number and series locators start afresh after every full refresh.
+    void listsRefreshed() override
+    {
+        VENDAS.rec().NUMERONOTAF = 0u;
+        VENDAS.rec().SERIE = QString();
+        if (auto *number = panel()->findChild<QLineEdit *>(QStringLiteral("?VEN:NUMERONOTAF")))
+            number->setText(QStringLiteral("0"));
+        if (auto *series = panel()->findChild<QLineEdit *>(QStringLiteral("?VEN:Serie")))
+            series->clear();
+    }
+
 private:
     bool mayPrint() const
     {
         return win::BrowseServices::instance().rights(exitsBrowseName) & exitsPrintRight;
     }
 
-    // The highlighted exit's order; the browse closes with answer 1 after it.
+    // The highlighted exit's order; the browse closes with answer 1 after it, unless the
+    // printer refused it.
     QCoro::Task<> print()
     {
         win::BrowsePanel *browse = panel();
@@ -284,9 +296,11 @@ private:
         const qint32 number = static_cast<qint32>(ven.NUMEROPEDIDO.value());
         const QString series = ven.SERIEPEDIDO.text().leftJustified(32, u' ');
         const qint64 position = VENDAS.pointer();
-        co_await ImprimePedidos(room, number, series);
+        const bool printed = co_await ImprimePedidos(room, number, series);
         VENDAS.getPosition(position);
         m_printing = false;
+        if (!printed)
+            co_return; // the browse stays for another try once the printer is there
         m_printed = true;
         close();
     }

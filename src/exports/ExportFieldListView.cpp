@@ -78,10 +78,17 @@ void ExportFieldListView::mouseDoubleClickEvent(QMouseEvent *event)
 void ExportFieldListView::keyPressEvent(QKeyEvent *event)
 {
     const ListGesture gesture = gestureOf(event->modifiers(), event->key());
-    if (event->key() == Qt::Key_Space) // the list's own Space would select
+    const int rows = model() ? model()->rowCount() : 0;
+    if (event->key() == Qt::Key_Space) { // the list's own Space would select
         event->accept();
-    else
+    } else if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && rows > 0) {
+        // A table's Home and End stay in the row unless Ctrl is held: a list goes to
+        // its first or last row.
+        setHighlightedRow(event->key() == Qt::Key_Home ? 1 : rows);
+        event->accept();
+    } else {
         QTableView::keyPressEvent(event);
+    }
     if (gesture != ListGesture::Other)
         emit gestured(gesture);
 }

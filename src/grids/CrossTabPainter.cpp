@@ -1,6 +1,7 @@
 #include "grids/CrossTabPainter.h"
 
 #include "shell/run/ProcessWindow.h"
+#include "shell/run/RunReport.h"
 
 #include "platform/gridlib/GridLibrary.h"
 #include "platform/rt/CaseInsensitivePath.h"
@@ -719,7 +720,7 @@ void CrossTabPainter::addHeaderBand(GridPass &pass, report::Page &page) const
         ring.border = legend[i].first;
         ring.fill = Qt::white;
         ring.borderWidth = 15;
-        ring.rounded = true;
+        ring.ellipse = true;
         page.items.push_back(ring);
         report::TextItem text;
         text.box = QRectF(legendX + 450, y, 2000, 190);
@@ -748,6 +749,8 @@ QCoro::Task<bool> CrossTabPainter::band(GridPass &pass)
         page.items.push_back(std::move(item));
     m_items.clear();
     if (!pass.pages.addPage(std::move(page))) {
+        pass.goOn = 2;
+        co_await shell::run::pagesNotRecorded();
         co_return true;
     }
     co_return false;

@@ -69,6 +69,8 @@ QCoro::Task<> presentGrid(const QString &name, const gridlib::GridSettings &sett
     d.outputs = shell::run::ReportDeclaration::Outputs::PrinterOnly;
     const int copies = qMax(1, settings.copies);
     d.copies = [copies] { return copies; };
+    const int bin = settings.paperBin;
+    d.paperBin = [bin] { return bin; };
     co_await shell::run::previewAndPrint(d, pages);
 }
 
@@ -94,7 +96,8 @@ QCoro::Task<int> printGrid(const GridReportMember &m, gridlib::GridSettings &set
     tab.sort();
 
     const shell::SelectionCopy selection;
-    report::PageRecorder pages;
+    // Each page goes to a page file as it ends: a long grid's memory stays flat.
+    report::PageRecorder pages(report::PageRecorder::Storage::TemporaryFiles);
     GridPass pass{tab, settings, range, m.kind, selection, pages, progress, {}};
     pass.setup = gridPageSetup(settings);
     const QSizeF page = pass.setup.sizeInUnits();

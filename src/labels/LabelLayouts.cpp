@@ -127,9 +127,11 @@ LabelLayout barCodes()
     l.field(
         "LOC:PRODUTO_1", [] { return PRODUTO.rec().NOMEPRODUTO.text().mid(0, 25); }, "@s25", 31, 10,
         1677, 177, 7);
+    // The bar-code font's glyphs left the top of their 812-high cell blank, under the
+    // two name lines; bars drawn from the cell's top would cover the names.
     l.barCode(
         "TRANSLATEDDATA", [] { return labelBarCodeDigits(PRODUTO.rec().CODIGO_BARRAS.text()); },
-        -292, 42, 1542, 812);
+        -292, 260, 1542, 594);
     l.field(
         "LOC:PRODUTO_2", [] { return PRODUTO.rec().NOMEPRODUTO.text().mid(25, 25); }, "@s25", 31,
         125, 1677, 125, 7);

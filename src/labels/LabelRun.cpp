@@ -50,11 +50,12 @@ QString LabelRun::printer()
     return named.isEmpty() ? QPrinterInfo::defaultPrinterName() : named;
 }
 
-QCoro::Task<std::optional<report::LabelSheet>> LabelRun::apply(LabelLayout &layout, bool typeface)
+QCoro::Task<std::optional<report::LabelSheet>> LabelRun::apply(LabelLayout &layout, bool typeface,
+                                                               bool toPrinter)
 {
     const auto &d = DynaLbls.rec();
     const QString device = printer();
-    if (!printlib::PAPERSUPPORT(paperNumber(d.PAPERNAME.text()), device)) {
+    if (toPrinter && !printlib::PAPERSUPPORT(paperNumber(d.PAPERNAME.text()), device)) {
         co_await win::message(paperRefusedText(device, d.PAPERNAME.text()), paperRefusedCaption,
                               win::Icon::Warning, win::Button::Ok);
         co_return std::nullopt;

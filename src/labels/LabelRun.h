@@ -24,10 +24,12 @@ public:
 
     // The printer the definition names, or the default one.
     static QString printer();
-    // At the first label: the paper the printer must take (refused: "Problem!"), the
-    // typeface of the printer when `typeface` (chosen on first use; given up: false).
-    // The sheet when the run goes on.
-    static QCoro::Task<std::optional<report::LabelSheet>> apply(LabelLayout &layout, bool typeface);
+    // At the first label: the paper the printer must take when the pages go to it
+    // (refused: "Problem!"; a PDF, HTML or text file takes any paper), the typeface of
+    // the printer when `typeface` (chosen on first use; given up: false). The sheet
+    // when the run goes on.
+    static QCoro::Task<std::optional<report::LabelSheet>> apply(LabelLayout &layout, bool typeface,
+                                                                bool toPrinter);
 };
 
 } // namespace labels

@@ -47,8 +47,9 @@ QCoro::Task<> runLabelReport(int number)
                 LabelRows::copies(records, first, shell::SelectionRanges::Copias, clear));
         return std::make_unique<LabelRows>(records, first, clear);
     };
-    d.first = [&declared, &layout, &sheet]() -> QCoro::Task<bool> {
-        sheet = co_await LabelRun::apply(layout, declared.typeface);
+    d.first = [&declared, &layout,
+               &sheet](const report::ReportGenerator *output) -> QCoro::Task<bool> {
+        sheet = co_await LabelRun::apply(layout, declared.typeface, output == nullptr);
         co_return sheet.has_value();
     };
     d.labels = [&sheet] { return sheet; };

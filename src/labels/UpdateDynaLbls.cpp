@@ -5,11 +5,14 @@
 
 #include "data/files/DynaLbls.h"
 #include "platform/rt/Context.h"
+#include "platform/win/DialogWait.h"
+#include "platform/win/Window.h"
 #include "platform/win/browse/FormPanel.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHash>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -26,14 +29,20 @@ PrinterDialog &printerDialog()
     return dialog;
 }
 
-QString runPrinterDialog()
+// The chosen device name, or empty when the user gives up. The form waits meanwhile.
+QCoro::Task<QString> askPrinter(QPointer<win::FormPanel> form)
 {
     if (printerDialog())
-        return printerDialog()();
+        co_return printerDialog()();
     QPrinter printer;
-    QPrintDialog dialog(&printer);
-    dialog.setWindowTitle(QStringLiteral("Escolha uma Impressora..."));
-    return dialog.exec() == QDialog::Accepted ? printer.printerName() : QString();
+    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, form ? form->window() : nullptr);
+    dialog->setObjectName(QStringLiteral("PrinterDialog"));
+    dialog->setWindowTitle(QStringLiteral("Escolha uma Impressora..."));
+    const int result = co_await win::awaitDialog(dialog, form);
+    const QString chosen =
+        dialog && result == QDialog::Accepted ? printer.printerName() : QString();
+    delete dialog; // before the printer it points at
+    co_return chosen;
 }
 
 // The open form of each context, for the presets and the printer button.
@@ -57,29 +66,47 @@ void showPaperSize(win::FormPanel &form, bool visible)
     }
 }
 
-// Opens the printer dialog when the "..." button takes the focus, not when pressed.
+// Opens the printer dialog when the "..." button takes the focus, not when pressed; the
+// focus coming back with the window's activation is not a new request.
 class PrinterButtonFocus : public QObject
 {
 public:
-    PrinterButtonFocus(QObject *parent, win::FormPanel &form, rt::Context &context)
-        : QObject(parent), m_form(form), m_context(context)
-    {}
+    PrinterButtonFocus(QObject *parent, win::FormPanel &form) : QObject(parent), m_form(&form) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn) {
-            const QString device = runPrinterDialog();
-            if (!device.isEmpty()) {
-                rt::ContextScope scope(m_context); // the form's record buffer
-                DynaLbls.rec().PRINTERNAME = device.left(30);
-                m_form.redisplay();
-            }
+        if (event->type() == QEvent::FocusIn && !m_asking && m_form &&
+            static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
+            if (auto *window = windowOf(m_form))
+                window->run([this]() { return ask(); });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    win::FormPanel &m_form;
-    rt::Context &m_context;
+    static win::Window *windowOf(QWidget *widget)
+    {
+        for (; widget; widget = widget->parentWidget())
+            if (auto *window = qobject_cast<win::Window *>(widget))
+                return window;
+        return nullptr;
+    }
+    // Runs on the form's context: the device goes into its record buffer.
+    QCoro::Task<> ask()
+    {
+        m_asking = true;
+        QPointer<PrinterButtonFocus> self(this);
+        QPointer<win::FormPanel> form = m_form;
+        const QString device = co_await askPrinter(form);
+        if (self)
+            m_asking = false;
+        if (device.isEmpty() || !form)
+            co_return;
+        DynaLbls.rec().PRINTERNAME = device.left(30);
+        form->redisplay();
+    }
+
+    QPointer<win::FormPanel> m_form;
+    bool m_asking = false;
 };
 
 void addPrinterButton(win::FormPanel &form)
@@ -96,7 +123,7 @@ void addPrinterButton(win::FormPanel &form)
     button->setObjectName(QStringLiteral("?SelectPrinter"));
     button->setAutoDefault(false);
     button->setFixedWidth(28);
-    button->installEventFilter(new PrinterButtonFocus(button, form, rt::Context::current()));
+    button->installEventFilter(new PrinterButtonFocus(button, form));
     layout->insertRow(row + 1, QString(), button);
 }
 

@@ -39,7 +39,8 @@ ListingGroup departmentGroup()
     caption.bold = true;
     caption.colour = blue;
     g.labels = {caption};
-    ListingField code = value("HIS:GRUPOHISTORICO", "@n03", 1021, 52, 0, Qt::AlignRight);
+    // Sized to its picture's three digits: an auto width that ends where the text ends.
+    ListingField code = value("HIS:GRUPOHISTORICO", "@n03", 1021, 52, 240, Qt::AlignRight);
     ListingField name = value("CLI:NOMECLIENTE", "@s50", 1396, 42, 3917);
     name.file = &CLIENTES;
     for (ListingField *f : {&code, &name}) {

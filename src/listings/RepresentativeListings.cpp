@@ -64,10 +64,11 @@ ListingDeclaration representativeListing(const char *name, const char *title, co
     return d;
 }
 
-// A label that ends just before its value.
-ListingLabel before(const char *text, double x, double y, double valueX)
+// A label that ends just before its value. Anchored at its right end, not boxed from
+// its designed left: a caption wider than the gap runs left instead of being cut.
+ListingLabel before(const char *text, double /*designedLeft*/, double y, double valueX)
 {
-    return rightLabel(text, x, y, valueX - x - 42);
+    return rightLabel(text, valueX - 42, y, 0);
 }
 
 ListingLabel section(const char *text, double y)

@@ -92,7 +92,9 @@ ListingGroup stockRoomGroup()
     g.height = 198;
     ListingLabel caption = label("Filial:", 63, 21);
     ListingField code = value("PRO:CODIGOFILIAL", "@n03", 469, 21, 240, Qt::AlignRight);
-    ListingField name = value("FIL:NOMEFILIAL", "@s20", 875, 21, 1302);
+    // Wider than designed: twenty capitals of Arial 8 bold need about 1400, and the line
+    // holds nothing after the name.
+    ListingField name = value("FIL:NOMEFILIAL", "@s20", 875, 21, 2000);
     name.file = &FILIAIS;
     caption.bold = code.bold = name.bold = true;
     caption.colour = code.colour = name.colour = stockBlue;

@@ -319,7 +319,7 @@ void prepareQuery(win::FormPanel &panel)
             prompt->hide();
 }
 
-QCoro::Task<> runConsumerSearch(const win::FormDeclaration &declaration)
+QCoro::Task<> runConsumerSearch(const qbe::QbeFormSetup &setup)
 {
     const bool allowed =
         co_await seclib::checkAccess(shell::ShellGlobals::loginHandle, consumerAccess);
@@ -327,6 +327,11 @@ QCoro::Task<> runConsumerSearch(const win::FormDeclaration &declaration)
         win::ProcedureScope refused(consumerProcedure); // takes the request, answers 2
         co_return;
     }
+    co_await qbe::runQbeForm(setup);
+}
+
+qbe::QbeFormSetup consumerSearchSetup(const win::FormDeclaration &declaration)
+{
     qbe::QbeFormSetup setup;
     setup.declaration = &declaration;
     setup.fields = consumerSearchFields;
@@ -335,7 +340,7 @@ QCoro::Task<> runConsumerSearch(const win::FormDeclaration &declaration)
     setup.savedX = &searchX;
     setup.savedY = &searchY;
     setup.onQuery = prepareQuery;
-    co_await qbe::runQbeForm(setup);
+    return setup;
 }
 
 } // namespace
@@ -344,10 +349,11 @@ QCoro::Task<> CadastraConsumidores()
 {
     ConsumerFormState state;
     const win::FormDeclaration declaration = declareConsumerForm(state);
+    const qbe::QbeFormSetup setup = consumerSearchSetup(declaration);
     if (rt::Context::current().solicitacao == 8)
-        co_await runConsumerSearch(declaration);
+        co_await runConsumerSearch(setup);
     else
-        co_await shell::runForm(declaration);
+        co_await qbe::runWithSearchMode(setup, [&]() { return shell::runForm(declaration); });
 }
 
 } // namespace parties

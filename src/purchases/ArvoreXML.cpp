@@ -54,7 +54,7 @@ void ArvoreXML::createControls(shell::ProcedureWindow &window)
     m_file = new QLineEdit(&window);
     m_file->setObjectName(QStringLiteral("?XmlFile"));
     m_file->setMaxLength(255);
-    m_file->setProperty("autoEntryValues", 6);
+    m_file->setProperty("autoEntryValues", autoentry::AutoEntry::fewValues);
     fileRow->addWidget(m_file, 1);
     auto *lookup = new QPushButton(QStringLiteral("..."), &window);
     lookup->setObjectName(QStringLiteral("?LookupFile"));
@@ -95,7 +95,6 @@ void ArvoreXML::createControls(shell::ProcedureWindow &window)
 
 void ArvoreXML::opened()
 {
-    autoentry::AutoEntry::registerEntry(m_file, viewerName, m_file->objectName());
     win::ListFormat(m_format, m_tree->header()).restore();
     const int tab = win::storedTab(m_format, viewerSheet);
     if (tab >= 1 && tab <= m_sheet->count())
@@ -125,7 +124,8 @@ QCoro::Task<> ArvoreXML::load()
         co_return;
     m_tree->clear();
     m_info->clear();
-    autoentry::AutoEntry::remember(viewerName, m_file->objectName(), path);
+    autoentry::AutoEntry::remember(viewerName, m_file->objectName(), path,
+                                   autoentry::AutoEntry::fewValues);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const XmlTree tree = XmlTreeReader::readFile(path, m_attributes->isChecked());
     if (tree.refusal) {

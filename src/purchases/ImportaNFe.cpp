@@ -11,6 +11,7 @@
 #include "purchases/NfeImport.h"
 #include "purchases/NfeMessages.h"
 #include "shell/ProcedureWindow.h"
+#include "shell/ProgramGlobals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,8 +108,11 @@ void ImportaNFe::createControls(shell::ProcedureWindow &window)
 
 void ImportaNFe::opened()
 {
+    // The stock room is the program-wide Numero1, set to 0 when the window opens.
+    shell::SelectionRanges::Numero1 = 0;
     m_stockRoom.setCode(0);
-    autoentry::AutoEntry::registerEntry(m_file, procedureName, m_file->objectName());
+    autoentry::AutoEntry::registerEntry(m_file, procedureName, m_file->objectName(),
+                                        autoentry::AutoEntry::fewValues);
 }
 
 void ImportaNFe::showProgress(const QString &text)
@@ -123,11 +127,13 @@ QCoro::Task<> ImportaNFe::importFile()
 {
     if (!co_await m_stockRoom.accept())
         co_return;
+    shell::SelectionRanges::Numero1 = m_stockRoom.code();
     const QString path = m_file->text().trimmed();
-    autoentry::AutoEntry::remember(procedureName, m_file->objectName(), path);
+    autoentry::AutoEntry::remember(procedureName, m_file->objectName(), path,
+                                   autoentry::AutoEntry::fewValues);
     // The whole import runs here without waiting: no transaction stays open across a message.
-    const NfeImportResult result =
-        NfeImport::importFile(path, m_stockRoom.code(), [this](NfeImport::Stage stage) {
+    const NfeImportResult result = NfeImport::importFile(
+        path, int(shell::SelectionRanges::Numero1), [this](NfeImport::Stage stage) {
             showProgress(stage == NfeImport::Stage::Reading ? QStringLiteral("Aguarde ...")
                                                             : QStringLiteral("Itens. Aguarde ..."));
         });

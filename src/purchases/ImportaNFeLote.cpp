@@ -111,7 +111,8 @@ void ImportaNFeLote::opened()
 {
     m_stockRoom.setCode(int(shell::SelectionRanges::Numero1)); // the current value, kept
     m_folder->setText(caminhoArquivo);
-    autoentry::AutoEntry::registerEntry(m_folder, batchWindowName, m_folder->objectName());
+    autoentry::AutoEntry::registerEntry(m_folder, batchWindowName, m_folder->objectName(),
+                                        autoentry::AutoEntry::fewValues);
 }
 
 QCoro::Task<> ImportaNFeLote::list()
@@ -120,7 +121,8 @@ QCoro::Task<> ImportaNFeLote::list()
         co_return;
     shell::SelectionRanges::Numero1 = m_stockRoom.code();
     caminhoArquivo = m_folder->text().trimmed();
-    autoentry::AutoEntry::remember(batchWindowName, m_folder->objectName(), caminhoArquivo);
+    autoentry::AutoEntry::remember(batchWindowName, m_folder->objectName(), caminhoArquivo,
+                                   autoentry::AutoEntry::fewValues);
     m_wait->setText(QStringLiteral("Aguarde. Montando a lista com as notas ..."));
     m_wait->setVisible(true);
     m_wait->repaint();

@@ -1,5 +1,7 @@
 #include "qbe/QbeForm.h"
 
+#include "ui/SaveWindowPlacement.h"
+
 #include "platform/files/DataFile.h"
 #include "platform/files/view/DataFileViewTable.h"
 #include "platform/files/view/View.h"
@@ -12,6 +14,7 @@
 #include "qbe/QbeProgress.h"
 #include "qbe/QbeWalk.h"
 #include "qbe/TagSetStore.h"
+#include "ui/SaveWindowPlacement.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +29,10 @@
 namespace qbe {
 
 namespace {
+
+// The match marker beside each field, and the room the fields leave for it.
+constexpr int markerSize = 16;
+constexpr int markerRoom = markerSize + 8;
 
 bool isNumeric(int kind)
 {
@@ -154,7 +161,7 @@ void QbeForm::beginQuery(const std::vector<int> &flags)
         // A pale background tells the criteria from the record's values.
         w->setStyleSheet(QStringLiteral("background-color: #fff8dc;"));
         if (form)
-            form->setHorizontalSpacing(std::max(form->horizontalSpacing(), 20));
+            form->setHorizontalSpacing(std::max(form->horizontalSpacing(), markerRoom));
     }
     // The search button takes OK's place and its default mark.
     QPushButton *ok = m_panel.okButton();
@@ -172,7 +179,7 @@ void QbeForm::beginQuery(const std::vector<int> &flags)
         icon->setObjectName(QStringLiteral("?QbeIcon%1").arg(c.flag));
         icon->setAutoRaise(true);
         icon->setFocusPolicy(Qt::NoFocus);
-        icon->setIconSize(QSize(12, 12));
+        icon->setIconSize(QSize(markerSize, markerSize));
         const int number = c.number;
         m_panel.host().on(icon, &QToolButton::clicked, [this, number]() -> QCoro::Task<> {
             m_currentControl = number;
@@ -195,8 +202,8 @@ void QbeForm::placeIcon(int control)
     if (!w || !icon)
         return;
     const QWidget *row = rowWidget(w);
-    const int height = std::max(row->height(), 12);
-    icon->setGeometry(row->x() - 14, row->y(), 12, std::min(height, 22));
+    const int height = std::max(row->height(), markerSize + 2);
+    icon->setGeometry(row->x() - markerSize - 4, row->y(), markerSize + 2, std::min(height, 24));
     icon->raise();
 }
 
@@ -582,6 +589,8 @@ QCoro::Task<> QbeForm::editWalkButton(bool editThis)
             *m_savedX = placed->x();
             *m_savedY = placed->y();
         }
+        // The search window keeps its placement only when it hands a record on.
+        ui::SaveWindowPlacement(QStringLiteral("GALVERO.INI"), m_qbe.source(), placed);
         finish(11);
         co_return;
     }

@@ -1,5 +1,6 @@
 #include "qbe/QbeFormProcedure.h"
 
+#include "platform/rt/Context.h"
 #include "platform/win/Frame.h"
 #include "platform/win/ProcedureScope.h"
 #include "platform/win/browse/BrowseServices.h"
@@ -66,6 +67,24 @@ QCoro::Task<> runQbeForm(const QbeFormSetup &setup)
     services.release(*declaration.file);
     co_await QbeForm::dispose(qbe, windows, response);
     scope.response = response;
+}
+
+QCoro::Task<> runWithSearchMode(const QbeFormSetup &setup,
+                                const std::function<QCoro::Task<>()> &plainForm)
+{
+    if (rt::Context::current().solicitacao == 8) {
+        co_await runQbeForm(setup);
+        co_return;
+    }
+    QBEClass qbe;
+    setup.fields(qbe);
+    co_await plainForm();
+    rt::Context &context = rt::Context::current();
+    const int response = context.resposta == 0 ? 2 : context.resposta;
+    QbeCriteriaWindows &windows =
+        setup.windows ? *setup.windows : StandardCriteriaWindows::instance();
+    co_await QbeForm::dispose(qbe, windows, response);
+    context.resposta = response;
 }
 
 } // namespace qbe

@@ -32,4 +32,10 @@ struct QbeFormSetup
 // for criteria entry (answers 2, 11 or 13), every other request the plain form.
 QCoro::Task<> runQbeForm(const QbeFormSetup &setup);
 
+// A form procedure with a search mode: request 8 runs the search mode, every other
+// request `plainForm`. The close routine runs in every mode, so a plain form closed
+// with an answer other than 2 leaves an empty last search.
+QCoro::Task<> runWithSearchMode(const QbeFormSetup &setup,
+                                const std::function<QCoro::Task<>()> &plainForm);
+
 } // namespace qbe

@@ -58,8 +58,9 @@ QIcon QbeIcons::icon(int type)
     p.setRenderHint(QPainter::Antialiasing);
     const QColor colour = QColor::fromRgba(qbeIconShapes[i].colour);
     if (i == IgnoreField) {
-        p.setPen(QPen(colour, 1.5));
-        p.drawEllipse(QRectF(4.5, 4.5, 7, 7));
+        // "Ignored" must read as a marker, not a speck.
+        p.setPen(QPen(colour, 2));
+        p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
     } else {
         QFont font;
         font.setPixelSize(QString::fromUtf8(qbeIconShapes[i].glyph).size() > 1 ? 9 : 13);

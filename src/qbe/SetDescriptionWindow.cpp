@@ -31,6 +31,7 @@ SetDescriptionWindow::SetDescriptionWindow(const QString &description)
         close();
     });
     on(cancel, &QPushButton::clicked, [this]() { close(); });
+    setDialogKeys();
     prompt->setGeometry(u.rect(6, 8, 44, 12));
     m_entry->setGeometry(u.rect(52, 6, 200, 13));
     ok->setGeometry(u.rect(148, 26, 50, 14));

@@ -101,8 +101,9 @@ shell::run::ReportDeclaration AdjustmentReport::declaration()
     header.timeAt = QPointF(7042, 292);
     header.lineY = 1031;
     d.header = header;
-    d.headerAt = QPointF(0, 250);
-    d.body = QRectF(0, 1594, 8500, 9000);
+    // Half an inch in, as designed: at 0 a printer's unprintable margin cut the first column.
+    d.headerAt = QPointF(500, 250);
+    d.body = QRectF(500, 1594, 8500, 9000);
     d.opened = [this](shell::run::ReportSink &sink) { opened(sink); };
     d.record = [this](shell::run::ReportSink &sink) { adjustment(sink); };
     d.end = [this](shell::run::ReportSink &sink) { end(sink); };

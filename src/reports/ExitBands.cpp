@@ -115,7 +115,8 @@ ExitBands::ExitBands(ExitGrouping grouping)
         break;
     }
 
-    exitField(m_order, byDate ? 385 : 406, exitDigits(8), true, exitBold);
+    // An eight-digit number starting at the designed 385 runs into "Pedido:".
+    exitField(m_order, 406, exitDigits(8), true, exitBold);
     exitField(m_order, byDate ? 2687 : 2437, exitDigits(15), true, exitBold);
     exitCaption(m_order, 52, QStringLiteral("Pedido:"));
     exitCaption(m_order,
@@ -174,8 +175,10 @@ void ExitBands::addToHeader(report::Band &header, int firstDate, int lastDate) c
     static const HeaderColumn byDate[] = {{31, u"Código"},       {1542, u"Nome"}, {3750, u"Embal"},
                                           {4385, u"Qtde Embal"}, {5510, u"Qtde"}, {6302, u"Preço"},
                                           {6917, u"Resultado"}};
+    // "Código" stands over its column's first character (designed at 792, past the
+    // start of a short code and short of the name).
     static const HeaderColumn dated[] = {
-        {792, u"Código"}, {1896, u"Nome"}, {4135, u"Embal"}, {4542, u"Qtde Embal"},
+        {583, u"Código"}, {1896, u"Nome"}, {4135, u"Embal"}, {4542, u"Qtde Embal"},
         {5260, u"Data"},  {5990, u"Qtde"}, {6875, u"Preço"}, {7448, u"Resultado"}};
     const bool plain = m_grouping == ExitGrouping::ByDate;
     const HeaderColumn *columns = plain ? byDate : dated;

@@ -83,8 +83,10 @@ shell::run::ReportDeclaration ExitReport::declaration()
                        ? QStringLiteral("Saídas por Departamento, de:")
                        : QStringLiteral("Saídas por Consumidores, de:");
     d.header = header;
-    d.headerAt = QPointF(0, 250);
-    d.body = QRectF(0, 250 + header.height + 40, 8500, 9400);
+    // A quarter inch in from the paper's left edge, as from its top: a printer's
+    // unprintable margin cuts nothing.
+    d.headerAt = QPointF(250, 250);
+    d.body = QRectF(250, 250 + header.height + 40, 8500, 9400);
     d.opened = [this](shell::run::ReportSink &sink) { opened(sink); };
     d.record = [this](shell::run::ReportSink &sink) { document(sink); };
     d.end = [this](shell::run::ReportSink &sink) { end(sink); };

@@ -8,6 +8,7 @@
 #include "data/files/FILIAIS.h"
 #include "data/files/FORNECE.h"
 #include "data/files/PRODUTO.h"
+#include "platform/autoentry/AutoEntry.h"
 #include "platform/win/NamedProcedures.h"
 
 namespace reports {
@@ -120,6 +121,7 @@ shell::SelectionEntry productEntry(const char *name, const QString &prompt, QStr
     e.field.prompt = prompt;
     e.field.picture = QStringLiteral("@s15");
     e.field.status = status;
+    e.field.autoEntryValues = autoentry::AutoEntry::fewValues;
     e.field.get = [global] { return files::expr::Value::string(*global); };
     e.field.set = [global](const files::expr::Value &v) { *global = v.toText(); };
     win::FormLookup lookup;
@@ -207,6 +209,10 @@ QCoro::Task<> RelatorioComprasConf()
                           QStringLiteral("Primeiro limite do produto")),
              productEntry("?Produto2", QStringLiteral("Até:"), &SelectionRanges::Produto2,
                           QStringLiteral("Segundo limite do produto"))});
+        // Only the two product entries offer the values typed before.
+        s.autoEntry = true;
+        for (shell::SelectionEntry &e : s.entries)
+            e.field.autoEntry = e.field.name.startsWith(u"?Produto");
         return s;
     }();
     co_await shell::runSelection(d);

@@ -90,7 +90,9 @@ PurchaseReport::PurchaseReport(const shell::SelectionCopy &ranges)
     purchaseCaption(m_invoice, 5219, QStringLiteral("Total NF:"));
 
     purchaseField(m_item, 10, 0, 800);
-    purchaseField(m_item, 854, 0, 2646);
+    // The name reaches to just before the package column (designed 2646 wide, which
+    // cut long names with room to spare).
+    purchaseField(m_item, 854, 0, 2950);
     purchaseField(m_item, 3854, 0, 380);
     purchaseField(m_item, 4510, 8);
     purchaseField(m_item, 5427, 11);
@@ -137,8 +139,10 @@ shell::run::ReportDeclaration PurchaseReport::declaration()
     report::StandardPageHeader header;
     header.title = QStringLiteral("Relatório de Compras, de:");
     d.header = header;
-    d.headerAt = QPointF(0, 250);
-    d.body = QRectF(0, 250 + header.height + 40, 8500, 9400);
+    // A quarter inch in from the paper's left edge, as from its top: a printer's
+    // unprintable margin cuts nothing.
+    d.headerAt = QPointF(250, 250);
+    d.body = QRectF(250, 250 + header.height + 40, 8500, 9400);
     d.opened = [this](shell::run::ReportSink &sink) { opened(sink); };
     d.record = [this](shell::run::ReportSink &sink) { document(sink); };
     d.end = [this](shell::run::ReportSink &sink) { end(sink); };

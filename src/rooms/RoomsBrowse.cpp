@@ -100,12 +100,11 @@ QCoro::Task<> RoomsBrowse::windowShown()
     m_products->restoreLetter();
 }
 
-void RoomsBrowse::refreshControls()
+void RoomsBrowse::rereadLists()
 {
-    StandardBrowse::refreshControls();
-    if (!panel() || !m_products || !windowOpened() || panel()->busy())
+    if (!m_products || panel()->busy())
         return;
-    // A focus gain, a resize, the return from the form: both lists are read anew.
+    // Both lists are read anew.
     m_forced = true;
     panel()->refresh();
     if (m_forced)

@@ -39,7 +39,7 @@ public:
 protected:
     void createControls(shell::ProcedureWindow &window) override;
     QCoro::Task<> windowShown() override;
-    void refreshControls() override;
+    void rereadLists() override;
     QCoro::Task<> auditKey(int keyCode) override;
     void closing() override;
 

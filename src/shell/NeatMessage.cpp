@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <cmath>
+
 namespace shell {
 
 namespace {
@@ -60,6 +62,36 @@ QRect pixels(const QRect &dlu, const QFontMetrics &metrics)
 {
     const double x = metrics.averageCharWidth() / 4.0, y = metrics.height() / 8.0;
     return QRect(int(dlu.x() * x), int(dlu.y() * y), int(dlu.width() * x), int(dlu.height() * y));
+}
+
+// The screen of the window that asks, else the primary one.
+const QScreen *screenAround(const win::Window &window)
+{
+    if (win::Window *caller = win::Window::topOf(window.context()))
+        if (const QScreen *screen = caller->screen())
+            return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+// The text as `font` draws it, in the window's dialog units; wrapped at the screen's width.
+NeatMessageGeometry::Drawn drawnText(const QString &text, const QFontMetrics &font,
+                                     const QFontMetrics &window, const QScreen *screen)
+{
+    const double x = window.averageCharWidth() / 4.0, y = window.height() / 8.0;
+    NeatMessageGeometry::Drawn drawn;
+    drawn.measure = [text, font, x, y](int wrapWidth) {
+        const int limit = wrapWidth > 0 ? int(wrapWidth * x) : QWIDGETSIZE_MAX;
+        const int flags = Qt::TextExpandTabs | (wrapWidth > 0 ? Qt::TextWordWrap : 0);
+        const QRect r = font.boundingRect(QRect(0, 0, limit, QWIDGETSIZE_MAX), flags, text);
+        // A dialog unit more than the ink: pixel rounding must not break a line.
+        return QSize(int(std::ceil(r.width() / x)) + 1, int(std::ceil(r.height() / y)));
+    };
+    if (screen) {
+        // Room for the window's frame.
+        constexpr int frameMargin = 16;
+        drawn.maxWindowWidth = int((screen->availableGeometry().width() - frameMargin) / x);
+    }
+    return drawn;
 }
 
 } // namespace
@@ -118,18 +150,21 @@ void NeatMessage::createControls(ProcedureWindow &window)
     }
 
     const bool hasIcon = m_message.icon != win::Icon::None;
-    const NeatMessageGeometry g = NeatMessageGeometry::compute(
-        m_content.lines(), m_content.factor, hasIcon, int(m_content.buttons.size()));
     const QFontMetrics metrics(window.font());
-
-    auto *text = new QLabel(m_content.text, &window);
-    text->setObjectName(QString::fromLatin1(textControl));
     QFont font(QStringLiteral("Microsoft Sans Serif"), 8);
     font.setWeight(m_content.fontStyle ? QFont::Weight(qBound(1, m_content.fontStyle, 1000))
                                        : QFont::Bold);
+    const QScreen *screen = screenAround(window);
+    const NeatMessageGeometry g = NeatMessageGeometry::compute(
+        m_content.lines(), m_content.factor, hasIcon, int(m_content.buttons.size()),
+        drawnText(m_content.text, QFontMetrics(font), metrics, screen));
+
+    auto *text = new QLabel(m_content.text, &window);
+    text->setObjectName(QString::fromLatin1(textControl));
     text->setFont(font);
     text->setAlignment(alignmentOf(m_content.align));
     text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(g.wrapped);
     text->setGeometry(pixels(g.text, metrics));
 
     if (hasIcon) {
@@ -158,7 +193,7 @@ void NeatMessage::createControls(ProcedureWindow &window)
     QRect around;
     if (win::Window *caller = win::Window::topOf(window.context()))
         around = QRect(caller->mapToGlobal(QPoint(0, 0)), caller->size());
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+    else if (screen)
         around = screen->availableGeometry();
     window.move(around.center() - QPoint(size.width() / 2, size.height() / 2));
 

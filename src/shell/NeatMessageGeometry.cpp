@@ -1,5 +1,7 @@
 #include "shell/NeatMessageGeometry.h"
 
+#include <algorithm>
+
 namespace shell {
 
 QRect NeatMessageGeometry::button(int index) const
@@ -11,6 +13,12 @@ QRect NeatMessageGeometry::button(int index) const
 NeatMessageGeometry NeatMessageGeometry::compute(const QStringList &lines, double factor,
                                                  bool hasIcon, int buttonCount)
 {
+    return compute(lines, factor, hasIcon, buttonCount, Drawn{});
+}
+
+NeatMessageGeometry NeatMessageGeometry::compute(const QStringList &lines, double factor,
+                                                 bool hasIcon, int buttonCount, const Drawn &drawn)
+{
     NeatMessageGeometry g;
     int widest = 0;
     for (const QString &line : lines)
@@ -19,10 +27,24 @@ NeatMessageGeometry NeatMessageGeometry::compute(const QStringList &lines, doubl
         widest = 50;
     else if (lines.size() == 1)
         widest = int(lines.first().size()) * 4;
+
+    int drawnHeight = 0;
+    if (drawn.measure) {
+        QSize size = drawn.measure(0);
+        widest = std::max(widest, size.width());
+        const int textLeft = 5 + (hasIcon ? iconSize + 5 : 0);
+        const int room = drawn.maxWindowWidth > 0 ? drawn.maxWindowWidth - textLeft - 5 : 0;
+        if (room > 0 && widest > room) {
+            widest = room;
+            size = drawn.measure(room);
+            g.wrapped = true;
+        }
+        drawnHeight = size.height();
+    }
     g.textWidth = widest;
 
     int x = 5, y = 5;
-    int height = int(lines.size()) * lineHeight + 4;
+    int height = std::max(int(lines.size()) * lineHeight, drawnHeight) + 4;
     if (height < 20) {
         height = 20;
         y = 20;

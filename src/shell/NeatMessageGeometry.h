@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
+
 namespace shell {
 
 // The layout of the message window in dialog units (a quarter of the average character
@@ -15,6 +17,15 @@ struct NeatMessageGeometry
     static constexpr int buttonGap = 5;
     static constexpr int iconSize = 20;
 
+    // The text as the font it is drawn in shows it. The width rule was made for one
+    // font; with another a line may need more room, and no message may lose a character.
+    struct Drawn
+    {
+        // The drawn text's size in dialog units: unwrapped for 0, else wrapped at that width.
+        std::function<QSize(int wrapWidth)> measure;
+        int maxWindowWidth = 0; // the screen's width in dialog units; 0: no limit
+    };
+
     int textWidth = 0;
     QRect text;
     QRect icon; // empty without an icon
@@ -22,11 +33,14 @@ struct NeatMessageGeometry
     int buttonsTop = 0;
     int width = 0;
     int height = 0;
+    bool wrapped = false; // the text is wider than the screen and breaks at its words
 
     QRect button(int index) const;
 
     static NeatMessageGeometry compute(const QStringList &lines, double factor, bool hasIcon,
                                        int buttonCount);
+    static NeatMessageGeometry compute(const QStringList &lines, double factor, bool hasIcon,
+                                       int buttonCount, const Drawn &drawn);
 };
 
 } // namespace shell

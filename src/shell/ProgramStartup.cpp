@@ -21,8 +21,10 @@
 #include "platform/autoentry/AutoEntry.h"
 #include "platform/help/HelpTips.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/FileModes.h"
 #include "platform/rt/Ini.h"
 #include "platform/seclib/SecLib.h"
+#include "platform/seclib/SecuritySettings.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/Contexts.h"
 #include "platform/win/Message.h"
@@ -42,6 +44,24 @@ namespace {
 const QString preferencesIni = QStringLiteral(".\\preferences.ini");
 const QString programIni = QStringLiteral(".\\TREVOLANDIME.INI");
 const QString stylesIni = QStringLiteral("..\\ESTILOS\\ESTILOS.INI");
+
+// The settings with a password (the update server's; the first user's and the
+// super-user code) give nothing to other accounts; said at start when that cannot be made so.
+QCoro::Task<> protectSecretSettings()
+{
+    for (const QString &name : {programIni, seclib::SecuritySettings::fileName()}) {
+        const QString path = rt::IniLocations::resolve(name);
+        if (path.isEmpty() || rt::FileModes::protectSecretFile(path))
+            continue;
+        co_await win::message(
+            QStringLiteral("O arquivo %1 guarda senhas e pode ser lido por outros usuários "
+                           "deste computador.|Peça ao administrador que retire a permissão "
+                           "dos outros usuários (chmod o-rwx) ou que passe o arquivo para "
+                           "o seu usuário.")
+                .arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("Atenção"), win::Icon::Warning);
+    }
+}
 
 void setUpStyle()
 {
@@ -171,7 +191,9 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
     for (files::DataFile *file : seclib::ds_DataFiles())
         manager.AddFile(*file, file->label(), QString(), false);
     seclib::ds_Configure();
-    seclib::ds_SetTableLocation({});
+    co_await protectSecretSettings();
+    // The login tables are opened once the data folder is known (applyPath): opened
+    // here they would make a database of their own in the program's folder.
     installAuditWiring(); // before any file is used, the path windows' own included
     manager.setFolderDialog([](const QString &title, const QString &start) {
         const QString chosen = QFileDialog::getExistingDirectory(nullptr, title, start);

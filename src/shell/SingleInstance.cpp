@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <memory>
 
 namespace shell {
@@ -31,9 +33,18 @@ void SingleInstance::setLockFile(const QString &path)
 
 QString SingleInstance::lockFile()
 {
-    if (state().path.isEmpty())
-        return QDir(QDir::tempPath()).filePath(QString::fromLatin1(name) + QStringLiteral(".lock"));
-    return state().path;
+    if (!state().path.isEmpty())
+        return state().path;
+    // The user's own runtime folder: another user of the machine (another display,
+    // another data folder) runs a copy of their own. The station's name keeps two
+    // stations apart where that folder is shared.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    const QString station = QSysInfo::machineHostName();
+    return QDir(folder).filePath(QString::fromLatin1(name) +
+                                 (station.isEmpty() ? QString() : u'-' + station) +
+                                 QStringLiteral(".lock"));
 }
 
 bool SingleInstance::acquire()

@@ -4,7 +4,7 @@
 
 namespace shell {
 
-// One copy of the program per station: a lock taken at the first login window of the
+// One copy of the program per user and station: a lock taken at the first login window of the
 // run and held until the process ends. A process that died leaves nothing that blocks.
 class SingleInstance
 {
@@ -14,7 +14,7 @@ public:
     // True when this process holds the lock (taken now or earlier in the run).
     static bool acquire();
     static bool checked();                        // acquire() has run in this run
-    static void setLockFile(const QString &path); // default: in the temporary folder
+    static void setLockFile(const QString &path); // default: the user's runtime folder
     static QString lockFile();
     static void release(); // tests
 };

@@ -59,6 +59,15 @@ QPushButton *addButton(QLayout *row, QWidget *parent, const char *name, const QS
     return button;
 }
 
+// Shown where the tip file has no help of its own for the login.
+const QString firstLoginHelp = QStringLiteral(
+    "Primeiro acesso: entre com o login e a senha do primeiro usuário, em maiúsculas. "
+    "Enquanto a senha inicial não for trocada eles aparecem na faixa desta tela; quem "
+    "instala o sistema os define em SEGURANCA.INI (LoginPrimeiroUsuario e "
+    "SenhaPrimeiroUsuario).|Logo após esse login o sistema pede uma nova senha, digitada "
+    "duas vezes; só depois disso as opções do sistema ficam disponíveis.||Os demais "
+    "usuários entram com o login e a senha que o administrador cadastrou para eles.");
+
 } // namespace
 
 SplashLogin::SplashLogin() : WindowProcedure(QStringLiteral("SplashLogin"))
@@ -106,14 +115,21 @@ void SplashLogin::createControls(ProcedureWindow &window)
                                   QStringLiteral("Ajuda desta Tela"), QStringLiteral("Ajuda.ico"));
     layout->addLayout(row);
     cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    ok->setDefault(true);
+    window.setDialogKeys();
 
     window.on(ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await confirm(); });
     window.on(cancel, &QPushButton::clicked, [this] {
         clearFields();
         close();
     });
-    window.on(help, &QPushButton::clicked, [this, help] {
-        help::HelpTips::showTip(help, QStringLiteral("BUTTON"), QStringLiteral("?Ajuda"), name());
+    window.on(help, &QPushButton::clicked, [this, help]() -> QCoro::Task<> {
+        const QString control = QStringLiteral("?Ajuda");
+        if (!help::HelpTips::tipText(help::HelpTips::defaultFile, name(), control).isEmpty()) {
+            help::HelpTips::showTip(help, QStringLiteral("BUTTON"), control, name());
+            co_return;
+        }
+        co_await win::message(firstLoginHelp, QStringLiteral("Ajuda"), win::Icon::Information);
     });
     autoentry::AutoEntry::registerEntry(m_login, name(), QStringLiteral("?GLO:Login"));
     ShellGlobals::login.clear();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTemporaryFile>
 #include <QVBoxLayout>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -40,7 +41,8 @@ QString updateSetting(const char *key)
 struct UpdateDownload
 {
     win::Latch done;
-    bool ok = false;
+    std::atomic<bool> ok = false;
+    std::atomic<bool> abandoned = false; // the check ended before the transfer did
 };
 
 // The transfer blocks a worker thread, never a window; the latch resumes the check
@@ -50,11 +52,29 @@ QCoro::Task<bool> downloadVersions(ftp::FtpAccount account, QString localPath)
     auto state = std::make_shared<UpdateDownload>();
     std::thread worker([state, account, localPath] {
         state->ok = ftp::downloadFile(account, updateServerFolder, updateVersionsFile, localPath);
+        if (state->abandoned)
+            QFile::remove(localPath);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [state] { state->done.open(); }, Qt::QueuedConnection);
     });
     worker.detach();
+    // A check ended meanwhile (its window closed, the program ending) leaves no file:
+    // whichever of the two finishes last removes it.
+    struct Abandon
+    {
+        std::shared_ptr<UpdateDownload> state;
+        QString path;
+        bool finished = false;
+        ~Abandon()
+        {
+            if (finished)
+                return;
+            state->abandoned = true;
+            QFile::remove(path);
+        }
+    } abandon{state, localPath};
     co_await state->done.wait();
+    abandon.finished = true;
     co_return state->ok;
 }
 
@@ -115,8 +135,10 @@ QCoro::Task<> VerificaAtualizacoes::check()
     account.host = updateSetting("Servidor");
     account.user = updateSetting("Usuario");
     account.password = updateSetting("Senha");
-    if (account.host.isEmpty())
+    if (account.host.isEmpty()) {
+        m_outcome = Outcome::NoServer;
         co_return;
+    }
 
     // A file of its own for each check, so two checks never mix their downloads.
     const QDir folder(rt::IniLocations::workingFolder());
@@ -155,6 +177,13 @@ QCoro::Task<> runVerificaAtualizacoes()
     const QString version = ShellGlobals::versionString.trimmed();
     switch (check.outcome()) {
     case VerificaAtualizacoes::Outcome::Failed:
+        break;
+    case VerificaAtualizacoes::Outcome::NoServer:
+        co_await win::message(
+            QStringLiteral("O servidor de atualizações não foi configurado.|Informe-o na chave "
+                           "\"Servidor\" da seção [%1] do arquivo TREVOLANDIME.INI.")
+                .arg(QLatin1String(VerificaAtualizacoes::settingsSection)),
+            QStringLiteral("Aviso"), win::Icon::Warning);
         break;
     case VerificaAtualizacoes::Outcome::Current:
         co_await tellUpdate(QStringLiteral("Sua versão já é a mais recente."), updateGreen);

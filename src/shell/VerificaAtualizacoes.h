@@ -5,7 +5,7 @@
 namespace shell {
 
 // Asks the maker's update server which version is published and tells the user
-// whether his is the latest. Any failure ends silently.
+// whether his is the latest. Any failure ends silently; a server never set is named.
 class VerificaAtualizacoes : public WindowProcedure
 {
 public:
@@ -16,6 +16,7 @@ public:
     enum class Outcome
     {
         Failed,
+        NoServer, // [Atualizacao] Servidor is blank
         Current,
         Newer
     };

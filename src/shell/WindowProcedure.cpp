@@ -262,6 +262,8 @@ QCoro::Task<bool> WindowProcedure::open(Running &running)
 QCoro::Task<> WindowProcedure::shown()
 {
     refresh();
+    if (m_helpers)
+        m_helpers->fitToContent();
     focusFirstControl();
     co_await windowShown();
 }
@@ -269,6 +271,10 @@ QCoro::Task<> WindowProcedure::shown()
 void WindowProcedure::focusFirstControl()
 {
     QWidget *w = m_window.get();
+    // A window that put the focus on a field of its choice while opening keeps it.
+    if (QWidget *chosen = w->focusWidget();
+        chosen && chosen != w && w->isAncestorOf(chosen) && chosen->isVisibleTo(w))
+        return;
     for (QWidget *next = w->nextInFocusChain(); next && next != w;
          next = next->nextInFocusChain()) {
         if (w->isAncestorOf(next) && next->isVisibleTo(w) && next->isEnabled() &&

@@ -258,13 +258,7 @@ const win::FormDeclaration &supplierForm()
 
 QCoro::Task<> CadastraFornecedor()
 {
-    if (rt::Context::current().solicitacao == 8) {
-        const qbe::QbeFormSetup &setup = searchSetup();
-        co_await qbe::runQbeForm(setup);
-        co_return;
-    }
-    const win::FormDeclaration &declaration = supplierForm();
-    co_await shell::runForm(declaration);
+    co_await qbe::runWithSearchMode(searchSetup(), []() { return shell::runForm(supplierForm()); });
 }
 
 } // namespace suppliers

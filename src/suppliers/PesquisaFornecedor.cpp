@@ -77,7 +77,7 @@ win::BrowseDeclaration declareSupplierBrowse()
     byCode.key = FORNECE.layout().keyIndex(QStringLiteral("CHAVE_01"));
     byCode.locator = win::LocatorKind::Entry;
     byCode.entry = {QStringLiteral("?FOR:CODIGOFORNE"), QStringLiteral("@n06"),
-                    QStringLiteral("Código do fornecedor")};
+                    QStringLiteral("Código do fornecedor"), QStringLiteral("@n06")};
     byCode.thumb = win::ThumbKind::Keyless;
     d.tabs = {byName, byCode};
 

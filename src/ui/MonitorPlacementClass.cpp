@@ -131,7 +131,12 @@ void MonitorPlacementClass::placeWindow(QWidget *window) const
         QMdiArea *area = sub->mdiArea();
         if (!area)
             return;
-        sub->move(fitIntoClientArea(sub->geometry(), area->viewport()->size()));
+        const QSize client = area->viewport()->size();
+        // Larger than the frame's area: as large as the area, so no part is out of reach.
+        const QSize fitting = sub->size().boundedTo(client);
+        if (fitting != sub->size())
+            sub->resize(fitting.expandedTo(sub->minimumSize()));
+        sub->move(fitIntoClientArea(sub->geometry(), client));
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "ui/WindowHelperSet.h"
 
+#include "ui/ContentFit.h"
+
 #include "ui/RestoreWindowPlacement.h"
 #include "ui/SaveWindowPlacement.h"
 #include "ui/UiFiles.h"
@@ -70,6 +72,14 @@ void WindowHelperSet::close()
     }
     // The backings and the focus mark stay until the set is released, so the window
     // keeps its look until it is gone.
+}
+
+void WindowHelperSet::fitToContent()
+{
+    if (!m_open || !m_window)
+        return;
+    if (ContentFit::grow(m_window) && m_profile.placeOnMonitor)
+        m_monitor.placeWindow(m_window);
 }
 
 WindowAnimation *WindowHelperSet::animateClose()

@@ -40,6 +40,9 @@ public:
     WindowAnimation *animateClose();
     // Lays backings and the focus mark out again (after the window was laid out anew).
     void relayout();
+    // Once the window shows its data: grown where it cuts its own contents, and kept
+    // wholly inside the room it opened in.
+    void fitToContent();
 
     const WindowHelperProfile &profile() const { return m_profile; }
     bool isOpen() const { return m_open; }

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "ShellFixture.h"
 
 #include "abc/AbcRun.h"
@@ -18,10 +19,14 @@
 #include "shell/run/ReportDeclaration.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 
 using namespace data;
@@ -111,8 +116,9 @@ protected:
     {
         auto *entry = h.find<QLineEdit>(QStringLiteral("?Numero1"));
         ASSERT_TRUE(entry);
-        if (room)
+        if (room) {
             ASSERT_TRUE(h.type(entry, QString::fromLatin1(room)));
+        }
         ASSERT_TRUE(h.click(ok ? QStringLiteral("?OkButton") : QStringLiteral("?CancelButton")));
         ASSERT_TRUE(h.waitFor([&] { return !h.find(QStringLiteral("?Numero1"), 0); }));
     }
@@ -213,16 +219,57 @@ TEST_F(GraficosPrintTest, PrintGoesStraightToThePrinterWithTheLogoAndTheChart)
         QFile::copy(pathOf(u"job1.pdf"_qs), QDir(shots).filePath(u"GraficosImprime1.pdf"_qs));
     QProcess list;
     list.start(u"pdfimages"_qs, {u"-list"_qs, pathOf(u"job1.pdf"_qs)});
-    ASSERT_TRUE(list.waitForFinished(10000));
+    ASSERT_TRUE(list.waitForFinished(testing_patience::limit));
     const QStringList lines =
         QString::fromUtf8(list.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString(); // two heading lines
     QProcess info;
     info.start(u"pdfinfo"_qs, {pathOf(u"job1.pdf"_qs)});
-    ASSERT_TRUE(info.waitForFinished(10000));
+    ASSERT_TRUE(info.waitForFinished(testing_patience::limit));
     const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(pdf.contains(QRegularExpression(u"Pages:\\s+1\\n"_qs))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(u"842 x 595 pts (A4)"_qs)) << pdf.toStdString(); // A4 across
+}
+
+// "Configura a Impressora": the page set-up is awaited while the window waits, and the
+// paper and orientation chosen there are the ones the chart prints on.
+TEST_F(GraficosPrintTest, ThePageSetUpChoosesThePaperTheChartPrintsOn)
+{
+    ASSERT_TRUE(open());
+    choose("?CONFIGURAAIMPRESSORA");
+    auto *dialog = h.find<QPageSetupDialog>(u"PageSetupDialog"_qs);
+    ASSERT_TRUE(dialog);
+    QWidget *exit = h.find(u"?Saida"_qs);
+    EXPECT_FALSE(exit->isEnabled()); // the window waits for the answer
+    auto *paper = dialog->findChild<QComboBox *>(u"pageSizeCombo"_qs);
+    auto *portrait = dialog->findChild<QRadioButton *>(u"portrait"_qs);
+    ASSERT_TRUE(paper && portrait);
+    const int letter = paper->findData(QVariant::fromValue(QPageSize(QPageSize::Letter)));
+    ASSERT_GE(letter, 0);
+    paper->setCurrentIndex(letter);
+    portrait->click();
+    dialog->accept();
+    ASSERT_TRUE(h.waitFor([&] { return exit->isEnabled(); }));
+
+    choose("?IMPRIMIR");
+    ASSERT_TRUE(h.waitFor([&] { return jobs.size() == 1; }));
+    EXPECT_FALSE(jobs.front().landscape);
+    QProcess info;
+    info.start(u"pdfinfo"_qs, {pathOf(u"job1.pdf"_qs)});
+    ASSERT_TRUE(info.waitForFinished(testing_patience::limit));
+    const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains(u"612 x 792 pts (letter)"_qs)) << pdf.toStdString();
+
+    // A cancelled set-up changes nothing.
+    choose("?CONFIGURAAIMPRESSORA");
+    dialog = h.find<QPageSetupDialog>(u"PageSetupDialog"_qs);
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QRadioButton *>(u"landscape"_qs)->click();
+    dialog->reject();
+    ASSERT_TRUE(h.waitFor([&] { return exit->isEnabled(); }));
+    choose("?IMPRIMIR");
+    ASSERT_TRUE(h.waitFor([&] { return jobs.size() == 2; }));
+    EXPECT_FALSE(jobs.back().landscape);
 }
 
 TEST_F(GraficosPrintTest, EachWindowPrintsItsOwnChartWhenTwoPrintTogether)
@@ -240,7 +287,7 @@ TEST_F(GraficosPrintTest, EachWindowPrintsItsOwnChartWhenTwoPrintTogether)
     shell::run::reportTickInterval = 400;
     choose(first, "?IMPRIMIR");
     choose(second, "?IMPRIMIR");
-    ASSERT_TRUE(h.waitFor([&] { return jobs.size() == 2; }, 10000));
+    ASSERT_TRUE(h.waitFor([&] { return jobs.size() == 2; }));
     EXPECT_EQ(QImage(pathOf(u"GRAFICO.PNG"_qs)).convertToFormat(QImage::Format_ARGB32),
               second->chart()->image(abc::Graficos::imageSize));
     EXPECT_EQ(jobs[0].chart, first->chart()->image(abc::Graficos::imageSize));
@@ -311,6 +358,27 @@ TEST_F(GraficosTest, ACancelledSelectionDrawsTheWindowsLastClassificationAgain)
         h.waitFor([&] { return graficos->chart()->graphType() == chart::ChartControl::Line; }));
     EXPECT_EQ(graficos->chart()->data(1, 1), 80);
     EXPECT_EQ(graficos->chart()->label(2), u"B - 50% da qtde.");
+}
+
+TEST_F(GraficosTest, TheChartWindowOpensAtItsDesignedSizeAndTheSelectionKeepsItsButtons)
+{
+    ASSERT_TRUE(open());
+    QWidget *window = graficos->window();
+    // 433 x 285 dialog units: a quarter of the average character across, an eighth of
+    // the font's height down.
+    const QFontMetrics metrics(window->font());
+    const QSize designed(433 * metrics.averageCharWidth() / 4, 285 * metrics.height() / 8);
+    EXPECT_EQ(window->size(), designed);
+
+    choose("?ABC_BARRAS");
+    auto *ok = h.find<QPushButton>(QStringLiteral("?OkButton"));
+    auto *cancel = h.find<QPushButton>(QStringLiteral("?CancelButton"));
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_EQ(ok->text(), u"OK"_qs);
+    EXPECT_EQ(cancel->text(), u"Cancela"_qs);
+    select(nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->isVisible(); }));
+    EXPECT_EQ(window->size(), designed); // the chart fits the window, not the reverse
 }
 
 } // namespace

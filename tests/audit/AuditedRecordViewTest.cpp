@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtEndian>
+#include <sqlite3.h>
 
 namespace {
 
@@ -298,6 +299,30 @@ TEST_F(AuditedRecordViewTest, WholeRecordRestoreIsRecordedFromTheAuditFileOnly)
         EXPECT_EQ(rec.USER, 7);
         EXPECT_EQ(rec.FORCED, 0);
     });
+}
+
+// Another station writing the data folder past the lock wait: both restores say which
+// file is busy and that nothing was written, and write nothing.
+TEST_F(AuditedRecordViewTest, RestoresThatCannotReadTheBusyTrailSaySoAndWriteNothing)
+{
+    add({{1, "CLIENTES", "AL", departmentKey(3), department(3, "A")}});
+    recorder.answers["Recuperar"] = win::Button::Yes;
+    sqlite3 *station = nullptr;
+    ASSERT_EQ(sqlite3_open(pathOf("trevolandime.db3").toUtf8().constData(), &station), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(station, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "whole record" : "field value");
+        const qsizetype asked = captions().size();
+        QCoro::waitFor(whole ? view.RestoreWholeRecord(1) : view.RestoreFieldValue(1));
+        ASSERT_EQ(captions().size(), asked + 1);
+        EXPECT_EQ(captions().last(), "Erro de recuperação");
+        EXPECT_EQ(lastText(), "O arquivo Audit está em uso por outra estação.|Nada foi gravado; "
+                              "tente de novo em instantes.");
+    }
+    sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(station);
+    EXPECT_EQ(countOf(CLIENTES), 0);
+    EXPECT_EQ(countOf(AuditRec), 0);
 }
 
 TEST_F(AuditedRecordViewTest, RestoreFromTheHistoryFileIsNotRecorded)

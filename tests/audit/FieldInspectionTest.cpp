@@ -5,9 +5,11 @@
 #include "audit/FieldHistory.h"
 
 #include "data/files/Audit.h"
+#include "data/files/AuditRec.h"
 #include "data/files/CLIENTES.h"
 #include "data/files/FORNECE.h"
 #include "platform/rt/Ini.h"
+#include "platform/win/Message.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -108,6 +110,50 @@ TEST_F(FieldInspectionTest, DepartmentRenamedTwiceListsItsThreeNames)
     ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
     EXPECT_EQ(answer, 2);
     EXPECT_EQ(countOf(Audit), 6); // nothing written
+}
+
+// "Recuperar" on a row: one question, then that one field takes the row's value; the
+// other fields changed since stay, and the restore lands in the trail and its history.
+TEST_F(FieldInspectionTest, RecoverWritesTheRowsValueIntoThatFieldOnly)
+{
+    department(12,
+               {{"COMPRAS", "SANTOS"}, {"SUPRIMENTOS", "SANTOS"}, {"ALMOXARIFADO", "CAMPINAS"}});
+    auto stored = [this] {
+        QStringList fields;
+        elsewhere({&CLIENTES}, [&] {
+            CLIENTES.rec().CODIGOCLIENTE = 12;
+            ASSERT_TRUE(CLIENTES.get(CLIENTES.rec().CHAVE_01));
+            fields << CLIENTES.rec().NOMECLIENTE.clipped() << CLIENTES.rec().CIDADER.clipped();
+        });
+        return fields;
+    };
+    for (const int reply : {int(win::Button::No), int(win::Button::Yes)}) {
+        QTableWidget *list = open(12, "NOMECLIENTE", QStringLiteral("@s50"));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->rowCount(), 3);
+        list->selectRow(0);
+        recorder.messages.clear();
+        recorder.answers["Recuperar"] = reply;
+        ASSERT_TRUE(harness.click(QStringLiteral("?RecButton")));
+        if (reply == win::Button::No) {
+            ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+            harness.settle(100);
+            EXPECT_EQ(captions(), QStringList{"Recuperar"});
+            EXPECT_TRUE(recorder.messages[0].text.contains(u"\"COMPRAS\""));
+            EXPECT_EQ(stored(), (QStringList{"ALMOXARIFADO", "CAMPINAS"}));
+            EXPECT_EQ(countOf(AuditRec), 0);
+            harness.click(QStringLiteral("?Close"));
+            ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
+            continue;
+        }
+        ASSERT_TRUE(harness.waitFor([&] { return list->rowCount() == 4; }));
+        EXPECT_EQ(captions(), (QStringList{"Recuperar", "Mensagem..."}));
+        EXPECT_EQ(lastText(), QStringLiteral("Campo recuperado com sucesso..."));
+        EXPECT_EQ(list->item(3, 2)->text().trimmed(), QStringLiteral("COMPRAS"));
+        EXPECT_EQ(list->item(3, 1)->text(), QStringLiteral("AL"));
+    }
+    EXPECT_EQ(stored(), (QStringList{"COMPRAS", "CAMPINAS"}));
+    EXPECT_EQ(countOf(AuditRec), 1);
 }
 
 TEST_F(FieldInspectionTest, ValuesAreShownWithThePicturePassed)

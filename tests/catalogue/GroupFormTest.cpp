@@ -97,8 +97,6 @@ protected:
     bool answered() { return formAnswered(); }
 };
 
-} // namespace
-
 TEST_F(GroupFormTest, ARepeatedCodeNamesTheKeyAndKeepsTheFormOpen)
 {
     callForm(1, 0);
@@ -194,3 +192,5 @@ TEST_F(GroupFormTest, OkWithoutAChangeWritesNothingAndAnswersOne)
     EXPECT_TRUE(recorder.messages.isEmpty());
     EXPECT_EQ(stored(), "10/FERRAMENTAS 20/EPI 30/ENTRE A LEITURA E O OK produto:20");
 }
+
+} // namespace

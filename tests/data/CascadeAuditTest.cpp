@@ -65,8 +65,6 @@ struct RefusingUpdate : files::FileHooks
     }
 };
 
-} // namespace
-
 TEST_F(CascadeAuditTest, RekeyedProductsGetTheirReadAndChangeEntries)
 {
     constexpr int count = 40;
@@ -109,3 +107,5 @@ TEST_F(CascadeAuditTest, FailureDeepInTheCascadeLeavesTheTrailAsItWas)
     EXPECT_EQ(auditEntries(), trail);
     EXPECT_EQ(rows(), before);
 }
+
+} // namespace

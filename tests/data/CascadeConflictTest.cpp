@@ -53,8 +53,6 @@ class CascadeConflictNoticeTest : public CascadeConflictTest,
 {
 };
 
-} // namespace
-
 TEST_P(CascadeConflictNoticeTest, ChildlessMemberReturns2ThenStoresOnRetry)
 {
     const NoticeCase &c = GetParam();
@@ -138,3 +136,36 @@ TEST_F(CascadeConflictTest, RecordRemovedElsewhereIsReportedAndNothingStored)
     EXPECT_EQ(PRODUTO.rec().NOMEPRODUTO.clipped(), QStringLiteral("Meu"));
     EXPECT_EQ(rows(), QStringList{});
 }
+
+// A restore writes the record anew under its key, at another record position: the
+// form's store finds it by the key, shows it, and the next store succeeds.
+TEST_F(CascadeConflictTest, RecordWrittenAnewUnderItsKeyIsShownAndTheRetryStores)
+{
+    addProduct(1, "A");
+    readForForm(PRODUTO, "1/A");
+    PRODUTO.rec().NOMEPRODUTO = "Meu";
+    {
+        rt::Context other;
+        rt::ContextScope there(other);
+        ASSERT_TRUE(PRODUTO.open());
+        PRODUTO.setRecordOrder();
+        ASSERT_TRUE(PRODUTO.next());
+        const QByteArray image = PRODUTO.record().image();
+        ASSERT_TRUE(PRODUTO.deleteRecord());
+        PRODUTO.record().setImage(image);
+        PRODUTO.rec().NOMEPRODUTO = "Restaurado";
+        ASSERT_TRUE(PRODUTO.add());
+        PRODUTO.close();
+    }
+    EXPECT_EQ(QCoro::waitFor(CascadeUpdate_PRODUTO(1)), 2);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("Registro Não Foi Atualizado"));
+    EXPECT_EQ(PRODUTO.rec().NOMEPRODUTO.clipped(), QStringLiteral("Restaurado"));
+
+    PRODUTO.rec().NOMEPRODUTO = "Meu outra vez";
+    EXPECT_EQ(QCoro::waitFor(CascadeUpdate_PRODUTO(1)), 0);
+    EXPECT_EQ(storedName(), QStringLiteral("Meu outra vez"));
+    EXPECT_EQ(rows().size(), 1);
+}
+
+} // namespace

@@ -69,8 +69,6 @@ std::vector<DeleteCase> deleteCases()
     };
 }
 
-} // namespace
-
 class CascadeDeleteTableTest : public CascadeDeleteTest,
                                public ::testing::WithParamInterface<DeleteCase>
 {
@@ -135,8 +133,6 @@ TEST_F(CascadeDeleteTest, NeighbourInSeriesOfOtherCaseStays)
     EXPECT_EQ(rowsOf(after, "RECEBER"), QStringList{});
 }
 
-namespace {
-
 // Refuses deletes of one file, as a record locked elsewhere would.
 struct RefusingDelete : files::FileHooks
 {
@@ -148,8 +144,6 @@ struct RefusingDelete : files::FileHooks
         return false;
     }
 };
-
-} // namespace
 
 TEST_F(CascadeDeleteTest, FailureDeepInTheCascadeChangesNothing)
 {
@@ -216,3 +210,5 @@ TEST_F(CascadeDeleteTest, WriteLockHeldElsewhereGivesTheTransactionWarning)
         << qPrintable(recorder.messages[0].text);
     EXPECT_EQ(MOVVENDA.useCount(), 0);
 }
+
+} // namespace

@@ -133,8 +133,6 @@ class CascadeUpdateTableTest : public CascadeUpdateTest,
 {
 };
 
-} // namespace
-
 TEST_P(CascadeUpdateTableTest, NewCodeReachesEveryChildAndGrandchild)
 {
     const UpdateCase &c = GetParam();
@@ -152,8 +150,6 @@ TEST_P(CascadeUpdateTableTest, NewCodeReachesEveryChildAndGrandchild)
 
 INSTANTIATE_TEST_SUITE_P(Parents, CascadeUpdateTableTest, ::testing::ValuesIn(updateCases()),
                          [](const auto &info) { return std::string(info.param.name); });
-
-namespace {
 
 struct CountingHooks : files::FileHooks
 {
@@ -183,8 +179,6 @@ struct CountingHooks : files::FileHooks
         refuseUpdates = false;
     }
 };
-
-} // namespace
 
 TEST_F(CascadeUpdateTest, UnchangedLinkKeyStoresWithoutReadingChildren)
 {
@@ -304,3 +298,5 @@ TEST_F(CascadeUpdateTest, WriteLockHeldElsewhereGivesTheTransactionWarning)
         << qPrintable(recorder.messages[0].text);
     EXPECT_EQ(PRODUTO.rec().NOMEPRODUTO.clipped(), QStringLiteral("Novo"));
 }
+
+} // namespace

@@ -156,8 +156,6 @@ struct FailingRead : files::FileHooks
     }
 };
 
-} // namespace
-
 TEST_F(ConversionTest, ProductsOfLayout1AreConvertedOnOpen)
 {
     constexpr int count = 2500;
@@ -469,3 +467,5 @@ TEST_F(ConversionTest, FilesOfOtherKindsAreCreatedOrEndTheProgram)
     EXPECT_EQ(recorder.captions(), QStringList{"Arquivo Inválido"});
     EXPECT_EQ(recorder.halts, QStringList{"Arquivo Inválido!"});
 }
+
+} // namespace

@@ -24,8 +24,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(FileWarningSavedErrorTest, TransactionWarningShowsTheFailureNotTheRollback)
 {
     ASSERT_TRUE(QCoro::waitFor(data::TakeDataFile(data::PRODUTO)));
@@ -93,3 +91,5 @@ TEST_F(FileWarningSavedErrorTest, SecondWarningAfterTheRollbackDoesNotRepeatTheE
     EXPECT_FALSE(recorder.messages[1].text.contains(u"(40)"))
         << recorder.messages[1].text.toStdString();
 }
+
+} // namespace

@@ -29,8 +29,6 @@ protected:
     WarningRecorder recorder;
 };
 
-} // namespace
-
 TEST_F(FileWarningShowTest, AnswersWithTheButtonPressed)
 {
     recorder.answers[QStringLiteral("Erro de Atualização de Registro")] = win::Button::Cancel;
@@ -124,3 +122,5 @@ TEST_F(FileWarningShowTest, SavedErrorBelongsToTheContextThatSavedIt)
     EXPECT_EQ(recorder.messages[1].text,
               QStringLiteral("Este registro foi alterado por outra estação."));
 }
+
+} // namespace

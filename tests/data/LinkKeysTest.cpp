@@ -22,8 +22,6 @@ qint64 savedNumber(files::DataFile &file, const char *field)
         .number();
 }
 
-} // namespace
-
 TEST_F(LinkKeysTest, EachContextKeepsItsOwnGroups)
 {
     storeWorld();
@@ -60,3 +58,5 @@ TEST_F(LinkKeysTest, FilesWithoutChildrenKeepNothing)
     EXPECT_TRUE(SavedLinkKeys::ofCurrentContext().isSaved(HISTORIC));
     EXPECT_EQ(savedNumber(HISTORIC, "HIS:CODIGOHISTORICO"), 3);
 }
+
+} // namespace

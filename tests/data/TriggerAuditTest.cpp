@@ -315,3 +315,24 @@ TEST_F(TriggerAuditTest, RetriesOfTheNumberAreBoundedAndThenTheChangeFails)
 }
 
 } // namespace
+
+namespace {
+
+// Each audited write gives back the count it took: the context's count of Audit stays
+// where the trigger left it, however many writes there are.
+TEST_F(TriggerAuditTest, AuditedWritesGiveTheirUseCountBack)
+{
+    ASSERT_TRUE(addProduct(1, QStringLiteral("A1")));
+    const int afterFirst = Audit.useCount();
+    EXPECT_GE(afterFirst, 1);
+    for (int i = 2; i <= 4; ++i) {
+        ASSERT_TRUE(addProduct(1, QStringLiteral("A%1").arg(i)));
+        PRODUTO.rec().NOMEPRODUTO = QStringLiteral("PORCA %1").arg(i);
+        ASSERT_TRUE(PRODUTO.put());
+    }
+    EXPECT_EQ(Audit.useCount(), afterFirst);
+    EXPECT_TRUE(Audit.isOpen());
+    EXPECT_EQ(operations().size(), 7);
+}
+
+} // namespace

@@ -61,8 +61,9 @@ protected:
     rt::Context &startForm(const documents::MovementFormDeclaration &declaration, int request,
                            quint32 number, int *answer);
     // The movement form shown last (on the context given, or any).
-    documents::MovementForm *movementForm(rt::Context *context = nullptr, int wait = 15000);
-    win::FormPanel *formPanel(rt::Context *context = nullptr, int wait = 15000);
+    documents::MovementForm *movementForm(rt::Context *context = nullptr,
+                                          int wait = WindowHarness::timeout);
+    win::FormPanel *formPanel(rt::Context *context = nullptr, int wait = WindowHarness::timeout);
     bool closed(rt::Context &context);
     bool press(rt::Context &context, const QString &button);
     bool key(rt::Context &context, int key);

@@ -10,6 +10,9 @@
 #include "platform/win/browse/DependentList.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -106,6 +109,75 @@ TEST_F(DeliveryBrowseTest, TaggingActsOnTheHighlightedConsumersDeliveries)
     EXPECT_EQ(browse->window()->findChild<QPushButton *>(u"?DASSHOWTAG"_qs)->text(),
               u"Mostra Todos");
     screenshot(browse->window(), QStringLiteral("PesquisaMovimentoEPI.png"));
+}
+
+// A tagged delivery shows its box ticked beside the "*"; the validity reads in months.
+TEST_F(DeliveryBrowseTest, TheTagBoxFollowsTheTagAndTheValidityReadsInMonths)
+{
+    DeliveryBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    auto &model = browse->panel()->model();
+    const auto boxes = [&] {
+        QList<qint64> keys;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QVariant icon = model.data(model.index(r, 0), Qt::DecorationRole);
+            keys << (icon.canConvert<QIcon>() ? icon.value<QIcon>().cacheKey() : 0);
+        }
+        return keys;
+    };
+    const QList<qint64> untagged = boxes();
+    ASSERT_EQ(untagged.size(), 3);
+    EXPECT_NE(untagged[0], 0);
+    ASSERT_TRUE(pressIn(browse, "?DASTAG"));
+    ASSERT_TRUE(harness.waitFor([&] { return rows(browse).value(0).startsWith(u'*'); }));
+    const QList<qint64> tagged = boxes();
+    EXPECT_NE(tagged[0], untagged[0]);
+    EXPECT_EQ(tagged[2], untagged[2]);
+
+    auto *validity = browse->window()->findChild<QWidget *>(QStringLiteral("?EPI:VALIDADE"));
+    auto *months = browse->window()->findChild<QLabel *>(QStringLiteral("?Meses"));
+    ASSERT_TRUE(validity && months);
+    EXPECT_EQ(months->text(), QStringLiteral("Meses"));
+    EXPECT_GT(months->mapTo(browse->window(), QPoint()).x(),
+              validity->mapTo(browse->window(), QPoint()).x());
+}
+
+// Insert opens the delivery form on the highlighted consumer: department and consumer
+// preset, whichever department is chosen in the browse.
+TEST_F(DeliveryBrowseTest, InsertPresetsTheHighlightedConsumer)
+{
+    DeliveryBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    struct PresetCase
+    {
+        int departmentRow;
+        const char *department;
+        const char *consumer;
+    };
+    for (const PresetCase c : {PresetCase{0, "10", "1"}, PresetCase{1, "20", "2"}}) {
+        SCOPED_TRACE(c.department);
+        win::DependentList *departments = browse->grandparentList();
+        ASSERT_TRUE(departments);
+        departments->list()->setCurrentIndex(departments->model().index(c.departmentRow, 0));
+        ASSERT_TRUE(harness.waitFor([&] {
+            win::DependentList *consumers = browse->parentList();
+            return consumers && consumers->model().rowCount() == 1 &&
+                   consumers->model().textAt(0, 0).trimmed().toInt() ==
+                       QString::fromLatin1(c.consumer).toInt();
+        }));
+        ASSERT_TRUE(pressIn(browse, "?Insert"));
+        QLineEdit *department = nullptr, *consumer = nullptr;
+        ASSERT_TRUE(harness.waitFor([&] {
+            department = harness.find<QLineEdit>(QStringLiteral("?EPI:CODIGOEMPRESA"), 0);
+            consumer = harness.find<QLineEdit>(QStringLiteral("?EPI:MATRICULA"), 0);
+            return department && consumer;
+        }));
+        EXPECT_EQ(department->text().trimmed().toInt(), QString::fromLatin1(c.department).toInt());
+        EXPECT_EQ(consumer->text().trimmed().toInt(), QString::fromLatin1(c.consumer).toInt());
+        harness.click(department->window()->findChild<QPushButton *>(QStringLiteral("?Cancel")));
+        ASSERT_TRUE(harness.waitFor(
+            [&] { return !harness.find<QLineEdit>(QStringLiteral("?EPI:MATRICULA"), 0); }));
+    }
 }
 
 TEST_F(DeliveryBrowseTest, PrintingNeedsATagAndPrintsTheHighlightedConsumer)

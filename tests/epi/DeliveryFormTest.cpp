@@ -9,6 +9,7 @@
 #include "platform/win/browse/FormPanel.h"
 
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -242,6 +243,26 @@ TEST_F(DeliveryFormTest, NegativeStockIsRefusedAndTheCriticalPointWarns)
     ASSERT_TRUE(closed(insert));
     EXPECT_EQ(stockOf(u"P1"_qs), d("2"));
     EXPECT_EQ(recorder.messages.size(), 2) << "OK does not repeat the checks";
+}
+
+// A product without a CA is no equipment: a new delivery (CA 0) shows no product and no
+// stock, and the CA still has to be chosen.
+TEST_F(DeliveryFormTest, ANewDeliveryDoesNotShowAProductWithoutCa)
+{
+    addProduct(QStringLiteral("A0"), QStringLiteral("PAPEL A4"), 0, 1, "50");
+    int answer = -1;
+    rt::Context &insert = startDelivery(1, 0, &answer);
+    ASSERT_TRUE(deliveryForm(insert));
+    harness.settle(100);
+    QWidget *shown = formPanel(insert)->control(QStringLiteral("?PRO:NOMEPRODUTO"));
+    ASSERT_TRUE(shown);
+    const QString name = qobject_cast<QLineEdit *>(shown) ? qobject_cast<QLineEdit *>(shown)->text()
+                                                          : qobject_cast<QLabel *>(shown)->text();
+    EXPECT_EQ(name.trimmed(), QString());
+    EXPECT_NE(stockShown(insert), QStringLiteral("50.00"));
+    // Entering the quantity without a product sends the focus back to the CA.
+    enter(insert, quantity);
+    ASSERT_TRUE(harness.waitFor([&] { return entry(insert, ca)->hasFocus(); }));
 }
 
 TEST_F(DeliveryFormTest, TheValidityIsFilledFromTheCaOnlyWhileItIsZero)

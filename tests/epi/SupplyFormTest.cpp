@@ -1,4 +1,5 @@
 #include "EpiFixture.h"
+#include "Patience.h"
 
 #include "epi/ImpressaoEPI.h"
 #include "epi/SupplyFormStatement.h"
@@ -30,7 +31,7 @@ QString supplyToolOutput(const QString &program, const QStringList &arguments)
 {
     QProcess tool;
     tool.start(program, arguments);
-    tool.waitForFinished(10000);
+    tool.waitForFinished(testing_patience::limit);
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 

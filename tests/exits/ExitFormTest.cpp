@@ -15,6 +15,7 @@
 #include "platform/win/Message.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -290,6 +291,39 @@ TEST_F(ExitFormTest, AnExitDatedBeforeTheLatestPostingOnlyShowsItsItemsAndCanBeC
     ASSERT_TRUE(harness.waitFor([&] { return exitAnswer == 1; }));
     EXPECT_EQ(exitRows(), QStringList{QStringLiteral("1/10/1/PD/1.00/C")});
     EXPECT_EQ(productStock(QStringLiteral("P2")), QStringLiteral("11.00"));
+}
+
+// Back from its own item form the exit form stays on the items; the focus coming from
+// another window shows its first tab.
+TEST_F(ExitFormTest, TheFirstTabComesBackOnlyWithTheFocusFromAnotherWindow)
+{
+    const quint32 number = addExit(rt::today(), {QStringLiteral("P2=1")});
+    rt::Context &context = openExit(2, number);
+    win::FormPanel *exit = form(exitProcedure, &context);
+    ASSERT_TRUE(exit);
+    exit->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(exit->window()));
+    exit->sheet()->setCurrentIndex(1);
+    harness.settle(50);
+    ASSERT_TRUE(press(exit, QStringLiteral("?Insert:2")));
+    win::FormPanel *item = form(exitItemProcedure);
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(item->window()));
+    ASSERT_TRUE(press(item, QStringLiteral("?Cancel")));
+    ASSERT_TRUE(harness.waitFor([&] { return !form(exitItemProcedure, nullptr, 0); }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(exit->window()));
+    harness.settle(50);
+    EXPECT_EQ(exit->sheet()->currentIndex(), 1);
+
+    QWidget other;
+    auto *entry = new QLineEdit(&other);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    entry->setFocus();
+    exit->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(exit->window()));
+    EXPECT_TRUE(harness.waitFor([&] { return exit->sheet()->currentIndex() == 0; }));
 }
 
 TEST_F(ExitFormTest, AnExitTakesAtMostFifteenItemsNotCancelled)

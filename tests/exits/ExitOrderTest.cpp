@@ -1,4 +1,5 @@
 #include "ExitsFixture.h"
+#include "Patience.h"
 
 #include "exits/ExitGlobals.h"
 #include "exits/ExitOrder.h"
@@ -210,7 +211,7 @@ TEST_F(ExitOrderTest, WithThePreviewAPdfCarriesTheOrderAndItsSubject)
     harness.settle(100);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    text.waitForFinished(10000);
+    text.waitForFinished(testing_patience::limit);
     const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(pdf.contains(QStringLiteral("LUVA NITRILICA"))) << pdf.left(400).toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("25,75")));
@@ -218,7 +219,7 @@ TEST_F(ExitOrderTest, WithThePreviewAPdfCarriesTheOrderAndItsSubject)
     EXPECT_TRUE(pdf.contains(QStringLiteral("PEDIDO N")));
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {file});
-    info.waitForFinished(10000);
+    info.waitForFinished(testing_patience::limit);
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
                     .contains(QStringLiteral("ReciboComissao_1")));
 }

@@ -157,6 +157,26 @@ TEST_F(ExitsBrowseTest, ANumberTypedOnTheListPositionsIt)
               QStringLiteral("12"));
 }
 
+// After the full refresh that follows the search the number shows 0 and the series
+// is blank again, as after a gain of focus.
+TEST_F(ExitsBrowseTest, NumberAndSeriesStartAfreshAfterEveryFullRefresh)
+{
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    auto *number = panel->findChild<QLineEdit *>(QStringLiteral("?VEN:NUMERONOTAF"));
+    auto *series = panel->findChild<QLineEdit *>(QStringLiteral("?VEN:Serie"));
+    ASSERT_TRUE(number && series);
+    series->setText(QStringLiteral("PD"));
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("10"));
+    QTest::keyClick(number, Qt::Key_Tab);
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return panel->model().textAt(panel->model().highlighted(), 2).trimmed() == u"10"; }));
+    EXPECT_TRUE(harness.waitFor([&] { return number->text() == u"0" && series->text().isEmpty(); }))
+        << qPrintable(number->text()) << " / " << qPrintable(series->text());
+}
+
 TEST_F(ExitsBrowseTest, F11PrintsTheHighlightedOrderAndClosesOnlyWithTheRight)
 {
     loginWithExitRights(exitAllRights, 0b01111); // no "Imprime"
@@ -177,6 +197,23 @@ TEST_F(ExitsBrowseTest, F11PrintsTheHighlightedOrderAndClosesOnlyWithTheRight)
     ASSERT_TRUE(harness.waitFor([&] { return browseAnswer != -1; }));
     EXPECT_EQ(browseAnswer, 1);
     EXPECT_EQ(printedPages.size(), 1);
+}
+
+// A station without a printer: the user is told, and the browse stays for another try.
+TEST_F(ExitsBrowseTest, ARefusedPrintIsToldAndKeepsTheBrowse)
+{
+    loginWithExitRights(exitAllRights, 0b11111);
+    shell::run::setReportPrinter(
+        [](const report::PageRecorder &, const report::PrintOptions &) { return false; });
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(pressKey(panel, Qt::Key_F11));
+    ASSERT_TRUE(harness.waitFor([&] { return recorder.captions().contains(u"Impressão"_qs); }))
+        << recorder.captions().join(u',').toStdString();
+    harness.settle(200);
+    EXPECT_EQ(browseAnswer, -1);
+    EXPECT_TRUE(harness.find(exitsBrowseProcedure, 0));
+    EXPECT_TRUE(panel->window()->findChild<QPushButton *>(QStringLiteral("?Imprime"))->isEnabled());
 }
 
 TEST_F(ExitsBrowseTest, TheWorkingStockRoomSurvivesClicksInTheBrowse)

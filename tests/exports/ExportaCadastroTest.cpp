@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 
 using data::GRUPO;
 using exports::ExportFieldListView;
@@ -106,6 +107,44 @@ TEST_F(ExportaCadastroTest, AFreshWindowAndAShiftClickMarkingFromTheFirstRow)
     ASSERT_TRUE(harness.click(QStringLiteral("?CancelButton")));
     ASSERT_TRUE(closed());
     EXPECT_EQ(answer, 2);
+}
+
+// Every key of a range extends the marking from the anchor (row 6) to the row it moves to.
+TEST_F(ExportaCadastroTest, EveryRangeKeyMarksFromTheAnchorToTheNewRow)
+{
+    open(QStringLiteral("ExportaProdutos"));
+    const int last = all->model()->rowCount();
+    struct KeyCase
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int reached; // 0: a page up (below 6) or down (above 6)
+        bool up;
+    };
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+    const KeyCase cases[] = {
+        {Qt::Key_Up, shift, 5, true},     {Qt::Key_Down, shift, 7, false},
+        {Qt::Key_PageUp, shift, 0, true}, {Qt::Key_PageDown, shift, 0, false},
+        {Qt::Key_Home, shift, 1, true},   {Qt::Key_End, shift, last, false},
+        {Qt::Key_Home, both, 1, true},    {Qt::Key_End, both, last, false},
+    };
+    for (const KeyCase &c : cases) {
+        clickRow(all, 6); // the anchor, alone marked
+        ASSERT_EQ(rows(all, true).size(), 1);
+        QTest::keyClick(all, c.key, c.modifiers);
+        const int reached = all->highlightedRow();
+        if (c.reached)
+            EXPECT_EQ(reached, c.reached) << c.key << " " << int(c.modifiers);
+        else
+            EXPECT_TRUE(c.up ? reached < 6 : reached > 6) << c.key << " " << reached;
+        const int from = std::min(reached, 6);
+        const int to = std::max(reached, 6);
+        EXPECT_EQ(rows(all, true), rows(all).mid(from - 1, to - from + 1))
+            << c.key << " " << int(c.modifiers);
+    }
+    ASSERT_TRUE(harness.click(QStringLiteral("?CancelButton")));
+    ASSERT_TRUE(closed());
 }
 
 TEST_F(ExportaCadastroTest, OkWithoutFieldsSaysSoAndTheWindowStays)

@@ -243,7 +243,7 @@ TEST(CrossTabPainter, WideGridPrintsInColumnSets)
     tool.start(QStringLiteral("pdftotext"),
                {QStringLiteral("-layout"), dir.filePath(QStringLiteral("grade.pdf")),
                 QStringLiteral("-")});
-    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_TRUE(tool.waitForFinished(testing_patience::limit));
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
     for (const char *word : {"JAN/2023", "DEZ/2024", "JUN/2025", "105,00", "45,00", "60,00"})
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word;

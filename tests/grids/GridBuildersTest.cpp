@@ -213,8 +213,6 @@ TEST_F(GridBuildersTest, ThePassKeepsTheSelectionTakenAtOk)
     EXPECT_EQ(built.cells.size(), 64u); // all of stock room 1
 }
 
-} // namespace
-
 // Under a screenshot folder: the purchase grid's filter window and the builder's
 // progress window.
 TEST_F(GridBuildersTest, Screenshot)
@@ -251,3 +249,5 @@ TEST_F(GridBuildersTest, Screenshot)
     shell::run::processTickInterval = 1;
     ASSERT_TRUE(h.waitFor([&] { return built.done; }));
 }
+
+} // namespace

@@ -11,12 +11,14 @@
 #include "platform/win/MessageBox.h"
 #include "ui/preview/PreviewWindow.h"
 
+#include "platform/report/PrinterOutput.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -50,6 +52,7 @@ protected:
             ++dialogs;
             settings.preview = preview;
             settings.copies = copies;
+            settings.paperBin = paperBin;
             co_return confirm;
         });
         gridlib::setUserInterrupt([this](int goOn, int) -> QCoro::Task<int> {
@@ -102,7 +105,7 @@ protected:
     QString savedGridFolder;
     int32_t jan10 = 0, feb15 = 0;
     bool confirm = true, preview = false;
-    int copies = 1;
+    int copies = 1, paperBin = 0;
     int dialogs = 0, interrupts = 0, escAnswer = 1;
     int answer = -1;
 };
@@ -126,6 +129,39 @@ TEST_F(GridReportTest, TheGridPrintsTheMonthTotalsOfTheWorkFile)
                              "PARAFUSO 5,50 1,00 6,50\n"
                              "PORCA 4,00 4,00\n"
                              "Total 9,50 1,00 10,50");
+    EXPECT_EQ(pageFilesPrinted, 1) << "a long grid keeps no page in memory";
+}
+
+// The settings' paper bin goes to the printer with the job.
+TEST_F(GridReportTest, TheSettingsPaperBinGoesToThePrinter)
+{
+    addExit({.room = 1, .department = 1, .number = 1, .date = jan10}, {{"P1", "0", false, "2"}});
+    paperBin = 4; // manual feed
+    runGrid(GridKind::Departamento);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(lastPrint.paperBin, 4);
+    struct BinCase
+    {
+        int bin;
+        std::optional<QPrinter::PaperSource> source;
+    };
+    for (const BinCase c :
+         {BinCase{0, std::nullopt}, BinCase{1, QPrinter::OnlyOne}, BinCase{4, QPrinter::Manual},
+          BinCase{14, QPrinter::Cassette}, BinCase{12, std::nullopt}})
+        EXPECT_EQ(report::paperSource(c.bin), c.source) << c.bin;
+}
+
+// The header band's legend: an ellipse outlined green, then one outlined red.
+TEST_F(GridReportTest, TheLegendMarksAreEllipses)
+{
+    addExit({.room = 1, .department = 1, .number = 1, .date = jan10}, {{"P1", "0", false, "2"}});
+    runGrid(GridKind::Departamento);
+    ASSERT_TRUE(firstPage);
+    QList<QColor> rings;
+    for (const report::PageItem &item : firstPage->items)
+        if (const auto *b = std::get_if<report::BoxItem>(&item); b && b->ellipse)
+            rings << b->border;
+    EXPECT_EQ(rings, (QList<QColor>{QColor(0, 0x80, 0), QColor(0xFF, 0, 0)}));
 }
 
 // The grid's texts as a user types them in the library's own settings dialog: each

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "ReportsFixture.h"
 
 #include "inventory/BalancoDosProdutos_7.h"
@@ -266,7 +267,7 @@ TEST_F(BalancoDosProdutosReportTest, ThePdfChosenBeforeThePreviewHoldsTheTitleDa
     h.settle(100);
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    ASSERT_TRUE(tool.waitForFinished(10000));
+    ASSERT_TRUE(tool.waitForFinished(testing_patience::limit));
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
     for (const QString &wanted :
          {QStringLiteral("CONTROLE DE TREVOLANDIME"), QStringLiteral("Histórico dos Produtos, de:"),

@@ -1,5 +1,6 @@
 #include "LabelsFixture.h"
 
+#include "labels/UpdateDynaLbls.h"
 #include "platform/autoentry/AutoEntry.h"
 #include "platform/help/HelpTips.h"
 #include "platform/win/Message.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QRadioButton>
 #include <QTest>
 
@@ -240,6 +242,31 @@ TEST_F(LabelFormTest, ThePrinterButtonAsksWhenItTakesTheFocusAndCutsTheNameToThi
     ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
     ASSERT_EQ(definitions().size(), 1);
     EXPECT_TRUE(definitions().front().contains(u'/' + printerChosen.left(30) + u'/'));
+}
+
+// The real dialog: awaited while the form waits, asked once per focus, and a cancel
+// keeps the printer typed.
+TEST_F(LabelFormTest, ThePrinterDialogIsAwaitedWhileTheFormWaits)
+{
+    labels::setPrinterDialog({});
+    callForm(1);
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    const QString typed = textOf(QStringLiteral("?DYN:PrinterName"));
+    QWidget *button = form->findChild<QWidget *>(QStringLiteral("?SelectPrinter"));
+    ASSERT_TRUE(button);
+    QApplication::setActiveWindow(form->window());
+    button->setFocus();
+    auto *dialog = h.find<QPrintDialog>(QStringLiteral("PrinterDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Escolha uma Impressora..."));
+    EXPECT_FALSE(form->isEnabled());
+    dialog->reject();
+    ASSERT_TRUE(h.waitFor([&] { return form->isEnabled(); }));
+    EXPECT_FALSE(h.find(QStringLiteral("PrinterDialog"), 300)); // not asked again
+    EXPECT_EQ(textOf(QStringLiteral("?DYN:PrinterName")), typed);
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
 }
 
 TEST_F(LabelFormTest, EachControlAsksForItsTipUnderItsOwnKindAndName)

@@ -1,4 +1,5 @@
 #include "LabelsFixture.h"
+#include "Patience.h"
 
 #include "labels/LabelSelections.h"
 #include "labels/PrintDynaLabels.h"
@@ -204,7 +205,7 @@ TEST_F(LabelReportRunTest, APdfChosenBeforeThePreviewHoldsTheLabelsAndNothingIsP
     h.settle(100);
     QProcess tool;
     tool.start(u"pdftotext"_qs, {file, u"-"_qs});
-    tool.waitForFinished(10000);
+    tool.waitForFinished(testing_patience::limit);
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());
     for (const char *name : {"M01", "M27", "M28", "M30"})
         EXPECT_TRUE(text.contains(QLatin1String(name))) << name << qPrintable(text.left(300));
@@ -275,6 +276,37 @@ TEST_F(LabelReportRunTest, TheSelectionWindowStaysOpenWithItsValuesAndPrintsAgai
     printOnce();
     ASSERT_TRUE(h.waitFor([&] { return prints == 2; }));
     EXPECT_EQ(texts, QStringList({u"M05"_qs, u"M06"_qs, u"M07"_qs}));
+    ASSERT_TRUE(h.click(QStringLiteral("?CancelButton")));
+    ASSERT_TRUE(h.waitFor([&] { return windowAnswer != -1; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LabelReportRunTest, TheFirstEntryShowsItsValueWhenTheDefinitionBrowseReturns)
+{
+    useRights(0b1111, 0, {u"SelecionaEtiquetasFabricantes"_qs});
+    shell::SelectionRanges::Cliente1 = u"M05"_qs;
+    shell::SelectionRanges::Cliente2 = u"M07"_qs;
+    int windowAnswer = -1;
+    h.start([&windowAnswer]() -> QCoro::Task<> {
+        co_await labels::SelecionaEtiquetasFabricantes();
+        windowAnswer = rt::Context::current().resposta;
+    });
+    QWidget *window = h.find(QStringLiteral("SelecionaEtiquetasFabricantes"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
+    QWidget *browse = h.find(QStringLiteral("BrowseDynaLbls"));
+    ASSERT_TRUE(browse);
+    browse->close(); // no definition chosen: the run ends
+    ASSERT_TRUE(h.waitFor([&] { return !h.find(QStringLiteral("BrowseDynaLbls"), 0); }));
+    h.settle(200);
+    auto *first = h.find<QLineEdit>(QStringLiteral("?Cliente1"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->displayText().trimmed(), u"M05"_qs);
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(dir + u"/AfterDefinitionBrowse.png"_qs);
     ASSERT_TRUE(h.click(QStringLiteral("?CancelButton")));
     ASSERT_TRUE(h.waitFor([&] { return windowAnswer != -1; }));
 }

@@ -124,6 +124,7 @@ TEST_F(LabelRunTest, ThePaperMustSuitThePrinterAndTheTypefaceIsChosenOnce)
         bool typeface;
         const char *refusal; // the "Problem!" text; nullptr: none
         bool goesOn;
+        bool toPrinter = true; // false: a PDF, HTML or text file
     };
     const ApplyCase cases[] = {
         {"Zebra", "1    8.5x11", "Courier New", true, nullptr, true},
@@ -133,6 +134,9 @@ TEST_F(LabelRunTest, ThePaperMustSuitThePrinterAndTheTypefaceIsChosenOnce)
          "Sorry!||Zebra||Does not support paper type: 5   8.5x14          ", false},
         {"Sumida", "1    8.5x11", nullptr, true,
          "Sorry!||Sumida||Does not support paper type: 1    8.5x11         ", false},
+        // A file takes any paper, and a user size needs no printer that knows it.
+        {"Sumida", "5   8.5x14", "Courier New", true, nullptr, true, false},
+        {"Sumida", "256 Definido", nullptr, true, nullptr, true},
     };
     int asked = 0;
     const char *answer = nullptr;
@@ -156,7 +160,7 @@ TEST_F(LabelRunTest, ThePaperMustSuitThePrinterAndTheTypefaceIsChosenOnce)
             d.LABELHEIGHT = 1;
             labels::LabelLayout layout = labels::labelLayout(c.typeface ? 1 : 6);
             const std::optional<report::LabelSheet> sheet =
-                co_await labels::LabelRun::apply(layout, c.typeface);
+                co_await labels::LabelRun::apply(layout, c.typeface, c.toPrinter);
             family = layout.band().controls().front().font.family;
             result = sheet.has_value();
         });

@@ -310,8 +310,6 @@ TEST_F(LabelSelectionTest, AProductMissingFromTheLastRoomIsChosenInTheProductLis
     win::BrowseServices::restoreDefaults();
 }
 
-} // namespace
-
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb labels_tests
 // --gtest_filter=*SelectionScreenshot*
 TEST_F(LabelSelectionTest, SelectionScreenshot)
@@ -326,3 +324,26 @@ TEST_F(LabelSelectionTest, SelectionScreenshot)
     h.settle(300);
     EXPECT_TRUE(window->grab().save(dir + QStringLiteral("/SelecionaEtiquetasProdutos.png")));
 }
+
+TEST_F(LabelSelectionTest, TheFirstEntryShowsItsValueAfterALookupReturns)
+{
+    win::NamedProcedures::add(QStringLiteral("PesquisaFabricantes"), [this]() -> QCoro::Task<> {
+        lookups << QStringLiteral("PesquisaFabricantes");
+        data::FABRICAN.rec().NOMEFABRICANTE = "ACME";
+        rt::Context::current().resposta = 1;
+        co_return;
+    });
+    QWidget *window = open(labels::SelecionaEtiquetasFabricantes, "SelecionaEtiquetasFabricantes");
+    ASSERT_TRUE(window);
+    type("?Cliente1", "ACME");
+    type("?Cliente2", "NADA"); // not found: the lookup chooses ACME
+    ASSERT_EQ(lookups, QStringList{QStringLiteral("PesquisaFabricantes")});
+    h.settle(100);
+    auto *first = h.find<QLineEdit>(QStringLiteral("?Cliente1"));
+    EXPECT_EQ(first->text(), u"ACME"_qs);
+    EXPECT_EQ(first->displayText(), u"ACME"_qs);
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(dir + QStringLiteral("/AfterLookup.png"));
+}
+
+} // namespace

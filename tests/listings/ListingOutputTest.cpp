@@ -1,4 +1,5 @@
 #include "ListingsFixture.h"
+#include "Patience.h"
 
 #include "listings/DepartmentListing.h"
 #include "listings/ListingsProcedures.h"
@@ -66,11 +67,11 @@ TEST_F(ListingOutputTest, TheDepartmentPdfCarriesItsOwnDocumentName)
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept();
     ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
-    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }, 3000));
+    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }));
     harness.settle(100);
     QProcess pdfinfo;
     pdfinfo.start(QStringLiteral("pdfinfo"), {file});
-    pdfinfo.waitForFinished(10000);
+    pdfinfo.waitForFinished(testing_patience::limit);
     const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
     EXPECT_TRUE(
         info.contains(QRegularExpression(QStringLiteral("Subject:\\s+ListagemClienteCompleta"))))

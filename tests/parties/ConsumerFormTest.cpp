@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -90,6 +91,42 @@ protected:
         return rows;
     }
 };
+
+// F2 and F4 open the form with the focus on the department field, and it stays there
+// once the window is shown (nothing later hands it to the tab bar or the sheet).
+TEST_F(ConsumerFormTest, TheFormOpensAndStaysOnTheDepartmentField)
+{
+    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_F4}) {
+        SCOPED_TRACE(int(key));
+        QStringList focusedOnTheForm;
+        const auto watch = QObject::connect(
+            qApp, &QApplication::focusChanged, qApp, [&focusedOnTheForm](QWidget *, QWidget *now) {
+                if (now)
+                    focusedOnTheForm << (now->objectName().isEmpty()
+                                             ? QString::fromLatin1(now->metaObject()->className())
+                                             : now->objectName());
+            });
+        win::FormPanel *form = formByKey(key);
+        ASSERT_TRUE(form);
+        // The window's opening steps come as queued events: one queued after them ends the wait.
+        bool settled = false;
+        QTimer::singleShot(0, form,
+                           [&settled] { QTimer::singleShot(0, [&settled] { settled = true; }); });
+        ASSERT_TRUE(harness.waitFor([&] { return settled; }));
+        QObject::disconnect(watch);
+        QLineEdit *department = edit(form, "?HIS:GRUPOHISTORICO");
+        EXPECT_EQ(form->window()->focusWidget(), department);
+        EXPECT_TRUE(department->hasFocus());
+        focusedOnTheForm.removeAll(QStringLiteral("?Browse"));
+        for (const QString &name : focusedOnTheForm)
+            EXPECT_FALSE(name.contains(QStringLiteral("Tab"))) << name.toStdString();
+
+        harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
+        ASSERT_TRUE(consumerFormClosed());
+        harness.click(harness.find(QStringLiteral("?Close")));
+        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+    }
+}
 
 // Insert and change alike: a department that is not there opens the lookup; a
 // cancelled lookup keeps the form open, and the toolbar's save-and-move asks again.

@@ -1,6 +1,7 @@
 #include "ConsumerFixture.h"
 
 #include "data/files/HISTORIC.h"
+#include "platform/rt/Ini.h"
 #include "qbe/TagSetStore.h"
 
 #include <QLineEdit>
@@ -24,6 +25,23 @@ int taggedConsumers()
                                                         data::HISTORIC.pointer());
     data::HISTORIC.close();
     return tagged;
+}
+
+QStringList taggedNames()
+{
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    QStringList names;
+    if (!data::HISTORIC.open())
+        return {QStringLiteral("<not open>")};
+    data::HISTORIC.setRecordOrder();
+    while (data::HISTORIC.next())
+        if (qbe::TagSetStore::instance().isTagged(1, QStringLiteral("HISTORIC"),
+                                                  data::HISTORIC.pointer()))
+            names << data::HISTORIC.rec().NOMEHISTORICO.clipped();
+    data::HISTORIC.close();
+    names.sort();
+    return names;
 }
 
 } // namespace
@@ -145,6 +163,137 @@ TEST_F(ConsumerSearchTest, EditThisOpensTheChangeFormOnlyWithTheChangeRight)
         browse->window()->close();
         ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
     }
+}
+
+// The close routine runs in every mode: a form closed with OK leaves an empty last
+// search, a cancelled one keeps it.
+// The search window keeps its placement only when it closes through "&Edita Este".
+TEST_F(ConsumerSearchTest, TheSearchWindowSavesItsPlacementOnlyThroughEditThis)
+{
+    recorder.answers[QStringLiteral("Recuperar critério anterior")] = win::Button::No;
+    const auto placed = [] {
+        return rt::getIni(QStringLiteral("CadastraConsumidores"), QStringLiteral("XPos"), QString(),
+                          QStringLiteral("GALVERO.INI"));
+    };
+    struct PlacementCase
+    {
+        bool editThis;
+    };
+    for (const PlacementCase c : {PlacementCase{false}, PlacementCase{true}}) {
+        SCOPED_TRACE(c.editThis);
+        win::BrowsePanel *browse = openConsumers();
+        ASSERT_TRUE(browse);
+        if (!c.editThis) {
+            harness.click(browse->findChild<QPushButton *>(QStringLiteral("?QBE")));
+            win::FormPanel *search = consumerForm();
+            ASSERT_TRUE(search);
+            search->window()->close();
+            ASSERT_TRUE(consumerFormClosed());
+            EXPECT_TRUE(placed().isEmpty());
+        } else {
+            win::FormPanel *search = searchName(browse, QStringLiteral("SOU"));
+            ASSERT_TRUE(search);
+            ASSERT_TRUE(chooseAction("?Edit"));
+            auto *editThis = harness.findIn<QPushButton>(search, QStringLiteral("?QbeHelp"));
+            ASSERT_TRUE(harness.waitFor([&] { return editThis->text() == "&Edita Este"; }));
+            harness.click(editThis);
+            ASSERT_TRUE(harness.waitFor([&] {
+                win::FormPanel *form = consumerForm(0);
+                return form && form != search;
+            }));
+            EXPECT_FALSE(placed().isEmpty()); // before the change form closes
+            harness.click(consumerForm(0)->findChild<QPushButton *>(QStringLiteral("?Cancel")));
+            ASSERT_TRUE(consumerFormClosed());
+        }
+        browse->window()->close();
+        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+    }
+}
+
+// Tagging over earlier tags asks whether to clear them first: No adds to them, Yes
+// starts afresh; "&Desmarca" takes the records found out.
+TEST_F(ConsumerSearchTest, TagPathsAddToClearOrTakeOutTheEarlierTags)
+{
+    qbe::TagSetStore::instance().clearSet(1, QStringLiteral("HISTORIC"));
+    recorder.answers[QStringLiteral("Recuperar critério anterior")] = win::Button::No;
+    struct TagStep
+    {
+        const char *name;
+        const char *action;
+        int clearFirst; // the answer to "Limpa Primeiro as Seleções Anteriores?"
+        QStringList tagged;
+        bool asked;
+    };
+    const TagStep steps[] = {
+        {"SIL", "?Select", win::Button::No, {"SILVA", "SILVEIRA"}, false},
+        {"SOU", "?Select", win::Button::No, {"SILVA", "SILVEIRA", "SOUZA"}, true},
+        {"SILV", "?Untag", win::Button::No, {"SOUZA"}, false},
+        {"ASS", "?Select", win::Button::Yes, {"ASSIS"}, true},
+    };
+    win::BrowsePanel *browse = openConsumers();
+    ASSERT_TRUE(browse);
+    for (const TagStep &c : steps) {
+        SCOPED_TRACE(c.name);
+        const QString question = QStringLiteral("Limpa Primeiro as Seleções Anteriores?");
+        const auto asked = [&] {
+            qsizetype n = 0;
+            for (const win::Message &m : recorder.messages)
+                n += m.text == question;
+            return n;
+        };
+        const qsizetype before = asked();
+        recorder.answers[QString()] = c.clearFirst;
+        ASSERT_TRUE(searchName(browse, QString::fromLatin1(c.name)));
+        ASSERT_TRUE(chooseAction(c.action));
+        ASSERT_TRUE(consumerFormClosed());
+        ASSERT_TRUE(harness.waitFor([&] { return taggedNames() == c.tagged; }))
+            << qPrintable(taggedNames().join(u','));
+        EXPECT_EQ(asked() - before, c.asked ? 1 : 0);
+    }
+    recorder.answers.remove(QString());
+}
+
+TEST_F(ConsumerSearchTest, AConfirmedFormEmptiesTheLastSearchACancelledOneKeepsIt)
+{
+    const QString recover = QStringLiteral("Recuperar critério anterior");
+    recorder.answers[recover] = win::Button::No;
+    struct LastSearchCase
+    {
+        const char *button;
+        bool askedAgain;
+    };
+    const LastSearchCase cases[] = {{"?OK", false}, {"?Cancel", true}};
+    recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
+    int code = 7;
+    for (const LastSearchCase &c : cases) {
+        SCOPED_TRACE(c.button);
+        win::BrowsePanel *browse = openConsumers();
+        ASSERT_TRUE(browse);
+        ASSERT_TRUE(searchName(browse, QStringLiteral("SIL")));
+        ASSERT_TRUE(chooseAction("?Select"));
+        ASSERT_TRUE(consumerFormClosed());
+        ASSERT_TRUE(harness.waitFor([&] { return browse->filtered(); }));
+
+        harness.click(browse->findChild<QPushButton *>(QStringLiteral("?Insert")));
+        win::FormPanel *form = consumerForm();
+        ASSERT_TRUE(form);
+        retypeConsumer(QStringLiteral("?HIS:GRUPOHISTORICO"), QStringLiteral("10"));
+        retypeConsumer(QStringLiteral("?HIS:CODIGOHISTORICO"), QString::number(++code));
+        retypeConsumer(QStringLiteral("?HIS:NOMEHISTORICO"), QStringLiteral("COSTA"));
+        harness.click(form->findChild<QPushButton *>(QString::fromLatin1(c.button)));
+        ASSERT_TRUE(consumerFormClosed());
+
+        const qsizetype before = recorder.captions().count(recover);
+        harness.click(browse->findChild<QPushButton *>(QStringLiteral("?QBE")));
+        win::FormPanel *search = consumerForm();
+        ASSERT_TRUE(search);
+        EXPECT_EQ(recorder.captions().count(recover) - before, c.askedAgain ? 1 : 0);
+        search->window()->close();
+        ASSERT_TRUE(consumerFormClosed());
+        browse->window()->close();
+        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+    }
+    EXPECT_TRUE(consumers().contains(QStringLiteral("10/8/COSTA")));
 }
 
 TEST_F(ConsumerSearchTest, Screenshots)

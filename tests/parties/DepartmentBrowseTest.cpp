@@ -2,13 +2,18 @@
 #include "DepartmentLookup.h"
 
 #include "data/files/CLIENTES.h"
+#include "platform/files/Files.h"
 #include "platform/rt/Ini.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -194,6 +199,76 @@ TEST_F(DepartmentBrowseTest, ChangeWaitsForTheRightAndWorksOnceGrantedAndFocused
     ASSERT_TRUE(harness.waitFor([&] { return change->isEnabled(); }));
     QTest::keyClick(panel->list(), Qt::Key_F4);
     EXPECT_TRUE(formOpened());
+}
+
+// Run by the test below as another station: adds one department to the shared folder.
+TEST(DepartmentStation, AddsADepartment)
+{
+    const QString folder = qEnvironmentVariable("TREV_STATION_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the other station of the browse refresh test";
+    CLIENTES.setName(QDir(folder).filePath(QStringLiteral("CLIENTES")));
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(CLIENTES.open()) << qPrintable(files::error());
+    auto &cli = CLIENTES.rec();
+    cli.clear();
+    cli.CODIGOCLIENTE = quint32(qEnvironmentVariableIntValue("TREV_STATION_CODE"));
+    cli.NOMECLIENTE = qEnvironmentVariable("TREV_STATION_NAME");
+    cli.SITUACAO = "ATIVO";
+    ASSERT_TRUE(CLIENTES.add()) << qPrintable(files::error());
+    CLIENTES.close();
+}
+
+// What another station wrote shows when the window gets the focus back or is resized,
+// without a scroll.
+TEST_F(DepartmentBrowseTest, AnotherStationsDepartmentShowsOnFocusAndOnResize)
+{
+    addFew();
+    struct RefreshCase
+    {
+        int code;
+        const char *name;
+        bool resize;
+    };
+    const RefreshCase cases[] = {{6, "CANTINA", false}, {7, "BIBLIOTECA", true}};
+    win::BrowsePanel *panel = openBrowse();
+    ASSERT_TRUE(panel);
+    QWidget *window = panel->window();
+    const auto shown = [panel](const QString &name) {
+        for (int row = 0; row < panel->model().rowCount(); ++row)
+            if (panel->model().textAt(row, 1).trimmed() == name)
+                return true;
+        return false;
+    };
+    for (const RefreshCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        QProcess station;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TREV_STATION_FOLDER"), folder());
+        env.insert(QStringLiteral("TREV_STATION_CODE"), QString::number(c.code));
+        env.insert(QStringLiteral("TREV_STATION_NAME"), name);
+        station.setProcessEnvironment(env);
+        station.setProcessChannelMode(QProcess::MergedChannels);
+        station.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--gtest_filter=DepartmentStation.*")});
+        ASSERT_TRUE(station.waitForFinished(240000));
+        const QString output = QString::fromLocal8Bit(station.readAll());
+        ASSERT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(output);
+        EXPECT_FALSE(shown(name));
+        if (c.resize) {
+            window->resize(window->width() + 40, window->height() + 40);
+        } else {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        }
+        EXPECT_TRUE(harness.waitFor([&] { return shown(name); }));
+    }
 }
 
 TEST_F(DepartmentBrowseTest, EnterChangesInMaintenanceAndSelectsInALookup)

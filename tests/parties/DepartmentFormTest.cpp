@@ -86,7 +86,7 @@ TEST_F(DepartmentFormTest, DeleteUnderAnotherWriteLockWarnsAndYesRetriesWithoutA
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); // the other station is done
     };
     callForm(3, 10);
-    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }, 15000));
+    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
     sqlite3_close(db);
     EXPECT_EQ(formAnswer, 1);
     EXPECT_EQ(recorder.captions().count(deleteConfirmation), 1);

@@ -1,16 +1,20 @@
 #include "NfeBatchFixture.h"
 
+#include "purchases/ArvoreXML.h"
+#include "purchases/ImportaNFe.h"
 #include "purchases/ImportaNFeLote.h"
 #include "purchases/NfeFolderListing.h"
 
 #include "data/DataPathManager.h"
 #include "data/files/XMLCAD.h"
+#include "platform/autoentry/AutoEntry.h"
 #include "platform/rt/Ini.h"
 #include "shell/ProgramGlobals.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <memory>
 
 using data::XMLCAD;
@@ -99,4 +103,56 @@ TEST_F(ImportaNFeLoteTest, Screenshot)
     harness.settle(300);
     EXPECT_TRUE(folderEntry->window()->grab().save(
         QDir(dir).filePath(QStringLiteral("ImportaNFeLote.png"))));
+}
+
+// The NF-e file, the batch folder and the XML viewer's file offer their last six values.
+TEST_F(ImportaNFeLoteTest, ThePathEntriesOfTheNfeWindowsKeepTheirLastSixValues)
+{
+    autoentry::AutoEntry::initialise(pathOf(QStringLiteral("AutoEntry.dat")));
+    struct PathEntryCase
+    {
+        QCoro::Task<> (*procedure)();
+        const char *window;
+        const char *entry;
+    };
+    const PathEntryCase cases[] = {
+        {purchases::runImportaNFe, "ImportaNFe", "?LOC:Arquivo_XML_Lote"},
+        {purchases::runImportaNFeLote, "ImportaNFeLote", "?GLO:CaminhoArquivo"},
+        {purchases::runArvoreXML, "ArvoreXML", "?XmlFile"},
+    };
+    for (const PathEntryCase &c : cases) {
+        SCOPED_TRACE(c.window);
+        harness.start(c.procedure);
+        auto *entry = harness.find<QLineEdit>(QString::fromLatin1(c.entry));
+        ASSERT_TRUE(entry);
+        for (int i = 1; i <= 8; ++i) {
+            entry->setText(QStringLiteral("/nao/existe/%1").arg(i));
+            emit entry->editingFinished(); // the value is entered
+        }
+        const QStringList kept = autoentry::AutoEntry::values(QString::fromLatin1(c.window),
+                                                              QString::fromLatin1(c.entry));
+        EXPECT_EQ(kept.size(), 6) << qPrintable(kept.join(u','));
+        EXPECT_EQ(kept.value(0), QStringLiteral("/nao/existe/8"));
+        ASSERT_TRUE(harness.closeAll());
+    }
+}
+
+// The one-file import's stock room is the program-wide Numero1: 0 at opening, the
+// code accepted at OK.
+TEST_F(ImportaNFeLoteTest, TheOneFileImportsStockRoomIsNumero1ZeroAtOpening)
+{
+    shell::SelectionRanges::Numero1 = 7;
+    harness.start(purchases::runImportaNFe);
+    auto *code = harness.find<QLineEdit>(QStringLiteral("?Numero1"));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(shell::SelectionRanges::Numero1, 0);
+    EXPECT_EQ(code->text(), u"0");
+    code->clear();
+    ASSERT_TRUE(harness.type(code, QStringLiteral("1")));
+    ASSERT_TRUE(harness.type(QStringLiteral("?LOC:Arquivo_XML_Lote"),
+                             pathOf(QStringLiteral("notas/A.XML"))));
+    ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+    EXPECT_TRUE(harness.waitFor([&] { return shell::SelectionRanges::Numero1 == 1; }));
+    // The file is no NF-e: refused with a message, nothing stored.
+    EXPECT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
 }

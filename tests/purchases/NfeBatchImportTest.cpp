@@ -102,7 +102,7 @@ protected:
     }
     bool ended()
     {
-        return harness.waitFor([&] { return answer != -1; }, 20000);
+        return harness.waitFor([&] { return answer != -1; });
     }
     QCoro::Task<> batchOverNotes()
     {

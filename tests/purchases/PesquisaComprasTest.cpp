@@ -8,6 +8,7 @@
 #include "shell/WindowProcedure.h"
 
 #include "platform/rt/DayDate.h"
+#include "platform/rt/Ini.h"
 #include "platform/rt/Picture.h"
 #include "platform/win/browse/BrowseModel.h"
 #include "platform/win/browse/BrowsePanel.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -118,6 +120,25 @@ TEST_F(PesquisaComprasTest, TheDateLocatorGoesToTheFirstPurchaseFromThatDate)
         return purchases.highlighted() >= 0 &&
                purchases.textAt(purchases.highlighted(), 2).trimmed() == u"101";
     }));
+}
+
+// The stock-room strip reopens at the tab chosen last, and closing keeps it.
+TEST_F(PesquisaComprasTest, TheStockRoomStripReopensAtTheTabChosenLast)
+{
+    const QString key = QStringLiteral("ktSelectedTab10_PesquisaCompras_LocatorSheet");
+    rt::putIni(QStringLiteral("Preferences"), key, QStringLiteral("3"),
+               QStringLiteral("GALVERO.INI")); // tab "2"
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    win::BrowseModel &purchases = browse->panel()->model();
+    ASSERT_TRUE(harness.waitFor([&] { return column(purchases, 2) == QStringList{"200"}; }))
+        << qPrintable(column(purchases, 2).join(u','));
+    EXPECT_EQ(browse->parentList()->letters()->currentIndex(), 2);
+    browse->window()->close();
+    ASSERT_TRUE(harness.waitFor([&] { return !harness.find(QStringLiteral("?Browse:1"), 0); }));
+    EXPECT_EQ(
+        rt::getIni(QStringLiteral("Preferences"), key, QString(), QStringLiteral("GALVERO.INI")),
+        QStringLiteral("3"));
 }
 
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb purchases_tests --gtest_filter=*Screenshot*

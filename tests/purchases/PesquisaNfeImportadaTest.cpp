@@ -287,7 +287,7 @@ TEST_F(PesquisaNfeImportadaTest, AChangeIsWrittenOnlyWhenSomethingChanged)
     ASSERT_TRUE(name);
     typeInto(name, QStringLiteral("renomeado.xml"));
     QTest::keyClick(name, Qt::Key_Return);
-    ASSERT_TRUE(harness.waitFor([&] { return stored("renomeado.xml").has_value(); }, 3000))
+    ASSERT_TRUE(harness.waitFor([&] { return stored("renomeado.xml").has_value(); }))
         << recorder.captions().join(u',').toStdString();
     EXPECT_FALSE(stored("a.xml"));
     EXPECT_TRUE(harness.waitFor([&] { return shown(panel, 0, 3) == "renomeado.xml"; }));

@@ -222,6 +222,26 @@ TEST_F(CriteriaWindowsTest, SaveClosesWithTheCriteriaAsTheyStandIgnoreRowInclude
     EXPECT_EQ(rows.at(1).value, "SIL");
 }
 
+// Enter in the description stores the set as "OK" does.
+TEST_F(CriteriaWindowsTest, EnterInTheDescriptionSavesTheSet)
+{
+    QBEClass q;
+    consumerQbe(q);
+    q.findField("HISTORIC", "NomeHistorico");
+    q.addCriterion(BeginsWith, "SIL", QString());
+    openMatchType(q);
+    ASSERT_TRUE(h.click(h.findIn<QPushButton>(window, "?Save")));
+    ASSERT_TRUE(h.click("?Insert"));
+    auto *description = h.find<QLineEdit>("?QS_:Description");
+    ASSERT_TRUE(description);
+    h.type(description, "Nomes");
+    QTest::keyClick(description, Qt::Key_Return);
+    ASSERT_TRUE(closedWith(-1));
+    const auto sets = storedSets();
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets.front().description, "Nomes");
+}
+
 TEST_F(CriteriaWindowsTest, TheUpperBoundMustBeAboveTheLowerOne)
 {
     struct BoundCase

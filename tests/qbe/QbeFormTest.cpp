@@ -6,8 +6,11 @@
 #include "qbe/QbeBrowse.h"
 #include "qbe/QbeCriteriaWindows.h"
 #include "qbe/QbeFormProcedure.h"
+#include "qbe/QbeIcons.h"
+#include "qbe/QbeTypes.h"
 #include "qbe/TagSetStore.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -33,7 +36,15 @@ public:
     QCoro::Task<int> askMatchType(QBEClass &q) override
     {
         matchTypeFields << q.field().name;
-        co_return -1;
+        if (matchTypeLoads.empty())
+            co_return -1;
+        // A criteria set loaded from the window: other fields may have changed.
+        q.clearAllCriteria();
+        for (const auto &[name, value] : matchTypeLoads) {
+            q.findField("HISTORIC", name);
+            q.addCriterion(BeginsWith, value, QString());
+        }
+        co_return -2;
     }
     QCoro::Task<bool> askValue(QBEClass &) override { co_return false; }
     QCoro::Task<bool> loadCriteria(QBEClass &q, bool) override
@@ -56,6 +67,7 @@ public:
     bool sawTags = false;
     QStringList matchTypeFields;
     std::vector<std::pair<QString, QString>> preset;
+    std::vector<std::pair<QString, QString>> matchTypeLoads; // answered with -2
     int saves = 0;
     QString savedFilter;
 };
@@ -156,6 +168,17 @@ TEST_F(QbeFormTest, TypingIconButtonAndRightClickMakeCriteria)
             icon = b;
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->objectName(), QStringLiteral("?QbeIcon%1").arg(3 + 5 + 1000));
+    // A marker one can see and hit: full size, beside its field, not under it.
+    EXPECT_GE(icon->iconSize().width(), 16);
+    EXPECT_GE(icon->width(), 16);
+    EXPECT_GE(icon->x(), 0);
+    EXPECT_FALSE(icon->geometry().intersects(name->geometry()));
+    const QImage ignored = qbe::QbeIcons::icon(qbe::IgnoreField).pixmap(16, 16).toImage();
+    int ink = 0;
+    for (int y = 0; y < ignored.height(); ++y)
+        for (int x = 0; x < ignored.width(); ++x)
+            ink += qAlpha(ignored.pixel(x, y)) > 128;
+    EXPECT_GE(ink, 30) << "the ignore marker is a speck";
     ASSERT_TRUE(h.click(icon));
     ASSERT_TRUE(h.waitFor([&] { return fake.matchTypeFields.size() == 2; }));
     EXPECT_EQ(fake.matchTypeFields.last(), "NomeHistorico");
@@ -167,6 +190,31 @@ TEST_F(QbeFormTest, TypingIconButtonAndRightClickMakeCriteria)
     name->window()->close();
     ASSERT_TRUE(h.waitFor([&] { return answer == 2; }));
     EXPECT_EQ(fake.saves, 0);
+}
+
+// The match-type window answers -2 when it loaded a criteria set: every control shows
+// the loaded criteria again, the others come back blank.
+TEST_F(QbeFormTest, ALoadedCriteriaSetShowsInEveryControl)
+{
+    startSearch();
+    ASSERT_TRUE(enter("?HIS:GRUPOHISTORICO", "3"));
+    auto *name = h.find<QLineEdit>("?HIS:NOMEHISTORICO");
+    ASSERT_TRUE(name);
+    fake.matchTypeLoads = {{QStringLiteral("NomeHistorico"), QStringLiteral("sou")},
+                           {QStringLiteral("Admissao"), QStringLiteral("0")}};
+    QToolButton *icon = nullptr;
+    for (auto *b : name->parentWidget()->findChildren<QToolButton *>())
+        if (b->geometry().top() == name->geometry().top())
+            icon = b;
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(h.click(icon));
+    ASSERT_TRUE(h.waitFor([&] { return name->text() == u"sou"; })) << qPrintable(name->text());
+    EXPECT_EQ(iconOf("?HIS:NOMEHISTORICO"), "BW");
+    EXPECT_EQ(iconOf("?HIS:ADMISSAO"), "BW");
+    EXPECT_EQ(h.find<QLineEdit>("?HIS:GRUPOHISTORICO")->text().trimmed(), QString());
+    EXPECT_EQ(iconOf("?HIS:GRUPOHISTORICO"), "IG");
+    name->window()->close();
+    ASSERT_TRUE(h.waitFor([&] { return answer == 2; }));
 }
 
 TEST_F(QbeFormTest, CriteriaButtonWithoutAFieldExplains)

@@ -1,3 +1,4 @@
+#include "PageLayoutCheck.h"
 #include "ReportsFixture.h"
 
 #include "reports/MovementReports.h"
@@ -75,6 +76,17 @@ TEST_F(AdjustmentReportTest, EachStockRoomTotalsItsEntriesAndExitsByCostPrice)
                          "000000004 A1 0.0000 0,00 1.00\n3,00\n"
                          "TOTAL TREVOLANDIME> 0,00\n3,00\n"
                          "RESULTADO FINANCEIRO = TOTAL ENTRADAS - TOTAL SAÍDAS\n-3,00");
+}
+
+// Nothing over anything else, nothing beyond the margin, no field cut where it has room.
+TEST_F(AdjustmentReportTest, TheFirstPageKeepsItsTextsApartInsideTheMarginAndWhole)
+{
+    addProduct(1, QStringLiteral("C3"), QStringLiteral("BOTINA DE SEGURANCA BIQUEIRA DE ACO"));
+    add({1, "C3", 0, "E", "12345.5", "1234.56", 99999});
+    add({1, "A1", 1, "S", "1.5", "3", 2});
+    runAdjustments();
+    ASSERT_TRUE(firstPage);
+    EXPECT_EQ(PageLayoutCheck().faults(*firstPage).join(u'\n').toStdString(), "");
 }
 
 } // namespace

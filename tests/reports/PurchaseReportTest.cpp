@@ -1,3 +1,4 @@
+#include "PageLayoutCheck.h"
 #include "ReportsFixture.h"
 
 #include "reports/MovementReports.h"
@@ -8,6 +9,7 @@
 #include "data/files/COMPRAS.h"
 #include "data/files/FORNECE.h"
 #include "data/files/MOVENTRA.h"
+#include "platform/autoentry/AutoEntry.h"
 #include "platform/files/Files.h"
 #include "platform/rt/Context.h"
 #include "platform/win/NamedProcedures.h"
@@ -217,4 +219,61 @@ TEST_F(PurchaseReportTest, AnUnknownSupplierOpensTheSupplierLookupAndTakesTheCho
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
 }
 
+// A long product name and an eight-digit invoice: nothing over anything else, nothing
+// beyond the margin, no field cut where it has room.
+TEST_F(PurchaseReportTest, TheFirstPageKeepsItsTextsApartInsideTheMarginAndWhole)
+{
+    shell::ShellGlobals::reportHeaderName =
+        QStringLiteral("ALMOXARIFADO CENTRAL TREVOLANDIME LTDA");
+    addProduct(1, QStringLiteral("C3"),
+               QStringLiteral("BOTINA SEGURANCA BIQUEIRA ACO ABA FRONTAL"));
+    addSupplier(123456, QStringLiteral("EPI SEGURANCA E PROTECAO INDIVIDUAL LTDA"));
+    addPurchase(123456, 12345678, 0, "123456.78", {{"C3", "123456.78"}});
+    runPurchases();
+    shell::ShellGlobals::reportHeaderName.clear();
+    ASSERT_TRUE(firstPage);
+    EXPECT_EQ(PageLayoutCheck().faults(*firstPage).join(u'\n').toStdString(), "");
+}
+
 } // namespace
+
+// The two product entries offer their last six values; the other entries none.
+TEST_F(PurchaseReportTest, TheProductEntriesOfferTheirLastSixValues)
+{
+    autoentry::AutoEntry::initialise(pathOf(QStringLiteral("AutoEntry.dat")));
+    for (int i = 1; i <= 8; ++i)
+        addProduct(1, QStringLiteral("P%1").arg(i), QStringLiteral("Peça %1").arg(i));
+    shell::ShellGlobals::loginHandle =
+        loginWithRights(QStringLiteral("RelatorioComprasConf"), 0b11);
+    shell::SelectionRanges::Numero1 = 1;
+    bool ended = false;
+    h.start([&]() -> QCoro::Task<> {
+        co_await reports::RelatorioComprasConf();
+        ended = true;
+    });
+    ASSERT_TRUE(h.find(QStringLiteral("RelatorioComprasConf")));
+    auto type = [&](const char *entry, const QString &text) {
+        auto *line = h.find<QLineEdit>(QString::fromLatin1(entry));
+        ASSERT_TRUE(line);
+        line->activateWindow();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        h.settle(50);
+    };
+    type("?Numero1", QStringLiteral("1"));
+    for (const char *entry : {"?Produto1", "?Produto2"})
+        for (int i = 1; i <= 8; ++i)
+            type(entry, QStringLiteral("P%1").arg(i));
+    const QString window = QStringLiteral("RelatorioComprasConf");
+    for (const char *entry : {"?Produto1", "?Produto2"}) {
+        const QStringList kept = autoentry::AutoEntry::values(window, QString::fromLatin1(entry));
+        EXPECT_EQ(kept.size(), 6) << entry << ": " << qPrintable(kept.join(u','));
+        EXPECT_EQ(kept.value(0), QStringLiteral("P8")) << entry;
+    }
+    EXPECT_TRUE(autoentry::AutoEntry::values(window, QStringLiteral("?Numero1")).isEmpty());
+    h.find<QWidget>(QStringLiteral("?CancelButton"))->setFocus();
+    QTest::mouseClick(h.find<QWidget>(QStringLiteral("?CancelButton")), Qt::LeftButton);
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+}

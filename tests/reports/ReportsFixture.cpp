@@ -23,6 +23,7 @@
 #include "platform/win/MessageBox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <map>
 
 using namespace data;
@@ -73,6 +74,7 @@ void ReportsFixture::SetUp()
     shell::run::reportTickInterval = 1;
     shell::run::setReportPrinter(
         [this](const report::PageRecorder &pages, const report::PrintOptions &options) {
+            lastPrint = options;
             QList<int> wanted = options.pages;
             if (wanted.isEmpty())
                 for (int p = 0; p < pages.pageCount(); ++p)
@@ -81,6 +83,8 @@ void ReportsFixture::SetUp()
                 const std::optional<report::Page> page = pages.page(p);
                 if (!page)
                     continue;
+                if (p < pages.pageFiles().size() && QFileInfo::exists(pages.pageFiles()[p]))
+                    ++pageFilesPrinted;
                 if (!firstPage)
                     firstPage = page;
                 // Texts by line (their top) and place; the fill drawn under a line.

@@ -5,6 +5,7 @@
 #include "reports/ExitGrouping.h"
 
 #include "platform/report/Page.h"
+#include "platform/report/PrintOptions.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -65,7 +66,9 @@ protected:
     std::vector<QColor> backgrounds; // of each body line (invalid: none)
     QStringList headerLines;         // of the first page
     int pagesPrinted = 0;
+    int pageFilesPrinted = 0; // of the pages printed, those read from a page file
     std::optional<report::Page> firstPage;
+    report::PrintOptions lastPrint; // the options of the last job printed
     int answer = -1;
     QString note;     // the text of a box the run ended with ("Nada a Imprimir.")
     int32_t day1 = 0; // 10/03/2026

@@ -13,6 +13,7 @@
 #include "platform/style/StyleKit.h"
 #include "platform/win/Frame.h"
 #include "platform/win/NamedProcedures.h"
+#include "shell/ProcedureWindow.h"
 #include "shell/ProgramStartup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/SingleInstance.h"
@@ -21,18 +22,22 @@
 #include "shell/frame/FrameRights.h"
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/frame/TrayIconRetry.h"
 #include "shell/profile/ProgramSetup.h"
+#include "ui/UiFiles.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -163,6 +168,39 @@ protected:
     {
         return rt::getIni(section, key, u"(missing)"_qs, file);
     }
+    // The frame, and an MDI window of another context whose entry holds `text`, all of
+    // it selected and with the focus.
+    void openEntryWindow(const QString &text, shell::MainFrame *&frame, QLineEdit *&entry)
+    {
+        addAna(allFrameRights);
+        registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
+            win::Window window;
+            window.setObjectName(u"PesquisaGruposTeste"_qs);
+            auto *line = new QLineEdit(&window);
+            line->setObjectName(u"?Entrada"_qs);
+            win::openAsChild(window);
+            co_await window.closed();
+        });
+        frame = openFrame();
+        ASSERT_NE(frame, nullptr);
+        action(frame, u"?GRUPOS"_qs)->trigger();
+        entry = h.find<QLineEdit>(u"?Entrada"_qs);
+        ASSERT_NE(entry, nullptr);
+        entry->setText(text);
+        entry->activateWindow();
+        entry->setFocus();
+        ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus(); }));
+        entry->selectAll();
+    }
+    // The frame, with "Parâmetros" able to open on the access parameters given.
+    shell::MainFrame *openFrameForSetup(const QString &path, uint8_t setPath)
+    {
+        addAna(allFrameRights);
+        ShellGlobals::defaultPath = path;
+        ShellGlobals::setDefaultPath = setPath;
+        registerProcedure(u"ProgramSetup"_qs, shell::runProgramSetup);
+        return openFrame();
+    }
     QString messageText()
     {
         win::MessageBox *box = h.messageBox();
@@ -260,31 +298,84 @@ TEST_F(MainTest, AnEntryOpensItsWindowInANewContextAndTheToolbarReachesIt)
 
 TEST_F(MainTest, EditItemsActOnTheFocusedEntryOfAnotherWindow)
 {
-    addAna(allFrameRights);
-    registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
-        win::Window window;
-        window.setObjectName(u"PesquisaGruposTeste"_qs);
-        auto *entry = new QLineEdit(&window);
-        entry->setObjectName(u"?Entrada"_qs);
-        win::openAsChild(window);
-        co_await window.closed();
-    });
-    shell::MainFrame *frame = openFrame();
-    ASSERT_NE(frame, nullptr);
-    action(frame, u"?GRUPOS"_qs)->trigger();
-    auto *entry = h.find<QLineEdit>(u"?Entrada"_qs);
-    ASSERT_NE(entry, nullptr);
-    entry->setText(u"parafuso"_qs);
-    entry->activateWindow();
-    entry->setFocus();
-    ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus(); }));
-    entry->selectAll();
+    shell::MainFrame *frame = nullptr;
+    QLineEdit *entry = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openEntryWindow(u"parafuso"_qs, frame, entry));
 
     action(frame, u"?CUT"_qs)->trigger();
     EXPECT_TRUE(h.waitFor([&] { return entry->text().isEmpty(); }));
     action(frame, u"?PASTE"_qs)->trigger();
     action(frame, u"?PASTE"_qs)->trigger();
     EXPECT_TRUE(h.waitFor([&] { return entry->text() == u"parafusoparafuso"_qs; }));
+}
+
+// Alt+B and the item's letter: the menu takes the focus, the item acts on the entry.
+TEST_F(MainTest, EditItemsFromAKeyboardOpenedMenuActOnTheControlThatHadTheFocus)
+{
+    shell::MainFrame *frame = nullptr;
+    QLineEdit *entry = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openEntryWindow(u"arruela"_qs, frame, entry));
+
+    auto byKeyboard = [&](Qt::Key letter) {
+        QMenuBar *bar = frame->mainWindow()->menuBar();
+        // What Alt+B does: the bar takes the focus and opens "Editar".
+        bar->setFocus(Qt::MenuBarFocusReason);
+        if (!h.waitFor([&] { return bar->hasFocus(); }))
+            return false;
+        bar->setActiveAction(frame->findChild<QMenu *>(u"?EDITAR"_qs)->menuAction());
+        if (!h.waitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+            return false;
+        QTest::keyClick(QApplication::activePopupWidget(), letter);
+        return h.waitFor([] { return QApplication::activePopupWidget() == nullptr; });
+    };
+    ASSERT_TRUE(byKeyboard(Qt::Key_O)); // C&ortar
+    EXPECT_TRUE(h.waitFor([&] { return entry->text().isEmpty(); })) << qPrintable(entry->text());
+    ASSERT_TRUE(byKeyboard(Qt::Key_L)); // Co&lar
+    EXPECT_TRUE(h.waitFor([&] { return entry->text() == u"arruela"_qs; }))
+        << qPrintable(entry->text());
+}
+
+// The help items, F1 and the outside programs say which setting is missing; once set,
+// the three help items and F1 start the one manual command.
+TEST_F(MainTest, HelpAndOutsideProgramsStartTheirCommandOrSayWhatIsMissing)
+{
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Entry
+    {
+        const char *control;
+        const char *key;
+    };
+    const Entry entries[] = {{"?HELPINDEX", "Ajuda"},         {"?HELPSEARCH", "Ajuda"},
+                             {"?HELPONHELP", "Ajuda"},        {"?AJUDASISTEMA", "Ajuda"},
+                             {"?CALCULADORA", "Calculadora"}, {"?AGENDA", "Agenda"}};
+    for (const Entry &e : entries) {
+        SCOPED_TRACE(e.control);
+        action(frame, QString::fromLatin1(e.control))->trigger();
+        const QString text = messageText();
+        EXPECT_TRUE(text.contains(u"chave \""_qs + QString::fromLatin1(e.key) +
+                                  u"\" da seção [Comandos]"_qs))
+            << qPrintable(text);
+        ASSERT_TRUE(h.answer(win::Button::Ok));
+    }
+    QShortcut *f1 = nullptr;
+    for (QShortcut *shortcut : frame->findChildren<QShortcut *>())
+        if (shortcut->key() == QKeySequence(Qt::Key_F1))
+            f1 = shortcut;
+    ASSERT_NE(f1, nullptr);
+    emit f1->activated();
+    EXPECT_TRUE(messageText().contains(u"\"Ajuda\""_qs));
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    EXPECT_TRUE(commands.isEmpty());
+
+    rt::putIni(u"Comandos"_qs, u"Ajuda"_qs, u"xdg-open manual.pdf"_qs, u".\\TREVOLANDIME.INI"_qs);
+    for (const char *control : {"?HELPINDEX", "?HELPSEARCH", "?HELPONHELP"})
+        action(frame, QString::fromLatin1(control))->trigger();
+    emit f1->activated();
+    ASSERT_TRUE(h.waitFor([&] { return commands.size() == 4; }));
+    EXPECT_EQ(commands, QStringList(4, u"xdg-open manual.pdf"_qs));
+    EXPECT_EQ(h.messageBox(0), nullptr);
 }
 
 TEST_F(MainTest, RightsLeaveTheActionsOfTheWindowsInsideTheFrameAlone)
@@ -430,6 +521,28 @@ TEST_F(MainTest, TheTaskbarIconHidesShowsAndClosesTheFrame)
     ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
 }
 
+// A panel that comes after the program still gets the icon, at a later try.
+TEST_F(MainTest, TheTaskbarIconIsShownOnceThePanelIsThere)
+{
+    bool present = false;
+    shell::TrayIconRetry::panelPresent = [&present] { return present; };
+    shell::TrayIconRetry::retryMilliseconds = 50;
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    auto *tray = frame->findChild<QSystemTrayIcon *>();
+    ASSERT_NE(tray, nullptr);
+    h.settle(200);
+    EXPECT_FALSE(tray->isVisible());
+    present = true;
+    EXPECT_TRUE(h.waitFor([&] { return tray->isVisible(); }));
+    shell::TrayIconRetry::panelPresent = nullptr;
+    shell::TrayIconRetry::retryMilliseconds = 5000;
+    frame->close();
+    ASSERT_TRUE(h.click(u"?CANCELBUTTON"_qs));
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+}
+
 TEST_F(MainTest, ClosingWithoutABackupRunsNoCommand)
 {
     writeFile(u"TREVOLANDIME.INI"_qs, "[Comandos]\nBackup=Vastrelo.exe\n");
@@ -541,16 +654,74 @@ TEST_F(MainTest, ScreenshotWithAMenuOpen)
     stock->close();
 }
 
-} // namespace
+
+// Opened in the frame the entry has the focus from the start, and still shows the path.
+TEST_F(MainTest, TheAccessParametersShowTheDefaultPathInUse)
+{
+    shell::MainFrame *frame = openFrameForSetup(u"/srv/estoque/dados"_qs, 1);
+    ASSERT_NE(frame, nullptr);
+    action(frame, u"?BSETUP"_qs)->trigger();
+    auto *path = h.find<QLineEdit>(u"?GLO:DefaultPath"_qs);
+    ASSERT_NE(path, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return path->hasFocus(); }));
+    h.settle(100);
+    EXPECT_EQ(path->text(), u"/srv/estoque/dados"_qs);
+    EXPECT_TRUE(h.find<QCheckBox>(u"?GLO:SetDefaultPath"_qs)->isChecked());
+    // A refresh while the entry has the focus: the path shows unless one is being typed.
+    shell::ProcedureWindow *window = nullptr;
+    for (QWidget *w = path; w && !window; w = w->parentWidget())
+        window = qobject_cast<shell::ProcedureWindow *>(w);
+    ASSERT_NE(window, nullptr);
+    const QString shown = ShellGlobals::defaultPath;
+    ShellGlobals::defaultPath.clear();
+    window->post(shell::ProcedureWindow::refreshEvent);
+    EXPECT_TRUE(h.waitFor([&] { return path->text().isEmpty(); })) << qPrintable(path->text());
+    ShellGlobals::defaultPath = shown;
+    window->post(shell::ProcedureWindow::refreshEvent);
+    EXPECT_TRUE(h.waitFor([&] { return path->text() == shown; })) << qPrintable(path->text());
+    path->end(false);
+    QTest::keyClicks(path, u"2"_qs);
+    window->post(shell::ProcedureWindow::refreshEvent);
+    h.settle(100);
+    EXPECT_EQ(path->text(), u"/srv/estoque/dados2"_qs);
+    path->setText(shown);
+    ASSERT_TRUE(h.click(u"?CancelButton"_qs));
+    ASSERT_TRUE(h.waitFor([&] { return !h.find(u"?GLO:DefaultPath"_qs, 0); }));
+    EXPECT_EQ(ShellGlobals::defaultPath, u"/srv/estoque/dados"_qs);
+}
+
+// The frame takes the screen; a placement the user left is kept, but on the screen.
+TEST_F(MainTest, TheFrameOpensMaximisedOrAtItsStoredPlaceOnTheScreen)
+{
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    frame->close();
+    ASSERT_TRUE(h.click(u"?CANCELBUTTON"_qs)); // no backup
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+
+    const QList<std::pair<QString, QString>> stored = {{u"Maximize"_qs, u"No"_qs},
+                                                       {u"XPos"_qs, u"3000"_qs},
+                                                       {u"YPos"_qs, u"2500"_qs},
+                                                       {u"Width"_qs, u"700"_qs},
+                                                       {u"Height"_qs, u"500"_qs}};
+    for (const auto &[key, value] : stored)
+        rt::putIni(u"Main"_qs, key, value, ui::galveroIni);
+    mainEnded = false;
+    frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(frame->size(), QSize(700, 500));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame->frameGeometry()))
+        << frame->frameGeometry().x() << "," << frame->frameGeometry().y();
+}
 
 TEST_F(MainTest, TheAccessParametersAreStoredAtCloseAndTheNextStartFollowsThem)
 {
     const QString savedFolder = QDir::currentPath();
-    addAna(allFrameRights);
-    ShellGlobals::defaultPath = u"D:\\DADOS"_qs;
-    ShellGlobals::setDefaultPath = 0;
-    registerProcedure(u"ProgramSetup"_qs, shell::runProgramSetup);
-    shell::MainFrame *frame = openFrame();
+    shell::MainFrame *frame = openFrameForSetup(u"D:\\DADOS"_qs, 0);
     ASSERT_NE(frame, nullptr);
     QAction *setup = action(frame, u"?BSETUP"_qs);
     ASSERT_TRUE(setup && setup->isEnabled());
@@ -597,10 +768,12 @@ TEST_F(MainTest, TheAccessParametersAreStoredAtCloseAndTheNextStartFollowsThem)
         co_return;
     };
     parts.shiftHeld = [] { return false; };
-    EXPECT_EQ(h.result(shell::ProgramStartup(parts), 10000), 0);
+    EXPECT_EQ(h.result(shell::ProgramStartup(parts)), 0);
     QDir::setCurrent(savedFolder);
     EXPECT_EQ(selects, 0);
     EXPECT_EQ(ShellGlobals::setDefaultPath, 1);
     EXPECT_TRUE(grupoName.startsWith(QDir::toNativeSeparators(folder() + u"/dados"_qs)))
         << qPrintable(grupoName);
 }
+
+} // namespace

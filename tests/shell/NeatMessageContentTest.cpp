@@ -112,6 +112,38 @@ TEST(NeatMessageGeometryTest, TextWidthAsTheFiguresGiveIt)
         SCOPED_TRACE(c.lines.join(u'/').toStdString());
         EXPECT_EQ(NeatMessageGeometry::compute(c.lines, c.factor, false, 1).textWidth, c.width);
     }
+
+    // The figures were made for one font: the text as its own font draws it takes more room
+    // when it needs it, and breaks at the screen's width (here 300 units, the text from 5
+    // to 5 before the edge, an icon 25 more).
+    const struct
+    {
+        int drawnWidth;
+        bool icon;
+        int width;
+        bool wrapped;
+        int height; // of the text control
+    } drawnCases[] = {
+        {120, false, 120, false, 28}, // wider than 20 * 4
+        {60, false, 80, false, 28},   // the figure when the font draws narrower
+        {290, false, 290, false, 28}, // just fits
+        {800, false, 290, true, 36},  // three lines at 290
+        {800, true, 265, true, 44},   // four at 265
+    };
+    for (const auto &c : drawnCases) {
+        SCOPED_TRACE(c.drawnWidth);
+        NeatMessageGeometry::Drawn drawn;
+        drawn.measure = [&c](int wrap) {
+            return wrap == 0 ? QSize(c.drawnWidth, 8)
+                             : QSize(wrap, 8 * ((c.drawnWidth + wrap - 1) / wrap));
+        };
+        drawn.maxWindowWidth = 300;
+        const auto g = NeatMessageGeometry::compute({twenty}, 1.0, c.icon, 1, drawn);
+        EXPECT_EQ(g.textWidth, c.width);
+        EXPECT_EQ(g.wrapped, c.wrapped);
+        EXPECT_EQ(g.text.height(), c.height);
+        EXPECT_LE(g.width, 300);
+    }
 }
 
 TEST(NeatMessageGeometryTest, IconButtonsAndWindow)

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "ShellFixture.h"
 
 #include "data/files/MesControls.h"
@@ -5,7 +6,9 @@
 #include "platform/files/FileErrors.h"
 #include "platform/files/FileHooks.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/FontFamilies.h"
 #include "platform/seclib/SecLib.h"
+#include "platform/style/DesktopSetup.h"
 #include "platform/win/Message.h"
 #include "platform/win/Termination.h"
 #include "shell/NeatMessage.h"
@@ -14,9 +17,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -212,7 +217,7 @@ TEST_F(NeatMessageTest, EachTextIsRecordedOnceWithACounterPerUser)
     asked = {};
     ASSERT_NE(askAndFind(win::Message(u"Aguarde"_qs, {}, win::Icon::None, u"Continua|1"_qs)),
               nullptr);
-    ASSERT_TRUE(h.waitFor([&] { return asked.answer.has_value(); }, 3000)); // closes by itself
+    ASSERT_TRUE(h.waitFor([&] { return asked.answer.has_value(); })); // closes by itself
     EXPECT_EQ(h.find(u"NeatMessage"_qs, 0), nullptr);
 
     const Stored s = stored();
@@ -263,6 +268,65 @@ TEST_F(NeatMessageTest, AMessageWhileOneIsUpGoesToThePlainBoxAndNothingIsQueued)
     EXPECT_FALSE(NeatMessage::isUp());
 }
 
+// Every character of the message shows: the text control is as large as its font draws
+// the text, the window stays on the screen, the buttons sit below the text.
+TEST_F(NeatMessageTest, OneLineTextsFitWhollyAtTheDefaultFont)
+{
+    QStringList words;
+    for (int i = 0; words.join(u' ').size() < 300; ++i)
+        words << u"Estoque%1"_qs.arg(i);
+    const QString longLine = words.join(u' ').left(300);
+    const struct
+    {
+        QString text;
+        win::Icon icon;
+        const char *buttons;
+    } cases[] = {
+        {u"Tem certeza do que foi digitado"_qs, win::Icon::Question, "&Sim|&Não"},
+        {u"Deseja uma PREVISÃO deste Relatório ?"_qs, win::Icon::Question, "6"},
+        {u"A nova senha e a senha redigitada não são iguais."_qs, win::Icon::Warning, "1"},
+        {u"O arquivo NFe-35240112345678000190550010000123451000123456.xml não é uma NF-e. "
+         "Nada foi importado."_qs,
+         win::Icon::Error, "1"},
+        {u"Não existem mais registros para o critério informado!"_qs, win::Icon::None, "1"},
+        {u"Você não tem permissão para cancelar esta saída."_qs, win::Icon::Warning, "1"},
+        {u"Produto não encontrado neste Trevolandime."_qs, win::Icon::None, "1"},
+        {u"Sem Ajuda para este Tópico"_qs, win::Icon::None, "1"},
+        {longLine, win::Icon::Question, "&Sim|&Não|&Cancela"},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // With the Windows names mapped, and as on a desktop without the metric twins, where
+    // they fall back to a wider family.
+    for (const bool mapped : {true, false}) {
+        if (!mapped)
+            for (const auto &family : rt::windowsFontFamilies())
+                QFont::removeSubstitutions(family.first);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.text.toStdString() + (mapped ? " (mapped)" : " (fallback)"));
+            asked = {};
+            QWidget *window =
+                askAndFind(win::Message(c.text, {}, c.icon, QString::fromLatin1(c.buttons)));
+            ASSERT_NE(window, nullptr);
+            auto *label = window->findChild<QLabel *>(u"?LOC:Mensaje"_qs);
+            ASSERT_NE(label, nullptr);
+            const int flags = Qt::TextExpandTabs | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            const QRect needed = QFontMetrics(label->font())
+                                     .boundingRect(QRect(0, 0, label->width(), QWIDGETSIZE_MAX),
+                                                   flags, label->text());
+            EXPECT_LE(needed.width(), label->width());
+            EXPECT_LE(needed.height(), label->height());
+            EXPECT_EQ(label->text(), c.text);
+            EXPECT_LE(window->width(), screen.width());
+            EXPECT_LE(label->geometry().right(), window->width());
+            for (QPushButton *b : window->findChildren<QPushButton *>())
+                EXPECT_GE(b->y(), label->geometry().bottom());
+            ASSERT_TRUE(h.click(window->findChildren<QPushButton *>().first()));
+            ASSERT_TRUE(h.waitFor([&] { return asked.answer.has_value(); }));
+        }
+    }
+    style::DesktopSetup::installFontFamilies();
+}
+
 // Run by the test below as a second process of this program.
 TEST(NeatMessageWorker, RecordsOneTextManyTimes)
 {
@@ -305,7 +369,7 @@ TEST_F(NeatMessageTest, TwoProcessesOfOneUserRecordingTheSameTextBothSucceed)
         workers.push_back(std::move(process));
     }
     for (auto &w : workers) {
-        ASSERT_TRUE(w->waitForFinished(120000));
+        ASSERT_TRUE(w->waitForFinished(testing_patience::limit));
         EXPECT_EQ(w->exitCode(), 0) << w->readAll().toStdString();
     }
     const Stored s = stored();
@@ -323,12 +387,40 @@ TEST_F(NeatMessageTest, Screenshot)
     const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "only when a screenshot folder is given";
-    QWidget *window = askAndFind(win::Message(
-        u"O produto 000123 ficará com estoque negativo.|Deseja gravar a saída assim mesmo?"_qs,
-        u"Confirmação"_qs, win::Icon::Question, u"&Sim|&Não|&Cancela"_qs, 1));
-    ASSERT_NE(window, nullptr);
+    const struct
+    {
+        const char *file;
+        win::Message message;
+    } shots[] = {
+        {"NeatMessage.png",
+         win::Message(u"O produto 000123 ficará com estoque negativo.|Deseja gravar a saída "
+                      "assim mesmo?"_qs,
+                      u"Confirmação"_qs, win::Icon::Question, u"&Sim|&Não|&Cancela"_qs, 1)},
+        {"NeatMessageOneLine.png",
+         win::Message(u"A nova senha e a senha redigitada não são iguais."_qs, u"Aviso"_qs,
+                      win::Icon::Warning)},
+        {"NeatMessageQuestion.png",
+         win::Message(u"Tem certeza do que foi digitado"_qs, u"Confirmação"_qs, win::Icon::Question,
+                      u"6"_qs, 2)},
+    };
+    for (const auto &shot : shots) {
+        asked = {};
+        QWidget *window = askAndFind(shot.message);
+        ASSERT_NE(window, nullptr);
+        h.settle(300);
+        EXPECT_TRUE(window->grab().save(QDir(dir).filePath(QString::fromLatin1(shot.file))));
+        ASSERT_TRUE(h.click(window->findChildren<QPushButton *>().first()));
+        ASSERT_TRUE(h.waitFor([&] { return asked.answer.has_value(); }));
+    }
+
+    // The toolkit's own dialogs in Portuguese, as the program loads them at start.
+    ASSERT_TRUE(style::DesktopSetup::installTranslations());
+    QFileDialog dialog(nullptr, u"Escolha um Arquivo"_qs, dir);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.resize(700, 450);
+    dialog.show();
     h.settle(300);
-    EXPECT_TRUE(window->grab().save(QDir(dir).filePath(u"NeatMessage.png"_qs)));
+    EXPECT_TRUE(dialog.grab().save(QDir(dir).filePath(u"FileDialog.png"_qs)));
 }
 
 } // namespace

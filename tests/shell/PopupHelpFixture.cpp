@@ -141,7 +141,7 @@ void PopupHelpFixture::startViewer(const QString &control)
 QStringList PopupHelpFixture::view(const QString &control)
 {
     startViewer(control);
-    QWidget *viewer = h.find(u"P9$POPUPHELPSHOW"_qs, 2000);
+    QWidget *viewer = h.find(u"P9$POPUPHELPSHOW"_qs);
     if (!viewer)
         return {};
     // Closed by a click once the layout is stored.
@@ -168,11 +168,11 @@ void PopupHelpFixture::startEditor(const QString &control)
 QWidget *PopupHelpFixture::edit(const QString &control)
 {
     startEditor(control);
-    QWidget *editor = h.find(u"P2$POPUPHELPEDIT"_qs, 2000);
+    QWidget *editor = h.find(u"P2$POPUPHELPEDIT"_qs);
     if (editor) {
         // Active, as under the user's hand: its keys go to its shortcuts.
         editor->activateWindow();
-        h.waitFor([&] { return editor->isActiveWindow(); }, 1000);
+        h.waitFor([&] { return editor->isActiveWindow(); });
         if (const QByteArray shot = qgetenv("SETTINGS_SCREENSHOT"); !shot.isEmpty())
             editor->grab().save(QString::fromLocal8Bit(shot) + u"editor.png"_qs);
     }
@@ -181,7 +181,7 @@ QWidget *PopupHelpFixture::edit(const QString &control)
 
 QStringList PopupHelpFixture::closeViewer()
 {
-    QWidget *viewer = h.find(u"P9$POPUPHELPSHOW"_qs, 2000);
+    QWidget *viewer = h.find(u"P9$POPUPHELPSHOW"_qs);
     if (!viewer)
         return {};
     const QStringList shown = popupHelpLabels(viewer);

@@ -2,8 +2,10 @@
 
 #include "data/DataPathManager.h"
 #include "data/files/GRUPO.h"
+#include "platform/files/FileName.h"
 #include "platform/files/expr/GlobalNames.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/FileModes.h"
 #include "platform/rt/Ini.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/Message.h"
@@ -12,7 +14,14 @@
 #include "shell/ShellGlobals.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -62,7 +71,7 @@ protected:
             co_return;
         };
         parts.shiftHeld = [this] { return shiftTimes-- > 0; };
-        return h.result(shell::ProgramStartup(parts), 10000);
+        return h.result(shell::ProgramStartup(parts));
     }
 
     QString programFolder, dataFolder, grupoName;
@@ -85,6 +94,11 @@ TEST_F(ProgramStartupTest, WithoutTheIniTheFolderIsChosenAndTheHooksAreOn)
     EXPECT_TRUE(win::messageHook() && win::stopHook() && win::haltHook());
     for (const auto key : {u"MessageHook"_qs, u"StopHook"_qs, u"HaltHook"_qs})
         EXPECT_EQ(preference(key), u"1"_qs);
+    // The login tables live with the data, never beside the program.
+    EXPECT_TRUE(
+        QFileInfo::exists(dataFolder + u'/' + QLatin1String(files::FileName::databaseFileName)));
+    EXPECT_FALSE(
+        QFileInfo::exists(programFolder + u'/' + QLatin1String(files::FileName::databaseFileName)));
 }
 
 TEST_F(ProgramStartupTest, AFixedButBlankFolderIsChosenToo)
@@ -123,6 +137,52 @@ TEST_F(ProgramStartupTest, AFixedMissingFolderIsMadeAfterYes)
     EXPECT_TRUE(QDir(dataFolder).exists());
     EXPECT_EQ(selects, 0);
     EXPECT_EQ(mains, 1);
+}
+
+// The data folder the start-up makes, and all it writes there, belong to the program's
+// users: folders 2770, files without a right for other accounts, the databases
+// writable by the group; the settings with a password lose the others' read.
+TEST_F(ProgramStartupTest, TheDataFolderAndTheSecretSettingsGiveNothingToOtherAccounts)
+{
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "file modes are Unix ones";
+#else
+    const auto modeOf = [](const QString &path) {
+        struct stat status
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0
+                   ? int(status.st_mode & 07777)
+                   : -1;
+    };
+    programIni(u"GLO:SetDefaultPath"_qs, u"0"_qs);
+    const QString settings = programFolder + u"/TREVOLANDIME.INI"_qs;
+    rt::putIni(u"Atualizacao"_qs, u"Senha"_qs, u"segredo"_qs, settings);
+    ASSERT_EQ(::chmod(QFile::encodeName(settings).constData(), 0644), 0);
+    const int previous = rt::FileModes::restrictNewFiles();
+    const std::optional<int> status = run();
+    rt::FileModes::setMask(previous);
+    ASSERT_EQ(status, 0);
+
+    EXPECT_EQ(modeOf(dataFolder), 02770);
+    EXPECT_EQ(modeOf(settings), 0640);
+    EXPECT_EQ(modeOf(programFolder + u"/SEGURANCA.INI"_qs) & 07, 0);
+    QStringList seen;
+    QDirIterator all(dataFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QString path = all.next();
+        const int mode = modeOf(path);
+        seen << QFileInfo(path).fileName();
+        if (QFileInfo(path).isDir())
+            EXPECT_EQ(mode, 02770) << qPrintable(path);
+        else
+            EXPECT_EQ(mode & 07, 0) << qPrintable(path) << " " << std::oct << mode;
+    }
+    const QString database = QLatin1String(files::FileName::databaseFileName);
+    EXPECT_TRUE(seen.contains(database)) << qPrintable(seen.join(u' '));
+    EXPECT_EQ(modeOf(dataFolder + u'/' + database), 0660);
+#endif
 }
 
 TEST_F(ProgramStartupTest, ACancelledChoiceEndsBeforeAnythingElse)
@@ -256,7 +316,7 @@ TEST_F(ProgramStartupTest, WritesAfterStartUpAreAuditedWithUserAndStation)
         });
         co_await writeProducts(&user, &secondPutFailed, &stopsRightAfter, &stops);
     };
-    ASSERT_EQ(h.result(shell::ProgramStartup(parts), 20000), 0);
+    ASSERT_EQ(h.result(shell::ProgramStartup(parts)), 0);
     h.settle(100);
 
     // The login tables went to the chosen folder.

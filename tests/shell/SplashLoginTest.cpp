@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "ShellFixture.h"
 
 #include "platform/seclib/SecLib.h"
@@ -70,6 +71,20 @@ TEST_F(SplashLoginTest, AnAcceptedLoginLeavesItsHandleAndNoPassword)
     EXPECT_EQ(seclib::ds_CurrentLogin(ShellGlobals::loginHandle), u"ANA"_qs);
 }
 
+TEST_F(SplashLoginTest, EnterInThePasswordLogsIn)
+{
+    addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
+    ASSERT_NE(open(), nullptr);
+    auto *loginEntry = h.find<QLineEdit>(u"?GLO:LOGIN"_qs);
+    loginEntry->setFocus();
+    h.type(loginEntry, u"ANA"_qs);
+    auto *password = h.find<QLineEdit>(u"?GLO:PASSWORD"_qs);
+    h.type(password, u"segredo"_qs);
+    QTest::keyClick(password, Qt::Key_Return);
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+    EXPECT_EQ(seclib::ds_CurrentLogin(ShellGlobals::loginHandle), u"ANA"_qs);
+}
+
 TEST_F(SplashLoginTest, FourWrongPasswordsEndInAccessDenied)
 {
     addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
@@ -114,7 +129,7 @@ TEST_F(SplashLoginTest, ANewInstallationGetsItsFirstUserWithTheHint)
     ASSERT_NE(open(), nullptr);
     ASSERT_TRUE(h.waitFor([] { return seclib::ds_CountUsers() == 1; }));
     auto *ticker = h.find<QLabel>(u"?TT:TICKERTAPE"_qs);
-    ASSERT_TRUE(h.waitFor([&] { return ticker->text().startsWith(u"Login: P"_qs); }, 3000));
+    ASSERT_TRUE(h.waitFor([&] { return ticker->text().startsWith(u"Login: P"_qs); }));
     login(u"PHJ"_qs, u"PHJ"_qs);
     // The published first password is replaced before anything else.
     QWidget *change = h.find(u"TrocaSenhaInicial"_qs);
@@ -172,7 +187,7 @@ TEST(SplashLoginWorker, HoldsTheInstanceLock)
         GTEST_SKIP() << "runs only as the worker of the killed-copy test";
     SingleInstance::setLockFile(lock);
     ASSERT_TRUE(SingleInstance::acquire());
-    QTest::qSleep(60000);
+    QTest::qSleep(testing_patience::limit);
 }
 
 TEST_F(SplashLoginTest, AKilledCopyBlocksNothing)
@@ -185,12 +200,58 @@ TEST_F(SplashLoginTest, AKilledCopyBlocksNothing)
     worker.start(QCoreApplication::applicationFilePath(),
                  {u"--gtest_filter=SplashLoginWorker.*"_qs});
     // The lock file exists a moment before the worker's process id is in it.
-    ASSERT_TRUE(h.waitFor([] { return QFileInfo(SingleInstance::lockFile()).size() > 0; }, 20000));
+    ASSERT_TRUE(h.waitFor([] { return QFileInfo(SingleInstance::lockFile()).size() > 0; }));
     EXPECT_FALSE(SingleInstance::acquire()); // alive: it holds the station
     SingleInstance::release();
     worker.kill();
     worker.waitForFinished();
     EXPECT_TRUE(SingleInstance::acquire());
+}
+
+// The login's messages send the user to "Ajuda": it explains the first login.
+TEST_F(SplashLoginTest, HelpExplainsTheFirstLogin)
+{
+    ASSERT_NE(open(), nullptr);
+    ASSERT_TRUE(h.click(u"?AJUDA"_qs));
+    const QString text = messageText();
+    EXPECT_TRUE(text.startsWith(u"Primeiro acesso: entre com o login e a senha"_qs))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains(u"pede uma nova senha"_qs));
+    EXPECT_EQ(h.find(u"HelpTip"_qs, 0), nullptr);
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    EXPECT_TRUE(h.waitFor([&] { return h.find<QLineEdit>(u"?GLO:LOGIN"_qs)->isVisible(); }));
+}
+
+// Another user of the machine (own session, own runtime folder) is not blocked.
+TEST_F(SplashLoginTest, EachUserOfTheStationHasALockOfTheirOwn)
+{
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const QString first = pathOf(u"ana"_qs), second = pathOf(u"bia"_qs);
+    for (const QString &folder : {first, second}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(first));
+    SingleInstance::setLockFile({});
+    const QString anasLock = SingleInstance::lockFile();
+    EXPECT_TRUE(anasLock.startsWith(first + u'/')) << qPrintable(anasLock);
+    QLockFile anasCopy(anasLock);
+    ASSERT_TRUE(anasCopy.tryLock());
+
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(second));
+    SingleInstance::setLockFile({});
+    EXPECT_TRUE(SingleInstance::lockFile().startsWith(second + u'/'));
+    EXPECT_TRUE(SingleInstance::acquire());
+    SingleInstance::release();
+
+    // The same user's second copy is still refused.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(first));
+    SingleInstance::setLockFile({});
+    EXPECT_FALSE(SingleInstance::acquire());
+    if (runtimeBefore.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
 }
 
 TEST_F(SplashLoginTest, BackupReminderYesMarksTheBackup)

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "ShellFixture.h"
 
 #include "shell/NeatMessage.h"
@@ -101,7 +102,7 @@ protected:
         ShellFixture::TearDown();
         if (m_server.state() != QProcess::NotRunning) {
             m_server.kill();
-            m_server.waitForFinished(3000);
+            m_server.waitForFinished(testing_patience::limit);
         }
         NeatMessageOptions::clear();
         ShellGlobals::versionString.clear();
@@ -115,7 +116,8 @@ protected:
             QFile::exists(u"/usr/bin/python3"_qs) ? u"/usr/bin/python3"_qs : u"python3"_qs;
         m_server.start(python,
                        {u"-c"_qs, QString::fromLatin1(updateServerScript), pathOf(u"servidor"_qs)});
-        if (!m_server.waitForStarted(5000) || !m_server.waitForReadyRead(10000))
+        if (!m_server.waitForStarted(testing_patience::limit) ||
+            !m_server.waitForReadyRead(testing_patience::limit))
             return 0;
         return m_server.readLine().trimmed().toInt();
     }
@@ -183,7 +185,7 @@ TEST_F(VerificaAtualizacoesTest, TheOutcomeFollowsThePublishedVersion)
             configure(c.server);
         ended = false;
         start();
-        QWidget *window = h.find(u"NeatMessage"_qs, 15000);
+        QWidget *window = h.find(u"NeatMessage"_qs);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(h.findIn<QWidget>(nullptr, u"P55$WINDOW"_qs), nullptr); // closed first
         auto *text = window->findChild<QLabel *>(u"?LOC:Mensaje"_qs);
@@ -213,7 +215,6 @@ TEST_F(VerificaAtualizacoesTest, EveryFailureEndsSilently)
         {"no file on the server", UpdateServer::Running, nullptr, nullptr, {}},
         {"refused login", UpdateServer::WrongPassword, "[26]\r\nver=9\r\n", nullptr, {}},
         {"closed port", UpdateServer::ClosedPort, "[26]\r\nver=9\r\n", nullptr, {}},
-        {"no server set", UpdateServer::NoHost, "[26]\r\nver=9\r\n", nullptr, {}},
     };
     for (const UpdateCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,17 +222,33 @@ TEST_F(VerificaAtualizacoesTest, EveryFailureEndsSilently)
         publish(c.versions);
         if (m_server.state() != QProcess::NotRunning) {
             m_server.kill();
-            m_server.waitForFinished(3000);
+            m_server.waitForFinished(testing_patience::limit);
         }
         configure(c.server);
         ended = false;
         start();
-        ASSERT_TRUE(h.waitFor([&] { return ended; }, 20000));
+        ASSERT_TRUE(h.waitFor([&] { return ended; }));
         EXPECT_EQ(h.find(u"NeatMessage"_qs, 200), nullptr);
         EXPECT_EQ(h.find(u"P55$WINDOW"_qs, 0), nullptr);
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
         EXPECT_EQ(NeatMessageOptions::useColor(), 0);
     }
+}
+
+// Without a server the menu item is not dead: it says which setting is missing.
+TEST_F(VerificaAtualizacoesTest, AServerNeverSetIsNamed)
+{
+    configure(UpdateServer::NoHost);
+    start();
+    QWidget *window = h.find(u"NeatMessage"_qs, 15000);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), u"Aviso"_qs);
+    const QString text = window->findChild<QLabel *>(u"?LOC:Mensaje"_qs)->text();
+    EXPECT_TRUE(text.contains(u"\"Servidor\" da seção [Atualizacao]"_qs)) << qPrintable(text);
+    EXPECT_TRUE(text.contains(u"TREVOLANDIME.INI"_qs));
+    ASSERT_TRUE(h.click(window->findChild<QPushButton *>(u"?Button1"_qs)));
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+    EXPECT_EQ(h.find(u"P55$WINDOW"_qs, 0), nullptr);
 }
 
 TEST_F(VerificaAtualizacoesTest, TheWaitWindowShowsWhileTheServerIsAsked)
@@ -240,7 +257,7 @@ TEST_F(VerificaAtualizacoesTest, TheWaitWindowShowsWhileTheServerIsAsked)
     publish("[26]\r\nver=005.0002.11\r\n");
     // A stopped server holds the connection: the window waits, the others go on.
     m_server.kill();
-    m_server.waitForFinished(3000);
+    m_server.waitForFinished(testing_patience::limit);
     SilentPort silent(true);
     ASSERT_NE(silent.port(), 0);
     writeFile(u"TREVOLANDIME.INI"_qs,
@@ -252,7 +269,7 @@ TEST_F(VerificaAtualizacoesTest, TheWaitWindowShowsWhileTheServerIsAsked)
     h.settle(300);
     EXPECT_FALSE(ended);
     silent.close(); // the server goes away: silence
-    ASSERT_TRUE(h.waitFor([&] { return ended; }, 20000));
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
     EXPECT_EQ(h.find(u"NeatMessage"_qs, 200), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/help/HelpTips.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/Ini.h"
+#include "platform/win/Frame.h"
 #include "platform/win/Procedure.h"
 #include "shell/AuditKeys.h"
 #include "shell/ProcedureWindow.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -301,6 +303,26 @@ TEST_F(WindowProcedureTest, RightClickShowsTheControlsTip)
         EXPECT_EQ(tip->property("controlKind").toString(), u"BUTTON"_qs);
     }
     EXPECT_EQ(seen.okClicks + seen.otherClicks, 0);
+}
+
+// A tip belongs to the window of its control: it goes when that window closes, also
+// when the window is a child of the frame.
+TEST_F(WindowProcedureTest, TheTipGoesWithTheWindowThatShowedIt)
+{
+    win::Frame frame;
+    frame.resize(900, 700);
+    frame.open();
+    shell::ProcedureWindow *window = start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->subWindow(), nullptr);
+    QTest::mouseClick(h.find(u"?Other"_qs), Qt::RightButton);
+    ASSERT_TRUE(h.waitFor([] { return help::HelpTips::openTip() != nullptr; }));
+    QPointer<QWidget> tip = help::HelpTips::openTip();
+    window->close();
+    ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+    EXPECT_TRUE(h.waitFor([&] { return tip.isNull() || !tip->isVisible(); }));
+    frame.close();
+    ASSERT_TRUE(h.waitFor([&] { return frame.isClosed(); }));
 }
 
 TEST_F(WindowProcedureTest, AuditKeysReachTheInstalledHandler)

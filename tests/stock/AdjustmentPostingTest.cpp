@@ -54,8 +54,6 @@ protected:
     int m_sequence = 0;
 };
 
-} // namespace
-
 TEST_F(AdjustmentPostingTest, EntryAddsTheDaysPositionFromTheEarlierDay)
 {
     addProduct(1, "P1", 1, "10", "5.00");
@@ -158,8 +156,6 @@ TEST_F(AdjustmentPostingTest, LastPostingDateSkipsTheFarFutureMark)
     EXPECT_EQ(LASTLANC.useCount(), 1);
 }
 
-namespace {
-
 struct FailureCase
 {
     const char *name;
@@ -178,8 +174,6 @@ class AdjustmentFailureTest : public AdjustmentPostingTest,
                               public ::testing::WithParamInterface<FailureCase>
 {
 };
-
-} // namespace
 
 TEST_P(AdjustmentFailureTest, FailureAtAStepChangesNothing)
 {
@@ -288,3 +282,5 @@ TEST_F(AdjustmentPostingTest, CaseVariantsOfTheCodeAreOneProduct)
     EXPECT_EQ(post(), 0);
     EXPECT_EQ(position(1, "P1", day7)->average, d("6.00")); // (50 + 40) / 15, from day 3
 }
+
+} // namespace

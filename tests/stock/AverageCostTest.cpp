@@ -43,8 +43,6 @@ class AverageAfterTest : public ::testing::TestWithParam<AverageCase>
 {
 };
 
-} // namespace
-
 TEST_P(AverageAfterTest, FollowsTheValueAndNeverGoesNegative)
 {
     const AverageCase &c = GetParam();
@@ -259,3 +257,5 @@ TEST_F(AverageCostPostingTest, WholeCancellationTakesItemsOfEitherCase)
     EXPECT_EQ(purchaseItems(), (QStringList{"1 P1 4.0000 C 80005", "1 P1 2.0000 C 80005"}));
     EXPECT_EQ(stockOf("P1"), QStringLiteral("0.0000 10.00"));
 }
+
+} // namespace

@@ -29,8 +29,6 @@ class CalculaEstoqueTest : public ::testing::TestWithParam<Case>
 {
 };
 
-} // namespace
-
 TEST_P(CalculaEstoqueTest, GivesTheStockInPackageNotation)
 {
     const Case &c = GetParam();
@@ -94,3 +92,5 @@ TEST(CalculaEstoqueChainTest, ResultsFedBackKeepTheirPlaces)
     EXPECT_EQ(stock, d("1083.04")); // 1000 packages + 500 x 2 units = 1083 and 4 units
     EXPECT_LE(stock.places(), 4);
 }
+
+} // namespace

@@ -52,8 +52,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DeliveryPostingTest, DeliveryAndItsCancellationMoveTheStockAndTheDaysPosition)
 {
     addProduct(1, "LUVA", 1, "10", "3.00");
@@ -137,3 +135,5 @@ TEST_F(DeliveryPostingTest, ARefusedPositionTakesTheDeliveryBack)
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(useCounts(), counts);
 }
+
+} // namespace

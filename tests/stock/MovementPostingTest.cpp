@@ -18,8 +18,6 @@ protected:
     void cancelAt(const char *digits) { stock::setDataMov(QString::fromLatin1(digits)); }
 };
 
-} // namespace
-
 TEST_F(MovementPostingTest, PurchaseItemsAndTheirCancellations)
 {
     addProduct(1, "P1", 12, "10", "5.00", "4.00");
@@ -166,3 +164,5 @@ TEST_F(MovementPostingTest, FailedWholeCancellationLeavesEveryItem)
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(useCounts(), counts);
 }
+
+} // namespace

@@ -22,8 +22,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ProductKeysTest, CodeDifferingOnlyInCaseIsRefusedByThePrimaryKey)
 {
     hold(PRODUTO);
@@ -49,3 +47,5 @@ TEST_F(ProductKeysTest, OnlyAnAllZeroCaKeyIsLeftOut)
         inKey << pro.CODIGOPRODUTO.clipped();
     EXPECT_EQ(inKey, (QStringList{"SEM-CA", "COM-CA"}));
 }
+
+} // namespace

@@ -31,8 +31,6 @@ protected:
     int64_t now = 1000;
 };
 
-} // namespace
-
 TEST_F(RebuildLockPostingTest, APostingToARoomBeingRebuiltIsRefusedUntilTheRunIsGone)
 {
     struct LockedRoomCase
@@ -92,3 +90,5 @@ TEST_F(RebuildLockPostingTest, ADeliveryFromARoomBeingRebuiltIsRefused)
     EXPECT_EQ(QCoro::waitFor(stock::GravaMovimentoEPI()), 0);
     EXPECT_EQ(product(1, "P1").stock, d("8"));
 }
+
+} // namespace

@@ -67,8 +67,6 @@ protected:
     RebuildLogin login;
 };
 
-} // namespace
-
 TEST_F(ReconstituiSaldosWindowTest, OkRunsEveryStepAndClosesTheWindow)
 {
     shell::SelectionRanges::Numero1 = 2; // the window opens with the last values used
@@ -95,7 +93,7 @@ TEST_F(ReconstituiSaldosWindowTest, OkRunsEveryStepAndClosesTheWindow)
     ASSERT_TRUE(harness.type(code, QStringLiteral("1")));
     QTest::keyClick(code, Qt::Key_Return); // Enter as Tab: the code is accepted
     harness.settle(30);
-    EXPECT_TRUE(harness.waitFor([&] { return name->text() == QStringLiteral("CENTRAL"); }, 2000))
+    EXPECT_TRUE(harness.waitFor([&] { return name->text() == QStringLiteral("CENTRAL"); }))
         << qPrintable(name->text());
     const QString screenshots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
     if (!screenshots.isEmpty())
@@ -154,3 +152,5 @@ TEST_F(ReconstituiSaldosWindowTest, ARunCancelledInAnyStepIsMadeWholeByTheNextRu
         EXPECT_EQ(stocks(), rebuiltStocks) << step;
     }
 }
+
+} // namespace

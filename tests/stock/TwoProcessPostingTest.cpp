@@ -1,4 +1,5 @@
 #include "MovementFixture.h"
+#include "Patience.h"
 
 #include "stock/CalculaEstoque.h"
 #include "stock/ExitPostings.h"
@@ -94,8 +95,6 @@ template <class Post> int postAsAUser(const char *operation, const rt::Decimal &
     return -1;
 }
 
-} // namespace
-
 // The worker: this same program, started by the tests below as another station.
 TEST(StockWorker, PostsPurchaseAndExitItems)
 {
@@ -174,8 +173,6 @@ TEST(StockWorker, PostsPurchaseAndExitItems)
     std::printf("retries %d\n", retries);
     removeFileTriggers();
 }
-
-namespace {
 
 class TwoProcessPostingTest : public MovementFixture
 {
@@ -265,8 +262,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(TwoProcessPostingTest, StockAndAverageMatchAReplayOfTheCommittedItems)
 {
     const int auditStart = auditEntries();
@@ -274,7 +269,7 @@ TEST_F(TwoProcessPostingTest, StockAndAverageMatchAReplayOfTheCommittedItems)
     for (int id = 1; id <= 2; ++id)
         workers.push_back(startWorker(id, postingsPerWorker));
     for (auto &process : workers) {
-        ASSERT_TRUE(process->waitForFinished(280000));
+        ASSERT_TRUE(process->waitForFinished(testing_patience::limit));
         const auto output = QString::fromLocal8Bit(process->readAll());
         EXPECT_EQ(process->exitCode(), 0) << qPrintable(output);
         EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test")) << qPrintable(output);
@@ -334,14 +329,15 @@ TEST_F(TwoProcessPostingTest, StockAndAverageMatchAReplayOfTheCommittedItems)
 TEST_F(TwoProcessPostingTest, KilledPostingProcessLeavesOnlyWholePostings)
 {
     auto worker = startWorker(1, 100000, true);
-    ASSERT_TRUE(worker->waitForReadyRead(60000));
+    ASSERT_TRUE(worker->waitForReadyRead(testing_patience::limit));
     // Let it commit a good number of postings, then kill it in the middle of one.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 60000 && dump(MOVENTRA, [] { return QString(); }).size() < 30)
+    while (clock.elapsed() < testing_patience::limit &&
+           dump(MOVENTRA, [] { return QString(); }).size() < 30)
         QThread::msleep(50);
     worker->kill();
-    ASSERT_TRUE(worker->waitForFinished(10000));
+    ASSERT_TRUE(worker->waitForFinished(testing_patience::limit));
 
     const int items = dump(MOVENTRA, [] { return QString(); }).size();
     ASSERT_GE(items, 30);
@@ -356,3 +352,5 @@ TEST_F(TwoProcessPostingTest, KilledPostingProcessLeavesOnlyWholePostings)
     EXPECT_EQ(postingDates(), QList<int32_t>{day7});
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
 }
+
+} // namespace

@@ -7,10 +7,12 @@
 #include "audit/InspectionKeys.h"
 #include "qbe/TagSetStore.h"
 #include "shell/AuditKeys.h"
+#include "shell/IconFolder.h"
 
 #include "data/files/FORNECE.h"
 #include "platform/win/NamedProcedures.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -139,6 +141,62 @@ TEST_F(SupplierLookupTest, InspectionKeyListsThatSuppliersEntries)
     EXPECT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(harness.findIn<QLineEdit>(window, QStringLiteral("?LOC:SearchKey"))->text().trimmed(),
               QStringLiteral("000002"));
+}
+
+// Ctrl+Shift+A on the code entry of the code order inspects the supplier's code.
+TEST_F(SupplierLookupTest, FieldInspectionKeyOnTheCodeEntry)
+{
+    audit::installInspectionKeys();
+    const int32_t admin = loginFirstUser();
+    ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("Menu Principal"), 1 << 12));
+    security().logout(admin);
+    win::BrowsePanel *panel = openBrowse(suppliers::PesquisaFornecedor, supplierBrowseName);
+    ASSERT_TRUE(panel);
+    panel->findChild<QTabBar *>(QStringLiteral("?CurrentTab"))->setCurrentIndex(1);
+    auto *entry = harness.find<QLineEdit>(QStringLiteral("?FOR:CODIGOFORNE"));
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(harness.waitFor([&] { return entry->isVisible(); }));
+    panel->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window()));
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget *window = harness.find(QStringLiteral("BrowseAUDITField"));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(harness.click(harness.findIn<QPushButton>(window, QStringLiteral("?Close"))));
+}
+
+// The switch's text and picture name the view the next press gives.
+TEST_F(SupplierLookupTest, TheFilterSwitchShowsThePictureOfTheOtherView)
+{
+    const auto paint = [this](const char *file, Qt::GlobalColor colour) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(pathOf(QString::fromLatin1(file)), "ICO")) << file;
+    };
+    paint("SHOWTAGS.ICO", Qt::red);
+    paint("SHOWALL.ICO", Qt::blue);
+    shell::IconFolder::setPath(folder());
+    win::BrowsePanel *panel = openBrowse(suppliers::PesquisaFornecedor, supplierBrowseName);
+    ASSERT_TRUE(panel);
+    QPushButton *button = panel->filterButton();
+    ASSERT_TRUE(button);
+    const auto shown = [button] {
+        return button->icon().pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    struct SwitchCase
+    {
+        const char *text;
+        Qt::GlobalColor colour;
+    };
+    for (const SwitchCase c : {SwitchCase{"&Filtrados", Qt::red}, SwitchCase{"&Todos", Qt::blue},
+                               SwitchCase{"&Filtrados", Qt::red}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(button->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(shown(), QColor(c.colour));
+        harness.click(button);
+        harness.settle(30);
+    }
+    shell::IconFolder::setPath(QString());
 }
 
 TEST_F(SupplierLookupTest, RepresentativeCodeOrderLocatesByTypedDigitsAndEntry)

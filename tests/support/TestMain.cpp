@@ -1,3 +1,5 @@
+#include "platform/style/DesktopSetup.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,9 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The fonts and icons the program sets at start; the toolkit's texts stay English.
+    style::DesktopSetup::installFontFamilies();
+    style::DesktopSetup::installIconTheme();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

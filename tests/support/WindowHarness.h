@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Patience.h"
 #include "platform/win/Contexts.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Procedure.h"
@@ -19,8 +20,9 @@
 class WindowHarness
 {
 public:
-    // Generous: eight sanitizer builds may share the machine with a test run.
-    static constexpr int timeout = 15000;
+    // What must happen: minutes (see Patience.h). What must not happen is checked with
+    // a short explicit time.
+    static constexpr int timeout = testing_patience::limit;
 
     WindowHarness() = default;
     ~WindowHarness();

@@ -2,6 +2,8 @@
 #include "ui/MonitorPlacementClass.h"
 
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -166,4 +168,21 @@ TEST(MonitorPlacement, MaximisedWindowIsNeverMoved)
     const QPoint before = window.pos();
     MonitorPlacementClass().placeWindow(&window);
     EXPECT_EQ(window.pos(), before);
+}
+
+// A child larger than the frame's area is made as large as the area and put at its corner:
+// no part of it is out of reach.
+TEST(MonitorPlacement, MdiChildLargerThanTheAreaEndsWhollyInside)
+{
+    QMdiArea area;
+    area.resize(600, 400);
+    area.show();
+    auto *form = new QWidget;
+    form->setMinimumSize(100, 100);
+    QMdiSubWindow *sub = area.addSubWindow(form);
+    sub->setGeometry(50, 60, 900, 700);
+    sub->show();
+    MonitorPlacementClass().placeWindow(form);
+    EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()))
+        << sub->geometry().width() << "x" << sub->geometry().height();
 }

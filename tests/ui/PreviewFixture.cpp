@@ -1,4 +1,5 @@
 #include "PreviewFixture.h"
+#include "Patience.h"
 
 #include "platform/report/PageItem.h"
 
@@ -13,7 +14,7 @@ QString runTool(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    if (!process.waitForFinished(testing_patience::limit) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }

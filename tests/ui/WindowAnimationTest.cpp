@@ -1,5 +1,6 @@
 #include "ui/WindowAnimation.h"
 #include "IniFolderTest.h"
+#include "Patience.h"
 #include "QtPrinters.h"
 #include "ui/WindowHelperSet.h"
 #include "ui/WindowsColor.h"
@@ -29,7 +30,7 @@ TEST_F(WindowAnimationTest, WindowGrowsOutOfItsCentreInItsOwnColour)
               WindowsColor::toQColor(WindowsColor::system(WindowsColor::buttonFace)));
 
     QSignalSpy finished(animation, &WindowAnimation::finished);
-    EXPECT_TRUE(finished.wait(2000));
+    EXPECT_TRUE(finished.wait(testing_patience::limit));
     EXPECT_TRUE(window.mask().isEmpty());
     EXPECT_EQ(window.findChild<QWidget *>("animationCover"), nullptr);
     EXPECT_TRUE(window.isVisible());

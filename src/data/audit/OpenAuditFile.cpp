@@ -2,6 +2,7 @@
 
 #include "data/files/Audit.h"
 #include "data/files/AuditBck.h"
+#include "platform/files/Transaction.h"
 
 namespace data {
 
@@ -22,6 +23,18 @@ bool OpenAuditFile()
         ++AuditBck.useCount();
     files::clearError();
     return true;
+}
+
+void ReleaseAuditFile()
+{
+    int &count = Audit.useCount();
+    if (count <= 0)
+        return;
+    // The last count goes only outside a write: the entry's transaction still holds it.
+    if (count == 1 && files::inTransaction())
+        return;
+    if (--count == 0)
+        Audit.close();
 }
 
 } // namespace data

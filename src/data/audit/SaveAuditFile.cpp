@@ -123,7 +123,9 @@ bool SaveAuditFile(const files::RecordBase &record, QStringView operation, QStri
 {
     if (!OpenAuditFile())
         return ReportAuditFailure();
-    return SaveFileRecord(record, operation, label);
+    const bool saved = SaveFileRecord(record, operation, label);
+    ReleaseAuditFile();
+    return saved;
 }
 
 bool SaveAuditInsert(const files::RecordBase &record, QStringView label)

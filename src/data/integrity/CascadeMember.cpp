@@ -29,6 +29,16 @@ bool CascadeMember::reget(const QByteArray &position) const
     return file->getPosition(at);
 }
 
+bool CascadeMember::regetByKey() const
+{
+    // A key that allows duplicates could name another record.
+    if (!positionKey || !positionKey().info().unique()) {
+        files::setError(files::RecordNotAvailable);
+        return false;
+    }
+    return file->get(positionKey());
+}
+
 QString CascadeMember::positionKeyName() const
 {
     if (!positionKey)

@@ -19,7 +19,11 @@ struct CascadeMember
 
     QByteArray position() const;                  // of the record in the buffer
     bool reget(const QByteArray &position) const; // reads that record again
-    QString positionKeyName() const;              // "VEN:CHAVE_01"; empty: record position
+    // Reads the record that holds the buffer's values of the position key, wherever it
+    // stands now (a restore writes a record anew, at another record position). False
+    // without a unique position key.
+    bool regetByKey() const;
+    QString positionKeyName() const; // "VEN:CHAVE_01"; empty: record position
 };
 
 } // namespace data

@@ -147,8 +147,12 @@ CascadeOutcome UpdateCascade::store(const CascadeMember &member, bool showRefres
         if (SavedFileError::ofCurrentContext().code != files::ChangedByOtherStation)
             return CascadeOutcome::failed(updateWarning, file.label());
         file.watch();
-        if (!member.reget(position)) // removed by the other station
-            return CascadeOutcome::failed(accessWarning, file.label());
+        if (!member.reget(position)) {
+            // Written anew under the same key (a restore): that one is the version now.
+            file.watch();
+            if (!member.regetByKey()) // removed by the other station
+                return CascadeOutcome::failed(accessWarning, file.label());
+        }
         // The children now hang on the stored values: compare the next store with them.
         SavedLinkKeys::ofCurrentContext().save(file);
         CascadeOutcome changed;

@@ -52,9 +52,11 @@ bool AuditedFileTrigger::afterUpdate(files::DataFile &, const files::RecordBase 
     if (!OpenAuditFile()) // once for both entries
         return ReportAuditFailure();
     // The "LE" entry is the row as stored before this update, memos included.
-    if (readingEntryDue(stored, record) && !SaveFileRecord(stored, u"LE", m_label))
-        return false;
-    return SaveFileRecord(record, u"AL", m_label);
+    const bool saved =
+        (!readingEntryDue(stored, record) || SaveFileRecord(stored, u"LE", m_label)) &&
+        SaveFileRecord(record, u"AL", m_label);
+    ReleaseAuditFile();
+    return saved;
 }
 
 } // namespace data

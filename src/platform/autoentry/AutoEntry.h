@@ -15,6 +15,7 @@ class AutoEntry
 {
 public:
     static constexpr int maxValues = 30; // per control, latest first, unless registered with fewer
+    static constexpr int fewValues = 6;  // the entries that offer only their latest few
 
     static void initialise(const QString &historyFile);
     static QString historyFile();

@@ -4,6 +4,10 @@
 #include "NoCaseCollation.h"
 #include "ProcessRegistry.h"
 #include "SqliteErrors.h"
+#include "StatementPool.h"
+#include "platform/rt/FileModes.h"
+
+#include <QFileInfo>
 
 #include <sqlite3.h>
 #include <thread>
@@ -29,6 +33,7 @@ std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool c
 {
     configureSqliteOnce();
     sqlite3 *db = nullptr;
+    const bool isNew = create && !QFileInfo::exists(databasePath);
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |
                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     const int rc = sqlite3_open_v2(databasePath.toUtf8().constData(), &db, flags, nullptr);
@@ -37,6 +42,9 @@ std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool c
         sqlite3_close_v2(db);
         return nullptr;
     }
+    // The other stations of the group write it too (and its journals, which take its mode).
+    if (isNew)
+        rt::FileModes::shareNewFile(databasePath);
     std::unique_ptr<Connection> connection(new Connection(db, databasePath));
     registerNoCaseCollation(db);
     sqlite3_busy_handler(db, &Connection::busyHandler, connection.get());
@@ -46,7 +54,10 @@ std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool c
     return connection;
 }
 
-Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path))
+{
+    StatementPool::connectionOpened(m_db);
+}
 
 Connection::~Connection()
 {
@@ -56,6 +67,7 @@ Connection::~Connection()
         rollback();
     for (auto *statement : std::as_const(m_statements))
         sqlite3_finalize(statement);
+    StatementPool::connectionClosing(m_db);
     sqlite3_close_v2(m_db);
 }
 

@@ -22,7 +22,8 @@ TipSettings &current()
 struct OpenTip
 {
     QPointer<QWidget> tip;
-    QPointer<QWidget> owner; // the window of the control
+    QPointer<QWidget> owner;   // the window of the control
+    QPointer<QWidget> control; // a window inside the frame is not its own top level
 };
 
 OpenTip &openOne()
@@ -95,7 +96,7 @@ QWidget *HelpTips::showTip(QWidget *control, const QString &kind, const QString 
         }
         tip->move(at);
     }
-    openOne() = {tip, control ? control->window() : nullptr};
+    openOne() = {tip, control ? control->window() : nullptr, control};
     tip->show();
     return tip;
 }
@@ -108,7 +109,8 @@ QWidget *HelpTips::openTip()
 void HelpTips::releaseWindow(QWidget *window)
 {
     OpenTip &o = openOne();
-    if (o.tip && (!o.owner || o.owner == window))
+    if (o.tip && (!o.owner || !o.control || o.owner == window ||
+                  (window && window->isAncestorOf(o.control))))
         o.tip->close();
 }
 

@@ -76,13 +76,13 @@ std::optional<QPageSize> paperSize(int paperNumber)
 
 bool PAPERSUPPORT(int paperNumber, const QString &printerName)
 {
+    if (paperNumber == userPaper)
+        return true; // sized by the definition itself, whatever the printer lists
     const QString printer = printerName.trimmed();
     const std::optional<QList<QPageSize>> papers =
         installedPapers() ? installedPapers()(printer) : systemPapers(printer);
     if (!papers)
         return false;
-    if (paperNumber == userPaper)
-        return true;
     const std::optional<QPageSize> wanted = paperSize(paperNumber);
     if (!wanted)
         return false;

@@ -13,8 +13,8 @@ namespace printlib {
 
 // PAPERSUPPORT: false when the printer (empty: the default one) cannot print on the
 // paper of that number (1 Letter, 5 Legal, 9 A4, …). A user size (256) is always
-// taken; a printer the system does not know, or a number that names no paper, takes
-// none.
+// taken, even by a printer the system does not know; such a printer, or a number that
+// names no paper, takes nothing else.
 bool PAPERSUPPORT(int paperNumber, const QString &printerName = {});
 
 // The paper of a printer's paper number; nullopt for the user size and unknown numbers.

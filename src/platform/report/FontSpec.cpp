@@ -1,20 +1,12 @@
 #include "platform/report/FontSpec.h"
 
+#include "platform/rt/FontFamilies.h"
+
 namespace report {
 
 QString installedFamily(const QString &family)
 {
-    const QString key = family.trimmed().toLower();
-    if (key == u"arial" || key == u"ms sans serif" || key == u"microsoft sans serif" ||
-        key == u"helvetica" || key.isEmpty())
-        return QStringLiteral("Liberation Sans");
-    if (key == u"arial narrow")
-        return QStringLiteral("Liberation Sans Narrow");
-    if (key == u"courier new" || key == u"courier")
-        return QStringLiteral("Liberation Mono");
-    if (key == u"times new roman")
-        return QStringLiteral("Liberation Serif");
-    return family.trimmed();
+    return rt::installedFamily(family);
 }
 
 QFont toQFont(const FontSpec &fontSpec)

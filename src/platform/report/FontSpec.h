@@ -17,9 +17,8 @@ struct FontSpec
     bool operator==(const FontSpec &) const = default;
 };
 
-// The installed family with the same metrics as a family the reports name:
-// Arial and MS Sans Serif -> Liberation Sans, Arial Narrow -> Liberation Sans Narrow,
-// Courier New -> Liberation Mono. Other names stand as they are.
+// The installed family with the same metrics as a family the reports name (the one
+// table of rt::installedFamily, shared with the windows).
 QString installedFamily(const QString &family);
 
 // The QFont for a font description, sized in points for the device it is painted on.

@@ -208,6 +208,14 @@ bool HtmlGenerator::addPage(const Page &page)
                        .arg(number(l->line.x1()), number(l->line.y1()), number(l->line.x2()),
                             number(l->line.y2()), colour(l->colour),
                             number(l->width > 0 ? l->width : hairline));
+        } else if (auto b = std::get_if<BoxItem>(&item); b && b->ellipse) {
+            svg += QStringLiteral("<ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\" fill=\"%5\" "
+                                  "stroke=\"%6\" stroke-width=\"%7\"/>\n")
+                       .arg(number(b->box.center().x()), number(b->box.center().y()),
+                            number(b->box.width() / 2), number(b->box.height() / 2),
+                            b->fill.isValid() ? colour(b->fill) : QStringLiteral("none"),
+                            b->border.isValid() ? colour(b->border) : QStringLiteral("none"),
+                            number(b->borderWidth > 0 ? b->borderWidth : hairline));
         } else if (auto b = std::get_if<BoxItem>(&item)) {
             svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\" "
                                   "stroke=\"%6\" stroke-width=\"%7\"/>\n")

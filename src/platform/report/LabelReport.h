@@ -18,6 +18,7 @@ public:
     // Ends the last page. False when a page could not be recorded.
     bool finish();
     int labelsPrinted() const { return m_count; }
+    bool recordFailed() const { return m_failed; }
 
 private:
     PageRecorder &m_recorder;

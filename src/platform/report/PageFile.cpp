@@ -9,7 +9,7 @@ namespace report {
 namespace {
 
 constexpr quint32 magic = 0x54525047; // "TRPG"
-constexpr quint16 formatVersion = 1;
+constexpr quint16 formatVersion = 2;
 
 QDataStream &operator<<(QDataStream &out, const FontSpec &font)
 {
@@ -40,7 +40,7 @@ struct Writer
     void operator()(const LineItem &i) { out << quint8(2) << i.line << i.colour << i.width; }
     void operator()(const BoxItem &i)
     {
-        out << quint8(3) << i.box << i.border << i.fill << i.borderWidth << i.rounded;
+        out << quint8(3) << i.box << i.border << i.fill << i.borderWidth << i.rounded << i.ellipse;
     }
     void operator()(const ImageItem &i)
     {
@@ -84,7 +84,7 @@ std::optional<PageItem> readItem(QDataStream &in)
     }
     case 3: {
         BoxItem i;
-        in >> i.box >> i.border >> i.fill >> i.borderWidth >> i.rounded;
+        in >> i.box >> i.border >> i.fill >> i.borderWidth >> i.rounded >> i.ellipse;
         return i;
     }
     case 4: {

@@ -53,6 +53,7 @@ struct BoxItem
     QColor fill;
     double borderWidth = 0;
     bool rounded = false;
+    bool ellipse = false; // the ellipse inside the box, in place of the box
     bool operator==(const BoxItem &) const = default;
 };
 

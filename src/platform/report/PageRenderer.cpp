@@ -125,7 +125,9 @@ public:
             m_painter.setPen(Qt::NoPen);
         }
         m_painter.setBrush(item.fill.isValid() ? QBrush(item.fill) : QBrush(Qt::NoBrush));
-        if (item.rounded) {
+        if (item.ellipse) {
+            m_painter.drawEllipse(box);
+        } else if (item.rounded) {
             double radius = std::min(box.width(), box.height()) / 8;
             m_painter.drawRoundedRect(box, radius, radius);
         } else {

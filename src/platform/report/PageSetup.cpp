@@ -41,4 +41,30 @@ QPageLayout PageSetup::pageLayout() const
                        QMarginsF(0, 0, 0, 0));
 }
 
+PageSetup PageSetup::fromPageLayout(const QPageLayout &layout, Unit unit)
+{
+    PageSetup setup;
+    setup.unit = unit;
+    setup.landscape = layout.orientation() == QPageLayout::Landscape;
+    switch (layout.pageSize().id()) {
+    case QPageSize::A4:
+        setup.paperCode = paper::A4;
+        break;
+    case QPageSize::Letter:
+        setup.paperCode = paper::Letter;
+        break;
+    case QPageSize::Legal:
+        setup.paperCode = paper::Legal;
+        break;
+    default: {
+        const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
+        setup.paperCode = paper::User;
+        setup.userWidthTenthsMm = qRound(mm.width() * 10);
+        setup.userHeightTenthsMm = qRound(mm.height() * 10);
+        break;
+    }
+    }
+    return setup;
+}
+
 } // namespace report

@@ -37,6 +37,8 @@ struct PageSetup
     // Page size in the page's unit, with the orientation applied.
     QSizeF sizeInUnits() const;
     QPageLayout pageLayout() const;
+    // The paper and orientation of a printer set-up.
+    static PageSetup fromPageLayout(const QPageLayout &layout, Unit unit);
 
     bool operator==(const PageSetup &) const = default;
 };

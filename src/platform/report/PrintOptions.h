@@ -16,6 +16,9 @@ struct PrintOptions
     // Print into this PDF file instead of the device (tests, print to file).
     QString outputFile;
     bool draft = false; // the printer's lowest resolution (label runs)
+    // The paper source by the printer settings' number (1 upper, 2 lower, 4 manual …);
+    // 0 leaves the printer's own.
+    int paperBin = 0;
 };
 
 // The order pages come out for a number of copies when the program repeats them

@@ -7,8 +7,21 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <optional>
 
 namespace report {
+
+std::optional<QPrinter::PaperSource> paperSource(int bin)
+{
+    // The printer settings number their bins from 1 (upper); 12 and 13 have no match.
+    if (bin >= 1 && bin <= 11)
+        return QPrinter::PaperSource(bin - 1);
+    if (bin == 14)
+        return QPrinter::Cassette;
+    if (bin == 15)
+        return QPrinter::FormSource;
+    return std::nullopt;
+}
 
 QList<int> copiesSequence(const QList<int> &pages, int copies, bool collate)
 {
@@ -76,6 +89,8 @@ bool PrinterOutput::print(const PageRecorder &recorder, const PrintOptions &opti
         sequence = copiesSequence(pages, options.copies, options.collate);
     }
     printer.setFullPage(true);
+    if (const auto source = paperSource(options.paperBin))
+        printer.setPaperSource(*source);
 
     auto first = recorder.page(sequence.first());
     if (!first)
@@ -83,7 +98,13 @@ bool PrinterOutput::print(const PageRecorder &recorder, const PrintOptions &opti
             QStringLiteral("Não foi possível ler a página %1.").arg(sequence.first() + 1));
     printer.setPageLayout(first->setup.pageLayout());
     QPainter painter;
-    if (!painter.begin(&printer))
+    const bool opened = painter.begin(&printer);
+    // A station without any printer has no name to show: say what is missing.
+    if (!opened && printer.outputFileName().isEmpty() && printer.printerName().trimmed().isEmpty())
+        return failed(QStringLiteral("Nenhuma impressora foi encontrada nesta estação.|Instale "
+                                     "uma impressora (ou defina uma como padrão) e imprima de "
+                                     "novo."));
+    if (!opened)
         return failed(QStringLiteral("Não foi possível abrir a impressora \"%1\".")
                           .arg(printer.printerName()));
     bool firstPage = true;

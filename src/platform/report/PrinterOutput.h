@@ -3,9 +3,9 @@
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PrintOptions.h"
 
+#include <QPrinter>
 #include <QString>
-
-class QPrinter;
+#include <optional>
 
 namespace report {
 
@@ -24,5 +24,9 @@ public:
     // Draft printing: the lowest resolution the printer offers.
     static void setDraftMode(QPrinter &printer);
 };
+
+// The printer's paper source of a bin number of the printer settings; none for 0 and
+// numbers without a match.
+std::optional<QPrinter::PaperSource> paperSource(int bin);
 
 } // namespace report

@@ -1,5 +1,9 @@
 #include "platform/report/StandardPageHeader.h"
 
+#include "platform/report/TextMeasure.h"
+
+#include <algorithm>
+
 namespace report {
 
 Band StandardPageHeader::build() const
@@ -19,8 +23,12 @@ Band StandardPageHeader::build() const
         4;
     band.addText(QStringLiteral("?DATA"), dateAt, runDate, plain);
     band.addText(QStringLiteral("?HORA"), timeAt, runTime, plain);
-    band.addText(QStringLiteral("?EMPRESA"), companyAt, companyName,
-                 FontSpec{QStringLiteral("Arial"), 7});
+    const FontSpec small{QStringLiteral("Arial"), 7};
+    QPointF company = companyAt;
+    if (rightEdge > 0)
+        company.setX(
+            std::min(company.x(), rightEdge - textWidth(companyName, small, Unit::Thousandths)));
+    band.addText(QStringLiteral("?EMPRESA"), company, companyName, small);
     band.addLine(QStringLiteral("?LINHA"), QPointF(lineX, lineY), QPointF(lineX + width, lineY));
     return band;
 }

@@ -33,6 +33,9 @@ struct StandardPageHeader
     QPointF companyAt{6146, 521};
     double lineY = 1073;
     double lineX = 21;
+    // Where the header's texts must end (the paper's printable edge, in the band's
+    // units); 0: no limit. A long company name moves left to end there.
+    double rightEdge = 0;
 
     // The band, with the controls "?LOGO", "?SISTEMA", "?TITULO", "?PAGINA",
     // "?NUMEROPAGINA" (four digits), "?DATA", "?HORA", "?EMPRESA", "?LINHA" and the

@@ -24,6 +24,7 @@ public:
     {
         return std::max(0, int(std::lround(y / m_perInch / TextPage::lineHeightInches)));
     }
+    double top(int row) const { return row * lineHeight(); }
 
     void put(int row, int column, QChar c)
     {
@@ -40,8 +41,8 @@ public:
         int c1 = column(l.x1()), c2 = column(l.x2());
         int r1 = row(l.y1()), r2 = row(l.y2());
         if (r1 == r2) {
-            for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c)
-                put(r1, c, u'-');
+            // Placed once the texts are known: a rule never shares a row with words.
+            m_rules.push_back({r1, std::min(c1, c2), std::max(c1, c2), (l.y1() + l.y2()) / 2});
         } else if (c1 == c2) {
             for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
                 put(r, c1, u'|');
@@ -87,14 +88,35 @@ public:
     }
 
     // Texts are laid last, left to right on each line.
-    void addText(int row, int column, const QString &text)
+    void addText(int row, int column, const QString &text, double top, double height)
     {
-        if (!text.isEmpty())
-            m_texts.push_back({row, column, text});
+        if (text.isEmpty())
+            return;
+        m_texts.push_back({row, column, text});
+        // Where the row's words sit, to tell a rule above them from one below.
+        const double middle = top + std::max(height, lineHeight()) / 2;
+        const auto [it, added] = m_textMiddles.try_emplace(row, middle);
+        if (!added)
+            it->second = std::min(it->second, middle);
     }
 
     QStringList lines()
     {
+        // A rule on a row of words gets a row of its own just above or below them.
+        std::map<int, QString> above, below;
+        for (const Rule &rule : m_rules) {
+            const auto words = m_textMiddles.find(rule.row);
+            if (words == m_textMiddles.end()) {
+                for (int c = rule.left; c <= rule.right; ++c)
+                    put(rule.row, c, u'-');
+                continue;
+            }
+            QString &line = (rule.y <= words->second ? above : below)[rule.row];
+            if (line.size() <= rule.right)
+                line.resize(rule.right + 1, u' ');
+            for (int c = rule.left; c <= rule.right; ++c)
+                line[c] = u'-';
+        }
         std::stable_sort(m_texts.begin(), m_texts.end(), [](const auto &a, const auto &b) {
             return a.row != b.row ? a.row < b.row : a.column < b.column;
         });
@@ -110,13 +132,19 @@ public:
             end = at + int(t.text.size());
         }
         QStringList result;
-        int last = m_rows.empty() ? -1 : m_rows.rbegin()->first;
-        for (int r = 0; r <= last; ++r) {
-            auto it = m_rows.find(r);
-            QString line = it == m_rows.end() ? QString() : it->second;
+        const auto add = [&result](QString line) {
             while (line.endsWith(u' '))
                 line.chop(1);
             result << line;
+        };
+        int last = m_rows.empty() ? -1 : m_rows.rbegin()->first;
+        for (int r = 0; r <= last; ++r) {
+            if (const auto rule = above.find(r); rule != above.end())
+                add(rule->second);
+            auto it = m_rows.find(r);
+            add(it == m_rows.end() ? QString() : it->second);
+            if (const auto rule = below.find(r); rule != below.end())
+                add(rule->second);
         }
         while (!result.isEmpty() && result.last().isEmpty())
             result.removeLast();
@@ -130,9 +158,20 @@ private:
         int column;
         QString text;
     };
+    struct Rule
+    {
+        int row;
+        int left;
+        int right;
+        double y;
+    };
+    double lineHeight() const { return m_perInch * TextPage::lineHeightInches; }
+
     double m_perInch;
     std::map<int, QString> m_rows;
     std::vector<Text> m_texts;
+    std::vector<Rule> m_rules;
+    std::map<int, double> m_textMiddles; // per row, the middle of its highest words
 };
 
 // Greedy word wrap at `width` characters; words longer than a line are cut.
@@ -218,7 +257,8 @@ QStringList TextPage::lines(const Page &page)
             while (text.endsWith(u' '))
                 text.chop(1);
             grid.addText(grid.row(t->box.top()),
-                         anchoredColumn(grid, t->box, t->alignment, int(text.size())), text);
+                         anchoredColumn(grid, t->box, t->alignment, int(text.size())), text,
+                         t->box.top(), t->box.height());
         } else if (auto memo = std::get_if<TextBoxItem>(&item)) {
             int row = grid.row(memo->box.top());
             const int lastRow = std::max(row, grid.row(memo->box.bottom()) - 1);
@@ -227,18 +267,21 @@ QStringList TextPage::lines(const Page &page)
             for (const QString &part : wrapped(memo->text, width)) {
                 if (row > lastRow)
                     break; // the box clips what does not fit, as on paper
-                grid.addText(row++, grid.column(memo->box.left()), part);
+                grid.addText(row, grid.column(memo->box.left()), part, grid.top(row), 0);
+                ++row;
             }
         } else if (auto check = std::get_if<CheckItem>(&item)) {
             QString mark = check->radio ? (check->checked ? u"(*)"_qs : u"(_)"_qs)
                                         : (check->checked ? u"[X]"_qs : u"[_]"_qs);
             if (!check->label.isEmpty())
                 mark += u' ' + check->label;
-            grid.addText(grid.row(check->box.top()), grid.column(check->box.left()), mark);
+            grid.addText(grid.row(check->box.top()), grid.column(check->box.left()), mark,
+                         check->box.top(), check->box.height());
         } else if (auto bars = std::get_if<BarCodeItem>(&item)) {
             BarPattern pattern = barPattern(bars->symbology, bars->data);
             grid.addText(grid.row(bars->box.top()), grid.column(bars->box.left()),
-                         pattern.isEmpty() ? bars->data : pattern.text);
+                         pattern.isEmpty() ? bars->data : pattern.text, bars->box.top(),
+                         bars->box.height());
         }
     }
     return grid.lines();

@@ -12,6 +12,7 @@ namespace report {
 // boxes with shades (█ ▓ ▒ ░ by darkness; light fills stay blank), check boxes as "[X]"/"[_]",
 // option buttons as "(*)"/"(_)". Texts are written over the drawing and never over
 // each other: a text that would overwrite the one before it on its line moves right.
+// A rule that falls on a line of words gets a line of its own above or below them.
 class TextPage
 {
 public:

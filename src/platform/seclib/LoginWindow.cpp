@@ -49,6 +49,7 @@ LoginWindow::LoginWindow(int32_t handle, QWidget *parent)
 
     on(okButton, &QPushButton::clicked, [this] { return confirm(); });
     on(cancelButton, &QPushButton::clicked, [this] { close(); });
+    setDialogKeys(cancelButton);
 }
 
 QCoro::Task<> LoginWindow::confirm()

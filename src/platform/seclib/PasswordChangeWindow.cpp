@@ -29,6 +29,7 @@ PasswordChangeWindow::PasswordChangeWindow(int32_t handle, QWidget *parent)
     okButton->setObjectName(QStringLiteral("?OK"));
     okButton->setDefault(true);
     cancelButton->setObjectName(QStringLiteral("?Cancelar"));
+    setDialogKeys();
 
     auto *note = new QLabel(QStringLiteral("Você está usando a senha inicial, que é igual ao "
                                            "login.\nEscolha agora uma senha só sua."),

@@ -3,8 +3,10 @@
 #include "WindowStack.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QWindow>
 #include <QtDebug>
 #include <exception>
@@ -85,6 +87,40 @@ void Window::open(QMdiArea *area)
     bringToFront();
     restartTimer();
     scheduleDelivery();
+}
+
+void Window::setDialogKeys(QPushButton *cancel)
+{
+    m_dialogKeys = true;
+    m_escapeButton = cancel;
+}
+
+QPushButton *Window::dialogKeyButton(int key) const
+{
+    if (key == Qt::Key_Escape)
+        return m_escapeButton && m_escapeButton->isEnabled() ? m_escapeButton.data() : nullptr;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return nullptr;
+    // A button with the focus is the one Enter means; else the default one.
+    if (auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        focused && isAncestorOf(focused))
+        return focused;
+    for (QPushButton *button : findChildren<QPushButton *>())
+        if (button->isDefault() && button->isEnabled() && button->isVisibleTo(this))
+            return button;
+    return nullptr;
+}
+
+void Window::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (m_dialogKeys && plain && !m_waiting) {
+        if (QPushButton *button = dialogKeyButton(event->key())) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Window::bringToFront()

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 class QMdiArea;
+class QPushButton;
 
 namespace win {
 
@@ -70,6 +71,10 @@ public:
     void bringToFront();
     QMdiSubWindow *subWindow() const { return m_sub; }
 
+    // Keys as in a dialog: Enter that no control takes presses the window's default
+    // button, Escape presses `cancel` (when given).
+    void setDialogKeys(QPushButton *cancel = nullptr);
+
     // The window a context is working in (the last one it opened), or nullptr.
     static Window *topOf(rt::Context &context);
     // Posts to the window that takes a context's events: the last one it opened,
@@ -85,6 +90,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // How waiting shows: by default the whole window is disabled.
     virtual void applyWaiting(bool waiting);
 
@@ -98,6 +104,7 @@ private:
     };
 
     void setWaiting(bool waiting);
+    QPushButton *dialogKeyButton(int key) const;
     void raiseCallees();
     void finishClose();
     void startHandler(std::function<QCoro::Task<>()> handler);
@@ -119,6 +126,8 @@ private:
     QList<int> m_pending;
     QPointer<QMdiSubWindow> m_sub;
     Latch m_finished;
+    bool m_dialogKeys = false;
+    QPointer<QPushButton> m_escapeButton;
 };
 
 } // namespace win

@@ -5,6 +5,7 @@
 #include "data/opening/ShowFileWarning.h"
 #include "data/opening/TakeDataFile.h"
 
+#include "shell/IconFolder.h"
 #include "shell/ShellGlobals.h"
 
 #include "platform/help/HelpTips.h"
@@ -31,6 +32,7 @@ void installBrowseServices()
                        const QString &procedure) {
         help::HelpTips::showTip(control, kind, name, procedure);
     };
+    services.icon = [](const QString &file) { return IconFolder::icon(file); };
 }
 
 } // namespace shell

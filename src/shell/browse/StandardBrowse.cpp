@@ -47,6 +47,13 @@ void StandardBrowse::gainedFocus()
 void StandardBrowse::refreshControls()
 {
     m_panel->refreshToolbar();
+    if (windowOpened())
+        rereadLists();
+}
+
+void StandardBrowse::rereadLists()
+{
+    m_panel->refresh();
 }
 
 QCoro::Task<> StandardBrowse::posted(int event)

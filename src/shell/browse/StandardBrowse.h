@@ -27,6 +27,9 @@ protected:
     void refreshControls() override;
     QCoro::Task<> posted(int event) override;
     void closing() override;
+    // Refresh of an opened window (gain of focus, resize, return from a form): the
+    // page is read again so that other windows' and stations' changes show.
+    virtual void rereadLists();
 
 private:
     const win::BrowseDeclaration &m_declaration;

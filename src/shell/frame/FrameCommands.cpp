@@ -1,6 +1,7 @@
 #include "shell/frame/FrameCommands.h"
 
 #include "platform/rt/Ini.h"
+#include "platform/win/Message.h"
 
 #include <QProcess>
 
@@ -30,6 +31,23 @@ bool FrameCommands::run(const QString &key)
     if (commandRunner())
         return commandRunner()(program, parts);
     return QProcess::startDetached(program, parts);
+}
+
+QCoro::Task<> FrameCommands::start(QString key)
+{
+    const QString line = command(key);
+    if (!line.isEmpty() && run(key))
+        co_return;
+    const QString setting = QStringLiteral("a chave \"%1\" da seção [Comandos] do arquivo "
+                                           "TREVOLANDIME.INI")
+                                .arg(key);
+    const QString text =
+        line.isEmpty()
+            ? QStringLiteral("Nenhum programa foi configurado para \"%1\".|Informe a linha de "
+                             "comando que o inicia em %2.")
+                  .arg(key, setting)
+            : QStringLiteral("Não foi possível iniciar \"%1\".|Verifique %2.").arg(line, setting);
+    co_await win::message(text, QStringLiteral("Aviso"), win::Icon::Warning);
 }
 
 void FrameCommands::setRunner(Runner runner)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,6 +21,9 @@ public:
     static QString command(const QString &key);
     // True when a command was set and started.
     static bool run(const QString &key);
+    // What the menu and the buttons call: starts the command, or says in a box why it
+    // cannot (no command set, or it would not start) and which setting to look at.
+    static QCoro::Task<> start(QString key);
 
     // Tests see what would start instead of starting it (nullptr restores the default).
     using Runner = std::function<bool(const QString &program, const QStringList &arguments)>;

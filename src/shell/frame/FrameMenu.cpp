@@ -3,6 +3,7 @@
 #include "shell/IconFolder.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -332,6 +333,31 @@ QList<QAction *> FrameMenu::buildToolBar(QToolBar *toolBar)
         items << action;
     }
     return items;
+}
+
+void FrameMenu::fitToolBar(QMainWindow *main, QToolBar *toolBar, int width)
+{
+    if (!toolBar || toolBar->sizeHint().width() <= width)
+        return;
+    QList<QAction *> frameOwn;
+    bool reached = false;
+    for (QAction *action : toolBar->actions()) {
+        reached = reached || action->property(buttonProperty).toInt() == 2013;
+        if (reached && !action->isSeparator())
+            frameOwn << action;
+    }
+    if (frameOwn.isEmpty())
+        return;
+    main->addToolBarBreak();
+    QToolBar *second = main->addToolBar(toolBar->windowTitle());
+    second->setObjectName(toolBar->objectName() + QStringLiteral("2"));
+    second->setMovable(toolBar->isMovable());
+    second->setToolButtonStyle(toolBar->toolButtonStyle());
+    second->setIconSize(toolBar->iconSize());
+    for (QAction *action : frameOwn) {
+        toolBar->removeAction(action);
+        second->addAction(action);
+    }
 }
 
 QString FrameMenu::actionOf(const QAction *action)

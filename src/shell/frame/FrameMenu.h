@@ -5,6 +5,7 @@
 
 class QAction;
 class QMenuBar;
+class QMainWindow;
 class QToolBar;
 
 namespace shell {
@@ -22,6 +23,9 @@ public:
     // Fills the menu bar; answers the items that act (not the menus).
     static QList<QAction *> build(QMenuBar *menuBar);
     static QList<QAction *> buildToolBar(QToolBar *toolBar);
+    // When the buttons do not fit the frame's width, the frame's own (from the calculator
+    // on) go to a second row, so none hides behind the toolbar's overflow button.
+    static void fitToolBar(QMainWindow *main, QToolBar *toolBar, int width);
 
     // The action of an item: empty for menus and separators.
     static QString actionOf(const QAction *action);

@@ -1,10 +1,12 @@
 #include "shell/frame/MainProcedure.h"
+#include "shell/frame/TrayIconRetry.h"
 
 #include "shell/AjustaResolucaoVideo.h"
 #include "shell/Avisa_backup.h"
 #include "shell/IconFolder.h"
 #include "shell/ShellGlobals.h"
 #include "shell/SplashLogin.h"
+#include "shell/frame/EditTarget.h"
 #include "shell/frame/FrameCommands.h"
 #include "shell/frame/FrameMenu.h"
 #include "shell/frame/FrameRights.h"
@@ -43,6 +45,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -204,8 +207,9 @@ void MainProcedure::buildFrame()
     // F1 anywhere in the frame opens the manual.
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), &frame);
     help->setContext(Qt::WindowShortcut);
-    QObject::connect(help, &QShortcut::activated, &frame,
-                     [] { FrameCommands::run(FrameCommands::manual); });
+    frame.on(help, &QShortcut::activated,
+             [] { return FrameCommands::start(FrameCommands::manual); });
+    m_editTarget = new EditTarget(&frame);
     seclib::installAccessKey(
         &frame, [] { return ShellGlobals::loginHandle; }, FrameRights::accessName,
         FrameRights::rightsTemplate);
@@ -221,10 +225,19 @@ void MainProcedure::buildFrame()
 void MainProcedure::openFrame()
 {
     MainFrame &frame = *m_frame;
+    // Maximised unless a placement of the user's own is stored (restored below).
     frame.resize(1024, 700);
+    frame.setWindowState(frame.windowState() | Qt::WindowMaximized);
     m_helpers = std::make_unique<ui::WindowHelperSet>(
         ui::WindowHelperProfile::standardFor(QStringLiteral("Main")));
     frame.open();
+    // A maximised frame may not have its final size yet: the screen's width is what it gets.
+    const QScreen *screen = frame.screen();
+    const int width =
+        frame.isMaximized() && screen ? screen->availableGeometry().width() : frame.width();
+    FrameMenu::fitToolBar(frame.mainWindow(),
+                          frame.mainWindow()->findChild<QToolBar *>(QStringLiteral("?TOOLBAR")),
+                          width);
     m_helpers->open(&frame, QStringLiteral("Main"));
     m_scope.enqueue();
     applyRights();
@@ -241,8 +254,7 @@ void MainProcedure::openFrame()
     trayItem(QStringLiteral("Esconde"), [this] { m_frame->post(hideEvent); });
     trayItem(QStringLiteral("Fecha"), [this] { m_frame->close(); });
     m_tray->setContextMenu(trayMenu);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_tray->show();
+    new TrayIconRetry(m_tray);
 }
 
 QCoro::Task<> MainProcedure::opened()
@@ -251,7 +263,7 @@ QCoro::Task<> MainProcedure::opened()
     auto &usu = data::USUARIO.rec();
     const bool found = CompanyProfile::readLast();
     ShellGlobals::enterTab = found ? static_cast<uint8_t>(usu.ENTERTAB.value()) : 0;
-    ShellGlobals::reportHeaderName = found ? usu.USUARIOEMPRESA.clipped().left(40) : QString();
+    ShellGlobals::reportHeaderName = found ? CompanyProfile::headerName() : QString();
     ShellGlobals::usuarioAtual = seclib::ds_CurrentName(m_handle);
     m_zone1->setText(QStringLiteral("F1 = AJUDA"));
     m_zone2->setText(QStringLiteral("Usando base de dados em: ") + ShellGlobals::dataPathText);
@@ -321,7 +333,7 @@ QCoro::Task<> MainProcedure::dispatch(QAction *action)
     if (!what.startsWith(u'@')) {
         startByName(what);
     } else if (what == u"@cut" || what == u"@copy" || what == u"@paste") {
-        if (QWidget *focused = QApplication::focusWidget())
+        if (QWidget *focused = m_editTarget->take())
             QMetaObject::invokeMethod(focused, what.mid(1).toLatin1().constData());
     } else if (what == u"@printer") {
         if (!m_printer)
@@ -338,11 +350,11 @@ QCoro::Task<> MainProcedure::dispatch(QAction *action)
     } else if (what == u"@close") {
         m_frame->close();
     } else if (what == u"@help") {
-        FrameCommands::run(FrameCommands::manual);
+        co_await FrameCommands::start(FrameCommands::manual);
     } else if (what == u"@calculator") {
-        FrameCommands::run(FrameCommands::calculator);
+        co_await FrameCommands::start(FrameCommands::calculator);
     } else if (what == u"@agenda") {
-        FrameCommands::run(FrameCommands::agenda);
+        co_await FrameCommands::start(FrameCommands::agenda);
     } else if (what == u"@quickAccess") {
         ShellGlobals::menuPelaBarra = 1;
         startByName(QStringLiteral("MenuPrincipal"));

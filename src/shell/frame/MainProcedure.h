@@ -28,6 +28,7 @@ class ProcedureScope;
 
 namespace shell {
 
+class EditTarget;
 class MainFrame;
 
 // One run of Main; see Main.h.
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<MainFrame> m_frame;
     std::unique_ptr<ui::WindowHelperSet> m_helpers;
     std::unique_ptr<QPrinter> m_printer;
+    EditTarget *m_editTarget = nullptr; // where Cortar/Copiar/Colar act
     QSystemTrayIcon *m_tray = nullptr;
     QLabel *m_zone1 = nullptr;
     QLabel *m_zone2 = nullptr;

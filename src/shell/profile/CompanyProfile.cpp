@@ -58,7 +58,12 @@ bool CompanyProfile::readForReports()
 void CompanyProfile::toReportHeader()
 {
     if (readForReports())
-        ShellGlobals::reportHeaderName = USUARIO.rec().USUARIOEMPRESA.clipped().left(40);
+        ShellGlobals::reportHeaderName = headerName();
+}
+
+QString CompanyProfile::headerName()
+{
+    return USUARIO.rec().USUARIOEMPRESA.clipped().left(40);
 }
 
 long long CompanyProfile::records()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace shell {
 
 // The company profile's one record (USUARIO), read as each of its readers takes it.
@@ -15,6 +17,9 @@ public:
     // A report's profile step: reads it as the reports do and copies the first 40
     // characters of the company name into NOMEUSUARIO; an empty file leaves it as it is.
     static void toReportHeader();
+    // The reports' header name from the profile in the buffer: the company name, clipped,
+    // at most 40 characters.
+    static QString headerName();
     // How many records the file holds (the one-record rule of the profile form).
     static long long records();
 };

@@ -89,7 +89,8 @@ void ProgramSetup::opened()
 
 void ProgramSetup::refreshControls()
 {
-    if (!m_path->hasFocus())
+    // The entry has the focus from the opening on: only a path being typed is kept.
+    if (!m_path->hasFocus() || !m_path->isModified())
         m_path->setText(ShellGlobals::defaultPath);
     const QSignalBlocker block(m_fixed);
     m_fixed->setChecked(ShellGlobals::setDefaultPath != 0);

@@ -60,7 +60,8 @@ void MenuPrincipal::createControls(ProcedureWindow &window)
     layout->addWidget(sentence);
     window.setMinimumWidth(window.fontMetrics().averageCharWidth() * 45);
 
-    window.on(manual, &QPushButton::clicked, [] { FrameCommands::run(FrameCommands::manual); });
+    window.on(manual, &QPushButton::clicked,
+              [] { return FrameCommands::start(FrameCommands::manual); });
     window.on(videos, &QPushButton::clicked, [] { OpenDocument(videoAddress()); });
     window.on(tree, &QPushButton::clicked, [] { win::Contexts::start(runAcessoRapido); });
     window.on(exit, &QPushButton::clicked, [this] {

@@ -23,6 +23,7 @@ class View;
 
 namespace report {
 class PageRecorder;
+class ReportGenerator;
 struct PrintOptions;
 } // namespace report
 
@@ -85,9 +86,9 @@ struct ReportDeclaration
     // Label sheets in place of the band layout (the definition chosen in `prepare`).
     std::function<std::optional<report::LabelSheet>()> labels;
     // At the first record, before the sink opens (a label definition applied to the
-    // printer, the paper and the typeface): false ends the run at once, nothing
-    // printed and no note.
-    std::function<QCoro::Task<bool>()> first;
+    // printer, the paper and the typeface), given the file output the user chose
+    // (nullptr: the printer): false ends the run at once, nothing printed and no note.
+    std::function<QCoro::Task<bool>(const report::ReportGenerator *output)> first;
     // The printer the pages go to (a label definition's); empty: the default one.
     std::function<QString()> printerName;
     bool draft = false; // printed in the printer's draft mode
@@ -98,12 +99,16 @@ struct ReportDeclaration
     // Copies of the report (the label runs' copies); collated sets or each page n times.
     std::function<int()> copies;
     bool collate = false;
+    // The printer's paper source for this job (PrintOptions::paperBin); none: its own.
+    std::function<int()> paperBin;
 
     // The hooks print through the sink: once when the first record has been read,
     // for every record, and at the end of a run whose pages are shown (totals).
     std::function<void(ReportSink &)> opened;
     std::function<void(ReportSink &)> record;
     std::function<void(ReportSink &)> end;
+    // After the printer refused the pages and the user was told why.
+    std::function<void()> printFailed;
 };
 
 // The report windows' tick (milliseconds) and where pages are printed (tests replace it).

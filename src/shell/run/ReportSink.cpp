@@ -21,6 +21,9 @@ report::StandardPageHeader runHeader(const ReportDeclaration &report)
     header.runDate = rt::Picture::parse(QStringLiteral("@d06")).format(rt::today()).trimmed();
     header.runTime = rt::Picture::parse(QStringLiteral("@t04")).format(rt::clockNow()).trimmed();
     header.companyName = ShellGlobals::reportHeaderName;
+    // Five millimetres inside the paper's right edge, in the header's own units.
+    const double margin = 5 / 25.4 * report::unitsPerInch(report.page.unit);
+    header.rightEdge = report.page.sizeInUnits().width() - report.headerAt.x() - margin;
     return header;
 }
 
@@ -64,6 +67,11 @@ void ReportSink::pageBreak()
 bool ReportSink::finish()
 {
     return m_labels ? m_labels->finish() : m_bands->finish();
+}
+
+bool ReportSink::recordFailed() const
+{
+    return m_labels ? m_labels->recordFailed() : m_bands->recordFailed();
 }
 
 } // namespace shell::run

@@ -27,6 +27,8 @@ public:
     void pageBreak();
     // Ends the last page; false when a page could not be recorded.
     bool finish();
+    // A page ended so far could not be recorded.
+    bool recordFailed() const;
 
     report::PageRecorder &pages() { return m_pages; }
     // The band layout (nullptr on label sheets) and its page header, as the report

@@ -60,6 +60,8 @@ QCoro::Task<bool> printQueue(const ReportDeclaration &report, const report::Page
     if (options.printerName.isEmpty() && options.outputFile.isEmpty() && report.printerName)
         options.printerName = report.printerName();
     options.draft = report.draft;
+    if (report.paperBin)
+        options.paperBin = report.paperBin();
     const int copies = report.copies ? report.copies() : 1;
     const bool driverCopies =
         options.outputFile.isEmpty() &&
@@ -76,6 +78,8 @@ QCoro::Task<bool> printQueue(const ReportDeclaration &report, const report::Page
         const QString text =
             error.isEmpty() ? QStringLiteral("Não foi possível imprimir o relatório.") : error;
         co_await win::message(text, QStringLiteral("Impressão"), win::Icon::Warning);
+        if (report.printFailed)
+            report.printFailed();
     }
     co_return printed;
 }
@@ -217,6 +221,13 @@ QCoro::Task<int> presentPages(const ReportDeclaration &report, const ui::ReportT
 
 } // namespace
 
+QCoro::Task<> pagesNotRecorded()
+{
+    co_await win::message(QStringLiteral("Não foi possível gravar as páginas do relatório na pasta "
+                                         "temporária. Verifique o espaço livre em disco."),
+                          QStringLiteral("Relatório"), win::Icon::Warning);
+}
+
 void setReportPrinter(ReportPrinter printer)
 {
     installedPrinter() = std::move(printer);
@@ -275,10 +286,12 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
     ViewRowSource source(*report.primary, report.countBytes);
     std::unique_ptr<RowSource> declaredRows = report.rows ? report.rows(source) : nullptr;
     RunEngine engine(declaredRows ? *declaredRows : source, source.total());
-    report::PageRecorder pages;
+    // Each page goes to a page file as it ends: a long report's memory stays flat.
+    report::PageRecorder pages(report::PageRecorder::Storage::TemporaryFiles);
     std::unique_ptr<ReportSink> sink; // opened with the first record
     bool partial = false;
-    bool stopped = false; // the first record's step ended the run
+    bool stopped = false;    // the first record's step ended the run
+    bool unrecorded = false; // a page file could not be written
 
     ProcessWindow window(preview ? texts.progWinTitlePrvw : texts.progWinTitlePrnt,
                          ProcessWindow::Look{});
@@ -309,7 +322,16 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
                 report.record(*sink);
             return RowStep::Next;
         };
-        if (engine.tick(step) != Outcome::Running)
+        const Outcome outcome = engine.tick(step);
+        if (sink->recordFailed()) {
+            // Going on would only fill the preview with gaps.
+            unrecorded = true;
+            engine.cancel();
+            window.setTimer(0);
+            window.close();
+            co_return;
+        }
+        if (outcome != Outcome::Running)
             co_await end();
     });
     window.on(&window, &ProcessWindow::cancelRequested, [&]() -> QCoro::Task<> {
@@ -348,7 +370,7 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
             co_return;
         }
         if (report.first) {
-            const bool goesOn = co_await report.first();
+            const bool goesOn = co_await report.first(exportTo);
             if (!goesOn) {
                 stopped = true;
                 engine.cancel();
@@ -367,6 +389,10 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
 
     if (stopped)
         co_return; // told by the step itself
+    if (unrecorded) {
+        co_await pagesNotRecorded();
+        co_return;
+    }
     // A run ends by its outcome: completed pages show even after a cancel was refused.
     const bool show = engine.outcome() == Outcome::Completed || partial;
     if (!sink || !show) {
@@ -381,7 +407,10 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
     }
     if (report.end)
         report.end(*sink);
-    sink->finish();
+    if (!sink->finish()) {
+        co_await pagesNotRecorded();
+        co_return;
+    }
     scope.response = co_await presentPages(report, texts, pages, preview, &chooser, exportTo);
 }
 

@@ -16,4 +16,8 @@ QCoro::Task<> runReport(const ReportDeclaration &report);
 QCoro::Task<int> previewAndPrint(const ReportDeclaration &report,
                                  const report::PageRecorder &pages);
 
+// Says that a page file could not be written (full disk, no temporary folder); the run
+// then shows nothing rather than a preview with pages missing.
+QCoro::Task<> pagesNotRecorded();
+
 } // namespace shell::run

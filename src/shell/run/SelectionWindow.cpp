@@ -243,6 +243,9 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         if (now == m_focused)
             return;
         m_focused = now;
+        // The lookup's choice is still in the buffer until the lookup has taken it.
+        if (m_lookingUp)
+            return;
         for (size_t i = 0; i < m_controls.size(); ++i)
             if (now == m_controls[i].entry && m_declaration.entries[i].nameOnFocus)
                 readName(i);
@@ -396,7 +399,9 @@ QCoro::Task<bool> SelectionWindow::lookup(size_t index, bool forced)
     if (!found) {
         if (e.preset)
             e.preset();
+        m_lookingUp = true;
         const int answer = co_await win::call(4, l.browse);
+        m_lookingUp = false;
         rt::Context::current().resposta = 2;
         if (answer != 1) {
             if (!forced) {

@@ -63,6 +63,7 @@ private:
     QPushButton *m_cancel = nullptr;
     bool m_validating = false;
     bool m_leaving = false;
+    bool m_lookingUp = false; // a lookup browse is open over the window
     QWidget *m_focused = nullptr;
     QMetaObject::Connection m_focusWatch;
 };

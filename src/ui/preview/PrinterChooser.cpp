@@ -1,12 +1,12 @@
 #include "ui/preview/PrinterChooser.h"
 
 #include "platform/rt/Context.h"
-#include "platform/win/Latch.h"
+#include "platform/win/DialogWait.h"
 
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <memory>
 
 namespace ui {
 
@@ -17,12 +17,6 @@ PrinterChooser::Hook &hook()
     static PrinterChooser::Hook h;
     return h;
 }
-
-struct DialogAnswer
-{
-    win::Latch done;
-    std::optional<PrinterTarget> target;
-};
 
 } // namespace
 
@@ -41,26 +35,21 @@ QCoro::Task<std::optional<PrinterTarget>> PrinterChooser::choose(QWidget *parent
     if (hook())
         co_return co_await hook()(parent);
 
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    auto answer = std::make_shared<DialogAnswer>();
-    auto *dialog = new QPrintDialog(printer.get(), parent);
+    QPrinter printer(QPrinter::HighResolution);
+    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, parent);
     dialog->setObjectName(QStringLiteral("PrinterDialog"));
     dialog->setWindowTitle(dialogTitle());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog, [printer, answer](int result) {
-        if (result == QDialog::Accepted) {
-            PrinterTarget target;
-            if (printer->outputFormat() == QPrinter::PdfFormat)
-                target.outputFile = printer->outputFileName();
-            else
-                target.printerName = printer->printerName();
-            answer->target = target;
-        }
-        answer->done.open();
-    });
-    dialog->show();
-    co_await answer->done.wait();
-    co_return answer->target;
+    const int result = co_await win::awaitDialog(dialog);
+    const bool accepted = dialog && result == QDialog::Accepted;
+    delete dialog; // before the printer it points at
+    if (!accepted)
+        co_return std::nullopt;
+    PrinterTarget target;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        target.outputFile = printer.outputFileName();
+    else
+        target.printerName = printer.printerName();
+    co_return target;
 }
 
 } // namespace ui

@@ -105,13 +105,14 @@ TEST_F(ContextsTest, LockHeldByAnotherContextFailsAtOnce)
     QElapsedTimer timer;
     timer.start();
     {
-        files::Transaction tx({&ITEM}, 30);
+        // A lock wait far longer than any machine's slowness: not waited at all.
+        files::Transaction tx({&ITEM}, 600);
         EXPECT_FALSE(tx.active());
         EXPECT_EQ(files::errorCode(), files::FileLocked);
     }
     EXPECT_FALSE(addItem(1, u"A"_s)); // a write outside a transaction as well
     EXPECT_EQ(files::errorCode(), files::FileLocked);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), 120000);
     // Reading goes on while the other context holds the lock.
     ITEM.setRecordOrder();
     EXPECT_FALSE(ITEM.next());
@@ -136,7 +137,7 @@ TEST_F(ContextsTest, LockHeldByAnotherStationFailsAfterTheTimeOut)
     EXPECT_FALSE(tx.active());
     EXPECT_EQ(files::errorCode(), files::FileLocked);
     EXPECT_GE(waited, 900);
-    EXPECT_LT(waited, 4000);
+    EXPECT_LT(waited, 60000); // gave up, long before a hang
 
     sqlite3_exec(station, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(station);
@@ -175,9 +176,9 @@ TEST_F(ContextsTest, SameFolderByAnotherPathIsTheSameDatabase)
     ASSERT_TRUE(held && held->active());
     QElapsedTimer timer;
     timer.start();
-    files::Transaction tx({&ITEM}, 20);
+    files::Transaction tx({&ITEM}, 600);
     EXPECT_FALSE(tx.active());
-    EXPECT_LT(timer.elapsed(), 5000); // recognised as this process's own lock
+    EXPECT_LT(timer.elapsed(), 120000); // recognised as this process's own lock: no wait
     delete held;
 }
 

@@ -205,4 +205,30 @@ TEST_F(ExpressionTest, BadFiltersAreRefused)
         EXPECT_THROW(test(QString::fromUtf8(text)), FilterError) << text;
 }
 
+// A text that reads as a number too large to hold is refused as the literal is; read
+// as text, or fitting, it is taken.
+TEST_F(ExpressionTest, ATextReadAsAnOversizedNumberIsRefusedLikeTheLiteral)
+{
+    struct OversizeCase
+    {
+        const char *filter;
+        bool refused;
+    };
+    const OversizeCase cases[] = {
+        {"HIS:GrupoHistorico = 9999999999999999999999999999999999999999999", true},
+        {"HIS:GrupoHistorico = '9999999999999999999999999999999999999999999'", true},
+        {"'9999999999999999999999999999999999999999999' < HIS:Valor", true},
+        {"HIS:Valor + '9999999999999999999999999999999999999999999' > 0", true},
+        {"HIS:NomeHistorico = '9999999999999999999999999999999999999999999'", false},
+        {"HIS:GrupoHistorico = '3'", false},
+        {"HIS:GrupoHistorico = 'abc'", false},
+    };
+    for (const OversizeCase &c : cases) {
+        if (c.refused)
+            EXPECT_THROW(test(QString::fromUtf8(c.filter)), FilterError) << c.filter;
+        else
+            EXPECT_NO_THROW(test(QString::fromUtf8(c.filter))) << c.filter;
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "FilesFixture.h"
+#include "Patience.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -38,7 +39,7 @@ TEST_F(ProcessExitTest, ExitWithAFileOpenInTheMainContextIsClean)
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_filter=FilesExitWorker.*")});
-    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_TRUE(process.waitForFinished(testing_patience::limit));
     const auto output = QString::fromLocal8Bit(process.readAll());
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(process.exitCode(), 0) << output.toStdString();

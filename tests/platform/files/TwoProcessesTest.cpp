@@ -1,4 +1,5 @@
 #include "FilesFixture.h"
+#include "Patience.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -84,7 +85,7 @@ TEST_F(TwoProcessesTest, AddingAndUpdatingAtOnceLosesNothing)
         workers.push_back(std::move(process));
     }
     for (auto &process : workers) {
-        ASSERT_TRUE(process->waitForFinished(240000));
+        ASSERT_TRUE(process->waitForFinished(testing_patience::limit));
         const auto output = QString::fromLocal8Bit(process->readAll());
         EXPECT_EQ(process->exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test")) << output.toStdString();

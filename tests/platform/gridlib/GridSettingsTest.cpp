@@ -73,4 +73,24 @@ TEST(GridSettings, AClearedCaptionStaysClear)
     EXPECT_EQ(loaded.caption(8), QStringLiteral("Total"));
 }
 
+// Captions keep the blanks the user typed around them, as the texts beside them do.
+TEST(GridSettings, CaptionsKeepTheirBlanks)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const GridSettings defaults = gridSettingsDefaults("RankingComprasCT", "Ranking de Compras");
+    GridSettings settings = GridSettings::load(folder.path(), defaults);
+    settings.caption(9) = QStringLiteral("   Compras do Mês   ");
+    settings.caption(12) = QStringLiteral(" un");
+    settings.caption(14) = QStringLiteral("  ");
+    settings.belowMinText = QStringLiteral(" poucos ");
+    ASSERT_TRUE(settings.save(folder.path()));
+    const GridSettings loaded = GridSettings::load(folder.path(), defaults);
+    for (const int slot : {9, 12, 14}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(loaded.caption(slot), settings.caption(slot));
+    }
+    EXPECT_EQ(loaded.belowMinText, settings.belowMinText);
+}
+
 } // namespace

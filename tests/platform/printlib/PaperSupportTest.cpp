@@ -40,7 +40,7 @@ TEST_F(PaperSupportTest, APrinterTakesItsOwnPapersAndAlwaysAUserSize)
         {"", 5, true},
         {"", 1, false},
         {"Desconhecida", 1, false},
-        {"Desconhecida", 256, false}, // unknown printer
+        {"Desconhecida", 256, true}, // sized by the definition, even on an unknown printer
     };
     for (const PaperCase &c : cases)
         EXPECT_EQ(printlib::PAPERSUPPORT(c.paper, QString::fromLatin1(c.printer)), c.taken)

@@ -31,8 +31,6 @@ protected:
     HtmlGenerator html;
 };
 
-} // namespace
-
 TEST_F(HtmlGeneratorTest, OneFilePerPageAndTheFolders)
 {
     QDir files(pathOf(u"Listagem_Files"_qs));
@@ -94,3 +92,5 @@ TEST_F(HtmlGeneratorTest, OddFileNamesStayInsideTheirQuotes)
     EXPECT_FALSE(nav.contains(u"<x>"_qs));
     EXPECT_TRUE(nav.contains(u"a\\u0022b\\u0027\\u003cx\\u003e_Files/"_qs)) << nav.toStdString();
 }
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "SampleReport.h"
 #include "TempFolderTest.h"
 
@@ -170,7 +171,7 @@ TEST_F(SaveDialogTest, ChosenFileThenExportWithProgress)
     EXPECT_EQ(window->findChild<QLabel *>(u"?ExportTarget"_qs)->text(),
               u"Exportando para saida.txt"_qs);
     EXPECT_EQ(window->pageText(), u"Pág. 0 de 2"_qs);
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(testing_patience::limit));
     EXPECT_TRUE(finished[0][0].toBool());
     EXPECT_EQ(text.writtenFiles(), QStringList{pathOf(u"saida.txt"_qs)});
     QApplication::processEvents();

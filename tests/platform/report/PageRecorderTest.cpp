@@ -31,6 +31,7 @@ Page everyItem()
                     Qt::AlignHCenter},
         LineItem{QLineF(0, 1, 2, 3), Qt::red, 0.5},
         BoxItem{QRectF(1, 1, 2, 2), Qt::black, QColor(255, 255, 0), 0.2, true},
+        BoxItem{QRectF(3, 3, 8, 4), QColor(0, 128, 0), Qt::white, 0.4, false, true},
         ImageItem{QRectF(5, 4, 250, 150), u"GRAFICO.WMF"_qs},
         ImageItem{QRectF(5, 4, 250, 150), u"GRAFICO.PNG"_qs, pageRecorderPicture()},
         BarCodeItem{QRectF(0, 0, 40, 20), u"789123456789"_qs, Symbology::Ean13, false},
@@ -38,7 +39,6 @@ Page everyItem()
     };
     return page;
 }
-} // namespace
 
 TEST_F(PageRecorderTest, PageFilesKeepEveryItem)
 {
@@ -78,3 +78,5 @@ TEST_F(PageRecorderTest, TemporaryFilesAreListedSizedAndRemoved)
     for (const QString &file : files)
         EXPECT_FALSE(QFile::exists(file));
 }
+
+} // namespace

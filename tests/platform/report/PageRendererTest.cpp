@@ -18,7 +18,6 @@ protected:
     }
     PageRecorder recorder;
 };
-} // namespace
 
 TEST_F(PageRendererTest, ZoomScalesThePage)
 {
@@ -64,3 +63,20 @@ TEST_F(PageRendererTest, AnImageInMemoryIsDrawnInPlaceOfTheFileOfItsName)
     EXPECT_EQ(drawn.pixelColor(QPoint(int(60 * dotsPerMm), int(40 * dotsPerMm))), QColor(Qt::blue));
     EXPECT_EQ(drawn.pixelColor(QPoint(int(60 * dotsPerMm), int(130 * dotsPerMm))), QColor(Qt::red));
 }
+
+// An ellipse box draws the ellipse inside its box: its corners keep the page's white.
+TEST_F(PageRendererTest, AnEllipseBoxLeavesItsCornersBlank)
+{
+    Page page;
+    page.setup = PageSetup{paper::A4, 0, 0, false, Unit::Millimetres};
+    const QRectF box(20, 20, 60, 30);
+    page.items = {BoxItem{box, Qt::red, Qt::red, 1, false, true}};
+    const QImage image = PageRenderer::toImage(page, 100);
+    const double scale = image.width() / page.setup.sizeInUnits().width();
+    const auto at = [&](QPointF p) { return image.pixelColor((p * scale).toPoint()); };
+    EXPECT_EQ(at(box.center()), QColor(Qt::red));
+    EXPECT_EQ(at(box.topLeft() + QPointF(1, 1)), QColor(Qt::white));
+    EXPECT_EQ(at(box.bottomRight() - QPointF(1, 1)), QColor(Qt::white));
+}
+
+} // namespace

@@ -26,7 +26,6 @@ Page pageOf(std::initializer_list<QString> texts)
             TextItem{QRectF(0, y += 200, 0, 0), t, FontSpec{}, Qt::black, Qt::AlignLeft});
     return page;
 }
-} // namespace
 
 TEST_F(PageSearchTest, FindsTotalOnPageThreeInThePagesCase)
 {
@@ -75,3 +74,5 @@ TEST(PageSearch, CaseFoldsTheAccentsAsTheRuntimeDoes)
     for (const auto &c : cases)
         EXPECT_EQ(PageSearch::findInPage(page, c.wanted), c.found) << c.wanted.toStdString();
 }
+
+} // namespace

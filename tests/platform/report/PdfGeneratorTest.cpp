@@ -63,8 +63,6 @@ std::vector<PdfWord> pdfWords(const QString &file)
     return words;
 }
 
-} // namespace
-
 TEST_F(PdfGeneratorTest, WordsStandWhereTheyWereRecorded)
 {
     auto words = pdfWords(pdf.outputFile());
@@ -210,3 +208,5 @@ TEST(PdfGenerator, MemoWrapsInsideItsBox)
     }
     EXPECT_GE(lines.size(), 3);
 }
+
+} // namespace

@@ -6,6 +6,7 @@
 
 #include <QPageRanges>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 
 using namespace report;
@@ -83,4 +84,18 @@ TEST_F(PrinterOutputTest, NothingToPrint)
     EXPECT_FALSE(PrinterOutput::print(empty, options, &error));
     EXPECT_EQ(error, u"Nada a Imprimir."_qs);
     EXPECT_FALSE(QFile::exists(options.outputFile));
+}
+
+// A station without any printer: the message names what is missing, not a blank name.
+TEST_F(PrinterOutputTest, AStationWithoutAPrinterIsTold)
+{
+    if (!QPrinterInfo::defaultPrinterName().isEmpty() ||
+        !QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this station has a printer";
+    PageRecorder recorder;
+    SampleReport::record(recorder, folder());
+    QString error;
+    EXPECT_FALSE(PrinterOutput::print(recorder, PrintOptions{}, &error));
+    EXPECT_TRUE(error.startsWith(u"Nenhuma impressora foi encontrada nesta estação."_qs))
+        << error.toStdString();
 }

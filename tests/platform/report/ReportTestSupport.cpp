@@ -1,4 +1,5 @@
 #include "ReportTestSupport.h"
+#include "Patience.h"
 
 #include <QProcess>
 
@@ -6,7 +7,7 @@ QString runTool(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+    if (!process.waitForFinished(testing_patience::limit) || process.exitCode() != 0)
         return {};
     return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -69,6 +69,37 @@ TEST(TextPage, LinesBoxesAndMarks)
     EXPECT_EQ(lines[6], u"(*) A       (_) B"_qs);
 }
 
+TEST(TextPage, RulesGetLinesOfTheirOwnAndWordsNeverChange)
+{
+    // A heading whose rule runs through its words' line (drawn a little above their
+    // middle) and a closing rule that rounds onto the next block's line.
+    Page page = pageWith({
+        LineItem{QLineF(0, 10, 4500, 10)},
+        TextItem{QRectF(83, 0, 3000, 150), u"Código:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
+        TextItem{QRectF(750, 0, 600, 150), u"000003"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
+        TextItem{QRectF(1417, 0, 400, 150), u"Nome:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
+        TextItem{QRectF(1917, 0, 2500, 150), u"EPI SEGURANÇA & CIA LTDA"_qs, FontSpec{}, Qt::black,
+                 Qt::AlignLeft},
+        TextItem{QRectF(83, 167, 1000, 150), u"Endereço: RUA A"_qs, FontSpec{}, Qt::black,
+                 Qt::AlignLeft},
+        LineItem{QLineF(0, 310, 4500, 310)}, // below the address, on the next line's row
+        TextItem{QRectF(83, 334, 1000, 150), u"Código:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
+        LineItem{QLineF(0, 700, 1000, 700)}, // alone on its row: stays there
+        LineItem{QLineF(1500, 690, 2000, 690)},
+    });
+    const QString rule(55, u'-');
+    const QStringList wanted{
+        rule,
+        u" Código: 000003  Nome: EPI SEGURANÇA & CIA LTDA"_qs,
+        u" Endereço: RUA A"_qs,
+        rule,
+        u" Código:"_qs,
+        QString(),
+        QString(13, u'-') + QString(5, u' ') + QString(7, u'-'),
+    };
+    EXPECT_EQ(TextPage::lines(page).join(u'\n').toStdString(), wanted.join(u'\n').toStdString());
+}
+
 TEST(TextPage, MemosWrapInsideTheirBox)
 {
     // 1000 wide is 12 columns; 500 high holds 3 lines.

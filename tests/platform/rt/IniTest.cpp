@@ -55,8 +55,6 @@ protected:
     const QString galvero = QStringLiteral("GALVERO.INI");
 };
 
-} // namespace
-
 TEST_F(IniTest, MissingFileSectionOrKeyGivesTheDefault)
 {
     const QString marker = QStringLiteral("-2147483648");
@@ -240,3 +238,5 @@ TEST_F(IniTest, ChangesWrittenByAnotherProcessAreSeen)
     QFile::remove(path);
     EXPECT_EQ(getIni("A", "k", "gone", galvero), QStringLiteral("gone"));
 }
+
+} // namespace

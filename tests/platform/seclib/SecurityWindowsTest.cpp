@@ -202,6 +202,41 @@ TEST_F(SecurityWindowsTest, ChangeOfLoginThroughTheLoginWindow)
     EXPECT_EQ(security().currentLogin(handle), u"ANA"_qs);
 }
 
+// Enter in an entry presses the default button; Escape leaves "Troca de Login".
+TEST_F(SecurityWindowsTest, EnterAndEscapeActAsInADialog)
+{
+    const int32_t admin = loginFirstUser();
+    ASSERT_TRUE(security().addUser(admin, u"DANI"_qs, u"Dani"_qs));
+    const int32_t dani = security().login(u"DANI"_qs, u"DANI"_qs);
+    h.start(
+        [=, this]() -> QCoro::Task<> { result = co_await seclib::ds_RequirePasswordChange(dani); });
+    ASSERT_TRUE(h.type(u"?SenhaAtual"_qs, u"DANI"_qs));
+    ASSERT_TRUE(h.type(u"?NovaSenha"_qs, u"d1"_qs));
+    ASSERT_TRUE(h.type(u"?Redigita"_qs, u"d1"_qs));
+    QTest::keyClick(h.find<QLineEdit>(u"?Redigita"_qs), Qt::Key_Return);
+    ASSERT_TRUE(h.waitFor([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_FALSE(security().passwordChangeRequired(dani));
+
+    result.reset();
+    h.start([=, this]() -> QCoro::Task<> { result = co_await seclib::ds_ChangeLoginEx(admin); });
+    ASSERT_TRUE(h.type(u"?Login"_qs, u"DANI"_qs));
+    ASSERT_TRUE(h.type(u"?Senha"_qs, u"d1"_qs));
+    QTest::keyClick(h.find<QLineEdit>(u"?Senha"_qs), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(h.waitFor([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(security().currentLogin(admin), u"DANI"_qs);
+
+    result.reset();
+    h.start([=, this]() -> QCoro::Task<> { result = co_await seclib::ds_ChangeLoginEx(admin); });
+    ASSERT_TRUE(h.type(u"?Login"_qs, u"PHJ"_qs));
+    QTest::keyClick(h.find<QLineEdit>(u"?Login"_qs), Qt::Key_Escape);
+    ASSERT_TRUE(h.waitFor([&] { return result.has_value(); }));
+    EXPECT_FALSE(*result);
+    EXPECT_EQ(h.find(u"TrocaLogin"_qs, 0), nullptr);
+    EXPECT_EQ(security().currentLogin(admin), u"DANI"_qs);
+}
+
 TEST_F(SecurityWindowsTest, LockedScreenOpensOnlyWithThePassword)
 {
     const int32_t handle = loginFirstUser();

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "SecurityFixture.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ TEST(SecondStation, LogsInAndWaitsToBeSeen)
     fputs("CONECTADO\n", stdout);
     fflush(stdout);
 
-    QDeadlineTimer deadline(60'000);
+    QDeadlineTimer deadline(testing_patience::limit);
     while (!QFile::exists(folder + u"/parar"_qs) && !deadline.hasExpired())
         QThread::msleep(20);
     security.shutdown();
@@ -60,7 +61,7 @@ TEST_F(SecurityFixture, UserAddedHereLogsInFromAnotherProcessAndBothAreConnected
                 {u"--gtest_filter=SecondStation.LogsInAndWaitsToBeSeen"_qs});
     ASSERT_TRUE(other.waitForStarted());
     QByteArray output;
-    QDeadlineTimer deadline(60'000);
+    QDeadlineTimer deadline(testing_patience::limit);
     while (!output.contains("CONECTADO") && other.state() == QProcess::Running &&
            !deadline.hasExpired()) {
         other.waitForReadyRead(200);
@@ -75,7 +76,7 @@ TEST_F(SecurityFixture, UserAddedHereLogsInFromAnotherProcessAndBothAreConnected
     QFile stop(pathOf(u"parar"_qs));
     ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
     stop.close();
-    ASSERT_TRUE(other.waitForFinished(60'000));
+    ASSERT_TRUE(other.waitForFinished(testing_patience::limit));
     output += other.readAllStandardOutput();
     EXPECT_EQ(other.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();

@@ -34,8 +34,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CompanyProfileTest, ReportsTakeTheFirstRecordOrTheLastWhenItIsGone)
 {
     const QString longName = u"Indústria de Trevos do Vale Verde Limitada e Filiais"_qs;
@@ -62,3 +60,5 @@ TEST_F(CompanyProfileTest, ReportsTakeTheFirstRecordOrTheLastWhenItIsGone)
     EXPECT_EQ(CompanyProfile::records(), 2);
     EXPECT_FALSE(data::USUARIO.isOpen()); // each call released what it took
 }
+
+} // namespace

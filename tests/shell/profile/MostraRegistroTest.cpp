@@ -9,6 +9,9 @@
 #include "platform/seclib/SecLib.h"
 #include "ui/WindowHelperProfile.h"
 
+#include "platform/win/Frame.h"
+
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace {
@@ -60,8 +63,6 @@ protected:
 private:
     int m_tick = 0;
 };
-
-} // namespace
 
 TEST_F(MostraRegistroTest, TheDateTimeTextNamesTheWeekdayFromTheDayNumber)
 {
@@ -129,3 +130,33 @@ TEST_F(MostraRegistroTest, TheHomePageComesFromMeuSiteOrTheMakersAddress)
         ASSERT_TRUE(h.closeAll());
     }
 }
+
+// Inside the frame the window opens as large as its texts: the whole date and time, and
+// its title not cut to "Us…".
+TEST_F(MostraRegistroTest, InsideTheFrameTheWindowShowsItsWholeTexts)
+{
+    shell::ShellGlobals::loginHandle = loginWithRights(u"MostraRegistro"_qs, 1);
+    auto *frame = new win::Frame;
+    frame->resize(1000, 700);
+    frame->open();
+    day = rt::makeDate(12, 15, 2026);
+    time = hoursMinutes(10, 42);
+    open();
+    EXPECT_EQ(shown(u"?LOC:DATA_HORA"_qs), u"Terça, 15/12/2026 - 10:42"_qs);
+    auto *date = h.find<QLabel>(u"?LOC:DATA_HORA"_qs);
+    auto *window = qobject_cast<win::Window *>(date->parentWidget());
+    while (window && !window->subWindow())
+        window = qobject_cast<win::Window *>(window->parentWidget());
+    ASSERT_NE(window, nullptr) << "the status window is a child of the frame";
+    EXPECT_TRUE(h.waitFor([&] { return date->width() >= date->sizeHint().width(); }))
+        << date->width() << " < " << date->sizeHint().width();
+    QFont bold = window->subWindow()->font();
+    bold.setBold(true);
+    EXPECT_GT(window->subWindow()->width(),
+              QFontMetrics(bold).horizontalAdvance(window->windowTitle()));
+    frame->close();
+    ASSERT_TRUE(h.waitFor([&] { return frame->isClosed(); }));
+    delete frame;
+}
+
+} // namespace

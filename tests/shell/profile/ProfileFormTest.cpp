@@ -63,9 +63,9 @@ TEST_F(ProfileFormTest, TheProfileIsCreatedChangedDeletedAndCreatedAgain)
     ASSERT_TRUE(h.click(u"?OK"_qs));
     ASSERT_TRUE(formClosed());
     // The eight-character CEP keeps its digits; the copies option is primed too.
-    EXPECT_EQ(
-        profileText(),
-        QString(u"Industria de Trevos Ltda/TREVOS/84010120/0 1 1 1"_qs + makerTail()).toStdString());
+    EXPECT_EQ(profileText(),
+              QString(u"Industria de Trevos Ltda/TREVOS/84010120/0 1 1 1"_qs + makerTail())
+                  .toStdString());
     ASSERT_TRUE(h.waitFor([&] { return browse->model().rowCount() == 1; }));
     EXPECT_EQ(browse->model().textAt(0, 0).trimmed(), u"TREVOS"_qs);
 
@@ -78,9 +78,9 @@ TEST_F(ProfileFormTest, TheProfileIsCreatedChangedDeletedAndCreatedAgain)
     ASSERT_TRUE(h.click(radio(form, "EMITE_ZEBRAS", 2)));
     ASSERT_TRUE(h.click(u"?OK"_qs));
     ASSERT_TRUE(formClosed());
-    EXPECT_EQ(
-        profileText(),
-        QString(u"Industria de Trevos Ltda/TREVOS/84010120/1 0 1 1"_qs + makerTail()).toStdString());
+    EXPECT_EQ(profileText(),
+              QString(u"Industria de Trevos Ltda/TREVOS/84010120/1 0 1 1"_qs + makerTail())
+                  .toStdString());
     EXPECT_EQ(shell::ShellGlobals::enterTab, 0); // taken at the next start only
 
     ASSERT_TRUE(h.click(u"?Delete"_qs));
@@ -121,7 +121,7 @@ TEST_F(ProfileFormTest, ASecondInsertShowsTheNoticeAndOpensNoForm)
             rt::ContextScope scope(*browseContext);
             EXPECT_FALSE(data::FILIAIS.isOpen()); // the form opened none of its files
         }
-        h.waitFor([&] { return QApplication::focusWidget() == yes; }, 1000);
+        h.waitFor([&] { return QApplication::focusWidget() == yes; });
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : yes,
                         Qt::Key_Return);
         ASSERT_TRUE(h.waitFor([&] { return !h.find(u"AvisaLimitaRegistros"_qs, 0); }));

@@ -84,8 +84,6 @@ struct RelativeCase
     bool inside;     // a folder under the current one
 };
 
-} // namespace
-
 TEST_F(ProgramSetupTest, RelativePathsFollowTheCurrentFolder)
 {
     const QString sep = QDir::separator();
@@ -159,3 +157,5 @@ TEST_F(ProgramSetupTest, EnterTakesThePathAndStaysThereEvenWhenEnterIsTab)
     ASSERT_TRUE(h.click(u"?OkButton"_qs));
     ASSERT_TRUE(closed());
 }
+
+} // namespace

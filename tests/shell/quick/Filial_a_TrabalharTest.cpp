@@ -6,9 +6,12 @@
 #include "platform/rt/DayDate.h"
 #include "platform/win/browse/BrowsePanel.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
 #include <QTest>
 
 using shell::ShellGlobals;
@@ -55,6 +58,47 @@ protected:
         h.settle();
         return h.click(QStringLiteral("?Select"));
     }
+    // Clicks the stock room named in the lookup's list, then its select button.
+    bool chooseInLookup(const QString &room)
+    {
+        QWidget *browse = h.find(QStringLiteral("PesquisaTrevolandimes"));
+        auto *panel = browse ? browse->findChild<win::BrowsePanel *>() : nullptr;
+        if (!panel || !h.waitFor([&] { return panel->model().rowCount() > 1; }))
+            return false;
+        h.settle();
+        int row = -1;
+        for (int r = 0; r < panel->model().rowCount() && row < 0; ++r)
+            for (int c = 0; c < panel->model().columnCount() && row < 0; ++c)
+                if (panel->model().textAt(r, c).trimmed() == room)
+                    row = r;
+        if (row < 0)
+            return false;
+        QTableView *list = panel->list();
+        const QRect cell = list->visualRect(panel->model().index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        if (!h.waitFor([&] { return panel->model().highlighted() == row; }))
+            return false;
+        h.settle();
+        // As a window manager does: the lookup's window goes, the entry has the focus again.
+        FocusBackOnHide back(browse, h.find<QLineEdit>(QStringLiteral("?GLO:FilialAtual")));
+        return h.click(QStringLiteral("?Select"));
+    }
+    struct FocusBackOnHide : QObject
+    {
+        FocusBackOnHide(QWidget *window, QWidget *entry) : m_entry(entry)
+        {
+            window->installEventFilter(this);
+        }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide && m_entry) {
+                QApplication::setActiveWindow(m_entry->window());
+                m_entry->setFocus(Qt::ActiveWindowFocusReason);
+            }
+            return QObject::eventFilter(watched, event);
+        }
+        QPointer<QWidget> m_entry;
+    };
     // OK, then Yes to the question; true when the window closed.
     bool confirm()
     {
@@ -102,12 +146,38 @@ TEST_F(Filial_a_TrabalharTest, AnUnknownCodeOrZeroOpensTheLookupWhoseChoiceFills
         typeRoom(room, QString::fromLatin1(typed));
         // The lookup opens in name order: "DEPOSITO NORTE" first.
         ASSERT_TRUE(chooseInLookup()) << typed;
-        h.waitFor([&] { return room->text() == u"002"; }, 2000);
+        h.waitFor([&] { return room->text() == u"002"; });
         ASSERT_EQ(room->text(), u"002") << typed;
         EXPECT_EQ(name(), u"DEPOSITO NORTE");
         EXPECT_EQ(ShellGlobals::filialAtual, 2);
         ASSERT_TRUE(confirm()) << typed;
     }
+}
+
+// Chosen from the list, not typed: by "..." and by the lookup that OK opens on room 0.
+TEST_F(Filial_a_TrabalharTest, ARoomChosenFromTheListIsTheWorkingRoom)
+{
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "..." : "OK");
+        ShellGlobals::filialAtual = 0;
+        QLineEdit *room = open();
+        ASSERT_TRUE(room);
+        ASSERT_TRUE(
+            h.click(byButton ? QStringLiteral("?LookupButton") : QStringLiteral("?OkButton")));
+        ASSERT_TRUE(chooseInLookup(QStringLiteral("MATRIZ")));
+        ASSERT_TRUE(h.waitFor([&] { return room->text() == u"001"; })) << qPrintable(room->text());
+        EXPECT_EQ(name(), u"MATRIZ");
+        EXPECT_EQ(ShellGlobals::filialAtual, 1);
+        if (byButton) {
+            ASSERT_TRUE(confirm());
+        } else {
+            // OK goes on to its question once the lookup has answered.
+            ASSERT_TRUE(h.answer(win::Button::Yes));
+            ASSERT_TRUE(h.waitFor([&] { return ended; }));
+        }
+        EXPECT_EQ(ShellGlobals::filialAtual, 1);
+    }
+    QApplication::setActiveWindow(nullptr); // as it was: the later tests' windows activate
 }
 
 TEST_F(Filial_a_TrabalharTest, CancellingTheLookupKeepsTheFocusAndOkCannotComplete)

@@ -10,11 +10,13 @@
 #include "platform/win/Frame.h"
 #include "platform/win/NamedProcedures.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 #include <QTreeView>
 
@@ -176,6 +178,46 @@ TEST_F(QuickWindowsTest, TheTreeOpensClosedAndItsKeysAndButtonsOpenAndCloseGroup
     EXPECT_EQ(quickShownGroups(tree), open);
     QTest::keyClick(tree, Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(quickShownGroups(tree), closedTree);
+}
+
+// The right button selects the row under it and offers "E&xpand All" and "Co&ntract All".
+TEST_F(QuickWindowsTest, TheRightButtonMenuSelectsTheRowAndOpensOrClosesEveryGroup)
+{
+    QTreeView *tree = openTree();
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(h.waitFor([&] { return quickShownGroups(tree) == closedTree; }));
+    struct PopupCase
+    {
+        const char *choice;
+        int shown;
+    };
+    for (const PopupCase c : {PopupCase{"E&xpand All", 30}, PopupCase{"Co&ntract All", 0}}) {
+        SCOPED_TRACE(c.choice);
+        const QModelIndex row = quickIndexOf(tree, QStringLiteral("A-Cadastros"));
+        const QPoint at = tree->visualRect(row).center();
+        emit tree->customContextMenuRequested(at);
+        QMenu *menu = nullptr;
+        ASSERT_TRUE(h.waitFor([&] {
+            menu = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == u"?RelTreePopup" && w->isVisible())
+                    menu = qobject_cast<QMenu *>(w);
+            return menu != nullptr;
+        }));
+        EXPECT_EQ(tree->currentIndex(), row);
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts << action->text();
+        EXPECT_EQ(texts, (QStringList{"E&xpand All", "Co&ntract All"}));
+        for (QAction *action : menu->actions())
+            if (action->text() == QString::fromLatin1(c.choice))
+                action->trigger();
+        menu->close();
+        if (c.shown)
+            EXPECT_TRUE(h.waitFor([&] { return quickShownGroups(tree).size() == c.shown; }));
+        else
+            EXPECT_TRUE(h.waitFor([&] { return quickShownGroups(tree) == closedTree; }));
+    }
 }
 
 TEST_F(QuickWindowsTest, ADoubleClickStartsAProcedureOnANewContextAndAGroupNothing)

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "RunFixture.h"
 
 #include "shell/ProgramGlobals.h"
@@ -447,6 +448,70 @@ TEST_F(RunReportTest, WorkFilesLiveInTheRunsOwnFolder)
     EXPECT_NE(data::WORK_6.name(), during); // this context never had the run's name
 }
 
+// Points the system's temporary folder elsewhere while it lives.
+struct TemporaryFolderAt
+{
+    QByteArray saved = qgetenv("TMPDIR");
+    explicit TemporaryFolderAt(const QString &folder) { qputenv("TMPDIR", folder.toLocal8Bit()); }
+    ~TemporaryFolderAt() { qputenv("TMPDIR", saved); }
+};
+
+// A long report keeps no page in memory: each is a page file in the temporary folder
+// while the pages are shown or printed, and the files go with the run.
+TEST_F(RunReportTest, PagesAreTemporaryFilesGoneWithTheRun)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    TemporaryFolderAt temporaryFolder(temporary.path());
+    QStringList filesWhilePrinting;
+    shell::run::setReportPrinter(
+        [&](const report::PageRecorder &recorder, const report::PrintOptions &) {
+            for (const QString &file : recorder.pageFiles())
+                if (QFileInfo::exists(file) && file.startsWith(temporary.path()))
+                    filesWhilePrinting << file;
+            printed = recorder.pageCount();
+            return true;
+        });
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Não")));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(printed, 6);
+    EXPECT_EQ(filesWhilePrinting.size(), 6);
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
+
+// A page file that cannot be written (full disk, no temporary folder) is said, and the
+// run shows and prints nothing rather than pages with gaps.
+TEST_F(RunReportTest, PageFileNotWrittenIsSaidAndNothingShows)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    // A file where the folder should be: no page file can go under it.
+    const QString notAFolder = temporary.filePath(QStringLiteral("arquivo"));
+    QFile blocker(notAFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const TemporaryFolderAt missing(notAFolder);
+    for (const QString button : {QStringLiteral("&Sim"), QStringLiteral("&Não")}) {
+        answer = -1;
+        printed = -1;
+        records = 0;
+        start();
+        ASSERT_TRUE(answerBox(button));
+        ASSERT_TRUE(harness.waitFor([&] {
+            return boxText().startsWith(QStringLiteral("Não foi possível gravar as páginas"));
+        })) << qPrintable(button)
+            << " " << qPrintable(boxText());
+        EXPECT_EQ(harness.messageBox()->message().caption, QStringLiteral("Relatório"));
+        ASSERT_TRUE(harness.press(harness.messageBox(), 1));
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(answer, 2) << qPrintable(button);
+        EXPECT_EQ(printed, -1) << qPrintable(button);
+        EXPECT_LT(records, 60) << "the run stops at the first page it cannot keep";
+        EXPECT_EQ(harness.find(QStringLiteral("ITPreviewer1"), 0), nullptr);
+    }
+}
+
 TEST_F(RunReportTest, PreviewAndPrintStageAloneNotesAnEmptyRecord)
 {
     struct StageCase
@@ -485,7 +550,7 @@ QString reportToolOutput(const QString &program, const QStringList &arguments)
 {
     QProcess tool;
     tool.start(program, arguments);
-    tool.waitForFinished(10000);
+    tool.waitForFinished(testing_patience::limit);
     return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
@@ -535,7 +600,7 @@ TEST_F(RunReportOutputTest, PdfChosenBeforeThePreviewIsWrittenAfterIt)
     ASSERT_TRUE(finished());
     EXPECT_EQ(answer, 2);
     EXPECT_EQ(printed, -1);
-    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }, 1500))
+    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }))
         << qPrintable(boxText()) << qPrintable(QDir(out.path()).entryList().join(u' '));
     harness.settle(100);
     const QString info = reportToolOutput(u"pdfinfo"_qs, {file});
@@ -565,7 +630,7 @@ TEST_F(RunReportOutputTest, DocumentNameNamesThePdfInPlaceOfTheJob)
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept();
     ASSERT_TRUE(finished());
-    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }, 1500));
+    ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }));
     harness.settle(100);
     const QString info = reportToolOutput(u"pdfinfo"_qs, {file});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+RelatorioDemo_1"_qs)))

@@ -58,8 +58,38 @@ NodePtr measured(NodePtr node)
     return node;
 }
 
+bool isComparison(BinaryOp op)
+{
+    switch (op) {
+    case BinaryOp::Equal:
+    case BinaryOp::NotEqual:
+    case BinaryOp::Less:
+    case BinaryOp::Greater:
+    case BinaryOp::LessEqual:
+    case BinaryOp::GreaterEqual:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A text read as a number that does not fit would silently read as 0: refused as a
+// number literal of that size is.
+void refuseOversizedText(BinaryOp op, const Node &operand, const Node &other)
+{
+    if (operand.type != Node::Type::Literal || !operand.literal.isString())
+        return;
+    const bool readAsNumber = !isComparison(op) || other.kind == Value::Kind::Number;
+    if (readAsNumber && Value::overflowsAsNumber(operand.literal.toText()))
+        throw FilterError(QStringLiteral("Número grande demais no filtro"), operand.offset);
+}
+
 NodePtr binary(BinaryOp op, NodePtr left, NodePtr right, int offset)
 {
+    if (op != BinaryOp::And && op != BinaryOp::Or) {
+        refuseOversizedText(op, *left, *right);
+        refuseOversizedText(op, *right, *left);
+    }
     auto node = std::make_unique<Node>();
     node->type = Node::Type::Binary;
     node->op = op;

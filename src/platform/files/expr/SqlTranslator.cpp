@@ -68,7 +68,7 @@ BinaryOp mirrored(BinaryOp op)
     }
 }
 
-QString powerOfTen(int n)
+QString powerOfTenText(int n)
 {
     return QStringLiteral("1") + QString(n, u'0');
 }
@@ -327,7 +327,7 @@ private:
             auto scaled = [&](const Expr &x) {
                 return x.places == places ? valueOf(x)
                                           : QStringLiteral("(%1 * %2)")
-                                                .arg(valueOf(x), powerOfTen(places - x.places));
+                                                .arg(valueOf(x), powerOfTenText(places - x.places));
             };
             e.sql = QStringLiteral("(%1 %2 %3)").arg(scaled(*left), op, scaled(*right));
             return e;

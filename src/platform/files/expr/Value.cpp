@@ -52,7 +52,11 @@ int Value::compare(const Value &a, const Value &b)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-rt::Decimal Value::numberFromText(const QString &text)
+namespace {
+
+// The longest leading part of the text of the form [sign]digits[.digits]; empty when it
+// has no digit.
+QString leadingNumber(const QString &text)
 {
     const QString trimmed = text.trimmed();
     // Longest leading part of the form [sign]digits[.digits].
@@ -75,14 +79,36 @@ rt::Decimal Value::numberFromText(const QString &text)
         }
     }
     if (digits == 0)
-        return rt::Decimal(0);
+        return {};
     QString number = trimmed.left(end);
     if (number.endsWith(u'.'))
         number.chop(1);
+    return number;
+}
+
+} // namespace
+
+rt::Decimal Value::numberFromText(const QString &text)
+{
+    const QString number = leadingNumber(text);
+    if (number.isEmpty())
+        return rt::Decimal(0);
     try {
         return rt::Decimal::parse(number).value_or(rt::Decimal(0));
     } catch (const rt::DecimalOverflow &) {
         return rt::Decimal(0);
+    }
+}
+
+bool Value::overflowsAsNumber(const QString &text)
+{
+    const QString number = leadingNumber(text);
+    if (number.isEmpty())
+        return false;
+    try {
+        return !rt::Decimal::parse(number).has_value();
+    } catch (const rt::DecimalOverflow &) {
+        return true;
     }
 }
 

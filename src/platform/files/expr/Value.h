@@ -44,6 +44,8 @@ public:
     // Reads text as a number: blanks around it ignored, the longest leading part
     // that is a number taken, 0 when there is none.
     static rt::Decimal numberFromText(const QString &text);
+    // Whether the number the text begins with does not fit (it would read as 0).
+    static bool overflowsAsNumber(const QString &text);
     // Plain text of a number: no trailing zeros after the point, no grouping.
     static QString textFromNumber(const rt::Decimal &number);
 

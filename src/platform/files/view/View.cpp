@@ -2,6 +2,7 @@
 
 #include "platform/files/FileErrors.h"
 #include "platform/files/ProcessRegistry.h"
+#include "platform/files/StatementPool.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/files/expr/Evaluator.h"
 #include "platform/files/expr/FilterError.h"
@@ -306,12 +307,15 @@ bool View::open()
     m_readFields.assign(readFields.begin(), readFields.end());
 
     // The registered functions live on the connection; add them once.
-    sqlite3_stmt *probe = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT trev_upper('')", -1, &probe, nullptr) != SQLITE_OK) {
-        if (expr::SqlFunctions::registerAll(db) != SQLITE_OK)
-            return fail(driverError, QString::fromUtf8(sqlite3_errmsg(db)));
+    if (!StatementPool::functionsRegistered(db)) {
+        sqlite3_stmt *probe = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT trev_upper('')", -1, &probe, nullptr) != SQLITE_OK) {
+            if (expr::SqlFunctions::registerAll(db) != SQLITE_OK)
+                return fail(driverError, QString::fromUtf8(sqlite3_errmsg(db)));
+        }
+        sqlite3_finalize(probe);
+        StatementPool::setFunctionsRegistered(db);
     }
-    sqlite3_finalize(probe);
 
     m_origin.reset();
     if (m_startFromBuffer > 0) {
@@ -366,7 +370,7 @@ void View::close()
 void View::clearStatements()
 {
     for (auto &[sql, stmt] : m_statements)
-        sqlite3_finalize(stmt);
+        StatementPool::giveBack(stmt, sql);
     m_statements.clear();
 }
 
@@ -377,14 +381,15 @@ sqlite3_stmt *View::statement(const QString &sql, sqlite3 *db)
     for (auto &[text, stmt] : m_statements)
         if (text == sql && sqlite3_db_handle(stmt) == db)
             return stmt;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_stmt *stmt = StatementPool::lend(db, sql);
+    if (!stmt &&
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         fail(driverError, QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(stmt);
         return nullptr;
     }
     if (m_statements.size() >= 8 + m_joins.size()) {
-        sqlite3_finalize(m_statements.front().second);
+        StatementPool::giveBack(m_statements.front().second, m_statements.front().first);
         m_statements.erase(m_statements.begin());
     }
     m_statements.emplace_back(sql, stmt);

@@ -61,6 +61,9 @@ struct LocatorEntry
     QString name;    // "?FAB:CODFABRICANTE"
     QString picture; // "@n06"
     QString tip;
+    // What the field inspection shows the tab's leading key field with when the entry
+    // has the focus; empty: not offered.
+    QString auditPicture;
 };
 
 enum class ThumbKind
@@ -116,6 +119,7 @@ struct BrowseDetail
     QStringList options;
     QString tip;
     QString auditPicture; // what the field inspection shows it with; empty: not offered
+    QString suffix;       // a text after the control ("Meses"); empty: none
 };
 
 // A browse procedure as data: its file, rights, list and the form it calls.
@@ -190,6 +194,7 @@ struct BrowseDeclaration
     // The filtered switch "&Filtrados"/"&Todos": while on, the list shows only the
     // records this test passes (those tagged in set 1). None: no switch.
     std::function<bool()> tagFilter;
+    bool tagFilterIcons = true; // the switch shows "SHOWTAGS.ICO" / "SHOWALL.ICO"
     // While the switch is on: the positions of the records it passes when they are few
     // (the pages then read only those); none: the test runs on every record read.
     std::function<std::optional<std::vector<qint64>>()> tagPositions;

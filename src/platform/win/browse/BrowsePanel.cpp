@@ -162,9 +162,11 @@ void BrowsePanel::build()
     buttons->addStretch();
     if (m_declaration.search)
         m_search = button("?QBE", "&Procura", "Procura Imediata");
-    if (m_declaration.tagFilter)
+    if (m_declaration.tagFilter) {
         m_filter =
             button("?OptFilterButton", "&Filtrados", "Mostra \"Todos\" ou itens \"Localizados\" ?");
+        showFilterState();
+    }
     if (m_declaration.copyButton) {
         m_copy = button("?Copy", "&Copia", "Copia o Registro Iluminado");
         m_copy->setObjectName(m_declaration.copyName);
@@ -464,10 +466,18 @@ void BrowsePanel::toggleFilter()
         key = m_model->keyAt(m_model->highlighted());
     }
     m_model->setFiltered(!m_model->filtered(), key);
-    m_filter->setText(m_model->filtered() ? QStringLiteral("&Todos")
-                                          : QStringLiteral("&Filtrados"));
+    showFilterState();
     synchronise();
     m_list->setFocus();
+}
+
+void BrowsePanel::showFilterState()
+{
+    const bool on = m_model->filtered();
+    m_filter->setText(on ? QStringLiteral("&Todos") : QStringLiteral("&Filtrados"));
+    if (m_declaration.tagFilterIcons)
+        m_filter->setIcon(BrowseServices::instance().icon(on ? QStringLiteral("SHOWALL.ICO")
+                                                             : QStringLiteral("SHOWTAGS.ICO")));
 }
 
 QCoro::Task<> BrowsePanel::search()
@@ -559,7 +569,16 @@ void BrowsePanel::buildDetail(QBoxLayout *layout)
         control->setToolTip(d.tip);
         if (!d.prompt.isEmpty())
             grid->addWidget(new QLabel(d.prompt, this), row, column);
-        grid->addWidget(control, row, column + 1);
+        if (d.suffix.isEmpty()) {
+            grid->addWidget(control, row, column + 1);
+        } else {
+            auto *cell = new QHBoxLayout;
+            cell->addWidget(control, 1);
+            auto *suffix = new QLabel(d.suffix, this);
+            suffix->setObjectName(u'?' + d.suffix);
+            cell->addWidget(suffix);
+            grid->addLayout(cell, row, column + 1);
+        }
         m_detail.push_back(control);
         column = column == 0 ? 2 : 0;
         if (column == 0)

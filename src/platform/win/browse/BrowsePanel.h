@@ -105,6 +105,8 @@ private:
     bool allowed(unsigned right) const { return right == 0 || (m_rights & right); }
     void synchronise();
     void refreshButtons();
+    // The switch's text and picture name the view the next press gives.
+    void showFilterState();
     void locatorKey(const QString &text, bool backspace);
     void stepKey(const QString &text);
     void entryAccepted(int tab);

@@ -57,6 +57,7 @@ BrowseServices defaults()
     s.saveLinkKeys = [](files::DataFile &) {};
     s.rights = [](const QString &) { return ~0u; };
     s.help = [](QWidget *, const QString &, const QString &, const QString &) {};
+    s.icon = [](const QString &) { return QIcon(); };
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QIcon>
 #include <QString>
 #include <functional>
 
@@ -38,6 +39,8 @@ struct BrowseServices
     std::function<void(QWidget *control, const QString &kind, const QString &name,
                        const QString &procedure)>
         help;
+    // The picture of a button from the program's icon folder (null when missing).
+    std::function<QIcon(const QString &file)> icon;
 
     static BrowseServices &instance();
     static void restoreDefaults();

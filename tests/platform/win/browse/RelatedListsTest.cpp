@@ -72,8 +72,6 @@ protected:
     RelatedLists lists;
 };
 
-} // namespace
-
 TEST_F(RelatedListsTest, TheFirstRefreshReadsEveryShownListFromItsStart)
 {
     EXPECT_EQ(refresh(), (QStringList{"main:start", "detail:start", "parent:start"}));
@@ -142,3 +140,5 @@ TEST_F(RelatedListsTest, TheResetValuesAreBoundForFiltersAndHoldTheLastRead)
     refresh();
     EXPECT_EQ(bound->read().toNumber().toInt64(), 11);
 }
+
+} // namespace

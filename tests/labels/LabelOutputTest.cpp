@@ -1,0 +1,279 @@
+#include "LabelsFixture.h"
+
+#include "labels/PrintDynaLabels.h"
+#include "labels/PrinterFonts.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/run/ReportDeclaration.h"
+
+#include "data/files/FABRICAN.h"
+#include "data/files/FORNECE.h"
+#include "data/files/PRODUTO.h"
+#include "data/files/REPRESEN.h"
+#include "data/files/USUARIO.h"
+#include "platform/files/Files.h"
+#include "platform/printlib/PaperSupport.h"
+#include "platform/report/OutputChooserWindow.h"
+#include "platform/report/PageRecorder.h"
+#include "platform/rt/Context.h"
+#include "platform/win/MessageBox.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace data;
+
+namespace {
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(120000))
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// EAN-13 of a stored code: twelve digits (zero-filled) and their check digit.
+QString ean13(const QString &stored)
+{
+    QString digits = stored.trimmed().rightJustified(12, u'0').left(12);
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += digits[i].digitValue() * (i % 2 ? 3 : 1);
+    return digits + QString::number((10 - sum % 10) % 10);
+}
+
+// A station without any printer: every label report must still write its PDF, HTML or
+// text file; the paper is checked only when the pages go to a printer.
+class LabelOutputTest : public LabelsFixture
+{
+protected:
+    void SetUp() override
+    {
+        LabelsFixture::SetUp();
+        shell::bindProgramGlobals();
+        shell::run::reportTickInterval = 1;
+        printlib::setPrinterPapers(
+            [](const QString &) -> std::optional<QList<QPageSize>> { return std::nullopt; });
+        labels::PrinterFonts::setDialog([](const QString &) { return u"Arial"_qs; });
+        shell::run::setReportPrinter([this](const report::PageRecorder &, const auto &) {
+            ++prints;
+            return true;
+        });
+        for (files::DataFile *f : std::initializer_list<files::DataFile *>{
+                 &FABRICAN, &FORNECE, &PRODUTO, &REPRESEN, &USUARIO}) {
+            f->setName(pathOf(f->label()));
+            f->createIfMissing();
+        }
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(FABRICAN.open() && FORNECE.open() && PRODUTO.open() && REPRESEN.open() &&
+                    USUARIO.open());
+        for (const char *name : {"METALURGICA SAO JOAO", "CALCADOS MARLUVAS", "3M DO BRASIL"}) {
+            FABRICAN.rec().clear();
+            FABRICAN.rec().NOMEFABRICANTE = QString::fromLatin1(name);
+            FABRICAN.rec().ENDERECOC = u"RUA DAS INDUSTRIAS, 100"_qs;
+            FABRICAN.rec().CIDADEC = u"SAO PAULO"_qs;
+            FABRICAN.rec().ESTADOC = u"SP"_qs;
+            FABRICAN.rec().CEP_C = u"01310100"_qs;
+            ASSERT_TRUE(FABRICAN.add()) << qPrintable(files::error());
+        }
+        FORNECE.rec().clear();
+        FORNECE.rec().CODIGOFORNE = 1;
+        FORNECE.rec().NOMEFORNE = u"EPI SEGURANCA & CIA LTDA"_qs;
+        FORNECE.rec().ENDERECOC = u"AV. JK, 1500 SALA 3 PALMAS TO"_qs;
+        ASSERT_TRUE(FORNECE.add()) << qPrintable(files::error());
+        REPRESEN.rec().clear();
+        REPRESEN.rec().CODIGOREPRESENT = 1;
+        REPRESEN.rec().NOMEREPRESENT = u"REPRESENTACOES TOCANTINS"_qs;
+        REPRESEN.rec().ENDERECOC = u"AV. TEOTONIO SEGURADO, 201"_qs;
+        ASSERT_TRUE(REPRESEN.add()) << qPrintable(files::error());
+        USUARIO.rec().clear();
+        USUARIO.rec().USUARIOEMPRESA = u"ALMOXARIFADO CENTRAL"_qs;
+        USUARIO.rec().USUARIOCEP = u"77001002"_qs;
+        ASSERT_TRUE(USUARIO.add()) << qPrintable(files::error());
+        const char *const products[][3] = {
+            {"001", "BOTINA DE SEGURANCA COM BIQUEIRA DE ACO", "7891234567895"},
+            {"002", "LUVA NITRILICA", "400638133393"},
+            {"003", "OCULOS DE PROTECAO INCOLOR", "1234567"},
+        };
+        for (const auto &p : products) {
+            PRODUTO.rec().clear();
+            PRODUTO.rec().CODIGOFILIAL = 1;
+            PRODUTO.rec().CODIGOPRODUTO = QString::fromLatin1(p[0]);
+            PRODUTO.rec().NOMEPRODUTO = QString::fromLatin1(p[1]);
+            PRODUTO.rec().CODIGO_BARRAS = QString::fromLatin1(p[2]);
+            PRODUTO.rec().CODIGOFORNE = 1;
+            ASSERT_TRUE(PRODUTO.add()) << qPrintable(files::error());
+            storedCodes << QString::fromLatin1(p[2]);
+        }
+        for (files::DataFile *f : std::initializer_list<files::DataFile *>{
+                 &FABRICAN, &FORNECE, &PRODUTO, &REPRESEN, &USUARIO})
+            f->close();
+        useRights(0b1111, 1);
+        shell::SelectionRanges::Cliente1.clear();
+        shell::SelectionRanges::Cliente2 = QString(40, u'Z');
+        shell::SelectionRanges::Numero1 = 1;
+        shell::SelectionRanges::Numero2 = 1;
+        shell::SelectionRanges::Produto1.clear();
+        shell::SelectionRanges::Produto2 = QString(15, u'Z');
+        shell::SelectionRanges::Etiqueta = 2; // the first position stays empty
+        shell::SelectionRanges::Copias = 2;
+    }
+    void TearDown() override
+    {
+        shell::SelectionRanges::Etiqueta = 0;
+        shell::SelectionRanges::Copias = 0;
+        shell::SelectionRanges::Numero1 = shell::SelectionRanges::Numero2 = 0;
+        shell::run::setReportPrinter({});
+        printlib::setPrinterPapers({});
+        labels::PrinterFonts::setDialog({});
+        LabelsFixture::TearDown();
+    }
+
+    // Runs a label report with the preview, writes the chosen file output and closes
+    // the preview without printing; the file written, or the step that failed.
+    QString writeThrough(int number, const QString &output)
+    {
+        answer = -1;
+        h.start([this, number]() -> QCoro::Task<> {
+            co_await labels::runLabelReport(number);
+            answer = rt::Context::current().resposta;
+        });
+        QWidget *browse = h.find(QStringLiteral("BrowseDynaLbls"));
+        auto *panel = browse ? browse->findChild<win::BrowsePanel *>() : nullptr;
+        if (!panel || !h.waitFor([&] { return panel->model().tab() >= 0; }) ||
+            !h.click(QStringLiteral("?Select")))
+            return u"<no definition chosen>"_qs;
+        if (!h.answer(1))
+            return u"<no preview question>"_qs;
+        auto *chooser = h.find<report::OutputChooserWindow>(u"OutputChooserWindow"_qs);
+        bool chosen = false;
+        for (int i = 0; chooser && i < chooser->list()->count() && !chosen; ++i)
+            if (chooser->list()->item(i)->text() == output) {
+                chooser->choose(i);
+                chosen = true;
+            }
+        if (!chosen)
+            return u"<no output chooser>"_qs;
+        QWidget *preview = h.find(QStringLiteral("ITPreviewer1"));
+        if (!preview) {
+            win::MessageBox *box = h.messageBox(0);
+            return u"<no preview> "_qs + (box ? box->message().text : QString());
+        }
+        preview->close(); // printing not chosen
+        QFileDialog *dialog = nullptr;
+        if (!h.waitFor([&] { return (dialog = h.find<QFileDialog>(u"ReportSaveDialog"_qs)); }))
+            return u"<no save dialog>"_qs;
+        // Under the report's own file name, in the test's folder.
+        const QString file = out.filePath(QFileInfo(dialog->selectedFiles().value(0)).fileName());
+        dialog->selectFile(file);
+        static_cast<QDialog *>(dialog)->accept();
+        if (!h.waitFor([&] { return answer != -1 && QFileInfo(file).size() > 0; }))
+            return u"<nothing written>"_qs;
+        h.settle(100);
+        return file;
+    }
+
+    QTemporaryDir out;
+    QStringList storedCodes;
+    int prints = 0;
+    int answer = -1;
+};
+
+TEST_F(LabelOutputTest, EveryLabelReportWritesItsPdfWithoutAPrinter)
+{
+    addDefinition(u"CARTA"_qs, 2, u"1    8.5x11"_qs);
+    changeElsewhere(u"CARTA"_qs, [](DynaLblsRecord &r) {
+        r.LEFTMARGIN = rt::Decimal::parse(std::string_view("0.5")).value();
+        r.XPRINTADJ = 0;
+        r.YPRINTADJ = 0;
+    });
+    struct LabelCase
+    {
+        int report;
+        QStringList texts; // each on the page
+    };
+    const LabelCase cases[] = {
+        {1, {u"3M DO BRASIL"_qs, u"CALCADOS MARLUVAS"_qs, u"METALURGICA SAO JOAO"_qs}},
+        {2, {u"EPI SEGURANCA & CIA LTDA"_qs, u"AV. JK, 1500 SALA 3"_qs}},
+        {3, {u"BOTINA DE SEGURANCA"_qs, u"LUVA NITRILICA"_qs, u"OCULOS DE PROTECAO"_qs}},
+        {4, {u"ALMOXARIFADO CENTRAL"_qs, u"77001-002"_qs}},
+        {5, {u"REPRESENTACOES TOCANTINS"_qs}},
+        {6, {u"BOTINA DE SEGURANCA COM B"_qs, u"IQUEIRA DE ACO"_qs, u"LUVA NITRILICA"_qs}},
+    };
+    const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    for (const LabelCase &c : cases) {
+        const QString file = writeThrough(c.report, u"PDF"_qs);
+        ASSERT_TRUE(file.endsWith(u".PDF"_qs)) << c.report << " " << file.toStdString();
+        EXPECT_EQ(answer, 2) << c.report;                  // not printed from the preview
+        EXPECT_EQ(h.messageBox(100), nullptr) << c.report; // no "Problem!"
+        const QString text = runTool(u"pdftotext"_qs, {u"-layout"_qs, file, u"-"_qs});
+        for (const QString &wanted : c.texts)
+            EXPECT_TRUE(text.contains(wanted)) << c.report << " " << qPrintable(wanted) << "\n"
+                                               << qPrintable(text);
+        if (c.report == 4) // the profile GLO:Copias times
+            EXPECT_EQ(text.count(u"ALMOXARIFADO CENTRAL"_qs), 2) << qPrintable(text);
+        if (!shots.isEmpty())
+            QFile::copy(file, QDir(shots).filePath(QFileInfo(file).fileName()));
+    }
+    EXPECT_EQ(prints, 0);
+}
+
+TEST_F(LabelOutputTest, AUserSizedPaperIsTakenWithoutAPrinter)
+{
+    addDefinition(u"ROLO"_qs, 2, u"256 Definido"_qs);
+    changeElsewhere(u"ROLO"_qs, [](DynaLblsRecord &r) {
+        r.PAPERWIDTH = 4;
+        r.PAPERHEIGHT = 6;
+    });
+    const QString file = writeThrough(1, u"PDF"_qs);
+    ASSERT_TRUE(file.endsWith(u"EtiquetasFabricantes.PDF"_qs)) << file.toStdString();
+    const QString info = runTool(u"pdfinfo"_qs, {file});
+    EXPECT_TRUE(info.contains(u"288 x 432 pts"_qs)) << qPrintable(info); // 4 x 6 inches
+    EXPECT_TRUE(runTool(u"pdftotext"_qs, {file, u"-"_qs}).contains(u"3M DO BRASIL"_qs));
+}
+
+// The bars as a scanner reads them from the printed page, beside the codes stored.
+TEST_F(LabelOutputTest, TheBarCodesOfThePdfScanAsTheStoredCodes)
+{
+    if (QStandardPaths::findExecutable(u"zbarimg"_qs).isEmpty() ||
+        QStandardPaths::findExecutable(u"pdftoppm"_qs).isEmpty())
+        GTEST_SKIP() << "zbarimg or pdftoppm missing";
+    addDefinition(u"CARTA"_qs, 2, u"1    8.5x11"_qs);
+    changeElsewhere(u"CARTA"_qs, [](DynaLblsRecord &r) {
+        r.LEFTMARGIN = rt::Decimal::parse(std::string_view("0.5")).value();
+        r.XPRINTADJ = 0;
+        r.YPRINTADJ = 0;
+    });
+    shell::SelectionRanges::Etiqueta = 1;
+    const QString file = writeThrough(6, u"PDF"_qs);
+    ASSERT_TRUE(file.endsWith(u"PrintDynaLabels.PDF"_qs)) << file.toStdString();
+    const QString image = out.filePath(u"page"_qs);
+    runTool(u"pdftoppm"_qs,
+            {u"-r"_qs, u"300"_qs, u"-gray"_qs, u"-png"_qs, u"-singlefile"_qs, file, image});
+    const QString scanned =
+        runTool(u"zbarimg"_qs, {u"-q"_qs, u"--raw"_qs, u"-Sean13.enable"_qs, image + u".png"_qs});
+    QStringList decoded = scanned.split(u'\n', Qt::SkipEmptyParts);
+    decoded.sort();
+    QStringList wanted;
+    for (const QString &code : storedCodes)
+        wanted << ean13(code);
+    wanted.sort();
+    EXPECT_EQ(decoded, wanted);
+    if (const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        QFile::copy(image + u".png"_qs, QDir(shots).filePath(u"PrintDynaLabels_6.png"_qs));
+        QFile codes(QDir(shots).filePath(u"PrintDynaLabels_6-codes.txt"_qs));
+        if (codes.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            codes.write((u"stored: "_qs + storedCodes.join(u' ') + u"\nscanned: "_qs +
+                         decoded.join(u' ') + u'\n')
+                            .toUtf8());
+    }
+}
+
+} // namespace

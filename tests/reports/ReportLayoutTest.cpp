@@ -1,0 +1,62 @@
+#include "PageLayoutCheck.h"
+#include "ReportsFixture.h"
+
+#include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
+
+#include "platform/report/PageRenderer.h"
+
+#include <gtest/gtest.h>
+
+using reports::ExitGrouping;
+
+namespace {
+
+// The exit reports' first page with names as long as their fields hold: nothing over
+// anything else, nothing beyond the margin, no field cut where it has room.
+class ReportLayoutTest : public ReportsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportsFixture::SetUp();
+        shell::ShellGlobals::reportHeaderName =
+            QStringLiteral("ALMOXARIFADO CENTRAL TREVOLANDIME LTDA");
+        addRoom(1, QStringLiteral("ALMOXARIFADO CENTRAL"));
+        addDepartment(1, QStringLiteral("MANUTENCAO INDUSTRIAL E PREDIAL"));
+        addConsumer(1, 1, QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA"));
+        addProduct(1, QStringLiteral("0000000123"),
+                   QStringLiteral("BOTINA DE SEGURANCA BIQUEIRA DE ACO"), QStringLiteral("PAR"),
+                   12);
+        addExit({.department = 1,
+                 .number = 12345678,
+                 .date = day1,
+                 .total = "123456.78",
+                 .consumer = 1},
+                {{"0000000123", "123456.78", false, "1234.56", "100.00"}});
+        shell::SelectionRanges::Numero1 = shell::SelectionRanges::Numero3 = 0;
+        shell::SelectionRanges::Numero2 = shell::SelectionRanges::Numero4 = 999;
+    }
+    void TearDown() override
+    {
+        shell::ShellGlobals::reportHeaderName.clear();
+        ReportsFixture::TearDown();
+    }
+};
+
+TEST_F(ReportLayoutTest, NoExitReportTextStandsOverAnotherBeyondTheMarginOrCut)
+{
+    const PageLayoutCheck check;
+    for (ExitGrouping grouping :
+         {ExitGrouping::ByDate, ExitGrouping::ByDepartment, ExitGrouping::ByConsumer}) {
+        firstPage.reset();
+        run(grouping);
+        ASSERT_TRUE(firstPage) << int(grouping);
+        EXPECT_EQ(check.faults(*firstPage).join(u'\n').toStdString(), "") << int(grouping);
+        if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+            report::PageRenderer::toImage(*firstPage, 100)
+                .save(dir + u"/page-exits-"_qs + QString::number(int(grouping)) + u".png"_qs);
+    }
+}
+
+} // namespace
