@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <map>
+#include <utility>
 
 namespace documents {
 
@@ -295,7 +296,9 @@ void MovementForm::gainedFocus()
     StandardForm::gainedFocus();
     // Back from a window of its own (the item form, a lookup, a message) the form stays
     // where it was; from another window it shows its first tab.
-    if (win::FocusOrigin::cameFrom(*window()) != &window()->context())
+    // The opening's own activation finds the form on its first tab already.
+    const bool back = std::exchange(m_focusGainedBefore, true);
+    if (back && win::FocusOrigin::cameFrom(*window()) != &window()->context())
         panel()->sheet()->setCurrentIndex(0);
 }
 

@@ -91,6 +91,7 @@ private:
     bool m_headerStored = false;
     CancellationChoice m_pending;
     QString m_title;
+    bool m_focusGainedBefore = false;
     win::DependentList *m_items = nullptr;
     QWidget *m_itemsPage = nullptr;
     QPushButton *m_insertItem = nullptr, *m_changeItem = nullptr, *m_deleteItem = nullptr;

@@ -272,7 +272,10 @@ TEST_F(StockPositionListingTest, WindowResetsTheChoiceAndChecksCodesInTheRoomRea
     ASSERT_TRUE(all);
     EXPECT_TRUE(harness.waitFor([&] { return all->isChecked(); }));
     EXPECT_EQ(SelectionRanges::Numero14, 1);
-    harness.click(QStringLiteral("?OPTION1:RADIO2"));
+    // A widened radio button takes clicks on its mark and text only, not at its centre.
+    auto *one = harness.find<QRadioButton>(QStringLiteral("?OPTION1:RADIO2"));
+    ASSERT_TRUE(one);
+    one->click();
     EXPECT_TRUE(harness.waitFor([&] { return SelectionRanges::Numero14 == 2; }));
 
     type("?Numero1", QStringLiteral("2"));

@@ -226,7 +226,7 @@ TEST_F(DepartmentAuditKeysTest, RestoreFromAnOpenChangeFormKeepsItsTypedValues)
         bool warned;
     };
     const RestoreCase cases[] = {
-        {true, "ALMOXARIFADO", {"10/ALMOXARIFADO/PR//ATIVO", "20/COMPRAS/SP//ATIVO"}, true},
+        {true, "ALMOXARIFADO", {"10/ALMOXARIFADO/PR//ATIVO", "20/COMPRAS/SP//ATIVO"}, false},
         // The restored copy takes the next code; its name must not clash with the
         // department's own (a unique key).
         {false,
@@ -296,6 +296,19 @@ TEST_F(DepartmentAuditKeysTest, RestoreFromAnOpenChangeFormKeepsItsTypedValues)
             QStringLiteral("ALMOX CENTRAL"));
 
         harness.click(form->findChild<QPushButton *>(QStringLiteral("?OK")));
+        if (c.replace) {
+            // The record now stands at another position: the store finds it by its key,
+            // says another station changed it and shows it; the next OK stores.
+            ASSERT_TRUE(harness.waitFor([&] {
+                return recorder.captions().contains(QStringLiteral("Registro Não Foi Atualizado"));
+            })) << recorder.captions().join(u',').toStdString();
+            auto *name =
+                qobject_cast<QLineEdit *>(form->control(QStringLiteral("?CLI:NOMECLIENTE")));
+            ASSERT_TRUE(harness.waitFor([&] {
+                return name->text() == QStringLiteral("ALMOXARIFADO");
+            })) << name->text().toStdString();
+            harness.click(form->findChild<QPushButton *>(QStringLiteral("?OK")));
+        }
         ASSERT_TRUE(formClosed());
         EXPECT_EQ(recorder.captions().contains(QStringLiteral("Erro de Acesso ao Registro")),
                   c.warned);

@@ -36,6 +36,10 @@ QCoro::Task<bool> StandardBrowse::prepare()
 QCoro::Task<> StandardBrowse::windowShown()
 {
     m_panel->start();
+    m_pageJustRead = true;
+    // Queued behind what the opening posted, so later refreshes read again.
+    QMetaObject::invokeMethod(
+        window(), [this] { m_pageJustRead = false; }, Qt::QueuedConnection);
     co_return;
 }
 
@@ -47,7 +51,7 @@ void StandardBrowse::gainedFocus()
 void StandardBrowse::refreshControls()
 {
     m_panel->refreshToolbar();
-    if (windowOpened())
+    if (windowOpened() && !m_pageJustRead)
         rereadLists();
 }
 

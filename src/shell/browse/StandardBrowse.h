@@ -34,6 +34,9 @@ protected:
 private:
     const win::BrowseDeclaration &m_declaration;
     win::BrowsePanel *m_panel = nullptr;
+    // The page opening has just read: the refreshes that opening itself posts (its
+    // fitting resize, its first activation) need not read it again.
+    bool m_pageJustRead = false;
 };
 
 // Runs a declared browse on the current context: `co_await shell::runBrowse(decl)`.
