@@ -292,7 +292,13 @@ TEST_F(AuditBrowseTest, RestoreShowsInTheHistoryListOfItsEntry)
     QTableView *list = open();
     auto *history = harness.find<QTableView>(QStringLiteral("?List"));
     EXPECT_EQ(history->model()->rowCount(), 0);
-    harness.click(QStringLiteral("?RecuperaRegistro"));
+    // On a busy machine the window may still be waiting (its buttons off) when the
+    // test reaches for the button: wait until it can be pressed.
+    ASSERT_TRUE(harness.waitFor([&] {
+        QWidget *button = harness.find(QStringLiteral("?RecuperaRegistro"), 0);
+        return button && button->isEnabled();
+    }));
+    ASSERT_TRUE(harness.click(QStringLiteral("?RecuperaRegistro")));
     ASSERT_TRUE(harness.waitFor([&] { return history->model()->rowCount() == 1; }));
     EXPECT_EQ(history->model()->data(history->model()->index(0, 0)).toString().trimmed(),
               QStringLiteral("7"));
@@ -325,7 +331,13 @@ TEST_F(AuditBrowseTest, HistoryBrowseIsCreatedEmptyAndRestoresIntoTheLiveFiles)
     list = open(audit::BrowseAUDITBck);
     EXPECT_EQ(harness.find<QTabBar>(QStringLiteral("?CurrentTab"))->currentIndex(), 4);
     ASSERT_EQ(list->model()->rowCount(), 1);
-    harness.click(QStringLiteral("?RecuperaRegistro"));
+    // On a busy machine the window may still be waiting (its buttons off) when the
+    // test reaches for the button: wait until it can be pressed.
+    ASSERT_TRUE(harness.waitFor([&] {
+        QWidget *button = harness.find(QStringLiteral("?RecuperaRegistro"), 0);
+        return button && button->isEnabled();
+    }));
+    ASSERT_TRUE(harness.click(QStringLiteral("?RecuperaRegistro")));
     ASSERT_TRUE(harness.waitFor([&] { return countOf(CLIENTES) == 1; }));
     harness.settle();
     EXPECT_EQ(countOf(AuditBck), 1);
