@@ -29,9 +29,9 @@ public:
         m_device.setDotsPerMeterY(int(measuringDpi / 0.0254));
     }
     double units(double pixels) const { return pixels / measuringDpi * m_perInch; }
-    QFontMetricsF metrics(const report::FontSpec &spec)
+    QFontMetricsF metrics(const report::FontSpec &font)
     {
-        return QFontMetricsF(QFont(report::toQFont(spec), &m_device));
+        return QFontMetricsF(QFont(report::toQFont(font), &m_device));
     }
 
 private:
