@@ -8,6 +8,7 @@
 
 #include "platform/autoentry/AutoEntry.h"
 #include "platform/rt/Picture.h"
+#include "platform/win/DialogUnits.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/BrowseServices.h"
@@ -123,8 +124,8 @@ void AuditBrowse::createControls(shell::ProcedureWindow &window)
             m_locators->setCurrentIndex(tab);
             clearLocators();
         });
-    window.resize(AuditEntryControls::dialogueUnits(window.fontMetrics(), browseKind.widthUnits,
-                                                    browseKind.heightUnits));
+    window.resize(
+        win::dialogUnits(window.fontMetrics(), browseKind.widthUnits, browseKind.heightUnits));
 }
 
 void AuditBrowse::buildLocators()

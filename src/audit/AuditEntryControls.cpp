@@ -4,6 +4,7 @@
 
 #include "data/files/Audit.h"
 
+#include "platform/win/DialogUnits.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/DependentList.h"
@@ -48,11 +49,6 @@ AuditEntryControls::AuditEntryControls(shell::StandardBrowse &browse,
 void AuditEntryControls::setRestoreRight(std::function<bool()> right)
 {
     restoreRight() = std::move(right);
-}
-
-QSize AuditEntryControls::dialogueUnits(const QFontMetrics &metrics, int width, int height)
-{
-    return QSize(width * metrics.averageCharWidth() / 4, height * metrics.height() / 8);
 }
 
 QWidget *AuditEntryControls::buildFieldPanel(QWidget *parent)
@@ -166,7 +162,7 @@ void AuditEntryControls::newSelection()
     m_newValue->setVisible(field && !shown.asPictures);
     m_oldValue->setPlainText(shown.asPictures ? QString() : shown.oldValue);
     m_newValue->setPlainText(shown.asPictures ? QString() : shown.newValue);
-    const int pixels = dialogueUnits(window->fontMetrics(), 60, 0).width();
+    const int pixels = win::dialogUnits(window->fontMetrics(), 60, 0).width();
     m_oldImage->setVisible(field && shown.asPictures);
     m_newImage->setVisible(field && shown.asPictures);
     m_oldImage->setPixmap(shown.asPictures && !shown.oldPicture.isNull()

@@ -55,8 +55,6 @@ public:
     // The new selection of the entry list: history, field panel, buttons.
     void newSelection();
 
-    static QSize dialogueUnits(const QFontMetrics &metrics, int width, int height);
-
 private:
     enum Button
     {

@@ -13,6 +13,7 @@
 
 #include "platform/files/DataFile.h"
 #include "platform/rt/Picture.h"
+#include "platform/win/DialogUnits.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/ListFormat.h"
 #include "shell/ProcedureWindow.h"
@@ -165,8 +166,7 @@ void AuditFieldInspection::createControls(shell::ProcedureWindow &window)
     layout->addLayout(buttons);
     window.on(close, &QPushButton::clicked, [this]() { this->close(); });
     window.on(recover, &QPushButton::clicked, [this]() { return this->recover(); });
-    window.resize(AuditEntryControls::dialogueUnits(window.fontMetrics(), fieldWindowWidth,
-                                                    fieldWindowHeight));
+    window.resize(win::dialogUnits(window.fontMetrics(), fieldWindowWidth, fieldWindowHeight));
 }
 
 QCoro::Task<bool> AuditFieldInspection::prepare()

@@ -10,6 +10,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/rt/Text.h"
+#include "platform/win/DialogUnits.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/DependentList.h"
 #include "platform/win/browse/RecordToolbar.h"
@@ -145,8 +146,7 @@ void AuditRecordInspection::createControls(shell::ProcedureWindow &window)
     buttons->addStretch();
     outer->addLayout(buttons);
     m_controls.connect(window);
-    window.resize(
-        AuditEntryControls::dialogueUnits(window.fontMetrics(), inspectionWidth, inspectionHeight));
+    window.resize(win::dialogUnits(window.fontMetrics(), inspectionWidth, inspectionHeight));
 }
 
 QCoro::Task<bool> AuditRecordInspection::prepare()

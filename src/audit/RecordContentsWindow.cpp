@@ -1,6 +1,7 @@
 #include "audit/RecordContentsWindow.h"
 
 #include "platform/rt/Text.h"
+#include "platform/win/DialogUnits.h"
 #include "platform/win/Message.h"
 
 #include <QHBoxLayout>
@@ -51,12 +52,6 @@ public:
         QStyledItemDelegate::paint(painter, o, index);
     }
 };
-
-// Dialogue units of the window's font in pixels.
-QSize dialogueUnits(const QFontMetrics &metrics, int width, int height)
-{
-    return QSize(width * metrics.averageCharWidth() / 4, height * metrics.height() / 8);
-}
 
 } // namespace
 
@@ -111,7 +106,7 @@ RecordContentsWindow::RecordContentsWindow(bool change, QList<InspectRow> rows,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addLayout(buttons);
-    resize(dialogueUnits(fontMetrics(), 417, 209));
+    resize(win::dialogUnits(fontMetrics(), 417, 209));
 
     on(m_list, &QTableWidget::itemSelectionChanged, [this] { selectionChanged(); });
     on(m_history, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await showHistory(); });
