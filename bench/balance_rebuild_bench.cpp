@@ -1,11 +1,15 @@
-// The rebuild of one stock room's positions and stocks for a year, from purchase and exit
-// items over 10,000 products (whole quantities, ten items a document, half purchases and
-// half exits), on the process runner without a screen, beside raw sqlite3 prepared
-// statements doing the same steps row by row (positions deleted, items gathered into a
-// work database, day positions written from running balances, each rebuilt day put into
-// its product with its compressed audit entry), and one window-function statement that
-// computes the day balances (for information). Arg: the number of items (100,000 or
-// 1,000,000); run one size a process for its peak memory ("peak_MB").
+// The rebuild of one stock room's positions and stocks for a year, on the process runner
+// without a screen, beside raw sqlite3 prepared statements doing the same reads and writes
+// row by row, and one window-function statement that computes the day balances (for
+// information). The year: 10,000 products, purchase and exit items (ten a document, half
+// each, priced, some cancelled a day later), one delivery of protective equipment a
+// document (one in ten an older one found by its CA, one in seven cancelled), and openings:
+// positions with no movement on their day. Both sides keep each position's cost and average
+// before deleting it, count deliveries as exits, run the value rule of the average cost,
+// and put each changed day into its product with its compressed audit entry; each checks
+// that the folder's positions and products come out as the engine left them. Arg: the
+// number of items (100,000 or 1,000,000); run one size a process for its peak memory
+// ("peak_MB").
 #include "StockYear.h"
 #include "stock/BalanceRebuild.h"
 
@@ -13,6 +17,7 @@
 #include "data/files/Audit.h"
 #include "data/files/AuditBck.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/EPI.h"
 #include "data/files/LASTLANC.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
@@ -26,11 +31,16 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -47,7 +57,7 @@ QString rebuildFolder(int64_t items)
 std::vector<files::DataFile *> rebuildBenchFiles()
 {
     return {&PRODUTO, &POSESTOK, &LASTLANC, &COMPRAS, &MOVENTRA,
-            &VENDAS,  &MOVVENDA, &ACERTBAL, &Audit};
+            &VENDAS,  &MOVVENDA, &ACERTBAL, &EPI,     &Audit};
 }
 
 void nameFiles(int64_t items)
@@ -72,6 +82,96 @@ bool runRebuild(int64_t items)
     }
     removeFileTriggers();
     return done;
+}
+
+int64_t documentsOf(int64_t items)
+{
+    return items / bench::stockYearItemsPerDocument / 2;
+}
+
+// What the year's writer leaves out and the rebuild must deal with: prices, cancelled
+// items, deliveries (by product, or older ones by their CA) and openings.
+void writeRebuildWork(sqlite3 *db, int64_t items)
+{
+    const int64_t documents = documentsOf(items);
+    // A cancellation the day after the document (as late as the year's last day).
+    const QByteArray cancelDay = QStringLiteral("min(%1 + (NUMERONOTAF - 1) * 365 / %2 + 1, %3)")
+                                     .arg(firstDay)
+                                     .arg(documents)
+                                     .arg(lastDay)
+                                     .toUtf8();
+    bench::exec(db, "UPDATE MOVENTRA SET PRECOCUSTO = 60000 + (_position % 7) * 10000");
+    bench::exec(db, "UPDATE MOVVENDA SET PRECO = 450 + (_position % 5) * 100");
+    bench::exec(db, "UPDATE MOVENTRA SET CANCELADA = 'S', DATACANCELA = " + cancelDay +
+                        " WHERE _position % 97 = 0");
+    bench::exec(db, "UPDATE MOVVENDA SET CANCELADA = 'C', DATACANCELA = " + cancelDay +
+                        " WHERE _position % 89 = 0");
+    // Products ending in 7 hold a CA of their own: older deliveries name only that.
+    bench::exec(db, "UPDATE PRODUTO SET CA = 100000 + CAST(substr(CODIGOPRODUTO, 2) AS INTEGER) "
+                    "WHERE CAST(substr(CODIGOPRODUTO, 2) AS INTEGER) % 10 = 7");
+    // Products ending in 3 from P02000 on open the year with 10 at 5,00, before they move.
+    bench::exec(db, QStringLiteral("INSERT INTO POSESTOK(CODIGOFILIAL, CODIGOPRODUTO, "
+                                   "ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, PRECOCUSTOMEDIO) "
+                                   "SELECT 1, CODIGOPRODUTO, %1, 100000, 500, 500 FROM PRODUTO "
+                                   "WHERE CAST(substr(CODIGOPRODUTO, 2) AS INTEGER) % 10 = 3 "
+                                   "AND CAST(substr(CODIGOPRODUTO, 2) AS INTEGER) >= 2000")
+                        .arg(firstDay)
+                        .toUtf8());
+    sqlite3_stmt *delivery = bench::prepared(
+        db, "INSERT INTO EPI(CODIGOEMPRESA, MATRICULA, DATAENTREGA, QUANTIDADE, CA, CANCELADA, "
+            "DATACANCELA, CODIGOFILIAL, CODIGOPRODUTO) VALUES(1, ?1, ?2, 1, ?3, ?4, ?5, ?6, ?7)");
+    // One a document, of one of its products, on its day.
+    for (int64_t d = 0; d < documents; ++d) {
+        const int day = int(firstDay + d * 365 / documents);
+        const int64_t product =
+            (d * bench::stockYearItemsPerDocument + d % 10) % bench::stockYearProducts;
+        const bool older = product % 10 == 7;
+        const bool cancelled = d % 7 == 0;
+        const QByteArray code = older ? QByteArray() : bench::stockYearProductCode(product);
+        sqlite3_bind_int64(delivery, 1, d % 500 + 1);
+        sqlite3_bind_int(delivery, 2, day);
+        sqlite3_bind_int64(delivery, 3, (older ? 100000 : 300000) + product);
+        sqlite3_bind_text(delivery, 4, cancelled ? "S" : "", -1, SQLITE_STATIC);
+        sqlite3_bind_int(delivery, 5, cancelled ? std::min(day + 1, lastDay) : 0);
+        sqlite3_bind_int(delivery, 6, older ? 0 : 1);
+        sqlite3_bind_text(delivery, 7, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+        bench::stepOnce(delivery);
+    }
+    sqlite3_finalize(delivery);
+}
+
+// The room's positions and its products' stocks and averages, as one digest: what both
+// sides must leave as the engine's rebuild left it.
+QByteArray folderDigest(sqlite3 *db)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    sqlite3_stmt *positions = bench::prepared(
+        db, "SELECT CODIGOPRODUTO, ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, PRECOCUSTOMEDIO FROM "
+            "POSESTOK WHERE CODIGOFILIAL = 1 ORDER BY CODIGOPRODUTO, ULTIMAATUALIZACAO");
+    sqlite3_stmt *products = bench::prepared(
+        db, "SELECT CODIGOPRODUTO, ESTOQUEATUAL, PRECOCUSTOMEDIO FROM PRODUTO WHERE "
+            "CODIGOFILIAL = 1 ORDER BY CODIGOPRODUTO");
+    for (sqlite3_stmt *s : {positions, products}) {
+        while (sqlite3_step(s) == SQLITE_ROW)
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                hash.addData(
+                    QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
+                                   sqlite3_column_bytes(s, c)));
+                hash.addData("|");
+            }
+        sqlite3_finalize(s);
+    }
+    return hash.result().toHex();
+}
+
+QByteArray folderDigest(int64_t items)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(qPrintable(rebuildFolder(items) + QStringLiteral("/trevolandime.db3")), &db);
+    files::registerNoCaseCollation(db);
+    const QByteArray digest = folderDigest(db);
+    sqlite3_close(db);
+    return digest;
 }
 
 // The products and the year's documents, written once per size with plain statements.
@@ -109,53 +209,192 @@ void prepareRebuildFolder(int64_t items)
     }
     sqlite3_finalize(product);
     bench::writeStockYear(db, items, true);
+    writeRebuildWork(db, items);
     bench::exec(db, "COMMIT");
     sqlite3_close(db);
-    runRebuild(items); // the positions a rebuild deletes and writes again
+    // The positions a rebuild deletes and writes again, with their costs and averages.
+    if (!runRebuild(items))
+        qFatal("the first rebuild failed");
     QFile marker(ready);
     marker.open(QIODevice::WriteOnly);
 }
 
 // Each run adds its audit entries: they go again after it, so that every run, ours or
-// the raw one, starts from the same folder.
-struct AuditTrim
+// the raw one, starts from the same folder. Before they go, they are counted and the
+// folder is compared with the one the engine's rebuild left.
+struct RunCheck
 {
     // Through the engine's own connection: the first in the process configures SQLite.
-    explicit AuditTrim(int64_t items)
-        : database(rebuildFolder(items) + QStringLiteral("/trevolandime.db3"))
+    explicit RunCheck(int64_t items)
+        : items(items), database(rebuildFolder(items) + QStringLiteral("/trevolandime.db3"))
     {
         const auto connection = files::Connection::open(database, false);
         sqlite3_stmt *s = connection->prepare("SELECT coalesce(max(_position), 0) FROM Audit");
         sqlite3_step(s);
         last = sqlite3_column_int64(s, 0);
         sqlite3_reset(s);
+        expected = folderDigest(items);
     }
     void operator()(benchmark::State &state) const
     {
         state.PauseTiming();
+        if (folderDigest(items) != expected)
+            state.SkipWithError("positions or products differ from the engine's rebuild");
         const auto connection = files::Connection::open(database, false);
+        sqlite3_stmt *count = connection->prepare(qPrintable(
+            QStringLiteral("SELECT count(*) FROM Audit WHERE _position > %1").arg(last)));
+        sqlite3_step(count);
+        state.counters["audit_entries"] = double(sqlite3_column_int64(count, 0));
+        sqlite3_reset(count);
         connection->exec(
             qPrintable(QStringLiteral("DELETE FROM Audit WHERE _position > %1").arg(last)));
         state.ResumeTiming();
     }
+    int64_t items;
     QString database;
     sqlite3_int64 last = 0;
+    QByteArray expected;
 };
 
 void BM_BalanceRebuild(benchmark::State &state)
 {
     const int64_t items = state.range(0);
     prepareRebuildFolder(items);
-    const AuditTrim trim(items);
+    const RunCheck check(items);
     for (auto _ : state) {
         if (!runRebuild(items))
             state.SkipWithError("rebuild failed");
-        trim(state);
+        check(state);
     }
     state.counters["items/s"] =
         benchmark::Counter(double(items) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
+
+// One product's days as the engine's DayBalances runs them, on scaled integers: balances
+// with 4 places, costs and averages with 2, values with 8. Package size 1: plain sums.
+struct RawDays
+{
+    enum Operation
+    {
+        purchase = 1,
+        exit = 2,
+        delivery = 3,
+        cancelledPurchase = 11,
+        cancelledExit = 12,
+        cancelledDelivery = 13,
+        adjustmentEntry = 777,
+        adjustmentExit = 888,
+        kept = 900
+    };
+    struct Day
+    {
+        int day = 0;
+        sqlite3_int64 balance = 0, cost = 0, average = 0, replayed = 0, written = 0;
+    };
+
+    static bool damaged(sqlite3_int64 average, sqlite3_int64 balance)
+    {
+        return average < 0 || (average == 0 && balance > 0);
+    }
+    static bool entering(int operation)
+    {
+        return operation == purchase || operation == adjustmentEntry ||
+               operation == cancelledExit || operation == cancelledDelivery;
+    }
+
+    void start(std::optional<Day> before, sqlite3_int64 storedCost, sqlite3_int64 storedAverage)
+    {
+        days.clear();
+        hadBefore = before.has_value();
+        first = before.value_or(Day{0, 0, storedCost, storedAverage});
+        replayed = first.average < 0 ? std::max<sqlite3_int64>(storedAverage, 0) : first.average;
+        dayStartBalance = first.balance;
+        dayMoved = repaired = false;
+        keptDay = openingDay = 0;
+    }
+    sqlite3_int64 balance() const { return days.empty() ? first.balance : days.back().balance; }
+    sqlite3_int64 average(const Day &day) const { return repaired ? day.replayed : day.average; }
+    bool hasStart() const { return hadBefore || openingDay != 0; }
+    void checkDamage(const Day &day) { repaired = repaired || damaged(day.average, day.balance); }
+
+    Day &openDay(int day)
+    {
+        if (!days.empty() && days.back().day == day)
+            return days.back();
+        const Day last = days.empty() ? first : days.back();
+        if (!days.empty())
+            checkDamage(days.back());
+        Day next = last;
+        next.day = day;
+        next.replayed = replayed;
+        next.written = 0;
+        dayStartBalance = last.balance;
+        dayMoved = false;
+        days.push_back(next);
+        return days.back();
+    }
+
+    void keep(int day, sqlite3_int64 balance, sqlite3_int64 cost, sqlite3_int64 average)
+    {
+        Day &p = openDay(day);
+        p.cost = cost;
+        p.average = average;
+        if (dayMoved)
+            return;
+        if (days.size() == 1)
+            openingDay = day;
+        p.balance = balance;
+        replayedBeforeOpening = replayed;
+        keptDay = day;
+        if (!damaged(average, balance))
+            replayed = average;
+        p.replayed = replayed;
+    }
+
+    // `price` with 4 places.
+    void add(int day, int operation, sqlite3_int64 quantity, sqlite3_int64 price)
+    {
+        const bool in = entering(operation);
+        const bool sameDay = !days.empty() && days.back().day == day;
+        const sqlite3_int64 current = !sameDay   ? balance()
+                                      : dayMoved ? days.back().balance
+                                                 : dayStartBalance;
+        const sqlite3_int64 next = in ? current + quantity : current - quantity;
+        Day &p = openDay(day);
+        if (keptDay == day && !dayMoved)
+            replayed = replayedBeforeOpening;
+        if (operation != delivery && operation != cancelledDelivery) {
+            const __int128 value = __int128(quantity) * price;
+            const __int128 after = __int128(current) * replayed * 100 + (in ? value : -value);
+            if (next <= 0 || after < 0) {
+                replayed = std::max<sqlite3_int64>(replayed, 0);
+            } else { // rounded half away from zero to 2 places
+                const __int128 divisor = __int128(next) * 100;
+                replayed = sqlite3_int64((after * 2 + divisor) / (divisor * 2));
+            }
+        }
+        dayMoved = true;
+        if (openingDay == day)
+            openingDay = 0;
+        p.balance = next;
+        p.replayed = replayed;
+    }
+
+    bool finish()
+    {
+        const bool was = repaired;
+        if (!days.empty())
+            checkDamage(days.back());
+        return repaired != was;
+    }
+
+    Day first;
+    std::vector<Day> days;
+    sqlite3_int64 dayStartBalance = 0, replayed = 0, replayedBeforeOpening = 0;
+    bool dayMoved = false, repaired = false, hadBefore = false;
+    int keptDay = 0, openingDay = 0;
+};
 
 // The same steps with prepared statements, a commit every thousand writes.
 struct RawRebuild
@@ -168,27 +407,51 @@ struct RawRebuild
         sqlite3_open(qPrintable(workFolder + QStringLiteral("/work.db3")), &work);
         files::registerNoCaseCollation(work);
         bench::exec(work, "PRAGMA synchronous=OFF; CREATE TABLE W(_position INTEGER PRIMARY KEY, "
-                          "FIL INTEGER, DAY INTEGER, CODE TEXT, OP INTEGER, QTY INTEGER);"
-                          "CREATE INDEX W1 ON W(FIL, CODE COLLATE TREV_NOCASE, DAY)");
+                          "FIL INTEGER, DAY INTEGER, CODE TEXT, OP INTEGER, QTY INTEGER, "
+                          "PRICE INTEGER, AVERAGE INTEGER)");
+        addRow = bench::prepared(work, "INSERT INTO W(FIL, DAY, CODE, OP, QTY, PRICE, AVERAGE) "
+                                       "VALUES(1, ?1, ?2, ?3, ?4, ?5, ?6)");
     }
     ~RawRebuild()
     {
+        sqlite3_finalize(addRow);
         sqlite3_close(db);
         sqlite3_close(work);
     }
 
     void writeDone(sqlite3 *on)
     {
+        int &pending = on == db ? pendingData : pendingWork;
         if (++pending < 1000)
             return;
         bench::exec(on, "COMMIT; BEGIN IMMEDIATE");
         pending = 0;
     }
 
+    void addWork(int day, const char *code, int operation, sqlite3_int64 quantity,
+                 sqlite3_int64 price, sqlite3_int64 average = 0)
+    {
+        sqlite3_bind_int(addRow, 1, day);
+        sqlite3_bind_text(addRow, 2, code, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(addRow, 3, operation);
+        sqlite3_bind_int64(addRow, 4, quantity);
+        sqlite3_bind_int64(addRow, 5, price);
+        sqlite3_bind_int64(addRow, 6, average);
+        bench::stepOnce(addRow);
+        writeDone(work);
+    }
+
+    static const char *text(sqlite3_stmt *s, int column)
+    {
+        return reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+    }
+
+    // Each position of the period is kept in the work table before it goes.
     void deletePositions()
     {
         sqlite3_stmt *select = bench::prepared(
-            db, "SELECT _position FROM POSESTOK WHERE CODIGOFILIAL = 1 AND ULTIMAATUALIZACAO "
+            db, "SELECT _position, CODIGOPRODUTO, ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, "
+                "PRECOCUSTOMEDIO FROM POSESTOK WHERE CODIGOFILIAL = 1 AND ULTIMAATUALIZACAO "
                 "BETWEEN ?1 AND ?2 AND (CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '' OR "
                 "ULTIMAATUALIZACAO <> 0) ORDER BY CODIGOFILIAL, CODIGOPRODUTO COLLATE TREV_NOCASE, "
                 "ULTIMAATUALIZACAO");
@@ -196,112 +459,267 @@ struct RawRebuild
         sqlite3_bind_int(select, 1, firstDay);
         sqlite3_bind_int(select, 2, lastDay);
         bench::exec(db, "BEGIN IMMEDIATE");
+        bench::exec(work, "BEGIN IMMEDIATE");
         while (sqlite3_step(select) == SQLITE_ROW) {
+            addWork(sqlite3_column_int(select, 2), text(select, 1), RawDays::kept,
+                    sqlite3_column_int64(select, 3), sqlite3_column_int64(select, 4),
+                    sqlite3_column_int64(select, 5));
             sqlite3_bind_int64(remove, 1, sqlite3_column_int64(select, 0));
             bench::stepOnce(remove);
             writeDone(db);
         }
         bench::exec(db, "COMMIT");
+        bench::exec(work, "COMMIT");
         sqlite3_finalize(select);
         sqlite3_finalize(remove);
     }
 
-    void gather(const char *documents, const char *itemsOf, int operation)
+    // Every document up to the period's end: an item dated in it counts on its day, a
+    // cancelled one comes back on its cancellation day. `priceScale` brings the unit
+    // price to 4 places.
+    void gather(const char *documents, const char *itemsOf, int operation, int cancelOperation,
+                sqlite3_int64 priceScale)
     {
         sqlite3_stmt *docs = bench::prepared(db, documents);
         sqlite3_stmt *lines = bench::prepared(db, itemsOf);
-        sqlite3_stmt *add = bench::prepared(
-            work, "INSERT INTO W(FIL, DAY, CODE, OP, QTY) VALUES(1, ?1, ?2, ?3, ?4)");
-        sqlite3_bind_int(docs, 1, firstDay);
-        sqlite3_bind_int(docs, 2, lastDay);
+        sqlite3_bind_int(docs, 1, lastDay);
         bench::exec(work, "BEGIN IMMEDIATE");
         while (sqlite3_step(docs) == SQLITE_ROW) {
             const int day = sqlite3_column_int(docs, 3);
+            const bool documentCancelled = sqlite3_column_bytes(docs, 4) != 0;
+            const int documentCancelDay = sqlite3_column_int(docs, 5);
             sqlite3_bind_int64(lines, 1, sqlite3_column_int64(docs, 0));
             sqlite3_bind_int64(lines, 2, sqlite3_column_int64(docs, 1));
-            sqlite3_bind_text(lines, 3,
-                              reinterpret_cast<const char *>(sqlite3_column_text(docs, 2)), -1,
-                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(lines, 3, text(docs, 2), -1, SQLITE_TRANSIENT);
             while (sqlite3_step(lines) == SQLITE_ROW) {
-                if (sqlite3_column_bytes(lines, 2) != 0)
-                    continue; // cancelled
-                sqlite3_bind_int(add, 1, day);
-                sqlite3_bind_text(add, 2,
-                                  reinterpret_cast<const char *>(sqlite3_column_text(lines, 0)), -1,
-                                  SQLITE_TRANSIENT);
-                sqlite3_bind_int(add, 3, operation);
-                sqlite3_bind_int64(add, 4, sqlite3_column_int64(lines, 1));
-                bench::stepOnce(add);
-                writeDone(work);
+                const bool itemCancelled = sqlite3_column_bytes(lines, 3) != 0;
+                const bool cancelled = itemCancelled || documentCancelled;
+                const int cancelDay =
+                    itemCancelled ? sqlite3_column_int(lines, 4) : documentCancelDay;
+                if (cancelled && cancelDay < day)
+                    continue;
+                const sqlite3_int64 quantity = sqlite3_column_int64(lines, 1);
+                const sqlite3_int64 price = sqlite3_column_int64(lines, 2) * priceScale;
+                if (day >= firstDay)
+                    addWork(day, text(lines, 0), operation, quantity, price);
+                if (cancelled && cancelDay >= firstDay && cancelDay <= lastDay)
+                    addWork(cancelDay, text(lines, 0), cancelOperation, quantity, price);
             }
             sqlite3_reset(lines);
         }
         bench::exec(work, "COMMIT");
-        for (auto *s : {docs, lines, add})
+        for (auto *s : {docs, lines})
             sqlite3_finalize(s);
+    }
+
+    // The period's balance adjustments: entries and exits.
+    void gatherAdjustments()
+    {
+        sqlite3_stmt *adjustments = bench::prepared(
+            db, "SELECT CODIGOPRODUTO, DATAMOVIMENTO, TIPOMOVIMENTO, QUANTIDADE, PRECOCUSTO "
+                "FROM ACERTBAL WHERE CODIGOFILIAL = 1 AND DATAMOVIMENTO BETWEEN ?1 AND ?2 AND "
+                "(CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '' OR DATAMOVIMENTO <> 0) ORDER BY "
+                "CODIGOFILIAL, CODIGOPRODUTO COLLATE TREV_NOCASE, DATAMOVIMENTO");
+        sqlite3_bind_int(adjustments, 1, firstDay);
+        sqlite3_bind_int(adjustments, 2, lastDay);
+        bench::exec(work, "BEGIN IMMEDIATE");
+        while (sqlite3_step(adjustments) == SQLITE_ROW) {
+            const QByteArray type = QByteArray(text(adjustments, 2)).trimmed().toUpper();
+            if (sqlite3_column_bytes(adjustments, 0) == 0 || (type != "E" && type != "S"))
+                continue;
+            addWork(sqlite3_column_int(adjustments, 1), text(adjustments, 0),
+                    type == "E" ? RawDays::adjustmentEntry : RawDays::adjustmentExit,
+                    sqlite3_column_int64(adjustments, 3),
+                    sqlite3_column_int64(adjustments, 4) * 100);
+        }
+        bench::exec(work, "COMMIT");
+        sqlite3_finalize(adjustments);
+    }
+
+    // Every delivery: its own room and product, or for an older one the single product
+    // its CA names.
+    void gatherDeliveries()
+    {
+        sqlite3_stmt *deliveries = bench::prepared(
+            db, "SELECT DATAENTREGA, QUANTIDADE, CA, CANCELADA, DATACANCELA, CODIGOFILIAL, "
+                "CODIGOPRODUTO FROM EPI WHERE (CODIGOEMPRESA <> 0 OR MATRICULA <> 0 OR "
+                "DATAENTREGA <> 0 OR CA <> 0) ORDER BY CODIGOEMPRESA, MATRICULA, DATAENTREGA, CA");
+        bool loaded = false;
+        QHash<qint64, std::optional<std::pair<int, QByteArray>>> byCa;
+        bench::exec(work, "BEGIN IMMEDIATE");
+        while (sqlite3_step(deliveries) == SQLITE_ROW) {
+            const int day = sqlite3_column_int(deliveries, 0);
+            const bool cancelled = sqlite3_column_bytes(deliveries, 3) != 0;
+            const int cancelDay = sqlite3_column_int(deliveries, 4);
+            if (day > lastDay || (cancelled && cancelDay < day))
+                continue;
+            if (day < firstDay && (!cancelled || cancelDay < firstDay || cancelDay > lastDay))
+                continue;
+            int room = sqlite3_column_int(deliveries, 5);
+            QByteArray product(text(deliveries, 6));
+            if (product.isEmpty()) {
+                if (!loaded) {
+                    loaded = true;
+                    sqlite3_stmt *products = bench::prepared(
+                        db, "SELECT CA, CODIGOFILIAL, CODIGOPRODUTO FROM PRODUTO WHERE "
+                            "(CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '') ORDER BY CODIGOFILIAL, "
+                            "CODIGOPRODUTO");
+                    while (sqlite3_step(products) == SQLITE_ROW) {
+                        const qint64 ca = sqlite3_column_int64(products, 0);
+                        if (ca == 0)
+                            continue;
+                        const auto found = byCa.find(ca);
+                        if (found == byCa.end())
+                            byCa.insert(ca, std::pair(sqlite3_column_int(products, 1),
+                                                      QByteArray(text(products, 2))));
+                        else
+                            *found = std::nullopt;
+                    }
+                    sqlite3_finalize(products);
+                }
+                const auto found = byCa.constFind(sqlite3_column_int64(deliveries, 2));
+                if (found == byCa.cend() || !*found)
+                    continue; // listed by the engine, counted nowhere
+                room = (*found)->first;
+                product = (*found)->second;
+            }
+            if (room != 1)
+                continue;
+            const sqlite3_int64 quantity = sqlite3_column_int64(deliveries, 1) * 10000;
+            if (day >= firstDay)
+                addWork(day, product.constData(), RawDays::delivery, quantity, 0);
+            if (cancelled && cancelDay >= firstDay && cancelDay <= lastDay)
+                addWork(cancelDay, product.constData(), RawDays::cancelledDelivery, quantity, 0);
+        }
+        bench::exec(work, "COMMIT");
+        sqlite3_finalize(deliveries);
+    }
+
+    void printPlan(sqlite3 *on, sqlite3_stmt *s)
+    {
+        if (!qEnvironmentVariableIsSet("TREV_BENCH_PLANS"))
+            return;
+        sqlite3_stmt *plan = nullptr;
+        const QByteArray sql = QByteArray("EXPLAIN QUERY PLAN ") + sqlite3_sql(s);
+        sqlite3_prepare_v2(on, sql.constData(), -1, &plan, nullptr);
+        fprintf(stderr, "%s\n", sqlite3_sql(s));
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            fprintf(stderr, "  %s\n", text(plan, 3));
+        sqlite3_finalize(plan);
     }
 
     void consolidate()
     {
+        bench::exec(work, "CREATE INDEX W1 ON W(FIL, CODE COLLATE TREV_NOCASE, DAY)");
         sqlite3_stmt *rows = bench::prepared(
-            work, "SELECT CODE, DAY, OP, QTY FROM W ORDER BY FIL, CODE COLLATE TREV_NOCASE, DAY");
+            work, "SELECT CODE, DAY, OP, QTY, PRICE, AVERAGE FROM W ORDER BY FIL, CODE COLLATE "
+                  "TREV_NOCASE, DAY, _position");
         sqlite3_stmt *before = bench::prepared(
-            db, "SELECT SALDO, PRECOCUSTO, PRECOCUSTOMEDIO FROM POSESTOK WHERE CODIGOFILIAL = 1 "
-                "AND CODIGOPRODUTO = ?1 COLLATE TREV_NOCASE AND ULTIMAATUALIZACAO < ?2 "
-                "AND (CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '' OR ULTIMAATUALIZACAO <> 0) ORDER BY "
-                "CODIGOFILIAL DESC, CODIGOPRODUTO COLLATE TREV_NOCASE DESC, ULTIMAATUALIZACAO "
-                "DESC LIMIT 1");
-        sqlite3_stmt *size = bench::prepared(
-            db, "SELECT QUANTEMBALAGEM FROM PRODUTO WHERE CODIGOFILIAL = 1 AND "
-                "CODIGOPRODUTO = ?1 AND (CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '')");
+            db, "SELECT ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, PRECOCUSTOMEDIO FROM POSESTOK "
+                "WHERE CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 COLLATE TREV_NOCASE AND "
+                "ULTIMAATUALIZACAO < ?2 AND (CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '' OR "
+                "ULTIMAATUALIZACAO <> 0) ORDER BY CODIGOFILIAL DESC, CODIGOPRODUTO COLLATE "
+                "TREV_NOCASE DESC, ULTIMAATUALIZACAO DESC LIMIT 1");
+        sqlite3_stmt *product = bench::prepared(
+            db, "SELECT QUANTEMBALAGEM, PRECOCUSTO, PRECOCUSTOMEDIO FROM PRODUTO WHERE "
+                "CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 AND (CODIGOFILIAL <> 0 OR "
+                "CODIGOPRODUTO <> '')");
         sqlite3_stmt *add = bench::prepared(
             db, "INSERT INTO POSESTOK(CODIGOFILIAL, CODIGOPRODUTO, ULTIMAATUALIZACAO, SALDO, "
                 "PRECOCUSTO, PRECOCUSTOMEDIO) VALUES(1, ?1, ?2, ?3, ?4, ?5)");
         sqlite3_stmt *put = bench::prepared(
-            db, "UPDATE POSESTOK SET SALDO = ?2, _changes = _changes + 1 WHERE _position = ?1");
+            db, "UPDATE POSESTOK SET SALDO = ?2, PRECOCUSTO = ?3, PRECOCUSTOMEDIO = ?4, "
+                "_changes = _changes + 1 WHERE _position = ?1");
+        for (sqlite3_stmt *s : {rows})
+            printPlan(work, s);
+        for (sqlite3_stmt *s : {before, product})
+            printPlan(db, s);
         QByteArray code;
-        sqlite3_int64 balance = 0, cost = 0, average = 0, written = 0;
-        int writtenDay = 0;
+        RawDays run;
+        bool started = false;
+        const auto finishProduct = [&] {
+            if (!started)
+                return;
+            if (run.finish())
+                rewriteAverages(run, put, false);
+            if (run.repaired)
+                repairedAverages.insert(code.toUpper(), run.replayed);
+            if (!run.hasStart())
+                unexplained.insert(code.toUpper(), run.balance());
+        };
         bench::exec(db, "BEGIN IMMEDIATE");
         while (sqlite3_step(rows) == SQLITE_ROW) {
-            const QByteArray rowCode(reinterpret_cast<const char *>(sqlite3_column_text(rows, 0)));
-            if (rowCode != code) {
+            const char *rowCode = text(rows, 0);
+            if (!started || qstricmp(rowCode, code.constData()) != 0) {
+                finishProduct();
+                started = true;
                 code = rowCode;
                 sqlite3_bind_text(before, 1, code.constData(), int(code.size()), SQLITE_STATIC);
                 sqlite3_bind_int(before, 2, firstDay);
-                balance = cost = average = 0;
-                if (sqlite3_step(before) == SQLITE_ROW) {
-                    balance = sqlite3_column_int64(before, 0);
-                    cost = sqlite3_column_int64(before, 1);
-                    average = sqlite3_column_int64(before, 2);
-                }
+                std::optional<RawDays::Day> last;
+                if (sqlite3_step(before) == SQLITE_ROW)
+                    last = RawDays::Day{
+                        sqlite3_column_int(before, 0), sqlite3_column_int64(before, 1),
+                        sqlite3_column_int64(before, 2), sqlite3_column_int64(before, 3),
+                        sqlite3_column_int64(before, 3)};
                 sqlite3_reset(before);
-                sqlite3_bind_text(size, 1, code.constData(), int(code.size()), SQLITE_STATIC);
-                bench::stepOnce(size);
-                writtenDay = 0;
+                sqlite3_bind_text(product, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+                sqlite3_int64 cost = 0, average = 0;
+                if (sqlite3_step(product) == SQLITE_ROW) {
+                    cost = sqlite3_column_int64(product, 1);
+                    average = sqlite3_column_int64(product, 2);
+                }
+                sqlite3_reset(product);
+                run.start(last, cost, average);
             }
             const int day = sqlite3_column_int(rows, 1);
-            const sqlite3_int64 quantity = sqlite3_column_int64(rows, 3);
-            balance += sqlite3_column_int(rows, 2) == 1 ? quantity : -quantity;
-            if (day == writtenDay) {
-                sqlite3_bind_int64(put, 1, written);
-                sqlite3_bind_int64(put, 2, balance);
-                bench::stepOnce(put);
+            const int operation = sqlite3_column_int(rows, 2);
+            const bool wasRepaired = run.repaired;
+            if (operation == RawDays::kept)
+                run.keep(day, sqlite3_column_int64(rows, 3), sqlite3_column_int64(rows, 4),
+                         sqlite3_column_int64(rows, 5));
+            else
+                run.add(day, operation, sqlite3_column_int64(rows, 3),
+                        sqlite3_column_int64(rows, 4));
+            if (!wasRepaired && run.repaired)
+                rewriteAverages(run, put, true);
+            RawDays::Day &position = run.days.back();
+            if (position.written != 0) {
+                sqlite3_bind_int64(put, 1, position.written);
             } else {
                 sqlite3_bind_text(add, 1, code.constData(), int(code.size()), SQLITE_STATIC);
                 sqlite3_bind_int(add, 2, day);
-                sqlite3_bind_int64(add, 3, balance);
-                sqlite3_bind_int64(add, 4, cost);
-                sqlite3_bind_int64(add, 5, average);
-                bench::stepOnce(add);
-                written = sqlite3_last_insert_rowid(db);
-                writtenDay = day;
             }
+            sqlite3_stmt *write = position.written != 0 ? put : add;
+            const int shift = write == put ? 0 : 1;
+            sqlite3_bind_int64(write, 2 + shift, position.balance);
+            sqlite3_bind_int64(write, 3 + shift, position.cost);
+            sqlite3_bind_int64(write, 4 + shift, run.average(position));
+            bench::stepOnce(write);
+            if (position.written == 0)
+                position.written = sqlite3_last_insert_rowid(db);
             writeDone(db);
         }
+        finishProduct();
         bench::exec(db, "COMMIT");
-        for (auto *s : {rows, before, size, add, put})
+        for (auto *s : {rows, before, product, add, put})
             sqlite3_finalize(s);
+    }
+
+    // Every day written so far takes its replayed average (the current one is written
+    // after the call when `beforeCurrent`).
+    void rewriteAverages(const RawDays &days, sqlite3_stmt *put, bool beforeCurrent)
+    {
+        for (const RawDays::Day &day : days.days) {
+            if (day.written == 0 || (beforeCurrent && &day == &days.days.back()))
+                continue;
+            sqlite3_bind_int64(put, 1, day.written);
+            sqlite3_bind_int64(put, 2, day.balance);
+            sqlite3_bind_int64(put, 3, day.cost);
+            sqlite3_bind_int64(put, 4, days.average(day));
+            bench::stepOnce(put);
+            writeDone(db);
+        }
     }
 
     void updateProducts(const QByteArray &image)
@@ -315,13 +733,13 @@ struct RawRebuild
             db, "SELECT 1 FROM POSESTOK WHERE CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 "
                 "COLLATE TREV_NOCASE AND ULTIMAATUALIZACAO > ?2 AND (CODIGOFILIAL <> 0 OR "
                 "CODIGOPRODUTO <> '' OR ULTIMAATUALIZACAO <> 0) LIMIT 1");
-        sqlite3_stmt *product =
-            bench::prepared(db, "SELECT _position, _changes FROM PRODUTO WHERE "
-                                "CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 AND (CODIGOFILIAL <> 0 OR "
-                                "CODIGOPRODUTO <> '')");
-        sqlite3_stmt *put =
-            bench::prepared(db, "UPDATE PRODUTO SET ESTOQUEATUAL = ?2, _changes = "
-                                "_changes + 1 WHERE _position = ?1 AND _changes = ?3");
+        sqlite3_stmt *product = bench::prepared(
+            db, "SELECT _position, _changes, ESTOQUEATUAL, PRECOCUSTOMEDIO FROM PRODUTO WHERE "
+                "CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 AND (CODIGOFILIAL <> 0 OR "
+                "CODIGOPRODUTO <> '')");
+        sqlite3_stmt *put = bench::prepared(
+            db, "UPDATE PRODUTO SET ESTOQUEATUAL = ?2, PRECOCUSTOMEDIO = ?4, _changes = "
+                "_changes + 1 WHERE _position = ?1 AND _changes = ?3");
         sqlite3_stmt *lastAudit = bench::prepared(
             db, "SELECT InternalNumber FROM Audit ORDER BY InternalNumber DESC LIMIT 1");
         // The product's latest entry: none, and the row as read goes in first ("LE").
@@ -332,16 +750,20 @@ struct RawRebuild
             db, "INSERT INTO Audit(InternalNumber, COMPRESSIONFLAG, FileName, Date, Time, User, "
                 "STATION, Operation, SearchKey, StoredRecord) VALUES(?1, 1, 'PRODUTO', 80007, 0, "
                 "1, 'ESTACAO', ?4, ?2, ?3)");
+        for (sqlite3_stmt *s : {positions, later, product, lastAudit, latestAudit})
+            printPlan(db, s);
         sqlite3_bind_int(positions, 1, firstDay);
         sqlite3_bind_int(positions, 2, lastDay);
-        QByteArray code, searchKey;
-        bool skipped = false;
+        QByteArray code, key, searchKey;
+        bool started = false, skipped = false;
         bench::exec(db, "BEGIN IMMEDIATE");
         while (sqlite3_step(positions) == SQLITE_ROW) {
-            const QByteArray rowCode(
-                reinterpret_cast<const char *>(sqlite3_column_text(positions, 0)));
-            if (rowCode != code) {
+            const char *rowCode = text(positions, 0);
+            const bool first = !started || qstricmp(rowCode, code.constData()) != 0;
+            if (first) {
+                started = true;
                 code = rowCode;
+                key = code.toUpper();
                 searchKey = " 001 " + code; // the trail's key: room, then the code
                 sqlite3_bind_text(later, 1, code.constData(), int(code.size()), SQLITE_STATIC);
                 sqlite3_bind_int(later, 2, lastDay);
@@ -355,9 +777,29 @@ struct RawRebuild
                 sqlite3_reset(product);
                 continue;
             }
+            const sqlite3_int64 balance = sqlite3_column_int64(positions, 1);
+            const sqlite3_int64 stock = sqlite3_column_int64(product, 2);
+            sqlite3_int64 average = sqlite3_column_int64(product, 3);
+            if (first) { // more stock than its movements give: kept, listed by the engine
+                const auto found = unexplained.constFind(key);
+                if (found != unexplained.cend() && stock > *found) {
+                    skipped = true;
+                    sqlite3_reset(product);
+                    continue;
+                }
+            }
+            const auto repaired = repairedAverages.constFind(key);
+            const bool newAverage = repaired != repairedAverages.cend() && *repaired != average;
+            if (!newAverage && stock == balance) {
+                sqlite3_reset(product);
+                continue; // nothing to change: no write, no audit entry
+            }
+            if (newAverage)
+                average = *repaired;
             sqlite3_bind_int64(put, 1, sqlite3_column_int64(product, 0));
-            sqlite3_bind_int64(put, 2, sqlite3_column_int64(positions, 1));
+            sqlite3_bind_int64(put, 2, balance);
             sqlite3_bind_int64(put, 3, sqlite3_column_int64(product, 1));
+            sqlite3_bind_int64(put, 4, average);
             sqlite3_reset(product);
             bench::stepOnce(put);
             sqlite3_bind_text(latestAudit, 1, searchKey.constData(), int(searchKey.size()),
@@ -388,7 +830,10 @@ struct RawRebuild
 
     sqlite3 *db = nullptr;
     sqlite3 *work = nullptr;
-    int pending = 0;
+    sqlite3_stmt *addRow = nullptr;
+    int pendingData = 0, pendingWork = 0;
+    QHash<QByteArray, sqlite3_int64> repairedAverages; // by the code in capitals
+    QHash<QByteArray, sqlite3_int64> unexplained;
 };
 
 void BM_RawRebuild(benchmark::State &state)
@@ -399,33 +844,35 @@ void BM_RawRebuild(benchmark::State &state)
     image.CODIGOFILIAL = 1;
     image.NOMEPRODUTO = "PRODUTO";
     const QByteArray bytes = image.image();
-    const AuditTrim trim(items);
+    const RunCheck check(items);
     for (auto _ : state) {
         QTemporaryDir workFolder;
         RawRebuild raw(rebuildFolder(items), workFolder.path());
         raw.deletePositions();
         raw.gather(
-            "SELECT FORNECE, NUMERONOTAF, SERIE, DATAMOVIMENTO FROM COMPRAS WHERE "
-            "CODIGOFILIAL = 1 AND DATAMOVIMENTO BETWEEN ?1 AND ?2 AND CANCELADA = '' AND "
+            "SELECT FORNECE, NUMERONOTAF, SERIE, DATAMOVIMENTO, CANCELADA, DATACANCELA FROM "
+            "COMPRAS WHERE CODIGOFILIAL = 1 AND DATAMOVIMENTO BETWEEN 0 AND ?1 AND "
             "(CODIGOFILIAL <> 0 OR DATAMOVIMENTO <> 0) ORDER BY CODIGOFILIAL, DATAMOVIMENTO",
-            "SELECT CODIGOPRODUTO, QUANTIDADE, CANCELADA FROM MOVENTRA WHERE "
-            "CODIGOFILIAL = 1 AND FORNECEDOR = ?1 AND NUMERONOTAF = ?2 AND SERIE = ?3 COLLATE "
-            "TREV_NOCASE AND (CODIGOFILIAL <> 0 OR FORNECEDOR <> 0 OR NUMERONOTAF <> 0 OR "
-            "SERIE <> '')",
-            1);
+            "SELECT CODIGOPRODUTO, QUANTIDADE, PRECOCUSTO, CANCELADA, DATACANCELA FROM MOVENTRA "
+            "WHERE CODIGOFILIAL = 1 AND FORNECEDOR = ?1 AND NUMERONOTAF = ?2 AND SERIE = ?3 "
+            "COLLATE TREV_NOCASE AND (CODIGOFILIAL <> 0 OR FORNECEDOR <> 0 OR NUMERONOTAF <> 0 "
+            "OR SERIE <> '')",
+            RawDays::purchase, RawDays::cancelledPurchase, 1);
         raw.gather(
-            "SELECT CODIGOCLIENTE, NUMERONOTAF, SERIE, DATAMOVIMENTO FROM VENDAS WHERE "
-            "CODIGOFILIAL = 1 AND DATAMOVIMENTO BETWEEN ?1 AND ?2 AND CANCELADA = '' AND "
+            "SELECT CODIGOCLIENTE, NUMERONOTAF, SERIE, DATAMOVIMENTO, CANCELADA, DATACANCELA "
+            "FROM VENDAS WHERE CODIGOFILIAL = 1 AND DATAMOVIMENTO BETWEEN 0 AND ?1 AND "
             "(CODIGOFILIAL <> 0 OR CODIGOVENDED <> 0 OR DATAMOVIMENTO <> 0) "
             "ORDER BY CODIGOFILIAL, CODIGOVENDED, DATAMOVIMENTO",
-            "SELECT CODIGOPRODUTO, QUANTIDADE, CANCELADA FROM MOVVENDA WHERE "
-            "CODIGOFILIAL = 1 AND CODIGOCLIENTE = ?1 AND NUMERONOTAF = ?2 AND SERIE = ?3 COLLATE "
-            "TREV_NOCASE AND (CODIGOFILIAL <> 0 OR CODIGOCLIENTE <> 0 OR NUMERONOTAF <> 0 OR "
-            "SERIE <> '')",
-            2);
+            "SELECT CODIGOPRODUTO, QUANTIDADE, PRECO, CANCELADA, DATACANCELA FROM MOVVENDA "
+            "WHERE CODIGOFILIAL = 1 AND CODIGOCLIENTE = ?1 AND NUMERONOTAF = ?2 AND SERIE = ?3 "
+            "COLLATE TREV_NOCASE AND (CODIGOFILIAL <> 0 OR CODIGOCLIENTE <> 0 OR "
+            "NUMERONOTAF <> 0 OR SERIE <> '')",
+            RawDays::exit, RawDays::cancelledExit, 100);
+        raw.gatherAdjustments();
+        raw.gatherDeliveries();
         raw.consolidate();
         raw.updateProducts(bytes);
-        trim(state);
+        check(state);
     }
     state.counters["items/s"] =
         benchmark::Counter(double(items) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -469,18 +916,21 @@ BENCHMARK(BM_BalanceRebuild)
     ->Arg(1000000)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_RawRebuild)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_WindowFunctionBalances)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 int main(int argc, char **argv)
