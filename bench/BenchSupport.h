@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <functional>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -99,6 +100,21 @@ inline void stepOnce(sqlite3_stmt *s)
 {
     sqlite3_step(s);
     sqlite3_reset(s);
+}
+
+// With TREV_BENCH_PLANS set, the statement and its EXPLAIN QUERY PLAN on stderr.
+inline void printQueryPlan(sqlite3 *db, sqlite3_stmt *statement, const QByteArray &heading = {})
+{
+    if (!qEnvironmentVariableIsSet("TREV_BENCH_PLANS"))
+        return;
+    fprintf(stderr, "%s%s\n", heading.constData(), sqlite3_sql(statement));
+    sqlite3_stmt *plan = nullptr;
+    const QByteArray sql = QByteArray("EXPLAIN QUERY PLAN ") + sqlite3_sql(statement);
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &plan, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(plan) == SQLITE_ROW)
+        fprintf(stderr, "    %s\n", reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
+    sqlite3_finalize(plan);
 }
 
 // A record image as the audit trail keeps it (zlib, level 9), one deflate state reused.

@@ -595,19 +595,6 @@ struct RawRebuild
         sqlite3_finalize(deliveries);
     }
 
-    void printPlan(sqlite3 *on, sqlite3_stmt *s)
-    {
-        if (!qEnvironmentVariableIsSet("TREV_BENCH_PLANS"))
-            return;
-        sqlite3_stmt *plan = nullptr;
-        const QByteArray sql = QByteArray("EXPLAIN QUERY PLAN ") + sqlite3_sql(s);
-        sqlite3_prepare_v2(on, sql.constData(), -1, &plan, nullptr);
-        fprintf(stderr, "%s\n", sqlite3_sql(s));
-        while (sqlite3_step(plan) == SQLITE_ROW)
-            fprintf(stderr, "  %s\n", text(plan, 3));
-        sqlite3_finalize(plan);
-    }
-
     void consolidate()
     {
         bench::exec(work, "CREATE INDEX W1 ON W(FIL, CODE COLLATE TREV_NOCASE, DAY)");
@@ -631,9 +618,9 @@ struct RawRebuild
             db, "UPDATE POSESTOK SET SALDO = ?2, PRECOCUSTO = ?3, PRECOCUSTOMEDIO = ?4, "
                 "_changes = _changes + 1 WHERE _position = ?1");
         for (sqlite3_stmt *s : {rows})
-            printPlan(work, s);
+            bench::printQueryPlan(work, s);
         for (sqlite3_stmt *s : {before, product})
-            printPlan(db, s);
+            bench::printQueryPlan(db, s);
         QByteArray code;
         RawDays run;
         bool started = false;
@@ -751,7 +738,7 @@ struct RawRebuild
                 "STATION, Operation, SearchKey, StoredRecord) VALUES(?1, 1, 'PRODUTO', 80007, 0, "
                 "1, 'ESTACAO', ?4, ?2, ?3)");
         for (sqlite3_stmt *s : {positions, later, product, lastAudit, latestAudit})
-            printPlan(db, s);
+            bench::printQueryPlan(db, s);
         sqlite3_bind_int(positions, 1, firstDay);
         sqlite3_bind_int(positions, 2, lastDay);
         QByteArray code, key, searchKey;

@@ -14,6 +14,8 @@
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "data/triggers/FileTriggers.h"
+#include "platform/files/Connection.h"
+#include "platform/files/ContextFiles.h"
 #include "platform/files/NoCaseCollation.h"
 #include "platform/files/Transaction.h"
 #include "platform/rt/Context.h"
@@ -107,6 +109,25 @@ void prepareFolder(bool wal)
     removeFileTriggers();
     QFile marker(ready);
     marker.open(QIODevice::WriteOnly);
+}
+
+// With TREV_BENCH_PLANS set: every statement that ran on the connection, with its runs,
+// the rows it stepped through in full scans, and EXPLAIN QUERY PLAN; both sides alike,
+// so that each read is seen to seek on its key's index.
+void printPlans(sqlite3 *db, const char *side)
+{
+    if (!qEnvironmentVariableIsSet("TREV_BENCH_PLANS"))
+        return;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) {
+        const int runs = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0);
+        if (runs == 0 || qstrnicmp(sqlite3_sql(s), "INSERT", 6) == 0) // inserts seek nothing
+            continue;
+        bench::printQueryPlan(
+            db, s,
+            QByteArray("[") + side + "] runs " + QByteArray::number(runs) + ", full-scan steps " +
+                QByteArray::number(sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0)) +
+                ": ");
+    }
 }
 
 // The purchase forms' side, holding their files open for a run of postings.
@@ -230,19 +251,6 @@ struct Raw
                         putPosition, putProduct, lastAudit, addAudit, readDate, addDate, putDate})
             sqlite3_finalize(s);
         sqlite3_close(db);
-    }
-    // EXPLAIN QUERY PLAN of each read: every one a seek on its key's index.
-    void printPlans()
-    {
-        for (sqlite3_stmt *s : {putDocument, readProduct, readPosition, readDate}) {
-            sqlite3_stmt *plan = nullptr;
-            const QByteArray sql = QByteArray("EXPLAIN QUERY PLAN ") + sqlite3_sql(s);
-            sqlite3_prepare_v2(db, sql.constData(), -1, &plan, nullptr);
-            while (sqlite3_step(plan) == SQLITE_ROW)
-                fprintf(stderr, "%s\n  %s\n", sqlite3_sql(s),
-                        reinterpret_cast<const char *>(sqlite3_column_text(plan, 3)));
-            sqlite3_finalize(plan);
-        }
     }
     void prepare(sqlite3_stmt *&s, const char *sql)
     {
@@ -369,6 +377,9 @@ void BM_RawStatements(benchmark::State &state)
         EngineSide::prepareItem(QString::fromLatin1(engineCode));
         if (!EngineSide::post())
             state.SkipWithError("engine posting failed");
+        if (auto *connection = files::ContextFiles::current().heldConnection(
+                folderOf(wal) + QStringLiteral("/trevolandime.db3")))
+            printPlans(connection->db(), "engine");
     }
     Raw raw(folderOf(wal));
     if (!raw.post(rawCode, bytes))
@@ -378,8 +389,7 @@ void BM_RawStatements(benchmark::State &state)
     if (engineState.isEmpty() || engineState != rawState)
         state.SkipWithError(
             ("engine and raw differ: " + engineState + "/ " + rawState).constData());
-    if (qEnvironmentVariableIsSet("TREV_BENCH_PLANS"))
-        raw.printPlans();
+    printPlans(raw.db, "raw");
     int next = productCount / 2; // products the other side has not posted to
     for (auto _ : state) {
         state.PauseTiming();
@@ -399,12 +409,14 @@ BENCHMARK(BM_GravaCompraItem)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(3)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(BM_RawStatements)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(3)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 int main(int argc, char **argv)
