@@ -100,12 +100,18 @@ void writeRebuildWork(sqlite3 *db, int64_t items)
                                      .arg(documents)
                                      .arg(lastDay)
                                      .toUtf8();
-    bench::exec(db, "UPDATE MOVENTRA SET PRECOCUSTO = 60000 + (_position % 7) * 10000");
-    bench::exec(db, "UPDATE MOVVENDA SET PRECO = 450 + (_position % 5) * 100");
-    bench::exec(db, "UPDATE MOVENTRA SET CANCELADA = 'S', DATACANCELA = " + cancelDay +
-                        " WHERE _position % 97 = 0");
-    bench::exec(db, "UPDATE MOVVENDA SET CANCELADA = 'C', DATACANCELA = " + cancelDay +
-                        " WHERE _position % 89 = 0");
+    // Each its own transaction: inside the year's one, a million items' statement journal
+    // fails with "database or disk is full".
+    for (int64_t from = 0; from <= items; from += 50000) {
+        const QByteArray slice = " WHERE _position BETWEEN " + QByteArray::number(from) + " AND " +
+                                 QByteArray::number(from + 49999);
+        bench::exec(db, "UPDATE MOVENTRA SET PRECOCUSTO = 60000 + (_position % 7) * 10000" + slice);
+        bench::exec(db, "UPDATE MOVVENDA SET PRECO = 450 + (_position % 5) * 100" + slice);
+        bench::exec(db, "UPDATE MOVENTRA SET CANCELADA = 'S', DATACANCELA = " + cancelDay + slice +
+                            " AND _position % 97 = 0");
+        bench::exec(db, "UPDATE MOVVENDA SET CANCELADA = 'C', DATACANCELA = " + cancelDay + slice +
+                            " AND _position % 89 = 0");
+    }
     // Products ending in 7 hold a CA of their own: older deliveries name only that.
     bench::exec(db, "UPDATE PRODUTO SET CA = 100000 + CAST(substr(CODIGOPRODUTO, 2) AS INTEGER) "
                     "WHERE CAST(substr(CODIGOPRODUTO, 2) AS INTEGER) % 10 = 7");
@@ -117,6 +123,7 @@ void writeRebuildWork(sqlite3 *db, int64_t items)
                                    "AND CAST(substr(CODIGOPRODUTO, 2) AS INTEGER) >= 2000")
                         .arg(firstDay)
                         .toUtf8());
+    bench::exec(db, "BEGIN");
     sqlite3_stmt *delivery = bench::prepared(
         db, "INSERT INTO EPI(CODIGOEMPRESA, MATRICULA, DATAENTREGA, QUANTIDADE, CA, CANCELADA, "
             "DATACANCELA, CODIGOFILIAL, CODIGOPRODUTO) VALUES(1, ?1, ?2, 1, ?3, ?4, ?5, ?6, ?7)");
@@ -138,6 +145,7 @@ void writeRebuildWork(sqlite3 *db, int64_t items)
         bench::stepOnce(delivery);
     }
     sqlite3_finalize(delivery);
+    bench::exec(db, "COMMIT");
 }
 
 // The room's positions and its products' stocks and averages, as one digest: what both
@@ -209,8 +217,8 @@ void prepareRebuildFolder(int64_t items)
     }
     sqlite3_finalize(product);
     bench::writeStockYear(db, items, true);
-    writeRebuildWork(db, items);
     bench::exec(db, "COMMIT");
+    writeRebuildWork(db, items);
     sqlite3_close(db);
     // The positions a rebuild deletes and writes again, with their costs and averages.
     if (!runRebuild(items))
