@@ -100,8 +100,8 @@ void writeRebuildWork(sqlite3 *db, int64_t items)
                                      .arg(documents)
                                      .arg(lastDay)
                                      .toUtf8();
-    // Each its own transaction: inside the year's one, a million items' statement journal
-    // fails with "database or disk is full".
+    // Outside the year's transaction and in slices: inside it, after a million items, these
+    // updates fail with "database or disk is full" on a disk with room to spare.
     for (int64_t from = 0; from <= items; from += 50000) {
         const QByteArray slice = " WHERE _position BETWEEN " + QByteArray::number(from) + " AND " +
                                  QByteArray::number(from + 49999);
