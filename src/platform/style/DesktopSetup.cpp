@@ -22,9 +22,6 @@ bool DesktopSetup::installTranslations(const QString &folder)
     const QString where =
         folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    // The toolkit's own dialogs write dates and month names by the default locale
-    // (the file dialog's "Data de modificação"), whatever the station's setting.
-    QLocale::setDefault(brazil);
     bool any = false;
     for (const char *catalogue : {"qtbase", "qt"}) {
         auto *translator = new QTranslator(QCoreApplication::instance());

@@ -15,8 +15,8 @@ public:
     static void installFontFamilies();
 
     // The toolkit's own texts (file, print, colour and font dialogs, context menus) in
-    // Brazilian Portuguese, and the Brazilian locale for their dates. False when the
-    // translations are not installed: the texts then stay as the toolkit has them.
+    // Brazilian Portuguese. False when the translations are not installed: the texts
+    // then stay as the toolkit has them.
     static bool installTranslations(const QString &folder = QString());
 
     // The freedesktop icon theme for the icons a window asks by name; "Adwaita" where

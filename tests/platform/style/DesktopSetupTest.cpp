@@ -2,12 +2,10 @@
 #include "platform/rt/FontFamilies.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,21 +39,14 @@ TEST(DesktopSetup, WindowsFontNamesDrawInTheirInstalledTwins)
 
 TEST(DesktopSetup, TranslationsLoadWhenInstalledAndAreMissedQuietly)
 {
-    const QLocale before;
     QTemporaryDir empty;
     EXPECT_FALSE(DesktopSetup::installTranslations(empty.path()));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Open"));
-    // Dates in the toolkit's dialogs are Brazilian even without the translations.
-    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 15), QStringLiteral("d MMM yyyy")),
-              QStringLiteral("15 dez. 2026"))
-        << "month names in Portuguese";
-    QLocale::setDefault(before);
 
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (!QFileInfo::exists(folder + QStringLiteral("/qtbase_pt_BR.qm")))
         GTEST_SKIP() << "the toolkit's translations are not installed";
     EXPECT_TRUE(DesktopSetup::installTranslations());
-    QLocale::setDefault(before);
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Abrir"));
 }
 
