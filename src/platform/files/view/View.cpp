@@ -27,7 +27,7 @@ constexpr int driverError = 100;
 constexpr int sortedBatchLimit = 4096;
 // An indexed order reading on within one turn doubles its batch up to this many: fewer
 // queries for a long read, and a slice that stops early wastes less than it used.
-constexpr int readOnBatchLimit = 1024;
+constexpr int readOnBatchLimit = 256;
 
 QString quoted(const QString &identifier)
 {
