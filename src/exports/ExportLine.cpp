@@ -5,6 +5,8 @@
 #include "platform/rt/DecimalText.h"
 #include "platform/rt/Text.h"
 
+#include <cstring>
+
 namespace exports {
 
 namespace {
@@ -117,12 +119,23 @@ void ExportLine::addText(const char *text, qsizetype size, bool header)
         // Doubled quotes count against the work area; trailing blanks go after the cut.
         const qsizetype at = m_line.size();
         qsizetype written = 0;
-        for (qsizetype i = 0; i < size && written < workAreaSize; ++i) {
-            m_line.append(text[i]);
-            ++written;
-            if (text[i] == quote && written < workAreaSize) {
+        for (qsizetype i = 0; i < size && written < workAreaSize;) {
+            // The run up to the next quote in one append, then the quote doubled.
+            const auto *next =
+                static_cast<const char *>(std::memchr(text + i, quote, size_t(size - i)));
+            const qsizetype run =
+                std::min<qsizetype>(next ? next - (text + i) : size - i, workAreaSize - written);
+            m_line.append(text + i, run);
+            written += run;
+            i += run;
+            if (i < size && written < workAreaSize) {
                 m_line.append(quote);
                 ++written;
+                ++i;
+                if (written < workAreaSize) {
+                    m_line.append(quote);
+                    ++written;
+                }
             }
         }
         m_line.truncate(at + clippedSize(m_line.constData() + at, written));
