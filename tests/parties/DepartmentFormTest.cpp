@@ -278,7 +278,7 @@ TEST_F(DepartmentFormTest, CodeZeroIsRefusedOnInsertAndOnAChangeToOrFromIt)
         ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); })) << c.label;
         EXPECT_EQ(recorder.messages.last().text, parties::reservedCodeText) << c.label;
         ASSERT_TRUE(formPanel(0)) << c.label;
-        if (!c.button) // a posted toolbar press settles the focus later {
+        if (!c.button) { // a posted toolbar press settles the focus later
             EXPECT_EQ(form->window()->focusWidget(),
                       form->control(QStringLiteral("?CLI:CODIGOCLIENTE")))
                 << c.label;
