@@ -1,6 +1,7 @@
 #include "adjustments/CadastraAcertoBalanco.h"
 
 #include "adjustments/AdjustmentStock.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 
 #include "shell/ShellGlobals.h"
 #include "shell/browse/StandardForm.h"
@@ -33,6 +34,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace adjustments {
 
@@ -616,3 +619,5 @@ QCoro::Task<> CadastraAcertoBalanco()
 }
 
 } // namespace adjustments
+
+TREV_COROUTINE_FRAMES_END

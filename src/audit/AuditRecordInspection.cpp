@@ -2,6 +2,7 @@
 
 #include "audit/AuditBrowseKind.h"
 #include "audit/AuditedFile.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 
 #include "data/files/Audit.h"
 #include "data/files/AuditRec.h"
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 #include <array>
 #include <optional>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace audit {
 
@@ -229,3 +232,5 @@ QCoro::Task<> BrowseAuditRecord(QString label, QString searchKey)
 }
 
 } // namespace audit
+
+TREV_COROUTINE_FRAMES_END

@@ -4,6 +4,7 @@
 #include "audit/BorrowedFile.h"
 #include "audit/RecoverRecord.h"
 #include "audit/RestoreHistory.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 
 #include "data/audit/AuditFieldLayout.h"
 #include "data/files/Audit.h"
@@ -21,6 +22,8 @@
 #include "platform/win/Message.h"
 
 #include <cstring>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace audit {
 
@@ -232,3 +235,5 @@ QCoro::Task<bool> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
 }
 
 } // namespace audit
+
+TREV_COROUTINE_FRAMES_END

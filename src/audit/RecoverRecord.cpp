@@ -5,6 +5,7 @@
 #include "audit/ImageField.h"
 #include "audit/MemoQueue.h"
 #include "audit/NothingRestored.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 
 #include "data/opening/FileErrorState.h"
 #include "data/opening/SaveErrorAndRollback.h"
@@ -16,6 +17,8 @@
 #include "platform/files/Transaction.h"
 #include "platform/rt/Text.h"
 #include "platform/win/Message.h"
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace audit {
 
@@ -232,3 +235,5 @@ QCoro::Task<> RecoverRecord(QString label, RecoverFlags &flags, const MemoQueue 
 }
 
 } // namespace audit
+
+TREV_COROUTINE_FRAMES_END

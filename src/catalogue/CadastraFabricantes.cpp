@@ -1,5 +1,6 @@
 #include "catalogue/CadastraFabricantes.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "shell/browse/StandardForm.h"
 
 #include "data/files/FABRICAN.h"
@@ -16,6 +17,8 @@
 
 #include <QEvent>
 #include <QLineEdit>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace catalogue {
 
@@ -236,3 +239,5 @@ QCoro::Task<> CadastraFabricantes()
 }
 
 } // namespace catalogue
+
+TREV_COROUTINE_FRAMES_END

@@ -2,6 +2,7 @@
 
 #include "catalogue/ProductBarCode.h"
 #include "catalogue/ProductBars.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 
 #include "shell/FileChooser.h"
 #include "shell/ShellGlobals.h"
@@ -40,6 +41,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <map>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace catalogue {
 
@@ -212,13 +215,12 @@ QCoro::Task<int> writeProduct()
     bool written = false;
     {
         files::Transaction tx({&PRODUTO, &data::POSESTOK}, 2);
-        written = tx.active() && PRODUTO.add() &&
-                  stock::writeOpeningPosition(rt::today()) && tx.commit();
+        written =
+            tx.active() && PRODUTO.add() && stock::writeOpeningPosition(rt::today()) && tx.commit();
     }
     // Warned while the position file is still open: its closing would clear the error.
     if (!written)
-        co_await win::recordwrites::warnInsertFailed(PRODUTO,
-                                                     productDeclaration().keyDescriptions);
+        co_await win::recordwrites::warnInsertFailed(PRODUTO, productDeclaration().keyDescriptions);
     data::FileUse::release(data::POSESTOK);
     co_return written ? 0 : 1;
 }
@@ -564,3 +566,5 @@ QCoro::Task<> CadastraProdutos()
 }
 
 } // namespace catalogue
+
+TREV_COROUTINE_FRAMES_END

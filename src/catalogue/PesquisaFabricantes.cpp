@@ -64,8 +64,10 @@ win::BrowseDeclaration declareManufacturerBrowse()
     byCode.text = QStringLiteral("&2-Código");
     byCode.key = FABRICAN.layout().keyIndex(QStringLiteral("CHAVE_01"));
     byCode.locator = win::LocatorKind::Entry;
-    byCode.entry = {QStringLiteral("?FAB:CODFABRICANTE"), QStringLiteral("@n06"),
-                    QStringLiteral("Código do fabricante")};
+    byCode.entry = {QStringLiteral("?FAB:CODFABRICANTE"),
+                    QStringLiteral("@n06"),
+                    QStringLiteral("Código do fabricante"),
+                    {}};
     // A step thumb over the codes, although the order has an entry locator.
     byCode.thumb = win::ThumbKind::Numeric;
     d.tabs = {byName, byCode};

@@ -29,8 +29,10 @@ win::BrowseDeclaration declareProductBrowse()
     byName.textStepFlags = 9;
     win::BrowseTab byCode = workingRoomTab("&2-Trevolandime + Produto", "CHAVE_01", everyStatus);
     byCode.locator = win::LocatorKind::Entry;
-    byCode.entry = {QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("@s15"),
-                    QStringLiteral("Código do Produto")};
+    byCode.entry = {QStringLiteral("?PRO:CODIGOPRODUTO"),
+                    QStringLiteral("@s15"),
+                    QStringLiteral("Código do Produto"),
+                    {}};
     byCode.thumb = win::ThumbKind::Keyless;
     win::BrowseTab byCa = workingRoomTab(
         "&3-C.A.", "CHAVE_08",

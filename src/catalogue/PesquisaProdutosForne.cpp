@@ -35,7 +35,8 @@ win::BrowseTab supplierTab(const char *text, const char *key, const char *entry,
         return std::vector<files::expr::Value>{files::expr::Value::number(purchaseSupplier())};
     };
     tab.locator = win::LocatorKind::Entry;
-    tab.entry = {QString::fromLatin1(entry), QString::fromLatin1(picture), QString::fromUtf8(tip)};
+    tab.entry = {
+        QString::fromLatin1(entry), QString::fromLatin1(picture), QString::fromUtf8(tip), {}};
     tab.entryEnabledOnEmpty = true;
     tab.thumb = win::ThumbKind::Keyless;
     return tab;

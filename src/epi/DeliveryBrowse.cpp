@@ -178,6 +178,7 @@ DeliveryBrowseParts::DeliveryBrowseParts()
                  QStringLiteral("@n10"),
                  {},
                  {},
+                 {},
                  {}},
                 {QStringLiteral("Validade:"),
                  EPI.fieldIndex(QStringLiteral("VALIDADE")),
@@ -189,6 +190,7 @@ DeliveryBrowseParts::DeliveryBrowseParts()
                 {QStringLiteral("Próxima Troca:"),
                  EPI.fieldIndex(QStringLiteral("PROXIMATROCA")),
                  QStringLiteral("@d06"),
+                 {},
                  {},
                  {},
                  {}}};

@@ -103,8 +103,10 @@ documents::RelatedBrowseDeclaration declareExitsBrowse()
     exits.key = VENDAS.layout().keyIndex(u"CHAVE_05");
     exits.rangeField = QStringLiteral("VEN:CODIGOFILIAL");
     exits.locator = win::LocatorKind::Entry;
-    exits.entry = {QStringLiteral("?VEN:NUMERONOTAF"), QStringLiteral("@n11."),
-                   QStringLiteral("Número da nota fiscal")};
+    exits.entry = {QStringLiteral("?VEN:NUMERONOTAF"),
+                   QStringLiteral("@n11."),
+                   QStringLiteral("Número da nota fiscal"),
+                   {}};
     main.tabs = {exits};
     win::BrowseColumn room = exitsColumn(VENDAS, "Trevolandime:", "CODIGOFILIAL", "@n03", 95);
     room.colours = [] { // the list's own colours, never the stripes

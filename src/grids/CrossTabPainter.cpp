@@ -1,5 +1,6 @@
 #include "grids/CrossTabPainter.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "shell/run/ProcessWindow.h"
 #include "shell/run/RunReport.h"
 
@@ -11,6 +12,8 @@
 #include <QCoro/QCoroTimer>
 #include <QHash>
 #include <chrono>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace grids {
 
@@ -757,3 +760,5 @@ QCoro::Task<bool> CrossTabPainter::band(GridPass &pass)
 }
 
 } // namespace grids
+
+TREV_COROUTINE_FRAMES_END

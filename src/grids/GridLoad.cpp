@@ -1,5 +1,6 @@
 #include "grids/GridLoad.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "shell/run/ProcessDeclaration.h"
 #include "shell/run/ProcessWindow.h"
 #include "shell/run/RunEngine.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace grids {
 
@@ -120,3 +123,5 @@ QCoro::Task<int> loadGridCells(gridlib::CrossTab &tab, shell::run::ProcessWindow
 }
 
 } // namespace grids
+
+TREV_COROUTINE_FRAMES_END

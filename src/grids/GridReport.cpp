@@ -5,6 +5,7 @@
 #include "grids/GridLoad.h"
 #include "grids/GridPasses.h"
 #include "grids/GridWork.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 
 #include "shell/run/ProcessWindow.h"
 #include "shell/run/ReportDeclaration.h"
@@ -16,6 +17,8 @@
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/ProcedureScope.h"
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace grids {
 
@@ -182,3 +185,5 @@ void registerProcedures()
 }
 
 } // namespace grids
+
+TREV_COROUTINE_FRAMES_END

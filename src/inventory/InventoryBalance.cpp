@@ -2,6 +2,7 @@
 
 #include "inventory/BalancoDosProdutos_7.h"
 #include "inventory/RoomRangeEntries.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 
 #include "stock/DayBalances.h"
 #include "stock/DeliveryPlaces.h"
@@ -33,6 +34,8 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace inventory {
 
@@ -398,3 +401,5 @@ QCoro::Task<> BalancoDosProdutos()
 }
 
 } // namespace inventory
+
+TREV_COROUTINE_FRAMES_END

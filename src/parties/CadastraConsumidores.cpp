@@ -2,6 +2,7 @@
 
 #include "parties/ConsumerPhoto.h"
 #include "parties/PesquisaDepartamentos.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 
 #include "shell/ShellGlobals.h"
 #include "shell/browse/StandardForm.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace parties {
 
@@ -357,3 +360,5 @@ QCoro::Task<> CadastraConsumidores()
 }
 
 } // namespace parties
+
+TREV_COROUTINE_FRAMES_END

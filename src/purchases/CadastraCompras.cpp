@@ -1,5 +1,6 @@
 #include "purchases/CadastraCompras.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "purchases/CadastraComprasItens.h"
 
 #include "audit/AuditFieldInspection.h"
@@ -30,6 +31,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace purchases {
 
@@ -445,3 +448,5 @@ QCoro::Task<> CadastraCompras()
 }
 
 } // namespace purchases
+
+TREV_COROUTINE_FRAMES_END

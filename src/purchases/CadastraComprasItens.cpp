@@ -1,5 +1,6 @@
 #include "purchases/CadastraComprasItens.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "purchases/PurchaseItemRules.h"
 
 #include "audit/AuditFieldInspection.h"
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace purchases {
 
@@ -397,3 +400,5 @@ QCoro::Task<> CadastraComprasItens()
 }
 
 } // namespace purchases
+
+TREV_COROUTINE_FRAMES_END

@@ -133,8 +133,10 @@ documents::RelatedBrowseDeclaration declarePurchases()
     byDate.key = COMPRAS.layout().keyIndex(u"CHAVE_07");
     byDate.rangeField = QStringLiteral("COM:CODIGOFILIAL");
     byDate.locator = win::LocatorKind::Entry;
-    byDate.entry = {QStringLiteral("?COM:DATAMOVIMENTO"), QStringLiteral("@d06"),
-                    QStringLiteral("Data do dia do lançamento")};
+    byDate.entry = {QStringLiteral("?COM:DATAMOVIMENTO"),
+                    QStringLiteral("@d06"),
+                    QStringLiteral("Data do dia do lançamento"),
+                    {}};
     m.tabs = {byDate};
     win::BrowseColumn cancelled =
         browseColumn(COMPRAS, "Cancelada:", "CANCELADA", "@s1", 85, Qt::AlignHCenter);

@@ -1,5 +1,6 @@
 #include "qbe/QbeForm.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "ui/SaveWindowPlacement.h"
 
 #include "platform/files/DataFile.h"
@@ -25,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace qbe {
 
@@ -626,3 +629,5 @@ QCoro::Task<> QbeForm::dispose(QBEClass &qbe, QbeCriteriaWindows &windows, int r
 }
 
 } // namespace qbe
+
+TREV_COROUTINE_FRAMES_END

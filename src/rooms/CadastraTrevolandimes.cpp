@@ -1,9 +1,12 @@
 #include "rooms/CadastraTrevolandimes.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "shell/browse/StandardForm.h"
 
 #include "data/files/FILIAIS.h"
 #include "platform/win/browse/FormDeclaration.h"
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace rooms {
 
@@ -92,3 +95,5 @@ QCoro::Task<> CadastraTrevolandimes()
 }
 
 } // namespace rooms
+
+TREV_COROUTINE_FRAMES_END

@@ -1,6 +1,7 @@
 #include "shell/PopupHelpViewer.h"
 
 #include "platform/files/Cp1252.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "platform/win/Message.h"
 #include "shell/PopupHelpMessage.h"
 #include "shell/PopupHelpStore.h"
@@ -14,6 +15,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace shell {
 
@@ -301,3 +304,5 @@ QCoro::Task<> PopupHelpViewer::storeLayout(int32_t id, std::vector<PopupHelpCont
 }
 
 } // namespace shell
+
+TREV_COROUTINE_FRAMES_END

@@ -1,5 +1,6 @@
 #include "shell/SelectPath.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "shell/AcceptDataFolder.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/browse/StandardBrowse.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace shell {
 
@@ -269,3 +272,5 @@ QCoro::Task<> UpdatePaths()
 }
 
 } // namespace shell
+
+TREV_COROUTINE_FRAMES_END

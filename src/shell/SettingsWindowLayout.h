@@ -17,8 +17,8 @@ public:
     struct ButtonText
     {
         QString text;
-        QString tip;
-        QString icon;
+        QString tip{};
+        QString icon{};
     };
 
     // The window's layout with the panel in it; `inner` is the panel's own layout.

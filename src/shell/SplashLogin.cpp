@@ -187,6 +187,12 @@ QCoro::Task<> SplashLogin::confirm()
         close();
         co_return;
     }
+    // Right login and password, but the session could not be written: no refusal.
+    if (const QString storeError = seclib::ds_LoginStoreError(); !storeError.isEmpty()) {
+        co_await win::message(storeError, QStringLiteral("Aviso"), win::Icon::Warning);
+        m_password->setFocus();
+        co_return;
+    }
     if (m_attempts < maxRefusals) {
         co_await win::message(
             QStringLiteral("Login Inválido|Clique no botão Ajuda para obter mais informações"),

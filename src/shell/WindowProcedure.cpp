@@ -1,5 +1,6 @@
 #include "shell/WindowProcedure.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "shell/AuditKeys.h"
 #include "shell/IconFolder.h"
 #include "shell/ProcedureWindow.h"
@@ -30,6 +31,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <optional>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace shell {
 
@@ -361,3 +364,5 @@ void WindowProcedure::closeSteps(Running &running)
 }
 
 } // namespace shell
+
+TREV_COROUTINE_FRAMES_END

@@ -2,6 +2,7 @@
 
 #include "data/files/POSESTOK.h"
 
+#include "platform/files/BusyText.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/Files.h"
 #include "platform/files/Transaction.h"
@@ -54,6 +55,14 @@ void closeLockFile()
     RECONLCK.setContextName({});
 }
 
+// A lock file another station holds says which file and that nothing was written.
+QString lockFileError()
+{
+    if (files::errorCode() == files::FileLocked)
+        return files::busyText(QStringLiteral("RECONLCK"));
+    return QStringLiteral("RECONLCK: ") + files::error();
+}
+
 bool readRoom(quint32 room)
 {
     auto &rcl = RECONLCK.rec();
@@ -80,7 +89,7 @@ bool RebuildLock::acquire(quint32 room, const QString &station)
 {
     m_error.clear();
     if (!openLockFile()) {
-        m_error = QStringLiteral("RECONLCK: ") + files::error();
+        m_error = lockFileError();
         return false;
     }
     bool taken = false;
@@ -100,7 +109,7 @@ bool RebuildLock::acquire(quint32 room, const QString &station)
             }
         }
         if (!taken && m_error.isEmpty())
-            m_error = QStringLiteral("RECONLCK: ") + files::error();
+            m_error = lockFileError();
     }
     closeLockFile();
     if (taken) {
@@ -118,20 +127,26 @@ bool RebuildLock::beat()
         return false;
     if (lockNow() - m_lastBeat < heartbeatSeconds)
         return true;
+    // Another station holding the data folder for a moment does not end the run: the
+    // heartbeat is tried again at the next slice, long before it turns stale.
     if (!openLockFile())
-        return false;
+        return files::errorCode() == files::FileLocked;
     bool ours = false;
+    bool busy = false;
     {
         files::Transaction tx({&RECONLCK}, 2);
-        if (tx.active() && readRoom(m_room) && RECONLCK.rec().ESTACAO.clipped() == m_station) {
+        if (!tx.active()) {
+            busy = files::errorCode() == files::FileLocked;
+        } else if (readRoom(m_room) && RECONLCK.rec().ESTACAO.clipped() == m_station) {
             RECONLCK.rec().BATIMENTO = int32_t(lockNow());
             ours = RECONLCK.put() && tx.commit();
+            busy = !ours && files::errorCode() == files::FileLocked;
         }
     }
     closeLockFile();
     if (ours)
         m_lastBeat = lockNow();
-    return ours;
+    return ours || busy;
 }
 
 void RebuildLock::release()

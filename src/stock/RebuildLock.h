@@ -28,9 +28,10 @@ public:
     static void setClock(std::function<int64_t()> clock);
 
     // Takes the room for `station`; false when a live run holds it (or
-    // the lock file cannot be written: `error()` says which).
+    // the lock file cannot be written: `error()` says so, naming the file).
     bool acquire(quint32 room, const QString &station);
-    // Refreshes the heartbeat when due; false when the room was taken over meanwhile.
+    // Refreshes the heartbeat when due; false when the room was taken over meanwhile
+    // (not when another station holds the data folder for a moment).
     bool beat();
     void release();
     ~RebuildLock();

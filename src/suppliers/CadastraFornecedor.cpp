@@ -1,5 +1,6 @@
 #include "suppliers/CadastraFornecedor.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "platform/win/browse/FormHeading.h"
 #include "suppliers/CorrespondenceAddress.h"
 
@@ -11,6 +12,8 @@
 #include "data/files/FORNECE.h"
 #include "platform/rt/Context.h"
 #include "platform/win/browse/FormDeclaration.h"
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace suppliers {
 
@@ -262,3 +265,5 @@ QCoro::Task<> CadastraFornecedor()
 }
 
 } // namespace suppliers
+
+TREV_COROUTINE_FRAMES_END

@@ -55,8 +55,10 @@ win::BrowseDeclaration declareRepresentativeBrowse()
     byCode.text = QStringLiteral("&2-Código");
     byCode.key = REPRESEN.layout().keyIndex(QStringLiteral("CHAVE_01"));
     byCode.locator = win::LocatorKind::Incremental;
-    byCode.entry = {QStringLiteral("?REP:CODIGOREPRESENT"), QStringLiteral("@n06"),
-                    QStringLiteral("Código do representante")};
+    byCode.entry = {QStringLiteral("?REP:CODIGOREPRESENT"),
+                    QStringLiteral("@n06"),
+                    QStringLiteral("Código do representante"),
+                    {}};
     byCode.scrollClearsLocator = true;
     byCode.thumb = win::ThumbKind::Keyless;
     byCode.helpName = QStringLiteral("?Tab:1");

@@ -99,8 +99,9 @@ protected:
 
     void read(int number)
     {
-        if (!Audit.isOpen())
+        if (!Audit.isOpen()) {
             ASSERT_TRUE(Audit.open());
+        }
         Audit.rec().INTERNALNUMBER = number;
         ASSERT_TRUE(Audit.get(Audit.rec().BYINTNUMBER));
     }
@@ -185,8 +186,9 @@ TEST_F(AuditedRecordViewTest, ContentsWindowHasTwoColumnsOrThree)
         EXPECT_EQ(headers, c.headers);
         EXPECT_EQ(list->rowCount(), 51);
         EXPECT_EQ(list->item(3, 1)->text(), c.number == 4 ? "SO" : c.number == 3 ? "B" : "A");
-        if (!c.originals.isEmpty())
+        if (!c.originals.isEmpty()) {
             EXPECT_EQ(list->item(3, 2)->text(), c.originals[0]);
+        }
         ASSERT_TRUE(harness.click("?Fechar"));
         ASSERT_TRUE(harness.finish(std::move(task)));
         EXPECT_TRUE(audit::InspectQueue::ofCurrentContext().rows().isEmpty());
@@ -432,8 +434,9 @@ TEST_F(FieldRestoreTest, MessagesOfEachOutcome)
         EXPECT_EQ(recorder.messages[0].icon, c.icon);
         const bool written = c.icon == win::Icon::None;
         EXPECT_EQ(trail().size(), before + (written ? 1 : 0));
-        if (written)
+        if (written) {
             EXPECT_EQ(trail().back().operation, "AL");
+        }
         EXPECT_EQ(countOf(AuditRec), written ? 1 : 0);
     }
 }

@@ -30,7 +30,7 @@ struct StoredDelivery
     int32_t nextExchange = 0, cancelDate = 0;
     QString cancelled;
     int room = 0; // where the stock came from (0 and blank: an older delivery)
-    QString product;
+    QString product{};
 };
 
 // A data folder with departments, consumers, products of stock room 1 (the working one)

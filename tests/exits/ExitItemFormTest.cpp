@@ -10,6 +10,8 @@ namespace {
 
 const QString itemProcedure = QStringLiteral("CadastraVendasItens");
 
+} // namespace
+
 class ExitItemFormTest : public ExitsFixture
 {
 protected:
@@ -169,8 +171,6 @@ TEST_F(ExitItemFormTest, ImportantExplainsThePackageNotation)
     EXPECT_EQ(recorder.messages.front().text.size(), 844);
     leave(item);
 }
-
-} // namespace
 
 // A package of one has no loose units: 2.5 gloves' pairs are 2.5, not 2 and 5 units.
 TEST_F(ExitItemFormTest, AProductOfOneUnitAPackageTakesPlainDecimals)

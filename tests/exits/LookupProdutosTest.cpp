@@ -126,8 +126,9 @@ TEST_F(LookupProdutosTest, SelectNeedsItsRightAndLeavesTheProductForTheCaller)
         QTest::keyClick(static_cast<QWidget *>(panel->list()), Qt::Key_F5);
         EXPECT_EQ(harness.waitFor([&] { return procedureAnswer != -1; }, c.chooses ? 5000 : 300),
                   c.chooses);
-        if (c.chooses)
+        if (c.chooses) {
             EXPECT_EQ(procedureAnswer, 1);
+        }
         harness.closeAll();
     }
 }

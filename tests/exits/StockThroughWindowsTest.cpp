@@ -111,8 +111,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(StockThroughWindowsTest, ImportExitAndCancellationKeepStockAndAverage)
 {
     ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("PesquisaProdutos-antes.png")));
@@ -157,3 +155,5 @@ TEST_F(StockThroughWindowsTest, ImportExitAndCancellationKeepStockAndAverage)
                            QStringLiteral("E-COM11 2.95 14.00")})); // exit and cancellation
     ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("PesquisaProdutos-depois.png")));
 }
+
+} // namespace

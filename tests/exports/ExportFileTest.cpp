@@ -64,7 +64,8 @@ TEST_F(ExportFileTest, ASecondExportToANameBeingWrittenCannotCreateIt)
 TEST_F(ExportFileTest, AFailedExportLeavesTheEarlierFileByteForByte)
 {
     const QString path = pathOf(QStringLiteral("saida.csv"));
-    const QByteArray earlier("\"antigo\"\r\n\"conte\xfado\"\r\n");
+    const QByteArray earlier("\"antigo\"\r\n\"conte\xfa"
+                             "do\"\r\n"); // "conteúdo" in Windows-1252
     writeEarlierBytes(path, earlier);
     int writes = 0;
     ExportFile::setWriteFault([&] { return ++writes == 2; });

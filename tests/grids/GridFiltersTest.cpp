@@ -313,9 +313,10 @@ TEST_F(GridFiltersTest, EachWindowHasItsTitleEntriesAndTips)
         }
         EXPECT_EQ(order.join(u' '), c.tabOrder.join(u' '));
         EXPECT_EQ(h.find(QStringLiteral("?Numero1"))->toolTip(), QStringLiteral("Limite menor"));
-        if (c.kind == GridKind::Compras)
+        if (c.kind == GridKind::Compras) {
             EXPECT_EQ(h.find(QStringLiteral("?Numero4"))->toolTip(),
                       QStringLiteral("Limite superior"));
+        }
         EXPECT_EQ(h.find<QPushButton>(QStringLiteral("?OkButton"))->text(), QStringLiteral("OK"));
         h.find<QPushButton>(QStringLiteral("?CancelButton"))->click();
         ASSERT_TRUE(h.waitFor([&] { return answer == 2; }));

@@ -358,11 +358,13 @@ TEST_F(GridReportTest, EscWhileLoadingAbandonsOrPrintsWhatWasRead)
                 gridLines().filter(QRegularExpression(QStringLiteral("^PARAFUSO")));
             ASSERT_EQ(printedLines.size(), 1) << gridPrinted();
             QString total = printedLines[0].split(u' ').last();
-            if (c.whole)
+            if (c.whole) {
                 EXPECT_EQ(total, QStringLiteral("2.500,00"));
+            }
             total.remove(u'.').replace(u',', u'.');
-            if (!c.whole)
+            if (!c.whole) {
                 EXPECT_LT(total.toDouble(), 2500) << qPrintable(printedLines[0]);
+            }
             EXPECT_GT(total.toDouble(), 0) << qPrintable(printedLines[0]);
         }
     }

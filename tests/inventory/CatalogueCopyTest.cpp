@@ -185,8 +185,9 @@ TEST_F(CatalogueCopyTest, RefusedChoicesChangeNothing)
         shell::SelectionRanges::Numero1 = c.source;
         shell::SelectionRanges::Numero2 = c.target;
         stock::RebuildLock lock;
-        if (c.rebuilding)
+        if (c.rebuilding) {
             ASSERT_TRUE(lock.acquire(c.rebuilding, u"OUTRA-ESTACAO#1"_qs));
+        }
         ASSERT_TRUE(runCopy());
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.messages.front().text,

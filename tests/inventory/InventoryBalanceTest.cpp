@@ -165,8 +165,9 @@ TEST_F(InventoryBalanceTest, ListsTheDaysMovementsWithTheStockBeforeAndAfterEach
         EXPECT_EQ(fields[0], u"1/A/7"_qs);
         EXPECT_EQ(fields[4], i == 1 ? u"13"_qs : u"0"_qs) << qPrintable(rows[i]);
         EXPECT_EQ(fields[5], i == 3 ? u"12"_qs : u"0"_qs) << qPrintable(rows[i]);
-        if (fields[1] == u"0")
+        if (fields[1] == u"0") {
             EXPECT_EQ(fields[2] + fields[3], u"00"_qs); // no quantity for an unknown type
+        }
     }
     day7Ops.sort();
     EXPECT_EQ(day7Ops, (QStringList{u"0"_qs, u"2"_qs, u"777"_qs}));

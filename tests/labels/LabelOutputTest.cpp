@@ -217,8 +217,9 @@ TEST_F(LabelOutputTest, EveryLabelReportWritesItsPdfWithoutAPrinter)
         for (const QString &wanted : c.texts)
             EXPECT_TRUE(text.contains(wanted)) << c.report << " " << qPrintable(wanted) << "\n"
                                                << qPrintable(text);
-        if (c.report == 4) // the profile GLO:Copias times
+        if (c.report == 4) { // the profile GLO:Copias times
             EXPECT_EQ(text.count(u"ALMOXARIFADO CENTRAL"_qs), 2) << qPrintable(text);
+        }
         if (!shots.isEmpty())
             QFile::copy(file, QDir(shots).filePath(QFileInfo(file).fileName()));
     }

@@ -175,8 +175,9 @@ TEST_F(LabelRunTest, ThePaperMustSuitThePrinterAndTheTypefaceIsChosenOnce)
         ASSERT_TRUE(h.waitFor([&] { return result != -1; })) << c.printer << c.paper;
         EXPECT_EQ(result == 1, c.goesOn) << c.printer << " " << c.paper;
         EXPECT_EQ(asked - askedBefore, c.typefaceChosen ? 1 : 0) << c.paper;
-        if (c.goesOn)
+        if (c.goesOn) {
             EXPECT_EQ(family, c.typeface ? u"Courier New"_qs : u"Arial"_qs) << c.paper;
+        }
     }
     EXPECT_EQ(labels::PrinterFonts::typeface(u"Zebra"_qs), u"Courier New");
 }

@@ -166,8 +166,9 @@ TEST_F(LabelSelectionTest, GoingBackToTheFirstEntryStartsAtTheFirstLabelAgain)
         h.settle(30);
         EXPECT_EQ(SelectionRanges::Etiqueta, 1);
         EXPECT_EQ(text("?GLO:Etiqueta"), QStringLiteral("001"));
-        if (QString::fromLatin1(c.first) == u"?GLO:Copias")
+        if (QString::fromLatin1(c.first) == u"?GLO:Copias") {
             EXPECT_EQ(SelectionRanges::Copias, 1);
+        }
         ASSERT_TRUE(h.click(QStringLiteral("?CancelButton")));
         ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
     }

@@ -77,9 +77,10 @@ void LabelsFixture::useRights(int32_t word, int32_t senderWord, const QStringLis
     const int16_t id = addUserWithPassword(login, QStringLiteral("segredo"));
     const int32_t admin = loginFirstUser();
     ASSERT_TRUE(security().setRights(admin, id, QStringLiteral("BrowseDynaLbls"), word));
-    if (senderWord)
+    if (senderWord) {
         ASSERT_TRUE(
             security().setRights(admin, id, QStringLiteral("PrintDynaLabels_4"), senderWord));
+    }
     for (const QString &procedure : opens)
         ASSERT_TRUE(security().setRights(admin, id, procedure, 0b11)); // Access and OK
     security().logout(admin);

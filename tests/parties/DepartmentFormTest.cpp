@@ -1,4 +1,5 @@
 #include "DepartmentFixture.h"
+#include "OtherStationLock.h"
 
 #include "parties/CadastraDepartamentos.h"
 
@@ -92,6 +93,65 @@ TEST_F(DepartmentFormTest, DeleteUnderAnotherWriteLockWarnsAndYesRetriesWithoutA
     EXPECT_EQ(recorder.captions().count(deleteConfirmation), 1);
     EXPECT_EQ(recorder.captions().count(updateError), 1);
     EXPECT_EQ(departments(), QStringList{QStringLiteral("20/COMPRAS/SP//ATIVO")});
+}
+
+// Another station writing in the data folder past the lock wait: OK says why nothing was
+// stored, the form keeps what was typed, and OK once the station is done stores it.
+TEST_F(DepartmentFormTest, OkUnderAnotherStationsLockSaysSoWritesNothingAndKeepsTheForm)
+{
+    const QStringList before = departments();
+    const qsizetype entries = auditEntries().size();
+    callForm(1, 0);
+    ASSERT_TRUE(formPanel());
+    retype(QStringLiteral("?CLI:CODIGOCLIENTE"), QStringLiteral("30"));
+    retype(QStringLiteral("?CLI:NOMECLIENTE"), QStringLiteral("OFICINA"));
+    {
+        OtherStationLock other(folder());
+        ASSERT_TRUE(other.held());
+        pressOk();
+        ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+        EXPECT_EQ(recorder.captions(), QStringList{QStringLiteral("Erro de Inclusão de Registro")});
+        EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("Arquivo travado")))
+            << recorder.messages[0].text.toStdString();
+        EXPECT_EQ(departments(), before);
+    }
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(form->control(QStringLiteral("?CLI:NOMECLIENTE")))
+                  ->text()
+                  .trimmed(),
+              QStringLiteral("OFICINA"));
+    pressOk();
+    ASSERT_TRUE(formClosed());
+    EXPECT_EQ(formAnswer, 1);
+    EXPECT_EQ(departments().size(), before.size() + 1);
+    EXPECT_EQ(auditEntries().size(), entries + 1);
+
+    // A change: the transaction warning names the file, then warning 16 offers to try again.
+    recorder.messages.clear();
+    formAnswer = -1;
+    callForm(2, 20);
+    ASSERT_TRUE(formPanel());
+    retype(QStringLiteral("?CLI:NOMECLIENTE"), QStringLiteral("COMPRAS E VENDAS"));
+    auto other = std::make_unique<OtherStationLock>(folder());
+    ASSERT_TRUE(other->held());
+    QStringList storedWhenAsked;
+    recorder.answers[updateError] = win::Button::Yes;
+    recorder.onMessage = [&](const win::Message &m) {
+        if (m.caption != updateError)
+            return;
+        storedWhenAsked = departments();
+        other.reset(); // the other station is done
+    };
+    pressOk();
+    ASSERT_TRUE(formClosed());
+    EXPECT_EQ(formAnswer, 1);
+    ASSERT_EQ(recorder.captions(),
+              (QStringList{QStringLiteral("Erro de Composição de Transação"), updateError}));
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("CLIENTES")))
+        << recorder.messages[0].text.toStdString();
+    EXPECT_TRUE(storedWhenAsked.contains(QStringLiteral("20/COMPRAS/SP//ATIVO")));
+    EXPECT_TRUE(departments().contains(QStringLiteral("20/COMPRAS E VENDAS/SP//ATIVO")));
 }
 
 TEST_F(DepartmentFormTest, TwoFormsOnTwoContextsShareOneHistoryRecord)
@@ -218,10 +278,11 @@ TEST_F(DepartmentFormTest, CodeZeroIsRefusedOnInsertAndOnAChangeToOrFromIt)
         ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); })) << c.label;
         EXPECT_EQ(recorder.messages.last().text, parties::reservedCodeText) << c.label;
         ASSERT_TRUE(formPanel(0)) << c.label;
-        if (!c.button) // a posted toolbar press settles the focus later
+        if (!c.button) { // a posted toolbar press settles the focus later
             EXPECT_EQ(form->window()->focusWidget(),
                       form->control(QStringLiteral("?CLI:CODIGOCLIENTE")))
                 << c.label;
+        }
         EXPECT_EQ(context.solicitacaoVCR, 0) << c.label;
         EXPECT_EQ(departments(), before) << c.label;
         harness.closeAll();

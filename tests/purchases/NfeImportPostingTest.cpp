@@ -19,6 +19,13 @@ namespace {
 
 const char sampleName[] = "NFe35200159594315000157550010000000012062777161.xml";
 
+int32_t emissionDay()
+{
+    return rt::makeDate(1, 1, 2020);
+}
+
+} // namespace
+
 // The one-item sample with a fractional quantity, as a scale weighs it: 2.95 at 14.00.
 class NfeImportPostingTest : public NfeFixture
 {
@@ -122,13 +129,6 @@ protected:
     }
 };
 
-int32_t emissionDay()
-{
-    return rt::makeDate(1, 1, 2020);
-}
-
-} // namespace
-
 TEST_F(NfeImportPostingTest, AnImportPostsLikeATypedPurchase)
 {
     const auto result = import(fractionalInvoice());
@@ -136,7 +136,8 @@ TEST_F(NfeImportPostingTest, AnImportPostsLikeATypedPurchase)
     // A new product of one unit a package: 2.95 as a plain decimal, the average its price.
     EXPECT_EQ(product("E-COM11").stock, dec("2.95"));
     EXPECT_EQ(product("E-COM11").average, dec("14.00"));
-    EXPECT_EQ(positions(), QStringList{QStringLiteral("1/E-COM11/%1 2.9500 14.00").arg(emissionDay())});
+    EXPECT_EQ(positions(),
+              QStringList{QStringLiteral("1/E-COM11/%1 2.9500 14.00").arg(emissionDay())});
     LASTLANC.setRecordOrder();
     ASSERT_TRUE(LASTLANC.next());
     EXPECT_EQ(LASTLANC.rec().ULTIMAATUALIZACAO.value(), emissionDay());

@@ -152,9 +152,10 @@ TEST_P(NfeRefusalTest, NamesTheFileAndChangesNothing)
         << result.message.toStdString();
     EXPECT_TRUE(result.message.endsWith(QStringLiteral(". Nada foi importado.")))
         << result.message.toStdString();
-    if (bad.notXml)
+    if (bad.notXml) {
         EXPECT_TRUE(result.message.contains(QStringLiteral("(linha ")))
             << result.message.toStdString();
+    }
     EXPECT_EQ(dump(), before);
 }
 

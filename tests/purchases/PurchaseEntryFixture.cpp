@@ -331,7 +331,7 @@ void PurchaseEntryFixture::retype(win::FormPanel *form, const QString &control, 
     ASSERT_TRUE(edit) << qPrintable(control);
     if (QApplication::activeWindow() != form->window()) {
         form->host().activateWindow();
-        QTest::qWaitForWindowActive(form->window());
+        (void)QTest::qWaitForWindowActive(form->window()); // the typing below is the check
         harness.settle(20);
     }
     edit->setFocus();

@@ -117,8 +117,9 @@ TEST_F(FilterViewTest, EachValueFindsExactlyItsRecordsThroughSqlAndCpp)
         q.clearAllCriteria();
         criterion(c.field, c.type, c.value);
         const BuiltFilter built = q.buildFilter();
-        if (!c.filter.isEmpty())
+        if (!c.filter.isEmpty()) {
             EXPECT_EQ(built.effective, c.filter);
+        }
         files::DataFileViewTable table(QBE_HISTORIC);
         files::View view(table);
         ASSERT_TRUE(QCoro::waitFor(q.applyFilter(view)));

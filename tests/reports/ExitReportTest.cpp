@@ -116,11 +116,11 @@ TEST_F(ExitReportTest, StripesAlternateOverTheWholeRunWhenTheProfileAsks)
     run(ExitGrouping::ByDate);
     const QColor white(255, 255, 255), silver(192, 192, 192);
     std::vector<QColor> itemFills;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[int(i)].startsWith(u'P') && !lines[int(i)].startsWith(u"Pedido"))
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(u'P') && !lines[i].startsWith(u"Pedido"))
             itemFills.push_back(backgrounds[i]);
         else
-            EXPECT_FALSE(backgrounds[i].isValid()) << qPrintable(lines[int(i)]);
+            EXPECT_FALSE(backgrounds[i].isValid()) << qPrintable(lines[i]);
     }
     EXPECT_EQ(itemFills, (std::vector<QColor>{white, silver, white}));
 }

@@ -31,6 +31,8 @@ QCoro::Task<> standInProducts()
     co_return;
 }
 
+} // namespace
+
 class PurchaseReportTest : public ReportsFixture
 {
 protected:
@@ -234,8 +236,6 @@ TEST_F(PurchaseReportTest, TheFirstPageKeepsItsTextsApartInsideTheMarginAndWhole
     ASSERT_TRUE(firstPage);
     EXPECT_EQ(PageLayoutCheck().faults(*firstPage).join(u'\n').toStdString(), "");
 }
-
-} // namespace
 
 // The two product entries offer their last six values; the other entries none.
 TEST_F(PurchaseReportTest, TheProductEntriesOfferTheirLastSixValues)

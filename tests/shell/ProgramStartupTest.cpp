@@ -92,7 +92,7 @@ TEST_F(ProgramStartupTest, WithoutTheIniTheFolderIsChosenAndTheHooksAreOn)
     EXPECT_TRUE(grupoName.startsWith(QDir::toNativeSeparators(dataFolder)))
         << grupoName.toStdString();
     EXPECT_TRUE(win::messageHook() && win::stopHook() && win::haltHook());
-    for (const auto key : {u"MessageHook"_qs, u"StopHook"_qs, u"HaltHook"_qs})
+    for (const auto &key : {u"MessageHook"_qs, u"StopHook"_qs, u"HaltHook"_qs})
         EXPECT_EQ(preference(key), u"1"_qs);
     // The login tables live with the data, never beside the program.
     EXPECT_TRUE(

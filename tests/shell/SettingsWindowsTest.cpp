@@ -375,12 +375,14 @@ TEST_F(MeuPapelParedeTest, ThePictureIsWrittenHoweverTheWindowCloses)
             EXPECT_EQ(asked.front(), u"Escolha uma Imagem | "_qs +
                                          QString::fromLatin1(c.stored ? c.stored : "") +
                                          u" | Todos|*.PNG;*.JPG;*.GIF;*.PCX;*.BMP;*.TIF"_qs);
-            if (c.picked[0])
+            if (c.picked[0]) {
                 ASSERT_TRUE(
                     h.waitFor([&] { return entry->text() == QString::fromLatin1(c.picked); }));
+            }
         }
-        if (c.previous)
+        if (c.previous) {
             ASSERT_TRUE(h.click(u"?Numero1"_qs));
+        }
         if (c.close == Ok) {
             ASSERT_TRUE(h.click(u"?OkButton"_qs));
             EXPECT_EQ(answerMessage(win::Button::Ok),

@@ -1,6 +1,8 @@
+#include "OtherStationLock.h"
 #include "Patience.h"
 #include "ShellFixture.h"
 
+#include "platform/files/BusyText.h"
 #include "platform/seclib/SecLib.h"
 #include "shell/Avisa_backup.h"
 #include "shell/ShellGlobals.h"
@@ -104,6 +106,29 @@ TEST_F(SplashLoginTest, FourWrongPasswordsEndInAccessDenied)
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
     EXPECT_TRUE(ShellGlobals::login.isEmpty());
     EXPECT_EQ(ShellGlobals::loginHandle, 0);
+}
+
+// The right password while another station holds the sessions file past the lock wait:
+// no "Login Inválido", no attempt counted, and the next try goes in.
+TEST_F(SplashLoginTest, ALoginWhoseSessionCannotBeWrittenSaysWhyAndIsNoRefusal)
+{
+    addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
+    ASSERT_NE(open(), nullptr);
+    {
+        OtherStationLock other(folder());
+        ASSERT_TRUE(other.held());
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            login(u"ANA"_qs, u"segredo"_qs);
+            EXPECT_EQ(messageText(), files::busyText(u"SEGSES"_qs).replace(u'|', u'\n'));
+            ASSERT_TRUE(h.answer(win::Button::Ok));
+            ASSERT_TRUE(h.waitFor([&] { return !h.messageBox(0); }));
+        }
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(ShellGlobals::loginHandle, 0);
+    }
+    login(u"ANA"_qs, u"segredo"_qs);
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+    EXPECT_EQ(seclib::ds_CurrentLogin(ShellGlobals::loginHandle), u"ANA"_qs);
 }
 
 TEST_F(SplashLoginTest, FocusOnTheLoginClearsBothFields)

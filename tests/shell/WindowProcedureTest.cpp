@@ -22,7 +22,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-namespace {
+// Named: win::call's coroutine is instantiated with these types, and GCC warns of a
+// coroutine frame of a header that holds types of an anonymous namespace.
+namespace window_procedure_test {
 
 // What the bare procedure saw while it ran.
 struct Seen
@@ -243,8 +245,9 @@ TEST_F(WindowProcedureTest, EnterActsByTheKindOfTheFocusedControl)
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(h.waitFor([&] { return seen.refreshes > 0; }));
         pressEnterOn(QString::fromLatin1(c.control));
-        if (c.focusAfter)
+        if (c.focusAfter) {
             EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focusAfter));
+        }
         EXPECT_EQ(seen.okClicks, c.okClicks);
         EXPECT_EQ(seen.otherClicks, c.otherClicks);
         EXPECT_EQ(h.find<QPlainTextEdit>(u"?Notes"_qs)->toPlainText(),
@@ -358,4 +361,4 @@ TEST_F(WindowProcedureTest, CloseCheckCanKeepTheWindowOpen)
     EXPECT_EQ(seen.closeAsked, 2);
 }
 
-} // namespace
+} // namespace window_procedure_test

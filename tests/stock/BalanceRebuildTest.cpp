@@ -1,3 +1,4 @@
+#include "OtherStationLock.h"
 #include "RebuildFixture.h"
 
 #include "stock/BalanceRebuild.h"
@@ -14,6 +15,7 @@
 #include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
 
+#include "platform/files/BusyText.h"
 #include "platform/files/FileErrors.h"
 #include "platform/rt/Context.h"
 #include "shell/ProgramGlobals.h"
@@ -172,6 +174,46 @@ TEST_F(BalanceRebuildTest, ARunRefusedByAnotherStationsLockChangesNothing)
     QCoro::waitFor(stock::runBalanceRebuild());
     EXPECT_EQ(positions(), rebuiltPositions);
     EXPECT_FALSE(stock::RebuildLock::busy(1, "OUTRA#9")); // released at its end
+}
+
+TEST_F(BalanceRebuildTest, ARunThatCannotWriteItsLockNamesTheBusyFileAndChangesNothing)
+{
+    shell::SelectionRanges::Numero1 = 1;
+    shell::SelectionRanges::Data1 = day3;
+    shell::SelectionRanges::Data2 = day7;
+    const QStringList before = positions();
+    {
+        OtherStationLock other(folder());
+        ASSERT_TRUE(other.held());
+        QCoro::waitFor(stock::runBalanceRebuild());
+    }
+    EXPECT_EQ(rt::Context::current().resposta, 2);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text, files::busyText(QStringLiteral("RECONLCK")));
+    EXPECT_EQ(positions(), before);
+    EXPECT_FALSE(stock::RebuildLock::busy(1, "OUTRA#9"));
+}
+
+// Another station writing when the heartbeat falls due is no takeover: the run goes
+// on, and its next heartbeat refreshes the room.
+TEST_F(BalanceRebuildTest, AHeartbeatDueWhileAnotherStationWritesKeepsTheRoom)
+{
+    int64_t now = 1000;
+    stock::RebuildLock::setClock([&now] { return now; });
+    stock::RebuildLock run;
+    ASSERT_TRUE(run.acquire(1, "A#1"));
+    now += stock::RebuildLock::heartbeatSeconds;
+    {
+        OtherStationLock other(folder());
+        ASSERT_TRUE(other.held());
+        EXPECT_TRUE(run.beat());
+    }
+    now += stock::RebuildLock::heartbeatSeconds;
+    EXPECT_TRUE(run.beat());
+    now += stock::RebuildLock::staleSeconds;
+    EXPECT_TRUE(stock::RebuildLock::busy(1, "B#2")); // alive: the second heartbeat was written
+    run.release();
+    stock::RebuildLock::setClock({});
 }
 
 TEST_F(BalanceRebuildTest, ARunWhoseLockWasTakenOverStops)

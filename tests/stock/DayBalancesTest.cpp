@@ -69,7 +69,7 @@ TEST(DayBalancesTest, EachDayRunsOnFromTheDayBefore)
     for (const DayBalanceCase &c : cases) {
         std::optional<DayBalances::Position> before;
         if (c.start)
-            before = DayBalances::Position{1, dayBalanceDecimal(c.start), {}, {}};
+            before = DayBalances::Position{1, dayBalanceDecimal(c.start), {}, {}, {}};
         std::optional<Decimal> size;
         if (c.size)
             size = Decimal(*c.size);
@@ -83,7 +83,8 @@ TEST(DayBalancesTest, EachDayRunsOnFromTheDayBefore)
 TEST(DayBalancesTest, RebuiltDaysKeepTheCostsOfThePositionBefore)
 {
     DayBalances withStart(
-        DayBalances::Position{1, Decimal(5), dayBalanceDecimal("2.50"), dayBalanceDecimal("2.75")},
+        DayBalances::Position{
+            1, Decimal(5), dayBalanceDecimal("2.50"), dayBalanceDecimal("2.75"), {}},
         {}, Decimal(1));
     DayBalances withoutStart(std::nullopt, {}, Decimal(1));
     for (DayBalances *run : {&withStart, &withoutStart}) {

@@ -492,8 +492,9 @@ protected:
                                          << qPrintable(log);
                 EXPECT_EQ(now[2], was[2]) << qPrintable(after.lastValues[i]) << '\n'
                                           << qPrintable(log);
-                if (was[1] == stock)
+                if (was[1] == stock) {
                     EXPECT_EQ(now, was) << qPrintable(log);
+                }
             }
             for (quint32 room : {1u, 2u})
                 ASSERT_TRUE(rebuildRoom(room, from, to)) << qPrintable(log);
@@ -540,8 +541,6 @@ protected:
     QTemporaryDir work;
 };
 
-} // namespace
-
 TEST_F(StockPropertyTest, RandomMovementsKeepStockAndAverageAndARebuildChangesNothing)
 {
     for (unsigned seed : {11u, 2027u}) {
@@ -571,3 +570,5 @@ TEST_F(StockPropertyTest, HandComputedPurchasesDeliveryAndRebuild)
         EXPECT_EQ(positions(), before);
     }
 }
+
+} // namespace

@@ -40,8 +40,6 @@ void PrintTo(const PlacementCase &c, std::ostream *os)
     *os << c.name;
 }
 
-} // namespace
-
 class MonitorLayouts : public ::testing::TestWithParam<PlacementCase>
 {
 };
@@ -186,3 +184,5 @@ TEST(MonitorPlacement, MdiChildLargerThanTheAreaEndsWhollyInside)
     EXPECT_TRUE(QRect(QPoint(0, 0), area.viewport()->size()).contains(sub->geometry()))
         << sub->geometry().width() << "x" << sub->geometry().height();
 }
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "data/conversion/ConversionMessages.h"
 #include "data/conversion/ConvertibleFile.h"
 #include "data/conversion/FileConversion.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
@@ -9,6 +10,8 @@
 
 #include <QCoro/QCoroTimer>
 #include <chrono>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace data {
 
@@ -120,3 +123,5 @@ QCoro::Task<int> ConvertFileLayout(QString label, QString name)
 }
 
 } // namespace data
+
+TREV_COROUTINE_FRAMES_END

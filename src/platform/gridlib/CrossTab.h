@@ -15,7 +15,7 @@ struct CrossTabRow
 {
     QString title;
     qint64 count = 0;
-    rt::Decimal total1, total2;
+    rt::Decimal total1{}, total2{};
     int height = 0, width = 0; // measured
 };
 
@@ -24,7 +24,7 @@ struct CrossTabColumn
 {
     QString title;
     qint64 count = 0;
-    rt::Decimal total1, total2;
+    rt::Decimal total1{}, total2{};
     int height = 0, width = 0, pos = 0, numberWidth = 0, numberPos = 0, captionWidth = 0;
 };
 
@@ -32,7 +32,7 @@ struct CrossTabColumn
 struct CrossTabCell
 {
     QString row, column;
-    rt::Decimal total1, total2;
+    rt::Decimal total1{}, total2{};
     qint64 count = 0;
     int height = 0, width = 0;
 };

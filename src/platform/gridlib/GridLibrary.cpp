@@ -1,12 +1,15 @@
 #include "platform/gridlib/GridLibrary.h"
 
 #include "platform/gridlib/SettingsWindow.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "platform/win/Contexts.h"
 #include "platform/win/Latch.h"
 #include "platform/win/Message.h"
 
 #include <QDir>
 #include <memory>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace gridlib {
 
@@ -137,3 +140,5 @@ void setUserInterrupt(InterruptQuestion question)
 }
 
 } // namespace gridlib
+
+TREV_COROUTINE_FRAMES_END

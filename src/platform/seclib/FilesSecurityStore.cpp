@@ -2,6 +2,8 @@
 
 #include "platform/seclib/SecurityFiles.h"
 
+#include "platform/files/BusyText.h"
+
 #include <QDir>
 #include <algorithm>
 
@@ -11,8 +13,11 @@ namespace {
 
 constexpr int highestUserId = 32767;
 
-QString fileError(const QString &what)
+QString fileError(const QString &what, const files::DataFile &file)
 {
+    // A clerk can do something about another station's lock: wait and try again.
+    if (files::errorCode() == files::FileLocked)
+        return files::busyText(file.label());
     return QStringLiteral("%1: erro %2 (%3)").arg(what).arg(files::errorCode()).arg(files::error());
 }
 
@@ -68,7 +73,7 @@ public:
             if (ok && !file->isOpen())
                 ok = file->open();
             if (!ok) {
-                store.fail(QStringLiteral("abrir ") + file->label());
+                store.fail(QStringLiteral("abrir ") + file->label(), *file);
                 m_ok = false;
                 return;
             }
@@ -106,9 +111,9 @@ void FilesSecurityStore::pointFilesAtFolder()
         file->setName(dir.filePath(file->label()));
 }
 
-bool FilesSecurityStore::fail(const QString &what)
+bool FilesSecurityStore::fail(const QString &what, const files::DataFile &file)
 {
-    m_error = fileError(what);
+    m_error = fileError(what, file);
     return false;
 }
 
@@ -164,7 +169,7 @@ bool FilesSecurityStore::insertUser(StoredUser &user, bool onlyWhenEmpty)
         return false;
     files::Transaction tx({&SEGUSU}, lockTimeoutSeconds);
     if (!tx.active())
-        return fail(QStringLiteral("travar os usuários"));
+        return fail(QStringLiteral("travar os usuários"), SEGUSU);
     if (onlyWhenEmpty && SEGUSU.records() != 0) {
         m_error = QStringLiteral("já existem usuários");
         return false;
@@ -191,9 +196,10 @@ bool FilesSecurityStore::insertUser(StoredUser &user, bool onlyWhenEmpty)
     writeUser(stored);
     if (!SEGUSU.add())
         return fail(files::errorCode() == files::DuplicateKey ? QStringLiteral("login já existe")
-                                                              : QStringLiteral("incluir usuário"));
+                                                              : QStringLiteral("incluir usuário"),
+                    SEGUSU);
     if (!tx.commit())
-        return fail(QStringLiteral("gravar usuário"));
+        return fail(QStringLiteral("gravar usuário"), SEGUSU);
     user.id = stored.id;
     return true;
 }
@@ -214,9 +220,9 @@ bool FilesSecurityStore::updateUser(const StoredUser &user)
     if (!files.ok())
         return false;
     if (!getUser(user.id))
-        return fail(QStringLiteral("usuário não encontrado"));
+        return fail(QStringLiteral("usuário não encontrado"), SEGUSU);
     writeUser(user);
-    return SEGUSU.put() || fail(QStringLiteral("alterar usuário"));
+    return SEGUSU.put() || fail(QStringLiteral("alterar usuário"), SEGUSU);
 }
 
 bool FilesSecurityStore::removeUser(int16_t id)
@@ -226,7 +232,7 @@ bool FilesSecurityStore::removeUser(int16_t id)
         return false;
     files::Transaction tx({&SEGUSU, &SEGDIR}, lockTimeoutSeconds);
     if (!tx.active())
-        return fail(QStringLiteral("travar os usuários"));
+        return fail(QStringLiteral("travar os usuários"), SEGUSU);
     auto &d = SEGDIR.rec();
     std::vector<qint64> rights;
     d.USUARIO = id;
@@ -236,10 +242,10 @@ bool FilesSecurityStore::removeUser(int16_t id)
         rights.push_back(SEGDIR.pointer());
     for (qint64 position : rights)
         if (!SEGDIR.getPosition(position) || !SEGDIR.deleteRecord())
-            return fail(QStringLiteral("excluir direitos"));
+            return fail(QStringLiteral("excluir direitos"), SEGDIR);
     if (!getUser(id) || !SEGUSU.deleteRecord())
-        return fail(QStringLiteral("excluir usuário"));
-    return tx.commit() || fail(QStringLiteral("gravar exclusão"));
+        return fail(QStringLiteral("excluir usuário"), SEGUSU);
+    return tx.commit() || fail(QStringLiteral("gravar exclusão"), SEGUSU);
 }
 
 int32_t FilesSecurityStore::rights(int16_t userId, const QString &accessName)
@@ -260,7 +266,7 @@ bool FilesSecurityStore::setRights(int16_t userId, const QString &accessName, in
         return false;
     files::Transaction tx({&SEGDIR}, lockTimeoutSeconds);
     if (!tx.active())
-        return fail(QStringLiteral("travar os direitos"));
+        return fail(QStringLiteral("travar os direitos"), SEGDIR);
     auto &d = SEGDIR.rec();
     d.USUARIO = userId;
     d.ACESSO = accessName;
@@ -273,8 +279,8 @@ bool FilesSecurityStore::setRights(int16_t userId, const QString &accessName, in
         ok = word == 0 || SEGDIR.add();
     }
     if (!ok)
-        return fail(QStringLiteral("gravar direitos"));
-    return tx.commit() || fail(QStringLiteral("gravar direitos"));
+        return fail(QStringLiteral("gravar direitos"), SEGDIR);
+    return tx.commit() || fail(QStringLiteral("gravar direitos"), SEGDIR);
 }
 
 bool FilesSecurityStore::declareAccess(const AccessDeclaration &declaration)
@@ -284,7 +290,7 @@ bool FilesSecurityStore::declareAccess(const AccessDeclaration &declaration)
         return false;
     files::Transaction tx({&SEGACE}, lockTimeoutSeconds);
     if (!tx.active())
-        return fail(QStringLiteral("travar os acessos"));
+        return fail(QStringLiteral("travar os acessos"), SEGACE);
     auto &a = SEGACE.rec();
     a.ACESSO = declaration.accessName;
     const bool exists = SEGACE.get(a.CHAVE_01);
@@ -293,8 +299,8 @@ bool FilesSecurityStore::declareAccess(const AccessDeclaration &declaration)
     a.ACESSO = declaration.accessName;
     a.MODELO = declaration.rightsTemplate;
     if (!(exists ? SEGACE.put() : SEGACE.add()))
-        return fail(QStringLiteral("declarar acesso"));
-    return tx.commit() || fail(QStringLiteral("declarar acesso"));
+        return fail(QStringLiteral("declarar acesso"), SEGACE);
+    return tx.commit() || fail(QStringLiteral("declarar acesso"), SEGACE);
 }
 
 std::vector<AccessDeclaration> FilesSecurityStore::accessNames()
@@ -324,7 +330,7 @@ int64_t FilesSecurityStore::openSession(SessionInfo &session)
     s.INICIO = rt::Decimal(session.started);
     s.VISTO = rt::Decimal(session.lastSeen);
     if (!SEGSES.add()) {
-        fail(QStringLiteral("registrar sessão"));
+        fail(QStringLiteral("registrar sessão"), SEGSES);
         return 0;
     }
     session.id = SEGSES.pointer();
@@ -337,11 +343,11 @@ bool FilesSecurityStore::setSessionUser(int64_t sessionId, int16_t userId, const
     if (!files.ok())
         return false;
     if (!SEGSES.getPosition(sessionId))
-        return fail(QStringLiteral("sessão não encontrada"));
+        return fail(QStringLiteral("sessão não encontrada"), SEGSES);
     auto &s = SEGSES.rec();
     s.USUARIO = userId;
     s.LOGIN = login;
-    return SEGSES.put() || fail(QStringLiteral("trocar usuário da sessão"));
+    return SEGSES.put() || fail(QStringLiteral("trocar usuário da sessão"), SEGSES);
 }
 
 std::vector<int64_t> FilesSecurityStore::touchSessions(const std::vector<int64_t> &sessionIds,
@@ -360,7 +366,7 @@ std::vector<int64_t> FilesSecurityStore::touchSessions(const std::vector<int64_t
         }
         SEGSES.rec().VISTO = rt::Decimal(now);
         if (!SEGSES.put())
-            fail(QStringLiteral("marcar presença"));
+            fail(QStringLiteral("marcar presença"), SEGSES);
     }
     return gone;
 }
@@ -372,7 +378,7 @@ bool FilesSecurityStore::closeSession(int64_t sessionId)
         return false;
     if (!SEGSES.getPosition(sessionId))
         return true; // already counted as gone
-    return SEGSES.deleteRecord() || fail(QStringLiteral("encerrar sessão"));
+    return SEGSES.deleteRecord() || fail(QStringLiteral("encerrar sessão"), SEGSES);
 }
 
 bool FilesSecurityStore::removeSessionsSeenBefore(int64_t time)
@@ -388,7 +394,7 @@ bool FilesSecurityStore::removeSessionsSeenBefore(int64_t time)
     bool ok = true;
     for (qint64 position : expired)
         if (SEGSES.getPosition(position) && !SEGSES.deleteRecord())
-            ok = fail(QStringLiteral("remover sessões vencidas"));
+            ok = fail(QStringLiteral("remover sessões vencidas"), SEGSES);
     return ok;
 }
 

@@ -54,7 +54,7 @@ public:
 private:
     class Opened;
     void pointFilesAtFolder();
-    bool fail(const QString &what);
+    bool fail(const QString &what, const files::DataFile &file);
     bool insertUser(StoredUser &user, bool onlyWhenEmpty);
 
     QString m_folder;

@@ -2,8 +2,10 @@
 
 namespace seclib {
 
-QString passwordChangeText(PasswordChange result)
+QString passwordChangeText(PasswordChange result, const QString &storeError)
 {
+    if (result == PasswordChange::StoreFailed && !storeError.isEmpty())
+        return QStringLiteral("Não foi possível gravar a nova senha.|") + storeError;
     switch (result) {
     case PasswordChange::Changed:
         return QStringLiteral("Senha alterada.");

@@ -17,7 +17,8 @@ enum class PasswordChange : int
     StoreFailed = 7,
 };
 
-// The library's Portuguese text for a refusal ("|" starts a new line).
-QString passwordChangeText(PasswordChange result);
+// The library's Portuguese text for a refusal ("|" starts a new line); a store that
+// failed adds why (`storeError`, e.g. which file another station holds).
+QString passwordChangeText(PasswordChange result, const QString &storeError = {});
 
 } // namespace seclib

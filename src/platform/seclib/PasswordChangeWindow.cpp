@@ -69,8 +69,8 @@ QCoro::Task<> PasswordChangeWindow::confirm()
     for (QString *secret : {&oldPassword, &newPassword, &verify})
         PasswordHash::wipe(*secret);
     if (result != PasswordChange::Changed) {
-        co_await win::message(passwordChangeText(result), QStringLiteral("Aviso"),
-                              win::Icon::Warning);
+        co_await win::message(passwordChangeText(result, Security::instance().lastError()),
+                              QStringLiteral("Aviso"), win::Icon::Warning);
         oldEntry->setFocus();
         co_return;
     }

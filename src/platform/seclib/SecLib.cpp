@@ -83,6 +83,11 @@ int32_t ds_LoginText(const QString &login, const QString &password, const QStrin
     return security().login(login, password);
 }
 
+QString ds_LoginStoreError()
+{
+    return security().loginStoreError();
+}
+
 void ds_Logout(int32_t handle)
 {
     security().logout(handle);

@@ -38,6 +38,9 @@ bool ds_InsertFirstUser(const QString &login, const QString &name, const QString
 // for the callers' sake and changes nothing.
 int32_t ds_LoginText(const QString &login, const QString &password, const QString &application,
                      int32_t options = 0);
+// After a login that gave 0 with the right login and password: why (e.g. another station
+// holds the sessions file); empty when they were refused.
+QString ds_LoginStoreError();
 void ds_Logout(int32_t handle);
 bool ds_PasswordChangeRequired(int32_t handle);
 

@@ -77,8 +77,8 @@ QCoro::Task<int> ds_ChangePasswordEx(int32_t handle, int32_t, QString oldPasswor
     for (QString *secret : {&oldPassword, &newPassword, &verifyPassword})
         PasswordHash::wipe(*secret);
     if (result != PasswordChange::Changed)
-        co_await win::message(passwordChangeText(result), QStringLiteral("Aviso"),
-                              win::Icon::Warning);
+        co_await win::message(passwordChangeText(result, Security::instance().lastError()),
+                              QStringLiteral("Aviso"), win::Icon::Warning);
     co_return static_cast<int>(result);
 }
 

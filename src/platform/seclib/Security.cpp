@@ -143,6 +143,7 @@ int64_t Security::openSession(const StoredUser &user)
 
 int32_t Security::login(const QString &login, const QString &password)
 {
+    m_loginStoreError.clear();
     auto user = checkedLogin(login, password);
     if (!user) {
         m_error = QStringLiteral("Login ou senha inválidos.");
@@ -150,7 +151,7 @@ int32_t Security::login(const QString &login, const QString &password)
     }
     const int64_t session = openSession(*user);
     if (session == 0) {
-        m_error = m_store->lastError();
+        m_error = m_loginStoreError = m_store->lastError();
         return 0;
     }
     const int32_t handle = m_nextHandle++;
@@ -237,8 +238,14 @@ PasswordChange Security::changePassword(int32_t handle, const QString &oldPasswo
     user->passwordHash = PasswordHash::hash(fresh);
     user->initialPassword = false;
     user->mustChangePassword = false;
-    if (user->passwordHash.isEmpty() || !m_store->updateUser(*user))
+    if (user->passwordHash.isEmpty()) {
+        m_error.clear();
         return PasswordChange::StoreFailed;
+    }
+    if (!m_store->updateUser(*user)) {
+        m_error = m_store->lastError();
+        return PasswordChange::StoreFailed;
+    }
     return PasswordChange::Changed;
 }
 

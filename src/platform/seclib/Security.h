@@ -58,6 +58,9 @@ public:
     // Only on an empty store; the first user is an administrator.
     bool insertFirstUser(const QString &login, const QString &name, const QString &password);
     int32_t login(const QString &login, const QString &password); // handle, or 0 when refused
+    // Why the last login gave 0 although its login and password were right (its session
+    // could not be written); empty when they were refused.
+    QString loginStoreError() const { return m_loginStoreError; }
     void logout(int32_t handle);
     bool isLoggedIn(int32_t handle) const { return m_handles.count(handle) != 0; }
     int32_t currentHandle() const { return m_current; } // the last handle given (0: none)
@@ -121,6 +124,7 @@ private:
     QString m_station;
     QString m_superUserCode;
     QString m_error;
+    QString m_loginStoreError;
     std::function<int64_t()> m_clock;
     QTimer m_heartbeat;
 };

@@ -3,6 +3,7 @@
 #include "Latch.h"
 #include "WindowStack.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/CoroutineFrameWarning.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -10,6 +11,8 @@
 #include <exception>
 #include <memory>
 #include <vector>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace win {
 
@@ -171,3 +174,5 @@ void Contexts::windowClosed()
 }
 
 } // namespace win
+
+TREV_COROUTINE_FRAMES_END

@@ -1,11 +1,14 @@
 #include "platform/win/DialogWait.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "platform/win/Latch.h"
 
 #include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <memory>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace win {
 
@@ -65,3 +68,5 @@ QCoro::Task<int> awaitDialog(QDialog *dialog, QWidget *waiting)
 }
 
 } // namespace win
+
+TREV_COROUTINE_FRAMES_END

@@ -1,5 +1,6 @@
 #include "shell/run/RunProcess.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "shell/run/IndexWindow.h"
 #include "shell/run/ProcessWindow.h"
 #include "shell/run/ViewRowSource.h"
@@ -17,6 +18,8 @@
 #include "platform/win/ProcedureScope.h"
 
 #include <QElapsedTimer>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace shell::run {
 
@@ -245,3 +248,5 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
 }
 
 } // namespace shell::run
+
+TREV_COROUTINE_FRAMES_END

@@ -1,5 +1,6 @@
 #include "shell/run/RunReport.h"
 
+#include "platform/rt/CoroutineFrameWarning.h"
 #include "shell/profile/CompanyProfile.h"
 
 #include "shell/run/IndexWindow.h"
@@ -38,6 +39,8 @@
 #include <QDir>
 
 #include <optional>
+
+TREV_COROUTINE_FRAMES_BEGIN
 
 namespace shell::run {
 
@@ -415,3 +418,5 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
 }
 
 } // namespace shell::run
+
+TREV_COROUTINE_FRAMES_END

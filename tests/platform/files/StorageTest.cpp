@@ -100,10 +100,12 @@ TEST(Cp1252Test, Utf8TextGivesTheBytesItsCharactersGive)
             files::cp1252::encode(QString::fromUtf8(c.text), expected.data(), n, ' ');
             const bool direct =
                 files::cp1252::encodeUtf8(c.text, int(std::strlen(c.text)), got.data(), n, ' ');
-            if (direct)
+            if (direct) {
                 EXPECT_EQ(got.toHex(), expected.toHex());
-            if (n == 20)
+            }
+            if (n == 20) {
                 EXPECT_EQ(direct, c.direct);
+            }
         }
 }
 

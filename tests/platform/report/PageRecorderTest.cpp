@@ -32,7 +32,7 @@ Page everyItem()
         LineItem{QLineF(0, 1, 2, 3), Qt::red, 0.5},
         BoxItem{QRectF(1, 1, 2, 2), Qt::black, QColor(255, 255, 0), 0.2, true},
         BoxItem{QRectF(3, 3, 8, 4), QColor(0, 128, 0), Qt::white, 0.4, false, true},
-        ImageItem{QRectF(5, 4, 250, 150), u"GRAFICO.WMF"_qs},
+        ImageItem{QRectF(5, 4, 250, 150), u"GRAFICO.WMF"_qs, {}},
         ImageItem{QRectF(5, 4, 250, 150), u"GRAFICO.PNG"_qs, pageRecorderPicture()},
         BarCodeItem{QRectF(0, 0, 40, 20), u"789123456789"_qs, Symbology::Ean13, false},
         CheckItem{QRectF(0, 0, 10, 5), u"Sim"_qs, true, true, FontSpec{}, Qt::black},

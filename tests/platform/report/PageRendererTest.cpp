@@ -57,7 +57,7 @@ TEST_F(PageRendererTest, AnImageInMemoryIsDrawnInPlaceOfTheFileOfItsName)
     Page page;
     page.setup = PageSetup{paper::A4, 0, 0, true, Unit::Millimetres};
     page.items = {ImageItem{QRectF(10, 10, 100, 60), file, own},
-                  ImageItem{QRectF(10, 100, 100, 60), file}};
+                  ImageItem{QRectF(10, 100, 100, 60), file, {}}};
     const QImage drawn = PageRenderer::toImage(page, 100);
     const double dotsPerMm = 96 / 25.4;
     EXPECT_EQ(drawn.pixelColor(QPoint(int(60 * dotsPerMm), int(40 * dotsPerMm))), QColor(Qt::blue));

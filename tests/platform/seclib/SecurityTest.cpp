@@ -1,10 +1,13 @@
+#include "OtherStationLock.h"
 #include "SecurityFixture.h"
 
+#include "platform/files/BusyText.h"
 #include "platform/files/DataFile.h"
 #include "platform/rt/Ini.h"
 #include "platform/seclib/SecLib.h"
 
 #include <QFile>
+#include <functional>
 #include <sqlite3.h>
 
 using seclib::PasswordChange;
@@ -332,4 +335,67 @@ TEST(SecuritySettingsFile, MissingKeysTakeTheProgramsValuesAndAreWrittenOut)
 
     ASSERT_TRUE(rt::putIni(u"Seguranca"_qs, u"LoginPrimeiroUsuario"_qs, u"ADM"_qs, file));
     EXPECT_EQ(seclib::SecuritySettings::load(file).firstUserLogin, u"ADM"_qs);
+}
+
+// Another station writing in the data folder past the lock wait: every write of the
+// login tables names the busy file, says nothing was written, and writes nothing.
+// A suite of its own: its lock waits run beside the other suites.
+using BusyLoginTablesTest = SecurityFixture;
+
+TEST_F(BusyLoginTablesTest, WritesThatCannotLockSaySoAndChangeNothing)
+{
+    const int16_t ana = addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
+    const int32_t admin = loginFirstUser();
+    const QString access = Security::maintenanceAccessName();
+    ASSERT_TRUE(security().setRights(admin, ana, access, 1));
+    const int32_t anaHandle = security().login(u"ANA"_qs, u"segredo"_qs);
+    ASSERT_NE(anaHandle, 0);
+    const auto snapshot = [&] {
+        QStringList rows;
+        for (const auto &u : security().store()->users())
+            rows << QStringLiteral("%1/%2/%3/%4/%5/%6")
+                        .arg(u.login, u.name, QString::fromLatin1(u.passwordHash))
+                        .arg(u.administrator)
+                        .arg(u.initialPassword)
+                        .arg(security().store()->rights(u.id, access));
+        return rows;
+    };
+    const QStringList before = snapshot();
+
+    struct Case
+    {
+        const char *what;
+        std::function<bool()> write;
+        QString file;
+    };
+    const Case cases[] = {
+        {"add", [&] { return security().addUser(admin, u"BIA"_qs, u"Bia"_qs); }, u"SEGUSU"_qs},
+        {"rename", [&] { return security().renameUser(admin, ana, u"Ana Maria"_qs); },
+         u"SEGUSU"_qs},
+        {"reset", [&] { return security().resetPassword(admin, ana); }, u"SEGUSU"_qs},
+        {"administrator", [&] { return security().setAdministrator(admin, ana, true); },
+         u"SEGUSU"_qs},
+        {"remove", [&] { return security().removeUser(admin, ana); }, u"SEGUSU"_qs},
+        {"rights", [&] { return security().setRights(admin, ana, access, 3); }, u"SEGDIR"_qs},
+    };
+    OtherStationLock other(folder());
+    ASSERT_TRUE(other.held());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.write());
+        EXPECT_TRUE(security().lastError().endsWith(files::busyText(c.file)))
+            << security().lastError().toStdString();
+    }
+    EXPECT_EQ(security().changePassword(anaHandle, u"segredo"_qs, u"nova1"_qs, u"nova1"_qs),
+              PasswordChange::StoreFailed);
+    EXPECT_EQ(seclib::passwordChangeText(PasswordChange::StoreFailed, security().lastError()),
+              u"Não foi possível gravar a nova senha.|"_qs + files::busyText(u"SEGUSU"_qs));
+    other.release();
+
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_NE(security().login(u"ANA"_qs, u"segredo"_qs), 0);
+    // Once the other station is done the same writes go through.
+    EXPECT_TRUE(security().renameUser(admin, ana, u"Ana Maria"_qs));
+    EXPECT_EQ(security().changePassword(anaHandle, u"segredo"_qs, u"nova1"_qs, u"nova1"_qs),
+              PasswordChange::Changed);
 }

@@ -1,6 +1,8 @@
+#include "OtherStationLock.h"
 #include "SecurityFixture.h"
 #include "WindowHarness.h"
 
+#include "platform/files/BusyText.h"
 #include "platform/seclib/AccessCheck.h"
 #include "platform/seclib/SecLibWindows.h"
 #include "platform/seclib/UserMaintenanceWindow.h"
@@ -20,13 +22,13 @@
 
 using seclib::Security;
 
-namespace {
-
 struct BareRun
 {
     bool opened = false;
     bool ended = false;
 };
+
+namespace {
 
 // A guarded procedure with nothing but the access check and an empty window.
 QCoro::Task<> bareProcedure(int32_t handle, BareRun *run)
@@ -331,4 +333,25 @@ TEST_F(SecurityWindowsTest, PasswordChangeOfTheProgramsWindowReportsItsRefusal)
     ASSERT_TRUE(h.waitFor([&] { return code.has_value(); }));
     EXPECT_EQ(*code, 0);
     EXPECT_NE(security().login(u"PHJ"_qs, u"nova"_qs), 0);
+}
+
+TEST_F(SecurityWindowsTest, PasswordChangeThatCannotLockSaysWhichFileIsBusy)
+{
+    const int32_t handle = loginFirstUser();
+    OtherStationLock other(folder());
+    ASSERT_TRUE(other.held());
+    h.start([=, this]() -> QCoro::Task<> {
+        code =
+            co_await seclib::ds_ChangePasswordEx(handle, 0, firstPassword, u"nova"_qs, u"nova"_qs);
+    });
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    const QString busy =
+        u"Não foi possível gravar a nova senha.|"_qs + files::busyText(u"SEGUSU"_qs);
+    EXPECT_EQ(box->findChild<QLabel *>(u"Text"_qs)->text(), QString(busy).replace(u'|', u'\n'));
+    other.release();
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    ASSERT_TRUE(h.waitFor([&] { return code.has_value(); }));
+    EXPECT_EQ(*code, int(seclib::PasswordChange::StoreFailed));
+    EXPECT_NE(security().login(u"PHJ"_qs, firstPassword), 0);
 }

@@ -86,8 +86,9 @@ TEST_F(BrowsePagingTest, ScrollsReadOnlyTheRowsTheyBringIn)
         EXPECT_EQ(model.recordsRead() - read, step.reads) << step.key;
         EXPECT_EQ(highlightedName(browse), step.highlighted) << step.key;
         EXPECT_EQ(model.rowCount(), 12) << step.key;
-        if (step.thumb >= 0)
+        if (step.thumb >= 0) {
             EXPECT_EQ(browse->thumb()->value(), step.thumb) << step.key;
+        }
     }
 }
 

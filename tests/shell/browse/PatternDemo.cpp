@@ -52,8 +52,10 @@ const win::BrowseDeclaration &representatives()
         byCode.text = QStringLiteral("&2-Código");
         byCode.key = REPRESEN.layout().keyIndex(u"CHAVE_01");
         byCode.locator = win::LocatorKind::Entry;
-        byCode.entry = {QStringLiteral("?REP:CODIGOREPRESENT"), QStringLiteral("@n06"),
-                        QStringLiteral("Código do representante")};
+        byCode.entry = {QStringLiteral("?REP:CODIGOREPRESENT"),
+                        QStringLiteral("@n06"),
+                        QStringLiteral("Código do representante"),
+                        {}};
         byCode.thumb = win::ThumbKind::Numeric;
         win::BrowseTab typed;
         typed.text = QStringLiteral("&3-Digitado");

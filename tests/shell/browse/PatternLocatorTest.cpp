@@ -181,8 +181,9 @@ TEST_F(PatternLocatorTest, ALetterTabLocatesAsTheOrdersLocatorTakesIt)
         clickTab(browse, QStringLiteral("?LocatorSheet"), 3); // "D"
         ASSERT_TRUE(harness.waitFor([&] { return highlighted(browse, 1) == c.highlighted; }))
             << c.order << " " << qPrintable(highlighted(browse, 1));
-        if (c.entry)
+        if (c.entry) {
             EXPECT_EQ(browse->locatorEntry()->text(), QLatin1String(c.entry));
+        }
         // Off the letter again, so the next click is a change.
         clickTab(browse, QStringLiteral("?LocatorSheet"), 0);
     }

@@ -150,9 +150,10 @@ TEST_F(RunProcessTest, FailingRowsShowTheirWarningAndEnd)
         start();
         win::MessageBox *box = harness.messageBox();
         ASSERT_TRUE(box);
-        if (!c.expectedText.isEmpty())
+        if (!c.expectedText.isEmpty()) {
             EXPECT_TRUE(box->message().text.contains(c.expectedText))
                 << qPrintable(box->message().text);
+        }
         ASSERT_TRUE(harness.press(box, box->message().defaultAnswer()));
         ASSERT_TRUE(finished());
         EXPECT_EQ(answer, 1);
@@ -268,8 +269,9 @@ TEST_F(RunProcessTest, SlicesLastTheirTimeAndMayBeRefused)
         EXPECT_EQ(slices, c.slices) << c.sliceMillis;
         EXPECT_EQ(rows, c.rows) << c.sliceMillis;
         EXPECT_EQ(answer, c.answer) << c.sliceMillis;
-        if (c.refuseAt)
+        if (c.refuseAt) {
             EXPECT_EQ(marked(), 25);
+        }
     }
 }
 

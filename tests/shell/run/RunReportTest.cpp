@@ -492,7 +492,7 @@ TEST_F(RunReportTest, PageFileNotWrittenIsSaidAndNothingShows)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const TemporaryFolderAt missing(notAFolder);
-    for (const QString button : {QStringLiteral("&Sim"), QStringLiteral("&Não")}) {
+    for (const QString &button : {QStringLiteral("&Sim"), QStringLiteral("&Não")}) {
         answer = -1;
         printed = -1;
         records = 0;
