@@ -4,9 +4,9 @@
 // model. Beside it a twin that follows the builder's algorithm by hand on connections set
 // up as the engine's (the same run-time index, the same keyed reads with the partial
 // indexes' terms: a document's items by one equality query, each product's name once a
-// run; the same work-file rows 25 documents a transaction; the same load into the model), and one
-// GROUP BY that sums the same items (not the same work). All three check their cells against each
-// other.
+// run; the same work-file rows 25 documents a transaction; the same load into the
+// model), and one GROUP BY that sums the same items (not the same work). All three check
+// their cells against each other.
 #include "BenchSupport.h"
 #include "grids/GridBuilders.h"
 #include "grids/GridLoad.h"
