@@ -1,12 +1,13 @@
 // The exits-by-date report (its exits read by key) recorded headless over 1,000,000 items (100,000
-// exits, 10 stock rooms, 100 days), its pages written to temporary page files as a long run keeps
-// them; beside it one raw SQL statement that joins the exits and their items in the
-// report's order and sums each day. Both check their day sums against each other once.
+// exits, 10 stock rooms, 100 days) in the runner's slices, its pages written to temporary page
+// files as a long run keeps them; beside it one raw SQL statement that joins the exits and their
+// items in the report's order and sums each day. Both check their day sums against each other once.
 #include "BenchSupport.h"
 #include "reports/ExitReport.h"
 #include "reports/ExitRows.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/ReportSink.h"
+#include "shell/run/RunEngine.h"
 
 #include "data/files/FILIAIS.h"
 #include "data/files/MOVVENDA.h"
@@ -215,10 +216,16 @@ void BM_ExitsByDateReport(benchmark::State &state)
         shell::run::ReportSink sink(*pages, declaration);
         exits.opened(sink);
         long long taken = 0;
-        while (source.next() == shell::run::RowSource::Read::Row) {
+        // In the runner's slices, as a run reads them between timer ticks.
+        shell::run::RunEngine engine(source, 0);
+        auto step = [&] {
             exits.document(sink);
             ++taken;
-        }
+            return shell::run::RowStep::Next;
+        };
+        if (engine.start() == shell::run::Outcome::Running)
+            while (engine.tick(step) == shell::run::Outcome::Running) {
+            }
         exits.end(sink);
         sink.finish();
         state.counters["exits"] = double(taken);

@@ -3,9 +3,10 @@
 // work file with the items of one stock room and the load reads it into the cross-tab
 // model. Beside it a twin that follows the builder's algorithm by hand on connections set
 // up as the engine's (the same run-time index, the same keyed reads with the partial
-// indexes' terms, the same work-file rows 25 documents a transaction, the same load into
-// the model), and one GROUP BY that sums the same items (not the same work). All three
-// check their cells against each other.
+// indexes' terms: a document's items by one equality query, each product's name once a
+// run; the same work-file rows 25 documents a transaction; the same load into the
+// model), and one GROUP BY that sums the same items (not the same work). All three check
+// their cells against each other.
 #include "BenchSupport.h"
 #include "grids/GridBuilders.h"
 #include "grids/GridLoad.h"
@@ -199,9 +200,11 @@ void readRow(sqlite3_stmt *s)
 
 // The product grid's work file and load, written out: the exits of the stock room in
 // the run-time index's order under the filter; per exit its department by key and its
-// items by key (CHAVE_01, NOCASE, its partial term); per item not cancelled its product by
-// key (CHAVE_01, partial) and one WORK_6 row, the rows of 25 exits in one transaction of
-// the work file's; then the work file in record order into the model.
+// items equal to its key (CHAVE_01, NOCASE, its partial term); per item not cancelled its
+// product's name, read by key (CHAVE_01, partial) the first time the run meets it, and
+// one WORK_6 row, the rows of 25 exits in one transaction of the work file's (the exits'
+// statement, stepped throughout, keeps every read in one read transaction); then the
+// work file in record order into the model.
 void twinGrid(gridlib::CrossTab &tab, const QString &workFolder)
 {
     QDir(workFolder).removeRecursively();
@@ -229,9 +232,9 @@ void twinGrid(gridlib::CrossTab &tab, const QString &workFolder)
                       "ORDER BY CODIGOCLIENTE,_position LIMIT 1");
     sqlite3_stmt *items = data->prepare(
         "SELECT * FROM MOVVENDA WHERE CODIGOFILIAL=?1 AND CODIGOCLIENTE=?2 AND NUMERONOTAF=?3 "
-        "AND SERIE COLLATE TREV_NOCASE=?4 AND (CODIGOFILIAL<>0 OR CODIGOCLIENTE<>0 OR "
-        "NUMERONOTAF<>0 OR SERIE<>'') ORDER BY CODIGOFILIAL,CODIGOCLIENTE,NUMERONOTAF,"
-        "SERIE COLLATE TREV_NOCASE,_position");
+        "AND SERIE COLLATE TREV_NOCASE=?4 AND _position>0 AND (CODIGOFILIAL<>0 OR "
+        "CODIGOCLIENTE<>0 OR NUMERONOTAF<>0 OR SERIE<>'') ORDER BY CODIGOFILIAL,CODIGOCLIENTE,"
+        "NUMERONOTAF,SERIE COLLATE TREV_NOCASE,_position");
     sqlite3_stmt *product = data->prepare(
         "SELECT * FROM PRODUTO WHERE CODIGOFILIAL=?1 AND CODIGOPRODUTO=?2 AND "
         "(CODIGOFILIAL<>0 OR CODIGOPRODUTO<>'') ORDER BY CODIGOFILIAL,CODIGOPRODUTO,_position "
@@ -260,6 +263,7 @@ void twinGrid(gridlib::CrossTab &tab, const QString &workFolder)
               itemCancelled = column(items, "CANCELADA");
     const int productName = column(product, "NOMEPRODUTO");
     int inSlice = 0;
+    std::map<std::pair<int, QByteArray>, QString> names;
     work->exec("BEGIN IMMEDIATE");
     while (sqlite3_step(exits) == SQLITE_ROW) {
         readRow(exits);
@@ -285,14 +289,23 @@ void twinGrid(gridlib::CrossTab &tab, const QString &workFolder)
             readRow(items);
             if (!columnText(items, itemCancelled).trimmed().isEmpty())
                 continue;
-            sqlite3_bind_value(product, 1, sqlite3_column_value(exits, exitRoom));
-            sqlite3_bind_value(product, 2, sqlite3_column_value(items, itemCode));
-            QString name;
-            if (sqlite3_step(product) == SQLITE_ROW) {
-                readRow(product);
-                name = columnText(product, productName);
+            const std::pair<int, QByteArray> key{
+                sqlite3_column_int(exits, exitRoom),
+                QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(items, itemCode)),
+                           sqlite3_column_bytes(items, itemCode))};
+            auto known = names.find(key);
+            if (known == names.end()) {
+                sqlite3_bind_value(product, 1, sqlite3_column_value(exits, exitRoom));
+                sqlite3_bind_value(product, 2, sqlite3_column_value(items, itemCode));
+                QString name;
+                if (sqlite3_step(product) == SQLITE_ROW) {
+                    readRow(product);
+                    name = columnText(product, productName);
+                }
+                sqlite3_reset(product);
+                known = names.emplace(key, name).first;
             }
-            sqlite3_reset(product);
+            const QString &name = known->second;
             const QString row = grids::gridRowText(name, u'-', second);
             const QByteArray month = grids::gridColumnKey(date).toUtf8();
             const QByteArray rowBytes = row.toUtf8();

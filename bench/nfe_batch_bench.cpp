@@ -3,9 +3,13 @@
 // up as the engine's that does the import's work by hand: the entry read by position,
 // the same reader over the file, the stock room, supplier (CHAVE_03, NOCASE, partial
 // term CPFCGC<>''), last supplier code, invoice (CHAVE_01, NOCASE, partial) and product
-// (CHAVE_01, partial) looked up by key, the same rows written (columns not set take the
-// table's defaults, the values a cleared record writes), the entry marked under its
-// change counter. Both data folders must end with the same rows.
+// (CHAVE_05, NOCASE, partial) looked up by key; per item the product's latest position at
+// or before the day (POSESTOK CHAVEPRODUTO backwards, NOCASE, partial) and the average
+// after the entry, the day's position added; per invoice the posting date looked up in
+// LASTLANC (CHAVEULTIMAATUALIZACAO, partial) and added or rewritten; the same rows
+// written (columns not set take the table's defaults, the values a cleared record
+// writes), the entry marked under its change counter. Both data folders must end with
+// the same rows (NFE_BENCH_DUMP=1 writes both as text into the temporary folder).
 #include "BenchSupport.h"
 
 #include "data/files/COMPRAS.h"
@@ -16,11 +20,16 @@
 #include "purchases/NfeBatchImport.h"
 #include "purchases/NfeImport.h"
 #include "purchases/NfeReader.h"
+#include "stock/AverageCost.h"
+#include "stock/CalculaEstoque.h"
 
 #include "data/files/FORNECE.h"
+#include "data/files/LASTLANC.h"
 #include "data/files/MOVENTRA.h"
+#include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "platform/files/Connection.h"
+#include "platform/rt/Text.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -28,6 +37,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -103,7 +114,8 @@ QByteArray contentDigest(const QString &database, const char *dumpAs = nullptr)
     sqlite3 *db = nullptr;
     sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const char *table : {"FORNECE", "COMPRAS", "MOVENTRA", "PRODUTO", "XMLCAD"}) {
+    for (const char *table :
+         {"FORNECE", "COMPRAS", "MOVENTRA", "PRODUTO", "POSESTOK", "LASTLANC", "XMLCAD"}) {
         sqlite3_stmt *s = nullptr;
         sqlite3_prepare_v2(
             db, (QByteArray("SELECT * FROM ") + table + " ORDER BY _position").constData(), -1, &s,
@@ -173,6 +185,12 @@ void bindText(sqlite3_stmt *s, int parameter, const QString &text)
     sqlite3_bind_text(s, parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
+QString columnText(sqlite3_stmt *s, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, column)),
+                             sqlite3_column_bytes(s, column));
+}
+
 // The column of a statement's row by name.
 int column(sqlite3_stmt *s, const char *name)
 {
@@ -207,13 +225,29 @@ struct TwinStatements
         "INSERT INTO COMPRAS(CODIGOFILIAL,FORNECE,NUMERONOTAF,SERIE,DATAEMISSAO,DATAMOVIMENTO,"
         "VALORTOTALNF,HISTORICO) VALUES(?1,?2,?3,?4,?5,?5,?6,?7)");
     sqlite3_stmt *product = c.prepare(
-        "SELECT * FROM PRODUTO WHERE CODIGOFILIAL=?1 AND CODIGOPRODUTO=?2 AND "
-        "(CODIGOFILIAL<>0 OR CODIGOPRODUTO<>'') ORDER BY CODIGOFILIAL,CODIGOPRODUTO,_position "
-        "LIMIT 1");
+        "SELECT * FROM PRODUTO WHERE CODIGOFILIAL=?1 AND CODIGOPRODUTO COLLATE TREV_NOCASE=?2 "
+        "AND (CODIGOFILIAL<>0 OR CODIGOPRODUTO<>'') ORDER BY CODIGOFILIAL,CODIGOPRODUTO COLLATE "
+        "TREV_NOCASE,_position LIMIT 1");
     sqlite3_stmt *addProduct = c.prepare(
         "INSERT INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,CODIGOFORNE,CODFABRICANTE,"
-        "CODIGOGRUPO,EMBALAGEM,QUANTEMBALAGEM,SITUACAO,ESTOQUEATUAL,PRECOCUSTO) "
-        "VALUES(?1,?2,?3,?4,1,1,'CX',1,'ATIVO',?5,?6)");
+        "CODIGOGRUPO,EMBALAGEM,QUANTEMBALAGEM,SITUACAO,ESTOQUEATUAL,PRECOCUSTO,PRECOCUSTOMEDIO) "
+        "VALUES(?1,?2,?3,?4,1,1,'CX',1,'ATIVO',?5,?6,?7)");
+    // The last position at or before the day, as SET then PREVIOUS reads it.
+    sqlite3_stmt *position = c.prepare(
+        "SELECT * FROM POSESTOK WHERE (CODIGOFILIAL,CODIGOPRODUTO,ULTIMAATUALIZACAO,_position)<"
+        "(?1,?2 COLLATE TREV_NOCASE,?3,?4) AND (CODIGOFILIAL<>0 OR CODIGOPRODUTO<>'' OR "
+        "ULTIMAATUALIZACAO<>0) ORDER BY CODIGOFILIAL DESC,CODIGOPRODUTO COLLATE TREV_NOCASE "
+        "DESC,ULTIMAATUALIZACAO DESC,_position DESC LIMIT 2");
+    sqlite3_stmt *addPosition = c.prepare(
+        "INSERT INTO POSESTOK(CODIGOFILIAL,CODIGOPRODUTO,SALDO,PRECOCUSTO,PRECOCUSTOMEDIO,"
+        "ULTIMAATUALIZACAO) VALUES(?1,?2,?3,?4,?5,?6)");
+    sqlite3_stmt *postingDay = c.prepare(
+        "SELECT * FROM LASTLANC WHERE ULTIMAATUALIZACAO=?1 AND (ULTIMAATUALIZACAO<>0) ORDER BY "
+        "ULTIMAATUALIZACAO,_position LIMIT 1");
+    sqlite3_stmt *postingDayAgain = c.prepare("SELECT * FROM LASTLANC WHERE _position=?1");
+    sqlite3_stmt *addPostingDay = c.prepare("INSERT INTO LASTLANC(ULTIMAATUALIZACAO) VALUES(?1)");
+    sqlite3_stmt *rewritePostingDay =
+        c.prepare("UPDATE LASTLANC SET _changes=_changes+1 WHERE _position=?1");
     sqlite3_stmt *addItem = c.prepare(
         "INSERT INTO MOVENTRA(CODIGOFILIAL,FORNECEDOR,NUMERONOTAF,SERIE,CODIGOPRODUTO,QUANTIDADE,"
         "PRECOCUSTO,VALORTOTAL,DATAMOVIMENTO,DATAEMISSAO) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?9)");
@@ -224,6 +258,8 @@ struct TwinStatements
     int entryName = column(entry, "DESCRICAO");
     int supplierCode = column(supplier, "CODIGOFORNE");
     int lastSupplierCode = column(lastSupplier, "CODIGOFORNE");
+    int positionRoom = column(position, "CODIGOFILIAL");
+    int positionProduct = column(position, "CODIGOPRODUTO");
 };
 
 // Steps a statement to its end; false when it failed.
@@ -312,6 +348,39 @@ bool twinEntry(files::Connection &db, TwinStatements &q, qint64 position, const 
             sqlite3_reset(q.product);
             if (known)
                 return db.rollback(), false; // every product of the batch is new
+            // The day's position: the latest one at or before the day, else the stock
+            // before the entry at the product's average (0 for a new product).
+            sqlite3_bind_int(q.position, 1, 1);
+            bindText(q.position, 2, item.code);
+            sqlite3_bind_int(q.position, 3, nfe.emissionDate);
+            sqlite3_bind_int64(q.position, 4, std::numeric_limits<qint64>::max());
+            const bool earlier = found(q.position);
+            const bool ofProduct =
+                earlier && sqlite3_column_int(q.position, q.positionRoom) == 1 &&
+                rt::compareNoCase(columnText(q.position, q.positionProduct).trimmed(), item.code) ==
+                    0;
+            sqlite3_reset(q.position);
+            if (ofProduct)
+                return db.rollback(), false; // a new product has no position yet
+            const rt::Decimal stockAfter = item.quantity.rounded(4); // as the field holds it
+            const std::optional<rt::Decimal> before =
+                stock::CalculaEstoque(u"-", rt::Decimal(1), item.quantity, stockAfter);
+            if (!before)
+                return db.rollback(), false;
+            const rt::Decimal average =
+                stock::averageAfter({*before, rt::Decimal()}, stock::DayMovement::Entry,
+                                    item.quantity * item.unitPrice, stockAfter, rt::Decimal());
+            const sqlite3_int64 storedAverage = stored(data::POSESTOK, "PRECOCUSTOMEDIO", average);
+            const sqlite3_int64 productAverage =
+                stored(data::PRODUTO, "PRECOCUSTOMEDIO", average.rounded(2));
+            sqlite3_bind_int(q.addPosition, 1, 1);
+            bindText(q.addPosition, 2, item.code);
+            sqlite3_bind_int64(q.addPosition, 3, stored(data::POSESTOK, "SALDO", stockAfter));
+            sqlite3_bind_int64(q.addPosition, 4,
+                               stored(data::POSESTOK, "PRECOCUSTO", item.unitPrice));
+            sqlite3_bind_int64(q.addPosition, 5, storedAverage);
+            sqlite3_bind_int(q.addPosition, 6, nfe.emissionDate);
+            ok = ok && done(q.addPosition);
             sqlite3_bind_int(q.addProduct, 1, 1);
             bindText(q.addProduct, 2, item.code);
             bindText(q.addProduct, 3, item.name);
@@ -320,6 +389,7 @@ bool twinEntry(files::Connection &db, TwinStatements &q, qint64 position, const 
                                stored(data::PRODUTO, "ESTOQUEATUAL", item.quantity));
             sqlite3_bind_int64(q.addProduct, 6,
                                stored(data::PRODUTO, "PRECOCUSTO", item.unitPrice));
+            sqlite3_bind_int64(q.addProduct, 7, productAverage);
             ok = ok && done(q.addProduct);
             sqlite3_bind_int(q.addItem, 1, 1);
             sqlite3_bind_int64(q.addItem, 2, supplier);
@@ -331,6 +401,21 @@ bool twinEntry(files::Connection &db, TwinStatements &q, qint64 position, const 
             sqlite3_bind_int64(q.addItem, 8, stored(data::MOVENTRA, "VALORTOTAL", item.value));
             sqlite3_bind_int(q.addItem, 9, nfe.emissionDate);
             ok = ok && done(q.addItem);
+        }
+        // The posting date: added the first time, else rewritten as it stands.
+        sqlite3_bind_int(q.postingDay, 1, nfe.emissionDate);
+        const bool dayKnown = found(q.postingDay);
+        const sqlite3_int64 dayPosition = dayKnown ? sqlite3_column_int64(q.postingDay, 0) : 0;
+        sqlite3_reset(q.postingDay);
+        if (dayKnown) {
+            sqlite3_bind_int64(q.postingDayAgain, 1, dayPosition);
+            ok = ok && found(q.postingDayAgain);
+            sqlite3_reset(q.postingDayAgain);
+            sqlite3_bind_int64(q.rewritePostingDay, 1, dayPosition);
+            ok = ok && done(q.rewritePostingDay);
+        } else {
+            sqlite3_bind_int(q.addPostingDay, 1, nfe.emissionDate);
+            ok = ok && done(q.addPostingDay);
         }
     }
     if (!ok || !db.commit())

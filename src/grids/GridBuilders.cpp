@@ -20,6 +20,9 @@
 #include "platform/files/view/View.h"
 #include "platform/rt/Context.h"
 
+#include <map>
+#include <memory>
+
 namespace grids {
 
 using namespace data;
@@ -96,15 +99,27 @@ std::vector<files::DataFile *> filesOf(const GridMember &m)
     return {&COMPRAS, &FORNECE, &MOVENTRA, &PRODUTO, &WORK_6};
 }
 
-QString productName(uint32_t room, const QString &code)
+// Product names read during one run, by stock room and code as the key compares them:
+// a stock room has far fewer products than items, so each is read once.
+class ProductNames
 {
-    auto &pro = PRODUTO.rec();
-    pro.CODIGOFILIAL = room;
-    pro.CODIGOPRODUTO = code;
-    if (!PRODUTO.get(pro.CHAVE_01))
-        pro.clear();
-    return pro.NOMEPRODUTO.text();
-}
+public:
+    QString of(uint32_t room, const QString &code)
+    {
+        const auto key = std::make_pair(room, code);
+        if (const auto known = m_names.find(key); known != m_names.end())
+            return known->second;
+        auto &pro = PRODUTO.rec();
+        pro.CODIGOFILIAL = room;
+        pro.CODIGOPRODUTO = code;
+        if (!PRODUTO.get(pro.CHAVE_01))
+            pro.clear();
+        return m_names.emplace(key, pro.NOMEPRODUTO.text()).first->second;
+    }
+
+private:
+    std::map<std::pair<uint32_t, QString>, QString> m_names;
+};
 
 // The second name of the row: the document's consumer, department or supplier; blank
 // when it is gone.
@@ -149,7 +164,7 @@ bool addCell(int32_t date, const QString &row, const rt::Decimal &quantity)
     return WORK_6.add();
 }
 
-Step exitItems(const GridMember &m)
+Step exitItems(const GridMember &m, ProductNames &names)
 {
     const auto &ven = VENDAS.rec();
     auto &movv = MOVVENDA.rec();
@@ -159,21 +174,21 @@ Step exitItems(const GridMember &m)
     movv.NUMERONOTAF = ven.NUMERONOTAF;
     movv.SERIE = ven.SERIE;
     const QString second = secondName(m.kind);
-    MOVVENDA.set(movv.CHAVE_01);
+    MOVVENDA.setEqual(movv.CHAVE_01); // the document's items alone
     while (MOVVENDA.next() && movv.CODIGOFILIAL.value() == ven.CODIGOFILIAL.value() &&
            movv.CODIGOCLIENTE.value() == ven.CODIGOCLIENTE.value() &&
            movv.NUMERONOTAF.value() == ven.NUMERONOTAF.value() && movv.SERIE == ven.SERIE) {
         if (!movv.CANCELADA.clipped().isEmpty())
             continue;
         const QString row =
-            gridRowText(productName(movv.CODIGOFILIAL, movv.CODIGOPRODUTO), m.separator, second);
+            gridRowText(names.of(movv.CODIGOFILIAL, movv.CODIGOPRODUTO), m.separator, second);
         if (!addCell(ven.DATAMOVIMENTO, row, movv.QUANTIDADE))
             return Step::AddFailed;
     }
     return Step::Next;
 }
 
-Step purchaseItems(const GridMember &m)
+Step purchaseItems(const GridMember &m, ProductNames &names)
 {
     const auto &com = COMPRAS.rec();
     auto &move = MOVENTRA.rec();
@@ -183,14 +198,14 @@ Step purchaseItems(const GridMember &m)
     move.NUMERONOTAF = com.NUMERONOTAF;
     move.SERIE = com.SERIE;
     const QString second = secondName(m.kind);
-    MOVENTRA.set(move.CHAVE_01);
+    MOVENTRA.setEqual(move.CHAVE_01); // the document's items alone
     while (MOVENTRA.next() && move.CODIGOFILIAL.value() == com.CODIGOFILIAL.value() &&
            move.FORNECEDOR.value() == com.FORNECE.value() &&
            move.NUMERONOTAF.value() == com.NUMERONOTAF.value() && move.SERIE == com.SERIE) {
         if (!move.CANCELADA.clipped().isEmpty())
             continue;
         const QString row =
-            gridRowText(productName(move.CODIGOFILIAL, move.CODIGOPRODUTO), m.separator, second);
+            gridRowText(names.of(move.CODIGOFILIAL, move.CODIGOPRODUTO), m.separator, second);
         if (!addCell(com.DATAMOVIMENTO, row, move.QUANTIDADE))
             return Step::AddFailed;
     }
@@ -224,7 +239,9 @@ shell::run::ProcessDeclaration gridProcess(const GridMember &m, const shell::Sel
         view.setStart(std::move(start));
         view.setFilter(QString::fromLatin1(m.filter));
     };
-    d.row = [&m] { return m.purchases ? purchaseItems(m) : exitItems(m); };
+    d.row = [&m, names = std::make_shared<ProductNames>()] {
+        return m.purchases ? purchaseItems(m, *names) : exitItems(m, *names);
+    };
     return d;
 }
 

@@ -157,7 +157,7 @@ void ExitReport::positionItems()
     movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
     movv.NUMERONOTAF = ven.NUMERONOTAF;
     movv.SERIE = ven.SERIE;
-    MOVVENDA.set(movv.CHAVE_01);
+    MOVVENDA.setEqual(movv.CHAVE_01); // the document's items alone
 }
 
 bool ExitReport::nextItem()

@@ -39,7 +39,7 @@ bool exitHasPrintableItem()
     movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
     movv.NUMERONOTAF = ven.NUMERONOTAF;
     movv.SERIE = ven.SERIE;
-    MOVVENDA.set(movv.CHAVE_01);
+    MOVVENDA.setEqual(movv.CHAVE_01); // the document's items alone
     bool any = false;
     while (MOVVENDA.next() && movv.CODIGOFILIAL == ven.CODIGOFILIAL &&
            movv.CODIGOCLIENTE == ven.CODIGOCLIENTE && movv.NUMERONOTAF == ven.NUMERONOTAF &&

@@ -16,6 +16,13 @@ namespace files {
 
 namespace {
 
+// The connections of this process holding a read snapshot, by database.
+QHash<QString, std::vector<Connection *>> &snapshotHolders()
+{
+    static auto *map = new QHash<QString, std::vector<Connection *>>; // outlives every context
+    return *map;
+}
+
 // A hooked write's savepoint journals the pages it touches; past SQLite's small default
 // the journal spills to a temporary file for the rest of the transaction.
 void configureSqliteOnce()
@@ -61,6 +68,7 @@ Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(p
 
 Connection::~Connection()
 {
+    endReadSnapshot();
     m_undo.clear(); // whatever they would restore may be gone already
     m_savepoints.clear();
     if (inTransaction())
@@ -88,6 +96,7 @@ sqlite3_stmt *Connection::prepare(const QByteArray &sql)
 
 bool Connection::exec(const char *sql)
 {
+    writesFollow();
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK || failFromSqlite(rc, m_db);
 }
@@ -116,6 +125,7 @@ int Connection::busyHandler(void *self, int count)
 
 bool Connection::begin(int timeoutMs)
 {
+    writesFollow();
     auto *holder = registry::writer(m_path);
     if (holder && holder != this) {
         setError(FileLocked);
@@ -216,7 +226,32 @@ void Connection::runUndo(size_t from)
 
 bool Connection::inTransaction() const
 {
-    return sqlite3_get_autocommit(m_db) == 0;
+    return sqlite3_get_autocommit(m_db) == 0 && !m_readSnapshot;
+}
+
+void Connection::beginReadSnapshot()
+{
+    if (m_readSnapshot || !sqlite3_get_autocommit(m_db))
+        return;
+    m_readSnapshot = sqlite3_exec(m_db, "BEGIN DEFERRED", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (m_readSnapshot)
+        snapshotHolders()[m_path].push_back(this);
+}
+
+void Connection::endReadSnapshot()
+{
+    if (!m_readSnapshot)
+        return;
+    m_readSnapshot = false;
+    auto &holders = snapshotHolders();
+    if (const auto it = holders.find(m_path); it != holders.end()) {
+        std::erase(*it, this);
+        if (it->empty())
+            holders.erase(it);
+    }
+    // Nothing was written under it: a commit only lets the shared lock go.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 void Connection::releaseWriteLock()
@@ -230,6 +265,19 @@ StatementScope::~StatementScope()
 {
     if (m_statement)
         sqlite3_reset(m_statement);
+}
+
+void Connection::writesFollow()
+{
+    auto &holders = snapshotHolders();
+    if (holders.isEmpty())
+        return;
+    const auto it = holders.find(m_path);
+    if (it == holders.end())
+        return;
+    const std::vector<Connection *> readers = *it; // each one takes itself out
+    for (auto *reader : readers)
+        reader->endReadSnapshot();
 }
 
 } // namespace files

@@ -38,7 +38,18 @@ public:
     bool begin(int timeoutMs);
     bool commit();
     void rollback();
+    // A write transaction (or savepoint) is open; a read snapshot alone does not count.
     bool inTransaction() const;
+
+    // One read transaction over many reads: the database is locked and checked for
+    // changes once instead of at every statement. Begun only outside any transaction;
+    // ended before anything is written to the database by this process (begin(),
+    // exec(), a write: writesFollow()), whichever context writes.
+    void beginReadSnapshot();
+    void endReadSnapshot();
+    // Ends every read snapshot of this process on this database: a commit waits for
+    // shared locks, and only this thread could let them go.
+    void writesFollow();
 
     // A savepoint inside the open transaction; rolling back to it also runs the undo
     // actions registered since, releasing it keeps them for the outer transaction.
@@ -68,6 +79,7 @@ private:
     int m_lockTimeoutMs = defaultLockTimeoutMs;
     std::chrono::steady_clock::time_point m_busySince;
     bool m_userTransaction = false;
+    bool m_readSnapshot = false;
     std::vector<std::function<void()>> m_undo;
     std::vector<size_t> m_savepoints; // m_undo's size when each open savepoint began
 };

@@ -36,6 +36,15 @@ Connection *ContextFiles::heldConnection(const QString &database) const
     return it == m_connections.end() ? nullptr : it->second.get();
 }
 
+std::vector<Connection *> ContextFiles::connections() const
+{
+    std::vector<Connection *> all;
+    all.reserve(m_connections.size());
+    for (const auto &[database, connection] : m_connections)
+        all.push_back(connection.get());
+    return all;
+}
+
 Instance &ContextFiles::instance(DataFile &file)
 {
     auto &slot = m_instances[&file];

@@ -26,6 +26,7 @@ public:
     Connection *connection(const QString &database, bool create);
     // The connection this context already holds to a database; nullptr when none.
     Connection *heldConnection(const QString &database) const;
+    std::vector<Connection *> connections() const;
     Instance &instance(DataFile &file);
 
     std::vector<Connection *> transaction; // connections of the open user transaction

@@ -219,6 +219,11 @@ void DataFile::set(const Key &key, qint64 position)
     instance().set(key.index(), position);
 }
 
+void DataFile::setEqual(const Key &key)
+{
+    instance().setEqual(key.index());
+}
+
 bool DataFile::next()
 {
     return instance().next();

@@ -112,6 +112,11 @@ public:
     void setKeyOrder(const Key &key);          // SET(key): from the first (or last) record
     void set(const Key &key);                  // SET(key, key): from the buffer's key values
     void set(const Key &key, qint64 position); // SET(key, key, pointer)
+    // SET(key, key) over the records whose key equals the buffer's key values alone:
+    // next() reads them in key order and ends (33) past the last, with one equality
+    // query instead of a range that runs on into the next value. previous() reads on
+    // as after SET.
+    void setEqual(const Key &key);
     bool next();
     bool previous();
 

@@ -455,6 +455,8 @@ void Instance::positionAt(int key, Anchor anchor, QByteArray image, qint64 nextP
     m_anchorPrevious = previousPosition;
     m_ahead.clear();
     m_aheadIndex = 0;
+    m_equalOnly = false;
+    m_equalEnded = false;
     m_firstBatch = firstBatchAfter(m_servedSincePositioning);
     m_servedSincePositioning = 0;
     m_batch = 0;
@@ -523,12 +525,27 @@ void Instance::set(int key, qint64 position)
     clearError();
 }
 
+void Instance::setEqual(int key)
+{
+    if (!checkOpen(false))
+        return;
+    positionAt(key, Anchor::At, m_record->image(), 0, maxPosition);
+    m_equalOnly = keySql(key) != nullptr;
+    clearError();
+}
+
 bool Instance::step(bool forward)
 {
     if (!checkOpen(false))
         return false;
-    const bool aheadValid = m_aheadIndex < m_ahead.size() && m_aheadForward == forward &&
-                            m_aheadGeneration == registry::readGeneration(m_tableWrites);
+    const bool current = m_aheadGeneration == registry::readGeneration(m_tableWrites);
+    const bool aheadValid = m_aheadIndex < m_ahead.size() && m_aheadForward == forward && current;
+    // The equal records were all served and nothing was written since: no query to say so.
+    if (!aheadValid && forward && m_equalOnly && m_equalEnded && current) {
+        m_ahead.clear();
+        m_aheadIndex = 0;
+        return failWith(RecordNotAvailable);
+    }
     if (!aheadValid && !fetch(forward))
         return false;
     return serve(m_ahead[m_aheadIndex++]);
@@ -546,8 +563,17 @@ bool Instance::fetch(bool forward)
     const auto *key = keySql(m_sequenceKey);
     m_batch = m_batch == 0 ? m_firstBatch : std::min(m_batch * 4, laterBatch);
     const int limit = m_batch;
+    m_equalOnly = m_equalOnly && forward && key && !fromEdge; // going back reads on as SET
     sqlite3_stmt *s = nullptr;
-    if (!key) {
+    if (m_equalOnly) {
+        s = m_connection->prepare(key->equalAfter);
+        if (!s)
+            return false;
+        const int n = int(key->columns.size());
+        m_schema->bindKey(s, 1, *key, m_anchorImage.constData());
+        sqlite3_bind_int64(s, n + 1, m_anchorNext);
+        sqlite3_bind_int64(s, n + 2, limit);
+    } else if (!key) {
         s = m_connection->prepare(forward ? m_schema->recordOrderNextSql()
                                           : m_schema->recordOrderPreviousSql());
         if (!s)
@@ -586,8 +612,10 @@ bool Instance::fetch(bool forward)
     }
     m_aheadForward = forward;
     m_aheadGeneration = registry::readGeneration(m_tableWrites);
+    m_equalEnded = m_equalOnly && int(m_ahead.size()) < limit;
     if (m_ahead.empty()) {
-        m_anchor = forward ? Anchor::End : Anchor::Start;
+        if (!m_equalOnly) // past the equal records the last one stays the anchor
+            m_anchor = forward ? Anchor::End : Anchor::Start;
         return failWith(RecordNotAvailable);
     }
     return true;
@@ -675,6 +703,7 @@ bool Instance::get(int keyIndex)
     }
     m_ahead.clear();
     m_batch = 0;
+    m_equalOnly = false; // a record read by itself: the reading goes on from it as after SET
     if (m_sequenceKey < 0 && m_anchor == Anchor::Unbounded)
         m_sequenceKey = keyIndex;
     return serve(row);
@@ -695,6 +724,7 @@ bool Instance::getPosition(qint64 position)
         return false;
     m_ahead.clear();
     m_batch = 0;
+    m_equalOnly = false; // a record read by itself: the reading goes on from it as after SET
     return serve(row);
 }
 
@@ -704,6 +734,7 @@ bool Instance::load(const StoredRow &row)
         return false;
     m_ahead.clear();
     m_batch = 0;
+    m_equalOnly = false; // a record read by itself: the reading goes on from it as after SET
     return serve(row);
 }
 
@@ -738,6 +769,7 @@ bool Instance::beginWrite(bool readsStoredRow)
 {
     ++*m_tableWrites; // rows of other tables read ahead stay valid
     m_writeUnit = WriteUnit::None;
+    m_connection->writesFollow(); // a write never waits for a run's reads to end
     const bool inTransaction = m_connection->inTransaction();
     if (!hooks() && (!readsStoredRow || inTransaction))
         return true;

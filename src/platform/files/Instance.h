@@ -45,6 +45,7 @@ public:
     void setRecordOrder(qint64 position);
     void setKeyOrder(int key);
     void set(int key, qint64 position); // position 0: from the buffer's key values
+    void setEqual(int key);
     bool next() { return step(true); }
     bool previous() { return step(false); }
 
@@ -119,7 +120,9 @@ private:
     uint64_t m_aheadGeneration = 0;
     int m_batch = 0; // rows of the last fetch since the positioning (0: none yet)
     int m_servedSincePositioning = 0;
-    int m_firstBatch = 32; // rows of the first fetch after a positioning
+    int m_firstBatch = 32;     // rows of the first fetch after a positioning
+    bool m_equalOnly = false;  // reading forward the records equal to the anchor's key
+    bool m_equalEnded = false; // and the last fetch found no more of them
 
     std::map<int, TableSchema::KeySql> m_builtIndexes;
     std::unique_ptr<FileHooks> m_hooks;

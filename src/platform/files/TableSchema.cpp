@@ -416,6 +416,8 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
     for (int i = 0; i < n; ++i)
         equal.push_back(exprs[i] + "=" + param(i + 1));
     k.equal = m_selectList + " WHERE " + join(equal, " AND ") + optAnd + orderNext;
+    k.equalAfter = m_selectList + " WHERE " + join(equal, " AND ") + " AND _position>" +
+                   positionParam + optAnd + orderNext;
 
     const bool unique = info.unique() && !(info.flags & Index);
     k.createIndex = QByteArray("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +

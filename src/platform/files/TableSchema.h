@@ -40,7 +40,8 @@ public:
         QByteArray createIndex;
         QByteArray nextFromStart, nextAfter; // parameters: anchor values, position, limit
         QByteArray previousFromEnd, previousBefore;
-        QByteArray equal; // GET: component values
+        QByteArray equal;      // GET: component values
+        QByteArray equalAfter; // the same values past a position: values, position, limit
     };
 
     TableSchema(const Layout &layout, const QString &table);

@@ -2,7 +2,6 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 namespace report {
 
@@ -163,13 +162,13 @@ std::optional<Page> PageFile::decode(const QByteArray &bytes)
 
 bool PageFile::write(const QString &fileName, const Page &page)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QByteArray bytes = encode(page);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    const QByteArray bytes = encode(page);
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
 }
 
 std::optional<Page> PageFile::read(const QString &fileName)

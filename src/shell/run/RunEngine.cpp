@@ -1,5 +1,7 @@
 #include "shell/run/RunEngine.h"
 
+#include "platform/files/ReadSnapshot.h"
+
 #include <algorithm>
 
 namespace shell::run {
@@ -47,6 +49,8 @@ Outcome RunEngine::start()
 Outcome RunEngine::tick(const std::function<RowStep()> &step)
 {
     m_held = false;
+    // A slice's reads share one read transaction; no event loop turns until it ends.
+    const files::ReadSnapshot snapshot;
     const bool paced = m_quota > 0 && m_batch == batchSize;
     qint64 taken = 0;
     for (int i = 0; m_outcome == Outcome::Running && (paced ? taken < m_quota : i < m_batch); ++i) {

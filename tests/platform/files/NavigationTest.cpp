@@ -250,4 +250,84 @@ TEST_F(NavigationTest, ReadAheadKeepsOtherFilesWritesAndSeesThisFilesOwn)
     EXPECT_EQ(renamed, QStringLiteral("N%1").arg(codes[4]));
 }
 
+// SET bounded to one key value: the equal records alone, in key order, then 33; a
+// record added meanwhile by another context still shows.
+TEST_F(NavigationTest, EqualReadServesTheRecordsOfOneKeyValueAlone)
+{
+    auto &r = ITEM.rec();
+    struct Case
+    {
+        const char *grupo;
+        int cents;
+    };
+    for (const Case c :
+         {Case{"G1", 10}, Case{"G2", 0}, Case{"G0", 49}, Case{"G3", 51}, Case{"G9", 10}}) {
+        std::vector<int> expected; // same values: position order
+        for (const auto &i : items)
+            if (i.grupo == QLatin1StringView(c.grupo) && i.cents == c.cents)
+                expected.push_back(i.codigo);
+        r.clear();
+        r.GRUPO = QString::fromLatin1(c.grupo);
+        r.PRECO = rt::Decimal::fromUnits(c.cents, 2);
+        ITEM.setEqual(r.CHAVE_03);
+        EXPECT_EQ(read(true), expected) << c.grupo << " " << c.cents;
+        EXPECT_EQ(files::errorCode(), files::RecordNotAvailable);
+        EXPECT_FALSE(ITEM.next()) << "stays at the end";
+    }
+
+    // A unique key that ignores case: "n5" is the record "N5".
+    r.clear();
+    r.NOME = u"n"_s + QString::number(items[5].codigo);
+    ITEM.setEqual(r.CHAVE_02);
+    EXPECT_EQ(read(true), std::vector<int>{items[5].codigo});
+
+    r.clear();
+    r.GRUPO = items[0].grupo;
+    r.PRECO = rt::Decimal::fromUnits(items[0].cents, 2);
+    ITEM.setEqual(r.CHAVE_03);
+    const std::vector<int> before = read(true);
+    rt::Context other;
+    in(other, [&] {
+        ASSERT_TRUE(ITEM.open());
+        ASSERT_TRUE(addItem(5000, u"NOVO"_s, items[0].grupo,
+                            QByteArray::number(items[0].cents / 100.0, 'f', 2)));
+        ITEM.close();
+    });
+    ASSERT_TRUE(ITEM.next()) << "a record added after the last one read";
+    EXPECT_EQ(int(ITEM.rec().CODIGO), 5000);
+    EXPECT_FALSE(ITEM.next());
+    EXPECT_FALSE(before.empty());
+}
+
+// More equal records than any read-ahead batch, between other values.
+TEST_F(NavigationTest, EqualReadCrossesEveryBatch)
+{
+    std::vector<int> expected;
+    {
+        files::Transaction tx({&ITEM}, 1);
+        for (int i = 0; i < 400; ++i) {
+            const bool same = i % 3 != 0;
+            ASSERT_TRUE(addItem(2000 + i, QStringLiteral("M%1").arg(i),
+                                same ? u"SAME"_s : u"SAMF"_s, "1.25"));
+            if (same)
+                expected.push_back(2000 + i);
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    auto &r = ITEM.rec();
+    r.clear();
+    r.GRUPO = u"SAME"_s;
+    r.PRECO = rt::Decimal::fromUnits(125, 2);
+    ITEM.setEqual(r.CHAVE_03);
+    EXPECT_EQ(read(true), expected);
+    // Going back reads on as after SET, past the equal records.
+    ITEM.setEqual(r.CHAVE_03);
+    ASSERT_TRUE(ITEM.next());
+    ASSERT_TRUE(ITEM.next());
+    ASSERT_TRUE(ITEM.previous());
+    EXPECT_EQ(int(ITEM.rec().CODIGO), expected[0]);
+    ASSERT_TRUE(ITEM.previous());
+    EXPECT_NE(ITEM.rec().GRUPO.clipped(), u"SAME");
+}
+
 } // namespace

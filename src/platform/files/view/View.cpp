@@ -689,8 +689,14 @@ QString View::selectSql(bool forward, const Anchor *anchor) const
         if (!notBlank.isEmpty())
             conditions << u'(' + notBlank.join(QStringLiteral(" OR ")) + u')';
     }
-    if (anchor)
-        conditions << keysetCondition(forward, *anchor, filterParameters() + 1);
+    // The keyset first: where the filter bounds the same column (a period's first day),
+    // SQLite seeks on the first bound it meets, and the filter's would rescan every
+    // row before the anchor at each batch.
+    if (anchor) {
+        const QString keyset = keysetCondition(forward, *anchor, filterParameters() + 1);
+        if (!keyset.isEmpty())
+            conditions.prepend(keyset);
+    }
 
     QStringList orderBy;
     for (const auto &c : m_order.components)
