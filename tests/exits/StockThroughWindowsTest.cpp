@@ -1,32 +1,45 @@
 #include "ExitsFixture.h"
 
 #include "catalogue/PesquisaProdutos.h"
+#include "epi/DeliveryForm.h"
 #include "purchases/ImportaNFe.h"
+#include "stock/ReconstituiSaldos.h"
 
+#include "data/FileUse.h"
+#include "data/files/EPI.h"
+#include "data/files/HISTORIC.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Picture.h"
+#include "platform/win/Procedure.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
+using data::EPI;
+using data::HISTORIC;
 using data::POSESTOK;
 using data::PRODUTO;
 
 namespace {
 
 const QString itemProcedure = QStringLiteral("CadastraVendasItens");
+const QString deliveryProcedure = QStringLiteral("CadastraMovimentoEPI");
 
-// A clerk's day through the windows: an NF-e imported, an exit of what came in, the
-// exit's item cancelled (deliveries through their window: DeliveryFormTest). Stock and average are
-// checked against the figures worked by hand, in the data folder.
+// A clerk's day through the windows: an NF-e imported, an exit of what came in, a
+// delivery of protective equipment, the exit's item cancelled, the balances rebuilt. Stock
+// and average are checked against the figures worked by hand, in the data folder.
 class StockThroughWindowsTest : public ExitsFixture
 {
 protected:
@@ -36,6 +49,7 @@ protected:
         shell::bindProgramGlobals(); // the product browse filters on GLO:FilialAtual
         const int32_t admin = loginFirstUser();
         ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("PesquisaProdutos"), 0x3f));
+        ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("ReconstituiSaldos"), 0x3));
         security().logout(admin);
         shell::ShellGlobals::loginHandle =
             security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
@@ -76,6 +90,65 @@ protected:
             harness.waitFor([&] { return !harness.find(QStringLiteral("PesquisaProdutos"), 0); }));
     }
 
+    // The CA the clerk gives the product in its form, so that it can be delivered.
+    static void giveCa(const QString &code, qint32 ca)
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(PRODUTO.open());
+        auto &pro = PRODUTO.rec();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = code;
+        ASSERT_TRUE(PRODUTO.get(pro.CHAVE_01));
+        pro.CA = ca;
+        ASSERT_TRUE(PRODUTO.put());
+        PRODUTO.close();
+    }
+
+    // A new delivery to the consumer highlighted in the deliveries browse, as the browse
+    // starts its form.
+    rt::Context &startDelivery(quint32 department, quint32 consumer)
+    {
+        deliveryAnswer = -1;
+        return harness.start([this, department, consumer]() -> QCoro::Task<> {
+            data::FileUse::take(EPI);
+            data::FileUse::take(HISTORIC);
+            auto &his = HISTORIC.rec();
+            his.clear();
+            his.GRUPOHISTORICO = department;
+            his.CODIGOHISTORICO = consumer;
+            HISTORIC.get(his.CHAVE_01);
+            EPI.rec().clear();
+            EPI.rec().CODIGOEMPRESA = department;
+            EPI.rec().MATRICULA = consumer;
+            deliveryAnswer = co_await win::call(1, epi::CadastraMovimentoEPI);
+            data::FileUse::release(HISTORIC);
+            data::FileUse::release(EPI);
+        });
+    }
+
+    // "Reconstituição dos Saldos" of room 1 over the period, typed in and confirmed.
+    void rebuildThroughWindow(int32_t from, int32_t to)
+    {
+        harness.start(stock::ReconstituiSaldos);
+        ASSERT_TRUE(harness.find(QStringLiteral("ReconstituiSaldos")));
+        const QString picture = QStringLiteral("@d06");
+        for (const auto &[name, text] :
+             {std::pair{QStringLiteral("?Numero1"), QStringLiteral("1")},
+              std::pair{QStringLiteral("?Data1"), rt::Picture::parse(picture).format(from)},
+              std::pair{QStringLiteral("?Data2"), rt::Picture::parse(picture).format(to)}}) {
+            auto *entry = harness.find<QLineEdit>(name);
+            ASSERT_TRUE(entry) << qPrintable(name);
+            entry->clear();
+            ASSERT_TRUE(harness.type(entry, text)) << qPrintable(name);
+        }
+        ASSERT_TRUE(harness.click(harness.find<QPushButton>(QStringLiteral("?OkButton"))));
+        ASSERT_TRUE(
+            harness.waitFor([&] { return !harness.find(QStringLiteral("ReconstituiSaldos"), 0); }));
+    }
+
+    int deliveryAnswer = -1;
+
     // "stock average" of a product as stored.
     static QString stored(const QString &code)
     {
@@ -113,9 +186,8 @@ protected:
 
 } // namespace
 
-TEST_F(StockThroughWindowsTest, ImportExitAndCancellationKeepStockAndAverage)
+TEST_F(StockThroughWindowsTest, ImportExitDeliveryCancellationAndRebuildKeepStockAndAverage)
 {
-    ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("PesquisaProdutos-antes.png")));
 
     // The NF-e: 2.95 of E-COM11 at 14.00, a new product of one unit a package.
     harness.start(purchases::runImportaNFe);
@@ -140,6 +212,34 @@ TEST_F(StockThroughWindowsTest, ImportExitAndCancellationKeepStockAndAverage)
     ASSERT_TRUE(harness.waitFor([&] { return itemAnswer == 1; }));
     EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("1.95 14.00"));
 
+    // A delivery of one to consumer 10/1, the product's CA typed: 1.95 - 1 = 0.95 in plain
+    // decimals (a package of one), valued at the average, which stays.
+    ASSERT_NO_FATAL_FAILURE(giveCa(QStringLiteral("E-COM11"), 4321));
+    rt::Context &delivering = startDelivery(10, 1);
+    win::FormPanel *delivery = form(deliveryProcedure, &delivering);
+    ASSERT_TRUE(delivery);
+    retype(delivery, QStringLiteral("?EPI:DATAENTREGA"),
+           rt::Picture::parse(u"@d06").format(rt::today()));
+    retype(delivery, QStringLiteral("?EPI:CA"), QStringLiteral("4321"));
+    retype(delivery, QStringLiteral("?EPI:QUANTIDADE"), QStringLiteral("1"));
+    EXPECT_EQ(shownText(delivery, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("0.95"));
+    // The product has no CA validity date to count the months from: OK stops on the
+    // required validity and says so beside the buttons; nothing is stored.
+    ASSERT_TRUE(press(delivery, QStringLiteral("?OK")));
+    auto *note = delivery->findChild<QLabel *>(QStringLiteral("?FormMessage"));
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(harness.waitFor([&] {
+        return note->text() == QStringLiteral("Preencha o campo obrigatório \"Validade\".");
+    })) << qPrintable(note->text());
+    QWidget *validity = delivery->control(QStringLiteral("?EPI:VALIDADE"));
+    EXPECT_TRUE(harness.waitFor([&] { return QApplication::focusWidget() == validity; }));
+    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("1.95 14.00"));
+    retype(delivery, QStringLiteral("?EPI:VALIDADE"), QStringLiteral("12"));
+    ASSERT_TRUE(press(delivery, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(delivering, deliveryProcedure)) << qPrintable(messageTexts().join(u'\n'));
+    EXPECT_EQ(deliveryAnswer, 1);
+    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("0.95 14.00"));
+
     // The exit's item cancelled: the one comes back at 14.00.
     rt::Context &cancelling = openItem(2, exit, QStringLiteral("E-COM11"));
     item = form(itemProcedure, &cancelling);
@@ -149,11 +249,19 @@ TEST_F(StockThroughWindowsTest, ImportExitAndCancellationKeepStockAndAverage)
     item = form(itemProcedure, &cancelling);
     ASSERT_TRUE(press(item, QStringLiteral("?OK")));
     ASSERT_TRUE(closed(cancelling, itemProcedure));
-    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("2.95 14.00"));
+    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("1.95 14.00"));
 
     // One position a product and day, none negative.
-    EXPECT_EQ(positions(),
-              (QStringList{QStringLiteral("E-COM11 2.95 14.00"),    // the invoice's day
-                           QStringLiteral("E-COM11 2.95 14.00")})); // exit and cancellation
-    ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("PesquisaProdutos-depois.png")));
+    const QStringList handWorked{
+        QStringLiteral("E-COM11 2.95 14.00"),  // the invoice's day
+        QStringLiteral("E-COM11 1.95 14.00")}; // exit, delivery, cancellation
+    EXPECT_EQ(positions(), handWorked);
+    ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("77-PesquisaProdutos-antes.png")));
+
+    // The rebuild from the invoice's day to today changes none of it.
+    ASSERT_NO_FATAL_FAILURE(rebuildThroughWindow(rt::makeDate(1, 1, 2020), rt::today()));
+    EXPECT_EQ(messageTexts(), QStringList{});
+    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("1.95 14.00"));
+    EXPECT_EQ(positions(), handWorked);
+    ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("77-PesquisaProdutos-depois.png")));
 }
