@@ -1,19 +1,15 @@
+#include "DeliveryFromBrowse.h"
 #include "ExitsFixture.h"
 
 #include "catalogue/PesquisaProdutos.h"
-#include "epi/DeliveryForm.h"
 #include "purchases/ImportaNFe.h"
 #include "stock/ReconstituiSaldos.h"
 
-#include "data/FileUse.h"
-#include "data/files/EPI.h"
-#include "data/files/HISTORIC.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Picture.h"
-#include "platform/win/Procedure.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
@@ -27,8 +23,6 @@
 #include <QPushButton>
 #include <QTest>
 
-using data::EPI;
-using data::HISTORIC;
 using data::POSESTOK;
 using data::PRODUTO;
 
@@ -90,40 +84,12 @@ protected:
             harness.waitFor([&] { return !harness.find(QStringLiteral("PesquisaProdutos"), 0); }));
     }
 
-    // The CA the clerk gives the product in its form, so that it can be delivered.
-    static void giveCa(const QString &code, qint32 ca)
-    {
-        rt::Context writer;
-        rt::ContextScope scope(writer);
-        ASSERT_TRUE(PRODUTO.open());
-        auto &pro = PRODUTO.rec();
-        pro.CODIGOFILIAL = 1;
-        pro.CODIGOPRODUTO = code;
-        ASSERT_TRUE(PRODUTO.get(pro.CHAVE_01));
-        pro.CA = ca;
-        ASSERT_TRUE(PRODUTO.put());
-        PRODUTO.close();
-    }
-
-    // A new delivery to the consumer highlighted in the deliveries browse, as the browse
-    // starts its form.
+    // A new delivery to the consumer highlighted in the deliveries browse.
     rt::Context &startDelivery(quint32 department, quint32 consumer)
     {
         deliveryAnswer = -1;
         return harness.start([this, department, consumer]() -> QCoro::Task<> {
-            data::FileUse::take(EPI);
-            data::FileUse::take(HISTORIC);
-            auto &his = HISTORIC.rec();
-            his.clear();
-            his.GRUPOHISTORICO = department;
-            his.CODIGOHISTORICO = consumer;
-            HISTORIC.get(his.CHAVE_01);
-            EPI.rec().clear();
-            EPI.rec().CODIGOEMPRESA = department;
-            EPI.rec().MATRICULA = consumer;
-            deliveryAnswer = co_await win::call(1, epi::CadastraMovimentoEPI);
-            data::FileUse::release(HISTORIC);
-            data::FileUse::release(EPI);
+            deliveryAnswer = co_await deliveryFromBrowse(1, 0, department, consumer);
         });
     }
 
@@ -214,7 +180,8 @@ TEST_F(StockThroughWindowsTest, ImportExitDeliveryCancellationAndRebuildKeepStoc
 
     // A delivery of one to consumer 10/1, the product's CA typed: 1.95 - 1 = 0.95 in plain
     // decimals (a package of one), valued at the average, which stays.
-    ASSERT_NO_FATAL_FAILURE(giveCa(QStringLiteral("E-COM11"), 4321));
+    ASSERT_NO_FATAL_FAILURE(
+        changeProduct(QStringLiteral("E-COM11"), [](data::ProdutoRecord &pro) { pro.CA = 4321; }));
     rt::Context &delivering = startDelivery(10, 1);
     win::FormPanel *delivery = form(deliveryProcedure, &delivering);
     ASSERT_TRUE(delivery);
