@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <string>
 
 namespace {
@@ -31,45 +30,46 @@ int productCount()
     return n > 0 ? n : 100000;
 }
 
+void fillProducts()
+{
+    files::Transaction tx({&data::PRODUTO}, 5);
+    auto &pro = data::PRODUTO.rec();
+    for (int i = 0; i < productCount(); ++i) {
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = QStringLiteral("P%1").arg(i, 9, 10, QLatin1Char('0'));
+        pro.CODIGOFORNE = quint32(i % 500);
+        pro.NOMEPRODUTO = QStringLiteral("LUVA DE PROTEÇÃO \"NITRÍLICA\" Nº %1").arg(i);
+        pro.COR = QStringLiteral("AZUL");
+        pro.EMBALAGEM = QStringLiteral("CX");
+        pro.QUANTEMBALAGEM = 12;
+        pro.PRECOVENDA = rt::Decimal::fromUnits(i * 7 + 1999, 2);
+        pro.PRECOCUSTO = rt::Decimal::fromUnits(-(i % 100) * 13, 2);
+        pro.ESTOQUEATUAL = rt::Decimal::fromUnits(i * 12345, 4);
+        pro.PERCIPI = rt::Decimal::fromUnits(1250, 2);
+        pro.ULTIMA_COMPRA = rt::makeDate(3, 1 + i % 28, 2024);
+        pro.VALIDADE = i % 3 ? rt::makeDate(12, 31, 2026) : 0;
+        pro.CA = 12345;
+        pro.ISENTO = QStringLiteral("N");
+        pro.IMAGEMDIR = QStringLiteral("C:\\IMAGENS\\P%1.JPG").arg(i);
+        data::PRODUTO.add();
+    }
+    tx.commit();
+}
+
+// Kept between runs (TREV_BENCH_FRESH=1 writes it anew).
 struct ProductFolder
 {
-    QTemporaryDir dir;
+    QString dir = QDir::tempPath() + QStringLiteral("/trev-export-bench-%1").arg(productCount());
     rt::Context context;
-    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    QString path(const QString &name) const { return QDir(dir).filePath(name); }
 };
 
 ProductFolder &folder()
 {
     static ProductFolder *made = [] {
         auto *f = new ProductFolder;
-        rt::ContextScope scope(f->context);
-        data::PRODUTO.setName(f->path(QStringLiteral("PRODUTO")));
-        data::PRODUTO.create();
-        data::PRODUTO.open();
-        files::Transaction tx({&data::PRODUTO}, 5);
-        auto &pro = data::PRODUTO.rec();
-        for (int i = 0; i < productCount(); ++i) {
-            pro.clear();
-            pro.CODIGOFILIAL = 1;
-            pro.CODIGOPRODUTO = QStringLiteral("P%1").arg(i, 9, 10, QLatin1Char('0'));
-            pro.CODIGOFORNE = quint32(i % 500);
-            pro.NOMEPRODUTO = QStringLiteral("LUVA DE PROTEÇÃO \"NITRÍLICA\" Nº %1").arg(i);
-            pro.COR = QStringLiteral("AZUL");
-            pro.EMBALAGEM = QStringLiteral("CX");
-            pro.QUANTEMBALAGEM = 12;
-            pro.PRECOVENDA = rt::Decimal::fromUnits(i * 7 + 1999, 2);
-            pro.PRECOCUSTO = rt::Decimal::fromUnits(-(i % 100) * 13, 2);
-            pro.ESTOQUEATUAL = rt::Decimal::fromUnits(i * 12345, 4);
-            pro.PERCIPI = rt::Decimal::fromUnits(1250, 2);
-            pro.ULTIMA_COMPRA = rt::makeDate(3, 1 + i % 28, 2024);
-            pro.VALIDADE = i % 3 ? rt::makeDate(12, 31, 2026) : 0;
-            pro.CA = 12345;
-            pro.ISENTO = QStringLiteral("N");
-            pro.IMAGEMDIR = QStringLiteral("C:\\IMAGENS\\P%1.JPG").arg(i);
-            data::PRODUTO.add();
-        }
-        tx.commit();
-        data::PRODUTO.close();
+        bench::prepareDataFolder(f->dir, {&data::PRODUTO}, fillProducts);
         return f;
     }();
     return *made;
@@ -193,6 +193,18 @@ qint64 exportThroughSqlite(const QString &target)
     return rows;
 }
 
+// Compared a megabyte at a time: a million products make files of hundreds of megabytes.
+bool sameBytes(const QString &first, const QString &second)
+{
+    QFile a(first), b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd())
+        if (a.read(1 << 20) != b.read(1 << 20))
+            return false;
+    return true;
+}
+
 void BM_Export100000ProductsAllFields(benchmark::State &state)
 {
     const QString target = folder().path(QStringLiteral("produtos.csv"));
@@ -211,12 +223,9 @@ void BM_RawSqliteSameLines(benchmark::State &state)
     exportThroughViews(ours);
     for (auto _ : state)
         state.counters["rows"] = double(exportThroughSqlite(raw));
-    QFile a(ours), b(raw);
-    a.open(QIODevice::ReadOnly);
-    b.open(QIODevice::ReadOnly);
-    if (a.readAll() != b.readAll())
-        state.SkipWithError("the raw lines differ from the export's");
     state.counters["peak_MB"] = bench::peakMegabytes();
+    if (!sameBytes(ours, raw))
+        state.SkipWithError("the raw lines differ from the export's");
 }
 BENCHMARK(BM_RawSqliteSameLines)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,8 @@
 // duplicates forward from a typed name and back from the end), every record through
 // next() and through readPage(), and a full scan that no index serves. Each engine
 // figure has its raw twin, and both must deliver the same records.
+#include "BenchSupport.h"
+
 #include "platform/files/Connection.h"
 #include "platform/files/Files.h"
 #include "platform/files/expr/GlobalNames.h"
@@ -11,7 +13,7 @@
 #include "platform/files/view/DataFileViewTable.h"
 #include "platform/files/view/View.h"
 
-#include <QTemporaryDir>
+#include <QDir>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <sqlite3.h>
@@ -70,41 +72,49 @@ struct RawRow
     }
 };
 
+// Kept between runs (TREV_BENCH_FRESH=1 writes it anew): a million records take minutes.
+QString dataFolder()
+{
+    return QDir::tempPath() + QStringLiteral("/trev-views-bench-%1").arg(recordCount());
+}
+
+void fillProducts()
+{
+    auto &pro = BENCHPRODUTO.rec();
+    // Names repeat, in upper and lower case: a NOCASE key with duplicates.
+    const char *words[] = {"PARAFUSO", "parafuso", "Porca", "ARRUELA", "arruela",
+                           "MARTELO",  "Alicate",  "CHAVE", "serrote", "Broca"};
+    uint32_t seed = 12345;
+    for (int batch = 0; batch < recordCount() / 10000; ++batch) {
+        Transaction tx({&BENCHPRODUTO}, 10);
+        for (int i = batch * 10000; i < (batch + 1) * 10000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            pro.clear();
+            pro.CODIGOFILIAL = (seed >> 16) % 10 + 1;
+            pro.CODIGOPRODUTO = QString::number(i).rightJustified(10, u'0');
+            pro.NOMEPRODUTO = QString::fromLatin1(words[(seed >> 8) % 10]) + u' ' +
+                              QString::number((seed >> 4) % 1000);
+            pro.PRECO = rt::Decimal::fromUnits((seed >> 3) % 100000, 2);
+            pro.SITUACAO = (seed % 7) == 0 ? u"DESATIVO" : u"";
+            BENCHPRODUTO.add();
+        }
+        tx.commit();
+    }
+}
+
 struct Data
 {
-    QTemporaryDir folder;
     std::unique_ptr<DataFileViewTable> table;
     std::unique_ptr<Connection> raw; // set up as the engine's, used by hand
     int32_t numero1 = 7;
 
     Data()
     {
-        BENCHPRODUTO.setName(folder.filePath("BENCHPRODUTO"));
-        BENCHPRODUTO.create();
+        bench::prepareDataFolder(dataFolder(), {&BENCHPRODUTO}, fillProducts);
         BENCHPRODUTO.open();
-        auto &pro = BENCHPRODUTO.rec();
-        // Names repeat, in upper and lower case: a NOCASE key with duplicates.
-        const char *words[] = {"PARAFUSO", "parafuso", "Porca", "ARRUELA", "arruela",
-                               "MARTELO",  "Alicate",  "CHAVE", "serrote", "Broca"};
-        uint32_t seed = 12345;
-        for (int batch = 0; batch < recordCount() / 10000; ++batch) {
-            Transaction tx({&BENCHPRODUTO}, 10);
-            for (int i = batch * 10000; i < (batch + 1) * 10000; ++i) {
-                seed = seed * 1103515245u + 12345u;
-                pro.clear();
-                pro.CODIGOFILIAL = (seed >> 16) % 10 + 1;
-                pro.CODIGOPRODUTO = QString::number(i).rightJustified(10, u'0');
-                pro.NOMEPRODUTO = QString::fromLatin1(words[(seed >> 8) % 10]) + u' ' +
-                                  QString::number((seed >> 4) % 1000);
-                pro.PRECO = rt::Decimal::fromUnits((seed >> 3) % 100000, 2);
-                pro.SITUACAO = (seed % 7) == 0 ? u"DESATIVO" : u"";
-                BENCHPRODUTO.add();
-            }
-            tx.commit();
-        }
         table = std::make_unique<DataFileViewTable>(BENCHPRODUTO);
         expr::GlobalNames::bind("Numero1", expr::Binding::of(numero1));
-        raw = Connection::open(folder.filePath("trevolandime.db3"), false);
+        raw = Connection::open(dataFolder() + QStringLiteral("/trevolandime.db3"), false);
         expr::SqlFunctions::registerAll(raw->db());
         raw->exec("ANALYZE");
     }

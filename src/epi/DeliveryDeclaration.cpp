@@ -152,6 +152,9 @@ DeliveryFormParts::DeliveryFormParts()
     products.file = &PRODUTO;
     products.find = [] {
         auto &pro = PRODUTO.rec();
+        // CA 0 is no equipment: the lookup, which lists real CAs only, opens for it.
+        if (pro.CA == 0)
+            return false;
         pro.CODIGOFILIAL = shell::ShellGlobals::filialAtual;
         PRODUTO.watch();
         return PRODUTO.get(pro.CHAVE_08);

@@ -18,6 +18,13 @@ ExportColumns::ExportColumns(const ExportTable &table, const files::Layout &layo
             if (column.field < 0)
                 column.memo = layout.memoIndex(row.field);
             column.picture = ExportPicture(row.picture);
+            const bool text = column.memo >= 0 ||
+                              (column.field >= 0 && files::RecordFieldValue::isText(
+                                                        layout.fields[size_t(column.field)].type));
+            if (column.picture.kind() == ExportPicture::Kind::Text && text)
+                column.path = Path::StoredText;
+            else if (column.picture.kind() == ExportPicture::Kind::Number && !text)
+                column.path = Path::Number;
             if (column.field >= 0 || column.memo >= 0)
                 m_columns.push_back(column);
             break;
@@ -28,17 +35,34 @@ ExportColumns::ExportColumns(const ExportTable &table, const files::Layout &layo
 void ExportColumns::addTo(ExportLine &line, const files::RecordBase &record) const
 {
     for (const Column &column : m_columns) {
-        if (column.memo >= 0) {
-            const QByteArray &memo = record.memo(column.memo);
-            line.addField(
-                ExportValue::text(files::cp1252::decode(memo.constData(), int(memo.size()))), false,
-                column.picture);
-            continue;
+        switch (column.path) {
+        case Path::StoredText:
+            if (column.memo >= 0) {
+                const QByteArray &memo = record.memo(column.memo);
+                line.addTextBytes(memo.constData(), memo.size());
+            } else {
+                const QByteArrayView bytes =
+                    files::RecordFieldValue::storedText(record, column.field);
+                line.addTextBytes(bytes.data(), bytes.size());
+            }
+            break;
+        case Path::Number:
+            line.addNumber(files::RecordFieldValue::number(record, column.field));
+            break;
+        case Path::Value:
+            if (column.memo >= 0) {
+                const QByteArray &memo = record.memo(column.memo);
+                line.addField(
+                    ExportValue::text(files::cp1252::decode(memo.constData(), int(memo.size()))),
+                    false, column.picture);
+                break;
+            }
+            const files::expr::Value value = files::RecordFieldValue::read(record, column.field);
+            line.addField(value.isNumber() ? ExportValue::number(value.toNumber())
+                                           : ExportValue::text(value.toText()),
+                          false, column.picture);
+            break;
         }
-        const files::expr::Value value = files::RecordFieldValue::read(record, column.field);
-        line.addField(value.isNumber() ? ExportValue::number(value.toNumber())
-                                       : ExportValue::text(value.toText()),
-                      false, column.picture);
     }
 }
 

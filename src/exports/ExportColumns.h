@@ -30,11 +30,20 @@ public:
     static qint64 recordBytes(const files::RecordBase &record);
 
 private:
+    // Texts under "@S" and numbers under "@N" go from the record's bytes straight into
+    // the line; anything else through a value and its picture.
+    enum class Path
+    {
+        StoredText,
+        Number,
+        Value
+    };
     struct Column
     {
         int field = -1;
         int memo = -1;
         ExportPicture picture;
+        Path path = Path::Value;
     };
     std::vector<Column> m_columns;
 };

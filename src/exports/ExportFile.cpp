@@ -93,14 +93,18 @@ ExportFile::Failure ExportFile::create(const QString &path)
 
 bool ExportFile::writeLine(const QString &line)
 {
+    return writeLine(files::cp1252::encode(line));
+}
+
+bool ExportFile::writeLine(const QByteArray &line)
+{
     if (!m_file) {
         fail(files::FileNotOpen);
         return false;
     }
-    const QByteArray bytes = files::cp1252::encode(line) + "\r\n";
     const qint64 before = m_file->pos();
     const bool faulted = writeFault() && writeFault()();
-    if (faulted || m_file->write(bytes) != bytes.size()) {
+    if (faulted || m_file->write(line) != line.size() || m_file->write("\r\n", 2) != 2) {
         fail(files::FileSystemError,
              faulted ? QStringLiteral("falha de gravação simulada") : m_file->errorString());
         m_file->unsetError();

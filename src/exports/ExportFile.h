@@ -33,6 +33,7 @@ public:
 
     // One line; a failed write takes back what it wrote, so writing it again is safe.
     bool writeLine(const QString &line);
+    bool writeLine(const QByteArray &line); // already in Windows-1252
     // Puts what was written in place of the chosen name.
     bool commit();
     // Drops what was written; an earlier file of that name stays as it was.

@@ -1,13 +1,17 @@
 #include "exports/ExportLine.h"
 
+#include "platform/files/Cp1252.h"
 #include "platform/files/expr/Value.h"
+#include "platform/rt/DecimalText.h"
 #include "platform/rt/Text.h"
+
+#include <cstring>
 
 namespace exports {
 
 namespace {
 
-const QChar quote = QLatin1Char('"');
+constexpr char quote = '"';
 
 QString plainText(const ExportValue &value)
 {
@@ -15,18 +19,23 @@ QString plainText(const ExportValue &value)
 }
 
 // A field name of an array ("X:TOTAL[2,3]"): "[" and "," become "_" and "]" a blank.
-void cleanArrayName(QString &name)
+void cleanArrayName(QByteArray &name)
 {
-    if (!name.contains(QLatin1Char('[')))
+    if (!name.contains('['))
         return;
-    const qsizetype end = rt::clip(name).size();
-    for (qsizetype i = 0; i < end; ++i) {
-        const QChar c = name.at(i);
-        if (c == QLatin1Char(',') || c == QLatin1Char('['))
-            name[i] = QLatin1Char('_');
-        else if (c == QLatin1Char(']'))
-            name[i] = QLatin1Char(' ');
+    for (char &c : name) {
+        if (c == ',' || c == '[')
+            c = '_';
+        else if (c == ']')
+            c = ' ';
     }
+}
+
+qsizetype clippedSize(const char *text, qsizetype size)
+{
+    while (size > 0 && text[size - 1] == ' ')
+        --size;
+    return size;
 }
 
 } // namespace
@@ -37,35 +46,100 @@ void ExportLine::start()
     m_firstField = true;
 }
 
-void ExportLine::addField(const ExportValue &value, bool header, const ExportPicture &picture)
+QString ExportLine::text() const
+{
+    return files::cp1252::decode(m_line.constData(), int(m_line.size()));
+}
+
+void ExportLine::separate()
 {
     if (!m_firstField)
-        m_line.append(QLatin1Char(','));
-    switch (picture.kind()) {
-    case ExportPicture::Kind::Text:
-        addText(plainText(value), header);
-        break;
-    case ExportPicture::Kind::Number:
-        m_line.append(rt::clip(rt::leftTrim(plainText(value))));
-        break;
-    case ExportPicture::Kind::Formatted:
-        addFormatted(value, picture.picture());
-        break;
-    }
+        m_line.append(',');
     m_firstField = false;
 }
 
-void ExportLine::addText(QString text, bool header)
+void ExportLine::appendEncoded(const QString &text)
 {
-    text.truncate(workAreaSize);
-    if (header) {
-        cleanArrayName(text);
-    } else if (text.contains(quote)) {
-        text.replace(quote, QStringLiteral("\"\""));
-        text.truncate(workAreaSize);
+    const qsizetype at = m_line.size();
+    m_line.resize(at + text.size());
+    files::cp1252::encode(text, m_line.data() + at, int(text.size()), ' ');
+}
+
+void ExportLine::addField(const ExportValue &value, bool header, const ExportPicture &picture)
+{
+    switch (picture.kind()) {
+    case ExportPicture::Kind::Text: {
+        separate();
+        // Windows-1252 has one byte a character, so cutting and quoting bytes is the same.
+        const QByteArray bytes = files::cp1252::encode(plainText(value));
+        addText(bytes.constData(), bytes.size(), header);
+        break;
     }
+    case ExportPicture::Kind::Number:
+        separate();
+        if (value.isNumber)
+            appendNumber(value.decimal);
+        else
+            appendEncoded(rt::clip(rt::leftTrim(value.string)));
+        break;
+    case ExportPicture::Kind::Formatted:
+        separate();
+        addFormatted(value, picture.picture());
+        break;
+    }
+}
+
+void ExportLine::addTextBytes(const char *text, qsizetype size)
+{
+    separate();
+    addText(text, size, false);
+}
+
+void ExportLine::addNumber(const rt::Decimal &value)
+{
+    separate();
+    appendNumber(value);
+}
+
+void ExportLine::appendNumber(const rt::Decimal &value)
+{
+    char digits[rt::decimalTextSize];
+    m_line.append(digits, rt::writeDecimalText(value, digits));
+}
+
+void ExportLine::addText(const char *text, qsizetype size, bool header)
+{
+    size = std::min<qsizetype>(size, workAreaSize);
     m_line.append(quote);
-    m_line.append(rt::clip(text));
+    if (header) {
+        QByteArray name(text, size);
+        cleanArrayName(name);
+        m_line.append(name.constData(), clippedSize(name.constData(), name.size()));
+    } else {
+        // Doubled quotes count against the work area; trailing blanks go after the cut.
+        const qsizetype at = m_line.size();
+        qsizetype written = 0;
+        for (qsizetype i = 0; i < size && written < workAreaSize;) {
+            // The run up to the next quote in one append, then the quote doubled.
+            const auto *next =
+                static_cast<const char *>(std::memchr(text + i, quote, size_t(size - i)));
+            const qsizetype run =
+                std::min<qsizetype>(next ? next - (text + i) : size - i, workAreaSize - written);
+            m_line.append(text + i, run);
+            written += run;
+            i += run;
+            if (i < size && written < workAreaSize) {
+                m_line.append(quote);
+                ++written;
+                ++i;
+                if (written < workAreaSize) {
+                    m_line.append(quote);
+                    ++written;
+                }
+            }
+        }
+        m_line.truncate(at + clippedSize(m_line.constData() + at, written));
+    }
     m_line.append(quote);
 }
 
@@ -91,7 +165,7 @@ void ExportLine::addFormatted(const ExportValue &value, const rt::Picture &pictu
         break;
     }
     m_line.append(quote);
-    m_line.append(shown);
+    appendEncoded(shown);
     m_line.append(quote);
 }
 

@@ -3,13 +3,14 @@
 #include "exports/ExportPicture.h"
 #include "exports/ExportValue.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace exports {
 
 // One line of an export file, assembled field by field: fields separated by one ","
 // with nothing around it; texts quoted with inner quotes doubled, numbers bare, other
-// pictures formatted and quoted.
+// pictures formatted and quoted. The line is kept in Windows-1252, as the file takes it.
 class ExportLine
 {
 public:
@@ -22,14 +23,22 @@ public:
     {
         addField(value, header, ExportPicture(picture));
     }
+    // A text already in Windows-1252 (a record's bytes) under an "@S" picture.
+    void addTextBytes(const char *text, qsizetype size);
+    // A number under an "@N" picture.
+    void addNumber(const rt::Decimal &value);
 
-    const QString &text() const { return m_line; }
+    const QByteArray &bytes() const { return m_line; }
+    QString text() const; // the line as characters
 
 private:
-    void addText(QString text, bool header);
+    void separate();
+    void addText(const char *text, qsizetype size, bool header);
     void addFormatted(const ExportValue &value, const rt::Picture &picture);
+    void appendEncoded(const QString &text);
+    void appendNumber(const rt::Decimal &value);
 
-    QString m_line;
+    QByteArray m_line;
     bool m_firstField = true;
 };
 

@@ -29,7 +29,7 @@ public:
     QCoro::Task<bool> FechaArquivoExportacao(bool keep = true);
 
     // One attempt at writing the line, without asking (inside a run's slice).
-    bool tryWriteLine() { return m_file.writeLine(m_line.text()); }
+    bool tryWriteLine() { return m_file.writeLine(m_line.bytes()); }
     // After a failed attempt: Abort (false) or Retry (true: the caller writes it again).
     QCoro::Task<bool> askRetry();
 

@@ -28,6 +28,8 @@ bool FocusBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
         relayout();
+    else if (event->type() == QEvent::EnabledChange)
+        update();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -35,7 +37,9 @@ void FocusBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(QPen(m_border, 1));
-    painter.setBrush(m_fill);
+    // A disabled control's grey text would vanish on the fill (a window waiting on a
+    // lookup or the field inspection): it keeps its own backing, the border still marks it.
+    painter.setBrush(m_control && !m_control->isEnabled() ? QBrush(Qt::NoBrush) : QBrush(m_fill));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

@@ -6,7 +6,9 @@
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Picture.h"
 #include "platform/win/Message.h"
+#include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/FormPanel.h"
+#include "shell/ProgramGlobals.h"
 
 #include <QDate>
 #include <QLabel>
@@ -263,6 +265,41 @@ TEST_F(DeliveryFormTest, ANewDeliveryDoesNotShowAProductWithoutCa)
     // Entering the quantity without a product sends the focus back to the CA.
     enter(insert, quantity);
     ASSERT_TRUE(harness.waitFor([&] { return entry(insert, ca)->hasFocus(); }));
+}
+
+// CA 0 is no equipment: typed, it opens the CA lookup, which lists real CAs only. Closed,
+// the CA keeps the focus; a choice fills the CA and the product.
+TEST_F(DeliveryFormTest, ACaOfZeroOpensTheLookupOfRealCas)
+{
+    addProduct(QStringLiteral("A0"), QStringLiteral("PAPEL A4"), 0, 1, "50");
+    loginAsAdministrator();
+    shell::bindProgramGlobals(); // the lookup's filter names the working stock room
+    int answer = -1;
+    rt::Context &insert = startDelivery(1, 0, &answer);
+    ASSERT_TRUE(deliveryForm(insert));
+    const auto lookupPanel = [this]() -> win::BrowsePanel * {
+        QWidget *window = harness.find(QStringLiteral("LookupProdutos"));
+        auto *panel = window ? window->findChild<win::BrowsePanel *>() : nullptr;
+        if (!panel || !harness.waitFor([&] { return panel->model().rowCount() > 0; }))
+            return nullptr;
+        return panel;
+    };
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        retype(insert, ca, QStringLiteral("0"));
+        win::BrowsePanel *panel = lookupPanel();
+        ASSERT_TRUE(panel) << "a CA of 0 is not refused as empty: the list offers one";
+        EXPECT_EQ(panel->model().rowCount(), 1) << "only products with a CA";
+        ASSERT_TRUE(harness.click(chosen ? QStringLiteral("?Select") : QStringLiteral("?Close")));
+        if (!chosen)
+            ASSERT_TRUE(harness.waitFor([&] { return entry(insert, ca)->hasFocus(); }));
+    }
+    ASSERT_TRUE(harness.waitFor([&] { return entry(insert, ca)->text() == u"01234"; }))
+        << qPrintable(entry(insert, ca)->text());
+    QWidget *name = formPanel(insert)->control(QStringLiteral("?PRO:NOMEPRODUTO"));
+    const QString shown = qobject_cast<QLineEdit *>(name) ? qobject_cast<QLineEdit *>(name)->text()
+                                                          : qobject_cast<QLabel *>(name)->text();
+    EXPECT_EQ(shown.trimmed(), u"LUVA DE VAQUETA");
 }
 
 TEST_F(DeliveryFormTest, TheValidityIsFilledFromTheCaOnlyWhileItIsZero)

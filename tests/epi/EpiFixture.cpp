@@ -20,6 +20,8 @@
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Ini.h"
 #include "platform/rt/Picture.h"
+#include "platform/seclib/PasswordHash.h"
+#include "platform/seclib/Security.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FormPanel.h"
 #include "platform/win/browse/HistoryRecords.h"
@@ -79,9 +81,32 @@ void EpiFixture::TearDown()
     EXPECT_TRUE(harness.closeAll());
     win::BrowseServices::restoreDefaults();
     shell::ShellGlobals::filialAtual = 0;
+    if (m_loggedIn) {
+        shell::ShellGlobals::loginHandle = 0;
+        seclib::Security::instance().shutdown();
+    }
     rt::IniLocations::setUserFolder(QString());
     rt::IniLocations::setWorkingFolder(QString());
     m_current.reset();
+}
+
+void EpiFixture::loginAsAdministrator()
+{
+    seclib::PasswordHash::setWorkFactor(seclib::PasswordHash::WorkFactor::Minimal);
+    seclib::Security &security = seclib::Security::instance();
+    seclib::SecuritySettings settings;
+    settings.firstUserLogin = QStringLiteral("PHJ");
+    settings.firstUserPassword = QStringLiteral("PHJ");
+    settings.firstUserName = QStringLiteral("Administrador");
+    security.setSettings(settings);
+    ASSERT_TRUE(security.setDataFolder(folder())) << qPrintable(security.lastError());
+    m_loggedIn = true;
+    ASSERT_TRUE(security.insertFirstUser(u"PHJ"_qs, u"Administrador"_qs, u"PHJ"_qs));
+    const int32_t first = security.login(u"PHJ"_qs, u"PHJ"_qs);
+    const QString chosen = QStringLiteral("Adm2026");
+    ASSERT_EQ(security.changePassword(first, u"PHJ"_qs, chosen, chosen),
+              seclib::PasswordChange::Changed);
+    shell::ShellGlobals::loginHandle = first;
 }
 
 void EpiFixture::addDepartment(quint32 code, const QString &name)

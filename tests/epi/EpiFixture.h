@@ -75,6 +75,9 @@ protected:
     // Runs a step on the form's own context, as its buttons do.
     void onForm(rt::Context &context, std::function<QCoro::Task<>(epi::DeliveryForm &)> step);
     static void screenshot(QWidget *window, const QString &name);
+    // The login library in this folder with its first user logged in: the lookups that
+    // ask for rights (the product lookup's Select) answer.
+    void loginAsAdministrator();
     // The reports print into `printedPages` (each page's texts), with short ticks.
     void capturePrints();
 
@@ -85,5 +88,6 @@ protected:
 
 private:
     std::unique_ptr<CurrentFolder> m_current;
+    bool m_loggedIn = false;
     std::shared_ptr<bool> m_testRunning = std::make_shared<bool>(true);
 };

@@ -70,6 +70,30 @@ TEST(FocusHighlight, SilverBoxWithABlackBorderOneUnitBeyondTheControl)
     EXPECT_EQ(image.pixelColor(w.first->x() - 1, w.first->y() + 5), QColor(0, 0, 0));
 }
 
+// A see-through entry (a decorated one) shows the silver fill; once its window is disabled
+// (waiting on another window) its grey text would not read on silver: only the border stays.
+TEST(FocusHighlight, ADisabledControlKeepsTheBorderButNotTheFill)
+{
+    Window w;
+    QPalette clear = w.first->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    w.first->setPalette(clear);
+    w.first->setFrame(false);
+    w.first->setText(QStringLiteral("LUVA DE VAQUETA"));
+    w.focus(w.first);
+    const QPoint inside(w.first->width() - 3, w.first->height() / 2); // past the text
+    const auto pixel = [&](QPoint at) { return w.window.grab().toImage().pixelColor(at); };
+    const QPoint corner = w.first->pos() - QPoint(1, 1);
+    EXPECT_EQ(pixel(w.first->pos() + inside), QColor(0xC0, 0xC0, 0xC0));
+    w.window.setEnabled(false);
+    QCoreApplication::processEvents();
+    EXPECT_NE(pixel(w.first->pos() + inside), QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(pixel(corner), QColor(0, 0, 0));
+    w.window.setEnabled(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pixel(w.first->pos() + inside), QColor(0xC0, 0xC0, 0xC0));
+}
+
 TEST(FocusHighlight, MarkMovesWithTheFocusAndLeavesNoTrace)
 {
     Window w;

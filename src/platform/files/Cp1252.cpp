@@ -40,6 +40,27 @@ QByteArray encode(QStringView text)
     return out;
 }
 
+bool encodeUtf8(const char *utf8, int size, char *out, int n, char pad)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(utf8);
+    int written = 0;
+    for (int i = 0; i < size && written < n;) {
+        const unsigned char lead = in[i];
+        if (lead < 0x80) {
+            out[written++] = char(lead);
+            ++i;
+        } else if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (in[i + 1] & 0xC0) == 0x80) {
+            out[written++] = encodeChar(char16_t(((lead & 0x1F) << 6) | (in[i + 1] & 0x3F)));
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    for (int i = written; i < n; ++i)
+        out[i] = pad;
+    return true;
+}
+
 QString decode(const char *bytes, int n)
 {
     QString out(n, Qt::Uninitialized);

@@ -11,5 +11,9 @@ namespace files::cp1252 {
 void encode(QStringView text, char *out, int n, char pad);
 QString decode(const char *bytes, int n);
 QByteArray encode(QStringView text);
+// encode() of UTF-8 text (SQLite's) without a QString in between, for texts of one- and
+// two-byte sequences (Latin letters, accents); false for any other, which the caller
+// converts through a QString.
+bool encodeUtf8(const char *utf8, int size, char *out, int n, char pad);
 
 } // namespace files::cp1252

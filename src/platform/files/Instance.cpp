@@ -603,7 +603,12 @@ bool Instance::serve(const Row &row)
     ++m_servedSincePositioning;
     m_lastBytes = m_file.layout().recordSize;
     m_anchor = Anchor::At;
-    m_anchorImage = row.image;
+    // Copied into a buffer of its own when it has one: the row's image is then free to
+    // take the next row read ahead.
+    if (m_anchorImage.size() == row.image.size() && m_anchorImage.isDetached())
+        std::memcpy(m_anchorImage.data(), row.image.constData(), size_t(row.image.size()));
+    else
+        m_anchorImage = row.image;
     m_anchorNext = m_anchorPrevious = row.position;
     if (m_watchPending) {
         m_watchPending = false;

@@ -11,18 +11,37 @@ namespace {
 
 struct Idle
 {
-    QString sql;
-    sqlite3_stmt *statement;
+    QString key; // the statement's text
+    sqlite3_stmt *statement = nullptr;
+};
+
+struct IdleShape
+{
+    QString key;
+    std::unique_ptr<PooledShape> shape;
 };
 
 struct Pool
 {
-    std::vector<Idle> idle; // oldest first
+    std::vector<Idle> idle;        // oldest first
+    std::vector<IdleShape> shapes; // oldest first
     bool functions = false;
 };
 
 // Enough for the shapes a window's views use; the oldest goes beyond it.
 constexpr size_t idleLimit = 32;
+
+// The newest idle entry of this key, taken out of the list.
+template <class Entry> bool takeNewest(std::vector<Entry> &idle, const QString &key, Entry &taken)
+{
+    for (auto entry = idle.rbegin(); entry != idle.rend(); ++entry)
+        if (entry->key == key) {
+            taken = std::move(*entry);
+            idle.erase(std::next(entry).base());
+            return true;
+        }
+    return false;
+}
 
 std::mutex poolsMutex;
 std::unordered_map<sqlite3 *, Pool> pools; // of the open connections only
@@ -38,12 +57,14 @@ void connectionOpened(sqlite3 *db)
 void connectionClosing(sqlite3 *db)
 {
     std::vector<Idle> idle;
+    std::vector<IdleShape> shapes; // dropped outside the lock
     {
         const std::lock_guard lock(poolsMutex);
         const auto it = pools.find(db);
         if (it == pools.end())
             return;
         idle = std::move(it->second.idle);
+        shapes = std::move(it->second.shapes);
         pools.erase(it);
     }
     for (const Idle &entry : idle)
@@ -56,14 +77,9 @@ sqlite3_stmt *lend(sqlite3 *db, const QString &sql)
     const auto it = pools.find(db);
     if (it == pools.end())
         return nullptr;
-    std::vector<Idle> &idle = it->second.idle;
-    for (auto entry = idle.rbegin(); entry != idle.rend(); ++entry)
-        if (entry->sql == sql) {
-            sqlite3_stmt *statement = entry->statement;
-            idle.erase(std::next(entry).base());
-            return statement;
-        }
-    return nullptr;
+    Idle taken;
+    takeNewest(it->second.idle, sql, taken);
+    return taken.statement;
 }
 
 void giveBack(sqlite3_stmt *statement, const QString &sql)
@@ -87,6 +103,33 @@ void giveBack(sqlite3_stmt *statement, const QString &sql)
         }
     }
     sqlite3_finalize(dropped); // a closed connection's, or the oldest idle
+}
+
+std::unique_ptr<PooledShape> lendShape(sqlite3 *db, const QString &key)
+{
+    const std::lock_guard lock(poolsMutex);
+    const auto it = pools.find(db);
+    if (it == pools.end())
+        return nullptr;
+    IdleShape taken;
+    takeNewest(it->second.shapes, key, taken);
+    return std::move(taken.shape);
+}
+
+void giveBackShape(sqlite3 *db, const QString &key, std::unique_ptr<PooledShape> shape)
+{
+    std::unique_ptr<PooledShape> dropped = std::move(shape); // destroyed after the lock
+    const std::lock_guard lock(poolsMutex);
+    const auto it = pools.find(db);
+    if (it == pools.end() || !dropped)
+        return;
+    std::vector<IdleShape> &shapes = it->second.shapes;
+    std::unique_ptr<PooledShape> kept = std::move(dropped);
+    if (shapes.size() >= idleLimit) {
+        dropped = std::move(shapes.front().shape);
+        shapes.erase(shapes.begin());
+    }
+    shapes.push_back({key, std::move(kept)});
 }
 
 bool functionsRegistered(sqlite3 *db)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,6 +20,15 @@ void connectionClosing(sqlite3 *db);
 sqlite3_stmt *lend(sqlite3 *db, const QString &sql);
 // Resets the statement and keeps it for the next view, or finalizes it.
 void giveBack(sqlite3_stmt *statement, const QString &sql);
+
+// What a view works out from its filter and order, kept like the statements: a view
+// of the same shape on the same connection takes it instead of parsing again.
+struct PooledShape
+{
+    virtual ~PooledShape() = default;
+};
+std::unique_ptr<PooledShape> lendShape(sqlite3 *db, const QString &key);
+void giveBackShape(sqlite3 *db, const QString &key, std::unique_ptr<PooledShape> shape);
 
 // Whether the filter functions were seen on this connection (a pooled one only).
 bool functionsRegistered(sqlite3 *db);

@@ -74,6 +74,8 @@ void readText(sqlite3_stmt *s, int col, char *out, int n, char pad)
         std::memset(out + copied, pad, n - copied);
         return;
     }
+    if (text && cp1252::encodeUtf8(text, length, out, n, pad))
+        return;
     cp1252::encode(QString::fromUtf8(text, length), out, n, pad);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/rt/Decimal.h"
 
+#include "platform/rt/DecimalText.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -71,17 +73,6 @@ u128 roundedDown(u128 mag, int shift)
     if (mag % divisor >= (divisor + 1) / 2)
         ++quotient;
     return quotient;
-}
-
-std::string digitsOf(u128 v)
-{
-    std::string text;
-    do {
-        text.push_back(char('0' + int(v % 10)));
-        v /= 10;
-    } while (v != 0);
-    std::reverse(text.begin(), text.end());
-    return text;
 }
 
 } // namespace
@@ -201,15 +192,8 @@ double Decimal::toDouble() const
 
 QString Decimal::toString() const
 {
-    std::string digits = digitsOf(magnitude(m_units));
-    if (m_places > 0) {
-        if (int(digits.size()) <= m_places)
-            digits.insert(0, size_t(m_places + 1 - int(digits.size())), '0');
-        digits.insert(digits.size() - size_t(m_places), 1, '.');
-    }
-    if (m_units < 0)
-        digits.insert(0, 1, '-');
-    return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+    char text[decimalTextSize];
+    return QString::fromLatin1(text, writeDecimalText(*this, text));
 }
 
 QString Decimal::toString(int places) const
@@ -240,21 +224,7 @@ QByteArray Decimal::toPacked(int digits, int places) const
 
 Decimal Decimal::fromPacked(const QByteArray &bytes, int digits, int places)
 {
-    if (digits < 1 || digits > maxDigits || places < 0 || places > digits ||
-        bytes.size() != packedSize(digits))
-        throw DecimalOverflow("campo decimal com tamanho inválido");
-    const auto *in = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const int size = int(bytes.size());
-    u128 mag = 0;
-    for (int nibble = 0; nibble < 2 * size - 1; ++nibble) {
-        const unsigned digit = (nibble % 2 == 0) ? (in[nibble / 2] >> 4) : (in[nibble / 2] & 0x0F);
-        if (digit > 9)
-            throw DecimalOverflow("campo decimal corrompido");
-        mag = mag * 10 + digit;
-    }
-    const unsigned sign = in[size - 1] & 0x0F;
-    const bool negative = (sign == 0x0D || sign == 0x0B) && mag != 0;
-    return fromUnits(negative ? -__int128(mag) : __int128(mag), places);
+    return decimalFromPacked(bytes.constData(), int(bytes.size()), digits, places);
 }
 
 Decimal Decimal::operator-() const

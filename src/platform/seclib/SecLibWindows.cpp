@@ -11,8 +11,10 @@
 #include "platform/win/Frame.h"
 #include "platform/win/Message.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QScreen>
 
 namespace seclib {
 
@@ -23,6 +25,20 @@ void show(win::Window &window)
 {
     win::Frame *frame = win::Frame::instance();
     window.open(frame ? frame->mdiArea() : nullptr);
+}
+
+// A window of its own lands wherever the window manager puts new windows (often a
+// corner): it opens over the window that asks, or in the middle of the screen.
+void openCentred(win::Window &window)
+{
+    window.adjustSize();
+    QRect around;
+    if (win::Window *caller = win::Window::topOf(window.context()))
+        around = caller->window()->frameGeometry();
+    else if (QScreen *screen = QGuiApplication::primaryScreen())
+        around = screen->availableGeometry();
+    window.move(around.center() - QPoint(window.width() / 2, window.height() / 2));
+    window.open();
 }
 
 } // namespace
@@ -38,7 +54,7 @@ QCoro::Task<bool> ds_ChangeLoginEx(int32_t handle, QString login, QString passwo
         co_return changed;
     }
     LoginWindow window(handle);
-    window.open(); // a window of its own: the frame may be waiting behind it
+    openCentred(window); // a window of its own: the frame may be waiting behind it
     co_await window.closed();
     co_return window.accepted();
 }
@@ -48,7 +64,7 @@ QCoro::Task<bool> ds_RequirePasswordChange(int32_t handle)
     if (!Security::instance().passwordChangeRequired(handle))
         co_return Security::instance().isLoggedIn(handle);
     PasswordChangeWindow window(handle);
-    window.open();
+    openCentred(window);
     co_await window.closed();
     co_return window.changed();
 }
@@ -71,7 +87,7 @@ QCoro::Task<> ds_LockScreen(int32_t handle)
     if (!Security::instance().isLoggedIn(handle))
         co_return;
     LockScreenWindow window(handle);
-    window.open();
+    openCentred(window);
     window.passwordEntry->setFocus();
     co_await window.closed();
 }

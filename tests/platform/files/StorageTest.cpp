@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sqlite3.h>
 
+#include "platform/files/Cp1252.h"
 #include "platform/files/FileName.h"
 
 namespace {
@@ -70,6 +71,40 @@ TEST_F(StorageTest, RecordImageSurvivesTheTableByteForByte)
     ASSERT_TRUE(ALLTYPES.get(r.CHAVE_01)); // a GROUP key stands for its members
     EXPECT_EQ(ALLTYPES.pointer(), 1);
     ALLTYPES.close();
+}
+
+// Texts read from the table become Windows-1252 without a QString where they can: the
+// same bytes as through one, cut or padded alike; other texts are left to the QString.
+TEST(Cp1252Test, Utf8TextGivesTheBytesItsCharactersGive)
+{
+    struct Case
+    {
+        const char *text;
+        bool direct; // one- and two-byte sequences only (when read whole)
+    };
+    const Case cases[] = {
+        {"PARAFUSO", true},
+        {"Conceição Nº 5", true},
+        {"\xC5\x92uvre", true},
+        {"pre\xC3\xA7o \xE2\x82\xAC", false},
+        {"a\xC3(b", false},
+        {"\xC3", false},
+        {"\xF0\x9F\x98\x80 x", false},
+        {"\x80", false},
+        {"", true},
+    };
+    for (const Case &c : cases)
+        for (int n : {0, 4, 20}) {
+            SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(n));
+            QByteArray expected(n, '\0'), got(n, '\0');
+            files::cp1252::encode(QString::fromUtf8(c.text), expected.data(), n, ' ');
+            const bool direct =
+                files::cp1252::encodeUtf8(c.text, int(std::strlen(c.text)), got.data(), n, ' ');
+            if (direct)
+                EXPECT_EQ(got.toHex(), expected.toHex());
+            if (n == 20)
+                EXPECT_EQ(direct, c.direct);
+        }
 }
 
 TEST_F(StorageTest, PositionIsNeverReused)

@@ -301,6 +301,64 @@ TEST_F(ViewDataFileTest, BoundRecordOfAnotherFile)
     EXPECT_EQ(notas(view), (std::vector<int>{12}));
 }
 
+// A view opened again in the same shape reuses what its filter gave, yet reads the names
+// as they are bound at that opening: another procedure's variable, or none at all.
+TEST_F(ViewDataFileTest, AKeptFilterReadsTheNamesBoundWhenTheViewOpens)
+{
+    files::DataFileViewTable saidas(SAIDAS);
+    const QString filter = QStringLiteral("VEN:CODIGOFILIAL = LOC:Filial AND VEN:Cancelada = ''");
+    auto read = [&](std::vector<int> *notasRead) {
+        files::View view(saidas);
+        view.setOrder(0);
+        view.setFilter(filter);
+        if (!view.open())
+            return view.errorCode();
+        *notasRead = notas(view);
+        return 0;
+    };
+    std::vector<int> got;
+    {
+        files::expr::BindScope procedure;
+        uint16_t filial = 1;
+        files::expr::BoundNames::current().bind(QStringLiteral("LOC:FILIAL"),
+                                                files::expr::Binding::of(filial));
+        ASSERT_EQ(read(&got), 0);
+        EXPECT_EQ(got, (std::vector<int>{10, 11, 12}));
+        filial = 2;
+        ASSERT_EQ(read(&got), 0);
+        EXPECT_EQ(got, (std::vector<int>{14}));
+    }
+    {
+        files::expr::BindScope another;
+        int32_t filial = 1;
+        files::expr::BoundNames::current().bind(QStringLiteral("LOC:FILIAL"),
+                                                files::expr::Binding::of(filial));
+        ASSERT_EQ(read(&got), 0);
+        EXPECT_EQ(got, (std::vector<int>{10, 11, 12}));
+    }
+    {
+        files::expr::BindScope another;
+        QString filial = QStringLiteral("2"); // a text now: the filter is read anew
+        files::expr::BoundNames::current().bind(QStringLiteral("LOC:FILIAL"),
+                                                files::expr::Binding::of(filial));
+        files::View fresh(saidas);
+        fresh.setOrder(1); // another shape, so never kept before
+        fresh.setFilter(filter);
+        const bool freshOpens = fresh.open();
+        std::vector<int> freshNotas;
+        if (freshOpens)
+            freshNotas = notas(fresh);
+        fresh.close();
+        got.clear();
+        EXPECT_EQ(read(&got) == 0, freshOpens);
+        std::sort(got.begin(), got.end());
+        std::sort(freshNotas.begin(), freshNotas.end());
+        EXPECT_EQ(got, freshNotas);
+    }
+    // Nothing bound under that name any more: refused, as a view never opened before.
+    EXPECT_EQ(read(&got), files::expr::FilterError::code);
+}
+
 TEST_F(ViewDataFileTest, RegetUnderWatchDetectsAnotherContextsChange)
 {
     files::DataFileViewTable saidas(SAIDAS);

@@ -164,4 +164,48 @@ TEST_F(ViewReadAheadTest, SortedOrderReadsEveryRecordOnceAcrossGrowingBatches)
     EXPECT_EQ(int(ITEM.rec().CODIGO), codes[codes.size() - 50]);
 }
 
+// A long read in key order takes ever larger batches within one turn of the event loop:
+// every record once and in order, whether it passes a few over, writes the records it
+// reads, or turns back part of the way.
+TEST_F(ViewReadAheadTest, AKeyOrderReadOnAcrossGrowingBatchesDeliversEachRecordOnce)
+{
+    {
+        files::Transaction tx({&ITEM}, 1);
+        for (int codigo = 7; codigo <= 3000; ++codigo)
+            ASSERT_TRUE(addItem(codigo, QStringLiteral("ITEM %1").arg(codigo)));
+        ASSERT_TRUE(tx.commit());
+    }
+    std::vector<int> codes{1, 2, 3, 5, 6};
+    for (int codigo = 7; codigo <= 3000; ++codigo)
+        codes.push_back(codigo);
+
+    files::View filtered(*table);
+    filtered.setOrder(0);
+    filtered.setBatchSize(3);
+    filtered.setPredicate([] { return ITEM.rec().CODIGO % 7 != 0; });
+    ASSERT_TRUE(filtered.open());
+    std::vector<int> read;
+    while (filtered.next()) {
+        read.push_back(ITEM.rec().CODIGO);
+        if (ITEM.rec().CODIGO % 500 == 0) { // written while read: the rest still comes
+            ITEM.rec().NOME = QStringLiteral("LIDO %1").arg(ITEM.rec().CODIGO);
+            ASSERT_TRUE(ITEM.put()) << files::error().toStdString();
+        }
+    }
+    std::vector<int> passing;
+    std::copy_if(codes.begin(), codes.end(), std::back_inserter(passing),
+                 [](int c) { return c % 7 != 0; });
+    EXPECT_EQ(read, passing);
+
+    // Back from the last one delivered, past the ones the predicate passes over.
+    std::vector<int> back;
+    for (int i = 0; i < 20 && filtered.previous(); ++i)
+        back.push_back(ITEM.rec().CODIGO);
+    ASSERT_EQ(back.size(), 20u);
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_EQ(back[i], passing[passing.size() - 2 - i]);
+    ASSERT_TRUE(filtered.next());
+    EXPECT_EQ(int(ITEM.rec().CODIGO), passing[passing.size() - 20]);
+}
+
 } // namespace

@@ -6,10 +6,15 @@
 #include "platform/seclib/UserMaintenanceWindow.h"
 #include "platform/win/ProcedureScope.h"
 
+#include "platform/win/Window.h"
+
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -153,6 +158,38 @@ TEST_F(SecurityWindowsTest, MaintenanceIsRefusedWithoutItsRight)
     ASSERT_TRUE(h.answer(win::Button::Ok));
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
     EXPECT_EQ(h.find(u"ManutencaoUsuarios"_qs, 100), nullptr);
+}
+
+// The forced change opens over the window that asks (the login), or in the middle of the
+// screen, never where the window manager drops new windows.
+TEST_F(SecurityWindowsTest, TheForcedPasswordChangeOpensOverItsCaller)
+{
+    const int32_t admin = loginFirstUser();
+    ASSERT_TRUE(security().addUser(admin, u"DANI"_qs, u"Dani"_qs));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool withCaller : {false, true}) {
+        SCOPED_TRACE(withCaller);
+        const int32_t handle = security().login(u"DANI"_qs, u"DANI"_qs);
+        std::optional<bool> result;
+        QPointer<win::Window> login;
+        h.start([&, this]() -> QCoro::Task<> {
+            win::Window asking;
+            if (withCaller) {
+                asking.setGeometry(screen.x() + 40, screen.y() + 60, 300, 200);
+                asking.open();
+                login = &asking;
+            }
+            result = co_await seclib::ds_RequirePasswordChange(handle);
+            asking.close();
+        });
+        QWidget *change = h.find(u"TrocaSenhaInicial"_qs);
+        ASSERT_NE(change, nullptr);
+        const QPoint expected = withCaller ? login->frameGeometry().center() : screen.center();
+        EXPECT_LE((change->frameGeometry().center() - expected).manhattanLength(), 4)
+            << change->frameGeometry().center().x() << "," << change->frameGeometry().center().y();
+        ASSERT_TRUE(h.click(u"?Cancelar"_qs));
+        ASSERT_TRUE(h.waitFor([&] { return result.has_value(); }));
+    }
 }
 
 TEST_F(SecurityWindowsTest, FirstLoginOfANewUserAsksForANewPassword)

@@ -38,6 +38,7 @@ void DemoFixture::SetUp()
 void DemoFixture::TearDown()
 {
     EXPECT_TRUE(harness.closeAll());
+    demo::representativeRequired = false;
     win::BrowseServices::restoreDefaults();
     rt::IniLocations::setUserFolder(QString());
     rt::IniLocations::setWorkingFolder(QString());

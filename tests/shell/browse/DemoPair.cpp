@@ -200,7 +200,14 @@ QCoro::Task<> PesquisaDemoFabricantes()
 
 QCoro::Task<> CadastraDemoFabricantes()
 {
-    co_await shell::runForm(manufacturerForm());
+    static const win::FormDeclaration withRequiredRepresentative = [] {
+        win::FormDeclaration d = manufacturerForm();
+        for (win::FormField &f : d.fields)
+            f.required = f.required || f.name == u"?FAB:CODIGOREPRESENTANTE";
+        return d;
+    }();
+    co_await shell::runForm(representativeRequired ? withRequiredRepresentative
+                                                   : manufacturerForm());
 }
 
 QCoro::Task<> PesquisaDemoRepresentantes()

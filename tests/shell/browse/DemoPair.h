@@ -12,8 +12,9 @@
 // two tabs and a lookup into the representatives.
 namespace demo {
 
-inline uint32_t representativeLimit = 0; // the range limit of the third tab
-inline QString representativeName;       // the local the lookup's choice shows
+inline uint32_t representativeLimit = 0;    // the range limit of the third tab
+inline QString representativeName;          // the local the lookup's choice shows
+inline bool representativeRequired = false; // the form's representative entry is required
 
 const win::BrowseDeclaration &manufacturers();
 const win::FormDeclaration &manufacturerForm();

@@ -179,6 +179,65 @@ TEST_F(FormTest, ALookupMissOpensTheLookupAndItsChoiceFillsTheFields)
     EXPECT_TRUE(manufacturers().contains(row(2, "BETA/LONDRINA///7")));
 }
 
+// A 0 in a required entry with a lookup opens the lookup rather than being refused; the
+// entry keeps the form until something is chosen. One that is not required takes the 0.
+TEST_F(FormTest, AZeroInARequiredLookupEntryOpensTheLookup)
+{
+    const QString entry = QStringLiteral("?FAB:CODIGOREPRESENTANTE");
+    const QString lookupName = QStringLiteral("PesquisaDemoRepresentantes");
+    struct ZeroCase
+    {
+        bool required;
+        bool chosen;
+        const char *stored; // the manufacturer as written; empty: as it was
+    };
+    const ZeroCase cases[] = {
+        {true, true, "BETA/LONDRINA///8"},
+        {true, false, ""},
+        {false, false, "BETA/LONDRINA///0"},
+    };
+    for (const ZeroCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.required << c.chosen);
+        demo::representativeRequired = c.required;
+        const QStringList before = manufacturers();
+        callForm(2, 2);
+        win::FormPanel *form = formPanel();
+        ASSERT_TRUE(form);
+        retype(entry, QStringLiteral("0"));
+        win::BrowsePanel *lookup =
+            browsePanel(lookupName, c.required ? WindowHarness::timeout : 200);
+        ASSERT_EQ(lookup != nullptr, c.required);
+        if (c.chosen) {
+            ASSERT_TRUE(harness.waitFor([&] { return lookup->model().rowCount() == 2; }));
+            lookup->scroll(Qt::Key_Home); // OITO
+            ASSERT_TRUE(harness.click(QStringLiteral("?Select")));
+            ASSERT_TRUE(harness.waitFor([&] { return textOf(entry) == u"8"; }));
+            EXPECT_EQ(textOf(QStringLiteral("?LOC:NomeRepresentante")), u"OITO");
+        } else if (c.required) {
+            ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
+            ASSERT_TRUE(harness.waitFor([&] { return form->control(entry)->hasFocus(); }));
+            // OK looks the 0 up again; closed once more, nothing is written.
+            ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+            ASSERT_TRUE(browsePanel(lookupName));
+            ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
+            ASSERT_TRUE(harness.waitFor([&] { return form->control(entry)->hasFocus(); }));
+            EXPECT_EQ(formAnswer, -1);
+            EXPECT_EQ(manufacturers(), before);
+            ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
+            ASSERT_TRUE(harness.waitFor([&] {
+                if (win::MessageBox *box = harness.messageBox(0))
+                    harness.press(box, win::Button::No);
+                return formAnswer != -1;
+            }));
+            continue;
+        }
+        ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+        ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+        EXPECT_TRUE(manufacturers().contains(row(2, c.stored)))
+            << qPrintable(manufacturers().join(u' '));
+    }
+}
+
 TEST_F(FormTest, ClosingAnEditedFormAsksWhetherToSave)
 {
     callForm(2, 3);

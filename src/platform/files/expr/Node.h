@@ -64,6 +64,7 @@ struct Node
     int slot = -1;
     int column = -1;
     Binding binding;
+    QString name; // of a Bound name, as written: a kept filter looks it up again
     BinaryOp op = BinaryOp::And;
     Function function = Function::Upper;
     // AND and OR hold their whole chain (two or more terms); every other binary

@@ -380,6 +380,7 @@ NodePtr Parser::parseName(const Token &name)
     } else {
         node->type = Node::Type::Bound;
         node->binding = resolved->binding;
+        node->name = name.text;
         if (!node->binding.read)
             throw FilterError(QStringLiteral("Nome sem valor: %1").arg(name.text), name.offset);
     }

@@ -7,6 +7,7 @@
 #include "platform/files/TableSchema.h"
 #include "platform/files/view/RecordFieldValue.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace files {
@@ -96,8 +97,14 @@ bool DataFileViewTable::load(qint64 position, bool watch)
 
 QString DataFileViewTable::recordColumns(const QString &qualifier)
 {
-    m_schema = TableSchema::of(m_file.layout(), tableName());
-    return QString::fromUtf8(m_schema->columnList(qualifier.toUtf8()));
+    // Every opening of a view asks: the list is made again only for another table.
+    const QString table = tableName();
+    if (!m_schema || m_schema->table() != table || qualifier != m_columnsQualifier) {
+        m_schema = TableSchema::of(m_file.layout(), table);
+        m_columns = QString::fromUtf8(m_schema->columnList(qualifier.toUtf8()));
+        m_columnsQualifier = qualifier;
+    }
+    return m_columns;
 }
 
 int DataFileViewTable::recordColumnCount() const
@@ -107,7 +114,12 @@ int DataFileViewTable::recordColumnCount() const
 
 void DataFileViewTable::readRecord(sqlite3_stmt *statement, StoredRow &row) const
 {
-    row.image = QByteArray(m_file.layout().recordSize, '\0');
+    // A row slot read again keeps its image when no one else holds it.
+    const int size = m_file.layout().recordSize;
+    if (row.image.size() == size && row.image.isDetached())
+        std::memset(row.image.data(), 0, size_t(size));
+    else
+        row.image = QByteArray(size, '\0');
     row.position = sqlite3_column_int64(statement, 0);
     row.changes = sqlite3_column_int64(statement, 1);
     m_schema->readRow(statement, row.image.data(), row.memos);

@@ -41,6 +41,7 @@ private:
     std::vector<int> m_layoutFields; // layout field of each view field
     std::vector<ViewKey> m_keys;
     std::shared_ptr<const TableSchema> m_schema; // of the table recordColumns() named
+    QString m_columns, m_columnsQualifier;       // what it gave last
 };
 
 } // namespace files

@@ -2,6 +2,7 @@
 
 #include "platform/files/Cp1252.h"
 #include "platform/files/RecordBase.h"
+#include "platform/rt/DecimalText.h"
 
 #include <cstring>
 
@@ -33,32 +34,46 @@ expr::Value::Kind RecordFieldValue::kindOf(FieldType type)
 expr::Value RecordFieldValue::read(const RecordBase &record, int field)
 {
     const FieldInfo &f = record.layout().fields[size_t(field)];
+    if (isText(f.type)) {
+        const QByteArrayView bytes = storedText(record, field);
+        return expr::Value::string(cp1252::decode(bytes.data(), int(bytes.size())));
+    }
+    return expr::Value::number(number(record, field));
+}
+
+rt::Decimal RecordFieldValue::number(const RecordBase &record, int field)
+{
+    const FieldInfo &f = record.layout().fields[size_t(field)];
     const char *p = record.data() + f.offset;
     switch (f.type) {
     case FieldType::Byte:
-        return expr::Value::number(readInteger<uint8_t>(p));
+        return readInteger<uint8_t>(p);
     case FieldType::Short:
-        return expr::Value::number(readInteger<int16_t>(p));
+        return readInteger<int16_t>(p);
     case FieldType::UShort:
-        return expr::Value::number(readInteger<uint16_t>(p));
+        return readInteger<uint16_t>(p);
     case FieldType::Long:
-        return expr::Value::number(readInteger<int32_t>(p));
+        return readInteger<int32_t>(p);
     case FieldType::ULong:
-        return expr::Value::number(readInteger<uint32_t>(p));
+        return readInteger<uint32_t>(p);
     case FieldType::Decimal:
         try {
-            return expr::Value::number(
-                rt::Decimal::fromPacked(QByteArray(p, f.size), f.digits, f.places));
+            return rt::decimalFromPacked(p, f.size, f.digits, f.places);
         } catch (const rt::DecimalOverflow &) {
-            return expr::Value::number(0); // damaged bytes: the read reports them, not a filter
+            return 0; // damaged bytes: the read reports them, not a filter
         }
-    case FieldType::CString:
-        return expr::Value::string(cp1252::decode(p, int(strnlen(p, size_t(f.size)))));
-    case FieldType::String:
-    case FieldType::Group:
-        break;
+    default:
+        return 0;
     }
-    return expr::Value::string(cp1252::decode(p, f.size));
+}
+
+QByteArrayView RecordFieldValue::storedText(const RecordBase &record, int field)
+{
+    const FieldInfo &f = record.layout().fields[size_t(field)];
+    const char *p = record.data() + f.offset;
+    if (f.type == FieldType::CString)
+        return QByteArrayView(p, qsizetype(strnlen(p, size_t(f.size))));
+    return QByteArrayView(p, f.size);
 }
 
 } // namespace files

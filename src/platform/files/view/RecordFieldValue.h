@@ -3,6 +3,8 @@
 #include "platform/files/Layout.h"
 #include "platform/files/expr/Value.h"
 
+#include <QByteArrayView>
+
 namespace files {
 
 class RecordBase;
@@ -14,6 +16,11 @@ class RecordFieldValue
 {
 public:
     static expr::Value read(const RecordBase &record, int field);
+    // The same without a Value: a number field's value (damaged DECIMAL bytes read as
+    // 0), and a text field's stored Windows-1252 bytes.
+    static rt::Decimal number(const RecordBase &record, int field);
+    static QByteArrayView storedText(const RecordBase &record, int field);
+    static bool isText(FieldType type) { return kindOf(type) == expr::Value::Kind::String; }
     static expr::Value::Kind kindOf(FieldType type);
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/rt/Text.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace files {
@@ -9,25 +10,34 @@ namespace files {
 SqlScalar SqlScalar::fromColumn(sqlite3_stmt *statement, int column)
 {
     SqlScalar s;
+    s.read(statement, column);
+    return s;
+}
+
+void SqlScalar::read(sqlite3_stmt *statement, int column)
+{
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER:
-        s.m_type = Type::Integer;
-        s.m_integer = sqlite3_column_int64(statement, column);
+        m_type = Type::Integer;
+        m_integer = sqlite3_column_int64(statement, column);
         break;
     case SQLITE_FLOAT:
-        s.m_type = Type::Real;
-        s.m_real = sqlite3_column_double(statement, column);
+        m_type = Type::Real;
+        m_real = sqlite3_column_double(statement, column);
         break;
     case SQLITE_NULL:
+        m_type = Type::Null;
         break;
-    default:
-        s.m_type = Type::Text;
-        s.m_text =
-            QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                       sqlite3_column_bytes(statement, column));
+    default: {
+        m_type = Type::Text;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        m_text.resize(size);
+        if (size > 0)
+            std::memcpy(m_text.data(), text, size_t(size));
         break;
     }
-    return s;
+    }
 }
 
 SqlScalar SqlScalar::fromValue(const expr::Value &value, const ViewField &field)

@@ -16,6 +16,8 @@ class SqlScalar
 {
 public:
     static SqlScalar fromColumn(sqlite3_stmt *statement, int column);
+    // The same into this value, reusing the room its text had.
+    void read(sqlite3_stmt *statement, int column);
     // A filter-language value as the column of `field` stores it.
     static SqlScalar fromValue(const expr::Value &value, const ViewField &field);
 

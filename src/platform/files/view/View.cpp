@@ -25,6 +25,9 @@ constexpr int driverError = 100;
 // a view reads four times more rows a fetch while it reads on (within one turn of the
 // event loop), up to this many.
 constexpr int sortedBatchLimit = 4096;
+// An indexed order reading on within one turn doubles its batch up to this many: fewer
+// queries for a long read, and a slice that stops early wastes less than it used.
+constexpr int readOnBatchLimit = 256;
 
 QString quoted(const QString &identifier)
 {
@@ -131,6 +134,35 @@ bool allTrue(const std::vector<const expr::Node *> &terms, const expr::RowSource
     return true;
 }
 
+void collectBound(expr::Node &node, std::vector<expr::Node *> &bound)
+{
+    if (node.type == expr::Node::Type::Bound)
+        bound.push_back(&node);
+    for (auto &child : node.children)
+        collectBound(*child, bound);
+}
+
+} // namespace
+
+// What open() works out from the filter, the files and the order, with the queries
+// built for it: parsing and translating a filter costs more than reading a page. The
+// rows of a page go along, so the next view of the shape reads into memory it has.
+struct View::Shape : StatementPool::PooledShape
+{
+    expr::NodePtr tree;
+    std::vector<expr::Node *> bound; // looked up again at each opening
+    expr::SqlFilter sql, pairSql, blankPairSql;
+    QString pairCondition;
+    std::vector<const expr::Node *> primaryResidual, pairTerms;
+    std::vector<int> readFields;
+    int fixedLeading = 0;
+    std::map<int, QString> selectSql;
+    std::vector<Row> rows;
+};
+
+namespace {
+// Enough for a browse's page; a long read's batches are not kept idle.
+constexpr size_t keptRows = 64;
 } // namespace
 
 View::View(ViewTable &primary) : m_primary(primary) {}
@@ -221,7 +253,6 @@ bool View::open()
     m_db = db;
     m_table = quoted(m_primary.tableName());
     m_tableWrites = m_primary.writeCounter();
-    m_selectSql.clear();
     m_sortedBatch = 0;
     m_positionCondition.clear();
     if (m_positions) {
@@ -241,6 +272,65 @@ bool View::open()
         if (!join.table->connection())
             return fail(notOpen, QStringLiteral("Arquivo não aberto"));
 
+    const QString key = shapeKey();
+    if (!takeShape(key) && !translateFilter())
+        return false;
+    m_shapeKey = key;
+
+    // The registered functions live on the connection; add them once.
+    if (!StatementPool::functionsRegistered(db)) {
+        sqlite3_stmt *probe = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT trev_upper('')", -1, &probe, nullptr) != SQLITE_OK) {
+            if (expr::SqlFunctions::registerAll(db) != SQLITE_OK)
+                return fail(driverError, QString::fromUtf8(sqlite3_errmsg(db)));
+        }
+        sqlite3_finalize(probe);
+        StatementPool::setFunctionsRegistered(db);
+    }
+
+    m_origin.reset();
+    if (m_startFromBuffer > 0) {
+        m_start.clear();
+        for (int i = 0; i < m_startFromBuffer && i < int(m_order.components.size()); ++i)
+            m_start.push_back(m_primary.bufferValue(m_order.components[size_t(i)].field));
+    }
+    if (!m_start.empty()) {
+        Anchor start;
+        const size_t count = std::min(m_start.size(), m_order.components.size());
+        for (size_t i = 0; i < count; ++i)
+            start.order.push_back(SqlScalar::fromValue(
+                m_start[i], m_primary.fields()[size_t(m_order.components[i].field)]));
+        start.withPosition = false;
+        start.inclusive = true;
+        if (!start.order.empty())
+            m_origin = std::move(start);
+    }
+    m_slotValues.assign(1 + m_joins.size(), {});
+    m_slotValues[0].resize(m_primary.fields().size());
+    for (size_t j = 0; j < m_joins.size(); ++j)
+        m_slotValues[j + 1].resize(m_joins[j].table->fields().size());
+    m_recordColumns = m_primary.recordColumns(alias(0) + u'.');
+    m_valuesAt = m_recordColumns.isEmpty() ? 1 : m_primary.recordColumnCount();
+    m_open = true;
+    m_anchor = m_origin;
+    m_resume = m_origin;
+    m_direction = Direction::None;
+    m_buffer.clear();
+    m_bufferAtEnd = false;
+    m_current.reset();
+    m_currentAtResume = false;
+    m_currentPosition = 0;
+
+    // Prepare the first query now, so that an error shows at opening.
+    if (!statement(selectSqlFor(true))) {
+        m_open = false;
+        return false;
+    }
+    return true;
+}
+
+bool View::translateFilter()
+{
     m_tree.reset();
     m_fixedLeading = 0;
     m_sql = expr::SqlFilter();
@@ -305,64 +395,108 @@ bool View::open()
     m_blankPairSql.firstParameter = m_sql.nextParameter();
     translatePairTerms();
     m_readFields.assign(readFields.begin(), readFields.end());
-
-    // The registered functions live on the connection; add them once.
-    if (!StatementPool::functionsRegistered(db)) {
-        sqlite3_stmt *probe = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT trev_upper('')", -1, &probe, nullptr) != SQLITE_OK) {
-            if (expr::SqlFunctions::registerAll(db) != SQLITE_OK)
-                return fail(driverError, QString::fromUtf8(sqlite3_errmsg(db)));
-        }
-        sqlite3_finalize(probe);
-        StatementPool::setFunctionsRegistered(db);
-    }
-
-    m_origin.reset();
-    if (m_startFromBuffer > 0) {
-        m_start.clear();
-        for (int i = 0; i < m_startFromBuffer && i < int(m_order.components.size()); ++i)
-            m_start.push_back(m_primary.bufferValue(m_order.components[size_t(i)].field));
-    }
-    if (!m_start.empty()) {
-        Anchor start;
-        const size_t count = std::min(m_start.size(), m_order.components.size());
-        for (size_t i = 0; i < count; ++i)
-            start.order.push_back(SqlScalar::fromValue(
-                m_start[i], m_primary.fields()[size_t(m_order.components[i].field)]));
-        start.withPosition = false;
-        start.inclusive = true;
-        if (!start.order.empty())
-            m_origin = std::move(start);
-    }
-    m_slotValues.assign(1 + m_joins.size(), {});
-    m_slotValues[0].resize(m_primary.fields().size());
-    for (size_t j = 0; j < m_joins.size(); ++j)
-        m_slotValues[j + 1].resize(m_joins[j].table->fields().size());
-    m_recordColumns = m_primary.recordColumns(alias(0) + u'.');
-    m_valuesAt = m_recordColumns.isEmpty() ? 1 : m_primary.recordColumnCount();
-    m_open = true;
-    m_anchor = m_origin;
-    m_resume = m_origin;
-    m_direction = Direction::None;
-    m_buffer.clear();
-    m_bufferAtEnd = false;
-    m_current.reset();
-    m_currentPosition = 0;
-
-    // Prepare the first query now, so that an error shows at opening.
-    if (!statement(selectSql(true, m_anchor ? &*m_anchor : nullptr))) {
-        m_open = false;
-        return false;
-    }
+    m_selectSql.clear();
     return true;
+}
+
+// Everything the kept shape depends on besides the connection: the filter, each file's
+// table and fields, the pairing, the order, and whether a list of positions is asked.
+QString View::shapeKey() const
+{
+    QString key = m_filterText;
+    auto addTable = [&](ViewTable &table) {
+        key += u'\x1f' + table.tableName() + u'\x1e' + table.signature();
+    };
+    addTable(m_primary);
+    for (const Join &join : m_joins) {
+        addTable(*join.table);
+        key += join.inner ? u'i' : u'o';
+        key += join.table->connection() == m_db ? u's' : u'd';
+        for (const auto &[childField, primaryField] : join.on)
+            key += QString::number(childField) + u'=' + QString::number(primaryField) + u',';
+    }
+    key += u'\x1f';
+    for (const auto &c : m_order.components)
+        key += QString::number(c.field) + (c.descending ? u'd' : u'a') + (c.upper ? u'u' : u'c');
+    key += m_order.optKey ? u'o' : u'k';
+    key += m_positions ? u'p' : u'-';
+    return key;
+}
+
+// A kept shape serves when each bound name still stands for a value of its kind; the
+// names are bound anew, since another procedure may hold them now.
+bool View::takeShape(const QString &key)
+{
+    std::unique_ptr<StatementPool::PooledShape> pooled = StatementPool::lendShape(m_db, key);
+    if (!pooled)
+        return false;
+    auto &shape = static_cast<Shape &>(*pooled);
+    if (!shape.bound.empty()) {
+        std::vector<ViewTable *> tables{&m_primary};
+        for (const Join &join : m_joins)
+            tables.push_back(join.table);
+        const ViewResolver resolver(tables);
+        for (expr::Node *node : shape.bound) {
+            auto resolved = resolver.resolve(node->name);
+            if (!resolved || resolved->isColumn || resolved->kind != node->kind ||
+                !resolved->binding.read)
+                return false;
+            node->binding = std::move(resolved->binding);
+        }
+    }
+    m_tree = std::move(shape.tree);
+    m_sql = std::move(shape.sql);
+    m_pairSql = std::move(shape.pairSql);
+    m_blankPairSql = std::move(shape.blankPairSql);
+    m_pairCondition = std::move(shape.pairCondition);
+    m_primaryResidual = std::move(shape.primaryResidual);
+    m_pairTerms = std::move(shape.pairTerms);
+    m_readFields = std::move(shape.readFields);
+    m_fixedLeading = shape.fixedLeading;
+    m_selectSql = std::move(shape.selectSql);
+    if (m_buffer.rows.empty()) {
+        m_buffer.rows = std::move(shape.rows);
+        m_buffer.clear();
+    }
+    if (m_positions)
+        m_selectSql.clear(); // the list is part of the query
+    return true;
+}
+
+void View::giveBackShape()
+{
+    if (m_shapeKey.isEmpty() || !m_db)
+        return;
+    auto shape = std::make_unique<Shape>();
+    shape->tree = std::move(m_tree);
+    if (shape->tree)
+        collectBound(*shape->tree, shape->bound);
+    shape->sql = std::move(m_sql);
+    shape->pairSql = std::move(m_pairSql);
+    shape->blankPairSql = std::move(m_blankPairSql);
+    shape->pairCondition = std::move(m_pairCondition);
+    shape->primaryResidual = std::move(m_primaryResidual);
+    shape->pairTerms = std::move(m_pairTerms);
+    shape->readFields = std::move(m_readFields);
+    shape->fixedLeading = m_fixedLeading;
+    shape->selectSql = std::move(m_selectSql);
+    if (m_buffer.rows.size() > keptRows)
+        m_buffer.rows.resize(keptRows);
+    shape->rows = std::move(m_buffer.rows);
+    m_buffer.rows.clear();
+    m_buffer.clear();
+    StatementPool::giveBackShape(m_db, m_shapeKey, std::move(shape));
+    m_shapeKey.clear();
 }
 
 void View::close()
 {
     clearStatements();
+    giveBackShape();
     m_open = false;
     m_buffer.clear();
     m_current.reset();
+    m_currentAtResume = false;
     m_anchor.reset();
     m_resume.reset();
 }
@@ -582,7 +716,7 @@ QString View::sqlCondition() const
                                  : m_sql.where + QStringLiteral(" AND ") + m_pairCondition;
 }
 
-bool View::fetch(bool forward)
+QString &View::selectSqlFor(bool forward)
 {
     // The query depends on the anchor's shape only: built once for each.
     const Anchor *anchor = m_anchor ? &*m_anchor : nullptr;
@@ -592,7 +726,12 @@ bool View::fetch(bool forward)
     QString &sql = m_selectSql[shape * 2 + int(forward)];
     if (sql.isEmpty())
         sql = selectSql(forward, anchor);
-    sqlite3_stmt *stmt = statement(sql);
+    return sql;
+}
+
+bool View::fetch(bool forward)
+{
+    sqlite3_stmt *stmt = statement(selectSqlFor(forward));
     if (!stmt)
         return false;
     int rc = m_sql.bind(stmt);
@@ -628,11 +767,15 @@ bool View::fetch(bool forward)
     m_bufferGeneration = registry::readGeneration(m_tableWrites);
     m_bufferTurns = registry::eventLoopTurns();
     int fetched = 0;
+    if (m_buffer.empty())
+        m_buffer.clear(); // from the start of its rows again
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        Row row;
+        Row &row = m_buffer.append();
         row.position = sqlite3_column_int64(stmt, 0);
+        row.order.resize(size_t(orderCount));
         for (int i = 0; i < orderCount; ++i)
-            row.order.push_back(SqlScalar::fromColumn(stmt, m_valuesAt + i));
+            row.order[size_t(i)].read(stmt, m_valuesAt + i);
+        row.values.clear();
         if (!m_readFields.empty()) {
             row.values.resize(fields.size());
             for (size_t i = 0; i < m_readFields.size(); ++i) {
@@ -644,7 +787,8 @@ bool View::fetch(bool forward)
         }
         if (records)
             m_primary.readRecord(stmt, row.record);
-        m_buffer.push_back(std::move(row));
+        else
+            row.record.position = 0;
         rc = SQLITE_OK;
         ++fetched;
     }
@@ -652,6 +796,8 @@ bool View::fetch(bool forward)
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_SORT, 1) > 0 && fetched == limit)
         m_sortedBatch = std::min(batch * 4, sortedBatchLimit);
+    else if (fetched == limit && limit == batch)
+        m_sortedBatch = std::min(batch * 2, readOnBatchLimit);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (!ok)
@@ -762,6 +908,7 @@ bool View::read(bool forward)
     if (m_direction != wanted) {
         m_buffer.clear();
         m_bufferAtEnd = false;
+        keepCurrent();
         if (m_current) {
             m_anchor = m_current;
             m_anchor->inclusive = false;
@@ -784,16 +931,21 @@ bool View::read(bool forward)
                 return false;
             continue;
         }
-        Row row = std::move(m_buffer.front());
-        m_buffer.pop_front();
+        Row &row = m_buffer.front(); // stays until the next fetch
+        m_buffer.popFront();
         if (m_error && m_error != endOfFile)
             return false;
-        Anchor passed;
-        passed.order = std::move(row.order);
-        passed.position = row.position;
-        m_resume = passed;
+        // Where reading resumes moves on with every row; the record delivered last stays
+        // there too until a row is passed over.
+        keepCurrent();
+        if (!m_resume)
+            m_resume.emplace();
+        std::swap(m_resume->order, row.order); // the row's slot reuses the old values
+        m_resume->position = row.position;
+        m_resume->withPosition = true;
+        m_resume->inclusive = false;
         if (accept(row)) {
-            m_current = std::move(passed);
+            m_currentAtResume = true;
             m_currentPosition = row.position;
             m_error = 0;
             m_errorText.clear();
@@ -802,6 +954,13 @@ bool View::read(bool forward)
         if (m_error && m_error != endOfFile)
             return false;
     }
+}
+
+void View::keepCurrent()
+{
+    if (m_currentAtResume)
+        std::swap(m_current, m_resume); // what m_resume keeps now is overwritten next
+    m_currentAtResume = false;
 }
 
 bool View::next()
@@ -868,6 +1027,7 @@ bool View::reset(qint64 position)
     m_bufferAtEnd = false;
     m_direction = Direction::None;
     m_current.reset();
+    m_currentAtResume = false;
     m_error = 0;
     m_errorText.clear();
     return true;

@@ -7,7 +7,6 @@
 #include "platform/files/view/ViewTable.h"
 
 #include <QString>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,6 +97,7 @@ private:
         std::vector<expr::Value> values; // by field; only the fields C++ tests read
         StoredRow record;                // the whole record, when the table hands it over
     };
+    struct Shape;
     // Where a read continues: after (or at) these order values and position. Without
     // a position (a start value) only the leading order fields count.
     struct Anchor
@@ -117,6 +117,7 @@ private:
     bool fail(int code, const QString &text);
     bool read(bool forward);
     bool fetch(bool forward);
+    QString &selectSqlFor(bool forward);
     bool accept(Row &row);
     bool pairs(const Row &row, size_t join, std::vector<qint64> &chosen);
     QString orderExpression(const ViewOrder::Component &c) const;
@@ -126,6 +127,15 @@ private:
     void translatePairTerms();
     sqlite3_stmt *statement(const QString &sql, sqlite3 *db = nullptr);
     void clearStatements();
+    QString shapeKey() const;
+    bool takeShape(const QString &key);
+    void giveBackShape();
+    bool translateFilter();
+    const std::optional<Anchor> &currentAnchor() const
+    {
+        return m_currentAtResume ? m_resume : m_current;
+    }
+    void keepCurrent();
 
     ViewTable &m_primary;
     std::vector<Join> m_joins;
@@ -160,7 +170,26 @@ private:
 
     std::optional<Anchor> m_origin; // the start values or the record of reset()
     std::optional<Anchor> m_anchor; // where the next fetch continues
-    std::deque<Row> m_buffer;
+    // Rows read ahead, served from the front. Their memory (order values, record
+    // images) serves the next batch again instead of being freed and allocated per row.
+    struct RowBuffer
+    {
+        std::vector<Row> rows;
+        size_t first = 0, end = 0;
+
+        bool empty() const { return first == end; }
+        void clear() { first = end = 0; }
+        Row &append()
+        {
+            if (end == rows.size())
+                rows.emplace_back();
+            return rows[end++];
+        }
+        Row &front() { return rows[first]; }
+        void popFront() { ++first; }
+        const Row &back() const { return rows[end - 1]; }
+    };
+    RowBuffer m_buffer;
     Direction m_direction = Direction::None;
     bool m_bufferAtEnd = false;
     // Rows read ahead hold whole records while nothing was written since (else each is
@@ -172,7 +201,8 @@ private:
     const uint64_t *m_tableWrites = nullptr; // the primary table's writes, when counted
     uint64_t m_bufferTurns = 0;
     std::optional<Anchor> m_resume;  // where reading again continues
-    std::optional<Anchor> m_current; // the record last delivered
+    std::optional<Anchor> m_current; // the record last delivered, unless it is m_resume
+    bool m_currentAtResume = false;  // the record last passed was delivered: no copy kept
     qint64 m_currentPosition = 0;
     std::vector<std::vector<expr::Value>> m_slotValues; // rows being tested, by slot
 
@@ -180,6 +210,9 @@ private:
     sqlite3 *m_db = nullptr;            // the primary file's, when the view opened
     QString m_table;                    // its table, quoted
     std::map<int, QString> m_selectSql; // by anchor shape and direction
+    // What the filter, the files and the order give, kept for the next view of this
+    // shape on the connection (empty: nothing to keep).
+    QString m_shapeKey;
 };
 
 } // namespace files

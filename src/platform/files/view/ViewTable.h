@@ -73,6 +73,11 @@ public:
     virtual expr::Value bufferValue(int field) const = 0;
 
     int fieldIndex(const QString &name) const; // without prefix, any case; -1 if unknown
+    // The fields as one text, telling apart tables of one name laid out otherwise.
+    const QString &signature() const;
+
+private:
+    mutable QString m_signature;
 };
 
 } // namespace files

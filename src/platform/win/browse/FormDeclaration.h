@@ -33,8 +33,8 @@ struct FormLookup
     Procedure browse;           // called with request 4 on the form's context
     std::vector<std::pair<int, int>> copy; // {lookup file field, form file field}
     std::function<void()> copied;          // after the copy: locals that show the choice
-    bool blankAllowed = true;              // a blank entry looks nothing up
-    QString button;                        // object name of the "..." button; empty: none
+    bool blankAllowed = true; // a blank entry looks nothing up (a required one always does)
+    QString button;           // object name of the "..." button; empty: none
     // Looked up again by the final pass after OK even where the form declares
     // `finalPassLookups` off.
     bool onFinalPass = false;

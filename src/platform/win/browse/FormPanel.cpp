@@ -51,6 +51,11 @@ bool isBlank(const Value &value)
     return value.isString() ? value.toText().trimmed().isEmpty() : value.toNumber().isZero();
 }
 
+QString requiredText(const QString &prompt)
+{
+    return QStringLiteral("Preencha o campo obrigatório \"%1\".").arg(prompt);
+}
+
 QString withoutAmpersand(QString text)
 {
     text.remove(u'&');
@@ -466,14 +471,18 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
     if (touched)
         setValue(field, value);
     show(field);
-    if (f.required && isBlank(valueOf(field)))
-        co_return refuse(field, QStringLiteral("Preencha o campo obrigatório \"%1\".").arg(prompt));
     const bool finalPass =
         all && (m_declaration.finalPassLookups || (f.lookup && f.lookup->onFinalPass));
-    if (f.lookup && (touched || finalPass)) {
+    const bool looksUp = f.lookup && (touched || finalPass);
+    // A required entry with a lookup offers the list for a blank rather than refusing it.
+    if (f.required && isBlank(valueOf(field)) && !looksUp)
+        co_return refuse(field, requiredText(prompt));
+    if (looksUp) {
         const bool found = co_await lookup(field, false);
         if (!found)
             co_return false;
+        if (f.required && isBlank(valueOf(field)))
+            co_return refuse(field, requiredText(prompt));
     }
     if (f.rule) {
         const bool ruled = co_await f.rule();
@@ -492,7 +501,7 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
     const FormLookup &l = *f.lookup;
     files::RecordBase &record = l.file->record();
     const Value value = valueOf(field);
-    if (!forced && isBlank(value) && l.blankAllowed)
+    if (!forced && isBlank(value) && l.blankAllowed && !f.required)
         co_return true;
     bool found = false;
     if (!forced) {

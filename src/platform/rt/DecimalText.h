@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/rt/Decimal.h"
+
+namespace rt {
+
+// Decimal conversions on the hot paths of exports and record reads, without allocating.
+
+// Room for any Decimal's plain text: its digits, a sign, a point and a leading zero.
+constexpr int decimalTextSize = Decimal::maxDigits + 3;
+
+// Writes the text of value.toString() into `out` (decimalTextSize chars); returns its length.
+int writeDecimalText(const Decimal &value, char *out);
+
+// Decimal::fromPacked() reading the bytes in place (a record image's field).
+Decimal decimalFromPacked(const char *bytes, int size, int digits, int places);
+
+} // namespace rt
