@@ -481,7 +481,7 @@ documents::ItemListDeclaration exitItems(ExitDocumentState &state)
         "MOVV:CODIGOFILIAL = BRW5::Sort1:Reset:VEN:CODIGOFILIAL AND MOVV:CodigoCliente = "
         "BRW5::Sort1:Reset:VEN:CODIGOCLIENTE AND MOVV:NUMERONOTAF = "
         "BRW5::Sort1:Reset:VEN:NUMERONOTAF AND UPPER(MOVV:Serie) = "
-        "UPPER(BRW5::Sort1:Reset:VEN:SERIE) AND (MOVV:Serie = VEN:Serie)");
+        "UPPER(BRW5::Sort1:Reset:VEN:SERIE)");
     items.list.tabs = {tab};
     win::BrowseColumn product = itemColumn("Produto:", "CODIGOPRODUTO", "@s15", 80, Qt::AlignLeft);
     product.colours = [] {

@@ -45,7 +45,8 @@ ExitTotals ExitTotals::read()
             movv.NUMERONOTAF != ven.NUMERONOTAF ||
             movv.SERIE.text().compare(series, Qt::CaseInsensitive) != 0)
             break;
-        if (movv.SERIE.text() != series || movv.CANCELADA.clipped() == u"C")
+        // The series' case does not part an item from its exit, as the key says.
+        if (movv.CANCELADA.clipped() == u"C")
             continue;
         ++totals.items;
         totals.value += movv.VALORTOTAL.value();

@@ -1,4 +1,5 @@
 #include "EpiFixture.h"
+#include "DeliveryFromBrowse.h"
 
 #include "epi/DeliveryForm.h"
 #include "epi/EpiBrowseNote.h"
@@ -243,32 +244,12 @@ QList<StoredDelivery> EpiFixture::deliveries()
 
 namespace {
 
-// The browse's side: the buffers as it leaves them, then the form on its context.
-QCoro::Task<> deliveryFromBrowse(int request, qint64 position, quint32 department, quint32 consumer,
-                                 int *answer, std::shared_ptr<bool> running)
+QCoro::Task<> answeredDelivery(int request, qint64 position, quint32 department, quint32 consumer,
+                               int *answer, std::shared_ptr<bool> running)
 {
-    for (files::DataFile *file :
-         {static_cast<files::DataFile *>(&EPI), static_cast<files::DataFile *>(&HISTORIC)})
-        file->open();
-    auto &his = HISTORIC.rec();
-    his.clear();
-    his.GRUPOHISTORICO = department;
-    his.CODIGOHISTORICO = consumer;
-    HISTORIC.get(his.CHAVE_01);
-    EPI.rec().clear();
-    if (request == 1) {
-        EPI.rec().CODIGOEMPRESA = department;
-        EPI.rec().MATRICULA = consumer;
-    } else {
-        EPI.watch();
-        EPI.getPosition(position);
-        epi::epiBrowseNote() = {rt::Context::current().id(), 1};
-    }
-    const int got = co_await win::call(request, epi::CadastraMovimentoEPI);
+    const int got = co_await deliveryFromBrowse(request, position, department, consumer);
     if (*running)
         *answer = got;
-    EPI.close();
-    HISTORIC.close();
 }
 
 } // namespace
@@ -279,7 +260,7 @@ rt::Context &EpiFixture::startDelivery(int request, qint64 position, int *answer
     *answer = -1;
     std::shared_ptr<bool> running = m_testRunning;
     return harness.start([request, position, department, consumer, answer, running]() {
-        return deliveryFromBrowse(request, position, department, consumer, answer, running);
+        return answeredDelivery(request, position, department, consumer, answer, running);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "shell/WindowProcedure.h"
 
 #include "data/files/LASTLANC.h"
+#include "data/files/MOVVENDA.h"
 #include "data/files/USUARIO.h"
 #include "data/files/VENDAS.h"
 #include "platform/rt/Context.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -344,6 +346,43 @@ TEST_F(ExitFormTest, AnExitTakesAtMostFifteenItemsNotCancelled)
                                          "for o caso comece um novo Pedido e continue os "
                                          "lançamentos.")});
     EXPECT_FALSE(form(exitItemProcedure, nullptr, 300));
+}
+
+// The items' key ignores the series' case: an item filed under "pd" is one of exit
+// "PD", in the list and in the totals.
+TEST_F(ExitFormTest, ItemsWhoseSeriesDiffersOnlyInCaseAreTheExits)
+{
+    const quint32 number =
+        addExit(rt::today(), {QStringLiteral("P2=1=4"), QStringLiteral("P1=0.02=1.50")});
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(data::MOVVENDA.open());
+        auto &movv = data::MOVVENDA.rec();
+        data::MOVVENDA.setRecordOrder();
+        while (data::MOVVENDA.next())
+            if (movv.CODIGOPRODUTO.clipped() == u"P1")
+                break;
+        ASSERT_EQ(movv.CODIGOPRODUTO.clipped(), u"P1");
+        movv.SERIE = QStringLiteral("pd");
+        ASSERT_TRUE(data::MOVVENDA.put());
+        data::MOVVENDA.close();
+    }
+    rt::Context &context = openExit(2, number);
+    win::FormPanel *exit = form(exitProcedure, &context);
+    ASSERT_TRUE(exit);
+    exit->sheet()->setCurrentIndex(1);
+    auto *list = exit->window()->findChild<QTableView *>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(harness.waitFor([&] { return list->model()->rowCount() >= 2; }));
+    QStringList products;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        products << list->model()->index(row, 0).data().toString().trimmed();
+    products.sort();
+    EXPECT_EQ(products, (QStringList{u"P1"_qs, u"P2"_qs}));
+    EXPECT_EQ(total(exit, "?TOTALITENS"), QStringLiteral("2"));
+    EXPECT_EQ(total(exit, "?TOTALVENDAS"), QStringLiteral("4.03"));
+    EXPECT_EQ(total(exit, "?GLO:TOTALQUANTIDADE"), QStringLiteral("1.02"));
 }
 
 } // namespace

@@ -194,6 +194,15 @@ void ExitsFixture::loginWithExitRights(int word, int browseWord)
 
 void ExitsFixture::setProduct(const QString &code, const char *stock, const char *critical)
 {
+    changeProduct(code, [stock, critical](data::ProdutoRecord &pro) {
+        pro.ESTOQUEATUAL = decimal(stock);
+        pro.PONTOCRITICO = decimal(critical);
+    });
+}
+
+void ExitsFixture::changeProduct(const QString &code,
+                                 const std::function<void(data::ProdutoRecord &)> &change)
+{
     rt::Context writer;
     rt::ContextScope scope(writer);
     ASSERT_TRUE(PRODUTO.open());
@@ -201,8 +210,7 @@ void ExitsFixture::setProduct(const QString &code, const char *stock, const char
     pro.CODIGOFILIAL = 1;
     pro.CODIGOPRODUTO = code;
     ASSERT_TRUE(PRODUTO.get(pro.CHAVE_01));
-    pro.ESTOQUEATUAL = decimal(stock);
-    pro.PONTOCRITICO = decimal(critical);
+    change(pro);
     ASSERT_TRUE(PRODUTO.put());
     PRODUTO.close();
 }

@@ -6,11 +6,13 @@
 #include "WarningRecorder.h"
 #include "WindowHarness.h"
 
+#include "data/files/PRODUTO.h"
 #include "platform/rt/Decimal.h"
 #include "platform/win/browse/FormPanel.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -32,6 +34,9 @@ protected:
     void loginWithExitRights(int word = exitAllRights, int browseWord = 0b11111);
 
     static void setProduct(const QString &code, const char *stock, const char *critical = "0");
+    // A change of room 1's product as its form would store it.
+    static void changeProduct(const QString &code,
+                              const std::function<void(data::ProdutoRecord &)> &change);
     static void addPostingDate(int32_t day);
     // A stored exit of room 1, department 10, consumer 1, numbered from the stock room,
     // with its items ("product=quantity[=price[=C]]", price 1 unless given) as the

@@ -1,7 +1,9 @@
+#include "DeliveryFromBrowse.h"
 #include "ExitsFixture.h"
 
 #include "catalogue/PesquisaProdutos.h"
 #include "purchases/ImportaNFe.h"
+#include "stock/ReconstituiSaldos.h"
 
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
@@ -12,10 +14,14 @@
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using data::POSESTOK;
 using data::PRODUTO;
@@ -23,10 +29,11 @@ using data::PRODUTO;
 namespace {
 
 const QString itemProcedure = QStringLiteral("CadastraVendasItens");
+const QString deliveryProcedure = QStringLiteral("CadastraMovimentoEPI");
 
-// A clerk's day through the windows: an NF-e imported, an exit of what came in, the
-// exit's item cancelled (deliveries through their window: DeliveryFormTest). Stock and average are
-// checked against the figures worked by hand, in the data folder.
+// A clerk's day through the windows: an NF-e imported, an exit of what came in, a
+// delivery of protective equipment, the exit's item cancelled, the balances rebuilt. Stock
+// and average are checked against the figures worked by hand, in the data folder.
 class StockThroughWindowsTest : public ExitsFixture
 {
 protected:
@@ -36,6 +43,7 @@ protected:
         shell::bindProgramGlobals(); // the product browse filters on GLO:FilialAtual
         const int32_t admin = loginFirstUser();
         ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("PesquisaProdutos"), 0x3f));
+        ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("ReconstituiSaldos"), 0x3));
         security().logout(admin);
         shell::ShellGlobals::loginHandle =
             security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
@@ -76,6 +84,37 @@ protected:
             harness.waitFor([&] { return !harness.find(QStringLiteral("PesquisaProdutos"), 0); }));
     }
 
+    // A new delivery to the consumer highlighted in the deliveries browse.
+    rt::Context &startDelivery(quint32 department, quint32 consumer)
+    {
+        deliveryAnswer = -1;
+        return harness.start([this, department, consumer]() -> QCoro::Task<> {
+            deliveryAnswer = co_await deliveryFromBrowse(1, 0, department, consumer);
+        });
+    }
+
+    // "Reconstituição dos Saldos" of room 1 over the period, typed in and confirmed.
+    void rebuildThroughWindow(int32_t from, int32_t to)
+    {
+        harness.start(stock::ReconstituiSaldos);
+        ASSERT_TRUE(harness.find(QStringLiteral("ReconstituiSaldos")));
+        const QString picture = QStringLiteral("@d06");
+        for (const auto &[name, text] :
+             {std::pair{QStringLiteral("?Numero1"), QStringLiteral("1")},
+              std::pair{QStringLiteral("?Data1"), rt::Picture::parse(picture).format(from)},
+              std::pair{QStringLiteral("?Data2"), rt::Picture::parse(picture).format(to)}}) {
+            auto *entry = harness.find<QLineEdit>(name);
+            ASSERT_TRUE(entry) << qPrintable(name);
+            entry->clear();
+            ASSERT_TRUE(harness.type(entry, text)) << qPrintable(name);
+        }
+        ASSERT_TRUE(harness.click(harness.find<QPushButton>(QStringLiteral("?OkButton"))));
+        ASSERT_TRUE(
+            harness.waitFor([&] { return !harness.find(QStringLiteral("ReconstituiSaldos"), 0); }));
+    }
+
+    int deliveryAnswer = -1;
+
     // "stock average" of a product as stored.
     static QString stored(const QString &code)
     {
@@ -111,9 +150,8 @@ protected:
     }
 };
 
-TEST_F(StockThroughWindowsTest, ImportExitAndCancellationKeepStockAndAverage)
+TEST_F(StockThroughWindowsTest, ImportExitDeliveryCancellationAndRebuildKeepStockAndAverage)
 {
-    ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("PesquisaProdutos-antes.png")));
 
     // The NF-e: 2.95 of E-COM11 at 14.00, a new product of one unit a package.
     harness.start(purchases::runImportaNFe);
@@ -138,6 +176,35 @@ TEST_F(StockThroughWindowsTest, ImportExitAndCancellationKeepStockAndAverage)
     ASSERT_TRUE(harness.waitFor([&] { return itemAnswer == 1; }));
     EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("1.95 14.00"));
 
+    // A delivery of one to consumer 10/1, the product's CA typed: 1.95 - 1 = 0.95 in plain
+    // decimals (a package of one), valued at the average, which stays.
+    ASSERT_NO_FATAL_FAILURE(
+        changeProduct(QStringLiteral("E-COM11"), [](data::ProdutoRecord &pro) { pro.CA = 4321; }));
+    rt::Context &delivering = startDelivery(10, 1);
+    win::FormPanel *delivery = form(deliveryProcedure, &delivering);
+    ASSERT_TRUE(delivery);
+    retype(delivery, QStringLiteral("?EPI:DATAENTREGA"),
+           rt::Picture::parse(u"@d06").format(rt::today()));
+    retype(delivery, QStringLiteral("?EPI:CA"), QStringLiteral("4321"));
+    retype(delivery, QStringLiteral("?EPI:QUANTIDADE"), QStringLiteral("1"));
+    EXPECT_EQ(shownText(delivery, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("0.95"));
+    // The product has no CA validity date to count the months from: OK stops on the
+    // required validity and says so beside the buttons; nothing is stored.
+    ASSERT_TRUE(press(delivery, QStringLiteral("?OK")));
+    auto *note = delivery->findChild<QLabel *>(QStringLiteral("?FormMessage"));
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(harness.waitFor([&] {
+        return note->text() == QStringLiteral("Preencha o campo obrigatório \"Validade\".");
+    })) << qPrintable(note->text());
+    QWidget *validity = delivery->control(QStringLiteral("?EPI:VALIDADE"));
+    EXPECT_TRUE(harness.waitFor([&] { return QApplication::focusWidget() == validity; }));
+    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("1.95 14.00"));
+    retype(delivery, QStringLiteral("?EPI:VALIDADE"), QStringLiteral("12"));
+    ASSERT_TRUE(press(delivery, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(delivering, deliveryProcedure)) << qPrintable(messageTexts().join(u'\n'));
+    EXPECT_EQ(deliveryAnswer, 1);
+    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("0.95 14.00"));
+
     // The exit's item cancelled: the one comes back at 14.00.
     rt::Context &cancelling = openItem(2, exit, QStringLiteral("E-COM11"));
     item = form(itemProcedure, &cancelling);
@@ -147,13 +214,21 @@ TEST_F(StockThroughWindowsTest, ImportExitAndCancellationKeepStockAndAverage)
     item = form(itemProcedure, &cancelling);
     ASSERT_TRUE(press(item, QStringLiteral("?OK")));
     ASSERT_TRUE(closed(cancelling, itemProcedure));
-    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("2.95 14.00"));
+    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("1.95 14.00"));
 
     // One position a product and day, none negative.
-    EXPECT_EQ(positions(),
-              (QStringList{QStringLiteral("E-COM11 2.95 14.00"),    // the invoice's day
-                           QStringLiteral("E-COM11 2.95 14.00")})); // exit and cancellation
-    ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("PesquisaProdutos-depois.png")));
+    const QStringList handWorked{
+        QStringLiteral("E-COM11 2.95 14.00"),  // the invoice's day
+        QStringLiteral("E-COM11 1.95 14.00")}; // exit, delivery, cancellation
+    EXPECT_EQ(positions(), handWorked);
+    ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("77-PesquisaProdutos-antes.png")));
+
+    // The rebuild from the invoice's day to today changes none of it.
+    ASSERT_NO_FATAL_FAILURE(rebuildThroughWindow(rt::makeDate(1, 1, 2020), rt::today()));
+    EXPECT_EQ(messageTexts(), QStringList{});
+    EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("1.95 14.00"));
+    EXPECT_EQ(positions(), handWorked);
+    ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("77-PesquisaProdutos-depois.png")));
 }
 
 } // namespace

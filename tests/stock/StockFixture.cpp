@@ -19,6 +19,8 @@
 
 #include "platform/files/FileErrors.h"
 
+#include <QDir>
+
 using namespace data;
 
 Fault &armedFault()
@@ -75,7 +77,7 @@ void StockFixture::SetUp()
     TempFolderTest::SetUp();
     armedFault() = Fault();
     for (auto *file : stockFiles())
-        file->setName(pathOf(file->label()));
+        file->setName(QDir(dataFolder()).filePath(file->label()));
     {
         rt::Context setup;
         rt::ContextScope in(setup);

@@ -64,6 +64,8 @@ protected:
     void TearDown() override;
 
     static const std::vector<files::DataFile *> &stockFiles(); // Audit included
+    // Where the data files go: the test's folder unless a fixture keeps them elsewhere.
+    virtual QString dataFolder() const { return folder(); }
     static rt::Decimal d(const char *text);
 
     // Stored on a context of their own, as another window would.

@@ -1,6 +1,10 @@
+#include "../purchases/NfeText.h"
 #include "StockFixture.h"
 
 #include "data/FileUse.h"
+#include "inventory/CatalogueCopy.h"
+#include "purchases/NfeImport.h"
+#include "shell/ProgramGlobals.h"
 
 #include "stock/BalanceRebuild.h"
 #include "stock/CalculaEstoque.h"
@@ -14,6 +18,7 @@
 #include "data/files/COMPRAS.h"
 #include "data/files/EPI.h"
 #include "data/files/FILIAIS.h"
+#include "data/files/FORNECE.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
 #include "data/files/POSESTOK.h"
@@ -21,9 +26,13 @@
 #include "data/files/VENDAS.h"
 
 #include "platform/files/FileErrors.h"
+#include "platform/rt/DayDate.h"
 #include "platform/rt/DayDigits.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <map>
@@ -35,6 +44,7 @@ using rt::Decimal;
 namespace {
 
 constexpr int32_t firstDay = 81000;
+constexpr quint32 copyRoom = 3; // takes room 1's catalogue by the copy, dated today
 
 struct Product
 {
@@ -46,11 +56,16 @@ struct Product
     qint32 ca;
 };
 
-// A CA held by products of both rooms; package sizes of 1 and above.
+// A CA held by products of every room; package sizes of 1 and above. Room 3's products
+// arrive by the catalogue copy, with room 1's stock as their opening.
 const Product products[] = {
-    {1, "P1", 1, "20", "5.00", 900}, {1, "P2", 12, "0", "0", 0},    {1, "P3", 1, "0", "0", 0},
-    {2, "P1", 1, "8", "6.00", 900},  {2, "Q2", 10, "3", "4.00", 0},
+    {1, "P1", 1, "20", "5.00", 900}, {1, "P2", 12, "0", "0", 0},
+    {1, "P3", 1, "0", "0", 0},       {2, "P1", 1, "8", "6.00", 900},
+    {2, "Q2", 10, "3", "4.00", 0},   {copyRoom, "P1", 1, "", "", 900},
+    {copyRoom, "P2", 12, "", "", 0}, {copyRoom, "P3", 1, "", "", 0},
 };
+
+constexpr quint32 rooms[] = {1, 2, copyRoom};
 
 struct LiveItem
 {
@@ -61,20 +76,41 @@ struct LiveItem
     Decimal quantity;
 };
 
-// Random movements of every kind posted through the postings the forms call, with the
-// buffers as the forms leave them; what each sequence did is kept to print on failure.
+// A folder in memory when the system has one: every posting commits, and waiting for
+// the disk is not what this test measures.
+QString memoryFolder()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return base + QStringLiteral("/trev-XXXXXX");
+}
+
+// Random movements of every kind posted through the postings the forms and the NF-e import
+// call, with the buffers as they leave them, and a copy of a room's catalogue; what each
+// sequence did is kept to print on failure.
 class StockPropertyTest : public StockFixture
 {
 protected:
+    QString dataFolder() const override
+    {
+        return m_memory.isValid() ? m_memory.path() : StockFixture::dataFolder();
+    }
+
     void SetUp() override
     {
         StockFixture::SetUp();
+        FORNECE.setName(QDir(dataFolder()).filePath(FORNECE.label()));
+        {
+            rt::Context setup;
+            rt::ContextScope in(setup);
+            ASSERT_TRUE(FORNECE.create());
+        }
         for (files::DataFile *file :
              {static_cast<files::DataFile *>(&COMPRAS), static_cast<files::DataFile *>(&MOVENTRA),
               static_cast<files::DataFile *>(&VENDAS), static_cast<files::DataFile *>(&MOVVENDA),
               static_cast<files::DataFile *>(&ACERTBAL), static_cast<files::DataFile *>(&EPI)})
             hold(*file);
-        for (quint16 room : {1, 2}) {
+        for (quint16 room : rooms) {
             data::FileUse::take(FILIAIS);
             auto &fil = FILIAIS.rec();
             fil.clear();
@@ -84,13 +120,18 @@ protected:
             data::FileUse::release(FILIAIS);
         }
         for (const Product &p : products) {
-            addProduct(p.room, QString::fromLatin1(p.code), p.size, p.opening, p.average);
-            if (d(p.opening) > Decimal())
-                addPosition(p.room, QString::fromLatin1(p.code), firstDay, p.opening, p.average);
-            m_stock.push_back(d(p.opening));
+            const bool copied = p.room == copyRoom;
+            if (!copied) {
+                addProduct(p.room, QString::fromLatin1(p.code), p.size, p.opening, p.average);
+                if (d(p.opening) > Decimal())
+                    addPosition(p.room, QString::fromLatin1(p.code), firstDay, p.opening,
+                                p.average);
+            }
+            m_stock.push_back(copied ? Decimal() : d(p.opening));
+            m_present.push_back(!copied);
         }
         for (const Product &p : products)
-            if (p.ca)
+            if (p.ca && p.room != copyRoom)
                 setCa(p.room, p.code, p.ca);
         ASSERT_TRUE(work.isValid());
     }
@@ -128,12 +169,27 @@ protected:
         return std::uniform_int_distribution<qint64>(low, high)(m_random);
     }
 
-    int32_t postingDay()
+    // A product that is in its room by now.
+    int presentProduct()
     {
+        int product = 0;
+        do
+            product = int(pick(0, std::size(products) - 1));
+        while (!m_present[size_t(product)]);
+        return product;
+    }
+
+    // The room's movements start after its opening: the first day, or the copy's day.
+    int32_t openingDay(quint32 room) const { return room == copyRoom ? m_copyDay : firstDay; }
+    int32_t &lastDay(quint32 room) { return room == copyRoom ? m_lastCopyRoomDay : m_lastDay; }
+
+    int32_t postingDay(quint32 room)
+    {
+        int32_t &last = lastDay(room);
         if (pick(0, 6) == 0)
-            return int32_t(pick(firstDay + 1, m_lastDay)); // backdated
-        m_lastDay += int32_t(pick(0, 2));
-        return m_lastDay;
+            return int32_t(pick(openingDay(room) + 1, last)); // backdated
+        last += int32_t(pick(0, 2));
+        return last;
     }
 
     void note(const QString &what) { m_log << what; }
@@ -163,19 +219,97 @@ protected:
     // A typed purchase of one to two items of one room.
     void purchase()
     {
-        const int32_t day = postingDay();
-        const int product = int(pick(0, std::size(products) - 1));
+        const int product = presentProduct();
+        const int32_t day = postingDay(products[product].room);
         std::vector<PurchaseLine> lines;
-        const int items = int(pick(1, 2));
-        for (int i = 0; i < items; ++i) {
-            int which = product;
-            if (i > 0)
-                for (size_t k = 0; k < std::size(products); ++k)
-                    if (products[k].room == products[product].room && int(k) != product)
-                        which = int(k);
+        for (const int which : documentProducts(product))
             lines.push_back({which, quantity(which), Decimal::fromUnits(pick(100, 5000), 2)});
-        }
         postPurchase(day, lines);
+    }
+
+    // One or two products of the room of `product`, that one first.
+    std::vector<int> documentProducts(int product)
+    {
+        std::vector<int> others;
+        for (size_t k = 0; k < std::size(products); ++k)
+            if (products[k].room == products[product].room && int(k) != product)
+                others.push_back(int(k));
+        if (pick(0, 1) == 0)
+            return {product};
+        return {product, others[size_t(pick(0, qint64(others.size()) - 1))]};
+    }
+
+    // An NF-e of the room, imported as the import window imports it: a product of one
+    // unit a package takes a weighed quantity, a box whole ones.
+    void nfe()
+    {
+        const int product = presentProduct();
+        const quint32 room = products[product].room;
+        const int32_t day = postingDay(room);
+        const quint32 number = ++m_number;
+        QString items;
+        std::vector<PurchaseLine> lines;
+        for (const int which : documentProducts(product)) {
+            const Decimal q = products[which].size == 1 ? Decimal::fromUnits(pick(1, 150000), 4)
+                                                        : Decimal(pick(1, 3));
+            const Decimal price = Decimal::fromUnits(pick(100, 5000), 2);
+            lines.push_back({which, q, price});
+            items += QStringLiteral("<det nItem=\"%1\"><prod><cProd>%2</cProd><xProd>ITEM</xProd>"
+                                    "<qCom>%3</qCom><vUnCom>%4</vUnCom><vProd>%5</vProd></prod>"
+                                    "</det>\n")
+                         .arg(lines.size())
+                         .arg(QString::fromLatin1(products[which].code), q.toString(),
+                              price.toString(2), (q * price).toString(2));
+        }
+        QString xml = nfeText();
+        const qsizetype from = xml.indexOf(u"<det ");
+        xml.replace(from, xml.indexOf(u"</infNFe>") - from, items);
+        xml.replace(u"<nNF>123</nNF>"_qs, QStringLiteral("<nNF>%1</nNF>").arg(number));
+        xml.replace(u"2024-03-15"_qs, rt::toQDate(day).toString(Qt::ISODate));
+        QFile file(QDir(dataFolder()).filePath(QStringLiteral("nfe-%1.xml").arg(number)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml.toUtf8());
+        file.close();
+
+        std::vector<files::DataFile *> taken = purchases::NfeImport::dataFiles();
+        for (files::DataFile *f : taken)
+            data::FileUse::take(*f);
+        const purchases::NfeImportResult result =
+            purchases::NfeImport::importFile(file.fileName(), int(room));
+        for (files::DataFile *f : taken)
+            data::FileUse::release(*f);
+        file.remove();
+        ASSERT_TRUE(result.imported()) << qPrintable(result.message) << '\n'
+                                       << qPrintable(m_log.join(u'\n'));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const auto after = moved(lines[i].product, true, lines[i].quantity);
+            ASSERT_TRUE(after);
+            m_stock[size_t(lines[i].product)] = *after;
+            m_live.push_back({true, number, int(i), lines[i].product, lines[i].quantity});
+            noteMovement(QStringLiteral("NF-e %1").arg(number), day, lines[i].product,
+                         lines[i].quantity, lines[i].price);
+        }
+    }
+
+    // Room 1's catalogue copied into room 3 through the copy window's run; its products
+    // arrive with room 1's stock as the opening of today, and move on later days.
+    void catalogueCopy()
+    {
+        shell::SelectionRanges::Numero1 = 1;
+        shell::SelectionRanges::Numero2 = copyRoom;
+        QCoro::waitFor(inventory::copyCatalogue());
+        ASSERT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.front().text);
+        m_copyDay = rt::today();
+        m_lastCopyRoomDay = m_copyDay + 1;
+        for (size_t k = 0; k < std::size(products); ++k) {
+            if (products[k].room != copyRoom)
+                continue;
+            for (size_t source = 0; source < std::size(products); ++source)
+                if (products[source].room == 1 && !qstrcmp(products[source].code, products[k].code))
+                    m_stock[k] = m_stock[source];
+            m_present[k] = true;
+        }
+        note(QStringLiteral("cópia do catálogo 1 para %1 dia %2").arg(copyRoom).arg(m_copyDay));
     }
 
     void postPurchase(int32_t day, const std::vector<PurchaseLine> &lines)
@@ -222,14 +356,14 @@ protected:
 
     void exitOrDelivery(bool delivery)
     {
-        const int product = int(pick(0, std::size(products) - 1));
+        const int product = presentProduct();
         if (delivery && !products[product].ca)
             return;
         const Decimal q = delivery ? Decimal(pick(1, 3)) : quantity(product);
         const auto after = moved(product, false, q);
         if (!after || after->isNegative() || q.isZero())
             return; // the forms refuse a negative stock
-        postExitOrDelivery(delivery, product, postingDay(), q);
+        postExitOrDelivery(delivery, product, postingDay(products[product].room), q);
     }
 
     void postExitOrDelivery(bool delivery, int product, int32_t day, const Decimal &q)
@@ -283,14 +417,14 @@ protected:
 
     void adjustment()
     {
-        const int product = int(pick(0, std::size(products) - 1));
+        const int product = presentProduct();
         const Product &p = products[product];
         const bool in = pick(0, 1) == 0;
         const Decimal q = quantity(product);
         const auto after = moved(product, in, q);
         if (!after || after->isNegative() || q.isZero())
             return;
-        const int32_t day = postingDay();
+        const int32_t day = postingDay(p.room);
         const Decimal price = Decimal::fromUnits(pick(100, 3000), 2);
         auto &ace = ACERTBAL.rec();
         ace.clear();
@@ -354,7 +488,8 @@ protected:
         const size_t which = size_t(pick(0, qint64(m_live.size()) - 1));
         const LiveItem live = m_live[which];
         const bool whole = pick(0, 2) == 0;
-        stock::setDataMov(rt::dayToDigits(m_lastDay));
+        const int32_t day = lastDay(products[live.product].room);
+        stock::setDataMov(rt::dayToDigits(day));
         std::vector<LiveItem> gone;
         for (size_t k = 0; k < m_live.size(); ++k) {
             const LiveItem &other = m_live[k];
@@ -410,7 +545,7 @@ protected:
                  .arg(whole ? u"documento" : u"item")
                  .arg(live.purchase ? u"compra" : u"saída")
                  .arg(live.number)
-                 .arg(m_lastDay));
+                 .arg(day));
     }
 
     // Every product's stock and average, and every position's day, average and value.
@@ -425,7 +560,10 @@ protected:
     State state()
     {
         State s;
-        for (const Product &p : products) {
+        for (size_t k = 0; k < std::size(products); ++k) {
+            if (!m_present[k])
+                continue;
+            const Product &p = products[k];
             const ProductRow row = product(p.room, QString::fromLatin1(p.code));
             s.products << QStringLiteral("%1/%2 %3 %4")
                               .arg(p.room)
@@ -460,6 +598,8 @@ protected:
     {
         const QString log = QStringLiteral("semente %1:\n").arg(seed) + m_log.join(u'\n');
         for (size_t i = 0; i < std::size(products); ++i) {
+            if (!m_present[i])
+                continue;
             const ProductRow row = product(products[i].room, QString::fromLatin1(products[i].code));
             EXPECT_EQ(row.stock, m_stock[i]) << products[i].code << '\n' << qPrintable(log);
             EXPECT_FALSE(row.average.isNegative()) << products[i].code << '\n' << qPrintable(log);
@@ -468,15 +608,26 @@ protected:
         for (const QString &line : positions())
             EXPECT_FALSE(line.section(u' ', 2, 2).startsWith(u'-')) << qPrintable(line) << '\n'
                                                                     << qPrintable(log);
+        // The whole period, a part of it, and that part again: no stock, no average and no
+        // position changes, nor what the next posting starts from.
         const State before = state();
-        const int32_t middle = firstDay + (m_lastDay - firstDay) / 2;
-        for (const auto &[from, to] :
-             {std::pair{firstDay, m_lastDay}, std::pair{middle, m_lastDay}}) {
-            for (quint32 room : {1u, 2u})
-                ASSERT_TRUE(rebuildRoom(room, from, to)) << qPrintable(log);
+        State previous;
+        for (int round = 0; round < 3; ++round) {
+            for (const quint32 room : rooms) {
+                const int32_t last = lastDay(room);
+                const int32_t middle = openingDay(room) + (last - openingDay(room)) / 2;
+                if (room != copyRoom || m_copyDay)
+                    ASSERT_TRUE(rebuildRoom(room, round == 0 ? firstDay : middle, last))
+                        << qPrintable(log);
+            }
             const State after = state();
-            EXPECT_EQ(after.products, before.products) << from << '\n' << qPrintable(log);
-            EXPECT_EQ(after.averages, before.averages) << from << '\n' << qPrintable(log);
+            if (round == 2) {
+                EXPECT_EQ(after.all, previous.all) << "a second run" << '\n' << qPrintable(log);
+                break;
+            }
+            previous = after;
+            EXPECT_EQ(after.products, before.products) << round << '\n' << qPrintable(log);
+            EXPECT_EQ(after.averages, before.averages) << round << '\n' << qPrintable(log);
             // What the next posting starts from: the last position, which after a rebuild
             // holds the product's stock. One left behind by a backdated posting (later days
             // are not moved) is put right; any other stays.
@@ -492,35 +643,39 @@ protected:
                                          << qPrintable(log);
                 EXPECT_EQ(now[2], was[2]) << qPrintable(after.lastValues[i]) << '\n'
                                           << qPrintable(log);
-                if (was[1] == stock) {
+                if (was[1] == stock)
                     EXPECT_EQ(now, was) << qPrintable(log);
-                }
             }
-            for (quint32 room : {1u, 2u})
-                ASSERT_TRUE(rebuildRoom(room, from, to)) << qPrintable(log);
-            EXPECT_EQ(state().all, after.all) << "a second run" << '\n' << qPrintable(log);
         }
     }
 
     void runSequence(unsigned seed, int movements)
     {
         m_random.seed(seed);
+        const int copyAt = int(pick(0, movements - 1));
         for (int i = 0; i < movements && !HasFatalFailure(); ++i) {
-            switch (pick(0, 9)) {
+            if (i == copyAt) {
+                catalogueCopy();
+                continue;
+            }
+            switch (pick(0, 10)) {
             case 0:
             case 1:
-            case 2:
                 purchase();
                 break;
+            case 2:
             case 3:
+                nfe();
+                break;
             case 4:
+            case 5:
                 exitOrDelivery(false);
                 break;
-            case 5:
             case 6:
+            case 7:
                 exitOrDelivery(true);
                 break;
-            case 7:
+            case 8:
                 adjustment();
                 break;
             default:
@@ -533,23 +688,29 @@ protected:
 
     std::mt19937 m_random;
     std::vector<Decimal> m_stock;
+    std::vector<bool> m_present; // room 3's products arrive with the copy
     std::vector<LiveItem> m_live;
     QStringList m_log;
     int32_t m_lastDay = firstDay + 1;
+    int32_t m_copyDay = 0;
+    int32_t m_lastCopyRoomDay = 0;
     quint32 m_number = 0;
     quint32 m_sequence = 0;
-    QTemporaryDir work;
+    QTemporaryDir m_memory{memoryFolder()};
+    QTemporaryDir work{QDir(dataFolder()).filePath(QStringLiteral("rebuild-XXXXXX"))};
 };
 
-TEST_F(StockPropertyTest, RandomMovementsKeepStockAndAverageAndARebuildChangesNothing)
+// Each seed on a folder of its own: the catalogue copy replaces room 3's products once.
+class StockPropertySeedTest : public StockPropertyTest, public testing::WithParamInterface<unsigned>
 {
-    for (unsigned seed : {11u, 2027u}) {
-        SCOPED_TRACE(seed);
-        runSequence(seed, 70);
-        if (HasFailure())
-            break;
-    }
+};
+
+TEST_P(StockPropertySeedTest, RandomMovementsKeepStockAndAverageAndARebuildChangesNothing)
+{
+    runSequence(GetParam(), 40);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, StockPropertySeedTest, testing::Values(11u, 2027u, 77u));
 
 // Buy 10 at 10,00 and 5 at 13,00: 11,00; deliver 2: stock 13, still 11,00; a rebuild
 // keeps both, and a second one changes nothing.
