@@ -19,6 +19,7 @@
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Ini.h"
 #include "platform/rt/Picture.h"
+#include "platform/seclib/SecLib.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FormPanel.h"
 #include "platform/win/browse/HistoryRecords.h"
@@ -28,6 +29,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 using data::CLIENTES;
 using data::EPI;
@@ -46,15 +48,17 @@ int32_t EpiFixture::dayOf(int day, int month, int year)
 
 void EpiFixture::SetUp()
 {
-    TempFolderTest::SetUp();
+    SecurityFixture::SetUp();
     m_current = std::make_unique<CurrentFolder>(folder());
     rt::IniLocations::setUserFolder(folder());
     rt::IniLocations::setWorkingFolder(folder());
     {
         rt::Context setup;
         rt::ContextScope scope(setup);
+        const auto loginFiles = seclib::ds_DataFiles(); // the login library made its own
         for (files::DataFile *file : files::DataFile::all()) {
-            if (file->nameKind() != files::NameKind::Variable)
+            if (file->nameKind() != files::NameKind::Variable ||
+                std::find(loginFiles.begin(), loginFiles.end(), file) != loginFiles.end())
                 continue;
             file->setName(pathOf(file->label()));
             ASSERT_TRUE(file->create()) << qPrintable(file->label());
@@ -78,9 +82,22 @@ void EpiFixture::TearDown()
     EXPECT_TRUE(harness.closeAll());
     win::BrowseServices::restoreDefaults();
     shell::ShellGlobals::filialAtual = 0;
+    shell::ShellGlobals::loginHandle = 0;
     rt::IniLocations::setUserFolder(QString());
     rt::IniLocations::setWorkingFolder(QString());
     m_current.reset();
+    SecurityFixture::TearDown();
+}
+
+void EpiFixture::logIn(int menuRights)
+{
+    const int16_t user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
+    const int32_t admin = loginFirstUser();
+    ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("Menu Principal"), menuRights));
+    security().logout(admin);
+    shell::ShellGlobals::loginHandle =
+        security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
+    ASSERT_NE(shell::ShellGlobals::loginHandle, 0);
 }
 
 void EpiFixture::addDepartment(quint32 code, const QString &name)
