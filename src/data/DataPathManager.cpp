@@ -1,5 +1,6 @@
 #include "data/DataPathManager.h"
 
+#include "platform/files/CreateRoots.h"
 #include "platform/files/FileName.h"
 #include "platform/rt/FileModes.h"
 #include "platform/rt/Text.h"
@@ -69,6 +70,10 @@ void DataPathManager::Init(bool changeFolder, const QString &programFolder)
         QDir::setCurrent(programFolder);
     m_startPath = QDir::toNativeSeparators(QDir::currentPath());
     m_pathToData = m_startPath;
+    // The files with a literal name (the paths list, the search criteria) live here.
+    files::CreateRoots::remove(m_startRoot);
+    m_startRoot = QDir::currentPath();
+    files::CreateRoots::add(m_startRoot);
 }
 
 void DataPathManager::AddFile(NameSetter setName, const QString &label, const QString &defaultName,
@@ -115,6 +120,9 @@ void DataPathManager::WriteFileNames()
     if (QDir::isRelativePath(QDir::fromNativeSeparators(folder)))
         folder = QDir::toNativeSeparators(
             QDir::cleanPath(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(folder))));
+    files::CreateRoots::remove(m_dataRoot);
+    m_dataRoot = QDir::fromNativeSeparators(folder);
+    files::CreateRoots::add(m_dataRoot);
     folder = AddBackslash(folder);
     for (const Entry &entry : m_files) {
         const QString name = nameFor(entry, folder);

@@ -108,6 +108,9 @@ private:
     bool m_accepted = false;
     QString m_startPath;
     QString m_pathToData;
+    // The folders this manager lets the engine create files in (the program's and the
+    // data folder), so that a change of either gives the old one back.
+    QString m_startRoot, m_dataRoot;
     std::vector<Entry> m_files;
     MessageShower m_showMessage;
     Halt m_halt;

@@ -96,7 +96,7 @@ QCoro::Task<int> printGrid(const GridReportMember &m, gridlib::GridSettings &set
     }
     tab.scanCells();
     const GridRange range = gridRange(tab, m.corner);
-    tab.sort();
+    tab.sort(settings.rowOrder(), settings.columnOrder());
 
     const shell::SelectionCopy selection;
     // Each page goes to a page file as it ends: a long grid's memory stays flat.

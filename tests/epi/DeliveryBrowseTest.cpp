@@ -5,7 +5,12 @@
 #include "shell/ProcedureWindow.h"
 #include "shell/run/ReportDeclaration.h"
 
+#include "data/audit/AuditSearchKey.h"
+#include "data/files/Audit.h"
+#include "data/files/CLIENTES.h"
+#include "platform/files/Files.h"
 #include "platform/report/PageRecorder.h"
+#include "platform/rt/Context.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/DependentList.h"
 
@@ -15,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 using epi::DeliveryBrowse;
 
@@ -212,4 +218,110 @@ TEST_F(DeliveryBrowseTest, TwoWindowsKeepTheirOwnTags)
     ASSERT_NE(first, second);
     EXPECT_TRUE(second->tags().isEmpty());
     EXPECT_FALSE(first->tags().isEmpty()) << "opening another browse leaves these tags";
+}
+
+// Ctrl+Shift+R and Ctrl+Shift+A in the deliveries browse, a user logged in: the record
+// window shows the highlighted department's trail, the field key opens nothing.
+class DeliveryAuditKeysTest : public DeliveryBrowseTest
+{
+protected:
+    static constexpr int securityRight = 1 << 12; // may restore, on "Menu Principal"
+
+    // An insert entry in the trail for each department, as its trigger writes it.
+    static void addDepartmentEntries()
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(data::CLIENTES.open());
+        ASSERT_TRUE(data::Audit.open());
+        int number = 0;
+        data::CLIENTES.setKeyOrder(data::CLIENTES.rec().CHAVE_01);
+        while (data::CLIENTES.next()) {
+            auto &aud = data::Audit.rec();
+            aud.clear();
+            aud.INTERNALNUMBER = ++number;
+            aud.FILENAME = QStringLiteral("CLIENTES");
+            aud.OPERATION = QStringLiteral("IN");
+            aud.SEARCHKEY = data::AuditSearchKey(data::CLIENTES.record().image(), u"CLIENTES");
+            ASSERT_TRUE(data::Audit.add()) << qPrintable(files::error());
+        }
+        data::Audit.close();
+        data::CLIENTES.close();
+    }
+    QWidget *recordWindow(int wait = WindowHarness::timeout)
+    {
+        return harness.find(QStringLiteral("BrowseAuditRecord"), wait);
+    }
+    // Ctrl+Shift+R on the browse's list: the record window once it lists one entry.
+    QWidget *openTrail(DeliveryBrowse *browse)
+    {
+        if (!harness.ctrlShiftKey(browse->panel()->list(), Qt::Key_R))
+            return nullptr;
+        QWidget *window = recordWindow();
+        auto *list =
+            window ? harness.findIn<QTableView>(window, QStringLiteral("?Browse:1")) : nullptr;
+        const bool listed = list && harness.waitFor([&] { return list->model()->rowCount() == 1; });
+        return listed ? window : nullptr;
+    }
+    void highlightDepartment(DeliveryBrowse *browse, int row)
+    {
+        win::DependentList *departments = browse->grandparentList();
+        ASSERT_TRUE(departments);
+        departments->list()->setCurrentIndex(departments->model().index(row, 0));
+        ASSERT_TRUE(harness.waitFor(
+            [&] { return browse->parentList() && browse->parentList()->model().rowCount() == 1; }));
+    }
+    void closeWindow(QWidget *window)
+    {
+        harness.click(harness.findIn<QPushButton>(window, QStringLiteral("?Close")));
+        ASSERT_TRUE(harness.waitFor([&] { return !recordWindow(0); }));
+    }
+};
+
+TEST_F(DeliveryAuditKeysTest, CtrlShiftRShowsTheHighlightedDepartmentsTrail)
+{
+    addDepartmentEntries();
+    logIn(1 | securityRight);
+    DeliveryBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    const struct
+    {
+        int row;
+        const char *key;
+    } cases[] = {{0, "000010"}, {1, "000020"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        highlightDepartment(browse, c.row);
+        QWidget *window = openTrail(browse); // one entry of the two departments'
+        ASSERT_TRUE(window);
+        EXPECT_EQ(
+            harness.findIn<QLineEdit>(window, QStringLiteral("?LOC:SearchKey"))->text().trimmed(),
+            QString::fromLatin1(c.key));
+        // The user holds the security right: restoring is offered.
+        EXPECT_TRUE(
+            harness.findIn<QPushButton>(window, QStringLiteral("?RecuperaRegistro"))->isEnabled());
+        closeWindow(window);
+    }
+    // The browse goes on where it was.
+    EXPECT_EQ(rows(browse), QStringList{u"|09/03/2026|"_qs});
+}
+
+TEST_F(DeliveryAuditKeysTest,
+       WithoutTheSecurityRightTheTrailOpensWithoutRestoreAndCtrlShiftAOpensNothing)
+{
+    addDepartmentEntries();
+    logIn(1);
+    DeliveryBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    ASSERT_TRUE(harness.ctrlShiftKey(browse->panel()->list(), Qt::Key_A));
+    EXPECT_FALSE(harness.find(QStringLiteral("BrowseAUDITField"), 300));
+    EXPECT_FALSE(recordWindow(0));
+
+    QWidget *window = openTrail(browse);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(
+        harness.findIn<QPushButton>(window, QStringLiteral("?ConsultaRegistro"))->isEnabled());
+    EXPECT_FALSE(
+        harness.findIn<QPushButton>(window, QStringLiteral("?RecuperaRegistro"))->isEnabled());
+    closeWindow(window);
 }

@@ -20,7 +20,7 @@
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Ini.h"
 #include "platform/rt/Picture.h"
-#include "platform/seclib/PasswordHash.h"
+#include "platform/seclib/SecLib.h"
 #include "platform/seclib/Security.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FormPanel.h"
@@ -31,6 +31,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 using data::CLIENTES;
 using data::EPI;
@@ -49,15 +50,17 @@ int32_t EpiFixture::dayOf(int day, int month, int year)
 
 void EpiFixture::SetUp()
 {
-    TempFolderTest::SetUp();
+    SecurityFixture::SetUp();
     m_current = std::make_unique<CurrentFolder>(folder());
     rt::IniLocations::setUserFolder(folder());
     rt::IniLocations::setWorkingFolder(folder());
     {
         rt::Context setup;
         rt::ContextScope scope(setup);
+        const auto loginFiles = seclib::ds_DataFiles(); // the login library made its own
         for (files::DataFile *file : files::DataFile::all()) {
-            if (file->nameKind() != files::NameKind::Variable)
+            if (file->nameKind() != files::NameKind::Variable ||
+                std::find(loginFiles.begin(), loginFiles.end(), file) != loginFiles.end())
                 continue;
             file->setName(pathOf(file->label()));
             ASSERT_TRUE(file->create()) << qPrintable(file->label());
@@ -81,32 +84,30 @@ void EpiFixture::TearDown()
     EXPECT_TRUE(harness.closeAll());
     win::BrowseServices::restoreDefaults();
     shell::ShellGlobals::filialAtual = 0;
-    if (m_loggedIn) {
-        shell::ShellGlobals::loginHandle = 0;
-        seclib::Security::instance().shutdown();
-    }
+    shell::ShellGlobals::loginHandle = 0;
     rt::IniLocations::setUserFolder(QString());
     rt::IniLocations::setWorkingFolder(QString());
     m_current.reset();
+    SecurityFixture::TearDown();
+}
+
+void EpiFixture::logIn(int menuRights)
+{
+    const int16_t user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));
+    const int32_t admin = loginFirstUser();
+    ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("Menu Principal"), menuRights));
+    security().logout(admin);
+    shell::ShellGlobals::loginHandle =
+        security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
+    ASSERT_NE(shell::ShellGlobals::loginHandle, 0);
 }
 
 void EpiFixture::loginAsAdministrator()
 {
-    seclib::PasswordHash::setWorkFactor(seclib::PasswordHash::WorkFactor::Minimal);
-    seclib::Security &security = seclib::Security::instance();
-    seclib::SecuritySettings settings;
-    settings.firstUserLogin = QStringLiteral("PHJ");
-    settings.firstUserPassword = QStringLiteral("PHJ");
-    settings.firstUserName = QStringLiteral("Administrador");
-    security.setSettings(settings);
-    ASSERT_TRUE(security.setDataFolder(folder())) << qPrintable(security.lastError());
+    // The security fixture made the first user; it logs in, every right its own.
     m_loggedIn = true;
-    ASSERT_TRUE(security.insertFirstUser(u"PHJ"_qs, u"Administrador"_qs, u"PHJ"_qs));
-    const int32_t first = security.login(u"PHJ"_qs, u"PHJ"_qs);
-    const QString chosen = QStringLiteral("Adm2026");
-    ASSERT_EQ(security.changePassword(first, u"PHJ"_qs, chosen, chosen),
-              seclib::PasswordChange::Changed);
-    shell::ShellGlobals::loginHandle = first;
+    shell::ShellGlobals::loginHandle = loginFirstUser();
+    ASSERT_NE(shell::ShellGlobals::loginHandle, 0);
 }
 
 void EpiFixture::addDepartment(quint32 code, const QString &name)

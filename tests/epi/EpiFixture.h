@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CurrentFolder.h"
-#include "TempFolderTest.h"
+#include "SecurityFixture.h"
 #include "WarningRecorder.h"
 #include "WindowHarness.h"
 
@@ -35,12 +35,17 @@ struct StoredDelivery
 
 // A data folder with departments, consumers, products of stock room 1 (the working one)
 // and deliveries; the delivery form started on a context of its own as the deliveries
-// browse starts it; messages answered by caption.
-class EpiFixture : public TempFolderTest
+// browse starts it; messages answered by caption. Nobody is logged in until a test
+// calls logIn.
+class EpiFixture : public SecurityFixture
 {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Logs in a user whose rights word on "Menu Principal" is `menuRights`, as the
+    // program's login leaves it.
+    void logIn(int menuRights);
 
     static rt::Decimal d(const char *text);
     static int32_t dayOf(int day, int month, int year);

@@ -5,6 +5,7 @@
 #include "shell/run/ProcessDeclaration.h"
 
 #include "platform/gridlib/GridLibrary.h"
+#include "platform/gridlib/GridSettings.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Ini.h"
@@ -14,6 +15,7 @@
 #include "platform/report/PrinterOutput.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -53,6 +55,8 @@ protected:
             settings.preview = preview;
             settings.copies = copies;
             settings.paperBin = paperBin;
+            if (!sortModes.isEmpty())
+                settings.sortModes = sortModes;
             co_return confirm;
         });
         gridlib::setUserInterrupt([this](int goOn, int) -> QCoro::Task<int> {
@@ -106,6 +110,7 @@ protected:
     int32_t jan10 = 0, feb15 = 0;
     bool confirm = true, preview = false;
     int copies = 1, paperBin = 0;
+    QString sortModes; // the dialog's sort letters; empty keeps the settings'
     int dialogs = 0, interrupts = 0, escAnswer = 1;
     int answer = -1;
 };
@@ -162,6 +167,54 @@ TEST_F(GridReportTest, TheLegendMarksAreEllipses)
         if (const auto *b = std::get_if<report::BoxItem>(&item); b && b->ellipse)
             rings << b->border;
     EXPECT_EQ(rings, (QList<QColor>{QColor(0, 0x80, 0), QColor(0xFF, 0, 0)}));
+}
+
+// The sort letters of the settings order the rows and the columns, by title or by
+// total, either way; the cells follow their row and column.
+TEST_F(GridReportTest, TheSortSettingsOrderRowsAndColumns)
+{
+    // Totals: PARAFUSO 5, PORCA 4, ARRUELA 1,5; JAN 3, FEV 7, MAR 0,5. No order by total
+    // is an order by title here.
+    addProduct(1, QStringLiteral("P3"), QStringLiteral("ARRUELA"));
+    const int32_t mar20 = rt::makeDate(3, 20, 2024);
+    addExit({.room = 1, .department = 1, .number = 1, .date = jan10},
+            {{"P1", "0", false, "2"}, {"P3", "0", false, "1"}});
+    addExit({.room = 1, .department = 1, .number = 2, .date = feb15},
+            {{"P1", "0", false, "3"}, {"P2", "0", false, "4"}});
+    addExit({.room = 1, .department = 1, .number = 3, .date = mar20}, {{"P3", "0", false, "0.5"}});
+    struct SortCase
+    {
+        const char *letters;
+        QStringList body; // the column titles, the rows, the totals line
+    };
+    const QStringList byTitles = {"Manutenção JAN/2024 FEV/2024 MAR/2024 Total",
+                                  "ARRUELA 1,00 0,50 1,50", "PARAFUSO 2,00 3,00 5,00",
+                                  "PORCA 4,00 4,00", "Total 3,00 7,00 0,50 10,50"};
+    const SortCase cases[] = {
+        {"AAAAN", byTitles},
+        {"ADADN",
+         {"Manutenção MAR/2024 FEV/2024 JAN/2024 Total", "PORCA 4,00 4,00",
+          "PARAFUSO 3,00 2,00 5,00", "ARRUELA 0,50 1,00 1,50", "Total 0,50 7,00 3,00 10,50"}},
+        {"TDTDN",
+         {"Manutenção FEV/2024 JAN/2024 MAR/2024 Total", "PARAFUSO 3,00 2,00 5,00",
+          "PORCA 4,00 4,00", "ARRUELA 1,00 0,50 1,50", "Total 7,00 3,00 0,50 10,50"}},
+        {"TATAN",
+         {"Manutenção MAR/2024 JAN/2024 FEV/2024 Total", "ARRUELA 0,50 1,00 1,50",
+          "PORCA 4,00 4,00", "PARAFUSO 2,00 3,00 5,00", "Total 0,50 3,00 7,00 10,50"}},
+        {"TDAAN", // rows by total, columns by title
+         {"Manutenção JAN/2024 FEV/2024 MAR/2024 Total", "PARAFUSO 2,00 3,00 5,00",
+          "PORCA 4,00 4,00", "ARRUELA 1,00 0,50 1,50", "Total 3,00 7,00 0,50 10,50"}},
+        {"XYZWN", byTitles}, // letters it does not know: by title, ascending
+    };
+    for (const SortCase &c : cases) {
+        SCOPED_TRACE(c.letters);
+        lines.clear();
+        headerLines.clear();
+        sortModes = QString::fromLatin1(c.letters);
+        runGrid(GridKind::Departamento);
+        ASSERT_NE(answer, -1) << gridPrinted();
+        EXPECT_EQ(gridLines().mid(4), c.body) << gridPrinted();
+    }
 }
 
 // The grid's texts as a user types them in the library's own settings dialog: each
@@ -237,6 +290,43 @@ TEST_F(GridCaptionsTest, EditedCaptionsAreKeptAndPrintedByTheNextRun)
     EXPECT_TRUE(
         gridBody().value(0).startsWith(QStringLiteral("Ranking de Saídas por Produto - DE ")))
         << gridPrinted();
+}
+
+// The two order boxes of the dialog give the sort letters, kept for the next run,
+// which opens showing them.
+TEST_F(GridCaptionsTest, TheOrderChosenInTheDialogIsKeptAndShownAgain)
+{
+    addExit({.room = 1, .department = 1, .number = 2, .date = feb15}, {{"P2", "0", false, "5"}});
+    answer = -1;
+    lines.clear();
+    headerLines.clear();
+    startGrid(GridKind::Departamento);
+    auto *rows = h.find<QComboBox>(QStringLiteral("?RowOrder"));
+    auto *columns = h.find<QComboBox>(QStringLiteral("?ColumnOrder"));
+    ASSERT_TRUE(rows && columns);
+    EXPECT_EQ(rows->currentText(), QStringLiteral("Pelo título, crescente"));
+    rows->setCurrentIndex(rows->findText(QStringLiteral("Pelo total, maior primeiro")));
+    columns->setCurrentIndex(columns->findText(QStringLiteral("Pelo título, decrescente")));
+    auto *previewBox = h.find<QCheckBox>(QStringLiteral("?Preview"));
+    ASSERT_TRUE(previewBox);
+    previewBox->setChecked(false);
+    ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; })) << gridPrinted();
+    EXPECT_EQ(gridBody().mid(1),
+              (QStringList{QStringLiteral("Manutenção FEV/2024 JAN/2024 Total"),
+                           QStringLiteral("PORCA 5,00 5,00"), QStringLiteral("PARAFUSO 2,00 2,00"),
+                           QStringLiteral("Total 5,00 2,00 7,00")}));
+    EXPECT_EQ(gridlib::GridSettings::load(gridFolder.path()).sortModes, QStringLiteral("TDADN"));
+
+    answer = -1;
+    startGrid(GridKind::Departamento);
+    rows = h.find<QComboBox>(QStringLiteral("?RowOrder"));
+    columns = h.find<QComboBox>(QStringLiteral("?ColumnOrder"));
+    ASSERT_TRUE(rows && columns);
+    EXPECT_EQ(rows->currentText(), QStringLiteral("Pelo total, maior primeiro"));
+    EXPECT_EQ(columns->currentText(), QStringLiteral("Pelo título, decrescente"));
+    ASSERT_TRUE(h.click(QStringLiteral("?CancelButton")));
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
 }
 
 // An empty cell and a cell or total counted fewer times than the minimum show the

@@ -73,11 +73,7 @@ protected:
     // Ctrl+Shift and the letter on a control, its window active.
     void inspectionKey(QWidget *control, Qt::Key letter)
     {
-        ASSERT_TRUE(control);
-        control->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(control->window()));
-        control->setFocus();
-        QTest::keyClick(control, letter, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(harness.ctrlShiftKey(control, letter));
         harness.settle(30);
     }
     QTableView *recordWindow(int wait = WindowHarness::timeout)

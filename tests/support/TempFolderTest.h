@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/files/CreateRoots.h"
+
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
-// A fixture with a fresh temporary folder, removed after the test.
+// A fixture with a fresh temporary folder, removed after the test. The folder stands
+// for the data folder: the engine may create files in it.
 class TempFolderTest : public ::testing::Test
 {
 protected:
@@ -16,4 +20,5 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    std::optional<files::CreateRoot> m_root;
 };

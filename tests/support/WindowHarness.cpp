@@ -110,6 +110,18 @@ bool WindowHarness::click(const QString &control)
     return click(find(control));
 }
 
+bool WindowHarness::ctrlShiftKey(QWidget *control, Qt::Key letter)
+{
+    if (!control)
+        return false;
+    control->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(control->window()))
+        return false;
+    control->setFocus();
+    QTest::keyClick(control, letter, Qt::ControlModifier | Qt::ShiftModifier);
+    return true;
+}
+
 win::MessageBox *WindowHarness::messageBox(int milliseconds)
 {
     return find<win::MessageBox>(QStringLiteral("MessageBox"), milliseconds);

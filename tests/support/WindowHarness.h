@@ -57,6 +57,9 @@ public:
     bool type(const QString &control, const QString &text);
     bool click(QWidget *control);
     bool click(const QString &control);
+    // Ctrl+Shift and the letter on a control, its window active and the control focused
+    // (the audit trail's keys); false when the window did not become active.
+    bool ctrlShiftKey(QWidget *control, Qt::Key letter);
 
     // The message box shown last, waiting for one to open.
     win::MessageBox *messageBox(int milliseconds = timeout);

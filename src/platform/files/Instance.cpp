@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "ContextFiles.h"
+#include "CreateRoots.h"
 #include "FileErrors.h"
 #include "FileName.h"
 #include "ProcessRegistry.h"
@@ -207,6 +208,11 @@ bool Instance::create(bool replaceExisting)
     if (!QFileInfo(where.folder).isDir()) {
         return failWith(PathNotFound);
     }
+    if (!CreateRoots::admits(where.folder))
+        return failWith(AccessDenied,
+                        QStringLiteral("O arquivo %1 não pode ser criado fora da pasta de dados "
+                                       "e das pastas de trabalho do programa.")
+                            .arg(QDir::toNativeSeparators(nameOf(m_file).trimmed())));
     const auto opens = registry::opens(where.database, where.table);
     if (opens.shared + opens.exclusive > 0) {
         if (!replaceExisting) { // open here, so it exists

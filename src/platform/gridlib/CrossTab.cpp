@@ -86,20 +86,36 @@ void CrossTab::scanCells()
     }
 }
 
-void CrossTab::sort()
+void CrossTab::sort(SortOrder rows, SortOrder columns)
 {
     QCollator collator; // the system's order of texts
     auto before = [&collator](const QString &a, const QString &b) {
         const int order = collator.compare(a, b);
         return order != 0 ? order < 0 : a < b;
     };
+    // By title first; a sort by total then keeps that order among equal totals.
+    auto byTitle = [&](SortOrder order) {
+        return [&, order](const auto &a, const auto &b) {
+            return order.descending && !order.byTotal ? before(b.title, a.title)
+                                                      : before(a.title, b.title);
+        };
+    };
+    auto byTotal = [](SortOrder order) {
+        return [order](const auto &a, const auto &b) {
+            return order.descending ? b.total1 < a.total1 : a.total1 < b.total1;
+        };
+    };
+    const auto rowTitles = byTitle(rows);
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const auto &a, const auto &b) {
         if (a.title != b.title)
-            return before(a.title, b.title);
+            return rowTitles(a, b);
         return m_secondValueRows && a.total2 < b.total2;
     });
-    std::stable_sort(m_columns.begin(), m_columns.end(),
-                     [&](const auto &a, const auto &b) { return before(a.title, b.title); });
+    if (rows.byTotal)
+        std::stable_sort(m_rows.begin(), m_rows.end(), byTotal(rows));
+    std::stable_sort(m_columns.begin(), m_columns.end(), byTitle(columns));
+    if (columns.byTotal)
+        std::stable_sort(m_columns.begin(), m_columns.end(), byTotal(columns));
     reindex();
     std::stable_sort(m_cells.begin(), m_cells.end(), [this](const auto &a, const auto &b) {
         const size_t ra = m_rowIndex.value(rowKey(a.row, a.total2)),

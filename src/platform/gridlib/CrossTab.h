@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gridlib/SortOrder.h"
 #include "platform/rt/Decimal.h"
 
 #include <QHash>
@@ -77,9 +78,9 @@ public:
                   const QString &column);
     // Row and column totals again from the cells.
     void scanCells();
-    // Rows by their text and columns by their key, in the system's collation; cells by
-    // row, then column.
-    void sort();
+    // Rows and columns each by title (the system's collation) or by total, either way;
+    // equal totals keep their titles' order. Cells by row, then column.
+    void sort(SortOrder rows = {}, SortOrder columns = {});
 
     const std::vector<CrossTabRow> &rows() const { return m_rows; }
     const std::vector<CrossTabColumn> &columns() const { return m_columns; }

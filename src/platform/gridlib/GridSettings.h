@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gridlib/SortOrder.h"
+
 #include <QString>
 #include <array>
 
@@ -25,8 +27,9 @@ struct GridSettings
 
     int copies = 1;
     int totalSetting = 0; // what InitTotal starts the grand total from
-    QString sortModes =
-        QStringLiteral("AAAAN"); // five one-character sort settings; the last is SortMode5
+    // Five one-character sort settings: rows by title or total and which way, columns
+    // the same (SortOrder), and SortMode5.
+    QString sortModes = QStringLiteral("AAAAN");
     double gap = 0.5;
     double leftMargin = 0, rightMargin = 0, headerSpace = 0;
     int paperBin = 0;
@@ -55,6 +58,10 @@ struct GridSettings
     const QString &caption(int slot) const { return formats[size_t(slot - 1)].caption; }
 
     QChar sortMode5() const { return sortModes.size() >= 5 ? sortModes.at(4) : QChar(u'N'); }
+    SortOrder rowOrder() const { return orderAt(0); }
+    SortOrder columnOrder() const { return orderAt(2); }
+    void setRowOrder(SortOrder order) { setOrderAt(0, order); }
+    void setColumnOrder(SortOrder order) { setOrderAt(2, order); }
 
     // The settings kept in `folder` ("GRIDLIB.INI"); `defaults` where none are kept.
     // The captions come from the section of the defaults' report name, when it has one.
@@ -62,6 +69,21 @@ struct GridSettings
     static GridSettings load(const QString &folder, GridSettings defaults);
     static GridSettings load(const QString &folder);
     bool save(const QString &folder) const;
+
+private:
+    SortOrder orderAt(int first) const
+    {
+        const auto letter = [this](int i) {
+            return i < sortModes.size() ? sortModes.at(i).toLatin1() : 'A';
+        };
+        return SortOrder::fromLetters(letter(first), letter(first + 1));
+    }
+    void setOrderAt(int first, SortOrder order)
+    {
+        sortModes = sortModes.leftJustified(5, u'N').left(5);
+        sortModes[first] = order.byTotal ? u'T' : u'A';
+        sortModes[first + 1] = order.descending ? u'D' : u'A';
+    }
 };
 
 } // namespace gridlib

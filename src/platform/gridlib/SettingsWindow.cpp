@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace gridlib {
 
@@ -35,6 +36,37 @@ const GridCaptionEntry gridCaptionEntries[] = {
 };
 const int gridCaptionSize = 80;
 
+// The orders the rows and the columns may be printed in.
+struct GridOrderEntry
+{
+    SortOrder order;
+    const char *text;
+};
+const GridOrderEntry gridOrders[] = {
+    {{false, false}, "Pelo título, crescente"},
+    {{false, true}, "Pelo título, decrescente"},
+    {{true, false}, "Pelo total, menor primeiro"},
+    {{true, true}, "Pelo total, maior primeiro"},
+};
+
+QComboBox *orderBox(const char *name, SortOrder current)
+{
+    auto *box = new QComboBox;
+    box->setObjectName(QString::fromLatin1(name));
+    for (const GridOrderEntry &entry : gridOrders) {
+        box->addItem(QString::fromUtf8(entry.text));
+        if (entry.order == current)
+            box->setCurrentIndex(box->count() - 1);
+    }
+    return box;
+}
+
+SortOrder chosenOrder(const QComboBox *box)
+{
+    const int i = box->currentIndex();
+    return i >= 0 && i < int(std::size(gridOrders)) ? gridOrders[i].order : SortOrder{};
+}
+
 } // namespace
 
 SettingsWindow::SettingsWindow(GridSettings &settings) : m_settings(settings)
@@ -59,6 +91,11 @@ SettingsWindow::SettingsWindow(GridSettings &settings) : m_settings(settings)
             m_paper->setCurrentIndex(m_paper->count() - 1);
     }
     form->addRow(QStringLiteral("Papel:"), m_paper);
+
+    m_rowOrder = orderBox("?RowOrder", settings.rowOrder());
+    form->addRow(QStringLiteral("Ordem das linhas:"), m_rowOrder);
+    m_columnOrder = orderBox("?ColumnOrder", settings.columnOrder());
+    form->addRow(QStringLiteral("Ordem das colunas:"), m_columnOrder);
 
     auto check = [form](const char *name, const char *text, bool on) {
         auto *box = new QCheckBox(QString::fromUtf8(text));
@@ -117,6 +154,8 @@ void SettingsWindow::take()
 {
     m_settings.copies = m_copies->value();
     m_settings.paperSize = m_paper->currentData().toInt();
+    m_settings.setRowOrder(chosenOrder(m_rowOrder));
+    m_settings.setColumnOrder(chosenOrder(m_columnOrder));
     m_settings.orientation = m_landscape->isChecked() ? 2 : 1;
     m_settings.preview = m_preview->isChecked();
     m_settings.shrinkWidth = m_shrinkWidth->isChecked();

@@ -13,8 +13,9 @@ class QSpinBox;
 
 namespace gridlib {
 
-// The grid settings dialog: copies, paper, orientation, preview, fitting, the
-// smallest count shown and the grid's texts. OK takes the values into the settings.
+// The grid settings dialog: copies, paper, the order of rows and columns, orientation,
+// preview, fitting, the smallest count shown and the grid's texts. OK takes the values into the
+// settings.
 class SettingsWindow : public win::Window
 {
     Q_OBJECT
@@ -29,6 +30,7 @@ private:
     bool m_accepted = false;
     QSpinBox *m_copies;
     QComboBox *m_paper;
+    QComboBox *m_rowOrder, *m_columnOrder;
     QCheckBox *m_landscape, *m_preview, *m_shrinkWidth, *m_shrinkHeight;
     QSpinBox *m_minCount;
     QLineEdit *m_belowMin;

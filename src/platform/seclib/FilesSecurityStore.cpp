@@ -69,7 +69,7 @@ public:
                 continue;
             bool ok = file->open();
             if (!ok && files::errorCode() == files::FileNotFound)
-                ok = file->create() || file->open(); // another station may create it first
+                ok = file->createIfMissing() && file->open(); // another station may make it first
             if (ok && !file->isOpen())
                 ok = file->open();
             if (!ok) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/files/CreateRoots.h"
+
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 #include <vector>
 
 namespace files {
@@ -27,7 +30,8 @@ public:
 
 private:
     QTemporaryDir m_folder;
-    std::vector<files::DataFile *> m_files; // the files this folder named
+    std::optional<files::CreateRoot> m_root; // the engine makes the work files here
+    std::vector<files::DataFile *> m_files;  // the files this folder named
 };
 
 } // namespace shell::run

@@ -1,5 +1,7 @@
 #include "FilesFixture.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 using CreateTest = FilesTest;
@@ -96,6 +98,56 @@ TEST_F(CreateTest, NameThatClimbsOutOfItsFolderIsRefused)
     EXPECT_TRUE(QDir(pathOf(u"fora"_s)).isEmpty());
     LOG.setName(pathOf(u"dados/LOG"_s)); // inside: as before
     EXPECT_TRUE(LOG.create()) << files::error().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Only the data folder and the program's own folders take new files: a name anywhere
+// else is refused with the reason, and nothing is left there.
+TEST_F(CreateTest, NameOutsideTheRegisteredFoldersIsRefused)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    // A folder whose name begins with the test folder's is not inside it.
+    const QString sibling = folder() + u"-fora"_s;
+    ASSERT_TRUE(QDir().mkpath(sibling));
+    const QString saved = QDir::currentPath();
+    const struct
+    {
+        QString name;
+        QString current;
+    } cases[] = {
+        {elsewhere.path() + u"/LOG"_s, saved},
+        {sibling + u"/LOG"_s, saved},
+        {u"LOG"_s, elsewhere.path()}, // relative: taken in the current folder
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QDir::setCurrent(c.current);
+        LOG.setName(c.name);
+        EXPECT_FALSE(LOG.create());
+        EXPECT_EQ(files::errorCode(), files::AccessDenied);
+        EXPECT_TRUE(files::error().contains(u"não pode ser criado fora da pasta de dados"))
+            << files::error().toStdString();
+        EXPECT_FALSE(LOG.createIfMissing());
+        QDir::setCurrent(saved);
+    }
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    EXPECT_TRUE(QDir(sibling).isEmpty());
+    QDir(sibling).removeRecursively();
+
+    // Registered, the same folder takes it; given back, it refuses again.
+    LOG.setName(elsewhere.path() + u"/sub/LOG"_s);
+    ASSERT_TRUE(QDir().mkpath(elsewhere.path() + u"/sub"_s));
+    {
+        files::CreateRoot root(elsewhere.path());
+        EXPECT_TRUE(LOG.create()) << files::error().toStdString();
+        LOG.close();
+    }
+    EXPECT_FALSE(LOG.create());
+    EXPECT_EQ(files::errorCode(), files::AccessDenied);
 }
 
 } // namespace

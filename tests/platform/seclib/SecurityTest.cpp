@@ -2,6 +2,7 @@
 #include "SecurityFixture.h"
 
 #include "platform/files/BusyText.h"
+#include "platform/files/CreateRoots.h"
 #include "platform/files/DataFile.h"
 #include "platform/rt/Ini.h"
 #include "platform/seclib/SecLib.h"
@@ -16,6 +17,7 @@ using seclib::Security;
 TEST(SecurityEmptyStore, FirstUserIsCreatedOnceAndGetsEveryRightAfterItsFirstPassword)
 {
     QTemporaryDir dir;
+    const files::CreateRoot root(dir.path()); // the data folder
     auto &security = Security::instance();
     ASSERT_TRUE(security.setDataFolder(dir.path()));
     EXPECT_EQ(security.countUsers(), 0);
@@ -289,6 +291,7 @@ TEST_F(SecurityFixture, StoreFollowsTheDataFolder)
 {
     const int32_t handle = loginFirstUser();
     QTemporaryDir other;
+    const files::CreateRoot root(other.path()); // another data folder
     ASSERT_TRUE(security().setDataFolder(other.path()));
     EXPECT_FALSE(security().isLoggedIn(handle));
     EXPECT_EQ(security().countUsers(), 0);
@@ -314,6 +317,7 @@ TEST_F(SecurityFixture, WithoutAFolderTheStoreFollowsTheNamesTheFilesAreGiven)
     EXPECT_EQ(security().countUsers(), 1) << "the names given by the fixture's folder";
 
     QTemporaryDir other;
+    const files::CreateRoot root(other.path()); // another data folder
     pointAt(other.path());
     EXPECT_EQ(security().countUsers(), 0);
     EXPECT_TRUE(security().insertFirstUser(u"OUTRO"_qs, u"Outro"_qs, u"O"_qs));

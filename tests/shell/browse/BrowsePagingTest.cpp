@@ -3,11 +3,13 @@
 #include "data/files/FABRICAN.h"
 #include "platform/rt/Ini.h"
 
+#include "platform/files/CreateRoots.h"
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,11 +24,13 @@ protected:
     static void SetUpTestSuite()
     {
         s_folder = new QTemporaryDir;
+        files::CreateRoots::add(s_folder->path()); // the suite's data folder
         useFolder(s_folder->path());
         addManufacturers(records);
     }
     static void TearDownTestSuite()
     {
+        files::CreateRoots::remove(s_folder->path());
         delete s_folder;
         s_folder = nullptr;
     }

@@ -92,4 +92,24 @@ TEST_F(WorkFolderTest, OtherContextsKeepTheSharedName)
     EXPECT_NE(WORK_6.name(), shared);
 }
 
+// The run's folder takes its work files while the run lives, and no longer after it.
+TEST_F(WorkFolderTest, TheRunsFolderTakesNewFilesOnlyWhileTheRunLives)
+{
+    QString runPath;
+    {
+        shell::run::WorkFolder run({&WORK_6});
+        ASSERT_TRUE(run.isValid());
+        runPath = run.path();
+        EXPECT_TRUE(WORK_6.create()) << files::error().toStdString();
+    }
+    ASSERT_TRUE(QDir().mkpath(runPath)); // the same folder, made again by someone else
+    const QString shared = WORK_6.name();
+    WORK_6.setName(QDir(runPath).filePath(QStringLiteral("WORK_6")));
+    EXPECT_FALSE(WORK_6.create());
+    EXPECT_EQ(files::errorCode(), files::AccessDenied);
+    EXPECT_TRUE(QDir(runPath).isEmpty());
+    WORK_6.setName(shared);
+    QDir(runPath).removeRecursively();
+}
+
 } // namespace
