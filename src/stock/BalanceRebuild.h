@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/CreateRoots.h"
 #include "stock/DayBalances.h"
 #include "stock/DeliveryPlaces.h"
 
@@ -81,6 +82,7 @@ private:
     int32_t m_from;
     int32_t m_to;
     QString m_workFolder;
+    files::CreateRoot m_workRoot; // the engine makes WORK_3 there while the run lives
 
     // The step's state.
     QString m_rowFailure;

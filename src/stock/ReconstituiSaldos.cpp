@@ -6,7 +6,6 @@
 #include "data/audit/AuditIdentity.h"
 
 #include "data/files/FILIAIS.h"
-#include "platform/files/CreateRoots.h"
 #include "platform/rt/Context.h"
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
@@ -69,7 +68,6 @@ QCoro::Task<> runBalanceRebuild()
         const QString text = QStringLiteral("WORK_3: ") + work.errorString();
         co_await win::message(text);
     } else {
-        const files::CreateRoot root(work.path()); // the engine makes WORK_3 there
         BalanceRebuild rebuild(room, from, to, work.path());
         rebuild.heartbeat = [&lock] { return lock.beat(); };
         done = co_await rebuild.run();
