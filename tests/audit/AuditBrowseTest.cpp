@@ -292,11 +292,12 @@ TEST_F(AuditBrowseTest, RestoreShowsInTheHistoryListOfItsEntry)
     QTableView *list = open();
     auto *history = harness.find<QTableView>(QStringLiteral("?List"));
     EXPECT_EQ(history->model()->rowCount(), 0);
-    // On a busy machine the window may still be waiting (its buttons off) when the
-    // test reaches for the button: wait until it can be pressed.
+    // On a busy machine the window may still be reading its list (no entry highlighted
+    // yet, so a press restores nothing) or waiting (its buttons off) when the test
+    // reaches for the button: wait until a user could press it on an entry.
     ASSERT_TRUE(harness.waitFor([&] {
         QWidget *button = harness.find(QStringLiteral("?RecuperaRegistro"), 0);
-        return button && button->isEnabled();
+        return button && button->isEnabled() && model(list).highlighted() >= 0;
     }));
     ASSERT_TRUE(harness.click(QStringLiteral("?RecuperaRegistro")));
     ASSERT_TRUE(harness.waitFor([&] { return history->model()->rowCount() == 1; }));
@@ -330,12 +331,13 @@ TEST_F(AuditBrowseTest, HistoryBrowseIsCreatedEmptyAndRestoresIntoTheLiveFiles)
     recorder.answers["Recuperar"] = win::Button::Yes;
     list = open(audit::BrowseAUDITBck);
     EXPECT_EQ(harness.find<QTabBar>(QStringLiteral("?CurrentTab"))->currentIndex(), 4);
-    ASSERT_EQ(list->model()->rowCount(), 1);
-    // On a busy machine the window may still be waiting (its buttons off) when the
-    // test reaches for the button: wait until it can be pressed.
+    ASSERT_TRUE(harness.waitFor([&] { return list->model()->rowCount() == 1; }));
+    // On a busy machine the window may still be reading its list (no entry highlighted
+    // yet, so a press restores nothing) or waiting (its buttons off) when the test
+    // reaches for the button: wait until a user could press it on an entry.
     ASSERT_TRUE(harness.waitFor([&] {
         QWidget *button = harness.find(QStringLiteral("?RecuperaRegistro"), 0);
-        return button && button->isEnabled();
+        return button && button->isEnabled() && model(list).highlighted() >= 0;
     }));
     ASSERT_TRUE(harness.click(QStringLiteral("?RecuperaRegistro")));
     ASSERT_TRUE(harness.waitFor([&] { return countOf(CLIENTES) == 1; }));

@@ -291,8 +291,9 @@ TEST_F(DeliveryFormTest, ACaOfZeroOpensTheLookupOfRealCas)
         ASSERT_TRUE(panel) << "a CA of 0 is not refused as empty: the list offers one";
         EXPECT_EQ(panel->model().rowCount(), 1) << "only products with a CA";
         ASSERT_TRUE(harness.click(chosen ? QStringLiteral("?Select") : QStringLiteral("?Close")));
-        if (!chosen)
+        if (!chosen) {
             ASSERT_TRUE(harness.waitFor([&] { return entry(insert, ca)->hasFocus(); }));
+        }
     }
     ASSERT_TRUE(harness.waitFor([&] { return entry(insert, ca)->text() == u"01234"; }))
         << qPrintable(entry(insert, ca)->text());

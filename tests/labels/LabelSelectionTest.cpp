@@ -13,6 +13,7 @@
 #include "data/files/FORNECE.h"
 #include "data/files/PRODUTO.h"
 #include "data/files/REPRESEN.h"
+#include "data/files/VENDAS.h"
 #include "platform/files/Files.h"
 #include "platform/rt/Context.h"
 #include "platform/win/NamedProcedures.h"
@@ -45,7 +46,9 @@ protected:
                                           static_cast<files::DataFile *>(&data::FABRICAN),
                                           static_cast<files::DataFile *>(&data::REPRESEN),
                                           static_cast<files::DataFile *>(&data::FILIAIS),
-                                          static_cast<files::DataFile *>(&data::PRODUTO)}) {
+                                          static_cast<files::DataFile *>(&data::PRODUTO),
+                                          // made when missing on the way to the product list
+                                          static_cast<files::DataFile *>(&data::VENDAS)}) {
                 file->setName(pathOf(file->label()));
                 ASSERT_TRUE(file->create()) << qPrintable(file->label());
             }
@@ -66,7 +69,8 @@ protected:
                                           static_cast<files::DataFile *>(&data::FABRICAN),
                                           static_cast<files::DataFile *>(&data::REPRESEN),
                                           static_cast<files::DataFile *>(&data::FILIAIS),
-                                          static_cast<files::DataFile *>(&data::PRODUTO)})
+                                          static_cast<files::DataFile *>(&data::PRODUTO),
+                                          static_cast<files::DataFile *>(&data::VENDAS)})
                 file->close();
         }
         user = addUserWithPassword(QStringLiteral("ANA"), QStringLiteral("segredo"));

@@ -25,6 +25,7 @@
 #include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
 
+#include "platform/files/CreateRoots.h"
 #include "platform/files/FileErrors.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/DayDigits.h"
@@ -616,9 +617,10 @@ protected:
             for (const quint32 room : rooms) {
                 const int32_t last = lastDay(room);
                 const int32_t middle = openingDay(room) + (last - openingDay(room)) / 2;
-                if (room != copyRoom || m_copyDay)
+                if (room != copyRoom || m_copyDay) {
                     ASSERT_TRUE(rebuildRoom(room, round == 0 ? firstDay : middle, last))
                         << qPrintable(log);
+                }
             }
             const State after = state();
             if (round == 2) {
@@ -643,8 +645,9 @@ protected:
                                          << qPrintable(log);
                 EXPECT_EQ(now[2], was[2]) << qPrintable(after.lastValues[i]) << '\n'
                                           << qPrintable(log);
-                if (was[1] == stock)
+                if (was[1] == stock) {
                     EXPECT_EQ(now, was) << qPrintable(log);
+                }
             }
         }
     }
@@ -697,6 +700,7 @@ protected:
     quint32 m_number = 0;
     quint32 m_sequence = 0;
     QTemporaryDir m_memory{memoryFolder()};
+    files::CreateRoot m_memoryRoot{m_memory.path()}; // the files are made there
     QTemporaryDir work{QDir(dataFolder()).filePath(QStringLiteral("rebuild-XXXXXX"))};
 };
 

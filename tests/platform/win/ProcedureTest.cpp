@@ -12,7 +12,7 @@
 
 using win::Contexts;
 
-namespace {
+namespace procedure_test {
 
 // Stands in for the file layer: counts the real opens and closes of each context.
 struct FileStandIn
@@ -74,12 +74,23 @@ TEST_F(ProcedureTest, TwoContextsWaitingOnFormsFinishInAnyOrder)
     ASSERT_TRUE(h.closeAll());
 }
 
+struct Seen
+{
+    int request = -1, solicitacao = -1, resposta = -1;
+};
+
+// A named function, not a lambda: the coroutine frame of the call keeps it.
+QCoro::Task<> callee(Seen *seen, rt::Context *context, int setResponse)
+{
+    win::ProcedureScope scope("Callee");
+    *seen = {scope.request(), context->solicitacao, context->resposta};
+    if (setResponse >= 0)
+        scope.response = setResponse;
+    co_return;
+}
+
 TEST_F(ProcedureTest, CalleeTakesTheRequestClearsTheGlobalsAndAnswers)
 {
-    struct Seen
-    {
-        int request = -1, solicitacao = -1, resposta = -1;
-    };
     struct Case
     {
         int setResponse; // what the callee leaves as its answer; -1: leaves the default
@@ -93,13 +104,7 @@ TEST_F(ProcedureTest, CalleeTakesTheRequestClearsTheGlobalsAndAnswers)
             h.result([&]() -> QCoro::Task<int> {
                  rt::Context &context = rt::Context::current();
                  context.resposta = 7; // left over from an earlier call
-                 answer = co_await win::call(4, [&]() -> QCoro::Task<> {
-                     win::ProcedureScope scope("Callee");
-                     seen = {scope.request(), context.solicitacao, context.resposta};
-                     if (c.setResponse >= 0)
-                         scope.response = c.setResponse;
-                     co_return;
-                 });
+                 answer = co_await win::call(4, callee, &seen, &context, c.setResponse);
                  co_return context.resposta;
              }())
                 .value_or(-1);
@@ -193,7 +198,7 @@ TEST(UseCounter, UnmatchedReleaseClosesNothing)
     EXPECT_EQ(counter.count("PRODUTO"), 0);
 }
 
-} // namespace
+} // namespace procedure_test
 
 namespace {
 
