@@ -119,7 +119,11 @@ TEST_F(PurchaseEntryFlowTest, NewPurchaseWithTwoItemsThenOneItemCancelled)
     ASSERT_TRUE(item);
     ASSERT_TRUE(harness.click(item->okButton()));
     ASSERT_TRUE(formClosed(purchaseItemFormName));
-    EXPECT_EQ(items(), (QStringList{QStringLiteral("P1 3 60 C"), QStringLiteral("P2 2 10")}));
+    // The cancellation is written as the item form ends, which on a busy machine can
+    // come after its window has gone.
+    const QStringList cancelled{QStringLiteral("P1 3 60 C"), QStringLiteral("P2 2 10")};
+    EXPECT_TRUE(harness.waitFor([&] { return items() == cancelled; }))
+        << qPrintable(items().join(u'|'));
     EXPECT_EQ(purchaseField(1, 7, 555, QStringLiteral("A"), "VALORNOTAFISCAL"),
               QStringLiteral("10"));
     EXPECT_EQ(purchaseField(1, 7, 555, QStringLiteral("A"), "VALORTOTALNF"), QStringLiteral("10"));
