@@ -21,14 +21,19 @@ Roots &roots()
     return r;
 }
 
-// One spelling per folder: absolute, "\" as "/", and through its links when it exists,
-// so that /tmp and the folder it links to are one root.
+// Absolute, "\" as "/", links kept.
+QString plainSpelling(const QString &folder)
+{
+    return QDir::cleanPath(QFileInfo(QString(folder).replace(u'\\', u'/')).absoluteFilePath());
+}
+
+// One spelling per folder: the plain one, through its links when it exists, so that /tmp
+// and the folder it links to are one root.
 QString normalised(const QString &folder)
 {
-    QString path = QString(folder).replace(u'\\', u'/');
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    const QString plain = plainSpelling(folder);
+    const QString canonical = QFileInfo(plain).canonicalFilePath();
+    return canonical.isEmpty() ? plain : canonical;
 }
 
 bool inside(const QString &path, const QString &root)
@@ -62,8 +67,7 @@ bool CreateRoots::admits(const QString &folder)
 {
     // A root added before its folder existed kept its plain spelling: both are tried.
     const QString path = normalised(folder);
-    const QString plain =
-        QDir::cleanPath(QFileInfo(QString(folder).replace(u'\\', u'/')).absoluteFilePath());
+    const QString plain = plainSpelling(folder);
     QMutexLocker lock(&roots().mutex);
     for (auto it = roots().counts.cbegin(); it != roots().counts.cend(); ++it)
         if (inside(path, it.key()) || inside(plain, it.key()))
