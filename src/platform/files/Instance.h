@@ -129,8 +129,8 @@ private:
     bool m_equalOnly = false;  // reading forward the records equal to the anchor's key
     bool m_equalEnded = false; // and the last fetch found no more of them
 
-    // The current record as stored, when it was read (or written) inside the open write
-    // transaction: a put() of it needs no second read while nothing was written since.
+    // The current record as stored, when it was read inside the open write transaction:
+    // a put() of it needs no second read while nothing was written to the table since.
     Row m_keptRead;
     uint64_t m_keptReadGeneration = 0;
 
