@@ -22,6 +22,7 @@
 #include "data/files/WORK_6.h"
 #include "grids/GridCells.h"
 #include "platform/files/Connection.h"
+#include "platform/files/CreateRoots.h"
 #include "platform/files/TableSchema.h"
 #include "platform/files/Transaction.h"
 #include "platform/gridlib/CrossTab.h"
@@ -401,6 +402,8 @@ void BM_ProductGridTwin(benchmark::State &state)
     GridCells model;
     state.counters["peak_before_MB"] = bench::peakMegabytes();
     const QString workFolder = QDir::tempPath() + QStringLiteral("/trev_grid_bench_twin_work");
+    // Set up as a run's work folder is: nobody else opens its database.
+    const files::CreateRoot scratch(workFolder, files::CreateRoots::Use::Scratch);
     for (auto _ : state) {
         gridlib::CrossTab tab;
         twinGrid(tab, workFolder);
