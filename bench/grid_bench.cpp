@@ -353,7 +353,9 @@ GridCells modelCells(const gridlib::CrossTab &tab)
     return cells;
 }
 
-// Runs a coroutine to its end, letting the event loop turn meanwhile.
+// Runs a coroutine to its end, letting the event loop turn meanwhile. Between two of the
+// run's timer events the loop sleeps, as the program's own does, instead of spinning
+// (which counted as the engine's CPU time).
 template <class T> void gridFinish(QCoro::Task<T> task)
 {
     bool done = false;
@@ -363,7 +365,7 @@ template <class T> void gridFinish(QCoro::Task<T> task)
     };
     QCoro::Task<> running = runner();
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void BM_ProductGridBuildAndLoad(benchmark::State &state)
