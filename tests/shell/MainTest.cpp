@@ -187,9 +187,15 @@ protected:
         entry = h.find<QLineEdit>(u"?Entrada"_qs);
         ASSERT_NE(entry, nullptr);
         entry->setText(text);
-        entry->activateWindow();
-        entry->setFocus();
-        ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus(); }));
+        // On a busy machine the frame's own activation can arrive after ours and take the
+        // focus back: ask again, as a user clicks into the entry until it has the caret.
+        ASSERT_TRUE(h.waitFor([&] {
+            if (!entry->hasFocus()) {
+                entry->activateWindow();
+                entry->setFocus();
+            }
+            return entry->hasFocus();
+        }));
         entry->selectAll();
     }
     // The frame, with "Parâmetros" able to open on the access parameters given.
@@ -653,7 +659,6 @@ TEST_F(MainTest, ScreenshotWithAMenuOpen)
     menu->close();
     stock->close();
 }
-
 
 // Opened in the frame the entry has the focus from the start, and still shows the path.
 TEST_F(MainTest, TheAccessParametersShowTheDefaultPathInUse)
