@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/CreateRoots.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/view/View.h"
 #include "platform/rt/Context.h"
@@ -33,6 +34,8 @@ inline void prepareDataFolder(const QString &folder,
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     {
+        // The bench's folder is its data folder: the engine makes files only there.
+        const files::CreateRoot dataFolder(folder);
         rt::Context setup;
         rt::ContextScope in(setup);
         for (auto *file : dataFiles) {
