@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -80,7 +81,7 @@ protected:
     {
         options.maximised = maximised;
         h.start([this, options]() -> QCoro::Task<> {
-            result = co_await ITPreviewer1(recorder, queue, options);
+            result = co_await ITPreviewer1(*shown, queue, options);
         });
         auto *window = h.find<PreviewWindow>(u"ITPreviewer1"_qs);
         if (window)
@@ -119,6 +120,7 @@ protected:
     }
 
     report::PageRecorder recorder;
+    report::PageRecorder *shown = &recorder; // the pages the preview opens on
     PreviewQueue queue;
     std::optional<int> result;
     int printerDialogs = 0;
@@ -161,6 +163,36 @@ TEST_F(PreviewWindowTest, OpensOnPageOneWithTheListAndTheStatus)
     EXPECT_TRUE(h.find<QSpinBox>(u"?ITP:CurrentPage"_qs)->isEnabled());
     h.click(u"?CancelButton"_qs);
     ASSERT_TRUE(finished());
+}
+
+// A long report's pages come back from their page files: the preview shows each as the
+// same page kept in memory would show, accents, bold headings, rules and shading included.
+TEST_F(PreviewWindowTest, PagesReadFromTheirFilesShowAsRecorded)
+{
+    report::PageRecorder files(report::PageRecorder::Storage::TemporaryFiles, folder());
+    PreviewFixture::record(files, 3);
+    ASSERT_EQ(files.pageFiles().size(), 3);
+    shown = &files;
+    PreviewWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    h.click(u"?Zoom100Percent"_qs);
+    h.settle(50);
+    PageView *view = window->pageView();
+    const QImage page = view->grab(view->pageRect()).toImage();
+    if (const QString shots = qEnvironmentVariable("TREV_SHOTS"); !shots.isEmpty())
+        window->grab().save(QDir(shots).filePath(u"preview-page-files.png"_qs));
+    const std::optional<report::Page> first = files.page(0);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first, recorder.page(0));
+    // Text drawn: a dark pixel in the heading box's row.
+    bool dark = false;
+    for (int x = 0; x < page.width() && !dark; ++x)
+        for (int y = page.height() / 20; y < page.height() / 8 && !dark; ++y)
+            dark = qGray(page.pixel(x, y)) < 64;
+    EXPECT_TRUE(dark);
+    h.click(u"?CancelButton"_qs);
+    ASSERT_TRUE(finished());
+    shown = &recorder;
 }
 
 TEST_F(PreviewWindowTest, ZoomByModeButtonsAndClicks)

@@ -31,6 +31,7 @@ double BandReport::remainingHeight() const
 void BandReport::openPage()
 {
     m_page = Page{m_setup, {}};
+    m_page.items.reserve(m_itemsPerPage);
     m_open = true;
     ++m_pageNumber;
     m_cursor = m_body.top();
@@ -50,6 +51,7 @@ void BandReport::closePage()
         double width = m_footer->width() > 0 ? m_footer->width() : m_body.width();
         m_footer->appendItems(m_page.items, m_footerAt, width, m_pageNumber);
     }
+    m_itemsPerPage = m_page.items.size();
     if (!m_recorder.addPage(std::move(m_page)))
         m_failed = true;
     m_page = Page{};

@@ -56,6 +56,8 @@ private:
     QPointF m_footerAt;
     std::function<void(Band &, int)> m_beforeHeader;
     Page m_page;
+    // Items of the last page closed: the next page takes room for as many at once.
+    size_t m_itemsPerPage = 0;
     bool m_open = false;
     bool m_failed = false;
     int m_pageNumber = 0;

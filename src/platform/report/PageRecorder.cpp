@@ -31,7 +31,7 @@ bool PageRecorder::addPage(Page page)
     QString name =
         QDir(m_folder->path())
             .filePath(QStringLiteral("pag%1.trp").arg(m_files.size() + 1, 5, 10, QLatin1Char('0')));
-    if (!PageFile::write(name, page))
+    if (!PageFile::write(name, page, m_buffer))
         return false;
     m_files << name;
     return true;
@@ -64,7 +64,7 @@ qint64 PageRecorder::pageSize(int index) const
         QFileInfo info(m_files[index]);
         return info.exists() ? info.size() : 0;
     }
-    return PageFile::encode(m_pages[size_t(index)]).size();
+    return PageFile::encode(m_pages[size_t(index)], m_buffer).size();
 }
 
 void PageRecorder::clear()

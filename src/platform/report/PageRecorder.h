@@ -51,6 +51,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     std::vector<Page> m_pages;
     QStringList m_files;
+    // The bytes of the page being written, reused from page to page.
+    mutable QByteArray m_buffer;
 };
 
 } // namespace report
