@@ -38,8 +38,6 @@ inline void prepareDataFolder(const QString &folder,
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     {
-        // The bench's folder is its data folder: the engine makes files only there.
-        const files::CreateRoot dataFolder(folder);
         rt::Context setup;
         rt::ContextScope in(setup);
         for (auto *file : dataFiles) {
