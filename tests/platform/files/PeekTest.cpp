@@ -43,8 +43,9 @@ protected:
         const bool found = forward ? files::peekNext(ITEM, key, {&r.CODIGO})
                                    : files::peekPrevious(ITEM, key, {&r.CODIGO});
         EXPECT_EQ(found, files::errorCode() == 0);
-        if (!found)
+        if (!found) {
             EXPECT_EQ(files::errorCode(), files::RecordNotAvailable);
+        }
         return found ? int(r.CODIGO) : 0;
     }
 };
