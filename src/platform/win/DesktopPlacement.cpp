@@ -47,8 +47,10 @@ void DesktopPlacement::placeForOpening(QWidget &window, const QWidget *caller)
         return;
     QRect client = window.geometry();
     if (!window.testAttribute(Qt::WA_Moved)) {
-        const QRect around = caller ? QRect(caller->mapToGlobal(QPoint(0, 0)), caller->size())
-                                    : screen->availableGeometry();
+        // A maximised caller may not have its final size yet: it fills the screen's area.
+        const bool whole = !caller || (caller->isWindow() && caller->isMaximized());
+        const QRect around = whole ? screen->availableGeometry()
+                                   : QRect(caller->mapToGlobal(QPoint(0, 0)), caller->size());
         client.moveCenter(around.center());
     }
     const QRect placed = keptInside(client, frameMargins(window), screen->availableGeometry());
