@@ -19,6 +19,7 @@
 #include "platform/files/FileErrors.h"
 #include "platform/files/view/View.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/Text.h"
 
 #include <map>
 #include <memory>
@@ -177,7 +178,8 @@ Step exitItems(const GridMember &m, ProductNames &names)
     MOVVENDA.setEqual(movv.CHAVE_01); // the document's items alone
     while (MOVVENDA.next() && movv.CODIGOFILIAL.value() == ven.CODIGOFILIAL.value() &&
            movv.CODIGOCLIENTE.value() == ven.CODIGOCLIENTE.value() &&
-           movv.NUMERONOTAF.value() == ven.NUMERONOTAF.value() && movv.SERIE == ven.SERIE) {
+           movv.NUMERONOTAF.value() == ven.NUMERONOTAF.value() &&
+           rt::compareNoCase(movv.SERIE.clipped(), ven.SERIE.clipped()) == 0) {
         if (!movv.CANCELADA.clipped().isEmpty())
             continue;
         const QString row =
@@ -201,7 +203,8 @@ Step purchaseItems(const GridMember &m, ProductNames &names)
     MOVENTRA.setEqual(move.CHAVE_01); // the document's items alone
     while (MOVENTRA.next() && move.CODIGOFILIAL.value() == com.CODIGOFILIAL.value() &&
            move.FORNECEDOR.value() == com.FORNECE.value() &&
-           move.NUMERONOTAF.value() == com.NUMERONOTAF.value() && move.SERIE == com.SERIE) {
+           move.NUMERONOTAF.value() == com.NUMERONOTAF.value() &&
+           rt::compareNoCase(move.SERIE.clipped(), com.SERIE.clipped()) == 0) {
         if (!move.CANCELADA.clipped().isEmpty())
             continue;
         const QString row =

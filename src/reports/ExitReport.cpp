@@ -12,6 +12,7 @@
 #include "data/files/USUARIO.h"
 #include "data/files/VENDAS.h"
 #include "platform/files/FileErrors.h"
+#include "platform/rt/Text.h"
 
 namespace reports {
 
@@ -166,7 +167,7 @@ bool ExitReport::nextItem()
     const auto &movv = MOVVENDA.rec();
     return MOVVENDA.next() && movv.CODIGOFILIAL == ven.CODIGOFILIAL &&
            movv.CODIGOCLIENTE == ven.CODIGOCLIENTE && movv.NUMERONOTAF == ven.NUMERONOTAF &&
-           movv.SERIE.clipped() == ven.SERIE.clipped();
+           rt::compareNoCase(movv.SERIE.clipped(), ven.SERIE.clipped()) == 0;
 }
 
 bool ExitReport::itemPrinted() const

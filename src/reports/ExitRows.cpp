@@ -2,6 +2,7 @@
 
 #include "data/files/MOVVENDA.h"
 #include "data/files/VENDAS.h"
+#include "platform/rt/Text.h"
 
 #include <algorithm>
 
@@ -43,7 +44,7 @@ bool exitHasPrintableItem()
     bool any = false;
     while (MOVVENDA.next() && movv.CODIGOFILIAL == ven.CODIGOFILIAL &&
            movv.CODIGOCLIENTE == ven.CODIGOCLIENTE && movv.NUMERONOTAF == ven.NUMERONOTAF &&
-           movv.SERIE.clipped() == ven.SERIE.clipped()) {
+           rt::compareNoCase(movv.SERIE.clipped(), ven.SERIE.clipped()) == 0) {
         if (movv.CANCELADA.clipped().isEmpty())
             return true;
         any = true;

@@ -10,6 +10,7 @@
 #include "data/files/MOVENTRA.h"
 #include "data/files/PRODUTO.h"
 #include "platform/rt/Picture.h"
+#include "platform/rt/Text.h"
 
 #include <algorithm>
 
@@ -207,7 +208,7 @@ bool PurchaseReport::nextItem()
     const auto &item = MOVENTRA.rec();
     return MOVENTRA.next() && item.CODIGOFILIAL == com.CODIGOFILIAL &&
            item.FORNECEDOR == com.FORNECE && item.NUMERONOTAF == com.NUMERONOTAF &&
-           item.SERIE.clipped() == com.SERIE.clipped();
+           rt::compareNoCase(item.SERIE.clipped(), com.SERIE.clipped()) == 0;
 }
 
 bool PurchaseReport::itemPrinted() const

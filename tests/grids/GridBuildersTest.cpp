@@ -110,6 +110,33 @@ TEST_F(GridBuildersTest, EachBuilderWritesTheItemsOfTheChosenRoomAndPeriodOnly)
     }
 }
 
+// The items' key ignores the series' case: items whose series differs only in case count.
+TEST_F(GridBuildersTest, ItemsWhoseSeriesDiffersOnlyInCaseAreTheDocumentsItems)
+{
+    addExit({.room = 1,
+             .department = 2,
+             .number = 20,
+             .date = jan10,
+             .consumer = 5,
+             .series = "a",
+             .itemSeries = "A"},
+            {{"P2", "0", false, "4"}});
+    addPurchase(
+        {.room = 1, .supplier = 2, .number = 21, .date = jan10, .series = "b", .itemSeries = "B"},
+        {{"P1", "3"}});
+    SelectionRanges::Numero3 = 2;
+    EXPECT_EQ(rowsOf(build(GridKind::Departamento)),
+              QStringList({QStringLiteral("202401 PORCA^Almoxarifado 4.00"),
+                           QStringLiteral("202403 PARAFUSO^Almoxarifado 0.01"),
+                           QStringLiteral("202403 PORCA^Almoxarifado 0.00")}));
+    SelectionRanges::Numero3 = 0;
+    SelectionRanges::Numero4 = 2;
+    EXPECT_EQ(rowsOf(build(GridKind::Compras)),
+              QStringList({QStringLiteral("202401 PORCA-BETA 1.00"),
+                           QStringLiteral("202401 PARAFUSO-BETA 3.00"),
+                           QStringLiteral("202403 PARAFUSO-ALFA 2.50")}));
+}
+
 TEST_F(GridBuildersTest, TheColumnIsPaddedAndTheQuantityKeepsTwoPlaces)
 {
     SelectionRanges::Numero4 = 1;

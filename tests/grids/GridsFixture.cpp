@@ -110,7 +110,7 @@ void GridsFixture::addPurchase(const Purchase &purchase, const std::vector<Purch
         com.CODIGOFILIAL = purchase.room;
         com.FORNECE = purchase.supplier;
         com.NUMERONOTAF = purchase.number;
-        com.SERIE = QStringLiteral("1");
+        com.SERIE = QString::fromLatin1(purchase.series);
         com.DATAMOVIMENTO = purchase.date;
         if (purchase.cancelled)
             com.CANCELADA = QStringLiteral("C");
@@ -123,7 +123,8 @@ void GridsFixture::addPurchase(const Purchase &purchase, const std::vector<Purch
         move.CODIGOFILIAL = purchase.room;
         move.FORNECEDOR = purchase.supplier;
         move.NUMERONOTAF = purchase.number;
-        move.SERIE = QStringLiteral("1");
+        move.SERIE =
+            QString::fromLatin1(purchase.itemSeries ? purchase.itemSeries : purchase.series);
         move.CODIGOPRODUTO = QString::fromLatin1(item.product);
         move.QUANTIDADE = rt::Decimal::parse(QString::fromLatin1(item.quantity)).value();
         if (item.cancelled)

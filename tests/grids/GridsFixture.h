@@ -23,6 +23,8 @@ protected:
         uint32_t number = 0;
         int32_t date = 0;
         bool cancelled = false;
+        const char *series = "1";
+        const char *itemSeries = nullptr; // the purchase's when none
     };
     struct PurchaseItem
     {

@@ -47,6 +47,21 @@ TEST_F(ExitReportTest, ByDateShowsEachExitOnceWithItsPrintedItemsAndTotals)
         headerLines.contains(QStringLiteral("Código Nome Embal Qtde Embal Qtde Preço Resultado")));
 }
 
+// The items' key ignores the series' case: such items are the exit's, printed and counted.
+TEST_F(ExitReportTest, ItemsWhoseSeriesDiffersOnlyInCaseArePrintedUnderTheirExit)
+{
+    addExit({.number = 10, .date = day1, .total = "15", .series = "a", .itemSeries = "A"},
+            {{"P1", "10"}, {"P2", "5"}});
+    run(ExitGrouping::ByDate);
+    EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
+                         "Data: 10/03/2026\n"
+                         "Pedido: 10 Total do Pedido: 15,00\n"
+                         "P1 Parafuso CX 100 1.00 10,00 10,00\n"
+                         "P2 Porca UN 1 1.00 5,00 5,00\n"
+                         "Total Data: 15,00\n"
+                         "Total Trevolandime: 15,00");
+}
+
 TEST_F(ExitReportTest, ByDateBreaksOnDayAndStockRoomAndStartsAtOrderZero)
 {
     // Order number 0 on the first day of the first stock room is printed.

@@ -75,7 +75,8 @@ protected:
         bool cancelled = false;
     };
     void addPurchase(uint32_t supplier, uint32_t number, int32_t day, const char *total,
-                     const std::vector<PurchaseItem> &items, bool cancelled = false)
+                     const std::vector<PurchaseItem> &items, bool cancelled = false,
+                     const char *series = "1", const char *itemSeries = nullptr)
     {
         rt::Context context;
         rt::ContextScope scope(context);
@@ -85,7 +86,7 @@ protected:
         com.clear();
         com.CODIGOFILIAL = 1;
         com.NUMERONOTAF = number;
-        com.SERIE = QStringLiteral("1");
+        com.SERIE = QString::fromLatin1(series);
         com.FORNECE = supplier;
         com.DATAMOVIMENTO = day1 + day;
         com.VALORTOTALNF = rt::Decimal::parse(QString::fromLatin1(total)).value();
@@ -98,7 +99,7 @@ protected:
             item.CODIGOFILIAL = 1;
             item.FORNECEDOR = supplier;
             item.NUMERONOTAF = number;
-            item.SERIE = QStringLiteral("1");
+            item.SERIE = QString::fromLatin1(itemSeries ? itemSeries : series);
             item.CODIGOPRODUTO = QString::fromLatin1(i.product);
             item.QUANTIDADE = 2;
             item.VALORTOTAL = rt::Decimal::parse(QString::fromLatin1(i.value)).value();
@@ -141,6 +142,21 @@ TEST_F(PurchaseReportTest, InvoicesBySupplierUnderOneDateAndOnlyTheItemsInRange)
               "B2 Bucha UN 1 2.00 30,00\n"
               "Total Data: 54,00\n"
               "Total Trevolandime: 54,00");
+}
+
+// The items' key ignores the series' case, so the invoice's items are the ones it reads.
+TEST_F(PurchaseReportTest, ItemsWhoseSeriesDiffersOnlyInCaseArePrintedUnderTheirInvoice)
+{
+    addPurchase(30, 100, 0, "50", {{"A1", "20"}, {"B2", "30"}}, false, "a", "A");
+    runPurchases();
+    EXPECT_EQ(printed(),
+              "Trevolandime: 001 Central\n"
+              "Data: 10/03/2026\n"
+              "Nota Fiscal: 100 a Fornecedor: 000030 Distribuidora Trinta Total NF: 50,00\n"
+              "A1 Arruela UN 1 2.00 20,00\n"
+              "B2 Bucha UN 1 2.00 30,00\n"
+              "Total Data: 50,00\n"
+              "Total Trevolandime: 50,00");
 }
 
 TEST_F(PurchaseReportTest, AProductOfAnotherStockRoomOpensTheProductLookup)

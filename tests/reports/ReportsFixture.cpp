@@ -177,7 +177,7 @@ void ReportsFixture::addExit(const Exit &exit, const std::vector<Item> &items)
         ven.CODIGOFILIAL = exit.room;
         ven.CODIGOCLIENTE = exit.department;
         ven.NUMERONOTAF = exit.number;
-        ven.SERIE = QStringLiteral("1");
+        ven.SERIE = QString::fromLatin1(exit.series);
         ven.DATAMOVIMENTO = exit.date;
         ven.DATAEMISSAO = exit.issued ? exit.issued : exit.date;
         ven.VALORNOTAFISCAL = reportsDecimal(exit.total);
@@ -193,7 +193,7 @@ void ReportsFixture::addExit(const Exit &exit, const std::vector<Item> &items)
         movv.CODIGOFILIAL = exit.room;
         movv.CODIGOCLIENTE = exit.department;
         movv.NUMERONOTAF = exit.number;
-        movv.SERIE = QStringLiteral("1");
+        movv.SERIE = QString::fromLatin1(exit.itemSeries ? exit.itemSeries : exit.series);
         movv.CODIGOPRODUTO = QString::fromLatin1(item.product);
         movv.QUANTIDADE = reportsDecimal(item.quantity);
         movv.PRECO = reportsDecimal(item.price ? item.price : item.value);

@@ -35,6 +35,8 @@ protected:
         uint32_t consumer = 0;
         bool cancelled = false;
         int32_t issued = 0; // 0: the exit date
+        const char *series = "1";
+        const char *itemSeries = nullptr; // the exit's when none
     };
     struct Item
     {
