@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/files/CreateRoots.h"
 #include "platform/files/DataFile.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/view/View.h"
 #include "platform/rt/Context.h"
 
@@ -25,6 +27,9 @@ inline void prepareDataFolder(const QString &folder,
                               const std::vector<files::DataFile *> &dataFiles,
                               const std::function<void()> &fill)
 {
+    // The engine makes files only in registered folders; the bench's stays one for the
+    // whole process.
+    files::CreateRoots::add(folder);
     for (auto *file : dataFiles)
         file->setName(folder + u'/' + file->label());
     const QString ready = folder + QStringLiteral("/ready");
@@ -36,8 +41,9 @@ inline void prepareDataFolder(const QString &folder,
         rt::Context setup;
         rt::ContextScope in(setup);
         for (auto *file : dataFiles) {
-            file->create();
-            file->open();
+            if (!file->create() || !file->open())
+                qFatal("bench: %s not made: %s", qPrintable(file->label()),
+                       qPrintable(files::error()));
         }
         fill();
         for (auto *file : dataFiles)

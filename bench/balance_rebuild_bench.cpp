@@ -26,6 +26,7 @@
 #include "data/files/VENDAS.h"
 #include "data/triggers/FileTriggers.h"
 #include "platform/files/Connection.h"
+#include "platform/files/CreateRoots.h"
 #include "platform/files/NoCaseCollation.h"
 #include "platform/rt/Context.h"
 
@@ -193,6 +194,7 @@ void prepareRebuildFolder(int64_t items)
     QDir().mkpath(folder);
     nameFiles(items);
     {
+        const files::CreateRoot root(folder); // the bench's data folder
         rt::Context setup;
         rt::ContextScope in(setup);
         for (auto *file : rebuildBenchFiles()) {

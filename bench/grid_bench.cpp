@@ -3,9 +3,9 @@
 // work file with the items of one stock room and the load reads it into the cross-tab
 // model. Beside it a twin that follows the builder's algorithm by hand on connections set
 // up as the engine's (the same run-time index, the same keyed reads with the partial
-// indexes' terms: a document's items by one equality query, each product's name once a
-// run; the same work-file rows 25 documents a transaction; the same load into the
-// model), and one GROUP BY that sums the same items (not the same work). All three check
+// indexes' terms: a document's items by one equality query, each product's and each
+// department's name once a run; the same work-file rows 25 documents a transaction; the same load
+// into the model), and one GROUP BY that sums the same items (not the same work). All three check
 // their cells against each other.
 #include "BenchSupport.h"
 #include "grids/GridBuilders.h"
@@ -22,6 +22,7 @@
 #include "data/files/WORK_6.h"
 #include "grids/GridCells.h"
 #include "platform/files/Connection.h"
+#include "platform/files/CreateRoots.h"
 #include "platform/files/TableSchema.h"
 #include "platform/files/Transaction.h"
 #include "platform/gridlib/CrossTab.h"
@@ -198,13 +199,25 @@ void readRow(sqlite3_stmt *s)
         benchmark::DoNotOptimize(sqlite3_column_text(s, c));
 }
 
+// A keyed look-up's whole row read, its name column taken; blank when nothing is found.
+QString lookedUpName(sqlite3_stmt *lookup, int nameColumn)
+{
+    QString name;
+    if (sqlite3_step(lookup) == SQLITE_ROW) {
+        readRow(lookup);
+        name = columnText(lookup, nameColumn);
+    }
+    sqlite3_reset(lookup);
+    return name;
+}
+
 // The product grid's work file and load, written out: the exits of the stock room in
-// the run-time index's order under the filter; per exit its department by key and its
-// items equal to its key (CHAVE_01, NOCASE, its partial term); per item not cancelled its
-// product's name, read by key (CHAVE_01, partial) the first time the run meets it, and
-// one WORK_6 row, the rows of 25 exits in one transaction of the work file's (the exits'
-// statement, stepped throughout, keeps every read in one read transaction); then the
-// work file in record order into the model.
+// the run-time index's order under the filter; per exit its department (read by key the
+// first time the run meets it) and its items equal to its key (CHAVE_01, NOCASE, its
+// partial term); per item not cancelled its product's name, read by key (CHAVE_01,
+// partial) the first time the run meets it, and one WORK_6 row, the rows of 25 exits in
+// one transaction of the work file's (the exits' statement, stepped throughout, keeps
+// every read in one read transaction); then the work file in record order into the model.
 void twinGrid(gridlib::CrossTab &tab, const QString &workFolder)
 {
     QDir(workFolder).removeRecursively();
@@ -264,6 +277,7 @@ void twinGrid(gridlib::CrossTab &tab, const QString &workFolder)
     const int productName = column(product, "NOMEPRODUTO");
     int inSlice = 0;
     std::map<std::pair<int, QByteArray>, QString> names;
+    std::map<qint64, QString> departments;
     work->exec("BEGIN IMMEDIATE");
     while (sqlite3_step(exits) == SQLITE_ROW) {
         readRow(exits);
@@ -274,13 +288,14 @@ void twinGrid(gridlib::CrossTab &tab, const QString &workFolder)
         }
         ++inSlice;
         const int date = sqlite3_column_int(exits, exitDate);
-        sqlite3_bind_value(department, 1, sqlite3_column_value(exits, exitClient));
-        QString second;
-        if (sqlite3_step(department) == SQLITE_ROW) {
-            readRow(department);
-            second = columnText(department, departmentName);
+        const qint64 client = sqlite3_column_int64(exits, exitClient);
+        auto knownDepartment = departments.find(client);
+        if (knownDepartment == departments.end()) {
+            sqlite3_bind_int64(department, 1, client);
+            knownDepartment =
+                departments.emplace(client, lookedUpName(department, departmentName)).first;
         }
-        sqlite3_reset(department);
+        const QString &second = knownDepartment->second;
         for (int p : {0, 1, 2, 3})
             sqlite3_bind_value(items, p + 1,
                                sqlite3_column_value(exits, std::array{exitRoom, exitClient,
@@ -297,13 +312,7 @@ void twinGrid(gridlib::CrossTab &tab, const QString &workFolder)
             if (known == names.end()) {
                 sqlite3_bind_value(product, 1, sqlite3_column_value(exits, exitRoom));
                 sqlite3_bind_value(product, 2, sqlite3_column_value(items, itemCode));
-                QString name;
-                if (sqlite3_step(product) == SQLITE_ROW) {
-                    readRow(product);
-                    name = columnText(product, productName);
-                }
-                sqlite3_reset(product);
-                known = names.emplace(key, name).first;
+                known = names.emplace(key, lookedUpName(product, productName)).first;
             }
             const QString &name = known->second;
             const QString row = grids::gridRowText(name, u'-', second);
@@ -344,7 +353,9 @@ GridCells modelCells(const gridlib::CrossTab &tab)
     return cells;
 }
 
-// Runs a coroutine to its end, letting the event loop turn meanwhile.
+// Runs a coroutine to its end, letting the event loop turn meanwhile. Between two of the
+// run's timer events the loop sleeps, as the program's own does, instead of spinning
+// (which counted as the engine's CPU time).
 template <class T> void gridFinish(QCoro::Task<T> task)
 {
     bool done = false;
@@ -354,7 +365,7 @@ template <class T> void gridFinish(QCoro::Task<T> task)
     };
     QCoro::Task<> running = runner();
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void BM_ProductGridBuildAndLoad(benchmark::State &state)
@@ -401,6 +412,8 @@ void BM_ProductGridTwin(benchmark::State &state)
     GridCells model;
     state.counters["peak_before_MB"] = bench::peakMegabytes();
     const QString workFolder = QDir::tempPath() + QStringLiteral("/trev_grid_bench_twin_work");
+    // Set up as a run's work folder is: nobody else opens its database.
+    const files::CreateRoot scratch(workFolder, files::CreateRoots::Use::Scratch);
     for (auto _ : state) {
         gridlib::CrossTab tab;
         twinGrid(tab, workFolder);

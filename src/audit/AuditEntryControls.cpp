@@ -208,6 +208,9 @@ QCoro::Task<> AuditEntryControls::press(int button)
         co_return;
     model.openView();
     m_browse.refresh();
+    // The entry's history changed with the operation while the entry stayed the same.
+    if (m_history)
+        m_history->refill();
 }
 
 } // namespace audit

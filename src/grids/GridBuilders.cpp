@@ -154,6 +154,45 @@ QString secondName(GridKind kind)
     return forne.NOMEFORNE.text();
 }
 
+// Second names read during one run, by the codes the document finds them with: a run's
+// documents name far fewer departments, consumers or suppliers than there are documents.
+class SecondNames
+{
+public:
+    QString of(GridKind kind)
+    {
+        const auto key = keyOf(kind);
+        if (const auto known = m_names.find(key); known != m_names.end())
+            return known->second;
+        return m_names.emplace(key, secondName(kind)).first->second;
+    }
+
+private:
+    static std::pair<qint64, qint64> keyOf(GridKind kind)
+    {
+        const auto &ven = VENDAS.rec();
+        switch (kind) {
+        case GridKind::Consumidor:
+            return {ven.CODIGOCLIENTE.value(), ven.CODIGOVENDED.value()};
+        case GridKind::Departamento:
+        case GridKind::Produto:
+            return {ven.CODIGOCLIENTE.value(), 0};
+        case GridKind::Compras:
+            break;
+        }
+        return {COMPRAS.rec().FORNECE.value(), 0};
+    }
+
+    std::map<std::pair<qint64, qint64>, QString> m_names;
+};
+
+// What one run reads once.
+struct RunNames
+{
+    ProductNames products;
+    SecondNames seconds;
+};
+
 // One cell of the grid.
 bool addCell(int32_t date, const QString &row, const rt::Decimal &quantity)
 {
@@ -165,7 +204,7 @@ bool addCell(int32_t date, const QString &row, const rt::Decimal &quantity)
     return WORK_6.add();
 }
 
-Step exitItems(const GridMember &m, ProductNames &names)
+Step exitItems(const GridMember &m, RunNames &names)
 {
     const auto &ven = VENDAS.rec();
     auto &movv = MOVVENDA.rec();
@@ -174,7 +213,7 @@ Step exitItems(const GridMember &m, ProductNames &names)
     movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
     movv.NUMERONOTAF = ven.NUMERONOTAF;
     movv.SERIE = ven.SERIE;
-    const QString second = secondName(m.kind);
+    const QString second = names.seconds.of(m.kind);
     MOVVENDA.setEqual(movv.CHAVE_01); // the document's items alone
     while (MOVVENDA.next() && movv.CODIGOFILIAL.value() == ven.CODIGOFILIAL.value() &&
            movv.CODIGOCLIENTE.value() == ven.CODIGOCLIENTE.value() &&
@@ -182,15 +221,15 @@ Step exitItems(const GridMember &m, ProductNames &names)
            rt::compareNoCase(movv.SERIE.clipped(), ven.SERIE.clipped()) == 0) {
         if (!movv.CANCELADA.clipped().isEmpty())
             continue;
-        const QString row =
-            gridRowText(names.of(movv.CODIGOFILIAL, movv.CODIGOPRODUTO), m.separator, second);
+        const QString row = gridRowText(names.products.of(movv.CODIGOFILIAL, movv.CODIGOPRODUTO),
+                                        m.separator, second);
         if (!addCell(ven.DATAMOVIMENTO, row, movv.QUANTIDADE))
             return Step::AddFailed;
     }
     return Step::Next;
 }
 
-Step purchaseItems(const GridMember &m, ProductNames &names)
+Step purchaseItems(const GridMember &m, RunNames &names)
 {
     const auto &com = COMPRAS.rec();
     auto &move = MOVENTRA.rec();
@@ -199,7 +238,7 @@ Step purchaseItems(const GridMember &m, ProductNames &names)
     move.FORNECEDOR = com.FORNECE;
     move.NUMERONOTAF = com.NUMERONOTAF;
     move.SERIE = com.SERIE;
-    const QString second = secondName(m.kind);
+    const QString second = names.seconds.of(m.kind);
     MOVENTRA.setEqual(move.CHAVE_01); // the document's items alone
     while (MOVENTRA.next() && move.CODIGOFILIAL.value() == com.CODIGOFILIAL.value() &&
            move.FORNECEDOR.value() == com.FORNECE.value() &&
@@ -207,8 +246,8 @@ Step purchaseItems(const GridMember &m, ProductNames &names)
            rt::compareNoCase(move.SERIE.clipped(), com.SERIE.clipped()) == 0) {
         if (!move.CANCELADA.clipped().isEmpty())
             continue;
-        const QString row =
-            gridRowText(names.of(move.CODIGOFILIAL, move.CODIGOPRODUTO), m.separator, second);
+        const QString row = gridRowText(names.products.of(move.CODIGOFILIAL, move.CODIGOPRODUTO),
+                                        m.separator, second);
         if (!addCell(com.DATAMOVIMENTO, row, move.QUANTIDADE))
             return Step::AddFailed;
     }
@@ -242,7 +281,7 @@ shell::run::ProcessDeclaration gridProcess(const GridMember &m, const shell::Sel
         view.setStart(std::move(start));
         view.setFilter(QString::fromLatin1(m.filter));
     };
-    d.row = [&m, names = std::make_shared<ProductNames>()] {
+    d.row = [&m, names = std::make_shared<RunNames>()] {
         return m.purchases ? purchaseItems(m, *names) : exitItems(m, *names);
     };
     return d;

@@ -20,9 +20,15 @@ QString withoutTrailingBlanks(const QString &text)
 
 QString gridColumnKey(int32_t day)
 {
-    return QStringLiteral("%1%2")
-        .arg(rt::yearOf(day), 4, 10, QChar(u'0'))
-        .arg(rt::monthOf(day), 2, 10, QChar(u'0'));
+    // Once per item of a run: digits written in place, not through a format.
+    QString key(6, u'0');
+    int year = rt::yearOf(day);
+    for (int i = 3; i >= 0; --i, year /= 10)
+        key[i] = QChar(u'0' + year % 10);
+    const int month = rt::monthOf(day);
+    key[4] = QChar(u'0' + month / 10);
+    key[5] = QChar(u'0' + month % 10);
+    return key;
 }
 
 QString gridRowText(const QString &product, QChar separator, const QString &second)

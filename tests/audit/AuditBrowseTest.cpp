@@ -300,7 +300,9 @@ TEST_F(AuditBrowseTest, RestoreShowsInTheHistoryListOfItsEntry)
         return button && button->isEnabled() && model(list).highlighted() >= 0;
     }));
     ASSERT_TRUE(harness.click(QStringLiteral("?RecuperaRegistro")));
-    ASSERT_TRUE(harness.waitFor([&] { return history->model()->rowCount() == 1; }));
+    ASSERT_TRUE(harness.waitFor([&] { return history->model()->rowCount() == 1; }))
+        << "messages: " << captions().join(u'|').toStdString()
+        << "; restores recorded: " << countOf(AuditRec) << "; trail: " << trail().size();
     EXPECT_EQ(history->model()->data(history->model()->index(0, 0)).toString().trimmed(),
               QStringLiteral("7"));
     EXPECT_EQ(countOf(AuditRec), 1);

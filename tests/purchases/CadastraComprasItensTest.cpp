@@ -256,8 +256,8 @@ TEST_F(CadastraComprasItensTest, F12ThenOkCancelsTheItem)
     }));
     ASSERT_TRUE(harness.click(
         date->parentWidget()->parentWidget()->findChild<QPushButton *>(QStringLiteral("?OK"))));
-    ASSERT_TRUE(
-        harness.waitFor([&] { return !harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0); }));
+    // The date reaches the item form once its window has ended, not as it hides.
+    ASSERT_TRUE(harness.waitFor([&] { return WindowHarness::gone(QStringLiteral("?DataMov")); }));
     form = formPanel(itemFormName);
     ASSERT_TRUE(form);
     harness.settle(50);

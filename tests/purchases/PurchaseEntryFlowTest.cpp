@@ -113,8 +113,8 @@ TEST_F(PurchaseEntryFlowTest, NewPurchaseWithTwoItemsThenOneItemCancelled)
     }));
     ASSERT_TRUE(harness.click(
         date->parentWidget()->parentWidget()->findChild<QPushButton *>(QStringLiteral("?OK"))));
-    ASSERT_TRUE(
-        harness.waitFor([&] { return !harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0); }));
+    // The date reaches the item form once its window has ended, not as it hides.
+    ASSERT_TRUE(harness.waitFor([&] { return WindowHarness::gone(QStringLiteral("?DataMov")); }));
     item = formPanel(purchaseItemFormName);
     ASSERT_TRUE(item);
     ASSERT_TRUE(harness.click(item->okButton()));

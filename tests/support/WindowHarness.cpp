@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QTest>
+#include <algorithm>
 
 WindowHarness::~WindowHarness()
 {
@@ -73,6 +74,13 @@ QWidget *WindowHarness::visibleWidget(const QString &name, QWidget *root)
             best = widget;
     }
     return best;
+}
+
+bool WindowHarness::gone(const QString &name)
+{
+    const QList<QWidget *> all = QApplication::allWidgets();
+    return std::none_of(all.begin(), all.end(),
+                        [&](QWidget *widget) { return widget->objectName() == name; });
 }
 
 bool WindowHarness::type(QWidget *control, const QString &text)

@@ -46,6 +46,9 @@ public:
                 milliseconds);
         return found;
     }
+    // No widget of this name is left, shown or hidden: the window that held it has ended,
+    // so whatever its procedure answers has reached its caller.
+    static bool gone(const QString &name);
     // The same, among the children of one window only.
     template <class T = QWidget> T *findIn(QWidget *root, const QString &name)
     {

@@ -3,6 +3,7 @@
 #include "data/audit/AuditStop.h"
 #include "data/files/Audit.h"
 #include "data/files/AuditBck.h"
+#include "platform/files/Peek.h"
 
 #include <algorithm>
 
@@ -11,17 +12,18 @@ namespace data {
 namespace {
 
 // The highest number the history holds (0 when it is not open or empty); its buffer and
-// position are the caller's again afterwards.
+// position stay the caller's.
 int highestMovedNumber()
 {
     if (!AuditBck.isOpen())
         return 0;
-    const files::InstanceState saved = AuditBck.saveState();
     auto &bck = AuditBck.rec();
+    const int held = bck.INTERNALNUMBER;
     bck.INTERNALNUMBER.clear(1);
-    AuditBck.set(bck.BYINTNUMBER);
-    const int highest = AuditBck.previous() ? int(bck.INTERNALNUMBER) : 0;
-    AuditBck.restoreState(saved);
+    const int highest = files::peekPrevious(AuditBck, bck.BYINTNUMBER, {&bck.INTERNALNUMBER})
+                            ? int(bck.INTERNALNUMBER)
+                            : 0;
+    bck.INTERNALNUMBER = held;
     return highest;
 }
 
@@ -31,8 +33,10 @@ int AutonumAudit(AuditNumbering &numbering)
 {
     auto &aud = Audit.rec();
     aud.INTERNALNUMBER.clear(1);
-    Audit.set(aud.BYINTNUMBER);
-    int number = Audit.previous() ? int(aud.INTERNALNUMBER) + 1 : 1;
+    // The number alone: the entries' images and memos are not read.
+    int number = files::peekPrevious(Audit, aud.BYINTNUMBER, {&aud.INTERNALNUMBER})
+                     ? int(aud.INTERNALNUMBER) + 1
+                     : 1;
     // Entries moved to the history keep their numbers: a number is never handed out twice.
     number = std::max(number, highestMovedNumber() + 1);
     if (number == numbering.lastTried) {

@@ -5,6 +5,7 @@
 #include "data/audit/SaveAuditFile.h"
 #include "data/files/Audit.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/Peek.h"
 
 namespace data {
 
@@ -40,8 +41,10 @@ bool AuditedFileTrigger::readingEntryDue(const files::RecordBase &stored,
     aud.INTERNALNUMBER.clear(1);
     aud.FILENAME = m_label;
     aud.SEARCHKEY = key;
-    Audit.set(aud.BYSEARCHKEY);
-    if (!Audit.previous() || !(aud.FILENAME == m_label) || !(aud.SEARCHKEY == key))
+    // Its key and operation alone: the entries' images and memos are not read.
+    if (!files::peekPrevious(Audit, aud.BYSEARCHKEY,
+                             {&aud.FILENAME, &aud.SEARCHKEY, &aud.OPERATION}) ||
+        !(aud.FILENAME == m_label) || !(aud.SEARCHKEY == key))
         return true;
     return AuditSearchKey(imageOf(stored), m_label) != key && !(aud.OPERATION == u"IN");
 }

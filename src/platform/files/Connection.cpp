@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "CreateRoots.h"
 #include "FileErrors.h"
 #include "NoCaseCollation.h"
 #include "ProcessRegistry.h"
@@ -57,6 +58,11 @@ std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool c
     sqlite3_busy_handler(db, &Connection::busyHandler, connection.get());
     // Rollback journal (safe on network shares), every commit on disk before it returns.
     if (!connection->exec("PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;"))
+        return nullptr;
+    // A run's own work files go with the run and nobody else opens them: their journal
+    // stays in memory (a rollback still undoes) and no commit waits for the disk.
+    if (CreateRoots::isScratch(QFileInfo(databasePath).absolutePath()) &&
+        !connection->exec("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;"))
         return nullptr;
     return connection;
 }

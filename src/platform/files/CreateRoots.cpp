@@ -12,7 +12,8 @@ namespace {
 struct Roots
 {
     QMutex mutex;
-    QHash<QString, int> counts; // by cleaned absolute path
+    QHash<QString, int> counts;  // by cleaned absolute path
+    QHash<QString, int> scratch; // the same, of the scratch roots alone
 };
 
 Roots &roots()
@@ -43,46 +44,73 @@ bool inside(const QString &path, const QString &root)
     return path.startsWith(root.endsWith(u'/') ? root : root + u'/');
 }
 
-} // namespace
-
-void CreateRoots::add(const QString &folder)
+void addTo(QHash<QString, int> &counts, const QString &key)
 {
-    if (folder.trimmed().isEmpty())
-        return;
-    QMutexLocker lock(&roots().mutex);
-    ++roots().counts[normalised(folder)];
+    ++counts[key];
 }
 
-void CreateRoots::remove(const QString &folder)
+void removeFrom(QHash<QString, int> &counts, const QString &key)
 {
-    if (folder.trimmed().isEmpty())
-        return;
-    QMutexLocker lock(&roots().mutex);
-    const auto found = roots().counts.find(normalised(folder));
-    if (found != roots().counts.end() && --found.value() <= 0)
-        roots().counts.erase(found);
+    const auto found = counts.find(key);
+    if (found != counts.end() && --found.value() <= 0)
+        counts.erase(found);
 }
 
-bool CreateRoots::admits(const QString &folder)
+// A root added before its folder existed kept its plain spelling: both are tried.
+bool anyHolds(const QHash<QString, int> &counts, const QString &folder)
 {
-    // A root added before its folder existed kept its plain spelling: both are tried.
     const QString path = normalised(folder);
     const QString plain = plainSpelling(folder);
     QMutexLocker lock(&roots().mutex);
-    for (auto it = roots().counts.cbegin(); it != roots().counts.cend(); ++it)
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         if (inside(path, it.key()) || inside(plain, it.key()))
             return true;
     return false;
 }
 
-CreateRoot::CreateRoot(QString folder) : m_folder(std::move(folder))
+} // namespace
+
+void CreateRoots::add(const QString &folder, Use use)
 {
-    CreateRoots::add(m_folder);
+    if (folder.trimmed().isEmpty())
+        return;
+    const QString key = normalised(folder);
+    QMutexLocker lock(&roots().mutex);
+    addTo(roots().counts, key);
+    if (use == Use::Scratch)
+        addTo(roots().scratch, key);
+}
+
+void CreateRoots::remove(const QString &folder, Use use)
+{
+    if (folder.trimmed().isEmpty())
+        return;
+    const QString key = normalised(folder);
+    QMutexLocker lock(&roots().mutex);
+    removeFrom(roots().counts, key);
+    if (use == Use::Scratch)
+        removeFrom(roots().scratch, key);
+}
+
+bool CreateRoots::admits(const QString &folder)
+{
+    return anyHolds(roots().counts, folder);
+}
+
+bool CreateRoots::isScratch(const QString &folder)
+{
+    return anyHolds(roots().scratch, folder);
+}
+
+CreateRoot::CreateRoot(QString folder, CreateRoots::Use use)
+    : m_folder(std::move(folder)), m_use(use)
+{
+    CreateRoots::add(m_folder, m_use);
 }
 
 CreateRoot::~CreateRoot()
 {
-    CreateRoots::remove(m_folder);
+    CreateRoots::remove(m_folder, m_use);
 }
 
 } // namespace files

@@ -10,24 +10,35 @@ namespace files {
 class CreateRoots
 {
 public:
+    // Shared: other stations or runs may read what is made there. Scratch: a run's own
+    // folder, which nobody else opens and which goes with the run: its databases need no
+    // durability.
+    enum class Use
+    {
+        Shared,
+        Scratch
+    };
     // Counted: a folder added twice stays a root until removed twice.
-    static void add(const QString &folder);
-    static void remove(const QString &folder);
+    static void add(const QString &folder, Use use = Use::Shared);
+    static void remove(const QString &folder, Use use = Use::Shared);
     // True when `folder` is a root or lies inside one.
     static bool admits(const QString &folder);
+    // True when `folder` is a scratch root or lies inside one.
+    static bool isScratch(const QString &folder);
 };
 
 // A root for the life of the object (a run's work folder, a test's folder).
 class CreateRoot
 {
 public:
-    explicit CreateRoot(QString folder);
+    explicit CreateRoot(QString folder, CreateRoots::Use use = CreateRoots::Use::Shared);
     ~CreateRoot();
     CreateRoot(const CreateRoot &) = delete;
     CreateRoot &operator=(const CreateRoot &) = delete;
 
 private:
     QString m_folder;
+    CreateRoots::Use m_use;
 };
 
 } // namespace files

@@ -187,6 +187,7 @@ void Instance::release()
     ((m_mode & 0xF0) == 0x10 ? opens.exclusive : opens.shared) -= 1;
     m_open = false;
     m_ahead.clear();
+    m_keptRead = {};
     m_current = 0;
     m_schema.reset();
 }
@@ -554,7 +555,9 @@ bool Instance::step(bool forward)
     }
     if (!aheadValid && !fetch(forward))
         return false;
-    return serve(m_ahead[m_aheadIndex++]);
+    const Row &row = m_ahead[m_aheadIndex++];
+    keepRead(row);
+    return serve(row);
 }
 
 // Reads the next batch of rows past the anchor, in the current order.
@@ -660,6 +663,62 @@ bool Instance::serve(const Row &row)
     return true;
 }
 
+// Rows read inside the write transaction stay as read while this process writes nothing
+// to the table (no other station can write meanwhile): kept for a put() of the record.
+void Instance::keepRead(const Row &row)
+{
+    if (!m_connection->inTransaction()) {
+        m_keptRead.position = 0;
+        return;
+    }
+    m_keptRead = row;
+    m_keptReadGeneration = registry::readGeneration(m_tableWrites);
+}
+
+// The current record's kept row, when it is still what the table holds.
+bool Instance::takeKeptRead(Row &row)
+{
+    const bool current = m_keptRead.position != 0 && m_keptRead.position == m_current &&
+                         m_keptReadGeneration == registry::readGeneration(m_tableWrites) &&
+                         m_connection->inTransaction();
+    if (current)
+        row = std::move(m_keptRead);
+    m_keptRead.position = 0;
+    return current;
+}
+
+bool Instance::peek(int keyIndex, bool forward, const std::vector<int> &fields)
+{
+    if (!checkOpen(false))
+        return false;
+    const auto *key = keySql(keyIndex);
+    const QByteArray &full =
+        key ? (forward ? key->nextAfter : key->previousBefore)
+            : (forward ? m_schema->recordOrderNextSql() : m_schema->recordOrderPreviousSql());
+    const auto columns = m_schema->columnsOf(fields);
+    auto *s = m_connection->prepare(m_schema->narrowed(full, columns));
+    if (!s)
+        return false;
+    StatementScope scope(s);
+    // As after set(): past (values, position 0) going forward, before (values, the
+    // highest position) going back.
+    const qint64 anchor = forward ? 0 : maxPosition;
+    int next = 1;
+    if (key)
+        next = m_schema->bindKey(s, 1, *key, m_record->data());
+    sqlite3_bind_int64(s, next, anchor);
+    sqlite3_bind_int64(s, next + 1, 1);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE)
+        return failWith(RecordNotAvailable);
+    if (rc != SQLITE_ROW)
+        return fail(rc);
+    if (!m_schema->readColumns(s, columns, m_record->data()))
+        return failWith(InvalidDataFile);
+    clearError();
+    return true;
+}
+
 bool Instance::readByPosition(qint64 position, Row &row)
 {
     auto *s = m_connection->prepare(m_schema->byPositionSql());
@@ -712,6 +771,7 @@ bool Instance::get(int keyIndex)
     m_equalOnly = false; // a record read by itself: the reading goes on from it as after SET
     if (m_sequenceKey < 0 && m_anchor == Anchor::Unbounded)
         m_sequenceKey = keyIndex;
+    keepRead(row);
     return serve(row);
 }
 
@@ -731,6 +791,7 @@ bool Instance::getPosition(qint64 position)
     m_ahead.clear();
     m_batch = 0;
     m_equalOnly = false; // a record read by itself: the reading goes on from it as after SET
+    keepRead(row);
     return serve(row);
 }
 
@@ -909,13 +970,14 @@ bool Instance::put()
     if (m_current == 0) {
         return failWith(RecordNotAvailable);
     }
+    Row row;
+    const bool kept = takeKeptRead(row); // taken before this write counts as one
     if (!beginWrite(true))
         return false;
     const bool watched = m_watchedPosition == m_current;
     bool ok = true;
     std::unique_ptr<RecordBase> stored;
-    Row row;
-    if (!readByPosition(m_current, row)) {
+    if (!kept && !readByPosition(m_current, row)) {
         if (errorCode() == RecordNotFound)
             setError(watched ? ChangedByOtherStation : RecordNotAvailable);
         ok = false;

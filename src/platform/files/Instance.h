@@ -48,6 +48,9 @@ public:
     void setEqual(int key);
     bool next() { return step(true); }
     bool previous() { return step(false); }
+    // The record set(key) then next() (or previous()) would read, with only `fields`
+    // read into the buffer: one row, no read-ahead, the position and order untouched.
+    bool peek(int key, bool forward, const std::vector<int> &fields);
 
     QByteArray position() const;
     bool reset(int key, const QByteArray &position);
@@ -79,6 +82,8 @@ private:
     bool fetch(bool forward);
     bool serve(const Row &row);
     bool readByPosition(qint64 position, Row &row);
+    void keepRead(const Row &row);
+    bool takeKeptRead(Row &row);
     bool failDuplicate(qint64 ignoredPosition);
     bool fail(int rc);
     bool failWith(int code,
@@ -123,6 +128,11 @@ private:
     int m_firstBatch = 32;     // rows of the first fetch after a positioning
     bool m_equalOnly = false;  // reading forward the records equal to the anchor's key
     bool m_equalEnded = false; // and the last fetch found no more of them
+
+    // The current record as stored, when it was read inside the open write transaction:
+    // a put() of it needs no second read while nothing was written to the table since.
+    Row m_keptRead;
+    uint64_t m_keptReadGeneration = 0;
 
     std::map<int, TableSchema::KeySql> m_builtIndexes;
     std::unique_ptr<FileHooks> m_hooks;

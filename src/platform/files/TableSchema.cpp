@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <sqlite3.h>
@@ -445,55 +446,57 @@ QByteArray TableSchema::createTable() const
     return sql + ")";
 }
 
+bool TableSchema::readColumn(sqlite3_stmt *s, int col, const Column &c, char *image) const
+{
+    char *p = image + c.offset;
+    if (c.raw) {
+        const int n = std::min(c.size, sqlite3_column_bytes(s, col));
+        if (n > 0)
+            std::memcpy(p, sqlite3_column_blob(s, col), n);
+        std::memset(p + n, 0, c.size - n);
+        return true;
+    }
+    switch (c.type) {
+    case FieldType::String:
+        readText(s, col, p, c.size, ' ');
+        break;
+    case FieldType::CString:
+        readText(s, col, p, c.size, '\0');
+        if (c.size > 0)
+            p[c.size - 1] = '\0';
+        break;
+    case FieldType::Decimal: {
+        const auto units = storedDecimal(s, col, c);
+        pack(units.value_or(0), p, c.size);
+        return units.has_value();
+    }
+    case FieldType::Byte:
+        storeInteger<uint8_t>(p, sqlite3_column_int64(s, col));
+        break;
+    case FieldType::Short:
+        storeInteger<int16_t>(p, sqlite3_column_int64(s, col));
+        break;
+    case FieldType::UShort:
+        storeInteger<uint16_t>(p, sqlite3_column_int64(s, col));
+        break;
+    case FieldType::Long:
+        storeInteger<int32_t>(p, sqlite3_column_int64(s, col));
+        break;
+    case FieldType::ULong:
+        storeInteger<uint32_t>(p, sqlite3_column_int64(s, col));
+        break;
+    case FieldType::Group:
+        break;
+    }
+    return true;
+}
+
 bool TableSchema::readRow(sqlite3_stmt *s, char *image, std::vector<QByteArray> &memos) const
 {
     bool sound = true;
     int col = 2;
-    for (const auto &c : m_columns) {
-        char *p = image + c.offset;
-        if (c.raw) {
-            const int n = std::min(c.size, sqlite3_column_bytes(s, col));
-            if (n > 0)
-                std::memcpy(p, sqlite3_column_blob(s, col), n);
-            std::memset(p + n, 0, c.size - n);
-            ++col;
-            continue;
-        }
-        switch (c.type) {
-        case FieldType::String:
-            readText(s, col, p, c.size, ' ');
-            break;
-        case FieldType::CString:
-            readText(s, col, p, c.size, '\0');
-            if (c.size > 0)
-                p[c.size - 1] = '\0';
-            break;
-        case FieldType::Decimal: {
-            const auto units = storedDecimal(s, col, c);
-            sound = sound && units.has_value();
-            pack(units.value_or(0), p, c.size);
-            break;
-        }
-        case FieldType::Byte:
-            storeInteger<uint8_t>(p, sqlite3_column_int64(s, col));
-            break;
-        case FieldType::Short:
-            storeInteger<int16_t>(p, sqlite3_column_int64(s, col));
-            break;
-        case FieldType::UShort:
-            storeInteger<uint16_t>(p, sqlite3_column_int64(s, col));
-            break;
-        case FieldType::Long:
-            storeInteger<int32_t>(p, sqlite3_column_int64(s, col));
-            break;
-        case FieldType::ULong:
-            storeInteger<uint32_t>(p, sqlite3_column_int64(s, col));
-            break;
-        case FieldType::Group:
-            break;
-        }
-        ++col;
-    }
+    for (const auto &c : m_columns)
+        sound = readColumn(s, col++, c, image) && sound;
     memos.resize(m_memoColumns.size());
     for (size_t m = 0; m < m_memoColumns.size(); ++m, ++col) {
         const int n = sqlite3_column_bytes(s, col);
@@ -505,6 +508,49 @@ bool TableSchema::readRow(sqlite3_stmt *s, char *image, std::vector<QByteArray> 
             memos[m] = n ? cp1252::encode(QString::fromUtf8(text, n)) : QByteArray();
         }
     }
+    return sound;
+}
+
+std::vector<int> TableSchema::columnsOf(const std::vector<int> &fields) const
+{
+    std::vector<int> columns;
+    for (int c = 0; c < int(m_columns.size()); ++c) {
+        const auto &column = m_columns[size_t(c)];
+        const bool holdsOne = std::any_of(fields.begin(), fields.end(), [&](int field) {
+            const auto &f = m_layout.fields[size_t(field)];
+            const int end = f.offset + f.size * f.dim;
+            return column.offset < end && f.offset < column.offset + column.size;
+        });
+        if (holdsOne)
+            columns.push_back(c);
+    }
+    return columns;
+}
+
+const QByteArray &TableSchema::narrowed(const QByteArray &sql,
+                                        const std::vector<int> &columns) const
+{
+    constexpr size_t keptReads = 64; // a bound, as for the UPDATEs
+    auto known = m_narrowReads.find({sql, columns});
+    if (known != m_narrowReads.end())
+        return known->second;
+    if (m_narrowReads.size() >= keptReads)
+        m_narrowReads.clear();
+    QByteArray select = "SELECT _position,_changes";
+    for (int c : columns)
+        select += ',' + m_columns[size_t(c)].name;
+    select += " FROM " + m_quotedTable;
+    QByteArray narrow = sql;
+    narrow.replace(m_selectList, select);
+    return m_narrowReads.emplace(std::make_pair(sql, columns), std::move(narrow)).first->second;
+}
+
+bool TableSchema::readColumns(sqlite3_stmt *s, const std::vector<int> &columns, char *image) const
+{
+    bool sound = true;
+    int col = 2;
+    for (int c : columns)
+        sound = readColumn(s, col++, m_columns[size_t(c)], image) && sound;
     return sound;
 }
 

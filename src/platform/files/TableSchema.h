@@ -81,6 +81,17 @@ public:
     // False when a DECIMAL column holds what no DECIMAL of the field could (text, a
     // blob, a fraction, too many digits: written by another program); it reads as 0.
     bool readRow(sqlite3_stmt *statement, char *image, std::vector<QByteArray> &memos) const;
+
+    // The columns that hold the bytes of these fields (indexes in Layout::fields): an
+    // array's elements, a group's members, the field one is laid over.
+    std::vector<int> columnsOf(const std::vector<int> &fields) const;
+    // One of this schema's reads (a key's or the record order's) selecting the position,
+    // the change counter and these columns alone: a look-up that wants a value or two
+    // reads no whole row with its memos and blobs.
+    const QByteArray &narrowed(const QByteArray &sql, const std::vector<int> &columns) const;
+    // The columns of a narrowed() row, from its third on, into the image; false as
+    // readRow() is.
+    bool readColumns(sqlite3_stmt *statement, const std::vector<int> &columns, char *image) const;
     // Binds every field and memo from `record`, from parameter `first` on; returns the
     // next parameter, or -1 when a DECIMAL of the image holds no valid packed number.
     int bindRecord(sqlite3_stmt *statement, int first, const RecordBase &record) const;
@@ -93,6 +104,7 @@ public:
 
 private:
     void addColumns();
+    bool readColumn(sqlite3_stmt *statement, int column, const Column &c, char *image) const;
     void bindMemo(sqlite3_stmt *statement, int param, const RecordBase &record, int memo) const;
     KeySql makeKeySql(const KeyInfo &info, const std::vector<KeyComponent> &components,
                       const QByteArray &indexName) const;
@@ -106,6 +118,7 @@ private:
     std::vector<KeySql> m_keys;
     // The UPDATEs made so far, by values and `watched`: the same few come back.
     mutable std::map<std::pair<std::vector<int>, bool>, QByteArray> m_updates;
+    mutable std::map<std::pair<QByteArray, std::vector<int>>, QByteArray> m_narrowReads;
     QByteArray m_insert, m_delete, m_deleteWatched, m_byPosition, m_recordNext, m_recordPrevious,
         m_count;
 };

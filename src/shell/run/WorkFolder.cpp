@@ -20,7 +20,7 @@ WorkFolder::WorkFolder(const std::vector<files::DataFile *> &files) : m_folder(w
 {
     if (!m_folder.isValid())
         return; // the files keep their shared NAMEs: the run still works, unshielded
-    m_root.emplace(m_folder.path());
+    m_root.emplace(m_folder.path(), files::CreateRoots::Use::Scratch);
     const auto &own = files::ContextFiles::current().ownNames;
     for (files::DataFile *file : files) {
         if (own.count(file))

@@ -150,4 +150,26 @@ TEST_F(CreateTest, NameOutsideTheRegisteredFoldersIsRefused)
     EXPECT_EQ(files::errorCode(), files::AccessDenied);
 }
 
+// A scratch root (a run's own folder) is a root too, and scratch only while it lives;
+// the same folder also registered as a shared root stays shared once the scratch goes.
+TEST_F(CreateTest, AScratchRootIsScratchOnlyWhileItLives)
+{
+    QTemporaryDir run;
+    ASSERT_TRUE(run.isValid());
+    const QString inside = run.path() + u"/sub"_s;
+    EXPECT_FALSE(files::CreateRoots::isScratch(inside));
+    {
+        files::CreateRoot shared(run.path());
+        {
+            files::CreateRoot scratch(run.path(), files::CreateRoots::Use::Scratch);
+            EXPECT_TRUE(files::CreateRoots::isScratch(inside));
+            EXPECT_TRUE(files::CreateRoots::admits(inside));
+            EXPECT_FALSE(files::CreateRoots::isScratch(folder()));
+        }
+        EXPECT_FALSE(files::CreateRoots::isScratch(inside));
+        EXPECT_TRUE(files::CreateRoots::admits(inside));
+    }
+    EXPECT_FALSE(files::CreateRoots::admits(inside));
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 #include "shell/run/WorkFolder.h"
 
 #include "data/files/WORK_6.h"
+#include "platform/files/Connection.h"
+#include "platform/files/ContextFiles.h"
+#include "platform/files/FileName.h"
 #include "platform/files/Files.h"
 #include "platform/rt/Context.h"
 
@@ -9,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using data::WORK_6;
 
@@ -42,6 +46,25 @@ protected:
         const qint64 rows = WORK_6.records();
         WORK_6.close();
         return rows;
+    }
+
+    // journal_mode and synchronous of the connection WORK_6 is open on now.
+    static std::pair<QString, int> workJournal()
+    {
+        files::Connection *c = files::ContextFiles::current().heldConnection(
+            files::FileName::resolve(WORK_6.name()).database);
+        if (!c)
+            return {};
+        auto pragma = [&](const char *sql) {
+            sqlite3_stmt *s = nullptr;
+            sqlite3_prepare_v2(c->db(), sql, -1, &s, nullptr);
+            QString text;
+            if (sqlite3_step(s) == SQLITE_ROW)
+                text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+            sqlite3_finalize(s);
+            return text;
+        };
+        return {pragma("PRAGMA journal_mode"), pragma("PRAGMA synchronous").toInt()};
     }
 
     QString saved;
@@ -110,6 +133,38 @@ TEST_F(WorkFolderTest, TheRunsFolderTakesNewFilesOnlyWhileTheRunLives)
     EXPECT_TRUE(QDir(runPath).isEmpty());
     WORK_6.setName(shared);
     QDir(runPath).removeRecursively();
+}
+
+// A run's own work file waits for no disk at its commits: nobody else opens it and it
+// goes with the run. Its journal is kept in memory, so a rollback still undoes; the
+// shared files keep their journal on disk and every commit synchronous.
+TEST_F(WorkFolderTest, TheRunsWorkFileCommitsWithoutWaitingForTheDiskAndStillRollsBack)
+{
+    ASSERT_TRUE(WORK_6.createIfMissing() && WORK_6.open());
+    EXPECT_EQ(workJournal(), std::make_pair(QStringLiteral("delete"), 2));
+    WORK_6.close();
+    {
+        shell::run::WorkFolder run({&WORK_6});
+        ASSERT_TRUE(run.isValid());
+        ASSERT_TRUE(addWorkRow(QStringLiteral("GRAVADA")));
+        ASSERT_TRUE(WORK_6.open());
+        EXPECT_EQ(workJournal(), std::make_pair(QStringLiteral("memory"), 0));
+        ASSERT_TRUE(files::logout(1, {&WORK_6}));
+        WORK_6.rec().clear();
+        WORK_6.rec().NOMEPRODUTO = QStringLiteral("DESFEITA");
+        ASSERT_TRUE(WORK_6.add());
+        files::rollback();
+        WORK_6.close();
+        EXPECT_EQ(workRows(), 1);
+        ASSERT_TRUE(WORK_6.open());
+        WORK_6.setRecordOrder();
+        ASSERT_TRUE(WORK_6.next());
+        EXPECT_EQ(WORK_6.rec().NOMEPRODUTO.clipped(), QStringLiteral("GRAVADA"));
+        WORK_6.close();
+    }
+    ASSERT_TRUE(WORK_6.open()); // the shared file as it was
+    EXPECT_EQ(workJournal(), std::make_pair(QStringLiteral("delete"), 2));
+    WORK_6.close();
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#include "platform/files/Peek.h"
+
+#include "platform/files/Instance.h"
+
+#include <vector>
+
+namespace files {
+
+// The engine's way to a file's instance in the calling context (a friend of DataFile).
+class Engine
+{
+public:
+    static bool peek(DataFile &file, const Key &key, bool forward,
+                     std::initializer_list<const FieldBase *> fields)
+    {
+        std::vector<int> indexes;
+        for (const auto *field : fields)
+            indexes.push_back(field->index());
+        return file.instance().peek(key.index(), forward, indexes);
+    }
+};
+
+bool peekNext(DataFile &file, const Key &key, std::initializer_list<const FieldBase *> fields)
+{
+    return Engine::peek(file, key, true, fields);
+}
+
+bool peekPrevious(DataFile &file, const Key &key, std::initializer_list<const FieldBase *> fields)
+{
+    return Engine::peek(file, key, false, fields);
+}
+
+} // namespace files

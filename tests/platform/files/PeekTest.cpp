@@ -1,0 +1,118 @@
+#include "FilesFixture.h"
+
+#include "platform/files/Peek.h"
+
+#include <functional>
+
+namespace {
+
+class PeekTest : public FilesTest
+{
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        files::Transaction tx({&ITEM}, 1);
+        // Groups and prices repeat, some codes have no CA (left out of the Opt key).
+        for (int codigo = 10; codigo <= 90; codigo += 10) {
+            const auto preco = QByteArray::number((codigo % 30) / 10.0, 'f', 2);
+            ASSERT_TRUE(addItem(codigo, QStringLiteral("n%1").arg(codigo),
+                                QStringLiteral("G%1").arg(codigo % 20), preco.constData(),
+                                codigo % 40 == 0 ? QString() : QStringLiteral("C%1").arg(codigo)));
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+
+    // The code set(key) and next()/previous() read from the start values, 0 for none.
+    static int readBySet(const files::Key &key, const std::function<void(ItemRecord &)> &start,
+                         bool forward)
+    {
+        auto &r = ITEM.rec();
+        r.clear();
+        start(r);
+        ITEM.set(key);
+        return (forward ? ITEM.next() : ITEM.previous()) ? int(r.CODIGO) : 0;
+    }
+
+    static int readByPeek(const files::Key &key, const std::function<void(ItemRecord &)> &start,
+                          bool forward)
+    {
+        auto &r = ITEM.rec();
+        r.clear();
+        start(r);
+        const bool found = forward ? files::peekNext(ITEM, key, {&r.CODIGO})
+                                   : files::peekPrevious(ITEM, key, {&r.CODIGO});
+        EXPECT_EQ(found, files::errorCode() == 0);
+        if (!found)
+            EXPECT_EQ(files::errorCode(), files::RecordNotAvailable);
+        return found ? int(r.CODIGO) : 0;
+    }
+};
+
+TEST_F(PeekTest, FindsTheRecordThatSetAndNextOrPreviousRead)
+{
+    auto &r = ITEM.rec();
+    struct Case
+    {
+        const char *what;
+        const files::Key &key;
+        std::function<void(ItemRecord &)> start;
+    };
+    const auto code = [](int c) { return [c](ItemRecord &r) { r.CODIGO = c; }; };
+    const auto name = [](const char *n) {
+        return [n](ItemRecord &r) { r.NOME = QString::fromLatin1(n); };
+    };
+    const auto group = [](const char *g, int cents) {
+        return [g, cents](ItemRecord &r) {
+            r.GRUPO = QString::fromLatin1(g);
+            r.PRECO = rt::Decimal::fromUnits(cents, 2);
+        };
+    };
+    const auto ca = [](const char *c) {
+        return [c](ItemRecord &r) { r.CA = QString::fromLatin1(c); };
+    };
+    const Case cases[] = {
+        {"code below all", r.CHAVE_01, code(0)},
+        {"code equal", r.CHAVE_01, code(50)},
+        {"code between", r.CHAVE_01, code(55)},
+        {"code above all", r.CHAVE_01, code(1000)},
+        {"highest code", r.CHAVE_01, [](ItemRecord &r) { r.CODIGO.clear(1); }},
+        {"name in other case", r.CHAVE_02, name("N50")},
+        {"name between", r.CHAVE_02, name("N55")},
+        {"group, price descending", r.CHAVE_03, group("G10", 100)},
+        {"group, between prices", r.CHAVE_03, group("G10", 150)},
+        {"group absent", r.CHAVE_03, group("G5", 0)},
+        {"optional key past blanks", r.CHAVE_04, ca("")},
+        {"optional key equal", r.CHAVE_04, ca("C50")},
+    };
+    for (const auto &c : cases) {
+        for (bool forward : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (forward ? " forward" : " back"));
+            EXPECT_EQ(readByPeek(c.key, c.start, forward), readBySet(c.key, c.start, forward));
+        }
+    }
+}
+
+TEST_F(PeekTest, ReadsOnlyItsFieldsAndLeavesTheCurrentRecordAndOrder)
+{
+    auto &r = ITEM.rec();
+    r.CODIGO = 30;
+    ASSERT_TRUE(ITEM.get(r.CHAVE_01));
+    const qint64 current = ITEM.pointer();
+
+    r.CODIGO = 70;
+    r.GRUPO = u"MEU";
+    r.OBS = "minha";
+    ASSERT_TRUE(files::peekNext(ITEM, r.CHAVE_01, {&r.NOME, &r.PRECO}));
+    EXPECT_EQ(r.NOME.clipped(), u"n70");
+    EXPECT_EQ(r.PRECO.value(), rt::Decimal::fromUnits(100, 2));
+    EXPECT_EQ(r.GRUPO.clipped(), u"MEU");
+    EXPECT_EQ(r.OBS.text(), u"minha");
+    EXPECT_EQ(ITEM.pointer(), current);
+
+    // The reading goes on from the record read before the look-up.
+    ASSERT_TRUE(ITEM.next());
+    EXPECT_EQ(int(r.CODIGO), 40);
+}
+
+} // namespace
