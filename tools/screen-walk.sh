@@ -12,45 +12,9 @@ shots=$(realpath -m "$2")
 prefix=${3:-walk-}
 mkdir -p "$shots"
 work=$(mktemp -d)
-display=:$((100 + RANDOM % 400))
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/desktop-session.sh"
+desktop_session
 
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-pids=($! "${pids[@]}")
-export DISPLAY=$display
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids=($! "${pids[@]}")
-
-mkdir -p "$work/dados"
-cp "$program" "$work/trevolandime"
-printf '[Preserved]\r\nGLO:DefaultPath=%s\r\nGLO:SetDefaultPath=1\r\n' "$work/dados" >"$work/TREVOLANDIME.INI"
-chmod 600 "$work/TREVOLANDIME.INI"
-(cd "$work" && QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 exec ./trevolandime >"$work/program.log" 2>&1) &
-pids=($! "${pids[@]}")
-
-# Waits (up to five minutes) until a visible window has the title, or the title is gone.
-window() {
-  for _ in $(seq 1 3000); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  echo "no window \"$1\"" >&2
-  return 1
-}
-gone() {
-  for _ in $(seq 1 3000); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  echo "window \"$1\" stays" >&2
-  return 1
-}
 # Windows inside the frame are no windows of the X server: for them the screen is
 # awaited until it stops changing (three equal grabs in a row).
 # The step's effect is awaited first: a change from the screen the last step left
@@ -83,7 +47,6 @@ shot() {
   settle
   cp "$work/settle.png" "$shots/$prefix$1.png"
 }
-typed() { xdotool type --delay 40 "$1"; }
 click() { xdotool mousemove "$1" "$2" click 1; }
 # Rows straight into a table the program created, with its name collation.
 seed() {

@@ -2,6 +2,7 @@
 
 #include "adjustments/AdjustmentStock.h"
 #include "platform/rt/CoroutineFrameWarning.h"
+#include "platform/win/browse/FormControls.h"
 
 #include "shell/ShellGlobals.h"
 #include "shell/browse/StandardForm.h"
@@ -346,7 +347,7 @@ void openAdjustment(AdjustmentFormState &state, win::FormPanel &form)
         locked.insert(locked.end(), {productControl, dateControl});
     for (int control : locked)
         if (auto *edit = qobject_cast<QLineEdit *>(form.controlAt(control)))
-            edit->setReadOnly(true);
+            win::formcontrols::setReadOnly(edit, true);
     if (form.request() != 2)
         return;
     // Its stock was moved in that room's product: another room or product would take

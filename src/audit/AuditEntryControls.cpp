@@ -1,6 +1,7 @@
 #include "audit/AuditEntryControls.h"
 
 #include "audit/FieldEntryDisplay.h"
+#include "platform/win/browse/FormControls.h"
 
 #include "data/files/Audit.h"
 
@@ -58,12 +59,12 @@ QWidget *AuditEntryControls::buildFieldPanel(QWidget *parent)
     auto *grid = new QGridLayout(panel);
     m_fieldName = new QLineEdit(panel);
     m_fieldName->setObjectName(u'?' + m_view.file().prefix() + QStringLiteral(":FieldName"));
-    m_fieldName->setReadOnly(true);
+    win::formcontrols::setReadOnly(m_fieldName, true);
     m_fieldName->setMaxLength(40);
     const auto value = [panel](const char *name) {
         auto *edit = new QPlainTextEdit(panel);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setReadOnly(true);
+        win::formcontrols::setReadOnly(edit, true);
         edit->setMaximumHeight(edit->fontMetrics().height() * 4);
         edit->hide(); // until a field entry is highlighted
         return edit;

@@ -6,6 +6,8 @@
 #include "audit/EntryImages.h"
 #include "audit/FieldRestore.h"
 #include "audit/ImageField.h"
+#include "platform/win/browse/BrowsePanel.h"
+#include "platform/win/browse/FormControls.h"
 
 #include "data/audit/AuditFieldLayout.h"
 #include "data/audit/AuditSearchKey.h"
@@ -47,7 +49,7 @@ QLineEdit *fieldShown(const char *name, const QString &text, QWidget *parent)
 {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
+    win::formcontrols::setReadOnly(edit, true);
     return edit;
 }
 
@@ -237,6 +239,8 @@ QCoro::Task<> AuditFieldInspection::recover()
         const QByteArray &value = entry.OLDVALUE.bytes();
         std::memcpy(buffer.data() + info.offset, value.constData(), size_t(value.size()));
     }
+    // The browse behind the form shows the restored value now, not when it next reads.
+    win::BrowsePanel::showWrittenMeanwhile(file);
     fill();
     m_list->selectRow(m_list->rowCount() - 1);
 }

@@ -3,6 +3,7 @@
 #include "audit/AuditBrowseKind.h"
 #include "audit/AuditedFile.h"
 #include "platform/rt/CoroutineFrameWarning.h"
+#include "platform/win/browse/FormControls.h"
 
 #include "data/files/Audit.h"
 #include "data/files/AuditRec.h"
@@ -46,7 +47,7 @@ QLineEdit *shownText(const char *name, const QString &text, QWidget *parent)
 {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
+    win::formcontrols::setReadOnly(edit, true);
     edit->setFocusPolicy(Qt::NoFocus);
     return edit;
 }

@@ -3,6 +3,7 @@
 #include "catalogue/ProductBarCode.h"
 #include "catalogue/ProductBars.h"
 #include "platform/rt/CoroutineFrameWarning.h"
+#include "platform/win/browse/FormControls.h"
 
 #include "shell/FileChooser.h"
 #include "shell/ShellGlobals.h"
@@ -232,7 +233,7 @@ void openProductForm(win::FormPanel &form)
     form.redisplay();
     // The stock room changes only through its lookup button.
     if (auto *room = qobject_cast<QLineEdit *>(form.control(QStringLiteral("?PRO:CODIGOFILIAL"))))
-        room->setReadOnly(true);
+        win::formcontrols::setReadOnly(room, true);
     if (QWidget *code = form.control(QStringLiteral("?PRO:CODIGO_BARRAS"))) {
         auto *layout = qobject_cast<QFormLayout *>(code->parentWidget()->layout());
         auto *bars = new ProductBars(code->parentWidget());

@@ -1,6 +1,7 @@
 #include "qbe/QbeForm.h"
 
 #include "platform/rt/CoroutineFrameWarning.h"
+#include "platform/win/browse/FormControls.h"
 #include "ui/SaveWindowPlacement.h"
 
 #include "platform/files/DataFile.h"
@@ -434,7 +435,8 @@ void QbeForm::setLocked(bool locked)
             continue;
         QWidget *w = m_panel.controlAt(i);
         if (auto *edit = qobject_cast<QLineEdit *>(w))
-            edit->setReadOnly(locked || m_panel.declaration().fields[size_t(i)].readOnly);
+            win::formcontrols::setReadOnly(
+                edit, locked || m_panel.declaration().fields[size_t(i)].readOnly);
         else
             w->setEnabled(!locked);
     }

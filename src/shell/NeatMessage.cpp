@@ -189,13 +189,7 @@ void NeatMessage::createControls(ProcedureWindow &window)
 
     const QSize size = pixels(QRect(0, 0, g.width, g.height), metrics).size();
     window.setFixedSize(size);
-    // Centred on the window that asks, or on the screen.
-    QRect around;
-    if (win::Window *caller = win::Window::topOf(window.context()))
-        around = QRect(caller->mapToGlobal(QPoint(0, 0)), caller->size());
-    else if (screen)
-        around = screen->availableGeometry();
-    window.move(around.center() - QPoint(size.width() / 2, size.height() / 2));
+    // Opened centred over the window that asks, or on the screen, by the window layer.
 
     if (m_content.closeAfterSeconds > 0) {
         QTimer::singleShot(m_content.closeAfterSeconds * 1000, &window, [this] { timedOut(); });

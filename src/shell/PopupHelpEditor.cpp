@@ -2,6 +2,7 @@
 
 #include "platform/win/Message.h"
 #include "platform/win/WindowStack.h"
+#include "platform/win/browse/FormControls.h"
 #include "shell/PopupHelpMessage.h"
 #include "shell/PopupHelpStore.h"
 #include "shell/PopupHelpViewer.h"
@@ -178,7 +179,7 @@ void PopupHelpEditor::createControls()
     for (int i = 0; i < 3; ++i) {
         auto *entry = new QLineEdit(values[i], panel);
         entry->setObjectName(QString::fromLatin1(fields[i]));
-        entry->setReadOnly(true);
+        win::formcontrols::setReadOnly(entry, true);
         names->addWidget(new QLabel(QString::fromUtf8(prompts[i]), panel), 0, i);
         names->addWidget(entry, 1, i);
     }

@@ -2,12 +2,13 @@
 
 #include "ui/WindowGeometry.h"
 
+#include "platform/win/DesktopPlacement.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <limits>
@@ -140,18 +141,14 @@ void MonitorPlacementClass::placeWindow(QWidget *window) const
         return;
     }
 
-    const QRect frame = target->frameGeometry();
-    int caption = target->geometry().top() - frame.top();
-    if (caption <= 0)
-        caption = target->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, target);
-    const QRect placed = placeOnMonitors(frame, currentLayout(), caption);
-    if (placed == frame)
+    // The outer rectangle, title bar included, must be on the screen.
+    const QMargins frame = win::DesktopPlacement::frameMargins(*target);
+    const QRect outer = target->geometry().marginsAdded(frame);
+    const QRect placed = placeOnMonitors(outer, currentLayout(), frame.top());
+    if (placed == outer)
         return;
-    // Frame sizes differ from the client size by the window's decoration.
-    const QSize decoration = frame.size() - target->size();
-    target->move(placed.topLeft());
-    if (placed.size() != frame.size())
-        target->resize(placed.size() - decoration);
+    // The client area is set, so the window manager frames it where it was placed.
+    target->setGeometry(placed.marginsRemoved(frame));
 }
 
 } // namespace ui

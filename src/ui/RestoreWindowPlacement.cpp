@@ -39,12 +39,14 @@ void RestoreWindowPlacement(const QString &file, const QString &section, QWidget
     const bool maximizedNow = WindowGeometry::isMaximized(window);
     if (!storedMaximized && maximizedNow)
         WindowGeometry::setMaximized(window, false);
-    QPoint position = target->pos();
-    if (x != PlacementKeys::notStored)
-        position.setX(x);
-    if (y != PlacementKeys::notStored)
-        position.setY(y);
-    target->move(position);
+    if (x != PlacementKeys::notStored || y != PlacementKeys::notStored) {
+        QPoint position = WindowGeometry::position(window);
+        if (x != PlacementKeys::notStored)
+            position.setX(x);
+        if (y != PlacementKeys::notStored)
+            position.setY(y);
+        WindowGeometry::moveTo(window, position);
+    }
     if (WindowGeometry::isResizable(window)) {
         QSize size = target->size();
         if (width != PlacementKeys::notStored)

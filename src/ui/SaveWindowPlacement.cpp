@@ -34,8 +34,9 @@ void SaveWindowPlacement(const QString &file, const QString &section, QWidget *w
     int32_t width = PlacementKeys::notStored, height = PlacementKeys::notStored;
     if (!maximized && !minimized) {
         const QWidget *target = WindowGeometry::target(window);
-        x = target->x();
-        y = target->y();
+        const QPoint position = WindowGeometry::position(window);
+        x = position.x();
+        y = position.y();
         if (WindowGeometry::isResizable(window)) {
             width = target->width();
             height = target->height();

@@ -49,4 +49,19 @@ void WindowGeometry::setMinimized(QWidget *window, bool on)
                          : (w->windowState() & ~Qt::WindowMinimized));
 }
 
+QPoint WindowGeometry::position(QWidget *window)
+{
+    const QWidget *w = target(window);
+    return w->isWindow() ? w->geometry().topLeft() : w->pos();
+}
+
+void WindowGeometry::moveTo(QWidget *window, const QPoint &position)
+{
+    QWidget *w = target(window);
+    if (w->isWindow())
+        w->setGeometry(QRect(position, w->size()));
+    else
+        w->move(position);
+}
+
 } // namespace ui

@@ -18,6 +18,11 @@ public:
     static bool isMinimized(QWidget *window);
     static void setMaximized(QWidget *window, bool on);
     static void setMinimized(QWidget *window, bool on);
+    // Where the window's content sits: an MDI child's sub-window position, else the
+    // client area on the desktop. Unlike a top-level window's frame position, it is known
+    // before the window manager has framed the window, so what is stored comes back as is.
+    static QPoint position(QWidget *window);
+    static void moveTo(QWidget *window, const QPoint &position);
 };
 
 } // namespace ui

@@ -21,6 +21,8 @@ WindowHelperProfile WindowHelperProfile::message()
 {
     WindowHelperProfile profile;
     profile.decorate = false;
+    // A box opens over the window that asks, never where the last one was left.
+    profile.keepPlacement = false;
     return profile;
 }
 

@@ -7,8 +7,10 @@
 #include "platform/files/FileHooks.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/FontFamilies.h"
+#include "platform/rt/Ini.h"
 #include "platform/seclib/SecLib.h"
 #include "platform/style/DesktopSetup.h"
+#include "platform/win/DesktopPlacement.h"
 #include "platform/win/Message.h"
 #include "platform/win/Termination.h"
 #include "shell/NeatMessage.h"
@@ -266,6 +268,42 @@ TEST_F(NeatMessageTest, AMessageWhileOneIsUpGoesToThePlainBoxAndNothingIsQueued)
     ASSERT_TRUE(h.click(button(window, 1)));
     ASSERT_TRUE(answered(1));
     EXPECT_FALSE(NeatMessage::isUp());
+}
+
+// A box opens over the window that asks, every time, whatever place an earlier box was
+// left at (a stored place off the screen included) and wholly on the screen.
+TEST_F(NeatMessageTest, ABoxOpensOverItsCallerWhateverPlaceWasStored)
+{
+    for (const auto &[key, value] :
+         {std::pair{"Maximize", "No"}, {"Minimize", "No"}, {"XPos", "37"}, {"YPos", "-20"}})
+        rt::putIni(u"NeatMessage"_qs, QString::fromLatin1(key), QString::fromLatin1(value),
+                   u"GALVERO.INI"_qs);
+    for (const QPoint callerAt : {QPoint(300, 200), QPoint(120, 90)}) {
+        SCOPED_TRACE(callerAt.x());
+        asked = {};
+        h.start([this, callerAt]() -> QCoro::Task<> {
+            win::Window caller;
+            caller.setObjectName(u"Chamador"_qs);
+            caller.setFixedSize(420, 300);
+            caller.move(callerAt);
+            caller.open();
+            asked.answer = co_await win::message(win::Message(u"Tem certeza do que foi digitado"_qs,
+                                                              u"Questão"_qs, win::Icon::Question,
+                                                              u"6"_qs, win::Button::Yes));
+            caller.close();
+            co_await caller.closed();
+        });
+        QWidget *box = h.find(u"NeatMessage"_qs);
+        auto *caller = h.find(u"Chamador"_qs);
+        ASSERT_TRUE(box && caller);
+        EXPECT_LE((box->geometry().center() - caller->geometry().center()).manhattanLength(), 2)
+            << box->geometry().x() << "," << box->geometry().y();
+        const QRect outer = box->geometry().marginsAdded(win::DesktopPlacement::frameMargins(*box));
+        EXPECT_TRUE(box->screen()->availableGeometry().contains(outer));
+        ASSERT_TRUE(h.click(button(box, win::Button::Yes)));
+        ASSERT_TRUE(answered(win::Button::Yes));
+        ASSERT_TRUE(h.waitFor([&] { return !h.find(u"Chamador"_qs, 0); }));
+    }
 }
 
 // Every character of the message shows: the text control is as large as its font draws

@@ -173,10 +173,11 @@ TEST_F(WindowProcedureTest, OpensInOrderAndClosesReleasingEverything)
     EXPECT_EQ(seen.queue, QStringList{u"BareWindow"_qs});
     EXPECT_TRUE(seen.fileOpen);
     EXPECT_TRUE(seen.recordBound);
-    EXPECT_EQ(window->pos(), QPoint(37, 41));
+    // A window of its own keeps its client area's place: the frame is the window manager's.
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(37, 41));
     EXPECT_TRUE(h.find(u"?GRU:NOMEGRUPO"_qs)->hasFocus()); // the first control
 
-    window->move(52, 63);
+    window->setGeometry(QRect(QPoint(52, 63), window->size()));
     ASSERT_TRUE(h.click(u"?OK"_qs));
     window->close();
     ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));

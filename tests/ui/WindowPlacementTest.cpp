@@ -93,7 +93,8 @@ TEST_F(WindowPlacement, StoredNotMaximisedClearsAMaximisedWindow)
     window->setWindowState(Qt::WindowMaximized);
     RestoreWindowPlacement(galveroIni, section, window.get());
     EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(window->pos(), QPoint(12, 14));
+    // The stored position is the client area's: the frame is the window manager's.
+    EXPECT_EQ(window->geometry().topLeft(), QPoint(12, 14));
 }
 
 TEST_F(WindowPlacement, FixedSizeWindowKeepsOnlyItsPosition)

@@ -11,10 +11,8 @@
 #include "platform/win/Frame.h"
 #include "platform/win/Message.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QScreen>
 
 namespace seclib {
 
@@ -27,17 +25,11 @@ void show(win::Window &window)
     window.open(frame ? frame->mdiArea() : nullptr);
 }
 
-// A window of its own lands wherever the window manager puts new windows (often a
-// corner): it opens over the window that asks, or in the middle of the screen.
+// A window of its own: the window layer opens it over the window that asks, or in the
+// middle of the screen.
 void openCentred(win::Window &window)
 {
     window.adjustSize();
-    QRect around;
-    if (win::Window *caller = win::Window::topOf(window.context()))
-        around = caller->window()->frameGeometry();
-    else if (QScreen *screen = QGuiApplication::primaryScreen())
-        around = screen->availableGeometry();
-    window.move(around.center() - QPoint(window.width() / 2, window.height() / 2));
     window.open();
 }
 

@@ -9,7 +9,35 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <utility>
+
 namespace style {
+
+namespace {
+
+// The type column of the file dialog names folders, drives and links through texts that
+// the toolkit's Brazilian catalogue lacks (they moved to a new context in Qt 6).
+class FileTypeTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        static const std::pair<const char *, const char *> texts[] = {
+            {"Folder", "Pasta"},  {"File Folder", "Pasta de arquivos"},
+            {"Drive", "Unidade"}, {"Shortcut", "Atalho"},
+            {"Alias", "Atalho"},  {"Unknown", "Desconhecido"}};
+        for (const auto &[english, portuguese] : texts)
+            if (qstrcmp(source, english) == 0)
+                return QString::fromUtf8(portuguese);
+        return {};
+    }
+};
+
+} // namespace
 
 void DesktopSetup::installFontFamilies()
 {
@@ -32,6 +60,8 @@ bool DesktopSetup::installTranslations(const QString &folder)
         }
         delete translator;
     }
+    if (any)
+        QCoreApplication::installTranslator(new FileTypeTexts(QCoreApplication::instance()));
     return any;
 }
 

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "DesktopPlacement.h"
 #include "WindowStack.h"
 
 #include <QCloseEvent>
@@ -77,13 +78,20 @@ void Window::open(QMdiArea *area)
     }
     Window *caller = stack.top();
     stack.push(this);
+    if (!m_sub && isWindow()) {
+        if (caller && caller->window()->windowHandle()) {
+            // The window manager keeps a callee above its caller, without any modality;
+            // told before the window is mapped, it treats it as the caller's dialog.
+            winId();
+            windowHandle()->setTransientParent(caller->window()->windowHandle());
+        }
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();
+        DesktopPlacement::placeForOpening(*this, caller);
+    }
     if (m_sub)
         m_sub->show();
     show();
-    if (!m_sub && isWindow() && caller && windowHandle() && caller->window()->windowHandle()) {
-        // The window manager keeps a callee above its caller, without any modality.
-        windowHandle()->setTransientParent(caller->window()->windowHandle());
-    }
     bringToFront();
     restartTimer();
     scheduleDelivery();
@@ -129,6 +137,11 @@ void Window::bringToFront()
         if (QMdiArea *area = m_sub->mdiArea())
             area->setActiveSubWindow(m_sub);
         m_sub->raise();
+        // A box of its own may have had the keyboard: the frame takes it back, so the
+        // next click and key go to the child.
+        if (QWidget *frame = window();
+            frame != this && frame->isVisible() && !frame->isActiveWindow())
+            frame->activateWindow();
     } else if (isWindow()) {
         raise();
         activateWindow();

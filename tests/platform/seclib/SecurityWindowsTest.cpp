@@ -177,7 +177,8 @@ TEST_F(SecurityWindowsTest, TheForcedPasswordChangeOpensOverItsCaller)
         h.start([&, this]() -> QCoro::Task<> {
             win::Window asking;
             if (withCaller) {
-                asking.setGeometry(screen.x() + 40, screen.y() + 60, 300, 200);
+                // Room around it: a window is kept wholly on the screen before it is centred.
+                asking.setGeometry(screen.x() + 200, screen.y() + 160, 300, 200);
                 asking.open();
                 login = &asking;
             }
@@ -186,9 +187,9 @@ TEST_F(SecurityWindowsTest, TheForcedPasswordChangeOpensOverItsCaller)
         });
         QWidget *change = h.find(u"TrocaSenhaInicial"_qs);
         ASSERT_NE(change, nullptr);
-        const QPoint expected = withCaller ? login->frameGeometry().center() : screen.center();
-        EXPECT_LE((change->frameGeometry().center() - expected).manhattanLength(), 4)
-            << change->frameGeometry().center().x() << "," << change->frameGeometry().center().y();
+        const QPoint expected = withCaller ? login->geometry().center() : screen.center();
+        EXPECT_LE((change->geometry().center() - expected).manhattanLength(), 4)
+            << change->geometry().center().x() << "," << change->geometry().center().y();
         ASSERT_TRUE(h.click(u"?Cancelar"_qs));
         ASSERT_TRUE(h.waitFor([&] { return result.has_value(); }));
     }

@@ -2,6 +2,7 @@
 #include "platform/rt/FontFamilies.h"
 
 #include <QCoreApplication>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
@@ -48,6 +49,8 @@ TEST(DesktopSetup, TranslationsLoadWhenInstalledAndAreMissedQuietly)
         GTEST_SKIP() << "the toolkit's translations are not installed";
     EXPECT_TRUE(DesktopSetup::installTranslations());
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Abrir"));
+    // The file dialog's type column, which the toolkit's catalogue leaves in English.
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(folder)), QStringLiteral("Pasta"));
 }
 
 } // namespace

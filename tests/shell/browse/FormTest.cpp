@@ -6,6 +6,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/browse/RecordToolbar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,56 @@ TEST_F(FormTest, InsertWritesTheTypedRecordAndTheBrowseShowsIt)
     EXPECT_TRUE(manufacturers().contains(row(10, "DELTA/PONTA GROSSA/PR/84010-120/0")))
         << qPrintable(manufacturers().join(u' '));
     ASSERT_TRUE(harness.waitFor([&] { return highlightedName(browse) == u"DELTA"; }));
+}
+
+// A row written while a form of the browse is open (a field restored from the form's field
+// window) shows in the browse at once; the form keeps the record it holds.
+TEST_F(FormTest, ABrowseBehindItsFormShowsARowWrittenMeanwhile)
+{
+    win::BrowsePanel *browse = openBrowse();
+    ASSERT_TRUE(browse);
+    ASSERT_TRUE(harness.waitFor([&] { return highlightedName(browse) == u"ALFA"; }));
+    ASSERT_TRUE(harness.click(QStringLiteral("?Change")));
+    ASSERT_TRUE(formPanel());
+    changeElsewhere(1, [](data::FabricanRecord &fab) { fab.NOMEFABRICANTE = "ALFA NOVA"; });
+    win::Window *host = nullptr;
+    for (QWidget *w = browse; w && !host; w = w->parentWidget())
+        host = qobject_cast<win::Window *>(w);
+    ASSERT_TRUE(host);
+    host->run([] { win::BrowsePanel::showWrittenMeanwhile(data::FABRICAN); });
+    EXPECT_EQ(highlightedName(browse), u"ALFA NOVA");
+    EXPECT_TRUE(formPanel(0)); // still open, with the record it read
+    EXPECT_EQ(textOf(QStringLiteral("?FAB:NOMEFABRICANTE")), u"ALFA");
+    ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
+    ASSERT_TRUE(formClosed());
+}
+
+// A read-only control shows its text but the keyboard passes it by: Tab goes from the
+// representative (and its lookup button) on to the next entry a clerk can type in.
+TEST_F(FormTest, TabPassesReadOnlyControlsBy)
+{
+    ASSERT_TRUE(openBrowse());
+    ASSERT_TRUE(harness.click(QStringLiteral("?Insert")));
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    QWidget *shown = form->control(QStringLiteral("?LOC:NomeRepresentante"));
+    QWidget *representative = form->control(QStringLiteral("?FAB:CODIGOREPRESENTANTE"));
+    ASSERT_TRUE(shown && representative);
+    form->window()->activateWindow();
+    representative->setFocus();
+    ASSERT_TRUE(harness.waitFor([&] { return representative->hasFocus(); }));
+    QStringList visited;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        harness.settle(20);
+        visited << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                : QStringLiteral("<none>"));
+    }
+    EXPECT_FALSE(visited.contains(shown->objectName())) << qPrintable(visited.join(u' '));
+    EXPECT_FALSE(shown->focusPolicy() & Qt::TabFocus);
+    // Still there to read and copy.
+    EXPECT_TRUE(shown->isVisibleTo(form->window()));
+    EXPECT_TRUE(shown->focusPolicy() & Qt::ClickFocus);
 }
 
 TEST_F(FormTest, AChangeIsWrittenOnlyWhenTheRecordDiffers)

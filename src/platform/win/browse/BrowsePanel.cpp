@@ -5,8 +5,10 @@
 #include "platform/rt/Ini.h"
 #include "platform/win/Frame.h"
 #include "platform/win/ProcedureScope.h"
+#include "platform/win/WindowStack.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FieldAccess.h"
+#include "platform/win/browse/FormControls.h"
 #include "platform/win/browse/GroupedHeader.h"
 #include "platform/win/browse/HelpKey.h"
 #include "platform/win/browse/InPlaceRequest.h"
@@ -396,6 +398,32 @@ void BrowsePanel::refresh()
     synchronise();
 }
 
+void BrowsePanel::showWrittenMeanwhile()
+{
+    if (!m_started || m_editor)
+        return;
+    if (!m_busy) {
+        refresh();
+        return;
+    }
+    files::DataFile &file = *m_declaration.file;
+    rt::ContextScope scope(m_host.context());
+    const files::InstanceState kept = file.saveState();
+    m_model->openView();
+    m_model->rebuild();
+    m_model->closeView();
+    file.restoreState(kept);
+    selectHighlighted();
+}
+
+void BrowsePanel::showWrittenMeanwhile(files::DataFile &file)
+{
+    for (Window *window : WindowStack::of(rt::Context::current()).windows())
+        for (BrowsePanel *browse : window->findChildren<BrowsePanel *>())
+            if (browse->m_declaration.file == &file)
+                browse->showWrittenMeanwhile();
+}
+
 QString BrowsePanel::locatorText() const
 {
     const int tab = m_model->tab();
@@ -549,7 +577,7 @@ void BrowsePanel::buildDetail(QBoxLayout *layout)
         const QString name = u'?' + m_declaration.file->fieldName(d.field);
         if (d.options.isEmpty()) {
             auto *edit = new QLineEdit(this);
-            edit->setReadOnly(true);
+            win::formcontrols::setReadOnly(edit, true);
             control = edit;
         } else {
             auto *group = new QGroupBox(this);
@@ -617,7 +645,7 @@ void BrowsePanel::reloadRights()
     refreshButtons();
 }
 
-void BrowsePanel::synchronise()
+void BrowsePanel::selectHighlighted()
 {
     m_synchronising = true;
     const int row = m_model->highlighted();
@@ -630,6 +658,12 @@ void BrowsePanel::synchronise()
     m_thumb->setValue(m_model->thumb());
     m_thumb->setVisible(m_model->rowCount() >= m_model->pageRows());
     m_synchronising = false;
+}
+
+void BrowsePanel::synchronise()
+{
+    selectHighlighted();
+    const int row = m_model->highlighted();
     if (QLineEdit *entry = locatorEntry()) {
         // Empty for the next search; nothing to search on an empty list, unless the
         // order says otherwise.

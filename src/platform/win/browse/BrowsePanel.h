@@ -75,6 +75,12 @@ public:
 
     // Reads the list again around the highlighted record (rows written meanwhile show).
     void refresh();
+    // The same while a form of this browse is open: the form keeps its buffer, its current
+    // record and what it watches.
+    void showWrittenMeanwhile();
+    // Every browse of the current context over `file` shows what was written meanwhile
+    // (a field restored from a form's field window).
+    static void showWrittenMeanwhile(files::DataFile &file);
     // Goes to the first record at or after a value of the tab's leading field.
     void locateValue(const files::expr::Value &value);
     // The same from values of the order's leading fields, one per field.
@@ -104,6 +110,7 @@ private:
     void showDetail();
     bool allowed(unsigned right) const { return right == 0 || (m_rights & right); }
     void synchronise();
+    void selectHighlighted(); // the list's selection and thumb follow the model
     void refreshButtons();
     // The switch's text and picture name the view the next press gives.
     void showFilterState();

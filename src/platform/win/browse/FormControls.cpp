@@ -134,7 +134,7 @@ QWidget *create(const FormField &f, int decimals, QWidget *parent, std::function
     case ControlKind::Text: {
         auto *block = new TextBlock(parent, std::move(edited));
         HelpKey::setKind(block, QStringLiteral("TEXT"));
-        block->setReadOnly(f.readOnly);
+        setReadOnly(block, f.readOnly);
         return block;
     }
     default:
@@ -170,6 +170,30 @@ bool display(QWidget *control, const QString &text)
         return false;
     }
     return true;
+}
+
+void setReadOnly(QWidget *control, bool readOnly)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setReadOnly(readOnly);
+    else if (auto *block = qobject_cast<QPlainTextEdit *>(control))
+        block->setReadOnly(readOnly);
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control))
+        spin->setReadOnly(readOnly);
+    else
+        return;
+    control->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+bool isReadOnly(const QWidget *control)
+{
+    if (auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->isReadOnly();
+    if (auto *block = qobject_cast<const QPlainTextEdit *>(control))
+        return block->isReadOnly();
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(control))
+        return spin->isReadOnly();
+    return false;
 }
 
 } // namespace win::formcontrols

@@ -20,4 +20,9 @@ bool text(const QWidget *control, QString &out);
 // Shows `text` (the field's display); false for other controls.
 bool display(QWidget *control, const QString &text);
 
+// A read-only control still shows, selects and copies its text, but the first-field focus
+// and Tab pass it by: the keyboard goes from one entry a clerk can type in to the next.
+void setReadOnly(QWidget *control, bool readOnly);
+bool isReadOnly(const QWidget *control);
+
 } // namespace win::formcontrols

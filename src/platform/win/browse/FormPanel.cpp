@@ -111,7 +111,7 @@ void FormPanel::build()
                     [this, i](int) { m_host.run([this, i]() { return edited(int(i)); }); });
         } else {
             auto *edit = new QLineEdit(holder);
-            edit->setReadOnly(f.readOnly);
+            formcontrols::setReadOnly(edit, f.readOnly);
             if (control.picture.width() > 0) {
                 edit->setMaxLength(std::max(control.picture.width(), 1) + 8);
                 // Wide enough for what the picture shows (long texts scroll).
@@ -354,8 +354,9 @@ void FormPanel::focusField(int field)
 
 void FormPanel::focusFirst()
 {
+    // A field made read-only as the form opened is passed too.
     for (size_t i = 0; i < m_controls.size(); ++i)
-        if (!m_declaration.fields[i].readOnly) {
+        if (!m_declaration.fields[i].readOnly && !formcontrols::isReadOnly(m_controls[i].widget)) {
             focusField(int(i));
             return;
         }

@@ -1,0 +1,62 @@
+#include "DesktopPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <algorithm>
+
+namespace win {
+
+QMargins DesktopPlacement::frameMargins(const QWidget &window)
+{
+    if (!window.isWindow() || (window.windowFlags() & Qt::FramelessWindowHint))
+        return {};
+    const QRect client = window.geometry(), frame = window.frameGeometry();
+    const QMargins known(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+    // Wider than this a frame is no frame: the window manager is still reparenting.
+    constexpr int widest = 64;
+    const auto plausible = [](int side) { return side >= 0 && side <= widest; };
+    if (known.top() > 0 && plausible(known.left()) && plausible(known.top()) &&
+        plausible(known.right()) && plausible(known.bottom()))
+        return known;
+    constexpr int border = 4;
+    const int caption = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QMargins(border, caption + border, border, border);
+}
+
+QRect DesktopPlacement::keptInside(const QRect &client, const QMargins &frame, const QRect &area)
+{
+    const QRect outer = client.marginsAdded(frame);
+    const auto within = [](int start, int length, int first, int room) {
+        return std::max(first, std::min(start, first + room - length));
+    };
+    const QPoint at(within(outer.left(), outer.width(), area.left(), area.width()),
+                    within(outer.top(), outer.height(), area.top(), area.height()));
+    return QRect(at + QPoint(frame.left(), frame.top()), client.size());
+}
+
+void DesktopPlacement::placeForOpening(QWidget &window, const QWidget *caller)
+{
+    if (!window.isWindow() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QScreen *screen =
+        caller && caller->screen() ? caller->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect client = window.geometry();
+    if (!window.testAttribute(Qt::WA_Moved)) {
+        // A maximised caller may not have its final size yet: it fills the screen's area.
+        const bool whole = !caller || (caller->isWindow() && caller->isMaximized());
+        const QRect around = whole ? screen->availableGeometry()
+                                   : QRect(caller->mapToGlobal(QPoint(0, 0)), caller->size());
+        client.moveCenter(around.center());
+    }
+    const QRect placed = keptInside(client, frameMargins(window), screen->availableGeometry());
+    // The client area, not the frame: the window manager frames it where it was put.
+    if (placed != window.geometry() || !window.testAttribute(Qt::WA_Moved))
+        window.setGeometry(placed);
+}
+
+} // namespace win

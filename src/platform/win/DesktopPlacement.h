@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+namespace win {
+
+// Where a window of its own (not an MDI child) lands on the desktop. Window managers
+// frame a window only after it is mapped, so the frame is estimated until it is known.
+class DesktopPlacement
+{
+public:
+    // The frame around a top-level window: the known one, else a title bar and thin borders.
+    static QMargins frameMargins(const QWidget &window);
+    // The client rectangle `client` moved so that, with `frame` around it, it lies wholly
+    // inside `area` with its title bar showing (the top-left wins when it cannot fit).
+    static QRect keptInside(const QRect &client, const QMargins &frame, const QRect &area);
+    // Before a window of its own is shown: centred over `caller` (else the screen) unless
+    // it was given a position, and kept wholly on its screen.
+    static void placeForOpening(QWidget &window, const QWidget *caller);
+};
+
+} // namespace win

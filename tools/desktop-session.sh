@@ -1,0 +1,64 @@
+# Sourced by the desktop scripts: the program on a data and settings folder of its own
+# ($work), on a 1280×900 Xvfb screen under openbox. The caller sets $work and $program,
+# may prepare settings in $work/config before desktop_session starts it; everything
+# started and $work go when the script ends.
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+desktop_session() {
+  # A free display number: a running server's lock file names its number.
+  local display="" n
+  for _ in $(seq 1 50); do
+    n=$((100 + RANDOM % 800))
+    [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
+  done
+  [ -n "$display" ] || { echo "no free display" >&2; return 1; }
+  Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+  pids=($! "${pids[@]}")
+  export DISPLAY=$display
+  for _ in $(seq 1 600); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
+  openbox >/dev/null 2>&1 &
+  pids=($! "${pids[@]}")
+  for _ in $(seq 1 600); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+
+  mkdir -p "$work/dados" "$work/config"
+  cp "$program" "$work/trevolandime"
+  printf '[Preserved]\r\nGLO:DefaultPath=%s\r\nGLO:SetDefaultPath=1\r\n' "$work/dados" \
+    >"$work/TREVOLANDIME.INI"
+  chmod 600 "$work/TREVOLANDIME.INI"
+  # Settings of its own too: a first start, whatever earlier runs left in the home folder.
+  (cd "$work" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+    exec ./trevolandime >"$work/program.log" 2>&1) &
+  pids=($! "${pids[@]}")
+}
+
+# Waits (up to five minutes) until a visible window has the title and prints its id.
+window() {
+  for _ in $(seq 1 3000); do
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 | grep . && return 0
+    sleep 0.1
+  done
+  echo "no window \"$1\"" >&2
+  cat "$work/program.log" >&2
+  return 1
+}
+
+# Waits (up to five minutes) until no visible window has the title.
+gone() {
+  for _ in $(seq 1 3000); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "window \"$1\" stays" >&2
+  return 1
+}
+
+typed() { xdotool type --delay 40 "$1"; }

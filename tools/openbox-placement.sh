@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# Checks under a real window manager (openbox on Xvfb) where the program's own windows
+# land: the login on the screen, the forced password change over the login, and each
+# message box centred over the window that asks, title bar on the screen, the same
+# place every time, and the keyboard back with the caller when the box closes. The
+# settings folder starts with placements stored off the screen, as an earlier run on
+# another monitor would leave them.
+#   tools/openbox-placement.sh <program>
+# Exit 0 when all hold, 1 when one fails, 77 (skipped) without Xvfb, openbox or xdotool.
+set -euo pipefail
+for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
+done
+program=$(realpath "$1")
+work=$(mktemp -d)
+source "$(dirname "$0")/desktop-session.sh"
+mkdir -p "$work/config/Trevolandime"
+printf '[SplashLogin]\r\nMaximize=No\r\nMinimize=No\r\nXPos=-900\r\nYPos=-700\r\n[NeatMessage]\r\nMaximize=No\r\nMinimize=No\r\nXPos=37\r\nYPos=-20\r\n' \
+  >"$work/config/Trevolandime/GALVERO.INI"
+desktop_session
+
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+# Until the window manager has framed the window and it stops moving: "x y w h" of the
+# client area and "left right top bottom" of its frame.
+framed() {
+  local id=$1 before="" now extents
+  for _ in $(seq 1 600); do
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+    now=$(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+      /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+    if [ -n "$extents" ] && [ "$now" = "$before" ]; then
+      echo "$now $extents"
+      return 0
+    fi
+    before=$now
+    sleep 0.2
+  done
+  echo "window $id never settles" >&2
+  exit 1
+}
+# The outer rectangle wholly on the 1280×900 screen.
+onScreen() {
+  local name=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 top=$8 bottom=$9
+  if [ $((x - left)) -lt 0 ] || [ $((y - top)) -lt 0 ] || [ $((x + w + right)) -gt 1280 ] ||
+    [ $((y + h + bottom)) -gt 900 ]; then
+    fail "$name is not wholly on the screen: client $x,$y ${w}x$h, frame $left $right $top $bottom"
+  fi
+}
+# Centred over the caller's client area (within two pixels), unless that would put part
+# of it off the screen: then at that edge (the frame is estimated before it is known, so
+# up to eight pixels in).
+centredOver() {
+  local name=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 top=$8 bottom=$9
+  local cx=${10} cy=${11} cw=${12} ch=${13}
+  near() { # actual, centred, lowest, highest
+    if [ "$2" -lt "$3" ]; then
+      [ "$1" -ge "$3" ] && [ "$1" -le $(($3 + 8)) ]
+    elif [ "$2" -gt "$4" ]; then
+      [ "$1" -le "$4" ] && [ "$1" -ge $(($4 - 8)) ]
+    else
+      local d=$(($1 - $2))
+      [ ${d#-} -le 2 ]
+    fi
+  }
+  if ! near "$x" $(((2 * cx + cw - w) / 2)) "$left" $((1280 - w - right)) ||
+    ! near "$y" $(((2 * cy + ch - h) / 2)) "$top" $((900 - h - bottom)); then
+    fail "$name is not centred over its caller: client $x,$y ${w}x$h, caller $cx,$cy ${cw}x$ch"
+  fi
+}
+
+login=$(window "CONTROLE DE TREVOLANDIME")
+read -r lx ly lw lh ll lr lt lb <<<"$(framed "$login")"
+onScreen "the login" "$lx" "$ly" "$lw" "$lh" "$ll" "$lr" "$lt" "$lb"
+typed PHJ
+xdotool key Tab
+typed PHJ
+xdotool key Return
+
+change=$(window "Troca de Senha Obrigatória")
+read -r cx cy cw ch cl cr ct cb <<<"$(framed "$change")"
+onScreen "the forced password change" "$cx" "$cy" "$cw" "$ch" "$cl" "$cr" "$ct" "$cb"
+centredOver "the forced password change" "$cx" "$cy" "$cw" "$ch" "$cl" "$cr" "$ct" "$cb" \
+  "$lx" "$ly" "$lw" "$lh"
+
+first=""
+for round in 1 2; do
+  typed PHJ
+  xdotool key Tab
+  typed Clerk2026
+  xdotool key Tab
+  typed "Clerk202$((6 + round))"
+  xdotool key Return
+  box=$(window "Aviso")
+  read -r mx my mw mh ml mr mt mb <<<"$(framed "$box")"
+  onScreen "message $round" "$mx" "$my" "$mw" "$mh" "$ml" "$mr" "$mt" "$mb"
+  centredOver "message $round" "$mx" "$my" "$mw" "$mh" "$ml" "$mr" "$mt" "$mb" \
+    "$cx" "$cy" "$cw" "$ch"
+  [ -z "$first" ] && first="$mx $my"
+  [ "$mx $my" = "$first" ] || fail "message $round opens at $mx,$my, the first one at $first"
+  xdotool key Return
+  gone "Aviso"
+  # The keyboard is back with the window that asked.
+  active=""
+  for _ in $(seq 1 600); do
+    active=$(xdotool getactivewindow 2>/dev/null || true)
+    [ "$active" = "$change" ] && break
+    sleep 0.1
+  done
+  [ "$active" = "$change" ] || fail "after message $round the active window is $active, not the caller"
+done
+
+[ $failed = 0 ] && echo "every window on the screen, each message over its caller"
+exit $failed
