@@ -82,10 +82,10 @@ void writeColour(ByteWriter &out, const QColor &colour)
 
 QColor readColour(ByteReader &in)
 {
-    const auto spec = QColor::Spec(in.byte());
-    if (spec == QColor::Invalid)
+    const auto kind = QColor::Spec(in.byte());
+    if (kind == QColor::Invalid)
         return QColor();
-    if (spec == QColor::Rgb)
+    if (kind == QColor::Rgb)
         return QColor(QRgba64::fromRgba64(in.fixed<quint64>()));
     const QByteArrayView bytes = in.raw(qsizetype(in.varint()));
     QByteArray copy = bytes.toByteArray();
