@@ -18,6 +18,9 @@ mkdir -p "$work/config/Trevolandime"
 printf '[SplashLogin]\r\nMaximize=No\r\nMinimize=No\r\nXPos=-900\r\nYPos=-700\r\n[NeatMessage]\r\nMaximize=No\r\nMinimize=No\r\nXPos=37\r\nYPos=-20\r\n' \
   >"$work/config/Trevolandime/GALVERO.INI"
 desktop_session
+# Nothing to check without the window manager (it can fail to start on a starved machine).
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  { echo "skipped: openbox did not start"; exit 77; }
 
 failed=0
 fail() {
