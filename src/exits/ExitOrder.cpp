@@ -1,5 +1,6 @@
 #include "exits/ExitOrder.h"
 
+#include "data/DocumentItems.h"
 #include "data/files/CLIENTES.h"
 #include "data/files/HISTORIC.h"
 #include "data/files/MOVVENDA.h"
@@ -95,17 +96,8 @@ ExitOrder ExitOrder::read()
 
     auto &movv = MOVVENDA.rec();
     auto &pro = PRODUTO.rec();
-    movv.clear();
-    movv.CODIGOFILIAL = ven.CODIGOFILIAL.value();
-    movv.CODIGOCLIENTE = ven.CODIGOCLIENTE.value();
-    movv.NUMERONOTAF = ven.NUMERONOTAF.value();
-    movv.SERIE = ven.SERIE.text();
-    MOVVENDA.set(movv.CHAVE_01);
-    while (MOVVENDA.next()) {
-        if (movv.CODIGOFILIAL != ven.CODIGOFILIAL || movv.CODIGOCLIENTE != ven.CODIGOCLIENTE ||
-            movv.NUMERONOTAF != ven.NUMERONOTAF ||
-            movv.SERIE.text().compare(ven.SERIE.text(), Qt::CaseInsensitive) != 0)
-            break;
+    data::seekItemsOf(ven);
+    while (data::nextItemOf(ven)) {
         // A cancelled item went back to stock: the signed order does not list it.
         if (movv.CANCELADA.clipped() == u"C" || int(order.lines.size()) == slotCount)
             continue;

@@ -2,6 +2,7 @@
 
 #include "stock/CalculaEstoque.h"
 
+#include "data/DocumentItems.h"
 #include "data/files/MOVVENDA.h"
 #include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
@@ -33,19 +34,8 @@ ExitTotals ExitTotals::read()
     const QByteArray item = movv.image();
     const QByteArray product = PRODUTO.rec().image();
     ExitTotals totals;
-    movv.clear();
-    movv.CODIGOFILIAL = ven.CODIGOFILIAL.value();
-    movv.CODIGOCLIENTE = ven.CODIGOCLIENTE.value();
-    movv.NUMERONOTAF = ven.NUMERONOTAF.value();
-    movv.SERIE = ven.SERIE.text();
-    const QString series = ven.SERIE.text();
-    MOVVENDA.set(movv.CHAVE_01);
-    while (MOVVENDA.next()) {
-        if (movv.CODIGOFILIAL != ven.CODIGOFILIAL || movv.CODIGOCLIENTE != ven.CODIGOCLIENTE ||
-            movv.NUMERONOTAF != ven.NUMERONOTAF ||
-            movv.SERIE.text().compare(series, Qt::CaseInsensitive) != 0)
-            break;
-        // The series' case does not part an item from its exit, as the key says.
+    data::seekItemsOf(ven);
+    while (data::nextItemOf(ven)) {
         if (movv.CANCELADA.clipped() == u"C")
             continue;
         ++totals.items;

@@ -7,6 +7,7 @@
 #include "shell/run/RunProcess.h"
 #include "shell/run/SelectionWindow.h"
 
+#include "data/DocumentItems.h"
 #include "data/files/CLIENTES.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/FORNECE.h"
@@ -19,7 +20,6 @@
 #include "platform/files/FileErrors.h"
 #include "platform/files/view/View.h"
 #include "platform/rt/Context.h"
-#include "platform/rt/Text.h"
 
 #include <map>
 #include <memory>
@@ -207,18 +207,10 @@ bool addCell(int32_t date, const QString &row, const rt::Decimal &quantity)
 Step exitItems(const GridMember &m, RunNames &names)
 {
     const auto &ven = VENDAS.rec();
-    auto &movv = MOVVENDA.rec();
-    movv.clear();
-    movv.CODIGOFILIAL = ven.CODIGOFILIAL;
-    movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
-    movv.NUMERONOTAF = ven.NUMERONOTAF;
-    movv.SERIE = ven.SERIE;
+    const auto &movv = MOVVENDA.rec();
     const QString second = names.seconds.of(m.kind);
-    MOVVENDA.setEqual(movv.CHAVE_01); // the document's items alone
-    while (MOVVENDA.next() && movv.CODIGOFILIAL.value() == ven.CODIGOFILIAL.value() &&
-           movv.CODIGOCLIENTE.value() == ven.CODIGOCLIENTE.value() &&
-           movv.NUMERONOTAF.value() == ven.NUMERONOTAF.value() &&
-           rt::compareNoCase(movv.SERIE.clipped(), ven.SERIE.clipped()) == 0) {
+    data::seekItemsOf(ven);
+    while (data::nextItemOf(ven)) {
         if (!movv.CANCELADA.clipped().isEmpty())
             continue;
         const QString row = gridRowText(names.products.of(movv.CODIGOFILIAL, movv.CODIGOPRODUTO),
@@ -232,18 +224,10 @@ Step exitItems(const GridMember &m, RunNames &names)
 Step purchaseItems(const GridMember &m, RunNames &names)
 {
     const auto &com = COMPRAS.rec();
-    auto &move = MOVENTRA.rec();
-    move.clear();
-    move.CODIGOFILIAL = com.CODIGOFILIAL;
-    move.FORNECEDOR = com.FORNECE;
-    move.NUMERONOTAF = com.NUMERONOTAF;
-    move.SERIE = com.SERIE;
+    const auto &move = MOVENTRA.rec();
     const QString second = names.seconds.of(m.kind);
-    MOVENTRA.setEqual(move.CHAVE_01); // the document's items alone
-    while (MOVENTRA.next() && move.CODIGOFILIAL.value() == com.CODIGOFILIAL.value() &&
-           move.FORNECEDOR.value() == com.FORNECE.value() &&
-           move.NUMERONOTAF.value() == com.NUMERONOTAF.value() &&
-           rt::compareNoCase(move.SERIE.clipped(), com.SERIE.clipped()) == 0) {
+    data::seekItemsOf(com);
+    while (data::nextItemOf(com)) {
         if (!move.CANCELADA.clipped().isEmpty())
             continue;
         const QString row = gridRowText(names.products.of(move.CODIGOFILIAL, move.CODIGOPRODUTO),

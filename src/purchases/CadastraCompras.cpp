@@ -12,6 +12,7 @@
 #include "stock/LastPostingDate.h"
 #include "stock/PurchasePostings.h"
 
+#include "data/DocumentItems.h"
 #include "data/audit/AuditSearchKey.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
@@ -419,20 +420,9 @@ rt::Decimal purchaseItemsTotal()
     const auto &com = COMPRAS.rec();
     auto &item = MOVENTRA.rec();
     const QByteArray kept = MOVENTRA.record().image();
-    const QString series = com.SERIE.text();
     rt::Decimal total;
-    item.clear();
-    item.CODIGOFILIAL = static_cast<quint16>(com.CODIGOFILIAL);
-    item.FORNECEDOR = static_cast<quint32>(com.FORNECE);
-    item.NUMERONOTAF = static_cast<quint32>(com.NUMERONOTAF);
-    item.SERIE = series;
-    MOVENTRA.set(item.CHAVE_01);
-    while (MOVENTRA.next()) {
-        if (item.CODIGOFILIAL != com.CODIGOFILIAL || item.FORNECEDOR != com.FORNECE ||
-            item.NUMERONOTAF != com.NUMERONOTAF ||
-            item.SERIE.text().compare(series, Qt::CaseInsensitive) != 0)
-            break;
-        // The series' case does not part an item from its purchase, as the key says.
+    data::seekItemsOf(com);
+    while (data::nextItemOf(com)) {
         if (item.CANCELADA.clipped().isEmpty())
             total += item.VALORTOTAL;
     }

@@ -4,6 +4,7 @@
 
 #include "shell/run/ReportSink.h"
 
+#include "data/DocumentItems.h"
 #include "data/files/CLIENTES.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/HISTORIC.h"
@@ -12,7 +13,6 @@
 #include "data/files/USUARIO.h"
 #include "data/files/VENDAS.h"
 #include "platform/files/FileErrors.h"
-#include "platform/rt/Text.h"
 
 namespace reports {
 
@@ -152,22 +152,12 @@ void ExitReport::readGroup()
 
 void ExitReport::positionItems()
 {
-    const auto &ven = VENDAS.rec();
-    auto &movv = MOVVENDA.rec();
-    movv.CODIGOFILIAL = ven.CODIGOFILIAL;
-    movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
-    movv.NUMERONOTAF = ven.NUMERONOTAF;
-    movv.SERIE = ven.SERIE;
-    MOVVENDA.setEqual(movv.CHAVE_01); // the document's items alone
+    data::seekItemsOf(VENDAS.rec());
 }
 
 bool ExitReport::nextItem()
 {
-    const auto &ven = VENDAS.rec();
-    const auto &movv = MOVVENDA.rec();
-    return MOVVENDA.next() && movv.CODIGOFILIAL == ven.CODIGOFILIAL &&
-           movv.CODIGOCLIENTE == ven.CODIGOCLIENTE && movv.NUMERONOTAF == ven.NUMERONOTAF &&
-           rt::compareNoCase(movv.SERIE.clipped(), ven.SERIE.clipped()) == 0;
+    return data::nextItemOf(VENDAS.rec());
 }
 
 bool ExitReport::itemPrinted() const

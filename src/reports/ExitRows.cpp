@@ -1,8 +1,8 @@
 #include "reports/ExitRows.h"
 
+#include "data/DocumentItems.h"
 #include "data/files/MOVVENDA.h"
 #include "data/files/VENDAS.h"
-#include "platform/rt/Text.h"
 
 #include <algorithm>
 
@@ -35,16 +35,10 @@ bool exitInRanges(ExitGrouping grouping, const shell::SelectionCopy &ranges)
 bool exitHasPrintableItem()
 {
     const auto &ven = VENDAS.rec();
-    auto &movv = MOVVENDA.rec();
-    movv.CODIGOFILIAL = ven.CODIGOFILIAL;
-    movv.CODIGOCLIENTE = ven.CODIGOCLIENTE;
-    movv.NUMERONOTAF = ven.NUMERONOTAF;
-    movv.SERIE = ven.SERIE;
-    MOVVENDA.setEqual(movv.CHAVE_01); // the document's items alone
+    const auto &movv = MOVVENDA.rec();
+    data::seekItemsOf(ven);
     bool any = false;
-    while (MOVVENDA.next() && movv.CODIGOFILIAL == ven.CODIGOFILIAL &&
-           movv.CODIGOCLIENTE == ven.CODIGOCLIENTE && movv.NUMERONOTAF == ven.NUMERONOTAF &&
-           rt::compareNoCase(movv.SERIE.clipped(), ven.SERIE.clipped()) == 0) {
+    while (data::nextItemOf(ven)) {
         if (movv.CANCELADA.clipped().isEmpty())
             return true;
         any = true;

@@ -4,13 +4,13 @@
 
 #include "shell/run/ReportSink.h"
 
+#include "data/DocumentItems.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/FORNECE.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/PRODUTO.h"
 #include "platform/rt/Picture.h"
-#include "platform/rt/Text.h"
 
 #include <algorithm>
 
@@ -193,22 +193,12 @@ void PurchaseReport::readDocument()
 
 void PurchaseReport::positionItems()
 {
-    const auto &com = COMPRAS.rec();
-    auto &item = MOVENTRA.rec();
-    item.CODIGOFILIAL = com.CODIGOFILIAL;
-    item.FORNECEDOR = com.FORNECE;
-    item.NUMERONOTAF = com.NUMERONOTAF;
-    item.SERIE = com.SERIE;
-    MOVENTRA.set(item.CHAVE_01);
+    data::seekItemsOf(COMPRAS.rec());
 }
 
 bool PurchaseReport::nextItem()
 {
-    const auto &com = COMPRAS.rec();
-    const auto &item = MOVENTRA.rec();
-    return MOVENTRA.next() && item.CODIGOFILIAL == com.CODIGOFILIAL &&
-           item.FORNECEDOR == com.FORNECE && item.NUMERONOTAF == com.NUMERONOTAF &&
-           rt::compareNoCase(item.SERIE.clipped(), com.SERIE.clipped()) == 0;
+    return data::nextItemOf(COMPRAS.rec());
 }
 
 bool PurchaseReport::itemPrinted() const

@@ -2,34 +2,25 @@
 
 #include "stock/MovementSides.h"
 
+#include "data/DocumentItems.h"
 #include "data/files/WORK_3.h"
 
 #include <QByteArray>
-#include <QString>
 #include <vector>
 
 namespace stock {
 
 // Reads the items of the document in the Side's document buffer in key order and calls
 // `each` (bool()) for every one, with the item in its buffer; stops and answers false as
-// soon as `each` does. The series compares without case, as the items' key does, so no
-// item of the document is passed over. The items are all read before the first call: a
+// soon as `each` does. The items are all read before the first call: a
 // write in `each` would make the file read its rows anew.
 template <class Side, class Each> bool forEachItem(Each &&each)
 {
-    auto &doc = Side::document().rec();
+    const auto &doc = Side::document().rec();
     auto &item = Side::item().rec();
-    const QString series = doc.SERIE.clipped();
-    item.clear();
-    item.CODIGOFILIAL = static_cast<quint16>(doc.CODIGOFILIAL);
-    Side::party(item) = static_cast<quint32>(Side::party(doc));
-    item.NUMERONOTAF = static_cast<quint32>(doc.NUMERONOTAF);
-    item.SERIE = series;
-    Side::item().set(item.CHAVE_01);
+    data::seekItemsOf(doc);
     std::vector<QByteArray> items; // item images: the item files have no memos
-    while (Side::item().next() && item.CODIGOFILIAL == doc.CODIGOFILIAL &&
-           Side::party(item) == Side::party(doc) && item.NUMERONOTAF == doc.NUMERONOTAF &&
-           item.SERIE.clipped().compare(series, Qt::CaseInsensitive) == 0)
+    while (data::nextItemOf(doc))
         items.push_back(item.image());
     for (const QByteArray &image : items) {
         item.setImage(image);

@@ -8,8 +8,8 @@
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 
+#include "data/DocumentItems.h"
 #include "platform/rt/DayDigits.h"
-#include "platform/rt/Text.h"
 
 namespace stock {
 
@@ -100,15 +100,10 @@ template <class Side> bool itemCancellationSteps(PostingRun &run)
            run.put(PRODUTO, PRODUTO.rec().CHAVE_01) && run.postingDate(day);
 }
 
-// Whether the item in the buffer is one of the document's: the series compares without
-// case, as the items' key and the rebuild do.
+// Whether the item in the buffer is one of the document's.
 template <class Side> bool ofDocument()
 {
-    auto &doc = Side::document().rec();
-    auto &item = Side::item().rec();
-    return item.CODIGOFILIAL == doc.CODIGOFILIAL && Side::party(item) == Side::party(doc) &&
-           item.NUMERONOTAF == doc.NUMERONOTAF &&
-           rt::compareNoCase(item.SERIE.clipped(), doc.SERIE.clipped()) == 0;
+    return data::isItemOf(Side::item().rec(), Side::document().rec());
 }
 
 template <class Side> bool documentCancellationSteps(PostingRun &run)

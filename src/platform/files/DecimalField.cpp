@@ -1,6 +1,7 @@
 #include "DecimalField.h"
 
 #include "platform/files/FileErrors.h"
+#include "platform/rt/DecimalText.h"
 
 #include <cstring>
 
@@ -16,8 +17,8 @@ DecimalField::DecimalField(RecordBase *record, const char *name, int digits, int
 rt::Decimal DecimalField::value() const
 {
     try {
-        return rt::Decimal::fromPacked(QByteArray(bytes(), rt::Decimal::packedSize(m_digits)),
-                                       m_digits, m_places);
+        return rt::decimalFromPacked(bytes(), rt::Decimal::packedSize(m_digits), m_digits,
+                                     m_places);
     } catch (const rt::DecimalOverflow &) {
         // Bytes that are no packed number (a damaged image): 0, and the error says so.
         setFileError(DriverError, QStringLiteral("0"),
@@ -35,8 +36,7 @@ DecimalField &DecimalField::operator=(const rt::Decimal &v)
             limit *= 10;
         value = rt::Decimal::fromUnits(value.units() % limit, m_places);
     }
-    const auto packed = value.toPacked(m_digits, m_places);
-    std::memcpy(bytes(), packed.constData(), packed.size());
+    rt::Decimal::packUnits(value.units(), bytes(), rt::Decimal::packedSize(m_digits));
     return *this;
 }
 

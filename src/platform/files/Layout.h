@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace files {
@@ -75,6 +79,15 @@ public:
     std::vector<MemoInfo> memos;
     std::vector<KeyInfo> keys;
     int recordSize = 0;
+
+    // What CLEAR writes for a direction (-1, 0, +1): the image and the byte spans it
+    // sets (laid-over fields and gaps keep their bytes). Made by the first CLEAR.
+    struct Cleared
+    {
+        QByteArray image;
+        std::vector<std::pair<int, int>> spans; // offset, length
+    };
+    mutable std::array<std::optional<Cleared>, 3> cleared;
 
     int fieldIndex(QStringView name) const; // name with or without "PREFIX:"; -1 when unknown
     int memoIndex(QStringView name) const;

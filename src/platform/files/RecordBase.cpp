@@ -2,6 +2,7 @@
 
 #include "platform/rt/Decimal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -86,7 +87,50 @@ void RecordBase::setMemo(int index, QByteArray bytes)
     m_memos[index] = std::move(bytes);
 }
 
+// Field by field it packs every DECIMAL afresh; records are cleared for every key
+// positioning and every new row, so the result is kept in the layout once made.
 void RecordBase::clear(int direction)
+{
+    if (m_declaring) {
+        clearFields(direction);
+    } else {
+        const auto &cleared = clearedImage(direction);
+        for (const auto &[offset, length] : cleared.spans)
+            std::memcpy(data() + offset, cleared.image.constData() + offset, length);
+    }
+    for (auto &m : m_memos)
+        m.clear();
+}
+
+const Layout::Cleared &RecordBase::clearedImage(int direction)
+{
+    auto &slot = m_layout->cleared[size_t(std::clamp(direction, -1, 1) + 1)];
+    if (slot)
+        return *slot;
+    // Cleared over two different fillings: a byte that comes out equal in both is set.
+    const auto saved = image();
+    std::memset(data(), 0, size());
+    clearFields(direction);
+    const auto overZero = image();
+    std::memset(data(), 0xFF, size());
+    clearFields(direction);
+    Layout::Cleared cleared{image(), {}};
+    for (int i = 0; i < size();) {
+        if (overZero[i] != cleared.image[i]) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < size() && overZero[i] == cleared.image[i])
+            ++i;
+        cleared.spans.emplace_back(start, i - start);
+    }
+    std::memcpy(data(), saved.constData(), size());
+    slot = std::move(cleared);
+    return *slot;
+}
+
+void RecordBase::clearFields(int direction)
 {
     const auto &fields = m_layout->fields;
     for (int i = 0; i < int(fields.size()); ++i) {
@@ -102,8 +146,6 @@ void RecordBase::clear(int direction)
         if (!group)
             clearField(i, direction);
     }
-    for (auto &m : m_memos)
-        m.clear();
 }
 
 void RecordBase::clearField(int index, int direction)

@@ -51,6 +51,9 @@ protected:
     explicit RecordBase(Layout *layout, bool declaring);
 
 private:
+    const Layout::Cleared &clearedImage(int direction);
+    void clearFields(int direction);
+
     const Layout *m_layout;
     Layout *m_declaring; // non-null only while the layout is being built
     int m_nextField = 0;

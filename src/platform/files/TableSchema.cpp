@@ -111,19 +111,6 @@ bool unpack(const char *p, int size, __int128 &units)
     return true;
 }
 
-void pack(__int128 units, char *p, int size)
-{
-    auto *out = reinterpret_cast<unsigned char *>(p);
-    std::memset(out, 0, size);
-    out[size - 1] = units < 0 ? 0x0D : 0x00;
-    unsigned __int128 magnitude = units < 0 ? -units : units;
-    for (int nibble = 2 * size - 2; nibble >= 0 && magnitude != 0; --nibble) {
-        const auto digit = static_cast<unsigned char>(magnitude % 10);
-        magnitude /= 10;
-        out[nibble / 2] |= (nibble % 2 == 0) ? static_cast<unsigned char>(digit << 4) : digit;
-    }
-}
-
 // The units of a stored DECIMAL, or nullopt when the column holds no value the field
 // could have written.
 std::optional<__int128> storedDecimal(sqlite3_stmt *s, int col, const TableSchema::Column &c)
@@ -467,7 +454,7 @@ bool TableSchema::readColumn(sqlite3_stmt *s, int col, const Column &c, char *im
         break;
     case FieldType::Decimal: {
         const auto units = storedDecimal(s, col, c);
-        pack(units.value_or(0), p, c.size);
+        rt::Decimal::packUnits(units.value_or(0), p, c.size);
         return units.has_value();
     }
     case FieldType::Byte:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace rt {
@@ -203,23 +204,40 @@ QString Decimal::toString(int places) const
 
 QByteArray Decimal::toPacked(int digits, int places) const
 {
+    QByteArray bytes(digits >= 1 && digits <= maxDigits ? packedSize(digits) : 0, '\0');
+    writePacked(bytes.data(), digits, places);
+    return bytes;
+}
+
+void Decimal::writePacked(char *out, int digits, int places) const
+{
     if (digits < 1 || digits > maxDigits || places < 0 || places > digits)
         throw DecimalOverflow("declaração decimal inválida");
     const auto value = assign(digits, places);
     if (!value)
         throw DecimalOverflow("valor não cabe no campo decimal");
-    const int size = packedSize(digits);
-    QByteArray bytes(size, '\0');
+    packUnits(value->m_units, out, packedSize(digits));
+}
+
+void Decimal::packUnits(__int128 units, char *p, int size)
+{
+    auto *out = reinterpret_cast<unsigned char *>(p);
+    std::memset(out, 0, size);
     // Positive sign is 0 so that a cleared (all-zero) record reads as zero.
-    unsigned char *out = reinterpret_cast<unsigned char *>(bytes.data());
-    out[size - 1] = value->isNegative() ? 0x0D : 0x00;
-    u128 mag = magnitude(value->m_units);
-    for (int nibble = 2 * size - 2; nibble >= 0 && mag != 0; --nibble) {
+    out[size - 1] = units < 0 ? 0x0D : 0x00;
+    u128 mag = magnitude(units);
+    int nibble = 2 * size - 2;
+    // Most values fit 64 bits, whose division is far cheaper than the 128-bit one.
+    for (; nibble >= 0 && mag > UINT64_MAX; --nibble) {
         const auto digit = static_cast<unsigned char>(mag % 10);
         mag /= 10;
         out[nibble / 2] |= (nibble % 2 == 0) ? static_cast<unsigned char>(digit << 4) : digit;
     }
-    return bytes;
+    for (uint64_t small = uint64_t(mag); nibble >= 0 && small != 0; --nibble) {
+        const auto digit = static_cast<unsigned char>(small % 10);
+        small /= 10;
+        out[nibble / 2] |= (nibble % 2 == 0) ? static_cast<unsigned char>(digit << 4) : digit;
+    }
 }
 
 Decimal Decimal::fromPacked(const QByteArray &bytes, int digits, int places)

@@ -54,8 +54,8 @@ public:
     // The value as a DECIMAL(digits, places) receives it: rounded; nullopt on overflow.
     std::optional<Decimal> assign(int digits, int places) const;
 
-    long long toInt64() const;  // truncated toward zero; throws DecimalOverflow if it does not fit
-    double toDouble() const;    // for charts and screen geometry only, never for storage
+    long long toInt64() const; // truncated toward zero; throws DecimalOverflow if it does not fit
+    double toDouble() const;   // for charts and screen geometry only, never for storage
 
     // Plain text, C locale: "-1234.50" with exactly places() places ("0" when places()==0).
     QString toString() const;
@@ -67,6 +67,10 @@ public:
     // rounded to `places`; throws DecimalOverflow when it does not fit.
     static int packedSize(int digits) { return digits / 2 + 1; }
     QByteArray toPacked(int digits, int places) const;
+    // The same image written into `packedSize(digits)` bytes at `out`.
+    void writePacked(char *out, int digits, int places) const;
+    // Units already scaled to the field's places, packed into `size` bytes (no checks).
+    static void packUnits(__int128 units, char *out, int size);
     static Decimal fromPacked(const QByteArray &bytes, int digits, int places);
 
     Decimal operator-() const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 struct SampleRecord : files::Record<SampleRecord>
@@ -98,6 +100,29 @@ TEST(RecordLayout, ImageIsByteExact)
     r.clear(1);
     EXPECT_EQ(int(r.S), 32767);
     EXPECT_EQ(r.VALOR.value().toString(), u"999999999.99");
+}
+
+// CLEAR's outcome is kept after its first use: it must not depend on what the record
+// held before, nor on which direction came first.
+TEST(RecordLayout, ClearGivesTheSameImageWhateverTheRecordHeld)
+{
+    const int directions[] = {1, -1, 0, -1, 1, 0};
+    for (const int direction : directions) {
+        SampleRecord dirty;
+        std::memset(dirty.data(), 0xAB, dirty.size());
+        dirty.clear(direction);
+        SampleRecord reference;
+        reference.clear(-direction);
+        reference.NOME = u"x";
+        reference.clear(direction);
+        EXPECT_EQ(dirty.image().toHex(), reference.image().toHex()) << direction;
+        const auto lowest = direction < 0;
+        EXPECT_EQ(int(dirty.S), direction == 0 ? 0 : lowest ? -32768 : 32767) << direction;
+        EXPECT_EQ(dirty.VALOR.value().toString(), direction == 0 ? u"0.00"
+                                                  : lowest       ? u"-999999999.99"
+                                                                 : u"999999999.99")
+            << direction;
+    }
 }
 
 } // namespace

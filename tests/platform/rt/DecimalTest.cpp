@@ -174,6 +174,24 @@ TEST(DecimalPacked, ImagesBothWays)
     EXPECT_EQ(Decimal::fromPacked(bytes({0x00, 0x12, 0x3B}), 5, 0), Decimal(-123));
 }
 
+// Long values pack on both sides of 2^64, where the packing changes its arithmetic.
+TEST(DecimalPacked, LongValuesKeepEveryDigit)
+{
+    const char *values[] = {"18446744073709551615", "18446744073709551616", "-18446744073709551617",
+                            "99999999999999999999999999999999999999",
+                            "-12345678901234567890123456789012345678"};
+    for (const char *value : values) {
+        const std::string text(value);
+        const bool negative = text[0] == '-';
+        const std::string digits = negative ? text.substr(1) : text;
+        const std::string nibbles =
+            std::string(39 - digits.size(), '0') + digits + (negative ? "d" : "0");
+        const QByteArray image = dec(value).toPacked(38, 0);
+        EXPECT_EQ(image.toHex().toStdString(), nibbles) << value;
+        EXPECT_EQ(Decimal::fromPacked(image, 38, 0), dec(value)) << value;
+    }
+}
+
 TEST(DecimalPacked, CorruptImagesAreRefused)
 {
     EXPECT_THROW(Decimal::fromPacked(bytes({0x0A, 0x00, 0x00}), 5, 2), DecimalOverflow);
