@@ -9,7 +9,10 @@
 // and put each changed day into its product with its compressed audit entry; each checks
 // that the folder's positions and products come out as the engine left them. Arg: the
 // number of items (100,000 or 1,000,000); run one size a process for its peak memory
-// ("peak_MB").
+// ("peak_MB"). A folder kept from earlier runs drifts (deleted rows leave free pages
+// behind) and either side's time with it, by up to half: for figures to compare, give
+// TREV_BENCH_FRESH=1 so that each process writes the folder anew (its peak memory then
+// includes the writing).
 #include "StockYear.h"
 #include "stock/BalanceRebuild.h"
 

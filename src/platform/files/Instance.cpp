@@ -166,6 +166,7 @@ bool Instance::open(int mode)
     m_table = where.table;
     m_tableWrites = registry::tableWrites(where.database, where.table);
     m_schema = TableSchema::of(m_file.layout(), where.table);
+    m_peekSql.clear();
     m_mode = mode;
     m_open = true;
     (exclusive ? opens.exclusive : opens.shared) += 1;
@@ -687,16 +688,34 @@ bool Instance::takeKeptRead(Row &row)
     return current;
 }
 
+// The audit trail peeks twice a write with the same few field lists: their SQL and
+// columns are worked out once.
+const Instance::PeekSql &Instance::peekSqlOf(int keyIndex, const TableSchema::KeySql *key,
+                                             bool forward, const std::vector<int> &fields)
+{
+    for (const PeekSql &known : m_peekSql)
+        if (known.key == keyIndex && known.forward == forward && known.fields == fields)
+            return known;
+    const QByteArray &full =
+        key ? (forward ? key->nextAfter : key->previousBefore)
+            : (forward ? m_schema->recordOrderNextSql() : m_schema->recordOrderPreviousSql());
+    PeekSql made{keyIndex, forward, fields, {}, m_schema->columnsOf(fields)};
+    made.sql = m_schema->narrowed(full, made.columns);
+    constexpr size_t keptAtMost = 16;
+    if (m_peekSql.size() >= keptAtMost)
+        m_peekSql.clear();
+    m_peekSql.push_back(std::move(made));
+    return m_peekSql.back();
+}
+
 bool Instance::peek(int keyIndex, bool forward, const std::vector<int> &fields)
 {
     if (!checkOpen(false))
         return false;
     const auto *key = keySql(keyIndex);
-    const QByteArray &full =
-        key ? (forward ? key->nextAfter : key->previousBefore)
-            : (forward ? m_schema->recordOrderNextSql() : m_schema->recordOrderPreviousSql());
-    const auto columns = m_schema->columnsOf(fields);
-    auto *s = m_connection->prepare(m_schema->narrowed(full, columns));
+    const PeekSql &peekSql = peekSqlOf(keyIndex, key, forward, fields);
+    const auto &columns = peekSql.columns;
+    auto *s = m_connection->prepare(peekSql.sql);
     if (!s)
         return false;
     StatementScope scope(s);
@@ -1118,6 +1137,7 @@ bool Instance::buildIndex(int key, const QString &components)
 {
     if (!checkOpen(false))
         return false;
+    m_peekSql.clear(); // the key's SQL changes
     std::vector<KeyComponent> parts;
     for (auto part : components.split(u',', Qt::SkipEmptyParts)) {
         part = part.trimmed();

@@ -72,10 +72,20 @@ private:
         End
     };
     using Row = StoredRow;
+    struct PeekSql
+    {
+        int key;
+        bool forward;
+        std::vector<int> fields;
+        QByteArray sql;
+        std::vector<int> columns;
+    };
 
     bool checkOpen(bool writing);
     void release();
     const TableSchema::KeySql *keySql(int key) const;
+    const PeekSql &peekSqlOf(int keyIndex, const TableSchema::KeySql *key, bool forward,
+                             const std::vector<int> &fields);
     void positionAt(int key, Anchor anchor, QByteArray image = {}, qint64 nextPosition = 0,
                     qint64 previousPosition = 0);
     bool step(bool forward);
@@ -132,6 +142,7 @@ private:
     // The current record as stored, when it was read inside the open write transaction:
     // a put() of it needs no second read while nothing was written to the table since.
     Row m_keptRead;
+    std::vector<PeekSql> m_peekSql;
     uint64_t m_keptReadGeneration = 0;
 
     std::map<int, TableSchema::KeySql> m_builtIndexes;

@@ -17,6 +17,14 @@ namespace files {
 
 namespace {
 
+__int128 powerOfTen(int digits)
+{
+    __int128 power = 1;
+    for (int i = 0; i < digits; ++i)
+        power *= 10;
+    return power;
+}
+
 bool isText(FieldType type)
 {
     return type == FieldType::String || type == FieldType::CString;
@@ -115,9 +123,7 @@ bool unpack(const char *p, int size, __int128 &units)
 // could have written.
 std::optional<__int128> storedDecimal(sqlite3_stmt *s, int col, const TableSchema::Column &c)
 {
-    __int128 limit = 1;
-    for (int i = 0; i < c.digits; ++i)
-        limit *= 10;
+    const __int128 limit = c.limit;
     __int128 units = 0;
     if (decimalAsInteger(c)) {
         if (sqlite3_column_type(s, col) != SQLITE_INTEGER)
@@ -278,15 +284,16 @@ void TableSchema::addColumns()
         }
         if (f.type == FieldType::Group) {
             if (f.dim > 1) {
-                m_columns.push_back({quote(f.name), f.type, f.offset, f.size * f.dim, 0, 0, true});
+                m_columns.push_back(
+                    {quote(f.name), f.type, f.offset, f.size * f.dim, 0, 0, true, 0});
                 i += f.totalMembers;
             }
             continue;
         }
         for (int e = 0; e < f.dim; ++e) {
             const QString name = f.dim == 1 ? f.name : f.name + u'_' + QString::number(e + 1);
-            m_columns.push_back(
-                {quote(name), f.type, f.offset + e * f.size, f.size, f.digits, f.places, false});
+            m_columns.push_back({quote(name), f.type, f.offset + e * f.size, f.size, f.digits,
+                                 f.places, false, powerOfTen(f.digits)});
         }
     }
     for (const auto &m : m_layout.memos)

@@ -27,7 +27,8 @@ public:
         int size; // bytes of the value in the image
         int digits;
         int places;
-        bool raw; // an arrayed GROUP kept whole as a BLOB
+        bool raw;       // an arrayed GROUP kept whole as a BLOB
+        __int128 limit; // DECIMAL: 10^digits, the first value it cannot hold
     };
 
     // The SQL of one key (or of a run-time index): order, keyset conditions, equality.

@@ -1,5 +1,7 @@
 #include "Context.h"
 
+#include <atomic>
+
 namespace rt {
 
 namespace {
@@ -12,10 +14,18 @@ Context::Context() : m_id(g_nextId++) {}
 Context::~Context()
 {
     // Last created first: later slots may refer to earlier ones.
-    while (!m_slots.empty())
+    while (!m_slots.empty()) {
+        m_byType[m_slots.back()->type] = nullptr;
         m_slots.pop_back();
+    }
     if (g_current == this)
         g_current = nullptr;
+}
+
+size_t Context::nextSlotType()
+{
+    static std::atomic<size_t> next = 0;
+    return next++;
 }
 
 Context &Context::main()

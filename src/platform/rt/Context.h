@@ -4,8 +4,6 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace rt {
@@ -35,20 +33,23 @@ public:
     // destroyed with the context, last created first.
     template <class T> T &slot()
     {
-        auto it = m_slotIndex.find(std::type_index(typeid(T)));
-        if (it != m_slotIndex.end())
-            return *static_cast<T *>(m_slots[it->second]->object());
+        const size_t type = slotType<T>();
+        if (type < m_byType.size() && m_byType[type])
+            return *static_cast<T *>(m_byType[type]->object());
         auto holder = std::make_unique<Holder<T>>();
+        holder->type = type;
         T &ref = holder->value;
-        m_slotIndex.emplace(std::type_index(typeid(T)), m_slots.size());
+        if (type >= m_byType.size())
+            m_byType.resize(type + 1, nullptr);
+        m_byType[type] = holder.get();
         m_slots.push_back(std::move(holder));
         return ref;
     }
     template <class T> T *findSlot()
     {
-        auto it = m_slotIndex.find(std::type_index(typeid(T)));
-        return it == m_slotIndex.end() ? nullptr
-                                       : static_cast<T *>(m_slots[it->second]->object());
+        const size_t type = slotType<T>();
+        return type < m_byType.size() && m_byType[type] ? static_cast<T *>(m_byType[type]->object())
+                                                        : nullptr;
     }
 
     // GLO:Solicitacao, GLO:Resposta and GLO:SolicitacaoVCR.
@@ -69,7 +70,16 @@ private:
     {
         virtual ~SlotBase() = default;
         virtual void *object() = 0;
+        size_t type = 0;
     };
+    // A number for each slot type, given at its first use: slots are looked up on
+    // every file operation, so by index rather than by a hashed type name.
+    static size_t nextSlotType();
+    template <class T> static size_t slotType()
+    {
+        static const size_t type = nextSlotType();
+        return type;
+    }
     template <class T> struct Holder : SlotBase
     {
         T value{};
@@ -77,8 +87,8 @@ private:
     };
 
     int m_id;
-    std::vector<std::unique_ptr<SlotBase>> m_slots;
-    std::unordered_map<std::type_index, size_t> m_slotIndex;
+    std::vector<std::unique_ptr<SlotBase>> m_slots; // in creation order
+    std::vector<SlotBase *> m_byType;
     QStringList m_procedures;
 };
 
