@@ -100,12 +100,6 @@ template <class Side> bool itemCancellationSteps(PostingRun &run)
            run.put(PRODUTO, PRODUTO.rec().CHAVE_01) && run.postingDate(day);
 }
 
-// Whether the item in the buffer is one of the document's.
-template <class Side> bool ofDocument()
-{
-    return data::isItemOf(Side::item().rec(), Side::document().rec());
-}
-
 template <class Side> bool documentCancellationSteps(PostingRun &run)
 {
     auto &doc = Side::document().rec();
@@ -115,13 +109,9 @@ template <class Side> bool documentCancellationSteps(PostingRun &run)
     doc.DATACANCELA = day;
     if (!run.put(Side::document(), doc.CHAVE_01))
         return false;
-    item.CODIGOFILIAL = static_cast<quint16>(doc.CODIGOFILIAL);
-    Side::party(item) = static_cast<quint32>(Side::party(doc));
-    item.NUMERONOTAF = static_cast<quint32>(doc.NUMERONOTAF);
-    item.SERIE = doc.SERIE.text();
-    Side::item().set(item.CHAVE_01);
+    data::seekItemsOf(doc);
     while (run.next(Side::item())) {
-        if (!ofDocument<Side>())
+        if (!data::isItemOf(item, doc))
             break;
         if (Side::passedOver(item))
             continue;

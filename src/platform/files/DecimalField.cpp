@@ -30,12 +30,8 @@ rt::Decimal DecimalField::value() const
 DecimalField &DecimalField::operator=(const rt::Decimal &v)
 {
     auto value = v.rounded(m_places);
-    if (!value.fitsIn(m_digits, m_places)) {
-        __int128 limit = 1;
-        for (int i = 0; i < m_digits; ++i)
-            limit *= 10;
-        value = rt::Decimal::fromUnits(value.units() % limit, m_places);
-    }
+    if (!value.fitsIn(m_digits, m_places))
+        value = rt::Decimal::fromUnits(value.units() % rt::Decimal::powerOfTen(m_digits), m_places);
     rt::Decimal::packUnits(value.units(), bytes(), rt::Decimal::packedSize(m_digits));
     return *this;
 }

@@ -17,14 +17,6 @@ namespace files {
 
 namespace {
 
-__int128 powerOfTen(int digits)
-{
-    __int128 power = 1;
-    for (int i = 0; i < digits; ++i)
-        power *= 10;
-    return power;
-}
-
 bool isText(FieldType type)
 {
     return type == FieldType::String || type == FieldType::CString;
@@ -123,7 +115,7 @@ bool unpack(const char *p, int size, __int128 &units)
 // could have written.
 std::optional<__int128> storedDecimal(sqlite3_stmt *s, int col, const TableSchema::Column &c)
 {
-    const __int128 limit = c.limit;
+    const __int128 limit = rt::Decimal::powerOfTen(c.digits);
     __int128 units = 0;
     if (decimalAsInteger(c)) {
         if (sqlite3_column_type(s, col) != SQLITE_INTEGER)
@@ -284,16 +276,15 @@ void TableSchema::addColumns()
         }
         if (f.type == FieldType::Group) {
             if (f.dim > 1) {
-                m_columns.push_back(
-                    {quote(f.name), f.type, f.offset, f.size * f.dim, 0, 0, true, 0});
+                m_columns.push_back({quote(f.name), f.type, f.offset, f.size * f.dim, 0, 0, true});
                 i += f.totalMembers;
             }
             continue;
         }
         for (int e = 0; e < f.dim; ++e) {
             const QString name = f.dim == 1 ? f.name : f.name + u'_' + QString::number(e + 1);
-            m_columns.push_back({quote(name), f.type, f.offset + e * f.size, f.size, f.digits,
-                                 f.places, false, powerOfTen(f.digits)});
+            m_columns.push_back(
+                {quote(name), f.type, f.offset + e * f.size, f.size, f.digits, f.places, false});
         }
     }
     for (const auto &m : m_layout.memos)
@@ -521,22 +512,15 @@ std::vector<int> TableSchema::columnsOf(const std::vector<int> &fields) const
     return columns;
 }
 
-const QByteArray &TableSchema::narrowed(const QByteArray &sql,
-                                        const std::vector<int> &columns) const
+QByteArray TableSchema::narrowed(const QByteArray &sql, const std::vector<int> &columns) const
 {
-    constexpr size_t keptReads = 64; // a bound, as for the UPDATEs
-    auto known = m_narrowReads.find({sql, columns});
-    if (known != m_narrowReads.end())
-        return known->second;
-    if (m_narrowReads.size() >= keptReads)
-        m_narrowReads.clear();
     QByteArray select = "SELECT _position,_changes";
     for (int c : columns)
         select += ',' + m_columns[size_t(c)].name;
     select += " FROM " + m_quotedTable;
     QByteArray narrow = sql;
     narrow.replace(m_selectList, select);
-    return m_narrowReads.emplace(std::make_pair(sql, columns), std::move(narrow)).first->second;
+    return narrow;
 }
 
 bool TableSchema::readColumns(sqlite3_stmt *s, const std::vector<int> &columns, char *image) const

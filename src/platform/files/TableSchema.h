@@ -27,8 +27,7 @@ public:
         int size; // bytes of the value in the image
         int digits;
         int places;
-        bool raw;       // an arrayed GROUP kept whole as a BLOB
-        __int128 limit; // DECIMAL: 10^digits, the first value it cannot hold
+        bool raw; // an arrayed GROUP kept whole as a BLOB
     };
 
     // The SQL of one key (or of a run-time index): order, keyset conditions, equality.
@@ -88,8 +87,9 @@ public:
     std::vector<int> columnsOf(const std::vector<int> &fields) const;
     // One of this schema's reads (a key's or the record order's) selecting the position,
     // the change counter and these columns alone: a look-up that wants a value or two
-    // reads no whole row with its memos and blobs.
-    const QByteArray &narrowed(const QByteArray &sql, const std::vector<int> &columns) const;
+    // reads no whole row with its memos and blobs. Made anew each call: the caller keeps
+    // the ones it reuses.
+    QByteArray narrowed(const QByteArray &sql, const std::vector<int> &columns) const;
     // The columns of a narrowed() row, from its third on, into the image; false as
     // readRow() is.
     bool readColumns(sqlite3_stmt *statement, const std::vector<int> &columns, char *image) const;
@@ -119,7 +119,6 @@ private:
     std::vector<KeySql> m_keys;
     // The UPDATEs made so far, by values and `watched`: the same few come back.
     mutable std::map<std::pair<std::vector<int>, bool>, QByteArray> m_updates;
-    mutable std::map<std::pair<QByteArray, std::vector<int>>, QByteArray> m_narrowReads;
     QByteArray m_insert, m_delete, m_deleteWatched, m_byPosition, m_recordNext, m_recordPrevious,
         m_count;
 };

@@ -204,19 +204,21 @@ QString Decimal::toString(int places) const
 
 QByteArray Decimal::toPacked(int digits, int places) const
 {
-    QByteArray bytes(digits >= 1 && digits <= maxDigits ? packedSize(digits) : 0, '\0');
-    writePacked(bytes.data(), digits, places);
-    return bytes;
-}
-
-void Decimal::writePacked(char *out, int digits, int places) const
-{
     if (digits < 1 || digits > maxDigits || places < 0 || places > digits)
         throw DecimalOverflow("declaração decimal inválida");
     const auto value = assign(digits, places);
     if (!value)
         throw DecimalOverflow("valor não cabe no campo decimal");
-    packUnits(value->m_units, out, packedSize(digits));
+    QByteArray bytes(packedSize(digits), '\0');
+    packUnits(value->m_units, bytes.data(), int(bytes.size()));
+    return bytes;
+}
+
+__int128 Decimal::powerOfTen(int digits)
+{
+    if (digits < 0 || digits > maxDigits)
+        throw DecimalOverflow("casas decimais fora do limite");
+    return __int128(powerOf10[digits]);
 }
 
 void Decimal::packUnits(__int128 units, char *p, int size)
@@ -225,19 +227,17 @@ void Decimal::packUnits(__int128 units, char *p, int size)
     std::memset(out, 0, size);
     // Positive sign is 0 so that a cleared (all-zero) record reads as zero.
     out[size - 1] = units < 0 ? 0x0D : 0x00;
-    u128 mag = magnitude(units);
     int nibble = 2 * size - 2;
+    const auto put = [&](unsigned digit) {
+        out[nibble / 2] |= static_cast<unsigned char>(nibble % 2 == 0 ? digit << 4 : digit);
+        --nibble;
+    };
     // Most values fit 64 bits, whose division is far cheaper than the 128-bit one.
-    for (; nibble >= 0 && mag > UINT64_MAX; --nibble) {
-        const auto digit = static_cast<unsigned char>(mag % 10);
-        mag /= 10;
-        out[nibble / 2] |= (nibble % 2 == 0) ? static_cast<unsigned char>(digit << 4) : digit;
-    }
-    for (uint64_t small = uint64_t(mag); nibble >= 0 && small != 0; --nibble) {
-        const auto digit = static_cast<unsigned char>(small % 10);
-        small /= 10;
-        out[nibble / 2] |= (nibble % 2 == 0) ? static_cast<unsigned char>(digit << 4) : digit;
-    }
+    u128 mag = magnitude(units);
+    for (; nibble >= 0 && mag > UINT64_MAX; mag /= 10)
+        put(unsigned(mag % 10));
+    for (uint64_t small = uint64_t(mag); nibble >= 0 && small != 0; small /= 10)
+        put(unsigned(small % 10));
 }
 
 Decimal Decimal::fromPacked(const QByteArray &bytes, int digits, int places)

@@ -67,10 +67,10 @@ public:
     // rounded to `places`; throws DecimalOverflow when it does not fit.
     static int packedSize(int digits) { return digits / 2 + 1; }
     QByteArray toPacked(int digits, int places) const;
-    // The same image written into `packedSize(digits)` bytes at `out`.
-    void writePacked(char *out, int digits, int places) const;
     // Units already scaled to the field's places, packed into `size` bytes (no checks).
     static void packUnits(__int128 units, char *out, int size);
+    // 10^digits, 0 to maxDigits: the first magnitude a DECIMAL of `digits` cannot hold.
+    static __int128 powerOfTen(int digits);
     static Decimal fromPacked(const QByteArray &bytes, int digits, int places);
 
     Decimal operator-() const;
