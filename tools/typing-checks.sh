@@ -102,7 +102,11 @@ check_lookup_entry_typing() {
 # typed after it, and all twelve typed over it once selected.
 check_product_typing() {
   local got
+  xdotool key alt+a 2 0 # the groups: their file is there for the products to look up
+  screen_settles
   seed "INSERT INTO GRUPO(CODIGOGRUPO,NOMEGRUPO) VALUES (7,'FERRAGENS');"
+  xdotool key ctrl+F4
+  screen_settles
   xdotool key alt+a 2 1 # Produtos
   screen_settles
   xdotool key F2

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 
 #include "Typist.h"
 
@@ -61,8 +62,8 @@ void setCompanyState(const QString &state, const std::vector<std::pair<QString, 
     data::ALIQUOTA.close();
 }
 
-// "rate/bar code/status" of the product stored under this code in stock room 1.
-QString storedProduct(const QString &code)
+// What `row` makes of the product stored under this code in stock room 1.
+QString storedProductAs(const QString &code, const std::function<QString()> &row)
 {
     rt::Context reader;
     rt::ContextScope scope(reader);
@@ -72,31 +73,29 @@ QString storedProduct(const QString &code)
     pro.clear();
     pro.CODIGOFILIAL = 1;
     pro.CODIGOPRODUTO = code;
-    QString row = QStringLiteral("<none>");
-    if (PRODUTO.get(pro.CHAVE_01))
-        row = pro.ALIQUO_IMP.value().toString() + u'/' + pro.CODIGO_BARRAS.clipped() + u'/' +
-              pro.SITUACAO.clipped();
+    const QString found = PRODUTO.get(pro.CHAVE_01) ? row() : QStringLiteral("<none>");
     PRODUTO.close();
-    return row;
+    return found;
+}
+
+// "rate/bar code/status" of the product stored under this code in stock room 1.
+QString storedProduct(const QString &code)
+{
+    return storedProductAs(code, [] {
+        const auto &pro = PRODUTO.rec();
+        return pro.ALIQUO_IMP.value().toString() + u'/' + pro.CODIGO_BARRAS.clipped() + u'/' +
+               pro.SITUACAO.clipped();
+    });
 }
 
 // "group/name/package/bar code" of the product stored under this code in stock room 1.
 QString typedProduct(const QString &code)
 {
-    rt::Context reader;
-    rt::ContextScope scope(reader);
-    if (!PRODUTO.open())
-        return QStringLiteral("<not open>");
-    auto &pro = PRODUTO.rec();
-    pro.clear();
-    pro.CODIGOFILIAL = 1;
-    pro.CODIGOPRODUTO = code;
-    QString row = QStringLiteral("<none>");
-    if (PRODUTO.get(pro.CHAVE_01))
-        row = QString::number(pro.CODIGOGRUPO.value()) + u'/' + pro.NOMEPRODUTO.clipped() + u'/' +
-              pro.EMBALAGEM.clipped() + u'/' + pro.CODIGO_BARRAS.clipped();
-    PRODUTO.close();
-    return row;
+    return storedProductAs(code, [] {
+        const auto &pro = PRODUTO.rec();
+        return QString::number(pro.CODIGOGRUPO.value()) + u'/' + pro.NOMEPRODUTO.clipped() + u'/' +
+               pro.EMBALAGEM.clipped() + u'/' + pro.CODIGO_BARRAS.clipped();
+    });
 }
 
 struct BarCodeCase

@@ -152,6 +152,20 @@ QStringList ConsumerFixture::shownNames(win::BrowsePanel *panel)
     return names;
 }
 
+win::FormPanel *ConsumerFixture::formByKey(Qt::Key key)
+{
+    win::BrowsePanel *browse = openConsumers();
+    if (!browse)
+        return nullptr;
+    QTest::keyClick(browse->list(), key);
+    return consumerForm();
+}
+
+QLineEdit *ConsumerFixture::edit(win::FormPanel *form, const char *name)
+{
+    return qobject_cast<QLineEdit *>(form->control(QString::fromLatin1(name)));
+}
+
 void ConsumerFixture::retypeConsumer(const QString &control, const QString &text)
 {
     win::FormPanel *form = consumerForm(0);

@@ -44,19 +44,6 @@ protected:
         ConsumerFixture::SetUp();
         addTwoDepartmentsAndSilva();
     }
-    // The browse, its first consumer highlighted, and the form by a key on its list.
-    win::FormPanel *formByKey(Qt::Key key)
-    {
-        win::BrowsePanel *browse = openConsumers();
-        if (!browse)
-            return nullptr;
-        QTest::keyClick(browse->list(), key);
-        return consumerForm();
-    }
-    QLineEdit *edit(win::FormPanel *form, const char *name)
-    {
-        return qobject_cast<QLineEdit *>(form->control(QString::fromLatin1(name)));
-    }
     // The department lookup the form opened, closed without a choice.
     bool cancelDepartmentLookup()
     {

@@ -27,27 +27,11 @@ protected:
         ConsumerFixture::SetUp();
         addTwoDepartmentsAndSilva();
     }
-    // The form opened from the browse's list by a key, with its opening steps done.
-    win::FormPanel *formByKey(Qt::Key key)
-    {
-        win::BrowsePanel *browse = openConsumers();
-        if (!browse)
-            return nullptr;
-        QTest::keyClick(browse->list(), key);
-        win::FormPanel *form = consumerForm();
-        if (form)
-            harness.waitFor([form] { return form->window()->focusWidget() != nullptr; });
-        return form;
-    }
     // The form's window has its focus there (the window being active or not).
     bool focusOn(win::FormPanel *form, const char *name)
     {
         QWidget *control = form->control(QString::fromLatin1(name));
         return harness.waitFor([&] { return form->window()->focusWidget() == control; });
-    }
-    QLineEdit *entry(win::FormPanel *form, const char *name)
-    {
-        return qobject_cast<QLineEdit *>(form->control(QString::fromLatin1(name)));
     }
     void closeBrowse()
     {
@@ -103,18 +87,17 @@ TEST_F(ConsumerTypingTest, AfterTheLookupTheFocusIsOnTheNextFieldOrBackOnTheEntr
 {
     win::FormPanel *form = formByKey(Qt::Key_F2);
     ASSERT_TRUE(form);
+    ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
     typist::type(form, QStringLiteral("99\t"), typist::scannerPace);
     QWidget *lookup = departmentLookup();
     ASSERT_TRUE(lookup);
     harness.click(harness.findIn<QPushButton>(lookup, QStringLiteral("?Select")));
     ASSERT_TRUE(harness.waitFor([&] { return !departmentLookup(0); }));
-    QLineEdit *code = entry(form, "?HIS:CODIGOHISTORICO");
     ASSERT_TRUE(focusOn(form, "?HIS:CODIGOHISTORICO"));
-    const int chosen = entry(form, "?HIS:GRUPOHISTORICO")->text().toInt();
+    const int chosen = edit(form, "?HIS:GRUPOHISTORICO")->text().toInt();
     EXPECT_TRUE(chosen == 10 || chosen == 20) << chosen;
     typist::type(form, QStringLiteral("8\tBIA\t"), typist::scannerPace);
 
-    QLineEdit *department = entry(form, "?HIS:GRUPOHISTORICO");
     auto *button = form->findChild<QPushButton *>(QStringLiteral("?LookupButton"));
     ASSERT_TRUE(button);
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
@@ -193,12 +176,12 @@ TEST_F(ConsumerTypingTest, TheFormWaitsForThePhotoDialogAndThenChecksWhatIsTyped
     dialog->selectFile(picture);
     QMetaObject::invokeMethod(dialog, "accept");
     ASSERT_TRUE(harness.waitFor(
-        [&] { return entry(form, "?HIS:IMAGEMDIR")->text() == QStringLiteral("joana.bmp"); }));
+        [&] { return edit(form, "?HIS:IMAGEMDIR")->text() == QStringLiteral("joana.bmp"); }));
     EXPECT_FALSE(form->host().isWaiting());
     ASSERT_TRUE(harness.waitFor([&] { return QApplication::activeWindow() == form->window(); }));
 
     form->sheet()->setCurrentIndex(0);
-    QLineEdit *department = entry(form, "?HIS:GRUPOHISTORICO");
+    QLineEdit *department = edit(form, "?HIS:GRUPOHISTORICO");
     QTest::mouseClick(department, Qt::LeftButton);
     ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
     department->selectAll();
