@@ -55,6 +55,12 @@ enter_frame() {
   xdotool key Return
   gone "Aviso"
   screen_settles
+  # A first start may remind the clerk of the company profile.
+  if xdotool search --onlyvisible --name "^Aviso\$" >/dev/null 2>&1; then
+    xdotool key Return
+    gone "Aviso"
+    screen_settles
+  fi
   seed "INSERT INTO FILIAIS(CODIGOFILIAL,NOMEFILIAL) VALUES (1,'MATRIZ');"
   xdotool key Tab space
   screen_settles
