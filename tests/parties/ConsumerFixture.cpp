@@ -1,5 +1,6 @@
 #include "ConsumerFixture.h"
 
+#include "parties/ConsumerPhoto.h"
 #include "parties/PesquisaConsumidores.h"
 
 #include "data/files/HISTORIC.h"
@@ -7,7 +8,10 @@
 #include "qbe/TagSetStore.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 using data::HISTORIC;
@@ -164,6 +168,16 @@ win::FormPanel *ConsumerFixture::formByKey(Qt::Key key)
 QLineEdit *ConsumerFixture::edit(win::FormPanel *form, const char *name)
 {
     return qobject_cast<QLineEdit *>(form->control(QString::fromLatin1(name)));
+}
+
+QFileDialog *ConsumerFixture::photoDialog(win::FormPanel *&form)
+{
+    form = formByKey(Qt::Key_F4);
+    if (!form)
+        return nullptr;
+    form->sheet()->setCurrentIndex(1);
+    harness.click(form->findChild<QPushButton *>(QStringLiteral("?LookupFile")));
+    return harness.find<QFileDialog>(QString::fromLatin1(parties::ConsumerPhoto::dialogName));
 }
 
 void ConsumerFixture::retypeConsumer(const QString &control, const QString &text)

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+class QFileDialog;
 class QLineEdit;
 #include <functional>
 
@@ -47,6 +48,9 @@ protected:
     // The browse, its first consumer highlighted, and the form by a key on its list.
     win::FormPanel *formByKey(Qt::Key key);
     static QLineEdit *edit(win::FormPanel *form, const char *name);
+    // The first consumer's change form on its photo tab, with the photo dialog opened by
+    // its "..." button (nullptr when either did not open).
+    QFileDialog *photoDialog(win::FormPanel *&form);
     // Replaces a form control's text and leaves it with Tab.
     void retypeConsumer(const QString &control, const QString &text);
 };

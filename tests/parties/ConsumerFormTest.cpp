@@ -301,12 +301,8 @@ TEST_F(ConsumerFormTest, ChosenPhotoIsStoredBareInTheWorkingFolderAndWholeElsewh
     };
     for (const ChosenPhotoCase &c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
-        win::FormPanel *form = formByKey(Qt::Key_F4);
-        ASSERT_TRUE(form);
-        form->sheet()->setCurrentIndex(1);
-        harness.click(form->findChild<QPushButton *>(QStringLiteral("?LookupFile")));
-        auto *dialog =
-            harness.find<QFileDialog>(QString::fromLatin1(parties::ConsumerPhoto::dialogName));
+        win::FormPanel *form = nullptr;
+        QFileDialog *dialog = photoDialog(form);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Escolha um Arquivo"));
         dialog->selectFile(c.chosen);

@@ -161,12 +161,8 @@ TEST_F(ConsumerTypingTest, AnInsertOpensOnTheFirstTabAndAChangeOnTheTabUsedLast)
 // moves without focus events, and a code typed and left with Tab is never checked).
 TEST_F(ConsumerTypingTest, TheFormWaitsForThePhotoDialogAndThenChecksWhatIsTyped)
 {
-    win::FormPanel *form = formByKey(Qt::Key_F4);
-    ASSERT_TRUE(form);
-    form->sheet()->setCurrentIndex(1);
-    harness.click(form->findChild<QPushButton *>(QStringLiteral("?LookupFile")));
-    auto *dialog =
-        harness.find<QFileDialog>(QString::fromLatin1(parties::ConsumerPhoto::dialogName));
+    win::FormPanel *form = nullptr;
+    QFileDialog *dialog = photoDialog(form);
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(form->host().isWaiting());
     EXPECT_FALSE(form->okButton()->isEnabled()); // nothing stores the form under the dialog
