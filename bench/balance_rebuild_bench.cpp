@@ -13,6 +13,7 @@
 // behind) and either side's time with it, by up to half: for figures to compare, give
 // TREV_BENCH_FRESH=1 so that each process writes the folder anew (its peak memory then
 // includes the writing).
+#include "BenchSupport.h"
 #include "StockYear.h"
 #include "stock/BalanceRebuild.h"
 
@@ -912,26 +913,17 @@ void BM_WindowFunctionBalances(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_BalanceRebuild)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Apply([](auto *b) {
+        bench::sizes(b, {100000, 1000000}, 2000);
+    }) -> Unit(benchmark::kSecond) -> Iterations(1) -> MeasureProcessCPUTime() -> UseRealTime();
 BENCHMARK(BM_RawRebuild)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Apply([](auto *b) {
+        bench::sizes(b, {100000, 1000000}, 2000);
+    }) -> Unit(benchmark::kSecond) -> Iterations(1) -> MeasureProcessCPUTime() -> UseRealTime();
 BENCHMARK(BM_WindowFunctionBalances)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Apply([](auto *b) {
+        bench::sizes(b, {100000, 1000000}, 2000);
+    }) -> Unit(benchmark::kSecond) -> Iterations(1) -> MeasureProcessCPUTime() -> UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -38,9 +38,12 @@ protected:
     win::BrowsePanel *openConsumers(int request = 0);
     win::BrowsePanel *consumerList(int wait = WindowHarness::timeout);
     win::FormPanel *consumerForm(int wait = WindowHarness::timeout);
+    // The form's window is gone, not only closed: its procedure has ended and the browse
+    // that called it takes input again.
     bool consumerFormClosed()
     {
-        return harness.waitFor([&] { return !consumerForm(0); });
+        return harness.waitFor(
+            [] { return WindowHarness::gone(QStringLiteral("CadastraConsumidores")); });
     }
     // The consumer names the browse shows, top to bottom.
     static QStringList shownNames(win::BrowsePanel *panel);

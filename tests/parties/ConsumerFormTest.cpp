@@ -52,7 +52,7 @@ protected:
             return false;
         harness.click(harness.findIn<QPushButton>(lookup, QStringLiteral("?Close")));
         return harness.waitFor(
-            [&] { return !harness.find(QStringLiteral("PesquisaDepartamentos"), 0); });
+            [] { return WindowHarness::gone(QStringLiteral("PesquisaDepartamentos")); });
     }
     static QStringList deliveriesAndExits()
     {
@@ -110,7 +110,7 @@ TEST_F(ConsumerFormTest, TheFormOpensAndStaysOnTheDepartmentField)
 
         harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
         ASSERT_TRUE(consumerFormClosed());
-        harness.click(harness.find(QStringLiteral("?Close")));
+        ASSERT_TRUE(harness.click(harness.find(QStringLiteral("?Close"))));
         ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
     }
 }
@@ -147,7 +147,7 @@ TEST_F(ConsumerFormTest, UnknownDepartmentWithItsLookupCancelledStoresNothing)
 
         harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
         ASSERT_TRUE(consumerFormClosed());
-        harness.click(harness.find(QStringLiteral("?Close")));
+        ASSERT_TRUE(harness.click(harness.find(QStringLiteral("?Close"))));
         ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
     }
     EXPECT_EQ(consumers(), QStringList{QStringLiteral("10/1/SILVA")});

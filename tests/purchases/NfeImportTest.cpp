@@ -1,4 +1,5 @@
 #include "NfeFixture.h"
+#include "NfeSamples.h"
 #include "NfeText.h"
 
 #include "data/files/COMPRAS.h"
@@ -27,8 +28,39 @@ bool getProduct(int stockRoom, const QString &code)
     return PRODUTO.get(pro.CHAVE_01);
 }
 
+// The address of the one supplier stored.
+QString onlySupplierAddress()
+{
+    EXPECT_EQ(FORNECE.records(), 1);
+    FORNECE.setRecordOrder();
+    return FORNECE.next() ? FORNECE.rec().ENDERECOR.text() : QString();
+}
+
 TEST_F(NfeImportTest, TwoInvoicesOfOneSupplierShareItAndAddUpTheStock)
 {
+    ASSERT_TRUE(import(write(QStringLiteral("primeira.xml"), nfeText().toUtf8())).imported());
+    QString second = nfeText();
+    second.replace(QStringLiteral("<nNF>123<"), QStringLiteral("<nNF>124<"));
+    second.replace(QStringLiteral("RUA DAS FLORES"), QStringLiteral("RUA NOVA"));
+    second.replace(QStringLiteral("<qCom>10.0000</qCom><vUnCom>1.5000</vUnCom><vProd>15.00<"),
+                   QStringLiteral("<qCom>5</qCom><vUnCom>1.60</vUnCom><vProd>8.00<"));
+    second.replace(QStringLiteral("<cProd>B2</cProd><xProd>PORCA<"),
+                   QStringLiteral("<cProd>C3</cProd><xProd>ARRUELA<"));
+    ASSERT_TRUE(import(write(QStringLiteral("segunda.xml"), second.toUtf8())).imported());
+
+    EXPECT_EQ(onlySupplierAddress(), u"RUA DAS FLORES 100"); // the first address stays
+    EXPECT_EQ(COMPRAS.records(), 2);
+    EXPECT_EQ(MOVENTRA.records(), 4);
+    EXPECT_EQ(PRODUTO.records(), 3);
+    // A1 in both: stock summed, the second price.
+    ASSERT_TRUE(getProduct(1, QStringLiteral("A1")));
+    EXPECT_EQ(PRODUTO.rec().ESTOQUEATUAL.value(), dec("15"));
+    EXPECT_EQ(PRODUTO.rec().PRECOCUSTO.value(), dec("1.60"));
+}
+
+TEST_F(NfeImportTest, TwoRealInvoicesOfOneSupplierShareItAndAddUpTheStock)
+{
+    SKIP_WITHOUT_NFE_SAMPLES();
     const QString first =
         sample(QStringLiteral("35180834128745000152550010000476051695511860-nfe.xml"));
     const QString second =
@@ -36,11 +68,7 @@ TEST_F(NfeImportTest, TwoInvoicesOfOneSupplierShareItAndAddUpTheStock)
     ASSERT_TRUE(import(first).imported());
     ASSERT_TRUE(import(second).imported());
 
-    EXPECT_EQ(FORNECE.records(), 1);
-    auto &forn = FORNECE.rec();
-    FORNECE.setRecordOrder();
-    ASSERT_TRUE(FORNECE.next());
-    EXPECT_EQ(forn.ENDERECOR.text(), u"Rua Eisleben 2"); // the first address stays
+    EXPECT_EQ(onlySupplierAddress(), u"Rua Eisleben 2"); // the first address stays
     EXPECT_EQ(COMPRAS.records(), 2);
     EXPECT_EQ(MOVENTRA.records(), 45);
 
@@ -272,7 +300,9 @@ public:
 
 TEST_F(NfeImportTest, AWriteThatFailsAtTheLastItemLeavesNothingBehind)
 {
-    ASSERT_TRUE(import(sample(QStringLiteral("nfe_layout4_bare.xml"))).imported());
+    ASSERT_TRUE(import(write(QStringLiteral("anterior.xml"),
+                             nfeInvoice(26, QStringLiteral("06929383000163"), 1)))
+                    .imported());
     MOVENTRA.close();
     MOVENTRA.setHooks<FailingItem>();
     {

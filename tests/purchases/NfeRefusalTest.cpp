@@ -136,7 +136,9 @@ class NfeRefusalTest : public NfeFixture, public ::testing::WithParamInterface<B
 
 TEST_P(NfeRefusalTest, NamesTheFileAndChangesNothing)
 {
-    ASSERT_TRUE(import(sample(QStringLiteral("nfe_layout4_bare.xml"))).imported());
+    ASSERT_TRUE(import(write(QStringLiteral("anterior.xml"),
+                             nfeInvoice(26, QStringLiteral("06929383000163"), 1)))
+                    .imported());
     const BadFile &bad = GetParam();
     const QString path = write(QString::fromUtf8(bad.name), bad.bytes());
     const QString before = dump();
