@@ -117,11 +117,11 @@ for round in 1 2; do
   [ "$active" = "$change" ] || fail "after message $round the active window is $active, not the caller"
 done
 
-# The ABC chart window opened from the menu (a fresh settings folder: no placement
-# saved) at its designed 433×285 dialog units inside the frame, not a strip of a few
-# lines: the screen's change when it opens is at least 600×450 pixels. With
+# The ABC chart window opened from the frame's menu (a fresh settings folder: no
+# placement saved) at its designed 433×285 dialog units, not a strip of a few lines:
+# the screen's change when it opens is at least 600×450 pixels. With
 # $TREV_SCREENSHOT_DIR set, the screen with the window goes there.
-abcChartWindow() {
+check_abc_chart_window() {
   # Screenshots until two in a row are equal (up to two minutes).
   still() {
     local previous="" now
@@ -133,26 +133,6 @@ abcChartWindow() {
       sleep 0.3
     done
   }
-  typed PHJ
-  xdotool key Tab
-  typed Clerk2026
-  xdotool key Tab
-  typed Clerk2026
-  xdotool key Return
-  local box
-  box=$(window "Aviso")
-  # A key sent before the box has the keyboard is lost on a busy machine: again until
-  # it closes.
-  for _ in $(seq 1 60); do
-    xdotool windowactivate --sync "$box" key Return 2>/dev/null || true
-    xdotool search --onlyvisible --name "^Aviso\$" >/dev/null 2>&1 || break
-    sleep 1
-  done
-  gone "Aviso"
-  # The working stock room's window opens with the frame: closed, it changes nothing
-  # on the screen that follows.
-  still "$work/frame.png"
-  xdotool key Escape
   still "$work/before.png"
   xdotool key alt+c 2 6
   still "$work/after.png"
@@ -192,7 +172,13 @@ PY
     fail "the ABC chart window opens at ${cw}x$ch, not its designed size"
   fi
 }
-abcChartWindow
+# What the clerk types lands where it is typed (lookup entries, remembered values).
+source "$(dirname "$0")/typing-checks.sh"
+enter_frame
+check_lookup_entry_typing
+check_product_typing
+check_remembered_value_typing
+check_abc_chart_window
 
 [ $failed = 0 ] && echo "every window on the screen, each message over its caller"
 exit $failed
