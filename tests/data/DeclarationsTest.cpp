@@ -144,7 +144,7 @@ TEST(Declarations, EveryFileIsDeclaredOnceWithItsKeys)
             }
         }
     }
-    EXPECT_EQ(labels.size(), 44);
+    EXPECT_EQ(labels.size(), 45);
 }
 
 TEST(Declarations, AuditedFilesKeepTheirMemoOrder)

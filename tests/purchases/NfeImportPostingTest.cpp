@@ -162,7 +162,7 @@ TEST_F(NfeImportPostingTest, AKnownProductAveragesWithItsStockAndKeyIgnoresCase)
     EXPECT_EQ(product("E-COM11").average, dec("12.74"));
     MOVENTRA.setRecordOrder();
     ASSERT_TRUE(MOVENTRA.next());
-    EXPECT_EQ(MOVENTRA.rec().CODIGOPRODUTO.clipped(), u"e-com11");
+    EXPECT_EQ(MOVENTRA.rec().CODIGOPRODUTO.clipped(), u"E-COM11"); // the product's spelling
 }
 
 TEST_F(NfeImportPostingTest, AFractionOnAProductCountedInBoxesIsRefused)

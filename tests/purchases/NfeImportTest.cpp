@@ -1,11 +1,14 @@
 #include "NfeFixture.h"
 #include "NfeSamples.h"
 #include "NfeText.h"
+#include "OtherStationLock.h"
 
 #include "data/files/COMPRAS.h"
 #include "data/files/FORNECE.h"
 #include "data/files/MOVENTRA.h"
+#include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
+#include "platform/files/BusyText.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/FileHooks.h"
 #include "platform/files/Transaction.h"
@@ -190,6 +193,21 @@ TEST_F(NfeImportTest, ACodeDifferingOnlyInCaseIsTheStoredProduct)
     EXPECT_EQ(rows(QStringLiteral("PRODUTO")), 2); // b2 and the new A1
     ASSERT_TRUE(getProduct(1, QStringLiteral("b2")));
     EXPECT_EQ(pro.ESTOQUEATUAL.value(), dec("4"));
+    // The item and the day's position carry the product's own code, not the invoice's.
+    EXPECT_EQ(rows(QStringLiteral("MOVENTRA")), 2);
+    auto &move = MOVENTRA.rec();
+    MOVENTRA.setRecordOrder();
+    QStringList codes;
+    while (MOVENTRA.next())
+        codes << move.CODIGOPRODUTO.clipped();
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("A1"), QStringLiteral("b2")}));
+    auto &pose = POSESTOK.rec();
+    POSESTOK.setRecordOrder();
+    codes.clear();
+    while (POSESTOK.next())
+        codes << pose.CODIGOPRODUTO.clipped();
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("A1"), QStringLiteral("b2")}));
 }
 
 TEST_F(NfeImportTest, ANewSupplierTakesTheNextCode)
@@ -283,6 +301,23 @@ TEST_F(NfeImportTest, FilesLockedByAnotherWindowRefuseTheFileAtOnce)
     }
     EXPECT_EQ(dump(), before);
     EXPECT_TRUE(import(path).imported()); // once the lock is gone
+}
+
+// Another station writing the data folder's file past the read wait: the stock room
+// cannot be read, and the import says the file is busy, not that the room is missing.
+TEST_F(NfeImportTest, AStockRoomFileHeldByAnotherStationIsBusyNotMissing)
+{
+    const QString path = write(QStringLiteral("nota.xml"), nfeText().toUtf8());
+    const QString before = dump();
+    {
+        OtherStationLock other(folder(), OtherStationLock::Kind::Committing);
+        ASSERT_TRUE(other.held());
+        const auto result = import(path);
+        EXPECT_EQ(result.outcome, purchases::NfeImportResult::Busy);
+        EXPECT_EQ(result.message, files::busyText(QStringLiteral("FILIAIS")));
+    }
+    EXPECT_EQ(dump(), before);
+    EXPECT_TRUE(import(path).imported()); // once the station is done
 }
 
 // Fails the insert of one item, as a full disk or a lost network drive would.
