@@ -18,7 +18,6 @@
 #include "platform/files/FileErrors.h"
 
 #include <QCoro/QCoroTask>
-#include <QDir>
 #include <QTemporaryDir>
 
 inline constexpr int32_t rebuildBefore = 80001;
@@ -41,12 +40,6 @@ protected:
     void SetUp() override
     {
         StockFixture::SetUp();
-        {
-            data::ABERTURA.setName(QDir(dataFolder()).filePath(data::ABERTURA.label()));
-            rt::Context setup;
-            rt::ContextScope in(setup);
-            ASSERT_TRUE(data::ABERTURA.create()) << qPrintable(files::error());
-        }
         addProduct(1, "P1", 1, "999", "5.00", "4.00");
         addProduct(1, "ab", 12, "0", "0");
         addProduct(1, "P2", 1, "77", "0");
