@@ -8,7 +8,7 @@
 #   tools/openbox-placement.sh <program>
 # Exit 0 when all hold, 1 when one fails, 77 (skipped) without Xvfb, openbox or xdotool.
 set -euo pipefail
-for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo; do
+for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo scrot python3; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 program=$(realpath "$1")
@@ -115,6 +115,13 @@ for round in 1 2; do
   done
   [ "$active" = "$change" ] || fail "after message $round the active window is $active, not the caller"
 done
+
+# What the clerk types lands where it is typed (lookup entries, remembered values).
+source "$(dirname "$0")/typing-checks.sh"
+enter_frame
+check_lookup_entry_typing
+check_product_typing
+check_remembered_value_typing
 
 [ $failed = 0 ] && echo "every window on the screen, each message over its caller"
 exit $failed

@@ -3,6 +3,9 @@
 #include "DepartmentFixture.h"
 
 #include <QStringList>
+
+class QFileDialog;
+class QLineEdit;
 #include <functional>
 
 // The departments' folder with the consumers, their exits and deliveries, the saved
@@ -42,6 +45,12 @@ protected:
     // The consumer names the browse shows, top to bottom.
     static QStringList shownNames(win::BrowsePanel *panel);
     QString chosenConsumer; // the HISTORIC buffer's name when the browse answered
+    // The browse, its first consumer highlighted, and the form by a key on its list.
+    win::FormPanel *formByKey(Qt::Key key);
+    static QLineEdit *edit(win::FormPanel *form, const char *name);
+    // The first consumer's change form on its photo tab, with the photo dialog opened by
+    // its "..." button (nullptr when either did not open).
+    QFileDialog *photoDialog(win::FormPanel *&form);
     // Replaces a form control's text and leaves it with Tab.
     void retypeConsumer(const QString &control, const QString &text);
 };

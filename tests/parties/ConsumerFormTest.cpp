@@ -44,19 +44,6 @@ protected:
         ConsumerFixture::SetUp();
         addTwoDepartmentsAndSilva();
     }
-    // The browse, its first consumer highlighted, and the form by a key on its list.
-    win::FormPanel *formByKey(Qt::Key key)
-    {
-        win::BrowsePanel *browse = openConsumers();
-        if (!browse)
-            return nullptr;
-        QTest::keyClick(browse->list(), key);
-        return consumerForm();
-    }
-    QLineEdit *edit(win::FormPanel *form, const char *name)
-    {
-        return qobject_cast<QLineEdit *>(form->control(QString::fromLatin1(name)));
-    }
     // The department lookup the form opened, closed without a choice.
     bool cancelDepartmentLookup()
     {
@@ -314,12 +301,8 @@ TEST_F(ConsumerFormTest, ChosenPhotoIsStoredBareInTheWorkingFolderAndWholeElsewh
     };
     for (const ChosenPhotoCase &c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
-        win::FormPanel *form = formByKey(Qt::Key_F4);
-        ASSERT_TRUE(form);
-        form->sheet()->setCurrentIndex(1);
-        harness.click(form->findChild<QPushButton *>(QStringLiteral("?LookupFile")));
-        auto *dialog =
-            harness.find<QFileDialog>(QString::fromLatin1(parties::ConsumerPhoto::dialogName));
+        win::FormPanel *form = nullptr;
+        QFileDialog *dialog = photoDialog(form);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Escolha um Arquivo"));
         dialog->selectFile(c.chosen);
