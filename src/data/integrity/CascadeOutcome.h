@@ -4,6 +4,15 @@
 
 namespace data {
 
+// The numbered file warnings the cascades show.
+namespace cascadeWarning {
+constexpr int update = 15;
+constexpr int remove = 17;
+constexpr int transaction = 34;
+constexpr int access = 35;
+constexpr int refresh = 38;
+} // namespace cascadeWarning
+
 // What a cascade's transactional part ended with, and what the caller is to be told
 // once the transaction is over (no message is shown while it is open).
 struct CascadeOutcome

@@ -12,11 +12,7 @@ namespace data {
 
 namespace {
 
-constexpr int accessWarning = 35;
-constexpr int deleteWarning = 17;
-constexpr int transactionWarning = 34;
-
-CascadeOutcome failAndRollback(int warning, const files::DataFile &file)
+CascadeOutcome deleteFailed(int warning, const files::DataFile &file)
 {
     SaveErrorAndRollback();
     return CascadeOutcome::failed(warning, file.label());
@@ -35,18 +31,19 @@ CascadeOutcome DeleteCascade::run(const CascadeMember &member)
 
     if (!files::logout(lockTimeoutSeconds, covered)) {
         SaveErrorAndRollback();
-        return CascadeOutcome::failed(transactionWarning, QStringLiteral("Delete"), file.label());
+        return CascadeOutcome::failed(cascadeWarning::transaction, QStringLiteral("Delete"),
+                                      file.label());
     }
     // Another station may have removed it meanwhile: then nothing is touched.
     if (!member.reget(position))
-        return failAndRollback(accessWarning, file);
+        return deleteFailed(cascadeWarning::access, file);
     for (const Relation *relation : table.relationsOf(file)) {
         auto outcome = deleteChildren(*relation);
         if (outcome.result != 0)
             return outcome;
     }
     if (!file.deleteRecord() || !files::commit())
-        return failAndRollback(deleteWarning, file);
+        return deleteFailed(cascadeWarning::remove, file);
     return CascadeOutcome::done();
 }
 
@@ -55,18 +52,18 @@ CascadeOutcome DeleteCascade::deleteChildren(const Relation &relation)
     files::DataFile &child = *relation.child;
     std::vector<qint64> positions;
     if (!ChildScan::positions(relation, ChildScan::parentValues(relation), positions))
-        return failAndRollback(accessWarning, child);
+        return deleteFailed(cascadeWarning::access, child);
     const auto grandchildren = RelationTable::instance().relationsOf(child);
     for (qint64 at : positions) {
         if (!child.getPosition(at))
-            return failAndRollback(accessWarning, child);
+            return deleteFailed(cascadeWarning::access, child);
         for (const Relation *below : grandchildren) {
             auto outcome = deleteChildren(*below);
             if (outcome.result != 0)
                 return outcome;
         }
         if (!child.deleteRecord())
-            return failAndRollback(deleteWarning, child);
+            return deleteFailed(cascadeWarning::remove, child);
     }
     return CascadeOutcome::done();
 }

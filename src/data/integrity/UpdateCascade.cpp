@@ -16,11 +16,6 @@ namespace data {
 
 namespace {
 
-constexpr int updateWarning = 15;
-constexpr int transactionWarning = 34;
-constexpr int accessWarning = 35;
-constexpr int refreshWarning = 38;
-
 // Whether the running update works inside its caller's transaction: a failure then
 // undoes only its own savepoint. Set only while runWithin() runs, which never waits.
 bool withinCaller = false;
@@ -72,7 +67,7 @@ CascadeOutcome refusalOfNarrowing(const Relation &relation)
         return CascadeOutcome::done();
     std::vector<qint64> children;
     if (!ChildScan::positions(relation, savedValues(relation), children))
-        return failAndRollback(accessWarning, *relation.child);
+        return failAndRollback(cascadeWarning::access, *relation.child);
     if (children.empty())
         return CascadeOutcome::done();
     undo();
@@ -103,13 +98,14 @@ CascadeOutcome UpdateCascade::run(const CascadeMember &member, bool showRefreshN
 
     if (!files::logout(lockTimeoutSeconds, covered)) {
         SaveErrorAndRollback();
-        return CascadeOutcome::failed(transactionWarning, QStringLiteral("Update"), file.label());
+        return CascadeOutcome::failed(cascadeWarning::transaction, QStringLiteral("Update"),
+                                      file.label());
     }
     auto outcome = store(member, showRefreshNotice);
     if (outcome.result != 0)
         return outcome;
     if (!files::commit())
-        return failAndRollback(updateWarning, file);
+        return failAndRollback(cascadeWarning::update, file);
     return CascadeOutcome::done();
 }
 
@@ -118,12 +114,13 @@ CascadeOutcome UpdateCascade::runWithin(const CascadeMember &member, bool showRe
     files::DataFile &file = *member.file;
     if (!files::savepoint()) {
         SavedFileError::ofCurrentContext().save(FileErrorState::current());
-        return CascadeOutcome::failed(transactionWarning, QStringLiteral("Update"), file.label());
+        return CascadeOutcome::failed(cascadeWarning::transaction, QStringLiteral("Update"),
+                                      file.label());
     }
     withinCaller = true;
     auto outcome = store(member, showRefreshNotice);
     if (outcome.result == 0 && !files::releaseSavepoint())
-        outcome = failAndRollback(updateWarning, file);
+        outcome = failAndRollback(cascadeWarning::update, file);
     withinCaller = false;
     return outcome;
 }
@@ -145,19 +142,19 @@ CascadeOutcome UpdateCascade::store(const CascadeMember &member, bool showRefres
     if (!file.put()) {
         saveErrorAndUndo();
         if (SavedFileError::ofCurrentContext().code != files::ChangedByOtherStation)
-            return CascadeOutcome::failed(updateWarning, file.label());
+            return CascadeOutcome::failed(cascadeWarning::update, file.label());
         file.watch();
         if (!member.reget(position)) {
             // Written anew under the same key (a restore): that one is the version now.
             file.watch();
             if (!member.regetByKey()) // removed by the other station
-                return CascadeOutcome::failed(accessWarning, file.label());
+                return CascadeOutcome::failed(cascadeWarning::access, file.label());
         }
         // The children now hang on the stored values: compare the next store with them.
         SavedLinkKeys::ofCurrentContext().save(file);
         CascadeOutcome changed;
         changed.result = 2;
-        changed.warning = showRefreshNotice ? refreshWarning : updateWarning;
+        changed.warning = showRefreshNotice ? cascadeWarning::refresh : cascadeWarning::update;
         if (!showRefreshNotice)
             changed.text1 = file.label();
         return changed;
@@ -179,7 +176,7 @@ CascadeOutcome UpdateCascade::updateChildren(const Relation &relation)
     const auto newValues = ChildScan::parentValues(relation);
     std::vector<qint64> positions;
     if (!ChildScan::positions(relation, savedValues(relation), positions))
-        return failAndRollback(accessWarning, child);
+        return failAndRollback(cascadeWarning::access, child);
 
     const auto &table = RelationTable::instance();
     const bool childIsParent = table.isParent(child);
@@ -187,7 +184,7 @@ CascadeOutcome UpdateCascade::updateChildren(const Relation &relation)
     auto &saved = SavedLinkKeys::ofCurrentContext();
     for (qint64 at : positions) {
         if (!child.getPosition(at))
-            return failAndRollback(accessWarning, child);
+            return failAndRollback(cascadeWarning::access, child);
         if (childIsParent)
             saved.save(child);
         for (size_t i = 0; i < newValues.size(); ++i) {
@@ -210,7 +207,7 @@ CascadeOutcome UpdateCascade::updateChildren(const Relation &relation)
                 return outcome;
         }
         if (!child.put())
-            return failAndRollback(updateWarning, child);
+            return failAndRollback(cascadeWarning::update, child);
     }
     return CascadeOutcome::done();
 }
