@@ -737,3 +737,50 @@ TEST_F(StockPropertyTest, HandComputedPurchasesDeliveryAndRebuild)
 }
 
 } // namespace
+
+namespace {
+
+// Invoices arrive out of date order: 2 at 2,9717 on day 8, then 6 at 7,155 on day 7,
+// then 2 more at 2,9717 on day 8. Day 7: 6 at 7,16; day 8: (6 x 7,16 + 2 x 5,9434) / 10.
+TEST_F(StockPropertyTest, BackdatedPurchaseCarriesIntoTheLaterDay)
+{
+    const int p3 = 2; // room 1, P3: no stock, no average yet
+    const int32_t day7 = firstDay + 7, day8 = firstDay + 8;
+    postPurchase(day8, {{p3, Decimal(2), d("2.9717")}});
+    postPurchase(day7, {{p3, Decimal(6), d("7.155")}});
+    postPurchase(day8, {{p3, Decimal(2), d("2.9717")}});
+    EXPECT_EQ(positions().filter(u"1/P3/"_qs),
+              (QStringList{"1/P3/81007 6.0000 7.16 7.16", "1/P3/81008 10.0000 5.48 2.97"}));
+    EXPECT_EQ(product(1, u"P3"_qs).stock, d("10"));
+    EXPECT_EQ(product(1, u"P3"_qs).average, d("5.48"));
+}
+
+// The copy opens room 3 today with room 1's stock; an exit and a delivery there the same
+// day move from that opening, and a rebuild of the room keeps all of it.
+TEST_F(StockPropertyTest, MovementsOnTheCopysDayStartFromItsOpening)
+{
+    const int copied = 5; // room 3, P1: arrives with room 1's 20 at 5,00
+    catalogueCopy();
+    ASSERT_FALSE(HasFatalFailure());
+    postExitOrDelivery(false, copied, m_copyDay, Decimal(2)); // at 5,00
+    postExitOrDelivery(true, copied, m_copyDay, Decimal(1));
+    const QString day = QString::number(m_copyDay);
+    const QStringList expected{"3/P1/" + day + " 17.0000 5.00 0.00"};
+    const auto roomThree = [this] {
+        QStringList lines;
+        for (const QString &line : positions())
+            if (line.startsWith(u"3/"))
+                lines << line;
+        return lines;
+    };
+    EXPECT_EQ(roomThree(), expected);
+    EXPECT_EQ(product(copyRoom, u"P1"_qs).stock, d("17"));
+    recorder.messages.clear();
+    ASSERT_TRUE(rebuildRoom(copyRoom, firstDay, m_copyDay));
+    EXPECT_EQ(roomThree(), expected);
+    EXPECT_EQ(product(copyRoom, u"P1"_qs).stock, d("17"));
+    EXPECT_EQ(product(copyRoom, u"P1"_qs).average, d("5.00"));
+    EXPECT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.front().text);
+}
+
+} // namespace
