@@ -15,6 +15,7 @@
 #include "shell/ProgramGlobals.h"
 #include "shell/run/RunProcess.h"
 #include "shell/run/SelectionWindow.h"
+#include "stock/Carry.h"
 #include "stock/OpeningPosition.h"
 
 namespace inventory {
@@ -35,13 +36,17 @@ void catalogueRoomView(files::View &view, int32_t room, const QString &filter)
 
 // The copies all go to the room the run started with, each with its stock as the
 // opening of the day: the day's later movements start from it, and a rebuild keeps it.
+// The opening is valued at the source's latest position, the average its movements give.
 shell::run::ProcessDeclaration::Step copyProductRow(uint32_t target, int32_t day)
 {
     using Step = shell::run::ProcessDeclaration::Step;
     auto &pro = data::PRODUTO.rec();
     const auto source = pro.CODIGOFILIAL.value();
+    std::optional<rt::Decimal> average;
+    if (const auto latest = stock::positionAtOrBefore(source, pro.CODIGOPRODUTO.clipped()))
+        average = latest->end.average;
     pro.CODIGOFILIAL = target;
-    const bool added = data::PRODUTO.add() && stock::writeOpening(day);
+    const bool added = data::PRODUTO.add() && stock::writeOpening(day, average);
     pro.CODIGOFILIAL = source;
     return added ? Step::Next : Step::RowFailed;
 }

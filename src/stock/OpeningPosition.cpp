@@ -20,7 +20,8 @@ bool failOverflow()
     return false;
 }
 
-bool writeOpeningRecord(quint16 room, const QString &product, int32_t day)
+bool writeOpeningRecord(quint16 room, const QString &product, int32_t day,
+                        const rt::Decimal &average)
 {
     const auto &pro = data::PRODUTO.rec();
     auto &abe = data::ABERTURA.rec();
@@ -36,20 +37,21 @@ bool writeOpeningRecord(quint16 room, const QString &product, int32_t day)
     abe.DATA = day;
     abe.QUANTIDADE = pro.ESTOQUEATUAL.value();
     abe.PRECOCUSTO = pro.PRECOCUSTO.value();
-    abe.PRECOCUSTOMEDIO = pro.PRECOCUSTOMEDIO.value();
+    abe.PRECOCUSTOMEDIO = average;
     return found ? data::ABERTURA.put() : data::ABERTURA.add();
 }
 
 } // namespace
 
-bool writeOpening(int32_t day)
+bool writeOpening(int32_t day, std::optional<rt::Decimal> average)
 {
     const auto &pro = data::PRODUTO.rec();
     const auto room = static_cast<quint16>(pro.CODIGOFILIAL.value());
     const QString product = pro.CODIGOPRODUTO.clipped();
     if (pro.ESTOQUEATUAL.value().isZero() && !positionAtOrBefore(room, product, day))
         return true;
-    if (!writeOpeningRecord(room, product, day))
+    const rt::Decimal cost = average ? *average : pro.PRECOCUSTOMEDIO.value();
+    if (!writeOpeningRecord(room, product, day, cost))
         return false;
 
     const rt::Decimal size(static_cast<quint32>(pro.QUANTEMBALAGEM));
@@ -67,8 +69,7 @@ bool writeOpening(int32_t day)
         pose.CODIGOPRODUTO = product;
         pose.ULTIMAATUALIZACAO = day;
     }
-    const auto end =
-        closeDay({pro.ESTOQUEATUAL.value(), pro.PRECOCUSTOMEDIO.value()}, DaySums::of(pose), size);
+    const auto end = closeDay({pro.ESTOQUEATUAL.value(), cost}, DaySums::of(pose), size);
     if (!end || !end->balance.fitsIn(pose.SALDO.digits(), pose.SALDO.places()) ||
         !end->average.fitsIn(pose.PRECOCUSTOMEDIO.digits(), pose.PRECOCUSTOMEDIO.places()))
         return failOverflow();

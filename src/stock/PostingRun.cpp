@@ -121,9 +121,14 @@ std::optional<DayStart> PostingRun::dayStart(const DayMovement &m)
         return opening;
     if (const auto before = positionAtOrBefore(m.stockRoom, m.product, m.day - 1))
         return DayStart{before->end.balance, before->end.average};
-    const rt::Decimal average = data::PRODUTO.rec().PRECOCUSTOMEDIO.value();
-    // No position before the day: what the first one started from. An opening explains
-    // its day; otherwise the first day's movements taken back from its balance.
+    // No position before the day: what the first one started from, 0 when the openings
+    // and movements explain the product's stock, else the rest at the product's average.
+    // An opening explains its day; otherwise the first day's movements are taken back
+    // from its balance; with no position at all, the stock before the movement is the rest.
+    const auto rest = [](const rt::Decimal &balance) {
+        return balance.isZero() ? DayStart{}
+                                : DayStart{balance, data::PRODUTO.rec().PRECOCUSTOMEDIO.value()};
+    };
     auto &pose = data::POSESTOK.rec();
     pose.CODIGOFILIAL = static_cast<quint16>(m.stockRoom);
     pose.CODIGOPRODUTO = m.product;
@@ -131,23 +136,22 @@ std::optional<DayStart> PostingRun::dayStart(const DayMovement &m)
     data::POSESTOK.set(pose.CHAVEPRODUTO);
     if (data::POSESTOK.next() && ofProduct(m)) {
         if (openingOf(m.stockRoom, m.product, pose.ULTIMAATUALIZACAO))
-            return DayStart{{}, average};
+            return DayStart{};
         const DaySums first = DaySums::of(pose);
         const rt::Decimal size = packageSize();
-        auto rest = CalculaEstoque(u"-", size, first.entered, pose.SALDO.value());
-        if (rest)
-            rest = CalculaEstoque(u"+", size, first.left, *rest);
-        if (rest)
-            rest = CalculaEstoque(u"+", size, first.atAverage, *rest);
-        if (!rest)
+        auto before = CalculaEstoque(u"-", size, first.entered, pose.SALDO.value());
+        if (before)
+            before = CalculaEstoque(u"+", size, first.left, *before);
+        if (before)
+            before = CalculaEstoque(u"+", size, first.atAverage, *before);
+        if (!before)
             return std::nullopt;
-        return DayStart{*rest, average};
+        return rest(*before);
     }
-    // None at all: the product's stock before the movement, which no position explains.
     const auto stock = stockBeforeMovement(m);
     if (!stock)
         return std::nullopt;
-    return DayStart{*stock, average};
+    return rest(*stock);
 }
 
 bool PostingRun::dayPosition(const DayMovement &m)
