@@ -88,6 +88,7 @@ void RebuildLock::setClock(std::function<int64_t()> clock)
 bool RebuildLock::acquire(quint32 room, const QString &station)
 {
     m_error.clear();
+    m_staleStation.clear();
     if (!openLockFile()) {
         m_error = lockFileError();
         return false;
@@ -102,6 +103,8 @@ bool RebuildLock::acquire(quint32 room, const QString &station)
             if (exists && liveOther(QString())) {
                 m_error = busyMessage();
             } else {
+                if (exists)
+                    m_staleStation = rcl.ESTACAO.clipped();
                 rcl.CODIGOFILIAL = room;
                 rcl.ESTACAO = station;
                 rcl.BATIMENTO = int32_t(lockNow());
