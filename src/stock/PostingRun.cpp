@@ -202,8 +202,8 @@ bool PostingRun::dayPosition(const DayMovement &m)
         data::SaveErrorAndRollback();
         return accept(PostingOutcome::failed(warning::update, QStringLiteral("POSESTOK")));
     }
-    if (!assign(pro.ESTOQUEATUAL, latest->balance, data::PRODUTO))
-        return false;
+    // The stock stays as the form computed it: the same as the latest balance wherever
+    // the positions explained the stock before, and a rest they never explained is kept.
     if (m.setsProductAverage)
         pro.PRECOCUSTOMEDIO = latest->average;
     return true;

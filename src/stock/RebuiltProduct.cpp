@@ -83,8 +83,9 @@ bool RebuiltProduct::write(QString &failure, QStringList &keptStocks)
         known ? rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM)) : rt::Decimal(1);
     if (!before && known)
         startCost = pro.PRECOCUSTO;
-    const DayStart start =
-        before.value_or(DayStart{{}, known ? pro.PRECOCUSTOMEDIO.value() : rt::Decimal()});
+    // Nothing before and nothing unexplained: no stock at no average, whatever the product's
+    // average is by now (it depends on the order the movements were posted in).
+    const DayStart start = before.value_or(DayStart{});
     if (!days.close(start, startCost)) {
         failure = QStringLiteral("Erro atualizando Saldos: ") + code + QStringLiteral(": ") +
                   packageOverflowMessage();

@@ -54,12 +54,12 @@ TEST_F(MovementConflictTest, ProductChangedAfterTheFormReadItGives38AndNothingEl
     EXPECT_EQ(auditEntries(), auditChanged);
     EXPECT_EQ(useCounts(), counts);
 
-    // Entered again over the other station's version, it goes through. The stock is
-    // what the day's position ends with: it started from the 10 held at 5,00, and both
+    // Entered again over the other station's version, it goes through with the stock the
+    // form computed. The average is the day's: it started from the 10 held at 5,00, and both
     // items came in that day: (50 + 5 + 10) / 13 = 5,00.
     PRODUTO.rec().ESTOQUEATUAL = d("22");
     EXPECT_EQ(QCoro::waitFor(stock::GravaCompraItem(1)), 0);
-    EXPECT_EQ(stockOf("P1"), QStringLiteral("13.0000 5.00"));
+    EXPECT_EQ(stockOf("P1"), QStringLiteral("22.0000 5.00"));
     EXPECT_EQ(purchaseItems().size(), 2);
 }
 
