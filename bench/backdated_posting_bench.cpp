@@ -20,7 +20,7 @@
 #include "platform/files/Transaction.h"
 #include "platform/rt/Context.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
@@ -121,12 +121,14 @@ struct EngineSide
         for (auto *file : postingFiles())
             file->setName(folder() + u'/' + file->label());
         installFileTriggers();
-        for (auto *file : {&COMPRAS, &MOVENTRA, &PRODUTO})
+        for (files::DataFile *file :
+             std::initializer_list<files::DataFile *>{&COMPRAS, &MOVENTRA, &PRODUTO})
             FileUse::take(*file);
     }
     ~EngineSide()
     {
-        for (auto *file : {&COMPRAS, &MOVENTRA, &PRODUTO})
+        for (files::DataFile *file :
+             std::initializer_list<files::DataFile *>{&COMPRAS, &MOVENTRA, &PRODUTO})
             FileUse::release(*file);
         removeFileTriggers();
     }
@@ -449,6 +451,6 @@ BENCHMARK(BM_RawStatements)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     return bench::runBenchmarks(argc, argv);
 }
