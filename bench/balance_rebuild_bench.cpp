@@ -15,6 +15,7 @@
 // behind) and either side's time with it, by up to half: for figures to compare, give
 // TREV_BENCH_FRESH=1 so that each process writes the folder anew (its peak memory then
 // includes the writing).
+#include "BenchSupport.h"
 #include "StockYear.h"
 #include "stock/BalanceRebuild.h"
 
@@ -34,6 +35,7 @@
 #include "platform/files/Connection.h"
 #include "platform/files/CreateRoots.h"
 #include "platform/files/NoCaseCollation.h"
+#include "platform/files/ProcessRegistry.h"
 #include "platform/rt/Context.h"
 
 #include <QApplication>
@@ -133,8 +135,9 @@ void writeRebuildWork(sqlite3 *db, int64_t items)
                             .toUtf8() +
                         openers.toUtf8());
     bench::exec(db, QStringLiteral("INSERT INTO POSESTOK(CODIGOFILIAL, CODIGOPRODUTO, "
-                                   "ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, PRECOCUSTOMEDIO) "
-                                   "SELECT 1, CODIGOPRODUTO, %1, 100000, 500, 500")
+                                   "ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, PRECOCUSTOMEDIO, "
+                                   "VALORENTRADAS, VALORSAIDAS) SELECT 1, CODIGOPRODUTO, %1, "
+                                   "100000, 500, 500, '0.00000000', '0.00000000'")
                             .arg(firstDay)
                             .toUtf8() +
                         openers.toUtf8());
@@ -252,9 +255,10 @@ void unsettleRebuildFolder(int64_t items)
     sqlite3 *db = nullptr;
     sqlite3_open(qPrintable(rebuildFolder(items) + QStringLiteral("/trevolandime.db3")), &db);
     bench::exec(db, "UPDATE POSESTOK SET SALDO = 0, PRECOCUSTOMEDIO = 0, ENTRADAS = 0, SAIDAS = "
-                    "0, SAIDASMEDIO = 0, VALORENTRADAS = 0, VALORSAIDAS = 0 WHERE "
-                    "CODIGOFILIAL = 1; UPDATE PRODUTO SET ESTOQUEATUAL = 0 WHERE CODIGOFILIAL = 1");
+                    "0, SAIDASMEDIO = 0 WHERE CODIGOFILIAL = 1; UPDATE PRODUTO SET ESTOQUEATUAL "
+                    "= 0 WHERE CODIGOFILIAL = 1");
     sqlite3_close(db);
+    files::registry::bumpReadGeneration(); // rows the engine kept from before are stale
 }
 
 // Each run adds its audit entries: they go again after it, so that every run, ours or
@@ -726,25 +730,33 @@ struct RawRebuild
         sqlite3_bind_text(s, 1, code.constData(), int(code.size()), SQLITE_STATIC);
     }
 
-    // Binds ?3.. to the position's values; true when the row read at column `from` of
-    // `read` already holds them.
+    // A value with 8 places as the engine keeps a field too wide for 64 bits: as text.
+    static QByteArray valueText(sqlite3_int64 scaled)
+    {
+        const sqlite3_int64 whole = scaled < 0 ? -scaled : scaled;
+        return (scaled < 0 ? "-" : "") + QByteArray::number(whole / 100000000) + '.' +
+               QByteArray::number(whole % 100000000).rightJustified(8, '0');
+    }
+    // True when the row read at column `from` of `read` already holds the position.
     static bool same(sqlite3_stmt *read, int from, const RawProduct::Position &p)
     {
-        const sqlite3_int64 values[] = {p.balance,           p.cost,          p.average,
-                                        p.sums.entered,      p.sums.left,     p.sums.atAverage,
-                                        p.sums.enteredValue, p.sums.leftValue};
-        for (int i = 0; i < 8; ++i)
+        const sqlite3_int64 values[] = {p.balance,      p.cost,      p.average,
+                                        p.sums.entered, p.sums.left, p.sums.atAverage};
+        for (int i = 0; i < 6; ++i)
             if (sqlite3_column_int64(read, from + i) != values[i])
                 return false;
-        return true;
+        return valueText(p.sums.enteredValue) == text(read, from + 6) &&
+               valueText(p.sums.leftValue) == text(read, from + 7);
     }
+    // Binds ?3.. to the position's values.
     static void bindValues(sqlite3_stmt *write, const RawProduct::Position &p)
     {
-        const sqlite3_int64 values[] = {p.balance,           p.cost,          p.average,
-                                        p.sums.entered,      p.sums.left,     p.sums.atAverage,
-                                        p.sums.enteredValue, p.sums.leftValue};
-        for (int i = 0; i < 8; ++i)
+        const sqlite3_int64 values[] = {p.balance,      p.cost,      p.average,
+                                        p.sums.entered, p.sums.left, p.sums.atAverage};
+        for (int i = 0; i < 6; ++i)
             sqlite3_bind_int64(write, 3 + i, values[i]);
+        sqlite3_bind_text(write, 9, valueText(p.sums.enteredValue), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(write, 10, valueText(p.sums.leftValue), -1, SQLITE_TRANSIENT);
     }
 
     void written() { ++pendingData; }
@@ -772,10 +784,8 @@ struct RawRebuild
             changes = sqlite3_column_int64(product, 1);
             stock = sqlite3_column_int64(product, 2);
             storedAverage = sqlite3_column_int64(product, 4);
-            if (!hasBefore) {
+            if (!hasBefore)
                 cost = sqlite3_column_int64(product, 3);
-                average = storedAverage;
-            }
         }
         sqlite3_reset(product);
         run.close(balance, average, cost);
@@ -956,26 +966,17 @@ void BM_WindowFunctionBalances(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_BalanceRebuild)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Apply([](auto *b) {
+        bench::sizes(b, {100000, 1000000}, 2000);
+    }) -> Unit(benchmark::kSecond) -> Iterations(1) -> MeasureProcessCPUTime() -> UseRealTime();
 BENCHMARK(BM_RawRebuild)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Apply([](auto *b) {
+        bench::sizes(b, {100000, 1000000}, 2000);
+    }) -> Unit(benchmark::kSecond) -> Iterations(1) -> MeasureProcessCPUTime() -> UseRealTime();
 BENCHMARK(BM_WindowFunctionBalances)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Apply([](auto *b) {
+        bench::sizes(b, {100000, 1000000}, 2000);
+    }) -> Unit(benchmark::kSecond) -> Iterations(1) -> MeasureProcessCPUTime() -> UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -12,6 +12,7 @@
 #include "data/files/COMPRAS.h"
 #include "data/files/CONTPAG.h"
 #include "data/files/CONTREC.h"
+#include "data/files/CONVLOG.h"
 #include "data/files/DynaLbls.h"
 #include "data/files/EMPRESAS.h"
 #include "data/files/EPI.h"
@@ -71,7 +72,7 @@ const std::vector<FileRegistry::Registration> &FileRegistry::registrations()
         {&Audit, "Audit", "", true},        {&AuditRec, "AuditRec", "AudRec", false},
         {&RunTimeF, "RunTimeF", "", false}, {&AuditNew, "AuditNew", "auditnew.dat", false},
         {&AuditBck, "AuditBck", "", true},  {&EPI, "EPI", "", true},
-        {&ABERTURA, "ABERTURA", "", true},
+        {&CONVLOG, "CONVLOG", "", true},    {&ABERTURA, "ABERTURA", "", true},
     };
     return list;
 }

@@ -45,7 +45,10 @@ bool openLockFile()
     RECONLCK.setContextName(QDir(folder).filePath(QStringLiteral("RECONLCK")));
     if (RECONLCK.open())
         return true;
-    return RECONLCK.createIfMissing() && RECONLCK.open();
+    // Only a missing file is made here: a data folder another station holds has been
+    // waited for once already.
+    return files::errorCode() == files::FileNotFound && RECONLCK.createIfMissing() &&
+           RECONLCK.open();
 }
 
 void closeLockFile()

@@ -83,8 +83,7 @@ bool RebuiltProduct::write(QString &failure, QStringList &keptStocks)
         known ? rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM)) : rt::Decimal(1);
     if (!before && known)
         startCost = pro.PRECOCUSTO;
-    // Nothing before and nothing unexplained: no stock at no average, whatever the product's
-    // average is by now (it depends on the order the movements were posted in).
+    // Nothing before: from nothing (the product's own average is what this run sets).
     const DayStart start = before.value_or(DayStart{});
     if (!days.close(start, startCost)) {
         failure = QStringLiteral("Erro atualizando Saldos: ") + code + QStringLiteral(": ") +

@@ -5,8 +5,12 @@
 #include "data/FileUse.h"
 #include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
+#include "data/files/Audit.h"
+#include "data/files/CANCELA1.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/EPI.h"
 #include "data/files/FILIAIS.h"
+#include "data/files/LASTLANC.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
 #include "data/files/POSESTOK.h"
@@ -19,6 +23,16 @@
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
+
+// The files of a data folder the rebuild's child processes name.
+inline const std::vector<files::DataFile *> &rebuildFolderFiles()
+{
+    static const std::vector<files::DataFile *> files = {
+        &data::PRODUTO,  &data::POSESTOK, &data::LASTLANC, &data::ACERTBAL, &data::EPI,
+        &data::CANCELA1, &data::COMPRAS,  &data::MOVENTRA, &data::VENDAS,   &data::MOVVENDA,
+        &data::FILIAIS,  &data::Audit,    &data::ABERTURA};
+    return files;
+}
 
 inline constexpr int32_t rebuildBefore = 80001;
 inline constexpr int32_t rebuildAfter = 80009;

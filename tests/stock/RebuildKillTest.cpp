@@ -33,14 +33,6 @@ using namespace data;
 
 namespace {
 
-const std::vector<files::DataFile *> &workerFiles()
-{
-    static const std::vector<files::DataFile *> files = {
-        &PRODUTO,  &POSESTOK, &LASTLANC, &ACERTBAL, &EPI,   &CANCELA1, &COMPRAS,
-        &MOVENTRA, &VENDAS,   &MOVVENDA, &FILIAIS,  &Audit, &ABERTURA};
-    return files;
-}
-
 // Every position (with its day's sums) and every product, one line each, keyed by
 // "room/product" so that a product's lines can be told apart.
 QStringList dumpFolder()
@@ -92,7 +84,7 @@ TEST(RebuildWorker, RebuildsAndDumpsTheFolder)
     const QString folder = qEnvironmentVariable("TREV_REBUILD_WORKER_FOLDER");
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as a worker of the rebuild kill test";
-    for (auto *file : workerFiles())
+    for (auto *file : rebuildFolderFiles())
         file->setName(QDir(folder).filePath(file->label()));
     installFileTriggers();
     AuditIdentity::setUserSource([] { return 3; });
