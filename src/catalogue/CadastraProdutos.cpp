@@ -13,6 +13,7 @@
 #include "qbe/QbeFormProcedure.h"
 
 #include "data/FileUse.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/ALIQUOTA.h"
 #include "data/files/FABRICAN.h"
 #include "data/files/FILIAIS.h"
@@ -200,8 +201,8 @@ std::map<int, int> &formRequests()
     return requests;
 }
 
-// A new product saved with a stock (a duplicate, a ditto) opens its day's position in
-// the same transaction, so the stock it starts with is one the rebuild knows.
+// A new product saved with a stock (a duplicate, a ditto) opens its day in the same
+// transaction: an opening the later movements start from, which the rebuild keeps.
 QCoro::Task<int> writeProduct()
 {
     auto &services = win::BrowseServices::instance();
@@ -213,15 +214,20 @@ QCoro::Task<int> writeProduct()
     const bool open = co_await data::TakeDataFile(data::POSESTOK);
     if (!open)
         co_return 1;
+    const bool openings = co_await data::TakeDataFile(data::ABERTURA);
+    if (!openings) {
+        data::FileUse::release(data::POSESTOK);
+        co_return 1;
+    }
     bool written = false;
     {
-        files::Transaction tx({&PRODUTO, &data::POSESTOK}, 2);
-        written =
-            tx.active() && PRODUTO.add() && stock::writeOpeningPosition(rt::today()) && tx.commit();
+        files::Transaction tx({&PRODUTO, &data::POSESTOK, &data::ABERTURA}, 2);
+        written = tx.active() && PRODUTO.add() && stock::writeOpening(rt::today()) && tx.commit();
     }
     // Warned while the position file is still open: its closing would clear the error.
     if (!written)
         co_await win::recordwrites::warnInsertFailed(PRODUTO, productDeclaration().keyDescriptions);
+    data::FileUse::release(data::ABERTURA);
     data::FileUse::release(data::POSESTOK);
     co_return written ? 0 : 1;
 }

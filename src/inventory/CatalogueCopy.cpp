@@ -4,6 +4,7 @@
 #include "inventory/RoomRangeEntries.h"
 #include "shell/run/RangeEntries.h"
 
+#include "data/files/ABERTURA.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "platform/files/FileErrors.h"
@@ -14,6 +15,7 @@
 #include "shell/ProgramGlobals.h"
 #include "shell/run/RunProcess.h"
 #include "shell/run/SelectionWindow.h"
+#include "stock/Carry.h"
 #include "stock/OpeningPosition.h"
 
 namespace inventory {
@@ -33,14 +35,18 @@ void catalogueRoomView(files::View &view, int32_t room, const QString &filter)
 }
 
 // The copies all go to the room the run started with, each with its stock as the
-// opening position of the day (a later rebuild starts from it).
+// opening of the day: the day's later movements start from it, and a rebuild keeps it.
+// The opening is valued at the source's latest position, the average its movements give.
 shell::run::ProcessDeclaration::Step copyProductRow(uint32_t target, int32_t day)
 {
     using Step = shell::run::ProcessDeclaration::Step;
     auto &pro = data::PRODUTO.rec();
     const auto source = pro.CODIGOFILIAL.value();
+    std::optional<rt::Decimal> average;
+    if (const auto latest = stock::positionAtOrBefore(source, pro.CODIGOPRODUTO.clipped()))
+        average = latest->end.average;
     pro.CODIGOFILIAL = target;
-    const bool added = data::PRODUTO.add() && stock::writeOpeningPosition(day);
+    const bool added = data::PRODUTO.add() && stock::writeOpening(day, average);
     pro.CODIGOFILIAL = source;
     return added ? Step::Next : Step::RowFailed;
 }
@@ -106,10 +112,10 @@ QCoro::Task<> TransfereProdutos()
     d.userText = QStringLiteral("Transferindo PRODUTOS. Aguarde...");
     d.fileLabel = QStringLiteral("PRODUTO");
     d.primary = &data::PRODUTO;
-    d.files = {&data::PRODUTO, &data::POSESTOK};
+    d.files = {&data::PRODUTO, &data::POSESTOK, &data::ABERTURA};
     // Plain adds: a slice's copies and their audit entries in one transaction, slices
     // back to back, instead of a commit a product.
-    d.sliceFiles = {&data::PRODUTO, &data::POSESTOK};
+    d.sliceFiles = {&data::PRODUTO, &data::POSESTOK, &data::ABERTURA};
     d.sliceMillis = 50;
     d.tickInterval = 1;
     const auto target = uint32_t(shell::SelectionRanges::Numero2);

@@ -1,5 +1,6 @@
 #include "purchases/NfeImport.h"
 
+#include "data/files/ABERTURA.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/FORNECE.h"
@@ -213,7 +214,7 @@ private:
         m.product = PRODUTO.rec().CODIGOPRODUTO.clipped();
         m.day = nfe.emissionDate;
         m.quantity = item.quantity;
-        m.value = item.quantity * item.unitPrice;
+        m.unitPrice = item.unitPrice;
         m.direction = stock::DayMovement::Entry;
         stock::PostingRun run(1);
         if (run.dayPosition(m))
@@ -261,7 +262,7 @@ Stop stockRoomRefusal(int stockRoom)
 
 std::vector<files::DataFile *> NfeImport::dataFiles()
 {
-    return {&FILIAIS, &FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA, &POSESTOK, &LASTLANC};
+    return {&FILIAIS, &FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA, &POSESTOK, &LASTLANC, &ABERTURA};
 }
 
 NfeImportResult NfeImport::importFile(const QString &path, int stockRoom, const Progress &progress)

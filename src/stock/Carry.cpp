@@ -21,11 +21,10 @@ bool sameProduct(quint32 room, const QString &product, quint32 otherRoom, const 
     return room == otherRoom && rt::compareNoCase(product, other) == 0;
 }
 
-bool failOverflow()
+void failOverflow()
 {
     files::setFileError(files::DriverError, QStringLiteral("estouro"),
-                        QStringLiteral("Saldo não cabe na embalagem do produto"));
-    return false;
+                        QStringLiteral("Saldo não cabe em POSE:SALDO"));
 }
 
 } // namespace
@@ -90,33 +89,45 @@ bool carryThrough(quint32 room, const QString &product, int32_t afterDay,
                   const rt::Decimal &packageSize)
 {
     const auto from = positionAtOrBefore(room, product, afterDay);
-    if (!from)
-        return true;
-    const int32_t stop = nextOpeningAfter(room, product, afterDay);
-    DayStart start{from->end.balance, from->end.average};
+    return !from || carryOn(room, product, afterDay, from->end, packageSize);
+}
 
+std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afterDay,
+                              const DayEnd &from, const rt::Decimal &packageSize)
+{
     auto &pose = data::POSESTOK.rec();
     pose.CODIGOFILIAL = static_cast<quint16>(room);
     pose.CODIGOPRODUTO = product;
     pose.ULTIMAATUALIZACAO = afterDay + 1;
     data::POSESTOK.set(pose.CHAVEPRODUTO);
+    DayEnd last = from;
+    int32_t stop = -1; // looked up once a later position shows
     for (;;) {
-        if (!data::POSESTOK.next())
-            return files::errorCode() == files::RecordNotAvailable;
-        if (!sameProduct(room, product, pose.CODIGOFILIAL, pose.CODIGOPRODUTO.clipped()) ||
-            (stop != 0 && pose.ULTIMAATUALIZACAO >= stop))
-            return true;
-        const auto end = closeDay(start, DaySums::of(pose), packageSize);
+        if (!data::POSESTOK.next()) {
+            if (files::errorCode() != files::RecordNotAvailable)
+                return std::nullopt;
+            return last;
+        }
+        if (!sameProduct(room, product, pose.CODIGOFILIAL, pose.CODIGOPRODUTO.clipped()))
+            return last;
+        if (stop < 0)
+            stop = nextOpeningAfter(room, product, afterDay);
+        // An opening starts its day afresh: what it follows no longer counts.
+        if (stop != 0 && pose.ULTIMAATUALIZACAO >= stop)
+            return last;
+        const auto end = closeDay({last.balance, last.average}, DaySums::of(pose), packageSize);
         if (!end || !end->balance.fitsIn(pose.SALDO.digits(), pose.SALDO.places()) ||
-            !end->average.fitsIn(pose.PRECOCUSTOMEDIO.digits(), pose.PRECOCUSTOMEDIO.places()))
-            return failOverflow();
+            !end->average.fitsIn(pose.PRECOCUSTOMEDIO.digits(), pose.PRECOCUSTOMEDIO.places())) {
+            failOverflow();
+            return std::nullopt;
+        }
         if (pose.SALDO.value() != end->balance || pose.PRECOCUSTOMEDIO.value() != end->average) {
             pose.SALDO = end->balance;
             pose.PRECOCUSTOMEDIO = end->average;
             if (!data::POSESTOK.put())
-                return false;
+                return std::nullopt;
         }
-        start = {end->balance, end->average};
+        last = *end;
     }
 }
 

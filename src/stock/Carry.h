@@ -20,6 +20,11 @@ bool carryThrough(quint32 room, const QString &product, int32_t afterDay);
 bool carryThrough(quint32 room, const QString &product, int32_t afterDay,
                   const rt::Decimal &packageSize);
 
+// The same from the end of `afterDay` known to the caller: what the last position ends
+// with (`from` when none follows); nothing on a failure, with the error kept.
+std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afterDay,
+                              const DayEnd &from, const rt::Decimal &packageSize);
+
 // The latest position of the room and product at or before `day` (every day when 0):
 // its day, balance and average; nothing when it has none.
 struct Position

@@ -14,16 +14,18 @@ struct DayMovement
     {
         Entry,
         Exit,
-        NoValue, // an adjustment of another type: the value stays as it was
+        NoValue, // an adjustment of another type: neither stock nor value moves
     };
 
     quint32 stockRoom = 0;
     QString product;
     int32_t day = 0;
-    rt::Decimal quantity; // in package notation: gives the stock before the movement
-    rt::Decimal value;    // quantity × unit price, exact
+    rt::Decimal quantity;  // in package notation; negative takes a movement back
+    rt::Decimal unitPrice; // what the movement is valued at (none at the average)
     Direction direction = Entry;
-    bool setsProductAverage = true; // PRO:PRECOCUSTOMEDIO takes the new average
+    // Valued at the average before the day, which it leaves as it is (deliveries).
+    bool atAverage = false;
+    bool setsProductAverage = true; // PRO:PRECOCUSTOMEDIO takes the latest average
 };
 
 } // namespace stock

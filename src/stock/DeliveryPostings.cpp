@@ -4,6 +4,7 @@
 #include "stock/RebuildLock.h"
 
 #include "data/FileUse.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/EPI.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
@@ -28,7 +29,9 @@ QString failureText(const QString &error)
     return QStringLiteral("Erro na transação - ") + error.left(errorTextSize);
 }
 
-// The delivery as the day's position sees it; nullopt when it moves no stock.
+// The delivery as the day's position sees it, at the average before its day; nullopt
+// when it moves no stock. A cancellation gives the stored quantity back on its day, a
+// change posts the difference.
 std::optional<DayMovement> movementOf(bool isNew, qint64 storedQuantity)
 {
     auto &epi = data::EPI.rec();
@@ -36,20 +39,19 @@ std::optional<DayMovement> movementOf(bool isNew, qint64 storedQuantity)
     DayMovement m;
     m.stockRoom = pro.CODIGOFILIAL;
     m.product = pro.CODIGOPRODUTO.clipped();
+    m.atAverage = true;
+    m.direction = DayMovement::Exit;
     m.setsProductAverage = false; // a delivery is valued at the average: it stays
     const bool cancelling = !isNew && epi.CANCELADA.clipped() == u"C";
     if (cancelling) {
         m.day = epi.DATACANCELA;
-        m.direction = DayMovement::Entry;
-        m.quantity = rt::Decimal(storedQuantity);
+        m.quantity = -rt::Decimal(storedQuantity);
     } else {
         m.day = epi.DATAENTREGA;
-        m.direction = DayMovement::Exit;
         m.quantity = rt::Decimal(qint64(epi.QUANTIDADE.value()) - (isNew ? 0 : storedQuantity));
     }
     if (m.quantity.isZero())
         return std::nullopt;
-    m.value = m.quantity * pro.PRECOCUSTOMEDIO.value();
     return m;
 }
 
@@ -110,7 +112,13 @@ QCoro::Task<int> postDelivery(bool isNew, qint64 storedQuantity)
     const bool open = co_await data::TakeDataFile(data::POSESTOK);
     if (!open)
         co_return 1;
+    const bool openings = co_await data::TakeDataFile(data::ABERTURA);
+    if (!openings) {
+        data::FileUse::release(data::POSESTOK);
+        co_return 1;
+    }
     const auto error = storeDelivery(isNew, storedQuantity);
+    data::FileUse::release(data::ABERTURA);
     data::FileUse::release(data::POSESTOK);
     if (!error)
         co_return 0;

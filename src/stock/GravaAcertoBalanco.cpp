@@ -2,6 +2,7 @@
 
 #include "stock/Posting.h"
 
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/LASTLANC.h"
 #include "data/files/POSESTOK.h"
@@ -24,17 +25,18 @@ bool adjustmentSteps(PostingRun &run)
 {
     using namespace data;
     auto &ace = ACERTBAL.rec();
-    if (!run.put(ACERTBAL, ace.CHAVE_01) || !run.put(PRODUTO, PRODUTO.rec().CHAVE_01))
+    if (!run.put(ACERTBAL, ace.CHAVE_01))
         return false;
     DayMovement movement;
     movement.stockRoom = ace.CODIGOFILIAL;
     movement.product = ace.CODIGOPRODUTO.clipped();
     movement.day = ace.DATAMOVIMENTO;
     movement.quantity = ace.QUANTIDADE.value();
-    movement.value = ace.QUANTIDADE * ace.PRECOCUSTO;
+    movement.unitPrice = ace.PRECOCUSTO;
     movement.direction = directionOf(ace.TIPOMOVIMENTO.clipped());
-    movement.setsProductAverage = false; // the product is already written
-    return run.dayPosition(movement) && run.postingDate(ace.DATAMOVIMENTO);
+    movement.setsProductAverage = false;
+    return run.dayPosition(movement) && run.put(PRODUTO, PRODUTO.rec().CHAVE_01) &&
+           run.postingDate(ace.DATAMOVIMENTO);
 }
 
 } // namespace
@@ -44,7 +46,7 @@ QCoro::Task<int> GravaAcertoBalanco(int fromForm)
     using namespace data;
     Posting posting;
     posting.label = QStringLiteral("ACERTBAL");
-    posting.taken = {&PRODUTO, &LASTLANC, &POSESTOK};
+    posting.taken = {&PRODUTO, &LASTLANC, &POSESTOK, &ABERTURA};
     posting.written = {&ACERTBAL, &PRODUTO, &POSESTOK, &LASTLANC};
     posting.fromForm = fromForm;
     posting.steps = adjustmentSteps;

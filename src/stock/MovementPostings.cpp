@@ -3,6 +3,7 @@
 #include "stock/MovementSides.h"
 #include "stock/StockGlobals.h"
 
+#include "data/files/ABERTURA.h"
 #include "data/files/CANCELA1.h"
 #include "data/files/LASTLANC.h"
 #include "data/files/POSESTOK.h"
@@ -15,6 +16,7 @@ namespace stock {
 
 namespace {
 
+using data::ABERTURA;
 using data::CANCELA1;
 using data::LASTLANC;
 using data::POSESTOK;
@@ -35,7 +37,7 @@ DayMovement movementOf(int32_t day, DayMovement::Direction direction, bool setsP
     m.product = item.CODIGOPRODUTO.clipped();
     m.day = day;
     m.quantity = item.QUANTIDADE.value();
-    m.value = m.quantity * Side::unitPrice(item);
+    m.unitPrice = Side::unitPrice(item);
     m.direction = direction;
     m.setsProductAverage = setsProductAverage;
     return m;
@@ -115,11 +117,11 @@ template <class Side> bool documentCancellationSteps(PostingRun &run)
             break;
         if (Side::passedOver(item))
             continue;
-        // The product is written before its position; the average cost stays.
+        // The product takes its stock from the positions; the average cost stays.
         if (!markItem<Side>(run, day) || !logCancellation<Side>(run) || !readProduct<Side>(run) ||
             !run.moveStock(Side::cancelOperation, item.QUANTIDADE) ||
-            !run.put(PRODUTO, PRODUTO.rec().CHAVE_01) ||
-            !run.dayPosition(movementOf<Side>(day, Side::cancelDirection, false)))
+            !run.dayPosition(movementOf<Side>(day, Side::cancelDirection, false)) ||
+            !run.put(PRODUTO, PRODUTO.rec().CHAVE_01))
             return false;
     }
     return !run.failed() && run.postingDate(day);
@@ -131,7 +133,7 @@ template <class Side> Posting MovementPostings<Side>::item(int fromForm)
 {
     Posting p;
     p.label = Side::item().label();
-    p.taken = {&Side::document(), &PRODUTO, &POSESTOK, &LASTLANC};
+    p.taken = {&Side::document(), &PRODUTO, &POSESTOK, &LASTLANC, &ABERTURA};
     p.written = {&Side::item(), &Side::document(), &PRODUTO, &POSESTOK, &LASTLANC};
     p.fromForm = fromForm;
     p.room = [] { return quint32(Side::document().rec().CODIGOFILIAL); };
@@ -143,7 +145,7 @@ template <class Side> Posting MovementPostings<Side>::itemCancellation(int fromF
 {
     Posting p;
     p.label = Side::item().label();
-    p.taken = {&Side::document(), &PRODUTO, &CANCELA1, &LASTLANC, &POSESTOK};
+    p.taken = {&Side::document(), &PRODUTO, &CANCELA1, &LASTLANC, &POSESTOK, &ABERTURA};
     p.written = {&Side::item(), &CANCELA1, &Side::document(), &PRODUTO, &LASTLANC, &POSESTOK};
     p.fromForm = fromForm;
     p.room = [] { return quint32(Side::document().rec().CODIGOFILIAL); };
@@ -155,7 +157,7 @@ template <class Side> Posting MovementPostings<Side>::documentCancellation(int f
 {
     Posting p;
     p.label = Side::document().label();
-    p.taken = {&Side::item(), &PRODUTO, &CANCELA1, &POSESTOK, &LASTLANC};
+    p.taken = {&Side::item(), &PRODUTO, &CANCELA1, &POSESTOK, &LASTLANC, &ABERTURA};
     p.written = {&Side::document(), &Side::item(), &PRODUTO, &CANCELA1, &LASTLANC, &POSESTOK};
     p.fromForm = fromForm;
     p.room = [] { return quint32(Side::document().rec().CODIGOFILIAL); };

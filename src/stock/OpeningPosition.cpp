@@ -1,5 +1,9 @@
 #include "stock/OpeningPosition.h"
 
+#include "stock/Carry.h"
+#include "stock/DayRule.h"
+
+#include "data/files/ABERTURA.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 
@@ -7,26 +11,74 @@
 
 namespace stock {
 
-bool writeOpeningPosition(int32_t day)
+namespace {
+
+bool failOverflow()
+{
+    files::setFileError(files::DriverError, QStringLiteral("estouro"),
+                        QStringLiteral("Saldo não cabe em POSE:SALDO"));
+    return false;
+}
+
+bool writeOpeningRecord(quint16 room, const QString &product, int32_t day,
+                        const rt::Decimal &average)
 {
     const auto &pro = data::PRODUTO.rec();
-    if (pro.ESTOQUEATUAL.value().isZero())
+    auto &abe = data::ABERTURA.rec();
+    abe.clear();
+    abe.CODIGOFILIAL = room;
+    abe.CODIGOPRODUTO = product;
+    abe.DATA = day;
+    const bool found = data::ABERTURA.get(abe.CHAVE_01);
+    if (!found && files::errorCode() != files::RecordNotFound)
+        return false;
+    abe.CODIGOFILIAL = room;
+    abe.CODIGOPRODUTO = product;
+    abe.DATA = day;
+    abe.QUANTIDADE = pro.ESTOQUEATUAL.value();
+    abe.PRECOCUSTO = pro.PRECOCUSTO.value();
+    abe.PRECOCUSTOMEDIO = average;
+    return found ? data::ABERTURA.put() : data::ABERTURA.add();
+}
+
+} // namespace
+
+bool writeOpening(int32_t day, std::optional<rt::Decimal> average)
+{
+    const auto &pro = data::PRODUTO.rec();
+    const auto room = static_cast<quint16>(pro.CODIGOFILIAL.value());
+    const QString product = pro.CODIGOPRODUTO.clipped();
+    if (pro.ESTOQUEATUAL.value().isZero() && !positionAtOrBefore(room, product, day))
         return true;
+    const rt::Decimal cost = average ? *average : pro.PRECOCUSTOMEDIO.value();
+    if (!writeOpeningRecord(room, product, day, cost))
+        return false;
+
+    const rt::Decimal size(static_cast<quint32>(pro.QUANTEMBALAGEM));
     auto &pose = data::POSESTOK.rec();
     pose.clear();
-    pose.CODIGOFILIAL = static_cast<quint16>(pro.CODIGOFILIAL.value());
-    pose.CODIGOPRODUTO = pro.CODIGOPRODUTO.text();
+    pose.CODIGOFILIAL = room;
+    pose.CODIGOPRODUTO = product;
     pose.ULTIMAATUALIZACAO = day;
     const bool found = data::POSESTOK.get(pose.CHAVEPRODUTO);
     if (!found && files::errorCode() != files::RecordNotFound)
         return false;
-    pose.CODIGOFILIAL = static_cast<quint16>(pro.CODIGOFILIAL.value());
-    pose.CODIGOPRODUTO = pro.CODIGOPRODUTO.text();
-    pose.ULTIMAATUALIZACAO = day;
-    pose.SALDO = pro.ESTOQUEATUAL.value();
+    if (!found) {
+        pose.clear();
+        pose.CODIGOFILIAL = room;
+        pose.CODIGOPRODUTO = product;
+        pose.ULTIMAATUALIZACAO = day;
+    }
+    const auto end = closeDay({pro.ESTOQUEATUAL.value(), cost}, DaySums::of(pose), size);
+    if (!end || !end->balance.fitsIn(pose.SALDO.digits(), pose.SALDO.places()) ||
+        !end->average.fitsIn(pose.PRECOCUSTOMEDIO.digits(), pose.PRECOCUSTOMEDIO.places()))
+        return failOverflow();
+    pose.SALDO = end->balance;
+    pose.PRECOCUSTOMEDIO = end->average;
     pose.PRECOCUSTO = pro.PRECOCUSTO.value();
-    pose.PRECOCUSTOMEDIO = pro.PRECOCUSTOMEDIO.value();
-    return found ? data::POSESTOK.put() : data::POSESTOK.add();
+    if (!(found ? data::POSESTOK.put() : data::POSESTOK.add()))
+        return false;
+    return carryOn(room, product, day, *end, size).has_value();
 }
 
 } // namespace stock

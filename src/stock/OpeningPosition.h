@@ -1,14 +1,19 @@
 #pragma once
 
+#include "platform/rt/Decimal.h"
+
 #include <cstdint>
+#include <optional>
 
 namespace stock {
 
-// The product in the PRODUTO buffer arrives in its stock room with a stock of its own
-// (a catalogue copy, a product saved with a stock): the day's position takes that
-// stock, cost and average, so a rebuild starts from it. Added, or the day's record
-// rewritten; nothing when the stock is 0. Inside the caller's transaction over
-// POSESTOK; false with the error current when a write failed.
-bool writeOpeningPosition(int32_t day);
+// The product in the PRODUTO buffer arrives in its stock room with a stock of its own (a
+// catalogue copy, a product saved with a stock): an opening of `day` (ABERTURA) with that
+// stock, cost and average (or `average` when given), which starts the day afresh, and the day's
+// position closed from it with the day's own movements, the later days carried up to the next
+// opening. A stock of 0 opens the day only where the room holds earlier positions of the product
+// (they no longer count). Inside the caller's transaction over ABERTURA and POSESTOK;
+// false with the error current when a write failed.
+bool writeOpening(int32_t day, std::optional<rt::Decimal> average = {});
 
 } // namespace stock

@@ -1,7 +1,7 @@
 #include "stock/PostingRun.h"
 
-#include "stock/AverageCost.h"
 #include "stock/CalculaEstoque.h"
+#include "stock/Carry.h"
 #include "stock/PositionWriters.h"
 
 #include "data/files/LASTLANC.h"
@@ -99,61 +99,126 @@ bool PostingRun::moveStock(QStringView operation, const rt::Decimal &quantity)
     return assign(pro.ESTOQUEATUAL, *stock, data::PRODUTO);
 }
 
+namespace {
+
+rt::Decimal packageSize()
+{
+    return rt::Decimal(static_cast<quint32>(data::PRODUTO.rec().QUANTEMBALAGEM));
+}
+
+bool ofProduct(const DayMovement &m)
+{
+    const auto &pose = data::POSESTOK.rec();
+    return pose.CODIGOFILIAL == m.stockRoom &&
+           rt::compareNoCase(pose.CODIGOPRODUTO.clipped(), m.product) == 0;
+}
+
+} // namespace
+
+std::optional<DayStart> PostingRun::dayStart(const DayMovement &m)
+{
+    if (const auto opening = openingOf(m.stockRoom, m.product, m.day))
+        return opening;
+    if (const auto before = positionAtOrBefore(m.stockRoom, m.product, m.day - 1))
+        return DayStart{before->end.balance, before->end.average};
+    // No position before the day: what the first one started from, 0 when the openings
+    // and movements explain the product's stock, else the rest at the product's average.
+    // An opening explains its day; otherwise the first day's movements are taken back
+    // from its balance; with no position at all, the stock before the movement is the rest.
+    const auto rest = [](const rt::Decimal &balance) {
+        return balance.isZero() ? DayStart{}
+                                : DayStart{balance, data::PRODUTO.rec().PRECOCUSTOMEDIO.value()};
+    };
+    auto &pose = data::POSESTOK.rec();
+    pose.CODIGOFILIAL = static_cast<quint16>(m.stockRoom);
+    pose.CODIGOPRODUTO = m.product;
+    pose.ULTIMAATUALIZACAO = m.day;
+    data::POSESTOK.set(pose.CHAVEPRODUTO);
+    if (data::POSESTOK.next() && ofProduct(m)) {
+        if (openingOf(m.stockRoom, m.product, pose.ULTIMAATUALIZACAO))
+            return DayStart{};
+        const DaySums first = DaySums::of(pose);
+        const rt::Decimal size = packageSize();
+        auto before = CalculaEstoque(u"-", size, first.entered, pose.SALDO.value());
+        if (before)
+            before = CalculaEstoque(u"+", size, first.left, *before);
+        if (before)
+            before = CalculaEstoque(u"+", size, first.atAverage, *before);
+        if (!before)
+            return std::nullopt;
+        return rest(*before);
+    }
+    const auto stock = stockBeforeMovement(m);
+    if (!stock)
+        return std::nullopt;
+    return rest(*stock);
+}
+
 bool PostingRun::dayPosition(const DayMovement &m)
 {
     auto &pose = data::POSESTOK.rec();
     auto &pro = data::PRODUTO.rec();
-    pose.CODIGOFILIAL = m.stockRoom;
-    pose.CODIGOPRODUTO = m.product;
-    pose.ULTIMAATUALIZACAO = m.day;
-    data::POSESTOK.set(pose.CHAVEPRODUTO);
-    data::POSESTOK.watch();
-    const bool found = data::POSESTOK.previous();
-    if (!found && files::errorCode() != files::RecordNotAvailable)
-        return readFailed(data::POSESTOK);
-    // Product codes are one product whatever their case, as the product's key says.
-    const bool ofProduct = found && pose.CODIGOFILIAL == m.stockRoom &&
-                           rt::compareNoCase(pose.CODIGOPRODUTO.clipped(), m.product) == 0;
-    const bool sameDay = ofProduct && pose.ULTIMAATUALIZACAO == m.day;
+    const rt::Decimal size = packageSize();
+    const auto start = dayStart(m);
+    if (!start)
+        return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:SALDO"));
 
-    const rt::Decimal stock = pro.ESTOQUEATUAL;
-    CostBasis before;
-    if (ofProduct) {
-        before = {pose.SALDO.value(), pose.PRECOCUSTOMEDIO.value()};
-    } else {
-        pose.clear();
-        const auto stockBefore = stockBeforeMovement(m);
-        if (!stockBefore)
-            return failNotRepresentable(data::PRODUTO, QStringLiteral("PRO:ESTOQUEATUAL"));
-        before = {*stockBefore, pro.PRECOCUSTOMEDIO.value()};
-    }
-    const rt::Decimal average =
-        averageAfter(before, m.direction, m.value, stock, pro.PRECOCUSTOMEDIO.value());
-    if (!assign(pose.PRECOCUSTOMEDIO, average, data::POSESTOK))
-        return false;
-    pose.CODIGOFILIAL = m.stockRoom;
+    pose.CODIGOFILIAL = static_cast<quint16>(m.stockRoom);
     pose.CODIGOPRODUTO = m.product;
     pose.ULTIMAATUALIZACAO = m.day;
-    pose.SALDO = stock;
+    data::POSESTOK.watch();
+    const bool sameDay = data::POSESTOK.get(pose.CHAVEPRODUTO);
+    if (!sameDay && files::errorCode() != files::RecordNotFound)
+        return readFailed(data::POSESTOK);
+    DaySums sums = sameDay ? DaySums::of(pose) : DaySums{};
+    if (m.direction != DayMovement::NoValue) {
+        const DaySums::Kind kind = m.atAverage                         ? DaySums::AtAverage
+                                   : m.direction == DayMovement::Entry ? DaySums::In
+                                                                       : DaySums::Out;
+        if (!sums.add(kind, m.quantity, m.unitPrice, size))
+            return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:SALDO"));
+    }
+    const auto end = closeDay(*start, sums, size);
+    if (!end)
+        return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:SALDO"));
+    if (!sameDay) {
+        pose.clear();
+        pose.CODIGOFILIAL = static_cast<quint16>(m.stockRoom);
+        pose.CODIGOPRODUTO = m.product;
+        pose.ULTIMAATUALIZACAO = m.day;
+    }
+    if (!assign(pose.SALDO, end->balance, data::POSESTOK) ||
+        !assign(pose.PRECOCUSTOMEDIO, end->average, data::POSESTOK))
+        return false;
+    if (!sums.storeInto(pose))
+        return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:VALORENTRADAS"));
     pose.PRECOCUSTO = pro.PRECOCUSTO;
+    if (!(sameDay ? accept(GravaPosicaoEstoque(m_fromForm)) : add(data::POSESTOK)))
+        return false;
+
+    // The later days follow; the product holds what the latest one ends with.
+    const auto latest = carryOn(m.stockRoom, m.product, m.day, *end, size);
+    if (!latest) {
+        data::SaveErrorAndRollback();
+        return accept(PostingOutcome::failed(warning::update, QStringLiteral("POSESTOK")));
+    }
+    // The stock stays as the form computed it: the same as the latest balance wherever
+    // the positions explained the stock before, and a rest they never explained is kept.
     if (m.setsProductAverage)
-        pro.PRECOCUSTOMEDIO = pose.PRECOCUSTOMEDIO;
-    // A new day's record is added with its final values; an existing one is rewritten.
-    if (!sameDay)
-        return add(data::POSESTOK);
-    return accept(GravaPosicaoEstoque(m_fromForm));
+        pro.PRECOCUSTOMEDIO = latest->average;
+    return true;
 }
 
 std::optional<rt::Decimal> PostingRun::stockBeforeMovement(const DayMovement &m)
 {
     auto &pro = data::PRODUTO.rec();
-    const rt::Decimal size(static_cast<quint32>(pro.QUANTEMBALAGEM));
+    const rt::Decimal size = packageSize();
     // The movement undone: an entry taken back out, an exit given back.
-    if (m.direction == DayMovement::Entry)
+    if (m.direction == DayMovement::NoValue)
+        return pro.ESTOQUEATUAL.value();
+    if (m.direction == DayMovement::Entry && !m.atAverage)
         return CalculaEstoque(u"-", size, m.quantity, pro.ESTOQUEATUAL);
-    if (m.direction == DayMovement::Exit)
-        return CalculaEstoque(u"+", size, m.quantity, pro.ESTOQUEATUAL);
-    return pro.ESTOQUEATUAL.value();
+    return CalculaEstoque(u"+", size, m.quantity, pro.ESTOQUEATUAL);
 }
 
 bool PostingRun::postingDate(int32_t day)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stock/DayMovement.h"
+#include "stock/DayRule.h"
 #include "stock/PostingOutcome.h"
 
 #include <QByteArray>
@@ -40,9 +41,10 @@ public:
     // PRO:ESTOQUEATUAL = CalculaEstoque(operation, PRO:QUANTEMBALAGEM, quantity, stock).
     bool moveStock(QStringView operation, const rt::Decimal &quantity);
 
-    // The day's stock position of the movement, then GravaPosicaoEstoque. The average
-    // follows averageAfter(); with no earlier position in the room the movement starts
-    // from the product's stock before it at its stored average.
+    // The movement into its day's sums, the day closed again by the day rule from its
+    // start (dayStart), GravaPosicaoEstoque, then the later days carried. The product in
+    // the buffer takes the latest position's average where the movement sets it; the
+    // caller writes the product afterwards.
     bool dayPosition(const DayMovement &movement);
     // The posting date into LASTLANC, through GravaUltimoLancamento.
     bool postingDate(int32_t day);
@@ -61,6 +63,11 @@ public:
     int fromForm() const { return m_fromForm; }
 
 private:
+    // What the movement's day starts from: its opening, else the position before it, else
+    // what the product's first position started from, else (no position at all) the
+    // product's stock before the movement; at the product's average where no position
+    // gives one. Nothing when the package arithmetic cannot hold it.
+    std::optional<DayStart> dayStart(const DayMovement &movement);
     std::optional<rt::Decimal> stockBeforeMovement(const DayMovement &movement);
     bool readFailed(files::DataFile &file);
 

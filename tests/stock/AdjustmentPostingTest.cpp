@@ -79,19 +79,22 @@ TEST_F(AdjustmentPostingTest, EntryAddsTheDaysPositionFromTheEarlierDay)
     EXPECT_EQ(stock::UltimaDataLancamento(), day7);
 }
 
-TEST_F(AdjustmentPostingTest, BackDatedPostingLeavesLaterDaysAlone)
+TEST_F(AdjustmentPostingTest, BackDatedPostingCarriesThroughTheLaterDays)
 {
-    addProduct(1, "P1", 12, "12", "7.00");
-    addPosition(1, "P1", day3, "10", "5.00");
-    addPosition(1, "P1", day9, "12", "7.00");
-    addPostingDate(day9);
-    prepare(1, "P1", day5, "2", "5.00"); // stock 12 + 2 = 14
+    addProduct(1, "P1", 12, "0", "0");
+    prepare(1, "P1", day3, "10", "5.00"); // 10 at 5,00
+    ASSERT_EQ(post(), 0);
+    prepare(1, "P1", day9, "2", "17.00"); // (50 + 34) / 12 = 7,00
+    ASSERT_EQ(post(), 0);
+    prepare(1, "P1", day5, "2", "5.00");
     EXPECT_EQ(post(), 0);
-    // 50 + 10 = 60 over 14 = 4.2857...
+    // Day 5: (50 + 10) / 12 = 5,00; day 9 moves by 2 and is closed again from day 5:
+    // (60 + 34) / 14 = 6,714...
     EXPECT_EQ(positions(),
-              (QStringList{"1/P1/80003 10.0000 5.00 0.00", "1/P1/80005 14.0000 4.29 5.00",
-                           "1/P1/80009 12.0000 7.00 0.00"}));
-    EXPECT_EQ(postingDates(), (QList<int32_t>{day5, day9}));
+              (QStringList{"1/P1/80003 10.0000 5.00 5.00", "1/P1/80005 12.0000 5.00 5.00",
+                           "1/P1/80009 14.0000 6.71 17.00"}));
+    EXPECT_EQ(product(1, "P1").stock, d("14"));
+    EXPECT_EQ(postingDates(), (QList<int32_t>{day3, day5, day9}));
     EXPECT_EQ(stock::UltimaDataLancamento(), day9);
 }
 
@@ -132,7 +135,8 @@ TEST_F(AdjustmentPostingTest, AverageIsRoundedOnceHalfAwayFromZero)
     }
 }
 
-TEST_F(AdjustmentPostingTest, NoStockLeftKeepsTheProductsAverage)
+// The day keeps the average it started from: its position before, not the product's.
+TEST_F(AdjustmentPostingTest, NoStockLeftKeepsTheAverageTheDayStartedFrom)
 {
     addProduct(1, "P1", 12, "2.06", "4.56");
     addPosition(1, "P1", day3, "2.06", "4.50");
@@ -141,7 +145,7 @@ TEST_F(AdjustmentPostingTest, NoStockLeftKeepsTheProductsAverage)
     const auto row = position(1, "P1", day7);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->saldo, d("0"));
-    EXPECT_EQ(row->average, d("4.56"));
+    EXPECT_EQ(row->average, d("4.50"));
 }
 
 TEST_F(AdjustmentPostingTest, LastPostingDateSkipsTheFarFutureMark)

@@ -152,6 +152,24 @@ void StockFixture::addPosition(quint32 fil, const QString &code, int32_t day, co
     });
 }
 
+void StockFixture::addOpening(quint32 fil, const QString &code, int32_t day, const char *quantity,
+                              const char *average)
+{
+    elsewhere([&] {
+        FileUse::take(ABERTURA);
+        auto &abe = ABERTURA.rec();
+        abe.clear();
+        abe.CODIGOFILIAL = fil;
+        abe.CODIGOPRODUTO = code;
+        abe.DATA = day;
+        abe.QUANTIDADE = d(quantity);
+        abe.PRECOCUSTOMEDIO = d(average);
+        EXPECT_TRUE(ABERTURA.add()) << qPrintable(files::error());
+        FileUse::release(ABERTURA);
+    });
+    addPosition(fil, code, day, quantity, average);
+}
+
 void StockFixture::addPostingDate(int32_t day)
 {
     elsewhere([&] {

@@ -73,6 +73,9 @@ protected:
                     const char *average, const char *cost = "0");
     void addPosition(quint32 fil, const QString &code, int32_t day, const char *saldo,
                      const char *average, const char *cost = "0");
+    // An opening of the day and the day's position it gives.
+    void addOpening(quint32 fil, const QString &code, int32_t day, const char *quantity,
+                    const char *average);
     void addPostingDate(int32_t day);
 
     // The form's side: the file held open by this context for the test.

@@ -36,6 +36,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -68,15 +70,6 @@ const Product products[] = {
 
 constexpr quint32 rooms[] = {1, 2, copyRoom};
 
-struct LiveItem
-{
-    bool purchase;
-    quint32 number; // the document
-    int index;      // the item within it, from 0
-    int product;
-    Decimal quantity;
-};
-
 // A folder in memory when the system has one: every posting commits, and waiting for
 // the disk is not what this test measures.
 QString memoryFolder()
@@ -86,9 +79,10 @@ QString memoryFolder()
     return base + QStringLiteral("/trev-XXXXXX");
 }
 
-// Random movements of every kind posted through the postings the forms and the NF-e import
-// call, with the buffers as they leave them, and a copy of a room's catalogue; what each
-// sequence did is kept to print on failure.
+// Random movements of every kind, generated once and posted twice through the postings
+// the forms and the NF-e import call, with the buffers as they leave them: in date order
+// into rooms 1 to 3, and in a shuffled order into rooms 11 to 13 (each room's twin, whose
+// catalogue copy goes from 11 to 13). What the sequence holds is printed on failure.
 class StockPropertyTest : public StockFixture
 {
 protected:
@@ -111,29 +105,31 @@ protected:
               static_cast<files::DataFile *>(&VENDAS), static_cast<files::DataFile *>(&MOVVENDA),
               static_cast<files::DataFile *>(&ACERTBAL), static_cast<files::DataFile *>(&EPI)})
             hold(*file);
-        for (quint16 room : rooms) {
-            data::FileUse::take(FILIAIS);
-            auto &fil = FILIAIS.rec();
-            fil.clear();
-            fil.CODIGOFILIAL = room;
-            fil.NOMEFILIAL = QStringLiteral("Sala %1").arg(room);
-            EXPECT_TRUE(FILIAIS.add()) << qPrintable(files::error());
-            data::FileUse::release(FILIAIS);
-        }
+        for (const quint32 shift : {0u, twinShift})
+            for (quint32 room : rooms) {
+                data::FileUse::take(FILIAIS);
+                auto &fil = FILIAIS.rec();
+                fil.clear();
+                fil.CODIGOFILIAL = static_cast<quint16>(room + shift);
+                fil.NOMEFILIAL = QStringLiteral("Sala %1").arg(room + shift);
+                EXPECT_TRUE(FILIAIS.add()) << qPrintable(files::error());
+                data::FileUse::release(FILIAIS);
+            }
         for (const Product &p : products) {
             const bool copied = p.room == copyRoom;
-            if (!copied) {
-                addProduct(p.room, QString::fromLatin1(p.code), p.size, p.opening, p.average);
+            for (const quint32 shift : {0u, twinShift}) {
+                if (copied)
+                    continue;
+                const quint32 room = p.room + shift;
+                addProduct(room, QString::fromLatin1(p.code), p.size, p.opening, p.average);
                 if (d(p.opening) > Decimal())
-                    addPosition(p.room, QString::fromLatin1(p.code), firstDay, p.opening,
-                                p.average);
+                    addOpening(room, QString::fromLatin1(p.code), firstDay, p.opening, p.average);
+                if (p.ca)
+                    setCa(room, p.code, p.ca);
             }
             m_stock.push_back(copied ? Decimal() : d(p.opening));
             m_present.push_back(!copied);
         }
-        for (const Product &p : products)
-            if (p.ca && p.room != copyRoom)
-                setCa(p.room, p.code, p.ca);
         ASSERT_TRUE(work.isValid());
     }
 
@@ -143,6 +139,9 @@ protected:
         PRODUTO.rec().CA = ca;
         ASSERT_TRUE(PRODUTO.put()) << qPrintable(files::error());
     }
+
+    static constexpr quint32 twinShift = 10;
+    quint32 roomOf(int product) const { return products[product].room + m_shift; }
 
     // The stock a movement leaves, as the forms compute it.
     std::optional<Decimal> moved(int product, bool in, const Decimal &quantity)
@@ -200,13 +199,13 @@ protected:
         note(QStringLiteral("%1 dia %2 %3/%4 %5 a %6")
                  .arg(kind)
                  .arg(day)
-                 .arg(products[product].room)
+                 .arg(roomOf(product))
                  .arg(QString::fromLatin1(products[product].code), q.toString(), price.toString()));
     }
 
     bool readProductOf(int product)
     {
-        readProduct(products[product].room, QString::fromLatin1(products[product].code));
+        readProduct(roomOf(product), QString::fromLatin1(products[product].code));
         return !HasFatalFailure();
     }
 
@@ -217,18 +216,33 @@ protected:
         Decimal price;
     };
 
-    // A typed purchase of one to two items of one room.
-    void purchase()
+    // One generated movement, posted later in either order.
+    struct Move
     {
-        const int product = presentProduct();
-        const int32_t day = postingDay(products[product].room);
+        enum Kind
+        {
+            Purchase,
+            Nfe,
+            Exit,
+            Delivery,
+            Adjustment,
+            Cancel,
+            Copy,
+        } kind = Purchase;
+        int32_t day = 0;
+        quint32 room = 0; // of the first room set
         std::vector<PurchaseLine> lines;
-        for (const int which : documentProducts(product))
-            lines.push_back({which, quantity(which), Decimal::fromUnits(pick(100, 5000), 2)});
-        postPurchase(day, lines);
-    }
+        int product = 0;
+        Decimal quantity, price;
+        bool in = false;       // an adjustment's entry
+        quint32 number = 0;    // the document; a cancellation's target
+        bool purchase = false; // a cancellation's document kind
+        bool whole = false;
+        int index = 0;             // a cancelled item within its document
+        std::vector<size_t> after; // moves that must be posted first
+    };
 
-    // One or two products of the room of `product`, that one first.
+    // One to two products of the room of `product`, that one first.
     std::vector<int> documentProducts(int product)
     {
         std::vector<int> others;
@@ -240,68 +254,140 @@ protected:
         return {product, others[size_t(pick(0, qint64(others.size()) - 1))]};
     }
 
-    // An NF-e of the room, imported as the import window imports it: a product of one
-    // unit a package takes a weighed quantity, a box whole ones.
-    void nfe()
+    void generatePurchase(bool nfe)
     {
         const int product = presentProduct();
-        const quint32 room = products[product].room;
-        const int32_t day = postingDay(room);
-        const quint32 number = ++m_number;
-        QString items;
-        std::vector<PurchaseLine> lines;
+        Move m;
+        m.kind = nfe ? Move::Nfe : Move::Purchase;
+        m.room = products[product].room;
+        m.day = postingDay(m.room);
+        m.number = ++m_number;
         for (const int which : documentProducts(product)) {
-            const Decimal q = products[which].size == 1 ? Decimal::fromUnits(pick(1, 150000), 4)
-                                                        : Decimal(pick(1, 3));
-            const Decimal price = Decimal::fromUnits(pick(100, 5000), 2);
-            lines.push_back({which, q, price});
-            items += QStringLiteral("<det nItem=\"%1\"><prod><cProd>%2</cProd><xProd>ITEM</xProd>"
-                                    "<qCom>%3</qCom><vUnCom>%4</vUnCom><vProd>%5</vProd></prod>"
-                                    "</det>\n")
-                         .arg(lines.size())
-                         .arg(QString::fromLatin1(products[which].code), q.toString(),
-                              price.toString(2), (q * price).toString(2));
+            // An NF-e of a product of one unit a package takes a weighed quantity, a box
+            // whole ones.
+            const Decimal q = !nfe                        ? quantity(which)
+                              : products[which].size == 1 ? Decimal::fromUnits(pick(1, 150000), 4)
+                                                          : Decimal(pick(1, 3));
+            m.lines.push_back({which, q, Decimal::fromUnits(pick(100, 5000), 2)});
         }
-        QString xml = nfeText();
-        const qsizetype from = xml.indexOf(u"<det ");
-        xml.replace(from, xml.indexOf(u"</infNFe>") - from, items);
-        xml.replace(u"<nNF>123</nNF>"_qs, QStringLiteral("<nNF>%1</nNF>").arg(number));
-        xml.replace(u"2024-03-15"_qs, rt::toQDate(day).toString(Qt::ISODate));
-        QFile file(QDir(dataFolder()).filePath(QStringLiteral("nfe-%1.xml").arg(number)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(xml.toUtf8());
-        file.close();
-
-        std::vector<files::DataFile *> taken = purchases::NfeImport::dataFiles();
-        for (files::DataFile *f : taken)
-            data::FileUse::take(*f);
-        const purchases::NfeImportResult result =
-            purchases::NfeImport::importFile(file.fileName(), int(room));
-        for (files::DataFile *f : taken)
-            data::FileUse::release(*f);
-        file.remove();
-        ASSERT_TRUE(result.imported()) << qPrintable(result.message) << '\n'
-                                       << qPrintable(m_log.join(u'\n'));
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const auto after = moved(lines[i].product, true, lines[i].quantity);
-            ASSERT_TRUE(after);
-            m_stock[size_t(lines[i].product)] = *after;
-            m_live.push_back({true, number, int(i), lines[i].product, lines[i].quantity});
-            noteMovement(QStringLiteral("NF-e %1").arg(number), day, lines[i].product,
-                         lines[i].quantity, lines[i].price);
+        for (size_t i = 0; i < m.lines.size(); ++i) {
+            m_stock[size_t(m.lines[i].product)] =
+                *moved(m.lines[i].product, true, m.lines[i].quantity);
+            m_live.push_back(
+                {true, m.number, int(i), m.lines[i].product, m.lines[i].quantity, m_moves.size()});
         }
+        m_moves.push_back(std::move(m));
     }
 
-    // Room 1's catalogue copied into room 3 through the copy window's run; its products
-    // arrive with room 1's stock as the opening of today, and move on later days.
-    void catalogueCopy()
+    void generateExitOrDelivery(bool delivery)
     {
-        shell::SelectionRanges::Numero1 = 1;
-        shell::SelectionRanges::Numero2 = copyRoom;
-        QCoro::waitFor(inventory::copyCatalogue());
-        ASSERT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.front().text);
+        const int product = presentProduct();
+        if (delivery && !products[product].ca)
+            return;
+        const Decimal q = delivery ? Decimal(pick(1, 3)) : quantity(product);
+        const auto after = moved(product, false, q);
+        if (!after || after->isNegative() || q.isZero())
+            return; // the forms refuse a negative stock
+        Move m;
+        m.kind = delivery ? Move::Delivery : Move::Exit;
+        m.room = products[product].room;
+        m.day = postingDay(m.room);
+        m.product = product;
+        m.quantity = q;
+        m.price = Decimal::fromUnits(pick(100, 5000), 2);
+        m_stock[size_t(product)] = *after;
+        if (!delivery) {
+            m.number = ++m_number;
+            m_live.push_back({false, m.number, 0, product, q, m_moves.size()});
+        }
+        m_moves.push_back(std::move(m));
+    }
+
+    void generateAdjustment()
+    {
+        const int product = presentProduct();
+        const bool in = pick(0, 1) == 0;
+        const Decimal q = quantity(product);
+        const auto after = moved(product, in, q);
+        if (!after || after->isNegative() || q.isZero())
+            return;
+        Move m;
+        m.kind = Move::Adjustment;
+        m.room = products[product].room;
+        m.day = postingDay(m.room);
+        m.product = product;
+        m.quantity = q;
+        m.in = in;
+        m.price = Decimal::fromUnits(pick(100, 3000), 2);
+        m_stock[size_t(product)] = *after;
+        m_moves.push_back(std::move(m));
+    }
+
+    // Cancels a live item, or its whole document, on the room's last posting day.
+    void generateCancellation()
+    {
+        if (m_live.empty())
+            return;
+        const size_t which = size_t(pick(0, qint64(m_live.size()) - 1));
+        const LiveItem live = m_live[which];
+        const bool whole = pick(0, 2) == 0;
+        std::vector<LiveItem> gone;
+        for (size_t k = 0; k < m_live.size(); ++k) {
+            const LiveItem &other = m_live[k];
+            const bool sameDocument = other.purchase == live.purchase &&
+                                      other.number == live.number &&
+                                      products[other.product].room == products[live.product].room;
+            if (whole ? sameDocument : k == which)
+                gone.push_back(other);
+        }
+        // A cancellation the stock cannot give back is refused by the forms.
+        std::vector<Decimal> after = m_stock;
+        for (const LiveItem &g : gone) {
+            std::swap(after, m_stock);
+            const auto next = moved(g.product, !live.purchase, g.quantity);
+            std::swap(after, m_stock);
+            if (!next || next->isNegative())
+                return;
+            after[size_t(g.product)] = *next;
+        }
+        Move m;
+        m.kind = Move::Cancel;
+        m.room = products[live.product].room;
+        m.day = lastDay(m.room);
+        m.product = live.product;
+        m.number = live.number;
+        m.purchase = live.purchase;
+        m.whole = whole;
+        m.index = live.index;
+        // After the document, and after whatever was cancelled of it before.
+        m.after.push_back(live.move);
+        for (size_t k = 0; k < m_moves.size(); ++k)
+            if (m_moves[k].kind == Move::Cancel && m_moves[k].number == live.number &&
+                m_moves[k].purchase == live.purchase && m_moves[k].room == m.room)
+                m.after.push_back(k);
+        m_stock = after;
+        std::erase_if(m_live, [&](const LiveItem &l) {
+            return std::any_of(gone.begin(), gone.end(), [&](const LiveItem &g) {
+                return g.purchase == l.purchase && g.number == l.number && g.index == l.index &&
+                       products[g.product].room == products[l.product].room;
+            });
+        });
+        m_moves.push_back(std::move(m));
+    }
+
+    // Room 1's catalogue copied into room 3 today: its products arrive with room 1's
+    // stock as their opening, after room 1's movements so far and before its later ones.
+    void generateCopy()
+    {
         m_copyDay = rt::today();
         m_lastCopyRoomDay = m_copyDay + 1;
+        Move m;
+        m.kind = Move::Copy;
+        m.room = copyRoom;
+        m.day = m_copyDay;
+        for (size_t k = 0; k < m_moves.size(); ++k)
+            if (m_moves[k].room == 1)
+                m.after.push_back(k);
         for (size_t k = 0; k < std::size(products); ++k) {
             if (products[k].room != copyRoom)
                 continue;
@@ -310,17 +396,188 @@ protected:
                     m_stock[k] = m_stock[source];
             m_present[k] = true;
         }
-        note(QStringLiteral("cópia do catálogo 1 para %1 dia %2").arg(copyRoom).arg(m_copyDay));
+        m_copyMove = m_moves.size();
+        m_moves.push_back(std::move(m));
     }
 
-    void postPurchase(int32_t day, const std::vector<PurchaseLine> &lines)
+    void generate(unsigned seed, int movements)
     {
-        const quint32 room = products[lines.front().product].room;
+        m_random.seed(seed);
+        const int copyAt = int(pick(0, movements - 1));
+        for (int i = 0; i < movements; ++i) {
+            const size_t before = m_moves.size();
+            if (i == copyAt) {
+                generateCopy();
+                continue;
+            }
+            switch (pick(0, 10)) {
+            case 0:
+            case 1:
+                generatePurchase(false);
+                break;
+            case 2:
+            case 3:
+                generatePurchase(true);
+                break;
+            case 4:
+            case 5:
+                generateExitOrDelivery(false);
+                break;
+            case 6:
+            case 7:
+                generateExitOrDelivery(true);
+                break;
+            case 8:
+                generateAdjustment();
+                break;
+            default:
+                generateCancellation();
+            }
+            // Room 1's movements after the copy come after it; room 3's too.
+            if (m_moves.size() > before && m_copyMove != noMove &&
+                (m_moves.back().room == 1 || m_moves.back().room == copyRoom))
+                m_moves.back().after.push_back(m_copyMove);
+        }
+    }
+
+    // An order of the moves that keeps every "after": at each step the available move that
+    // `better` prefers.
+    template <class Better> std::vector<size_t> orderBy(Better better)
+    {
+        std::vector<size_t> order;
+        std::vector<bool> posted(m_moves.size(), false);
+        while (order.size() < m_moves.size()) {
+            size_t chosen = noMove;
+            for (size_t k = 0; k < m_moves.size(); ++k) {
+                if (posted[k] || !std::all_of(m_moves[k].after.begin(), m_moves[k].after.end(),
+                                              [&](size_t a) { return posted[a]; }))
+                    continue;
+                if (chosen == noMove || better(k, chosen))
+                    chosen = k;
+            }
+            posted[chosen] = true;
+            order.push_back(chosen);
+        }
+        return order;
+    }
+
+    std::vector<size_t> dateOrder()
+    {
+        return orderBy([this](size_t a, size_t b) {
+            return std::pair(m_moves[a].day, a) < std::pair(m_moves[b].day, b);
+        });
+    }
+
+    std::vector<size_t> shuffledOrder()
+    {
+        std::vector<qint64> rank(m_moves.size());
+        for (qint64 &r : rank)
+            r = pick(0, 1'000'000);
+        return orderBy([&rank](size_t a, size_t b) { return rank[a] < rank[b]; });
+    }
+
+    void post(const std::vector<size_t> &order, quint32 shift)
+    {
+        m_shift = shift;
+        note(QStringLiteral("-- lançados nas salas +%1:").arg(shift));
+        for (const size_t k : order) {
+            const Move &m = m_moves[k];
+            switch (m.kind) {
+            case Move::Purchase:
+                postPurchase(m.day, m.lines, m.number);
+                break;
+            case Move::Nfe:
+                postNfe(m);
+                break;
+            case Move::Exit:
+            case Move::Delivery:
+                postExitOrDelivery(m.kind == Move::Delivery, m.product, m.day, m.quantity, m.price,
+                                   m.number);
+                m_exitNumbers[{shift, k}] = m_exitNumber;
+                break;
+            case Move::Adjustment:
+                postAdjustment(m);
+                break;
+            case Move::Cancel:
+                postCancellation(m);
+                break;
+            case Move::Copy:
+                postCopy();
+                break;
+            }
+            if (HasFatalFailure())
+                return;
+        }
+        m_shift = 0;
+    }
+
+    // An NF-e of the room, imported as the import window imports it.
+    void postNfe(const Move &m)
+    {
+        QString items;
+        int n = 0;
+        for (const PurchaseLine &line : m.lines)
+            items +=
+                QStringLiteral("<det nItem=\"%1\"><prod><cProd>%2</cProd><xProd>ITEM</xProd>"
+                               "<qCom>%3</qCom><vUnCom>%4</vUnCom><vProd>%5</vProd></prod>"
+                               "</det>\n")
+                    .arg(++n)
+                    .arg(QString::fromLatin1(products[line.product].code), line.quantity.toString(),
+                         line.price.toString(2), (line.quantity * line.price).toString(2));
+        QString xml = nfeText();
+        const qsizetype from = xml.indexOf(u"<det ");
+        xml.replace(from, xml.indexOf(u"</infNFe>") - from, items);
+        xml.replace(u"<nNF>123</nNF>"_qs, QStringLiteral("<nNF>%1</nNF>").arg(m.number));
+        xml.replace(u"2024-03-15"_qs, rt::toQDate(m.day).toString(Qt::ISODate));
+        QFile file(QDir(dataFolder()).filePath(QStringLiteral("nfe-%1.xml").arg(m.number)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(xml.toUtf8());
+        file.close();
+
+        std::vector<files::DataFile *> taken = purchases::NfeImport::dataFiles();
+        for (files::DataFile *f : taken)
+            data::FileUse::take(*f);
+        const purchases::NfeImportResult result =
+            purchases::NfeImport::importFile(file.fileName(), int(m.room + m_shift));
+        for (files::DataFile *f : taken)
+            data::FileUse::release(*f);
+        file.remove();
+        ASSERT_TRUE(result.imported()) << qPrintable(result.message) << '\n'
+                                       << qPrintable(m_log.join(u'\n'));
+        for (const PurchaseLine &line : m.lines)
+            noteMovement(QStringLiteral("NF-e %1").arg(m.number), m.day, line.product,
+                         line.quantity, line.price);
+    }
+
+    void postCopy()
+    {
+        shell::SelectionRanges::Numero1 = 1 + m_shift;
+        shell::SelectionRanges::Numero2 = copyRoom + m_shift;
+        QCoro::waitFor(inventory::copyCatalogue());
+        ASSERT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.front().text);
+        note(QStringLiteral("cópia do catálogo %1 para %2 dia %3")
+                 .arg(1 + m_shift)
+                 .arg(copyRoom + m_shift)
+                 .arg(m_copyDay));
+    }
+
+    // A hand-made sequence's copy, posted at once.
+    void catalogueCopy()
+    {
+        generateCopy();
+        postCopy();
+    }
+
+    void postPurchase(int32_t day, const std::vector<PurchaseLine> &lines, quint32 number = 0)
+    {
+        const quint32 room = roomOf(lines.front().product);
+        if (number == 0)
+            number = ++m_number;
         auto &com = COMPRAS.rec();
         com.clear();
         com.CODIGOFILIAL = room;
         com.FORNECE = 100;
-        com.NUMERONOTAF = ++m_number;
+        com.NUMERONOTAF = number;
         com.SERIE = "A";
         com.DATAEMISSAO = day;
         com.DATAMOVIMENTO = day;
@@ -333,7 +590,7 @@ protected:
             move.clear();
             move.CODIGOFILIAL = static_cast<quint16>(room);
             move.FORNECEDOR = 100;
-            move.NUMERONOTAF = m_number;
+            move.NUMERONOTAF = number;
             move.SERIE = "A";
             move.CODIGOPRODUTO = QString::fromLatin1(products[which].code);
             move.QUANTIDADE = q;
@@ -343,62 +600,52 @@ protected:
             com.VALORTOTALNF += q * price;
             if (!readProductOf(which))
                 return;
-            const auto after = moved(which, true, q);
-            ASSERT_TRUE(after);
             auto &pro = PRODUTO.rec();
-            pro.ESTOQUEATUAL = *after;
+            pro.ESTOQUEATUAL = *stock::CalculaEstoque(
+                u"+", Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM)), q, pro.ESTOQUEATUAL);
             pro.PRECOCUSTO = price;
             ASSERT_EQ(QCoro::waitFor(stock::GravaCompraItem(1)), 0) << qPrintable(m_log.join('\n'));
-            m_stock[which] = *after;
-            m_live.push_back({true, m_number, int(i), which, q});
-            noteMovement(QStringLiteral("compra %1").arg(m_number), day, which, q, price);
+            noteMovement(QStringLiteral("compra %1").arg(number), day, which, q, price);
         }
     }
 
-    void exitOrDelivery(bool delivery)
-    {
-        const int product = presentProduct();
-        if (delivery && !products[product].ca)
-            return;
-        const Decimal q = delivery ? Decimal(pick(1, 3)) : quantity(product);
-        const auto after = moved(product, false, q);
-        if (!after || after->isNegative() || q.isZero())
-            return; // the forms refuse a negative stock
-        postExitOrDelivery(delivery, product, postingDay(products[product].room), q);
-    }
-
-    void postExitOrDelivery(bool delivery, int product, int32_t day, const Decimal &q)
+    void postExitOrDelivery(bool delivery, int product, int32_t day, const Decimal &q,
+                            std::optional<Decimal> exitPrice = {}, quint32 number = 0)
     {
         const Product &p = products[product];
-        const auto after = moved(product, false, q);
-        ASSERT_TRUE(after);
         if (!readProductOf(product))
             return;
         auto &pro = PRODUTO.rec();
-        const Decimal price = pro.PRECOCUSTOMEDIO.value();
+        const Decimal price = exitPrice ? *exitPrice : pro.PRECOCUSTOMEDIO.value();
+        const Decimal after = *stock::CalculaEstoque(
+            u"-", Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM)), q, pro.ESTOQUEATUAL);
         if (delivery) {
             auto &epi = EPI.rec();
             epi.clear();
             epi.CODIGOEMPRESA = 1;
-            epi.MATRICULA = static_cast<quint16>(pick(1, 50));
+            epi.MATRICULA = static_cast<quint16>(1 + m_log.size() % 50);
             epi.DATAENTREGA = day;
             epi.CA = p.ca;
             epi.QUANTIDADE = qint32(q.truncated().toInt64());
-            pro.ESTOQUEATUAL = *after;
+            pro.ESTOQUEATUAL = after;
             ASSERT_EQ(QCoro::waitFor(stock::GravaMovimentoEPI()), 0);
         } else {
+            if (number == 0)
+                number = ++m_number;
             auto &ven = VENDAS.rec();
             ven.clear();
-            ven.CODIGOFILIAL = p.room;
+            ven.CODIGOFILIAL = roomOf(product);
             ven.CODIGOCLIENTE = 10;
+            ven.NUMERONOTAF = number;
             ven.SERIE = "U";
             ven.CODIGOVENDED = 3;
             ven.DATAEMISSAO = day;
             ven.DATAMOVIMENTO = day;
             ASSERT_EQ(QCoro::waitFor(stock::GravaSaida(1)), 0);
+            m_exitNumber = quint32(ven.NUMERONOTAF); // the room's next order number
             auto &movv = MOVVENDA.rec();
             movv.clear();
-            movv.CODIGOFILIAL = static_cast<quint16>(p.room);
+            movv.CODIGOFILIAL = static_cast<quint16>(roomOf(product));
             movv.CODIGOCLIENTE = 10;
             movv.NUMERONOTAF = static_cast<quint32>(ven.NUMERONOTAF);
             movv.SERIE = ven.SERIE.text();
@@ -408,57 +655,50 @@ protected:
             movv.VALORTOTAL = q * price;
             if (!readProductOf(product))
                 return;
-            pro.ESTOQUEATUAL = *after;
+            pro.ESTOQUEATUAL = after;
             ASSERT_EQ(QCoro::waitFor(stock::GravaSaidaItem(1)), 0);
-            m_live.push_back({false, quint32(ven.NUMERONOTAF), 0, product, q});
         }
-        m_stock[product] = *after;
-        noteMovement(delivery ? u"entrega"_qs : u"saída"_qs, day, product, q, price);
+        noteMovement(delivery ? u"entrega"_qs : QStringLiteral("saída %1").arg(number), day,
+                     product, q, price);
     }
 
-    void adjustment()
+    void postAdjustment(const Move &m)
     {
-        const int product = presentProduct();
-        const Product &p = products[product];
-        const bool in = pick(0, 1) == 0;
-        const Decimal q = quantity(product);
-        const auto after = moved(product, in, q);
-        if (!after || after->isNegative() || q.isZero())
-            return;
-        const int32_t day = postingDay(p.room);
-        const Decimal price = Decimal::fromUnits(pick(100, 3000), 2);
         auto &ace = ACERTBAL.rec();
         ace.clear();
         ace.SEQUENCIA = ++m_sequence;
-        ace.CODIGOFILIAL = p.room;
-        ace.DATAMOVIMENTO = day;
+        ace.CODIGOFILIAL = roomOf(m.product);
+        ace.DATAMOVIMENTO = m.day;
         ace.TIPOMOVIMENTO = "E";
         ASSERT_TRUE(ACERTBAL.add());
-        ace.CODIGOPRODUTO = QString::fromLatin1(p.code);
-        ace.QUANTIDADE = q;
-        ace.PRECOCUSTO = price;
-        ace.TIPOMOVIMENTO = in ? "E" : "S";
-        if (!readProductOf(product))
+        ace.CODIGOPRODUTO = QString::fromLatin1(products[m.product].code);
+        ace.QUANTIDADE = m.quantity;
+        ace.PRECOCUSTO = m.price;
+        ace.TIPOMOVIMENTO = m.in ? "E" : "S";
+        if (!readProductOf(m.product))
             return;
         auto &pro = PRODUTO.rec();
-        pro.ESTOQUEATUAL = *after;
-        pro.PRECOCUSTO = price;
+        pro.ESTOQUEATUAL = *stock::CalculaEstoque(m.in ? u"+" : u"-",
+                                                  Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM)),
+                                                  m.quantity, pro.ESTOQUEATUAL);
+        pro.PRECOCUSTO = m.price;
         ASSERT_EQ(QCoro::waitFor(stock::GravaAcertoBalanco(1)), 0);
-        m_stock[product] = *after;
-        noteMovement(in ? u"acerto E"_qs : u"acerto S"_qs, day, product, q, price);
+        noteMovement(m.in ? u"acerto E"_qs : u"acerto S"_qs, m.day, m.product, m.quantity, m.price);
     }
 
     // Reads the document and, for an item, the n-th of its items, watched, as the forms do.
     template <class Doc, class Item>
-    void readDocument(files::File<Doc> &docs, files::File<Item> &items, const LiveItem &live,
-                      bool item)
+    void readDocument(files::File<Doc> &docs, files::File<Item> &items, const Move &m, bool item)
     {
+        const quint32 room = m.room + m_shift;
+        // An exit is numbered by its room as it is posted.
+        const quint32 number = m.purchase ? m.number : m_exitNumbers[{m_shift, m.after.front()}];
         auto &doc = docs.rec();
         docs.setRecordOrder();
         while (docs.next())
-            if (doc.NUMERONOTAF == live.number && doc.CODIGOFILIAL == products[live.product].room)
+            if (doc.NUMERONOTAF == number && doc.CODIGOFILIAL == room)
                 break;
-        ASSERT_EQ(quint32(doc.NUMERONOTAF), live.number);
+        ASSERT_EQ(quint32(doc.NUMERONOTAF), number);
         const qint64 at = docs.pointer();
         docs.watch();
         ASSERT_TRUE(docs.getPosition(at));
@@ -474,117 +714,72 @@ protected:
         else
             it.CODIGOCLIENTE = static_cast<quint32>(doc.CODIGOCLIENTE);
         items.set(it.CHAVE_01);
-        for (int i = 0; i <= live.index; ++i)
+        for (int i = 0; i <= m.index; ++i)
             ASSERT_TRUE(items.next());
         const qint64 itemAt = items.pointer();
         items.watch();
         ASSERT_TRUE(items.getPosition(itemAt));
     }
 
-    // Cancels a live item, or its whole document, on the last posting day.
-    void cancellation()
+    void postCancellation(const Move &m)
     {
-        if (m_live.empty())
-            return;
-        const size_t which = size_t(pick(0, qint64(m_live.size()) - 1));
-        const LiveItem live = m_live[which];
-        const bool whole = pick(0, 2) == 0;
-        const int32_t day = lastDay(products[live.product].room);
-        stock::setDataMov(rt::dayToDigits(day));
-        std::vector<LiveItem> gone;
-        for (size_t k = 0; k < m_live.size(); ++k) {
-            const LiveItem &other = m_live[k];
-            const bool sameDocument = other.purchase == live.purchase &&
-                                      other.number == live.number &&
-                                      products[other.product].room == products[live.product].room;
-            if (whole ? sameDocument : k == which)
-                gone.push_back(other);
-        }
-        // A cancellation the stock cannot give back is refused by the forms.
-        std::vector<Decimal> after = m_stock;
-        for (const LiveItem &g : gone) {
-            const Decimal q = g.quantity;
-            std::swap(after, m_stock);
-            const auto next = moved(g.product, !live.purchase, q);
-            std::swap(after, m_stock);
-            if (!next || next->isNegative())
-                return;
-            after[g.product] = *next;
-        }
-        if (live.purchase) {
-            readDocument(COMPRAS, MOVENTRA, live, !whole);
+        stock::setDataMov(rt::dayToDigits(m.day));
+        if (m.purchase) {
+            readDocument(COMPRAS, MOVENTRA, m, !m.whole);
             if (HasFatalFailure())
                 return;
-            if (!whole) {
-                const auto &move = MOVENTRA.rec();
-                const int product = live.product;
-                if (!readProductOf(product))
+            if (!m.whole) {
+                if (!readProductOf(m.product))
                     return;
-                ASSERT_EQ(move.CODIGOPRODUTO.clipped(),
-                          QString::fromLatin1(products[product].code));
                 ASSERT_EQ(QCoro::waitFor(stock::GravaCancelamentoCompraItem(1)), 0);
             } else {
                 ASSERT_EQ(QCoro::waitFor(stock::GravaCancelamentoCompra(1)), 0);
             }
         } else {
-            readDocument(VENDAS, MOVVENDA, live, !whole);
+            readDocument(VENDAS, MOVVENDA, m, !m.whole);
             if (HasFatalFailure())
                 return;
-            if (!whole)
+            if (!m.whole)
                 ASSERT_EQ(QCoro::waitFor(stock::GravaCancelamentoSaidaItem(1)), 0);
             else
                 ASSERT_EQ(QCoro::waitFor(stock::GravaCancelamentoSaida(1)), 0);
         }
-        m_stock = after;
-        std::erase_if(m_live, [&](const LiveItem &l) {
-            return std::any_of(gone.begin(), gone.end(), [&](const LiveItem &g) {
-                return g.purchase == l.purchase && g.number == l.number && g.index == l.index &&
-                       products[g.product].room == products[l.product].room;
-            });
-        });
         note(QStringLiteral("cancela %1 %2 %3 dia %4")
-                 .arg(whole ? u"documento" : u"item")
-                 .arg(live.purchase ? u"compra" : u"saída")
-                 .arg(live.number)
-                 .arg(day));
+                 .arg(m.whole ? u"documento" : u"item")
+                 .arg(m.purchase ? u"compra" : u"saída")
+                 .arg(m.number)
+                 .arg(m.day));
     }
 
-    // Every product's stock and average, and every position's day, average and value.
+    // The products' stock and every position's balance and average of one set of rooms,
+    // told by the first set's numbers. A product's average follows the postings that set it
+    // (not the adjustments, deliveries and whole cancellations), and a day's cost price is the
+    // product's at its last posting: both depend on the order of posting.
     struct State
     {
         QStringList products;
-        QStringList averages;   // "room/code/day average"
-        QStringList lastValues; // what the next posting starts from
-        QStringList all;
+        QStringList positions;
     };
 
-    State state()
+    State state(quint32 shift)
     {
         State s;
         for (size_t k = 0; k < std::size(products); ++k) {
             if (!m_present[k])
                 continue;
             const Product &p = products[k];
-            const ProductRow row = product(p.room, QString::fromLatin1(p.code));
-            s.products << QStringLiteral("%1/%2 %3 %4")
+            const ProductRow row = product(p.room + shift, QString::fromLatin1(p.code));
+            s.products << QStringLiteral("%1/%2 %3")
                               .arg(p.room)
-                              .arg(QString::fromLatin1(p.code), row.stock.toString(),
-                                   row.average.toString(2));
+                              .arg(QString::fromLatin1(p.code), row.stock.toString());
         }
-        QString last;
-        QString lastValue;
         for (const QString &line : positions()) {
-            const QStringList f = line.split(u' ');
-            s.averages << f[0] + u' ' + f[2];
-            const QString who = f[0].section(u'/', 0, 1);
-            if (who != last && !last.isEmpty())
-                s.lastValues << lastValue;
-            last = who;
-            lastValue = who + u' ' + f[1] + u' ' + f[2];
+            const quint32 room = line.section(u'/', 0, 0).toUInt();
+            const bool ours = shift == 0 ? room < twinShift : room >= twinShift;
+            if (ours)
+                s.positions << QString::number(room - shift) +
+                                   line.section(u' ', 0, 2).mid(line.indexOf(u'/'));
         }
-        if (!last.isEmpty())
-            s.lastValues << lastValue;
-        s.all = positions();
         return s;
     }
 
@@ -595,25 +790,75 @@ protected:
         return QCoro::waitFor(run.run());
     }
 
-    void checkSequence(unsigned seed)
+    // No average below 0; an average after entries alone (from an empty product of one unit
+    // a package) within half a cent of the band of their prices.
+    void checkAverages(const QString &log)
     {
-        const QString log = QStringLiteral("semente %1:\n").arg(seed) + m_log.join(u'\n');
-        for (size_t i = 0; i < std::size(products); ++i) {
-            if (!m_present[i])
-                continue;
-            const ProductRow row = product(products[i].room, QString::fromLatin1(products[i].code));
-            EXPECT_EQ(row.stock, m_stock[i]) << products[i].code << '\n' << qPrintable(log);
-            EXPECT_FALSE(row.average.isNegative()) << products[i].code << '\n' << qPrintable(log);
-        }
-        // A backdated exit may take a past day's balance below 0; no average goes there.
         for (const QString &line : positions())
             EXPECT_FALSE(line.section(u' ', 2, 2).startsWith(u'-')) << qPrintable(line) << '\n'
                                                                     << qPrintable(log);
-        // The whole period, a part of it, and that part again: no stock, no average and no
-        // position changes, nor what the next posting starts from.
-        const State before = state();
-        State previous;
-        for (int round = 0; round < 3; ++round) {
+        for (size_t k = 0; k < std::size(products); ++k) {
+            const Product &p = products[k];
+            if (p.room == copyRoom || p.size != 1 || d(p.opening) > Decimal())
+                continue;
+            std::map<int32_t, std::pair<Decimal, Decimal>> band; // day: lowest, highest
+            std::optional<std::pair<Decimal, Decimal>> running;
+            std::vector<std::pair<int32_t, Decimal>> entries; // by day
+            int32_t firstOut = std::numeric_limits<int32_t>::max();
+            for (const Move &m : m_moves) {
+                if (m.kind == Move::Purchase || m.kind == Move::Nfe) {
+                    for (const PurchaseLine &line : m.lines)
+                        if (line.product == int(k))
+                            entries.push_back({m.day, line.price});
+                } else if (m.kind == Move::Adjustment && m.product == int(k) && m.in) {
+                    entries.push_back({m.day, m.price});
+                } else if (m.product == int(k) && m.kind != Move::Copy) {
+                    firstOut = std::min(firstOut, m.day); // anything else takes away
+                } else if (m.kind == Move::Cancel) {
+                    firstOut = std::min(firstOut, m.day);
+                }
+            }
+            std::sort(entries.begin(), entries.end());
+            for (const auto &[day, price] : entries) {
+                if (day >= firstOut)
+                    break;
+                running = running ? std::pair(std::min(running->first, price),
+                                              std::max(running->second, price))
+                                  : std::pair(price, price);
+                band[day] = *running;
+            }
+            for (const auto &[day, limits] : band) {
+                const auto row = position(p.room, QString::fromLatin1(p.code), day);
+                ASSERT_TRUE(row) << day << '\n' << qPrintable(log);
+                EXPECT_GE(row->average, limits.first - d("0.005")) << p.code << ' ' << day << '\n'
+                                                                   << qPrintable(log);
+                EXPECT_LE(row->average, limits.second + d("0.005")) << p.code << ' ' << day << '\n'
+                                                                    << qPrintable(log);
+            }
+        }
+    }
+
+    void checkSequence(unsigned seed)
+    {
+        const QString log = QStringLiteral("semente %1:\n").arg(seed) + m_log.join(u'\n');
+        for (const quint32 shift : {0u, twinShift})
+            for (size_t i = 0; i < std::size(products); ++i) {
+                if (!m_present[i])
+                    continue;
+                const ProductRow row =
+                    product(products[i].room + shift, QString::fromLatin1(products[i].code));
+                EXPECT_EQ(row.stock, m_stock[i]) << products[i].code << '\n' << qPrintable(log);
+                EXPECT_FALSE(row.average.isNegative()) << products[i].code << '\n'
+                                                       << qPrintable(log);
+            }
+        checkAverages(log);
+        // Either order of posting gives the same positions and products.
+        const State inDateOrder = state(0);
+        const State shuffled = state(twinShift);
+        EXPECT_EQ(shuffled.products, inDateOrder.products) << qPrintable(log);
+        EXPECT_EQ(shuffled.positions, inDateOrder.positions) << qPrintable(log);
+        // A rebuild of the whole period, then of a part of it, changes nothing.
+        for (int round = 0; round < 2; ++round) {
             for (const quint32 room : rooms) {
                 const int32_t last = lastDay(room);
                 const int32_t middle = openingDay(room) + (last - openingDay(room)) / 2;
@@ -622,77 +867,42 @@ protected:
                         << qPrintable(log);
                 }
             }
-            const State after = state();
-            if (round == 2) {
-                EXPECT_EQ(after.all, previous.all) << "a second run" << '\n' << qPrintable(log);
-                break;
-            }
-            previous = after;
-            EXPECT_EQ(after.products, before.products) << round << '\n' << qPrintable(log);
-            EXPECT_EQ(after.averages, before.averages) << round << '\n' << qPrintable(log);
-            // What the next posting starts from: the last position, which after a rebuild
-            // holds the product's stock. One left behind by a backdated posting (later days
-            // are not moved) is put right; any other stays.
-            ASSERT_EQ(after.lastValues.size(), before.lastValues.size()) << qPrintable(log);
-            for (qsizetype i = 0; i < after.lastValues.size(); ++i) {
-                const QStringList was = before.lastValues[i].split(u' ');
-                const QStringList now = after.lastValues[i].split(u' ');
-                QString stock;
-                for (const QString &line : after.products)
-                    if (line.section(u' ', 0, 0) == now[0])
-                        stock = line.section(u' ', 1, 1);
-                EXPECT_EQ(now[1], stock) << qPrintable(after.lastValues[i]) << '\n'
-                                         << qPrintable(log);
-                EXPECT_EQ(now[2], was[2]) << qPrintable(after.lastValues[i]) << '\n'
-                                          << qPrintable(log);
-                if (was[1] == stock) {
-                    EXPECT_EQ(now, was) << qPrintable(log);
-                }
-            }
+            const State rebuilt = state(0);
+            EXPECT_EQ(rebuilt.products, inDateOrder.products) << round << '\n' << qPrintable(log);
+            EXPECT_EQ(rebuilt.positions, inDateOrder.positions) << round << '\n' << qPrintable(log);
         }
     }
 
     void runSequence(unsigned seed, int movements)
     {
-        m_random.seed(seed);
-        const int copyAt = int(pick(0, movements - 1));
-        for (int i = 0; i < movements && !HasFatalFailure(); ++i) {
-            if (i == copyAt) {
-                catalogueCopy();
-                continue;
-            }
-            switch (pick(0, 10)) {
-            case 0:
-            case 1:
-                purchase();
-                break;
-            case 2:
-            case 3:
-                nfe();
-                break;
-            case 4:
-            case 5:
-                exitOrDelivery(false);
-                break;
-            case 6:
-            case 7:
-                exitOrDelivery(true);
-                break;
-            case 8:
-                adjustment();
-                break;
-            default:
-                cancellation();
-            }
-        }
+        generate(seed, movements);
+        post(dateOrder(), 0);
+        if (!HasFatalFailure())
+            post(shuffledOrder(), twinShift);
         if (!HasFatalFailure())
             checkSequence(seed);
     }
 
+    struct LiveItem
+    {
+        bool purchase;
+        quint32 number; // the document
+        int index;      // the item within it, from 0
+        int product;
+        Decimal quantity;
+        size_t move; // the move that posted it
+    };
+
+    static constexpr size_t noMove = std::numeric_limits<size_t>::max();
     std::mt19937 m_random;
-    std::vector<Decimal> m_stock;
-    std::vector<bool> m_present; // room 3's products arrive with the copy
+    std::vector<Decimal> m_stock; // what the generated movements leave
+    std::vector<bool> m_present;  // room 3's products arrive with the copy
     std::vector<LiveItem> m_live;
+    std::vector<Move> m_moves;
+    size_t m_copyMove = noMove;
+    quint32 m_shift = 0; // the set of rooms posted to
+    quint32 m_exitNumber = 0;
+    std::map<std::pair<quint32, size_t>, quint32> m_exitNumbers; // by rooms and move
     QStringList m_log;
     int32_t m_lastDay = firstDay + 1;
     int32_t m_copyDay = 0;
@@ -734,6 +944,53 @@ TEST_F(StockPropertyTest, HandComputedPurchasesDeliveryAndRebuild)
         EXPECT_EQ(product(1, u"P3"_qs).average, d("11.00"));
         EXPECT_EQ(positions(), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Invoices arrive out of date order: 2 at 2,9717 on day 8, then 6 at 7,155 on day 7,
+// then 2 more at 2,9717 on day 8. Day 7: 6 at 7,16; day 8: (6 x 7,16 + 2 x 5,9434) / 10.
+TEST_F(StockPropertyTest, BackdatedPurchaseCarriesIntoTheLaterDay)
+{
+    const int p3 = 2; // room 1, P3: no stock, no average yet
+    const int32_t day7 = firstDay + 7, day8 = firstDay + 8;
+    postPurchase(day8, {{p3, Decimal(2), d("2.9717")}});
+    postPurchase(day7, {{p3, Decimal(6), d("7.155")}});
+    postPurchase(day8, {{p3, Decimal(2), d("2.9717")}});
+    EXPECT_EQ(positions().filter(u"1/P3/"_qs),
+              (QStringList{"1/P3/81007 6.0000 7.16 7.16", "1/P3/81008 10.0000 5.48 2.97"}));
+    EXPECT_EQ(product(1, u"P3"_qs).stock, d("10"));
+    EXPECT_EQ(product(1, u"P3"_qs).average, d("5.48"));
+}
+
+// The copy opens room 3 today with room 1's stock; an exit and a delivery there the same
+// day move from that opening, and a rebuild of the room keeps all of it.
+TEST_F(StockPropertyTest, MovementsOnTheCopysDayStartFromItsOpening)
+{
+    const int copied = 5; // room 3, P1: arrives with room 1's 20 at 5,00
+    catalogueCopy();
+    ASSERT_FALSE(HasFatalFailure());
+    postExitOrDelivery(false, copied, m_copyDay, Decimal(2)); // at 5,00
+    postExitOrDelivery(true, copied, m_copyDay, Decimal(1));
+    const QString day = QString::number(m_copyDay);
+    const QStringList expected{"3/P1/" + day + " 17.0000 5.00 0.00"};
+    const auto roomThree = [this] {
+        QStringList lines;
+        for (const QString &line : positions())
+            if (line.startsWith(u"3/"))
+                lines << line;
+        return lines;
+    };
+    EXPECT_EQ(roomThree(), expected);
+    EXPECT_EQ(product(copyRoom, u"P1"_qs).stock, d("17"));
+    recorder.messages.clear();
+    ASSERT_TRUE(rebuildRoom(copyRoom, firstDay, m_copyDay));
+    EXPECT_EQ(roomThree(), expected);
+    EXPECT_EQ(product(copyRoom, u"P1"_qs).stock, d("17"));
+    EXPECT_EQ(product(copyRoom, u"P1"_qs).average, d("5.00"));
+    EXPECT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.front().text);
 }
 
 } // namespace
