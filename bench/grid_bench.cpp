@@ -93,10 +93,10 @@ QStringList foreignIndexes()
         const auto &keys = file->layout().keys;
         for (size_t k = 0; k < keys.size(); ++k) {
             const QString name = QString::fromUtf8(schema->keys()[k].indexName).remove(u'"');
-            if (keys[k].flags & files::Index)
-                runTime << file->label() + QStringLiteral("__") + keys[k].name + u'_';
-            else if (!name.isEmpty())
+            if (!name.isEmpty())
                 made << name;
+            if (keys[k].flags & files::Index) // components given when built
+                runTime << file->label() + QStringLiteral("__") + keys[k].name + u'_';
         }
     }
     sqlite3 *db = nullptr;

@@ -9,7 +9,6 @@
 #include "platform/files/expr/Parser.h"
 #include "platform/files/expr/SqlFunctions.h"
 #include "platform/files/expr/SqlTranslator.h"
-#include "platform/files/view/PartialIndexes.h"
 
 #include <QStringList>
 #include <set>
@@ -749,8 +748,7 @@ void View::findPartialUses()
                 primaryTerms.push_back(term);
         }
         constexpr size_t mostUses = 8; // bits of the query's key in m_selectSql
-        for (const PartialIndex &index :
-             partialIndexesOf(m_db, m_primary.tableName(), m_primary.fields())) {
+        for (const PartialIndex &index : m_primary.partialIndexes()) {
             const std::set<int> indexFields(index.fields.begin(), index.fields.end());
             PartialUse use{index.condition, {}};
             for (const expr::Node *term : primaryTerms) {
