@@ -97,7 +97,7 @@ qint64 exportThroughViews(const QString &target)
     while (view.next()) {
         line.start();
         columns.addTo(line, data::PRODUTO.record());
-        file.writeLine(line.text());
+        file.writeLine(line.bytes()); // as a run writes it: in Windows-1252 already
         ++rows;
     }
     view.close();

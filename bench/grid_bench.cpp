@@ -6,7 +6,9 @@
 // indexes' terms: a document's items by one equality query, each product's and each
 // department's name once a run; the same work-file rows 25 documents a transaction; the same load
 // into the model), and one GROUP BY that sums the same items (not the same work). All three check
-// their cells against each other.
+// their cells against each other. The twins work on a copy of the data folder of their own,
+// so nothing they build is ever read by the engine; the builder's case fails when the
+// engine's file holds an index the program does not make.
 #include "BenchSupport.h"
 #include "grids/GridBuilders.h"
 #include "grids/GridLoad.h"
@@ -64,6 +66,59 @@ std::vector<files::DataFile *> gridFiles()
 QString gridFolder()
 {
     return QDir::tempPath() + QStringLiteral("/trev_grid_bench_%1").arg(gridRooms());
+}
+
+// The twins' copy of the data folder, made anew from the engine's once a run.
+QString twinDataFolder()
+{
+    static const QString folder = [] {
+        const QString copy = gridFolder() + QStringLiteral("_twin");
+        QDir(copy).removeRecursively();
+        QDir().mkpath(copy);
+        const QString name = QStringLiteral("/trevolandime.db3");
+        if (!QFile::copy(gridFolder() + name, copy + name))
+            qFatal("twin: the data folder could not be copied to %s", qPrintable(copy));
+        return copy;
+    }();
+    return folder;
+}
+
+// Indexes in the engine's data file that no declaration of the program makes: none of
+// its files' keys, nor a run-time index of one of its INDEX keys.
+QStringList foreignIndexes()
+{
+    QStringList made, runTime;
+    for (files::DataFile *file : gridFiles()) {
+        const auto schema = files::TableSchema::of(file->layout(), file->label());
+        const auto &keys = file->layout().keys;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const QString name = QString::fromUtf8(schema->keys()[k].indexName).remove(u'"');
+            if (!name.isEmpty())
+                made << name;
+            if (keys[k].flags & files::Index) // components given when built
+                runTime << file->label() + QStringLiteral("__") + keys[k].name + u'_';
+        }
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(qPrintable(gridFolder() + QStringLiteral("/trevolandime.db3")), &db,
+                    SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL",
+                       -1, &s, nullptr);
+    QStringList foreign;
+    while (s && sqlite3_step(s) == SQLITE_ROW) {
+        const QString name =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        const bool ours = made.contains(name) ||
+                          std::any_of(runTime.begin(), runTime.end(), [&](const QString &prefix) {
+                              return name.startsWith(prefix);
+                          });
+        if (!ours)
+            foreign << name;
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return foreign;
 }
 
 int32_t gridDay(int month, int k)
@@ -145,7 +200,7 @@ using GridCells = std::map<std::pair<QString, QString>, long long>;
 GridCells rawGridCells(benchmark::State *state, long long *items)
 {
     sqlite3 *db = nullptr;
-    sqlite3_open_v2(qPrintable(gridFolder() + QStringLiteral("/trevolandime.db3")), &db,
+    sqlite3_open_v2(qPrintable(twinDataFolder() + QStringLiteral("/trevolandime.db3")), &db,
                     SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *statement = nullptr;
     // Day 0 is 28 December 1800; each item is rounded to cents before it is summed.
@@ -159,6 +214,7 @@ GridCells rawGridCells(benchmark::State *state, long long *items)
         "v.SERIE LEFT JOIN PRODUTO p ON p.CODIGOFILIAL = m.CODIGOFILIAL AND p.CODIGOPRODUTO = "
         "m.CODIGOPRODUTO LEFT JOIN CLIENTES c ON c.CODIGOCLIENTE = v.CODIGOCLIENTE "
         "WHERE v.CODIGOFILIAL = ?1 AND v.DATAMOVIMENTO BETWEEN ?2 AND ?3 AND v.CANCELADA = '' "
+        "AND (v.CODIGOFILIAL<>0 OR v.DATAMOVIMENTO<>0) "
         "AND m.CANCELADA = '' GROUP BY rowtext, month";
     if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
         if (state)
@@ -223,7 +279,7 @@ void twinGrid(gridlib::CrossTab &tab, const QString &workFolder)
     QDir(workFolder).removeRecursively();
     QDir().mkpath(workFolder);
     const auto data =
-        files::Connection::open(gridFolder() + QStringLiteral("/trevolandime.db3"), false);
+        files::Connection::open(twinDataFolder() + QStringLiteral("/trevolandime.db3"), false);
     const auto work =
         files::Connection::open(workFolder + QStringLiteral("/trevolandime.db3"), true);
     if (!data || !work)
@@ -231,15 +287,18 @@ void twinGrid(gridlib::CrossTab &tab, const QString &workFolder)
     work->exec(files::TableSchema::of(WORK_6.layout(), QStringLiteral("WORK_6"))
                    ->createTable()
                    .constData());
-    // The run-time index the builder builds (kept in the file once built).
-    data->exec("CREATE INDEX IF NOT EXISTS twin_VENDAS_rt ON VENDAS(CODIGOFILIAL,DATAMOVIMENTO)");
+    // The run-time index the builder builds (kept in the file once built): records blank
+    // in both fields are left out of it.
+    data->exec("CREATE INDEX IF NOT EXISTS twin_VENDAS_rt ON VENDAS(CODIGOFILIAL,DATAMOVIMENTO) "
+               "WHERE (CODIGOFILIAL<>0 OR DATAMOVIMENTO<>0)");
     sqlite3_stmt *count = data->prepare("SELECT COUNT(*) FROM VENDAS");
     sqlite3_step(count);
     benchmark::DoNotOptimize(sqlite3_column_int64(count, 0));
     sqlite3_reset(count);
     sqlite3_stmt *exits = data->prepare(
         "SELECT * FROM VENDAS WHERE CODIGOFILIAL=?1 AND DATAMOVIMENTO>=?2 AND DATAMOVIMENTO<=?3 "
-        "AND CANCELADA='' ORDER BY CODIGOFILIAL,DATAMOVIMENTO,_position");
+        "AND CANCELADA='' AND (CODIGOFILIAL<>0 OR DATAMOVIMENTO<>0) "
+        "ORDER BY CODIGOFILIAL,DATAMOVIMENTO,_position");
     sqlite3_stmt *department =
         data->prepare("SELECT * FROM CLIENTES WHERE CODIGOCLIENTE=?1 AND (CODIGOCLIENTE<>0) "
                       "ORDER BY CODIGOCLIENTE,_position LIMIT 1");
@@ -372,6 +431,12 @@ void BM_ProductGridBuildAndLoad(benchmark::State &state)
 {
     prepareGridData();
     setGridRanges();
+    if (const QStringList foreign = foreignIndexes(); !foreign.isEmpty()) {
+        state.SkipWithError(qPrintable(QStringLiteral("the data file has indexes the program "
+                                                      "does not make: ") +
+                                       foreign.join(u", ")));
+        return;
+    }
     shell::run::processTickInterval = 1;
     GridCells model;
     state.counters["peak_before_MB"] = bench::peakMegabytes();
@@ -451,5 +516,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return bench::runBenchmarks(argc, argv);
+    const int result = bench::runBenchmarks(argc, argv);
+    QDir(gridFolder() + QStringLiteral("_twin")).removeRecursively();
+    return result;
 }

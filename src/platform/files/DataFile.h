@@ -144,6 +144,7 @@ protected:
 private:
     friend class Instance;
     friend class Engine;
+    friend class DataFileViewTable;
     Instance &instance();
 
     QString m_label;

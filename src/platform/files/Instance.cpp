@@ -453,6 +453,17 @@ const TableSchema::KeySql *Instance::keySql(int key) const
     return k.usable ? &k : nullptr;
 }
 
+std::vector<const TableSchema::KeySql *> Instance::partialIndexes() const
+{
+    std::vector<const TableSchema::KeySql *> partial;
+    if (!m_schema)
+        return partial;
+    for (int key = 0; key < int(m_schema->keys().size()); ++key)
+        if (const auto *k = keySql(key); k && !k->optCondition.isEmpty())
+            partial.push_back(k);
+    return partial;
+}
+
 void Instance::positionAt(int key, Anchor anchor, QByteArray image, qint64 nextPosition,
                           qint64 previousPosition)
 {

@@ -84,6 +84,13 @@ private:
     bool checkOpen(bool writing);
     void release();
     const TableSchema::KeySql *keySql(int key) const;
+
+public:
+    // The partial indexes of the file's OPT keys as this instance reads them: the
+    // declared ones and those built at run time.
+    std::vector<const TableSchema::KeySql *> partialIndexes() const;
+
+private:
     const PeekSql &peekSqlOf(int keyIndex, const TableSchema::KeySql *key, bool forward,
                              const std::vector<int> &fields);
     void positionAt(int key, Anchor anchor, QByteArray image = {}, qint64 nextPosition = 0,

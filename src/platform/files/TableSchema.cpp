@@ -343,6 +343,7 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
 
     const int n = int(exprs.size());
     const QByteArray opt = (info.flags & Opt) ? "(" + join(optTerms, " OR ") + ")" : QByteArray();
+    k.optCondition = opt;
     const auto param = [](int i) { return '?' + QByteArray::number(i); };
     const QByteArray positionParam = param(n + 1);
     const QByteArray limitParam = param(n + 2);

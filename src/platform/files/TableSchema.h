@@ -40,8 +40,9 @@ public:
         QByteArray createIndex;
         QByteArray nextFromStart, nextAfter; // parameters: anchor values, position, limit
         QByteArray previousFromEnd, previousBefore;
-        QByteArray equal;      // GET: component values
-        QByteArray equalAfter; // the same values past a position: values, position, limit
+        QByteArray equal;        // GET: component values
+        QByteArray equalAfter;   // the same values past a position: values, position, limit
+        QByteArray optCondition; // an OPT key's: the rows its partial index holds, else empty
     };
 
     TableSchema(const Layout &layout, const QString &table);

@@ -4,6 +4,7 @@
 #include "platform/files/ContextFiles.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/FileName.h"
+#include "platform/files/Instance.h"
 #include "platform/files/TableSchema.h"
 #include "platform/files/view/RecordFieldValue.h"
 
@@ -133,6 +134,31 @@ bool DataFileViewTable::loadRecord(const StoredRow &row)
 const uint64_t *DataFileViewTable::writeCounter()
 {
     return m_file.writeCounter();
+}
+
+std::vector<PartialIndex> DataFileViewTable::partialIndexes()
+{
+    std::vector<PartialIndex> partial;
+    if (!m_file.isOpen())
+        return partial;
+    // The view asked for its record columns first: the schema is at hand then.
+    const auto schema = m_schema ? m_schema : TableSchema::of(m_file.layout(), tableName());
+    for (const TableSchema::KeySql *key : m_file.instance().partialIndexes()) {
+        PartialIndex index{QString::fromUtf8(key->optCondition), {}};
+        for (int column : key->columns) {
+            const QByteArray &name = schema->columns()[size_t(column)].name;
+            int field = -1;
+            for (size_t f = 0; f < m_fields.size() && field < 0; ++f)
+                if (TableSchema::quote(m_fields[f].column) == name)
+                    field = int(f);
+            if (field < 0)
+                break;
+            index.fields.push_back(field);
+        }
+        if (index.fields.size() == key->columns.size())
+            partial.push_back(std::move(index));
+    }
+    return partial;
 }
 
 void DataFileViewTable::clearRecord()

@@ -30,6 +30,7 @@ public:
     void readRecord(sqlite3_stmt *statement, StoredRow &row) const override;
     bool loadRecord(const StoredRow &row) override;
     const uint64_t *writeCounter() override;
+    std::vector<PartialIndex> partialIndexes() override;
     expr::Value bufferValue(int field) const override;
 
     // The view field of a layout field, -1 when it has no column of its own.

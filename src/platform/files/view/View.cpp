@@ -89,6 +89,17 @@ private:
     const std::vector<std::vector<Value>> *m_slots;
 };
 
+// Every field of the primary file blank.
+class BlankRow : public expr::RowSource
+{
+public:
+    explicit BlankRow(const std::vector<ViewField> &fields) : m_fields(fields) {}
+    Value column(int, int column) const override { return blankOf(m_fields[size_t(column)]); }
+
+private:
+    const std::vector<ViewField> &m_fields;
+};
+
 void collectColumns(const expr::Node &node, int slot, std::set<int> &fields, bool &otherSlots)
 {
     if (node.type == expr::Node::Type::Column) {
@@ -157,6 +168,7 @@ struct View::Shape : StatementPool::PooledShape
     std::vector<int> readFields;
     int fixedLeading = 0;
     std::map<int, QString> selectSql;
+    QStringList partialConditions;
     std::vector<Row> rows;
 };
 
@@ -321,6 +333,8 @@ bool View::open()
     m_currentAtResume = false;
     m_currentPosition = 0;
 
+    findPartialUses();
+    m_partialStated = partialStated();
     // Prepare the first query now, so that an error shows at opening.
     if (!statement(selectSqlFor(true))) {
         m_open = false;
@@ -396,6 +410,7 @@ bool View::translateFilter()
     translatePairTerms();
     m_readFields.assign(readFields.begin(), readFields.end());
     m_selectSql.clear();
+    m_partialConditions.clear();
     return true;
 }
 
@@ -454,6 +469,7 @@ bool View::takeShape(const QString &key)
     m_readFields = std::move(shape.readFields);
     m_fixedLeading = shape.fixedLeading;
     m_selectSql = std::move(shape.selectSql);
+    m_partialConditions = std::move(shape.partialConditions);
     if (m_buffer.rows.empty()) {
         m_buffer.rows = std::move(shape.rows);
         m_buffer.clear();
@@ -480,6 +496,7 @@ void View::giveBackShape()
     shape->readFields = std::move(m_readFields);
     shape->fixedLeading = m_fixedLeading;
     shape->selectSql = std::move(m_selectSql);
+    shape->partialConditions = std::move(m_partialConditions);
     if (m_buffer.rows.size() > keptRows)
         m_buffer.rows.resize(keptRows);
     shape->rows = std::move(m_buffer.rows);
@@ -679,6 +696,9 @@ QString View::selectSql(bool forward, const Anchor *anchor) const
         conditions << m_sql.where;
     if (!m_pairCondition.isEmpty())
         conditions << m_pairCondition;
+    for (size_t i = 0; i < m_partialUses.size(); ++i)
+        if (m_partialStated & (1u << i))
+            conditions << m_partialUses[i].condition;
     if (m_order.optKey) {
         QStringList notBlank;
         for (const auto &c : m_order.components)
@@ -714,6 +734,59 @@ QString View::selectSql(bool forward, const Anchor *anchor) const
     return sql;
 }
 
+void View::findPartialUses()
+{
+    m_partialUses.clear();
+    QStringList conditions;
+    if (m_tree) {
+        std::vector<const expr::Node *> primaryTerms;
+        for (const expr::Node *term : expr::SqlTranslator::terms(*m_tree)) {
+            bool otherSlots = false;
+            std::set<int> fields;
+            collectColumns(*term, 0, fields, otherSlots);
+            if (!otherSlots && !fields.empty())
+                primaryTerms.push_back(term);
+        }
+        constexpr size_t mostUses = 8; // bits of the query's key in m_selectSql
+        for (const PartialIndex &index : m_primary.partialIndexes()) {
+            const std::set<int> indexFields(index.fields.begin(), index.fields.end());
+            PartialUse use{index.condition, {}};
+            for (const expr::Node *term : primaryTerms) {
+                bool otherSlots = false;
+                std::set<int> fields;
+                collectColumns(*term, 0, fields, otherSlots);
+                if (std::includes(indexFields.begin(), indexFields.end(), fields.begin(),
+                                  fields.end()))
+                    use.terms.push_back(term);
+            }
+            // Indexes on the same fields share one condition: stated once.
+            if (!use.terms.empty() && m_partialUses.size() < mostUses &&
+                !conditions.contains(use.condition)) {
+                conditions << use.condition;
+                m_partialUses.push_back(std::move(use));
+            }
+        }
+    }
+    if (conditions != m_partialConditions) {
+        m_selectSql.clear();
+        m_partialConditions = conditions;
+    }
+}
+
+unsigned View::partialStated() const
+{
+    unsigned stated = 0;
+    const BlankRow blank(m_primary.fields());
+    for (size_t i = 0; i < m_partialUses.size(); ++i)
+        for (const expr::Node *term : m_partialUses[i].terms) {
+            if (!expr::Evaluator::isTrue(*term, &blank)) {
+                stated |= 1u << i;
+                break;
+            }
+        }
+    return stated;
+}
+
 QString View::sqlCondition() const
 {
     if (m_pairCondition.isEmpty())
@@ -729,7 +802,7 @@ QString &View::selectSqlFor(bool forward)
     const int shape = !anchor ? 0
                               : 1 + int(anchor->withPosition) * 2 + int(anchor->inclusive) * 4 +
                                     int(anchor->order.size()) * 8;
-    QString &sql = m_selectSql[shape * 2 + int(forward)];
+    QString &sql = m_selectSql[(shape * 2 + int(forward)) | int(m_partialStated << 20)];
     if (sql.isEmpty())
         sql = selectSql(forward, anchor);
     return sql;
@@ -737,6 +810,7 @@ QString &View::selectSqlFor(bool forward)
 
 bool View::fetch(bool forward)
 {
+    m_partialStated = partialStated(); // the filter's bound names may have changed
     sqlite3_stmt *stmt = statement(selectSqlFor(forward));
     if (!stmt)
         return false;

@@ -7,6 +7,7 @@
 #include "platform/files/view/ViewTable.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -209,7 +210,21 @@ private:
     std::vector<std::pair<QString, sqlite3_stmt *>> m_statements;
     sqlite3 *m_db = nullptr;            // the primary file's, when the view opened
     QString m_table;                    // its table, quoted
-    std::map<int, QString> m_selectSql; // by anchor shape and direction
+    std::map<int, QString> m_selectSql; // by anchor shape, direction and partial conditions
+    // The table's partial indexes that the filter can leave the blank rows out of: the
+    // filter's terms on the index's fields alone. While one of them is false for a row
+    // blank in those fields, the query states the index's condition (the rows stay the
+    // same) and SQLite may read through the index; otherwise it cannot use it.
+    struct PartialUse
+    {
+        QString condition;
+        std::vector<const expr::Node *> terms;
+    };
+    std::vector<PartialUse> m_partialUses;
+    QStringList m_partialConditions; // those m_selectSql was built with
+    unsigned m_partialStated = 0;    // bit i: m_partialUses[i] stated in the next query
+    void findPartialUses();
+    unsigned partialStated() const;
     // What the filter, the files and the order give, kept for the next view of this
     // shape on the connection (empty: nothing to keep).
     QString m_shapeKey;

@@ -36,6 +36,15 @@ struct ViewKey
     bool opt = false; // records whose key fields are all blank or zero are not in it
 };
 
+// An index that holds only the rows its condition admits (an OPT key's: rows blank in
+// all its fields are left out). SQLite reads through it only when a query states that
+// condition word for word.
+struct PartialIndex
+{
+    QString condition;       // the index's own WHERE text
+    std::vector<int> fields; // the fields it is on
+};
+
 // What a view needs from a data file of the current context: its table, its fields
 // and keys, and its record buffer. The data-file engine supplies one per file.
 class ViewTable
@@ -69,6 +78,8 @@ public:
     // This process's writes to the table, when the table counts them: rows read ahead
     // then stay valid across writes to other tables. nullptr: any write ends them.
     virtual const uint64_t *writeCounter() { return nullptr; }
+    // The table's partial indexes a read may use, on fields a view reads.
+    virtual std::vector<PartialIndex> partialIndexes() { return {}; }
     // The value a field has in the record buffer now.
     virtual expr::Value bufferValue(int field) const = 0;
 
