@@ -20,6 +20,38 @@
 
 namespace bench {
 
+// Every benchmark makes its data under the temporary folder (TMPDIR): the engine may
+// create files there for the whole process.
+inline const bool temporaryFolderIsARoot = [] {
+    files::CreateRoots::add(QDir::tempPath());
+    return true;
+}();
+
+// A smoke run (TREV_BENCH_SMOKE set; the tests run every benchmark so, SmokeRun.cmake):
+// the smallest data that still shows the benchmark works, once.
+inline bool smokeRun()
+{
+    return qEnvironmentVariableIsSet("TREV_BENCH_SMOKE");
+}
+
+// `full` for a measurement, `smoke` for a smoke run.
+inline int sized(int full, int smoke)
+{
+    return smokeRun() ? smoke : full;
+}
+
+// The sizes a benchmark measures, or the smoke size alone.
+inline void sizes(benchmark::internal::Benchmark *b, std::initializer_list<int64_t> full,
+                  int64_t smoke)
+{
+    if (smokeRun()) {
+        b->Arg(smoke);
+        return;
+    }
+    for (const int64_t size : full)
+        b->Arg(size);
+}
+
 // Names the files into `folder` and, unless a finished copy is there (or
 // TREV_BENCH_FRESH is set), creates them anew and lets `fill` write the data.
 // Large fixtures take minutes to write, so they are kept between runs.

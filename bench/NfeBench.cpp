@@ -1,5 +1,6 @@
 // The NF-e import: reading an invoice of 990 items (the most an NF-e holds), and
 // importing one of 50 items into a stock room whose catalogue holds 100,000 products.
+#include "BenchSupport.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/FORNECE.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int catalogueSize = 100000;
+const int catalogueSize = bench::sized(100000, 2000);
 
 QString codeOf(int i)
 {

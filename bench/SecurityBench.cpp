@@ -1,6 +1,8 @@
 // The login library's costs: a login (one Argon2id verify and a session written to the
 // data folder), a refused one, and the rights lookup that every guarded window makes
 // when it opens and at each focus gain.
+#include "BenchSupport.h"
+
 #include "platform/seclib/Security.h"
 
 #include <QCoreApplication>
@@ -31,7 +33,6 @@ struct SecurityFixture
                 security.setRights(admin, id, QStringLiteral("Rotina%1").arg(a), 1 | (a << 1));
         }
     }
-    ~SecurityFixture() { seclib::Security::instance().shutdown(); }
 };
 
 SecurityFixture &fixture()
@@ -83,8 +84,6 @@ BENCHMARK(BM_AllowedOnAccessName)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The login tables close while the application still lives.
+    return bench::runBenchmarks(argc, argv, [] { seclib::Security::instance().shutdown(); });
 }

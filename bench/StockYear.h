@@ -9,7 +9,7 @@
 // purchase and exit documents, written with plain statements.
 namespace bench {
 
-constexpr int stockYearProducts = 10000;
+inline const int stockYearProducts = sized(10000, 200);
 constexpr int32_t stockYearFirstDay = 80000;
 constexpr int32_t stockYearLastDay = stockYearFirstDay + 364;
 constexpr int stockYearItemsPerDocument = 10;

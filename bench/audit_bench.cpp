@@ -4,6 +4,7 @@
 // audit entry in one transaction). Each figure has a twin written by hand on a
 // connection set up as the engine's own (threading mode, page cache, rollback journal).
 // The data folder holds 10,000 products.
+#include "BenchSupport.h"
 #include "data/audit/AuditCompression.h"
 #include "data/audit/AuditSearchKey.h"
 #include "data/audit/SaveAuditFile.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int productCount = 10000;
+const int productCount = bench::sized(10000, 300);
 
 QString benchFolder()
 {
@@ -198,7 +199,7 @@ void BM_AddProduct(benchmark::State &state)
     for (auto _ : state)
         addProducts(next++, 1);
 }
-BENCHMARK(BM_AddProduct)->Arg(0)->Arg(1)->ArgName("triggers")->Iterations(500);
+BENCHMARK(BM_AddProduct)->Arg(0)->Arg(1)->ArgName("triggers")->Iterations(bench::sized(500, 20));
 
 void BM_UpdateProduct(benchmark::State &state)
 {
@@ -214,7 +215,7 @@ void BM_UpdateProduct(benchmark::State &state)
         data::PRODUTO.put();
     }
 }
-BENCHMARK(BM_UpdateProduct)->Arg(0)->Arg(1)->ArgName("triggers")->Iterations(500);
+BENCHMARK(BM_UpdateProduct)->Arg(0)->Arg(1)->ArgName("triggers")->Iterations(bench::sized(500, 20));
 
 // A file whose trigger does nothing: what the engine's hooks cost an update.
 void BM_UpdatePlainFile(benchmark::State &state)
@@ -230,7 +231,11 @@ void BM_UpdatePlainFile(benchmark::State &state)
         data::GRUPO.put();
     }
 }
-BENCHMARK(BM_UpdatePlainFile)->Arg(0)->Arg(1)->ArgName("triggers")->Iterations(500);
+BENCHMARK(BM_UpdatePlainFile)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("triggers")
+    ->Iterations(bench::sized(500, 20));
 
 void BM_AddProductRaw(benchmark::State &state)
 {
@@ -246,7 +251,7 @@ void BM_AddProductRaw(benchmark::State &state)
             state.SkipWithError("insert failed");
     }
 }
-BENCHMARK(BM_AddProductRaw)->Iterations(500);
+BENCHMARK(BM_AddProductRaw)->Iterations(bench::sized(500, 20));
 
 void BM_UpdateProductRaw(benchmark::State &state)
 {
@@ -271,7 +276,7 @@ void BM_UpdateProductRaw(benchmark::State &state)
             state.SkipWithError("update failed");
     }
 }
-BENCHMARK(BM_UpdateProductRaw)->Iterations(500);
+BENCHMARK(BM_UpdateProductRaw)->Iterations(bench::sized(500, 20));
 
 void BM_UpdatePlainFileRaw(benchmark::State &state)
 {
@@ -289,11 +294,11 @@ void BM_UpdatePlainFileRaw(benchmark::State &state)
             state.SkipWithError("update failed");
     }
 }
-BENCHMARK(BM_UpdatePlainFileRaw)->Iterations(500);
+BENCHMARK(BM_UpdatePlainFileRaw)->Iterations(bench::sized(500, 20));
 
 // Postings: the stock of a product goes up, a movement records it and the audit trail
 // gets its entry, in one transaction.
-constexpr int postingCount = 10000;
+const int postingCount = bench::sized(10000, 100);
 
 bool enginePosting(int i)
 {

@@ -21,7 +21,7 @@ namespace {
 
 using files::expr::Value;
 
-constexpr int entryCount = 1000000;
+const int entryCount = bench::sized(1000000, 10000);
 constexpr int pageRows = 15;
 const char *const fileNames[] = {"CLIENTES", "EMPRESAS", "FORNECE", "PRODUTO"};
 const char *const operations[] = {"AL", "IN", "LE"};

@@ -27,7 +27,7 @@ namespace {
 // TREV_BENCH_ENTRIES makes a smaller trail for a quick look; figures use the million.
 const int cleanupEntries = [] {
     const int asked = qEnvironmentVariableIntValue("TREV_BENCH_ENTRIES");
-    return asked >= 10000 ? asked / 10000 * 10000 : 1000000;
+    return asked >= 10000 ? asked / 10000 * 10000 : bench::sized(1000000, 10000);
 }();
 const int cleanupCut = cleanupEntries / 2; // entry n is dated day n
 

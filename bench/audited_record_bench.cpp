@@ -11,7 +11,7 @@
 #include "platform/files/Transaction.h"
 #include "platform/rt/Context.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <benchmark/benchmark.h>
@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr int entryCount = 1000000;
-constexpr int recordCount = 50000;
+const int entryCount = bench::sized(1000000, 5000);
+const int recordCount = bench::sized(50000, 250);
 constexpr int fieldEntries = 40; // between the target's insert and its change
-constexpr quint32 target = 4242;
+const quint32 target = quint32(bench::sized(4242, 42));
 
 QString benchFolder()
 {
@@ -163,6 +163,9 @@ BENCHMARK(BM_RawRangeQuery)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv); // the awaited steps need an event loop
+    // The awaited steps need an event loop; the record view is a widget.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     return bench::runBenchmarks(argc, argv);
 }

@@ -3,19 +3,23 @@
 // row by row, and one window-function statement that computes the day balances (for
 // information). The year: 10,000 products, purchase and exit items (ten a document, half
 // each, priced, some cancelled a day later), one delivery of protective equipment a
-// document (one in ten an older one found by its CA, one in seven cancelled), and openings:
-// positions with no movement on their day. Both sides keep each position's cost and average
-// before deleting it, count deliveries as exits, run the value rule of the average cost,
-// and put each changed day into its product with its compressed audit entry; each checks
-// that the folder's positions and products come out as the engine left them. Arg: the
+// document (one in ten an older one found by its CA, one in seven cancelled), and openings
+// of their own. Before each run every position and stock of the room is made wrong. Both
+// sides gather the movements, openings and a mark for each position of the period, then
+// product by product (a savepoint each, commits now and then) recompute its days by the day
+// rule, rewrite the positions that differ with their day sums, and put the product's stock
+// and average with its compressed audit entry; each checks that the folder's positions and
+// products come out as the engine's first rebuild left them. Arg: the
 // number of items (100,000 or 1,000,000); run one size a process for its peak memory
 // ("peak_MB"). A folder kept from earlier runs drifts (deleted rows leave free pages
 // behind) and either side's time with it, by up to half: for figures to compare, give
 // TREV_BENCH_FRESH=1 so that each process writes the folder anew (its peak memory then
 // includes the writing).
+#include "BenchSupport.h"
 #include "StockYear.h"
 #include "stock/BalanceRebuild.h"
 
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/Audit.h"
 #include "data/files/AuditBck.h"
@@ -31,6 +35,7 @@
 #include "platform/files/Connection.h"
 #include "platform/files/CreateRoots.h"
 #include "platform/files/NoCaseCollation.h"
+#include "platform/files/ProcessRegistry.h"
 #include "platform/rt/Context.h"
 
 #include <QApplication>
@@ -60,8 +65,8 @@ QString rebuildFolder(int64_t items)
 
 std::vector<files::DataFile *> rebuildBenchFiles()
 {
-    return {&PRODUTO, &POSESTOK, &LASTLANC, &COMPRAS, &MOVENTRA,
-            &VENDAS,  &MOVVENDA, &ACERTBAL, &EPI,     &Audit};
+    return {&PRODUTO,  &POSESTOK, &LASTLANC, &COMPRAS, &MOVENTRA, &VENDAS,
+            &MOVVENDA, &ACERTBAL, &EPI,      &Audit,   &ABERTURA};
 }
 
 void nameFiles(int64_t items)
@@ -120,13 +125,22 @@ void writeRebuildWork(sqlite3 *db, int64_t items)
     bench::exec(db, "UPDATE PRODUTO SET CA = 100000 + CAST(substr(CODIGOPRODUTO, 2) AS INTEGER) "
                     "WHERE CAST(substr(CODIGOPRODUTO, 2) AS INTEGER) % 10 = 7");
     // Products ending in 3 from P02000 on open the year with 10 at 5,00, before they move.
+    const QString openers = QStringLiteral(" FROM PRODUTO WHERE CAST(substr(CODIGOPRODUTO, 2) AS "
+                                           "INTEGER) % 10 = 3 AND CAST(substr(CODIGOPRODUTO, 2) "
+                                           "AS INTEGER) >= 2000");
+    bench::exec(db, QStringLiteral("INSERT INTO ABERTURA(CODIGOFILIAL, CODIGOPRODUTO, DATA, "
+                                   "QUANTIDADE, PRECOCUSTO, PRECOCUSTOMEDIO) SELECT 1, "
+                                   "CODIGOPRODUTO, %1, 100000, 500, 500")
+                            .arg(firstDay)
+                            .toUtf8() +
+                        openers.toUtf8());
     bench::exec(db, QStringLiteral("INSERT INTO POSESTOK(CODIGOFILIAL, CODIGOPRODUTO, "
-                                   "ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, PRECOCUSTOMEDIO) "
-                                   "SELECT 1, CODIGOPRODUTO, %1, 100000, 500, 500 FROM PRODUTO "
-                                   "WHERE CAST(substr(CODIGOPRODUTO, 2) AS INTEGER) % 10 = 3 "
-                                   "AND CAST(substr(CODIGOPRODUTO, 2) AS INTEGER) >= 2000")
-                        .arg(firstDay)
-                        .toUtf8());
+                                   "ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, PRECOCUSTOMEDIO, "
+                                   "VALORENTRADAS, VALORSAIDAS) SELECT 1, CODIGOPRODUTO, %1, "
+                                   "100000, 500, 500, '0.00000000', '0.00000000'")
+                            .arg(firstDay)
+                            .toUtf8() +
+                        openers.toUtf8());
     bench::exec(db, "BEGIN");
     sqlite3_stmt *delivery = bench::prepared(
         db, "INSERT INTO EPI(CODIGOEMPRESA, MATRICULA, DATAENTREGA, QUANTIDADE, CA, CANCELADA, "
@@ -158,8 +172,9 @@ QByteArray folderDigest(sqlite3 *db)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     sqlite3_stmt *positions = bench::prepared(
-        db, "SELECT CODIGOPRODUTO, ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, PRECOCUSTOMEDIO FROM "
-            "POSESTOK WHERE CODIGOFILIAL = 1 ORDER BY CODIGOPRODUTO, ULTIMAATUALIZACAO");
+        db, "SELECT CODIGOPRODUTO, ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, PRECOCUSTOMEDIO, "
+            "ENTRADAS, SAIDAS, SAIDASMEDIO, VALORENTRADAS, VALORSAIDAS FROM POSESTOK WHERE "
+            "CODIGOFILIAL = 1 ORDER BY CODIGOPRODUTO, ULTIMAATUALIZACAO");
     sqlite3_stmt *products = bench::prepared(
         db, "SELECT CODIGOPRODUTO, ESTOQUEATUAL, PRECOCUSTOMEDIO FROM PRODUTO WHERE "
             "CODIGOFILIAL = 1 ORDER BY CODIGOPRODUTO");
@@ -225,11 +240,25 @@ void prepareRebuildFolder(int64_t items)
     bench::exec(db, "COMMIT");
     writeRebuildWork(db, items);
     sqlite3_close(db);
-    // The positions a rebuild deletes and writes again, with their costs and averages.
+    // The positions and stocks every run must come to: the engine's first rebuild.
     if (!runRebuild(items))
         qFatal("the first rebuild failed");
     QFile marker(ready);
     marker.open(QIODevice::WriteOnly);
+    marker.write(folderDigest(items));
+}
+
+// Every position and stock of the room wrong again, so that a run rewrites each position
+// and puts each product, as after postings that went astray.
+void unsettleRebuildFolder(int64_t items)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(qPrintable(rebuildFolder(items) + QStringLiteral("/trevolandime.db3")), &db);
+    bench::exec(db, "UPDATE POSESTOK SET SALDO = 0, PRECOCUSTOMEDIO = 0, ENTRADAS = 0, SAIDAS = "
+                    "0, SAIDASMEDIO = 0 WHERE CODIGOFILIAL = 1; UPDATE PRODUTO SET ESTOQUEATUAL "
+                    "= 0 WHERE CODIGOFILIAL = 1");
+    sqlite3_close(db);
+    files::registry::bumpReadGeneration(); // rows the engine kept from before are stale
 }
 
 // Each run adds its audit entries: they go again after it, so that every run, ours or
@@ -246,13 +275,16 @@ struct RunCheck
         sqlite3_step(s);
         last = sqlite3_column_int64(s, 0);
         sqlite3_reset(s);
-        expected = folderDigest(items);
+        QFile ready(rebuildFolder(items) + QStringLiteral("/ready"));
+        ready.open(QIODevice::ReadOnly);
+        expected = ready.readAll();
     }
     void operator()(benchmark::State &state) const
     {
         state.PauseTiming();
         if (folderDigest(items) != expected)
             state.SkipWithError("positions or products differ from the engine's rebuild");
+        unsettleRebuildFolder(items);
         const auto connection = files::Connection::open(database, false);
         sqlite3_stmt *count = connection->prepare(qPrintable(
             QStringLiteral("SELECT count(*) FROM Audit WHERE _position > %1").arg(last)));
@@ -273,6 +305,7 @@ void BM_BalanceRebuild(benchmark::State &state)
 {
     const int64_t items = state.range(0);
     prepareRebuildFolder(items);
+    unsettleRebuildFolder(items);
     const RunCheck check(items);
     for (auto _ : state) {
         if (!runRebuild(items))
@@ -284,9 +317,9 @@ void BM_BalanceRebuild(benchmark::State &state)
     state.counters["peak_MB"] = bench::peakMegabytes();
 }
 
-// One product's days as the engine's DayBalances runs them, on scaled integers: balances
-// with 4 places, costs and averages with 2, values with 8. Package size 1: plain sums.
-struct RawDays
+// One product's period as the engine recomputes it, on scaled integers: quantities with
+// 4 places, costs and averages with 2, values with 8. Package size 1: plain sums.
+struct RawProduct
 {
     enum Operation
     {
@@ -298,118 +331,117 @@ struct RawDays
         cancelledDelivery = 13,
         adjustmentEntry = 777,
         adjustmentExit = 888,
-        kept = 900
+        kept = 900,
+        opening = 950
+    };
+    struct Sums
+    {
+        sqlite3_int64 entered = 0, left = 0, atAverage = 0, enteredValue = 0, leftValue = 0;
     };
     struct Day
     {
         int day = 0;
-        sqlite3_int64 balance = 0, cost = 0, average = 0, replayed = 0, written = 0;
+        Sums sums;
+        bool moved = false, opened = false, hasCost = false;
+        sqlite3_int64 openBalance = 0, openAverage = 0, openCost = 0, cost = 0;
+    };
+    struct Position
+    {
+        int day = 0;
+        sqlite3_int64 balance = 0, cost = 0, average = 0;
+        Sums sums;
     };
 
-    static bool damaged(sqlite3_int64 average, sqlite3_int64 balance)
+    Day &dayOf(int day)
     {
-        return average < 0 || (average == 0 && balance > 0);
-    }
-    static bool entering(int operation)
-    {
-        return operation == purchase || operation == adjustmentEntry ||
-               operation == cancelledExit || operation == cancelledDelivery;
-    }
-
-    void start(std::optional<Day> before, sqlite3_int64 storedCost, sqlite3_int64 storedAverage)
-    {
-        days.clear();
-        hadBefore = before.has_value();
-        first = before.value_or(Day{0, 0, storedCost, storedAverage});
-        replayed = first.average < 0 ? std::max<sqlite3_int64>(storedAverage, 0) : first.average;
-        dayStartBalance = first.balance;
-        dayMoved = repaired = false;
-        keptDay = openingDay = 0;
-    }
-    sqlite3_int64 balance() const { return days.empty() ? first.balance : days.back().balance; }
-    sqlite3_int64 average(const Day &day) const { return repaired ? day.replayed : day.average; }
-    bool hasStart() const { return hadBefore || openingDay != 0; }
-    void checkDamage(const Day &day) { repaired = repaired || damaged(day.average, day.balance); }
-
-    Day &openDay(int day)
-    {
-        if (!days.empty() && days.back().day == day)
-            return days.back();
-        const Day last = days.empty() ? first : days.back();
-        if (!days.empty())
-            checkDamage(days.back());
-        Day next = last;
-        next.day = day;
-        next.replayed = replayed;
-        next.written = 0;
-        dayStartBalance = last.balance;
-        dayMoved = false;
-        days.push_back(next);
+        if (days.empty() || days.back().day != day) {
+            days.emplace_back();
+            days.back().day = day;
+        }
         return days.back();
     }
 
-    void keep(int day, sqlite3_int64 balance, sqlite3_int64 cost, sqlite3_int64 average)
-    {
-        Day &p = openDay(day);
-        p.cost = cost;
-        p.average = average;
-        if (dayMoved)
-            return;
-        if (days.size() == 1)
-            openingDay = day;
-        p.balance = balance;
-        replayedBeforeOpening = replayed;
-        keptDay = day;
-        if (!damaged(average, balance))
-            replayed = average;
-        p.replayed = replayed;
-    }
-
     // `price` with 4 places.
-    void add(int day, int operation, sqlite3_int64 quantity, sqlite3_int64 price)
+    void add(int day, int operation, sqlite3_int64 quantity, sqlite3_int64 price,
+             sqlite3_int64 average)
     {
-        const bool in = entering(operation);
-        const bool sameDay = !days.empty() && days.back().day == day;
-        const sqlite3_int64 current = !sameDay   ? balance()
-                                      : dayMoved ? days.back().balance
-                                                 : dayStartBalance;
-        const sqlite3_int64 next = in ? current + quantity : current - quantity;
-        Day &p = openDay(day);
-        if (keptDay == day && !dayMoved)
-            replayed = replayedBeforeOpening;
-        if (operation != delivery && operation != cancelledDelivery) {
-            const __int128 value = __int128(quantity) * price;
-            const __int128 after = __int128(current) * replayed * 100 + (in ? value : -value);
-            if (next <= 0 || after < 0) {
-                replayed = std::max<sqlite3_int64>(replayed, 0);
-            } else { // rounded half away from zero to 2 places
-                const __int128 divisor = __int128(next) * 100;
-                replayed = sqlite3_int64((after * 2 + divisor) / (divisor * 2));
-            }
+        Day &d = dayOf(day);
+        const sqlite3_int64 value = quantity * price;
+        switch (operation) {
+        case opening:
+            d.opened = true;
+            d.openBalance = quantity;
+            d.openAverage = average;
+            d.openCost = price / 100;
+            return;
+        case kept:
+            d.hasCost = true;
+            d.cost = price / 100;
+            return;
+        case purchase:
+        case cancelledExit:
+        case adjustmentEntry:
+            d.sums.entered += quantity;
+            d.sums.enteredValue += value;
+            break;
+        case exit:
+        case cancelledPurchase:
+        case adjustmentExit:
+            d.sums.left += quantity;
+            d.sums.leftValue += value;
+            break;
+        case delivery:
+            d.sums.atAverage += quantity;
+            break;
+        case cancelledDelivery:
+            d.sums.atAverage -= quantity;
+            break;
         }
-        dayMoved = true;
-        if (openingDay == day)
-            openingDay = 0;
-        p.balance = next;
-        p.replayed = replayed;
+        d.moved = true;
     }
 
-    bool finish()
+    // The day rule, from the start through every day.
+    void close(sqlite3_int64 balance, sqlite3_int64 average, sqlite3_int64 cost)
     {
-        const bool was = repaired;
-        if (!days.empty())
-            checkDamage(days.back());
-        return repaired != was;
+        positions.clear();
+        for (const Day &d : days) {
+            if (d.opened) {
+                balance = d.openBalance;
+                average = d.openAverage;
+                cost = d.openCost;
+            }
+            if (d.hasCost)
+                cost = d.cost;
+            if (!d.moved && !d.opened)
+                continue;
+            const sqlite3_int64 start = std::max<sqlite3_int64>(average, 0);
+            const sqlite3_int64 end = balance + d.sums.entered - d.sums.left - d.sums.atAverage;
+            const __int128 value = (__int128(balance) - d.sums.atAverage) * start * 100 +
+                                   d.sums.enteredValue - d.sums.leftValue;
+            if (end <= 0 || value < 0) {
+                average = start;
+            } else { // rounded half away from zero to 2 places
+                const __int128 divisor = __int128(end) * 100;
+                average = sqlite3_int64((value * 2 + divisor) / (divisor * 2));
+            }
+            balance = end;
+            positions.push_back(Position{d.day, balance, cost, average, d.sums});
+        }
+        endBalance = balance;
     }
 
-    Day first;
+    bool opens() const
+    {
+        return std::any_of(days.begin(), days.end(), [](const Day &d) { return d.opened; });
+    }
+
     std::vector<Day> days;
-    sqlite3_int64 dayStartBalance = 0, replayed = 0, replayedBeforeOpening = 0;
-    bool dayMoved = false, repaired = false, hadBefore = false;
-    int keptDay = 0, openingDay = 0;
+    std::vector<Position> positions;
+    sqlite3_int64 endBalance = 0;
 };
 
-// The same steps with prepared statements, a commit every thousand writes.
+// The same steps with prepared statements: each product in a savepoint of its own, a
+// commit every thousand writes, at a product's end.
 struct RawRebuild
 {
     explicit RawRebuild(const QString &folder, const QString &workFolder)
@@ -432,13 +464,12 @@ struct RawRebuild
         sqlite3_close(work);
     }
 
-    void writeDone(sqlite3 *on)
+    void workDone()
     {
-        int &pending = on == db ? pendingData : pendingWork;
-        if (++pending < 1000)
+        if (++pendingWork < 1000)
             return;
-        bench::exec(on, "COMMIT; BEGIN IMMEDIATE");
-        pending = 0;
+        bench::exec(work, "COMMIT; BEGIN IMMEDIATE");
+        pendingWork = 0;
     }
 
     void addWork(int day, const char *code, int operation, sqlite3_int64 quantity,
@@ -451,7 +482,7 @@ struct RawRebuild
         sqlite3_bind_int64(addRow, 5, price);
         sqlite3_bind_int64(addRow, 6, average);
         bench::stepOnce(addRow);
-        writeDone(work);
+        workDone();
     }
 
     static const char *text(sqlite3_stmt *s, int column)
@@ -459,32 +490,40 @@ struct RawRebuild
         return reinterpret_cast<const char *>(sqlite3_column_text(s, column));
     }
 
-    // Each position of the period is kept in the work table before it goes.
-    void deletePositions()
+    // Each position of the period leaves its cost price; nothing is deleted.
+    void markPositions()
     {
         sqlite3_stmt *select = bench::prepared(
-            db, "SELECT _position, CODIGOPRODUTO, ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, "
-                "PRECOCUSTOMEDIO FROM POSESTOK WHERE CODIGOFILIAL = 1 AND ULTIMAATUALIZACAO "
-                "BETWEEN ?1 AND ?2 AND (CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '' OR "
-                "ULTIMAATUALIZACAO <> 0) ORDER BY CODIGOFILIAL, CODIGOPRODUTO COLLATE TREV_NOCASE, "
-                "ULTIMAATUALIZACAO");
-        sqlite3_stmt *remove = bench::prepared(db, "DELETE FROM POSESTOK WHERE _position = ?1");
+            db, "SELECT CODIGOPRODUTO, ULTIMAATUALIZACAO, PRECOCUSTO FROM POSESTOK WHERE "
+                "CODIGOFILIAL = 1 AND ULTIMAATUALIZACAO BETWEEN ?1 AND ?2 AND (CODIGOFILIAL <> 0 "
+                "OR CODIGOPRODUTO <> '' OR ULTIMAATUALIZACAO <> 0) ORDER BY CODIGOFILIAL, "
+                "CODIGOPRODUTO COLLATE TREV_NOCASE, ULTIMAATUALIZACAO");
         sqlite3_bind_int(select, 1, firstDay);
         sqlite3_bind_int(select, 2, lastDay);
-        bench::exec(db, "BEGIN IMMEDIATE");
         bench::exec(work, "BEGIN IMMEDIATE");
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            addWork(sqlite3_column_int(select, 2), text(select, 1), RawDays::kept,
-                    sqlite3_column_int64(select, 3), sqlite3_column_int64(select, 4),
-                    sqlite3_column_int64(select, 5));
-            sqlite3_bind_int64(remove, 1, sqlite3_column_int64(select, 0));
-            bench::stepOnce(remove);
-            writeDone(db);
-        }
-        bench::exec(db, "COMMIT");
+        while (sqlite3_step(select) == SQLITE_ROW)
+            addWork(sqlite3_column_int(select, 1), text(select, 0), RawProduct::kept, 0,
+                    sqlite3_column_int64(select, 2) * 100);
         bench::exec(work, "COMMIT");
         sqlite3_finalize(select);
-        sqlite3_finalize(remove);
+    }
+
+    void gatherOpenings()
+    {
+        sqlite3_stmt *select = bench::prepared(
+            db, "SELECT CODIGOPRODUTO, DATA, QUANTIDADE, PRECOCUSTO, PRECOCUSTOMEDIO FROM "
+                "ABERTURA WHERE CODIGOFILIAL = 1 AND DATA BETWEEN ?1 AND ?2 AND (CODIGOFILIAL "
+                "<> 0 OR CODIGOPRODUTO <> '' OR DATA <> 0) ORDER BY CODIGOFILIAL, CODIGOPRODUTO "
+                "COLLATE TREV_NOCASE, DATA");
+        sqlite3_bind_int(select, 1, firstDay);
+        sqlite3_bind_int(select, 2, lastDay);
+        bench::exec(work, "BEGIN IMMEDIATE");
+        while (sqlite3_step(select) == SQLITE_ROW)
+            addWork(sqlite3_column_int(select, 1), text(select, 0), RawProduct::opening,
+                    sqlite3_column_int64(select, 2), sqlite3_column_int64(select, 3) * 100,
+                    sqlite3_column_int64(select, 4));
+        bench::exec(work, "COMMIT");
+        sqlite3_finalize(select);
     }
 
     // Every document up to the period's end: an item dated in it counts on its day, a
@@ -541,7 +580,7 @@ struct RawRebuild
             if (sqlite3_column_bytes(adjustments, 0) == 0 || (type != "E" && type != "S"))
                 continue;
             addWork(sqlite3_column_int(adjustments, 1), text(adjustments, 0),
-                    type == "E" ? RawDays::adjustmentEntry : RawDays::adjustmentExit,
+                    type == "E" ? RawProduct::adjustmentEntry : RawProduct::adjustmentExit,
                     sqlite3_column_int64(adjustments, 3),
                     sqlite3_column_int64(adjustments, 4) * 100);
         }
@@ -600,240 +639,254 @@ struct RawRebuild
                 continue;
             const sqlite3_int64 quantity = sqlite3_column_int64(deliveries, 1) * 10000;
             if (day >= firstDay)
-                addWork(day, product.constData(), RawDays::delivery, quantity, 0);
+                addWork(day, product.constData(), RawProduct::delivery, quantity, 0);
             if (cancelled && cancelDay >= firstDay && cancelDay <= lastDay)
-                addWork(cancelDay, product.constData(), RawDays::cancelledDelivery, quantity, 0);
+                addWork(cancelDay, product.constData(), RawProduct::cancelledDelivery, quantity, 0);
         }
         bench::exec(work, "COMMIT");
         sqlite3_finalize(deliveries);
     }
 
-    void consolidate()
+    void consolidate(const QByteArray &image)
     {
         bench::exec(work, "CREATE INDEX W1 ON W(FIL, CODE COLLATE TREV_NOCASE, DAY)");
-        sqlite3_stmt *rows = bench::prepared(
+        rows = bench::prepared(
             work, "SELECT CODE, DAY, OP, QTY, PRICE, AVERAGE FROM W ORDER BY FIL, CODE COLLATE "
                   "TREV_NOCASE, DAY, _position");
-        sqlite3_stmt *before = bench::prepared(
-            db, "SELECT ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, PRECOCUSTOMEDIO FROM POSESTOK "
-                "WHERE CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 COLLATE TREV_NOCASE AND "
-                "ULTIMAATUALIZACAO < ?2 AND (CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '' OR "
-                "ULTIMAATUALIZACAO <> 0) ORDER BY CODIGOFILIAL DESC, CODIGOPRODUTO COLLATE "
-                "TREV_NOCASE DESC, ULTIMAATUALIZACAO DESC LIMIT 1");
-        sqlite3_stmt *product = bench::prepared(
-            db, "SELECT QUANTEMBALAGEM, PRECOCUSTO, PRECOCUSTOMEDIO FROM PRODUTO WHERE "
-                "CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 AND (CODIGOFILIAL <> 0 OR "
-                "CODIGOPRODUTO <> '')");
-        sqlite3_stmt *add = bench::prepared(
-            db, "INSERT INTO POSESTOK(CODIGOFILIAL, CODIGOPRODUTO, ULTIMAATUALIZACAO, SALDO, "
-                "PRECOCUSTO, PRECOCUSTOMEDIO) VALUES(1, ?1, ?2, ?3, ?4, ?5)");
-        sqlite3_stmt *put = bench::prepared(
-            db, "UPDATE POSESTOK SET SALDO = ?2, PRECOCUSTO = ?3, PRECOCUSTOMEDIO = ?4, "
-                "_changes = _changes + 1 WHERE _position = ?1");
-        for (sqlite3_stmt *s : {rows})
-            bench::printQueryPlan(work, s);
-        for (sqlite3_stmt *s : {before, product})
-            bench::printQueryPlan(db, s);
-        QByteArray code;
-        RawDays run;
-        bool started = false;
-        const auto finishProduct = [&] {
-            if (!started)
-                return;
-            if (run.finish())
-                rewriteAverages(run, put, false);
-            if (run.repaired)
-                repairedAverages.insert(code.toUpper(), run.replayed);
-            if (!run.hasStart())
-                unexplained.insert(code.toUpper(), run.balance());
+        const char *where = "CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 COLLATE TREV_NOCASE AND "
+                            "(CODIGOFILIAL <> 0 OR CODIGOPRODUTO <> '' OR ULTIMAATUALIZACAO <> 0)";
+        const auto positionQuery = [&](const char *head, const char *tail) {
+            return bench::prepared(db, QByteArray(head) + " FROM POSESTOK WHERE " + where + tail);
         };
-        bench::exec(db, "BEGIN IMMEDIATE");
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            const char *rowCode = text(rows, 0);
-            if (!started || qstricmp(rowCode, code.constData()) != 0) {
-                finishProduct();
-                started = true;
-                code = rowCode;
-                sqlite3_bind_text(before, 1, code.constData(), int(code.size()), SQLITE_STATIC);
-                sqlite3_bind_int(before, 2, firstDay);
-                std::optional<RawDays::Day> last;
-                if (sqlite3_step(before) == SQLITE_ROW)
-                    last = RawDays::Day{
-                        sqlite3_column_int(before, 0), sqlite3_column_int64(before, 1),
-                        sqlite3_column_int64(before, 2), sqlite3_column_int64(before, 3),
-                        sqlite3_column_int64(before, 3)};
-                sqlite3_reset(before);
-                sqlite3_bind_text(product, 1, code.constData(), int(code.size()), SQLITE_STATIC);
-                sqlite3_int64 cost = 0, average = 0;
-                if (sqlite3_step(product) == SQLITE_ROW) {
-                    cost = sqlite3_column_int64(product, 1);
-                    average = sqlite3_column_int64(product, 2);
-                }
-                sqlite3_reset(product);
-                run.start(last, cost, average);
-            }
-            const int day = sqlite3_column_int(rows, 1);
-            const int operation = sqlite3_column_int(rows, 2);
-            const bool wasRepaired = run.repaired;
-            if (operation == RawDays::kept)
-                run.keep(day, sqlite3_column_int64(rows, 3), sqlite3_column_int64(rows, 4),
-                         sqlite3_column_int64(rows, 5));
-            else
-                run.add(day, operation, sqlite3_column_int64(rows, 3),
-                        sqlite3_column_int64(rows, 4));
-            if (!wasRepaired && run.repaired)
-                rewriteAverages(run, put, true);
-            RawDays::Day &position = run.days.back();
-            if (position.written != 0) {
-                sqlite3_bind_int64(put, 1, position.written);
-            } else {
-                sqlite3_bind_text(add, 1, code.constData(), int(code.size()), SQLITE_STATIC);
-                sqlite3_bind_int(add, 2, day);
-            }
-            sqlite3_stmt *write = position.written != 0 ? put : add;
-            const int shift = write == put ? 0 : 1;
-            sqlite3_bind_int64(write, 2 + shift, position.balance);
-            sqlite3_bind_int64(write, 3 + shift, position.cost);
-            sqlite3_bind_int64(write, 4 + shift, run.average(position));
-            bench::stepOnce(write);
-            if (position.written == 0)
-                position.written = sqlite3_last_insert_rowid(db);
-            writeDone(db);
-        }
-        finishProduct();
-        bench::exec(db, "COMMIT");
-        for (auto *s : {rows, before, product, add, put})
-            sqlite3_finalize(s);
-    }
-
-    // Every day written so far takes its replayed average (the current one is written
-    // after the call when `beforeCurrent`).
-    void rewriteAverages(const RawDays &days, sqlite3_stmt *put, bool beforeCurrent)
-    {
-        for (const RawDays::Day &day : days.days) {
-            if (day.written == 0 || (beforeCurrent && &day == &days.days.back()))
-                continue;
-            sqlite3_bind_int64(put, 1, day.written);
-            sqlite3_bind_int64(put, 2, day.balance);
-            sqlite3_bind_int64(put, 3, day.cost);
-            sqlite3_bind_int64(put, 4, days.average(day));
-            bench::stepOnce(put);
-            writeDone(db);
-        }
-    }
-
-    void updateProducts(const QByteArray &image)
-    {
-        sqlite3_stmt *positions = bench::prepared(
-            db, "SELECT CODIGOPRODUTO, SALDO FROM POSESTOK WHERE CODIGOFILIAL = 1 AND "
-                "ULTIMAATUALIZACAO BETWEEN ?1 AND ?2 AND (CODIGOFILIAL <> 0 OR "
-                "CODIGOPRODUTO <> '' OR ULTIMAATUALIZACAO <> 0) ORDER BY CODIGOFILIAL, "
-                "CODIGOPRODUTO COLLATE TREV_NOCASE, ULTIMAATUALIZACAO");
-        sqlite3_stmt *later = bench::prepared(
-            db, "SELECT 1 FROM POSESTOK WHERE CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 "
-                "COLLATE TREV_NOCASE AND ULTIMAATUALIZACAO > ?2 AND (CODIGOFILIAL <> 0 OR "
-                "CODIGOPRODUTO <> '' OR ULTIMAATUALIZACAO <> 0) LIMIT 1");
-        sqlite3_stmt *product = bench::prepared(
-            db, "SELECT _position, _changes, ESTOQUEATUAL, PRECOCUSTOMEDIO FROM PRODUTO WHERE "
-                "CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 AND (CODIGOFILIAL <> 0 OR "
+        before = positionQuery("SELECT SALDO, PRECOCUSTO, PRECOCUSTOMEDIO",
+                               " AND ULTIMAATUALIZACAO < ?2 ORDER BY CODIGOFILIAL DESC, "
+                               "CODIGOPRODUTO COLLATE TREV_NOCASE DESC, ULTIMAATUALIZACAO "
+                               "DESC LIMIT 1");
+        later = positionQuery("SELECT _position, SALDO, PRECOCUSTOMEDIO, ENTRADAS, SAIDAS, "
+                              "SAIDASMEDIO, VALORENTRADAS, VALORSAIDAS",
+                              " AND ULTIMAATUALIZACAO > ?2 ORDER BY CODIGOFILIAL, CODIGOPRODUTO "
+                              "COLLATE TREV_NOCASE, ULTIMAATUALIZACAO");
+        stored = positionQuery("SELECT _position, ULTIMAATUALIZACAO, SALDO, PRECOCUSTO, "
+                               "PRECOCUSTOMEDIO, ENTRADAS, SAIDAS, SAIDASMEDIO, VALORENTRADAS, "
+                               "VALORSAIDAS",
+                               " AND ULTIMAATUALIZACAO BETWEEN ?2 AND ?3 ORDER BY CODIGOFILIAL, "
+                               "CODIGOPRODUTO COLLATE TREV_NOCASE, ULTIMAATUALIZACAO");
+        latest = positionQuery("SELECT SALDO, PRECOCUSTOMEDIO",
+                               " ORDER BY CODIGOFILIAL DESC, CODIGOPRODUTO COLLATE TREV_NOCASE "
+                               "DESC, ULTIMAATUALIZACAO DESC LIMIT 1");
+        product = bench::prepared(
+            db, "SELECT _position, _changes, ESTOQUEATUAL, PRECOCUSTO, PRECOCUSTOMEDIO FROM "
+                "PRODUTO WHERE CODIGOFILIAL = 1 AND CODIGOPRODUTO = ?1 AND (CODIGOFILIAL <> 0 OR "
                 "CODIGOPRODUTO <> '')");
-        sqlite3_stmt *put = bench::prepared(
+        add = bench::prepared(
+            db, "INSERT INTO POSESTOK(CODIGOFILIAL, CODIGOPRODUTO, ULTIMAATUALIZACAO, SALDO, "
+                "PRECOCUSTO, PRECOCUSTOMEDIO, ENTRADAS, SAIDAS, SAIDASMEDIO, VALORENTRADAS, "
+                "VALORSAIDAS) VALUES(1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+        put = bench::prepared(
+            db, "UPDATE POSESTOK SET SALDO = ?3, PRECOCUSTO = ?4, PRECOCUSTOMEDIO = ?5, "
+                "ENTRADAS = ?6, SAIDAS = ?7, SAIDASMEDIO = ?8, VALORENTRADAS = ?9, VALORSAIDAS = "
+                "?10, _changes = _changes + 1 WHERE _position = ?1");
+        remove = bench::prepared(db, "DELETE FROM POSESTOK WHERE _position = ?1");
+        putProduct = bench::prepared(
             db, "UPDATE PRODUTO SET ESTOQUEATUAL = ?2, PRECOCUSTOMEDIO = ?4, _changes = "
                 "_changes + 1 WHERE _position = ?1 AND _changes = ?3");
-        sqlite3_stmt *lastAudit = bench::prepared(
+        lastAudit = bench::prepared(
             db, "SELECT InternalNumber FROM Audit ORDER BY InternalNumber DESC LIMIT 1");
         // The product's latest entry: none, and the row as read goes in first ("LE").
-        sqlite3_stmt *latestAudit = bench::prepared(
+        latestAudit = bench::prepared(
             db, "SELECT Operation FROM Audit WHERE SearchKey = ?1 AND FileName = 'PRODUTO' "
                 "ORDER BY InternalNumber DESC LIMIT 1");
-        sqlite3_stmt *addAudit = bench::prepared(
+        addAudit = bench::prepared(
             db, "INSERT INTO Audit(InternalNumber, COMPRESSIONFLAG, FileName, Date, Time, User, "
                 "STATION, Operation, SearchKey, StoredRecord) VALUES(?1, 1, 'PRODUTO', 80007, 0, "
                 "1, 'ESTACAO', ?4, ?2, ?3)");
-        for (sqlite3_stmt *s : {positions, later, product, lastAudit, latestAudit})
+        bench::printQueryPlan(work, rows);
+        for (sqlite3_stmt *s : {before, later, stored, latest, product, lastAudit, latestAudit})
             bench::printQueryPlan(db, s);
-        sqlite3_bind_int(positions, 1, firstDay);
-        sqlite3_bind_int(positions, 2, lastDay);
-        QByteArray code, key, searchKey;
-        bool started = false, skipped = false;
+        QByteArray code;
+        RawProduct run;
         bench::exec(db, "BEGIN IMMEDIATE");
-        while (sqlite3_step(positions) == SQLITE_ROW) {
-            const char *rowCode = text(positions, 0);
-            const bool first = !started || qstricmp(rowCode, code.constData()) != 0;
-            if (first) {
-                started = true;
-                code = rowCode;
-                key = code.toUpper();
-                searchKey = " 001 " + code; // the trail's key: room, then the code
-                sqlite3_bind_text(later, 1, code.constData(), int(code.size()), SQLITE_STATIC);
-                sqlite3_bind_int(later, 2, lastDay);
-                skipped = sqlite3_step(later) == SQLITE_ROW;
-                sqlite3_reset(later);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            const char *rowCode = text(rows, 0);
+            if (!code.isEmpty() && qstricmp(rowCode, code.constData()) != 0) {
+                writeProduct(code, run, image);
+                run = RawProduct();
             }
-            if (skipped)
-                continue;
-            sqlite3_bind_text(product, 1, code.constData(), int(code.size()), SQLITE_STATIC);
-            if (sqlite3_step(product) != SQLITE_ROW) {
-                sqlite3_reset(product);
-                continue;
-            }
-            const sqlite3_int64 balance = sqlite3_column_int64(positions, 1);
-            const sqlite3_int64 stock = sqlite3_column_int64(product, 2);
-            sqlite3_int64 average = sqlite3_column_int64(product, 3);
-            if (first) { // more stock than its movements give: kept, listed by the engine
-                const auto found = unexplained.constFind(key);
-                if (found != unexplained.cend() && stock > *found) {
-                    skipped = true;
-                    sqlite3_reset(product);
-                    continue;
-                }
-            }
-            const auto repaired = repairedAverages.constFind(key);
-            const bool newAverage = repaired != repairedAverages.cend() && *repaired != average;
-            if (!newAverage && stock == balance) {
-                sqlite3_reset(product);
-                continue; // nothing to change: no write, no audit entry
-            }
-            if (newAverage)
-                average = *repaired;
-            sqlite3_bind_int64(put, 1, sqlite3_column_int64(product, 0));
-            sqlite3_bind_int64(put, 2, balance);
-            sqlite3_bind_int64(put, 3, sqlite3_column_int64(product, 1));
-            sqlite3_bind_int64(put, 4, average);
-            sqlite3_reset(product);
-            bench::stepOnce(put);
-            sqlite3_bind_text(latestAudit, 1, searchKey.constData(), int(searchKey.size()),
-                              SQLITE_STATIC);
-            const bool readingDue = sqlite3_step(latestAudit) != SQLITE_ROW;
-            sqlite3_reset(latestAudit);
-            for (const char *operation : {"LE", "AL"}) {
-                if (!readingDue && operation[0] == 'L')
-                    continue;
-                const QByteArray packed = bench::compressedImage(image);
-                sqlite3_step(lastAudit);
-                const sqlite3_int64 number = sqlite3_column_int64(lastAudit, 0) + 1;
-                sqlite3_reset(lastAudit);
-                sqlite3_bind_int64(addAudit, 1, number);
-                sqlite3_bind_text(addAudit, 2, searchKey.constData(), int(searchKey.size()),
-                                  SQLITE_STATIC);
-                sqlite3_bind_blob(addAudit, 3, packed.constData(), int(packed.size()),
-                                  SQLITE_STATIC);
-                sqlite3_bind_text(addAudit, 4, operation, 2, SQLITE_STATIC);
-                bench::stepOnce(addAudit);
-            }
-            writeDone(db);
+            code = rowCode;
+            run.add(sqlite3_column_int(rows, 1), sqlite3_column_int(rows, 2),
+                    sqlite3_column_int64(rows, 3), sqlite3_column_int64(rows, 4),
+                    sqlite3_column_int64(rows, 5));
         }
+        if (!code.isEmpty())
+            writeProduct(code, run, image);
         bench::exec(db, "COMMIT");
-        for (auto *s : {positions, later, product, put, lastAudit, latestAudit, addAudit})
+        for (auto *s : {rows, before, later, stored, latest, product, add, put, remove, putProduct,
+                        lastAudit, latestAudit, addAudit})
             sqlite3_finalize(s);
+    }
+
+    void bindCode(sqlite3_stmt *s, const QByteArray &code)
+    {
+        sqlite3_bind_text(s, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+    }
+
+    // A value with 8 places as the engine keeps a field too wide for 64 bits: as text.
+    static QByteArray valueText(sqlite3_int64 scaled)
+    {
+        const sqlite3_int64 whole = scaled < 0 ? -scaled : scaled;
+        return (scaled < 0 ? "-" : "") + QByteArray::number(whole / 100000000) + '.' +
+               QByteArray::number(whole % 100000000).rightJustified(8, '0');
+    }
+    // True when the row read at column `from` of `read` already holds the position.
+    static bool same(sqlite3_stmt *read, int from, const RawProduct::Position &p)
+    {
+        const sqlite3_int64 values[] = {p.balance,      p.cost,      p.average,
+                                        p.sums.entered, p.sums.left, p.sums.atAverage};
+        for (int i = 0; i < 6; ++i)
+            if (sqlite3_column_int64(read, from + i) != values[i])
+                return false;
+        return valueText(p.sums.enteredValue) == text(read, from + 6) &&
+               valueText(p.sums.leftValue) == text(read, from + 7);
+    }
+    // Binds ?3.. to the position's values.
+    static void bindValues(sqlite3_stmt *write, const RawProduct::Position &p)
+    {
+        const sqlite3_int64 values[] = {p.balance,      p.cost,      p.average,
+                                        p.sums.entered, p.sums.left, p.sums.atAverage};
+        for (int i = 0; i < 6; ++i)
+            sqlite3_bind_int64(write, 3 + i, values[i]);
+        sqlite3_bind_text(write, 9, valueText(p.sums.enteredValue), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(write, 10, valueText(p.sums.leftValue), -1, SQLITE_TRANSIENT);
+    }
+
+    void written() { ++pendingData; }
+
+    // One product in a savepoint: its positions of the period replaced where they differ,
+    // the later ones carried, its stock and average set with the audit entry.
+    void writeProduct(const QByteArray &code, RawProduct &run, const QByteArray &image)
+    {
+        bench::exec(db, "SAVEPOINT product");
+        bindCode(before, code);
+        sqlite3_bind_int(before, 2, firstDay);
+        const bool hasBefore = sqlite3_step(before) == SQLITE_ROW;
+        sqlite3_int64 balance = 0, cost = 0, average = 0;
+        if (hasBefore) {
+            balance = sqlite3_column_int64(before, 0);
+            cost = sqlite3_column_int64(before, 1);
+            average = sqlite3_column_int64(before, 2);
+        }
+        sqlite3_reset(before);
+        bindCode(product, code);
+        const bool known = sqlite3_step(product) == SQLITE_ROW;
+        sqlite3_int64 productPosition = 0, changes = 0, stock = 0, storedAverage = 0;
+        if (known) {
+            productPosition = sqlite3_column_int64(product, 0);
+            changes = sqlite3_column_int64(product, 1);
+            stock = sqlite3_column_int64(product, 2);
+            storedAverage = sqlite3_column_int64(product, 4);
+            if (!hasBefore)
+                cost = sqlite3_column_int64(product, 3);
+        }
+        sqlite3_reset(product);
+        run.close(balance, average, cost);
+        bindCode(later, code);
+        sqlite3_bind_int(later, 2, lastDay);
+        const bool hasLater = sqlite3_step(later) == SQLITE_ROW;
+        if (!hasBefore && known && !run.opens() && !hasLater && stock > run.endBalance)
+            run.close(stock - run.endBalance, storedAverage, cost); // kept, listed by the engine
+        // The period's positions.
+        bindCode(stored, code);
+        sqlite3_bind_int(stored, 2, firstDay);
+        sqlite3_bind_int(stored, 3, lastDay);
+        auto next = run.positions.begin();
+        int lastStoredDay = 0;
+        const auto insert = [&](const RawProduct::Position &p) {
+            bindCode(add, code);
+            sqlite3_bind_int(add, 2, p.day);
+            bindValues(add, p);
+            bench::stepOnce(add);
+            written();
+        };
+        while (sqlite3_step(stored) == SQLITE_ROW) {
+            const int day = sqlite3_column_int(stored, 1);
+            for (; next != run.positions.end() && next->day < day; ++next)
+                insert(*next);
+            const bool keep =
+                next != run.positions.end() && next->day == day && day != lastStoredDay;
+            lastStoredDay = day;
+            if (!keep) {
+                sqlite3_bind_int64(remove, 1, sqlite3_column_int64(stored, 0));
+                bench::stepOnce(remove);
+                written();
+                continue;
+            }
+            if (!same(stored, 2, *next)) {
+                sqlite3_bind_int64(put, 1, sqlite3_column_int64(stored, 0));
+                bindValues(put, *next);
+                bench::stepOnce(put);
+                written();
+            }
+            ++next;
+        }
+        sqlite3_reset(stored);
+        for (; next != run.positions.end(); ++next)
+            insert(*next);
+        // The later positions run on from the period's end (none in a year's rebuild).
+        sqlite3_reset(later);
+        // The product takes its latest position.
+        bindCode(latest, code);
+        if (known && sqlite3_step(latest) == SQLITE_ROW) {
+            const sqlite3_int64 newStock = sqlite3_column_int64(latest, 0);
+            const sqlite3_int64 newAverage = sqlite3_column_int64(latest, 1);
+            if (newStock != stock || newAverage != storedAverage)
+                putProductOf(code, productPosition, changes, newStock, newAverage, image);
+        }
+        sqlite3_reset(latest);
+        bench::exec(db, "RELEASE product");
+        if (pendingData >= 1000) {
+            bench::exec(db, "COMMIT; BEGIN IMMEDIATE");
+            pendingData = 0;
+        }
+    }
+
+    void putProductOf(const QByteArray &code, sqlite3_int64 position, sqlite3_int64 changes,
+                      sqlite3_int64 stock, sqlite3_int64 average, const QByteArray &image)
+    {
+        sqlite3_bind_int64(putProduct, 1, position);
+        sqlite3_bind_int64(putProduct, 2, stock);
+        sqlite3_bind_int64(putProduct, 3, changes);
+        sqlite3_bind_int64(putProduct, 4, average);
+        bench::stepOnce(putProduct);
+        written();
+        const QByteArray searchKey = " 001 " + code; // the trail's key: room, then the code
+        sqlite3_bind_text(latestAudit, 1, searchKey.constData(), int(searchKey.size()),
+                          SQLITE_STATIC);
+        const bool readingDue = sqlite3_step(latestAudit) != SQLITE_ROW;
+        sqlite3_reset(latestAudit);
+        for (const char *operation : {"LE", "AL"}) {
+            if (!readingDue && operation[0] == 'L')
+                continue;
+            const QByteArray packed = bench::compressedImage(image);
+            sqlite3_step(lastAudit);
+            const sqlite3_int64 number = sqlite3_column_int64(lastAudit, 0) + 1;
+            sqlite3_reset(lastAudit);
+            sqlite3_bind_int64(addAudit, 1, number);
+            sqlite3_bind_text(addAudit, 2, searchKey.constData(), int(searchKey.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_blob(addAudit, 3, packed.constData(), int(packed.size()), SQLITE_STATIC);
+            sqlite3_bind_text(addAudit, 4, operation, 2, SQLITE_STATIC);
+            bench::stepOnce(addAudit);
+        }
     }
 
     sqlite3 *db = nullptr;
     sqlite3 *work = nullptr;
     sqlite3_stmt *addRow = nullptr;
+    sqlite3_stmt *rows = nullptr, *before = nullptr, *later = nullptr, *stored = nullptr,
+                 *latest = nullptr, *product = nullptr, *add = nullptr, *put = nullptr,
+                 *remove = nullptr, *putProduct = nullptr, *lastAudit = nullptr,
+                 *latestAudit = nullptr, *addAudit = nullptr;
     int pendingData = 0, pendingWork = 0;
-    QHash<QByteArray, sqlite3_int64> repairedAverages; // by the code in capitals
-    QHash<QByteArray, sqlite3_int64> unexplained;
 };
 
 void BM_RawRebuild(benchmark::State &state)
@@ -844,11 +897,11 @@ void BM_RawRebuild(benchmark::State &state)
     image.CODIGOFILIAL = 1;
     image.NOMEPRODUTO = "PRODUTO";
     const QByteArray bytes = image.image();
+    unsettleRebuildFolder(items);
     const RunCheck check(items);
     for (auto _ : state) {
         QTemporaryDir workFolder;
         RawRebuild raw(rebuildFolder(items), workFolder.path());
-        raw.deletePositions();
         raw.gather(
             "SELECT FORNECE, NUMERONOTAF, SERIE, DATAMOVIMENTO, CANCELADA, DATACANCELA FROM "
             "COMPRAS WHERE CODIGOFILIAL = 1 AND DATAMOVIMENTO BETWEEN 0 AND ?1 AND "
@@ -857,7 +910,7 @@ void BM_RawRebuild(benchmark::State &state)
             "WHERE CODIGOFILIAL = 1 AND FORNECEDOR = ?1 AND NUMERONOTAF = ?2 AND SERIE = ?3 "
             "COLLATE TREV_NOCASE AND (CODIGOFILIAL <> 0 OR FORNECEDOR <> 0 OR NUMERONOTAF <> 0 "
             "OR SERIE <> '')",
-            RawDays::purchase, RawDays::cancelledPurchase, 1);
+            RawProduct::purchase, RawProduct::cancelledPurchase, 1);
         raw.gather(
             "SELECT CODIGOCLIENTE, NUMERONOTAF, SERIE, DATAMOVIMENTO, CANCELADA, DATACANCELA "
             "FROM VENDAS WHERE CODIGOFILIAL = 1 AND DATAMOVIMENTO BETWEEN 0 AND ?1 AND "
@@ -867,11 +920,12 @@ void BM_RawRebuild(benchmark::State &state)
             "WHERE CODIGOFILIAL = 1 AND CODIGOCLIENTE = ?1 AND NUMERONOTAF = ?2 AND SERIE = ?3 "
             "COLLATE TREV_NOCASE AND (CODIGOFILIAL <> 0 OR CODIGOCLIENTE <> 0 OR "
             "NUMERONOTAF <> 0 OR SERIE <> '')",
-            RawDays::exit, RawDays::cancelledExit, 100);
+            RawProduct::exit, RawProduct::cancelledExit, 100);
         raw.gatherAdjustments();
         raw.gatherDeliveries();
-        raw.consolidate();
-        raw.updateProducts(bytes);
+        raw.gatherOpenings();
+        raw.markPositions();
+        raw.consolidate(bytes);
         check(state);
     }
     state.counters["items/s"] =
@@ -912,26 +966,17 @@ void BM_WindowFunctionBalances(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_BalanceRebuild)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Apply([](auto *b) {
+        bench::sizes(b, {100000, 1000000}, 2000);
+    }) -> Unit(benchmark::kSecond) -> Iterations(1) -> MeasureProcessCPUTime() -> UseRealTime();
 BENCHMARK(BM_RawRebuild)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Apply([](auto *b) {
+        bench::sizes(b, {100000, 1000000}, 2000);
+    }) -> Unit(benchmark::kSecond) -> Iterations(1) -> MeasureProcessCPUTime() -> UseRealTime();
 BENCHMARK(BM_WindowFunctionBalances)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Apply([](auto *b) {
+        bench::sizes(b, {100000, 1000000}, 2000);
+    }) -> Unit(benchmark::kSecond) -> Iterations(1) -> MeasureProcessCPUTime() -> UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -21,7 +21,7 @@ namespace {
 int recordCount()
 {
     const int n = qEnvironmentVariableIntValue("BROWSE_BENCH_RECORDS");
-    return n > 0 ? n : 1000000;
+    return n > 0 ? n : bench::sized(1000000, 10000);
 }
 
 constexpr int pageRows = 15;

@@ -246,8 +246,12 @@ void BM_RawCatalogueCopy(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CatalogueCopy)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_RawCatalogueCopy)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CatalogueCopy)->Apply([](auto *b) {
+                               bench::sizes(b, {100000}, 1000);
+                           }) -> Unit(benchmark::kSecond) -> Iterations(1) -> UseRealTime();
+BENCHMARK(BM_RawCatalogueCopy)->Apply([](auto *b) {
+                                  bench::sizes(b, {100000}, 1000);
+                              }) -> Unit(benchmark::kSecond) -> Iterations(1) -> UseRealTime();
 
 int main(int argc, char **argv)
 {

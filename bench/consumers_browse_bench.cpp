@@ -22,7 +22,7 @@ using data::HISTORIC;
 
 namespace {
 
-constexpr int consumerCount = 100000;
+const int consumerCount = bench::sized(100000, 10000);
 
 QString consumerName(int n)
 {

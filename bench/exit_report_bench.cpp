@@ -30,9 +30,9 @@ namespace {
 
 using namespace data;
 
-constexpr int exitRooms = 10;
-constexpr int exitDays = 100;
-constexpr int exitsPerDay = 100; // per stock room
+const int exitRooms = bench::sized(10, 2);
+const int exitDays = bench::sized(100, 5);
+const int exitsPerDay = bench::sized(100, 5); // per stock room
 constexpr int itemsPerExit = 10;
 constexpr int productsPerRoom = 500;
 constexpr int32_t firstDay = 80000;

@@ -27,7 +27,7 @@ namespace {
 int productCount()
 {
     const int n = qEnvironmentVariableIntValue("EXPORT_BENCH_PRODUCTS");
-    return n > 0 ? n : 100000;
+    return n > 0 ? n : bench::sized(100000, 1000);
 }
 
 void fillProducts()

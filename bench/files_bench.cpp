@@ -3,6 +3,8 @@
 // cache, journal): a page of 30 in key order at the start, middle and end (a plain key
 // and a NOCASE one with duplicates), a lookup, GET by key, and a transaction that
 // updates 5 files. Both sides must read the same records.
+#include "BenchSupport.h"
+
 #include "platform/files/Connection.h"
 #include "platform/files/FileName.h"
 #include "platform/files/Files.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int recordCount = 1000000;
+const int recordCount = bench::sized(1000000, 3000);
 constexpr int smallCount = 1000;
 constexpr int pageSize = 30;
 
@@ -241,7 +243,9 @@ std::vector<sqlite3_int64> rawPage(sqlite3_stmt *s, const std::function<void()> 
     return positions;
 }
 
-const char *const noCaseStarts[] = {"", "produto 5", "produto 9999"};
+// The last start leaves a little more than a page of names after it.
+const char *const noCaseStarts[] = {"", "produto 5",
+                                    bench::smokeRun() ? "produto 97" : "produto 9999"};
 
 std::vector<sqlite3_int64> rawPageOf(int where, bool noCase, int rows)
 {

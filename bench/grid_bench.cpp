@@ -45,12 +45,12 @@ using namespace data;
 int gridRooms()
 {
     const int rooms = qEnvironmentVariableIntValue("GRID_BENCH_ROOMS");
-    return rooms > 0 ? rooms : 10;
+    return rooms > 0 ? rooms : bench::sized(10, 2);
 }
 constexpr int gridMonths = 24;
 int exitsPerMonth() // per stock room: 1,008,000 items in all, whatever the rooms
 {
-    return 4200 / gridRooms();
+    return bench::sized(4200, 20) / gridRooms();
 }
 constexpr int gridItemsPerExit = 10;
 constexpr int gridProducts = 500;

@@ -5,6 +5,7 @@
 // runner without a screen, beside raw sqlite3 prepared statements doing the same steps
 // row by row in a work database of their own. The report is left out. Arg: the number of
 // items (100,000 or 1,000,000); run one size a process for its peak memory ("peak_MB").
+#include "BenchSupport.h"
 #include "StockYear.h"
 #include "inventory/InventoryBalance.h"
 
@@ -409,18 +410,12 @@ void BM_RawInventoryBalance(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_InventoryBalance)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->UseRealTime();
-BENCHMARK(BM_RawInventoryBalance)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK(BM_InventoryBalance)->Apply([](auto *b) {
+                                  bench::sizes(b, {100000, 1000000}, 2000);
+                              }) -> Unit(benchmark::kSecond) -> Iterations(1) -> UseRealTime();
+BENCHMARK(BM_RawInventoryBalance)->Apply([](auto *b) {
+                                     bench::sizes(b, {100000, 1000000}, 2000);
+                                 }) -> Unit(benchmark::kSecond) -> Iterations(1) -> UseRealTime();
 
 int main(int argc, char **argv)
 {

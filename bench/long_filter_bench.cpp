@@ -20,7 +20,7 @@ constexpr int terms = 2000;
 int recordCount()
 {
     const int n = qEnvironmentVariableIntValue("LONG_FILTER_BENCH_RECORDS");
-    return n > 0 ? n : 100000;
+    return n > 0 ? n : bench::sized(100000, 4000);
 }
 
 struct LongFilterProdutoRecord : Record<LongFilterProdutoRecord>

@@ -42,8 +42,8 @@
 
 namespace {
 
-constexpr int invoiceCount = 100;
-constexpr int itemsPerInvoice = 40;
+const int invoiceCount = bench::sized(100, 5);
+const int itemsPerInvoice = bench::sized(40, 4);
 
 QByteArray batchInvoice(int number)
 {
@@ -140,6 +140,7 @@ QByteArray engineDigest; // of the engine's last run, for the twin's check
 
 void BM_BatchOf100InvoicesOf40Items(benchmark::State &state)
 {
+    const char *failure = nullptr;
     for (auto _ : state) {
         state.PauseTiming();
         BatchFolder folder;
@@ -159,15 +160,19 @@ void BM_BatchOf100InvoicesOf40Items(benchmark::State &state)
         for (qint64 position : positions) {
             data::XMLCAD.getPosition(position);
             if (xml.ENVIADO == 1 && xml.MARCA != 1 && !batch.importEntry())
-                state.SkipWithError("a write failed");
+                failure = "a write failed";
         }
         state.PauseTiming();
-        if (batch.imported() != invoiceCount)
-            state.SkipWithError("not every invoice was imported");
+        if (!failure && batch.imported() != invoiceCount)
+            failure = "not every invoice was imported";
         closeAll();
         engineDigest = contentDigest(folder.path(QStringLiteral("trevolandime.db3")), "engine");
+        if (failure)
+            break;
         state.ResumeTiming();
     }
+    if (failure)
+        state.SkipWithError(failure);
 }
 BENCHMARK(BM_BatchOf100InvoicesOf40Items)->Unit(benchmark::kMillisecond);
 

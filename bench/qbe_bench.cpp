@@ -10,7 +10,7 @@
 #include "qbe/QbeWalk.h"
 #include "qbe/TagSetStore.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -19,7 +19,8 @@ using namespace files;
 
 namespace {
 
-constexpr int benchConsumers = 100000;
+const int benchConsumers = bench::sized(100000, 2000);
+const int consumersATransaction = std::min(10000, benchConsumers);
 
 struct BenchConsumerRecord : Record<BenchConsumerRecord>
 {
@@ -50,9 +51,10 @@ struct QbeBenchData
         const char *names[] = {"SILVA", "SOUZA",     "SANTOS", "OLIVEIRA", "PEREIRA",
                                "COSTA", "RODRIGUES", "ALVES",  "LIMA",     "GOMES"};
         uint32_t seed = 4321;
-        for (int batch = 0; batch < benchConsumers / 10000; ++batch) {
+        for (int batch = 0; batch < benchConsumers / consumersATransaction; ++batch) {
             Transaction tx({&BENCHHISTORIC}, 10);
-            for (int i = batch * 10000; i < (batch + 1) * 10000; ++i) {
+            for (int i = batch * consumersATransaction; i < (batch + 1) * consumersATransaction;
+                 ++i) {
                 seed = seed * 1103515245u + 12345u;
                 his.clear();
                 his.GRUPOHISTORICO = (seed >> 16) % 50 + 1;
@@ -116,7 +118,10 @@ BENCHMARK(BM_SameSelectionRawSql)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The search's criteria window is a widget.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     return bench::runBenchmarks(argc, argv, [] {
         BENCHHISTORIC.close();
         if (qbeData().raw)

@@ -23,8 +23,8 @@ namespace {
 
 using files::expr::Value;
 
-constexpr int inspectedEntries = 1000000;
-constexpr int inspectedRecords = 50000; // 20 entries a record, in every file label
+const int inspectedEntries = bench::sized(1000000, 10000);
+const int inspectedRecords = bench::sized(50000, 500); // 20 entries a record, in every file label
 const char *const inspectedFiles[] = {"CLIENTES", "EMPRESAS", "FORNECE", "PRODUTO"};
 
 QString inspectionBenchFolder()

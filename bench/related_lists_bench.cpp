@@ -28,9 +28,9 @@ using data::COMPRAS;
 using data::MOVENTRA;
 using files::expr::Value;
 
-constexpr int purchaseCount = 10000;
+const int purchaseCount = bench::sized(10000, 100);
 constexpr int itemsPerPurchase = 100;
-constexpr int moves = 1000;
+const int moves = bench::sized(1000, 50);
 constexpr int itemRows = 8;
 
 QString relatedBenchFolder()

@@ -1,4 +1,5 @@
 // Recording a dense listing and writing it to PDF.
+#include "BenchSupport.h"
 #include "platform/report/BandReport.h"
 #include "platform/report/PageExporter.h"
 #include "platform/report/PdfGenerator.h"
@@ -13,7 +14,7 @@ using namespace report;
 
 namespace {
 
-constexpr int pagesWanted = 1000;
+const int pagesWanted = bench::sized(1000, 10);
 
 // A listing like the exits report: seven columns a line, 60 lines a page.
 void recordListing(PageRecorder &recorder)

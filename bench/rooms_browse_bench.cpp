@@ -26,8 +26,8 @@ using data::FILIAIS;
 using data::PRODUTO;
 using files::expr::Value;
 
-constexpr int roomCount = 1000;
-constexpr int productCount = 100000;
+const int roomCount = bench::sized(1000, 20);
+const int productCount = bench::sized(100000, 2000);
 constexpr int productRows = 8;
 
 QString roomsBenchFolder()

@@ -32,8 +32,8 @@ namespace {
 
 using namespace data;
 
-constexpr int stockRooms = 10;
-constexpr int productsPerRoom = 10000;
+const int stockRooms = bench::sized(10, 2);
+const int productsPerRoom = bench::sized(10000, 200);
 constexpr int stockGroups = 20;
 constexpr int stockSuppliers = 50;
 

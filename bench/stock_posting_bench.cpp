@@ -33,7 +33,7 @@ namespace {
 
 using namespace data;
 
-constexpr int productCount = 100000;
+const int productCount = bench::sized(100000, 2000);
 constexpr int32_t postingDay = 80007;
 
 QString folderOf(bool wal)

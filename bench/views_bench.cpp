@@ -28,7 +28,7 @@ constexpr int pageRows = 30;
 int recordCount()
 {
     const int n = qEnvironmentVariableIntValue("VIEWS_BENCH_RECORDS");
-    return n > 0 ? n : 1000000;
+    return n > 0 ? n : bench::sized(1000000, 50000);
 }
 
 struct BenchProdutoRecord : Record<BenchProdutoRecord>

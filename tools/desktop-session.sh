@@ -62,3 +62,16 @@ gone() {
 }
 
 typed() { xdotool type --delay 40 "$1"; }
+
+# Rows straight into a table the program created, with its name collation.
+seed() {
+  python3 - "$work/dados/trevolandime.db3" "$1" <<'PY'
+import sqlite3, sys, unicodedata
+def key(s):
+    return ''.join(c for c in unicodedata.normalize('NFD', s.casefold()) if not unicodedata.combining(c))
+db = sqlite3.connect(sys.argv[1])
+db.create_collation('TREV_NOCASE', lambda a, b: (key(a) > key(b)) - (key(a) < key(b)))
+db.executescript(sys.argv[2])
+db.commit()
+PY
+}

@@ -177,7 +177,7 @@ std::optional<QString> entryRefusal()
 
 QCoro::Task<> warnRefusal(const QString &text)
 {
-    co_await win::message(text, QStringLiteral("ATENÇÃO"), win::Icon::Warning, win::Button::Yes);
+    co_await win::message(text, QStringLiteral("ATENÇÃO"), win::Icon::Warning, win::Button::Ok);
 }
 
 // The quantity typed: its value and the product's stock follow at once.

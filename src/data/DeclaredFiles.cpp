@@ -1,5 +1,6 @@
 #include "data/DeclaredFiles.h"
 
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/ALIQUOTA.h"
 #include "data/files/Audit.h"
@@ -11,6 +12,7 @@
 #include "data/files/COMPRAS.h"
 #include "data/files/CONTPAG.h"
 #include "data/files/CONTREC.h"
+#include "data/files/CONVLOG.h"
 #include "data/files/DynaLbls.h"
 #include "data/files/EMPRESAS.h"
 #include "data/files/EPI.h"
@@ -56,7 +58,7 @@ const std::vector<files::DataFile *> &declaredFiles()
         &RECEBER,  &VENDAS,   &POSESTOK, &NOTASEQ,  &REPRESEN, &DynaLbls,      &MesControls,
         &Messages, &CANCELA1, &Audit,    &AuditRec, &RunTimeF, &AuditNew,      &AuditBck,
         &EPI,      &HelpFile, &Paths,    &QBECRIT_, &QBESET_,  &QuickHelpFile, &WORK_3,
-        &WORK_6,   &XMLCAD,
+        &WORK_6,   &XMLCAD,   &CONVLOG,  &ABERTURA,
     };
     return files;
 }

@@ -1,5 +1,6 @@
 #include "data/FileRegistry.h"
 
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/ALIQUOTA.h"
 #include "data/files/Audit.h"
@@ -11,6 +12,7 @@
 #include "data/files/COMPRAS.h"
 #include "data/files/CONTPAG.h"
 #include "data/files/CONTREC.h"
+#include "data/files/CONVLOG.h"
 #include "data/files/DynaLbls.h"
 #include "data/files/EMPRESAS.h"
 #include "data/files/EPI.h"
@@ -70,6 +72,7 @@ const std::vector<FileRegistry::Registration> &FileRegistry::registrations()
         {&Audit, "Audit", "", true},        {&AuditRec, "AuditRec", "AudRec", false},
         {&RunTimeF, "RunTimeF", "", false}, {&AuditNew, "AuditNew", "auditnew.dat", false},
         {&AuditBck, "AuditBck", "", true},  {&EPI, "EPI", "", true},
+        {&CONVLOG, "CONVLOG", "", true},    {&ABERTURA, "ABERTURA", "", true},
     };
     return list;
 }

@@ -7,6 +7,8 @@
 #include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
 
+#include <algorithm>
+
 namespace exits {
 
 namespace {
@@ -34,20 +36,37 @@ ExitTotals ExitTotals::read()
     const QByteArray item = movv.image();
     const QByteArray product = PRODUTO.rec().image();
     ExitTotals totals;
+    std::vector<std::pair<rt::Decimal, rt::Decimal>> quantities; // package size, quantity
     data::seekItemsOf(ven);
     while (data::nextItemOf(ven)) {
         if (movv.CANCELADA.clipped() == u"C")
             continue;
         ++totals.items;
         totals.value += movv.VALORTOTAL.value();
-        const rt::Decimal quantity = movv.QUANTIDADE;
-        if (const auto sum =
-                stock::CalculaEstoque(u"+", itemPackageSize(movv), quantity, totals.quantity))
-            totals.quantity = *sum;
+        quantities.emplace_back(itemPackageSize(movv), movv.QUANTIDADE.value());
     }
+    totals.quantity = quantityTotal(quantities);
     movv.setImage(item);
     PRODUTO.rec().setImage(product);
     return totals;
+}
+
+rt::Decimal
+ExitTotals::quantityTotal(const std::vector<std::pair<rt::Decimal, rt::Decimal>> &quantities)
+{
+    const bool oneSize = std::all_of(quantities.begin(), quantities.end(), [&](const auto &q) {
+        return q.first == quantities.front().first;
+    });
+    rt::Decimal total;
+    for (const auto &[size, quantity] : quantities) {
+        if (!oneSize) {
+            // Packages of different sizes have no notation in common: count units.
+            total += stock::quantityInUnits(size, quantity);
+        } else if (const auto sum = stock::CalculaEstoque(u"+", size, quantity, total)) {
+            total = *sum;
+        }
+    }
+    return total;
 }
 
 } // namespace exits

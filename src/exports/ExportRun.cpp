@@ -64,6 +64,7 @@ QCoro::Task<int> ExportaRegistros(const ExportTable &table, const ExportFieldQue
 
     const ExportColumns columns(table, file->layout(), fields);
     bool brokenOff = false;
+    bool cancelled = false;
     shell::run::ProcessDeclaration process;
     process.name = QLatin1String(table.procedure);
     process.title = QStringLiteral("Exportando Registros");
@@ -81,8 +82,9 @@ QCoro::Task<int> ExportaRegistros(const ExportTable &table, const ExportFieldQue
                                      : shell::run::ProcessDeclaration::Step::Hold;
     };
     process.resume = [&writer]() -> QCoro::Task<bool> { co_return co_await writer.askRetry(); };
-    process.ended = [&brokenOff](const shell::run::RunEngine &engine) {
+    process.ended = [&brokenOff, &cancelled](const shell::run::RunEngine &engine) {
         brokenOff = engine.outcome() == shell::run::Outcome::Stopped || engine.readFailed();
+        cancelled = engine.outcome() == shell::run::Outcome::Cancelled;
     };
     co_await shell::run::runProcess(process);
 
@@ -90,6 +92,12 @@ QCoro::Task<int> ExportaRegistros(const ExportTable &table, const ExportFieldQue
         co_await writer.FechaArquivoExportacao(false);
         co_await reportBrokenOff(writer.fileName());
         co_return 2;
+    }
+    if (cancelled) {
+        // The lines so far would pass for the whole file: the chosen name keeps what
+        // it held before the export.
+        co_await writer.FechaArquivoExportacao(false);
+        co_return 1;
     }
     co_return co_await writer.FechaArquivoExportacao(true) ? 1 : 2;
 }

@@ -8,6 +8,8 @@
 #include "data/files/REPRESEN.h"
 #include "data/files/USUARIO.h"
 
+#include <cmath>
+
 namespace labels {
 
 using namespace data;
@@ -128,10 +130,15 @@ LabelLayout barCodes()
         "LOC:PRODUTO_1", [] { return PRODUTO.rec().NOMEPRODUTO.text().mid(0, 25); }, "@s25", 31, 10,
         1677, 177, 7);
     // The bar-code font's glyphs left the top of their 812-high cell blank, under the
-    // two name lines; bars drawn from the cell's top would cover the names.
+    // two name lines; bars drawn from the cell's top would cover the names. The bars
+    // start a quiet zone (eleven of the symbol's 95 modules) inside the label's left
+    // edge, so that a scanner reads them in every column of any sheet; the font's cell
+    // began 292 left of the label and put the first column's bars off narrow margins.
+    constexpr double barsWidth = 1542;
+    constexpr double leftQuietZone = 11 * barsWidth / 95;
     l.barCode(
         "TRANSLATEDDATA", [] { return labelBarCodeDigits(PRODUTO.rec().CODIGO_BARRAS.text()); },
-        -292, 260, 1542, 594);
+        std::ceil(leftQuietZone), 260, barsWidth, 594);
     l.field(
         "LOC:PRODUTO_2", [] { return PRODUTO.rec().NOMEPRODUTO.text().mid(25, 25); }, "@s25", 31,
         125, 1677, 125, 7);

@@ -119,13 +119,11 @@ QCoro::Task<> choosePhoto(ConsumerFormState &state)
     if (!panel || state.choosing || !panel->mayEdit() || panel->request() == 6)
         co_return;
     state.choosing = true;
-    QWidget *window = panel->window();
     const QString start = HISTORIC.rec().IMAGEMDIR.clipped();
-    const QString chosen = co_await ConsumerPhoto::choose(window, start);
+    const QString chosen = co_await ConsumerPhoto::choose(start);
     state.choosing = false;
     if (!state.panel)
         co_return;
-    rt::ContextScope scope(panel->host().context());
     auto &his = HISTORIC.rec();
     const QString path = chosen.isEmpty() ? his.IMAGEMDIR.clipped() : chosen;
     his.IMAGEMDIR = ConsumerPhoto::storedPath(path, QDir::currentPath());

@@ -1,12 +1,12 @@
 #include "parties/ConsumerPhoto.h"
 
-#include <QCoro/QCoroSignal>
+#include "shell/DialogWindow.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
 
 namespace parties {
 
@@ -43,28 +43,27 @@ QString ConsumerPhoto::storedPath(const QString &path, const QString &currentFol
     return same ? trimmed.mid(split + 1) : trimmed;
 }
 
-QCoro::Task<QString> ConsumerPhoto::choose(QWidget *parent, QString start)
+QCoro::Task<QString> ConsumerPhoto::choose(QString start)
 {
     const QString pictures = QStringLiteral("*.bmp;*.gif;*.wmf;*.pcx;*.jpg");
-    QPointer<QFileDialog> dialog = new QFileDialog(
-        parent, QStringLiteral("Escolha um Arquivo"), QFileInfo(start.trimmed()).path(),
-        pictures + QStringLiteral(" (*.bmp *.gif *.wmf *.pcx *.jpg)"));
+    auto *dialog = new QFileDialog(nullptr, QStringLiteral("Escolha um Arquivo"),
+                                   QFileInfo(start.trimmed()).path(),
+                                   pictures + QStringLiteral(" (*.bmp *.gif *.wmf *.pcx *.jpg)"));
     dialog->setObjectName(QString::fromLatin1(dialogName));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     // The dialog may move the current folder; the program's own files must not follow.
     const QString folder = QDir::currentPath();
-    dialog->show();
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    // Held in a window of the form's context: the form waits under it, as for any other
+    // window it calls, and the answer comes back on that context.
+    shell::DialogWindow window(dialog);
+    window.open();
+    co_await window.closed();
     QDir::setCurrent(folder);
-    QString chosen;
-    if (dialog) {
-        const QStringList files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty())
-            chosen = QDir::toNativeSeparators(QFileInfo(files.first()).absoluteFilePath());
-        dialog->deleteLater();
-    }
-    co_return chosen;
+    const QStringList files = dialog->selectedFiles();
+    if (window.result() != QDialog::Accepted || files.isEmpty())
+        co_return QString();
+    co_return QDir::toNativeSeparators(QFileInfo(files.first()).absoluteFilePath());
 }
 
 } // namespace parties

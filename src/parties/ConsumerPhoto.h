@@ -20,8 +20,9 @@ public:
     // current folder, else the path as it is (a path without a folder stays as it is).
     static QString storedPath(const QString &path, const QString &currentFolder);
     // "Escolha um Arquivo" from the path's folder; the long name of the file chosen,
-    // empty when none. The current folder is as before afterwards.
-    static QCoro::Task<QString> choose(QWidget *parent, QString start);
+    // empty when none. The current folder is as before afterwards. The calling window
+    // waits while the dialog is open.
+    static QCoro::Task<QString> choose(QString start);
 
     static constexpr const char *dialogName = "EscolhaUmArquivo";
 };

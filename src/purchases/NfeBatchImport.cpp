@@ -57,6 +57,7 @@ bool NfeBatchImport::importEntry()
         m_stop = result.message;
         return false;
     case NfeImportResult::StockRoomMissing:
+    case NfeImportResult::Busy:
         m_stop = result.message;
         return false;
     }

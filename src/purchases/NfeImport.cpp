@@ -7,6 +7,7 @@
 #include "data/files/MOVENTRA.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
+#include "platform/files/BusyText.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/Transaction.h"
 #include "purchases/NfeMessages.h"
@@ -141,8 +142,10 @@ private:
         pro.clear();
         pro.CODIGOFILIAL = m_stockRoom;
         pro.CODIGOPRODUTO = item.code;
-        // The product's key ignores case: "abc" in the file is the product "ABC".
+        // The product's key ignores case: "abc" in the file is the product "ABC", and
+        // the item is stored under "ABC", as every reader of the items looks it up.
         const bool known = PRODUTO.get(pro.CHAVE_05);
+        const QString code = known ? pro.CODIGOPRODUTO.text() : item.code;
         if (known) {
             const rt::Decimal size(qint64(pro.QUANTEMBALAGEM.value()));
             // The file counts units, the product packages: a fraction says nothing there.
@@ -191,7 +194,7 @@ private:
         move.FORNECEDOR = supplier;
         move.NUMERONOTAF = nfe.number;
         move.SERIE = nfe.series;
-        move.CODIGOPRODUTO = item.code;
+        move.CODIGOPRODUTO = code;
         move.QUANTIDADE = item.quantity;
         move.PRECOCUSTO = item.unitPrice;
         move.VALORTOTAL = item.value;
@@ -238,14 +241,20 @@ private:
     int m_stockRoom;
 };
 
-bool stockRoomExists(int stockRoom)
+// Why the import cannot start in this stock room; nullopt when it can. A read refused by
+// another station's lock is not a missing stock room.
+Stop stockRoomRefusal(int stockRoom)
 {
-    if (stockRoom < 0 || stockRoom > 0xFFFF)
-        return false;
-    auto &fil = FILIAIS.rec();
-    fil.clear();
-    fil.CODIGOFILIAL = stockRoom;
-    return FILIAIS.get(fil.CHAVE_01);
+    if (stockRoom >= 0 && stockRoom <= 0xFFFF) {
+        auto &fil = FILIAIS.rec();
+        fil.clear();
+        fil.CODIGOFILIAL = stockRoom;
+        if (FILIAIS.get(fil.CHAVE_01))
+            return std::nullopt;
+        if (files::errorCode() == files::FileLocked)
+            return stopped(NfeImportResult::Busy, files::busyText(FILIAIS.label()));
+    }
+    return stopped(NfeImportResult::StockRoomMissing, NfeMessages::stockRoomRequired());
 }
 
 } // namespace
@@ -257,8 +266,8 @@ std::vector<files::DataFile *> NfeImport::dataFiles()
 
 NfeImportResult NfeImport::importFile(const QString &path, int stockRoom, const Progress &progress)
 {
-    if (!stockRoomExists(stockRoom))
-        return stopped(NfeImportResult::StockRoomMissing, NfeMessages::stockRoomRequired());
+    if (Stop stop = stockRoomRefusal(stockRoom))
+        return *stop;
     if (progress)
         progress(Stage::Reading);
     NfeReadResult read = NfeReader::readFile(path);
@@ -271,16 +280,20 @@ NfeImportResult NfeImport::importInvoices(const QString &file,
                                           const std::vector<NfeInvoice> &invoices, int stockRoom,
                                           const Progress &progress)
 {
-    if (!stockRoomExists(stockRoom))
-        return stopped(NfeImportResult::StockRoomMissing, NfeMessages::stockRoomRequired());
+    if (Stop stop = stockRoomRefusal(stockRoom))
+        return *stop;
     files::Transaction tx({&FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA, &POSESTOK, &LASTLANC},
                           lockTimeoutSeconds);
-    if (!tx.active())
+    if (!tx.active() && files::errorCode() == files::FileLocked)
         return stopped(
             NfeImportResult::WriteFailed,
             NfeMessages::refusal(file, QStringLiteral("os arquivos de dados estão em uso "
                                                       "por outra estação; tente de novo (%1)")
                                            .arg(files::error())));
+    if (!tx.active()) // a full disk, a damaged file: its own cause
+        return stopped(NfeImportResult::WriteFailed,
+                       NfeMessages::writeFailure(file, QStringLiteral("Erro gravando a NF-e: "),
+                                                 files::error()));
     NfeImportResult result;
     InvoiceWriter writer(file, stockRoom);
     for (const NfeInvoice &nfe : invoices) {

@@ -46,9 +46,9 @@ int32_t dateOf(const QString &text)
 }
 
 // A quantity or price of an item: present, a plain decimal, not negative, and small
-// enough for the field (digits, places) it is stored in.
+// enough for the field (digits, places) it is stored in. `negative` agrees with `what`.
 rt::Decimal amountOf(const NfeRawItem &item, int number, const char *name, const QString &what,
-                     int digits, int places)
+                     const char *negative, int digits, int places)
 {
     const NfeRawValue &raw = valueOf(item.prod, name);
     const QString label =
@@ -60,7 +60,8 @@ rt::Decimal amountOf(const NfeRawItem &item, int number, const char *name, const
     if (!parsed)
         refuse(QStringLiteral("%1 não é um número: %2").arg(label, quoted(value)), raw.where);
     if (parsed->isNegative())
-        refuse(QStringLiteral("%1 é negativo: %2").arg(label, quoted(value)), raw.where);
+        refuse(QStringLiteral("%1 é %2: %3").arg(label, QLatin1String(negative), quoted(value)),
+               raw.where);
     if (!parsed->fitsIn(digits, places))
         refuse(QStringLiteral("%1 é grande demais para o campo: %2").arg(label, quoted(value)),
                raw.where);
@@ -151,10 +152,12 @@ void checkItems(const NfeRawInvoice &raw, NfeInvoice &nfe)
                    cProd.present ? cProd.where : r.where);
         item.code = item.fullCode.left(codeWidth);
         item.name = text(r.prod, "xProd", 50);
-        item.quantity = amountOf(r, item.number, "qCom", QStringLiteral("a quantidade"), 11, 4);
-        item.unitPrice =
-            amountOf(r, item.number, "vUnCom", QStringLiteral("o valor unitário"), 11, 4);
-        item.value = amountOf(r, item.number, "vProd", QStringLiteral("o valor"), 11, 2);
+        item.quantity =
+            amountOf(r, item.number, "qCom", QStringLiteral("a quantidade"), "negativa", 11, 4);
+        item.unitPrice = amountOf(r, item.number, "vUnCom", QStringLiteral("o valor unitário"),
+                                  "negativo", 11, 4);
+        item.value =
+            amountOf(r, item.number, "vProd", QStringLiteral("o valor"), "negativo", 11, 2);
         for (const NfeItem &earlier : nfe.items)
             if (earlier.code == item.code && earlier.fullCode != item.fullCode)
                 refuse(QStringLiteral(

@@ -23,6 +23,7 @@ win::FormField roomField(const char *name, const char *prompt, const char *pictu
     f.prompt = QString::fromUtf8(prompt);
     f.picture = QString::fromLatin1(picture);
     f.status = QString::fromUtf8(status);
+    f.autoEntryValues = 6; // each text entry offers its last six values
     return f;
 }
 

@@ -16,6 +16,7 @@
 #include "data/FileRegistry.h"
 #include "data/audit/AuditIdentity.h"
 #include "data/audit/AuditStop.h"
+#include "data/conversion/OnceConversion.h"
 #include "data/files/RunTimeF.h"
 #include "data/triggers/FileTriggers.h"
 #include "platform/autoentry/AutoEntry.h"
@@ -109,6 +110,7 @@ QCoro::Task<bool> applyPath()
     manager.WriteFileNames();
     seclib::ds_SetTableLocation({}); // the login tables follow the data folder
     declareAccessNames();
+    co_await data::RunOnceConversions(); // one that stops runs again at the next start
     co_return true;
 }
 

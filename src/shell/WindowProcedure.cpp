@@ -23,6 +23,7 @@
 #include "ui/WindowHelperSet.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -209,6 +210,11 @@ QCoro::Task<bool> WindowProcedure::open(Running &running)
             const QObject *control = entry;
             if (box && box->lineEdit() == entry)
                 control = box;
+            // The editor inside a spin box or date editor is no entry of the window:
+            // all of them would share one history and take each other's values.
+            if (qobject_cast<QAbstractSpinBox *>(entry->parentWidget()) ||
+                control->objectName().startsWith(QLatin1String("qt_")))
+                continue;
             const QVariant wanted = control->property("autoEntry");
             const int kept = control->property("autoEntryValues").toInt();
             if (!control->objectName().isEmpty() && (!wanted.isValid() || wanted.toBool()))

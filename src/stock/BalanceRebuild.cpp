@@ -5,8 +5,10 @@
 #include "stock/KeyOrderRows.h"
 #include "stock/MovementSides.h"
 #include "stock/RebuildLock.h"
+#include "stock/RebuiltProduct.h"
 
 #include "data/FileUse.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/EPI.h"
@@ -37,8 +39,8 @@ namespace {
 const std::vector<files::DataFile *> &rebuildFiles()
 {
     static const std::vector<files::DataFile *> taken = {
-        &data::POSESTOK, &data::PRODUTO,  &data::COMPRAS,  &data::MOVENTRA,
-        &data::VENDAS,   &data::MOVVENDA, &data::ACERTBAL, &data::EPI};
+        &data::POSESTOK, &data::PRODUTO,  &data::COMPRAS, &data::MOVENTRA, &data::VENDAS,
+        &data::MOVVENDA, &data::ACERTBAL, &data::EPI,     &data::ABERTURA};
     return taken;
 }
 
@@ -47,12 +49,10 @@ bool sameCode(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString consolidationPrefix(int operation)
+QString overflowText(const QString &product)
 {
-    const bool entry =
-        operation == DayBalances::purchase || operation == DayBalances::adjustmentEntry;
-    return entry ? QStringLiteral("Erro atualizando Saldos-Compras: ")
-                 : QStringLiteral("Erro atualizando Saldos-Vendas: ");
+    return QStringLiteral("Erro atualizando Saldos: ") + product + QStringLiteral(": ") +
+           packageOverflowMessage();
 }
 
 // The room's records of the period, in the order of `key` from the room on.
@@ -141,7 +141,6 @@ QCoro::Task<bool> BalanceRebuild::runStep(const shell::run::ProcessDeclaration &
     m_readFailed = false;
     m_code.clear();
     m_balances.reset();
-    m_started = false;
     co_await shell::run::runProcess(process);
     if (m_outcome == shell::run::Outcome::Cancelled)
         m_cancelled = true;
@@ -160,10 +159,10 @@ QCoro::Task<bool> BalanceRebuild::run()
 {
     m_keptStocks.clear();
     m_unplacedDeliveries.clear();
-    const bool done = co_await deletePositions() && co_await collectPurchases() &&
-                      co_await collectExits() && co_await collectAdjustments() &&
-                      co_await collectDeliveries() && co_await consolidate() &&
-                      co_await updateProducts();
+    const bool done = co_await collectPurchases() && co_await collectExits() &&
+                      co_await collectAdjustments() && co_await collectDeliveries() &&
+                      co_await collectOpenings() && co_await collectPositions() &&
+                      co_await consolidate();
     if (!m_unplacedDeliveries.isEmpty()) {
         const QString text = listMessage(
             QStringLiteral("Entregas de EPI não contadas nos saldos: o CA não indica um único "
@@ -181,54 +180,6 @@ QCoro::Task<bool> BalanceRebuild::run()
     co_return done;
 }
 
-// ExcluiSaldos: every product of the room, whatever its code sorts after. Each position
-// is kept in WORK_3 before it goes: its day keeps its cost and average.
-QCoro::Task<bool> BalanceRebuild::deletePositions()
-{
-    using data::POSESTOK;
-    using data::WORK_3;
-    if (WORK_3.isOpen())
-        WORK_3.close();
-    if (!WORK_3.create() || !openWork()) {
-        const QString text = QStringLiteral("WORK_3: ") + files::error();
-        co_await win::message(text);
-        co_return false;
-    }
-    shell::run::ProcessDeclaration p =
-        declaration("ExcluiSaldos", "Excluindo SALDOS. Aguarde...", POSESTOK);
-    p.files = {&POSESTOK};
-    p.sliceFiles = {&POSESTOK, &WORK_3};
-    p.fileLabel = QStringLiteral("POSESTOK");
-    p.barColor = 255;
-    p.view = [this](files::View &view) {
-        roomPeriodView(view, POSESTOK, POSESTOK.rec(), POSESTOK.layout().keyIndex(u"CHAVEPRODUTO"),
-                       QStringLiteral("ULTIMAATUALIZACAO"), m_room, m_from, m_to);
-    };
-    p.row = [this] { return deleteRow(); };
-    const bool done = co_await runStep(p);
-    co_return done;
-}
-
-Step BalanceRebuild::deleteRow()
-{
-    const auto &pose = data::POSESTOK.rec();
-    auto &wk = data::WORK_3.rec();
-    wk.clear();
-    wk.CODIGOFILIAL = pose.CODIGOFILIAL;
-    wk.DATAMOVIMENTO = pose.ULTIMAATUALIZACAO;
-    wk.CODIGOPRODUTO = pose.CODIGOPRODUTO.clipped();
-    wk.OPERACAO = DayBalances::keptPosition;
-    wk.ENTRADAS = pose.SALDO;
-    wk.ESTOQUEANTERIOR = pose.PRECOCUSTO;
-    wk.ESTOQUEATUAL = pose.PRECOCUSTOMEDIO;
-    if (!data::WORK_3.add())
-        return rowFailed(QStringLiteral("WORK_3: ") + files::error());
-    if (data::POSESTOK.deleteRecord())
-        return Step::Next;
-    m_failed = true; // warning 31 follows; the run ends after it
-    return Step::DeleteFailed;
-}
-
 bool BalanceRebuild::openWork()
 {
     auto &work = data::WORK_3;
@@ -244,8 +195,11 @@ bool BalanceRebuild::openWork()
 QCoro::Task<bool> BalanceRebuild::collectPurchases()
 {
     using namespace data;
-    if (!openWork()) {
-        co_await win::message(m_rowFailure);
+    if (WORK_3.isOpen())
+        WORK_3.close();
+    if (!WORK_3.create() || !openWork()) {
+        const QString text = QStringLiteral("WORK_3: ") + files::error();
+        co_await win::message(text);
         co_return false;
     }
     shell::run::ProcessDeclaration p =
@@ -452,6 +406,83 @@ Step BalanceRebuild::deliveryRow()
     return Step::Next;
 }
 
+// The openings of the period, from their own file: the rebuild never deletes them.
+QCoro::Task<bool> BalanceRebuild::collectOpenings()
+{
+    using namespace data;
+    if (!openWork()) {
+        co_await win::message(m_rowFailure);
+        co_return false;
+    }
+    shell::run::ProcessDeclaration p =
+        declaration("ReconstituiAberturas", "ABERTURAS. Aguarde...", ABERTURA);
+    p.files = {&ABERTURA};
+    p.sliceFiles = {&WORK_3};
+    p.view = [this](files::View &view) {
+        roomPeriodView(view, ABERTURA, ABERTURA.rec(), ABERTURA.layout().keyIndex(u"CHAVE_01"),
+                       QStringLiteral("DATA"), m_room, m_from, m_to);
+    };
+    p.row = [this] { return openingRow(); };
+    const bool done = co_await runStep(p);
+    co_return done;
+}
+
+Step BalanceRebuild::openingRow()
+{
+    using namespace data;
+    const auto &abe = ABERTURA.rec();
+    auto &wk = WORK_3.rec();
+    wk.clear();
+    wk.CODIGOFILIAL = abe.CODIGOFILIAL;
+    wk.DATAMOVIMENTO = abe.DATA;
+    wk.DATAEMISSAO = abe.DATA;
+    wk.CODIGOPRODUTO = abe.CODIGOPRODUTO.clipped();
+    wk.OPERACAO = DayBalances::opening;
+    wk.ENTRADAS = abe.QUANTIDADE;
+    wk.ESTOQUEANTERIOR = abe.PRECOCUSTO;
+    wk.ESTOQUEATUAL = abe.PRECOCUSTOMEDIO;
+    if (!WORK_3.add())
+        return rowFailed(QStringLiteral("Erro incluindo Aberturas: ") + files::error());
+    return Step::Next;
+}
+
+// Each position of the period leaves a mark: its product is rebuilt even where nothing
+// moved (the position goes), and its day keeps its cost price.
+QCoro::Task<bool> BalanceRebuild::collectPositions()
+{
+    using namespace data;
+    if (!openWork()) {
+        co_await win::message(m_rowFailure);
+        co_return false;
+    }
+    shell::run::ProcessDeclaration p =
+        declaration("ReconstituiPosicoes", "Posições de estoque. Aguarde...", POSESTOK);
+    p.files = {&POSESTOK};
+    p.sliceFiles = {&WORK_3};
+    p.view = [this](files::View &view) {
+        roomPeriodView(view, POSESTOK, POSESTOK.rec(), POSESTOK.layout().keyIndex(u"CHAVEPRODUTO"),
+                       QStringLiteral("ULTIMAATUALIZACAO"), m_room, m_from, m_to);
+    };
+    p.row = [this] { return positionRow(); };
+    const bool done = co_await runStep(p);
+    co_return done;
+}
+
+Step BalanceRebuild::positionRow()
+{
+    const auto &pose = data::POSESTOK.rec();
+    auto &wk = data::WORK_3.rec();
+    wk.clear();
+    wk.CODIGOFILIAL = pose.CODIGOFILIAL;
+    wk.DATAMOVIMENTO = pose.ULTIMAATUALIZACAO;
+    wk.CODIGOPRODUTO = pose.CODIGOPRODUTO.clipped();
+    wk.OPERACAO = DayBalances::keptPosition;
+    wk.ESTOQUEANTERIOR = pose.PRECOCUSTO;
+    if (!data::WORK_3.add())
+        return rowFailed(QStringLiteral("WORK_3: ") + files::error());
+    return Step::Next;
+}
+
 QCoro::Task<bool> BalanceRebuild::consolidate()
 {
     using namespace data;
@@ -462,7 +493,7 @@ QCoro::Task<bool> BalanceRebuild::consolidate()
     shell::run::ProcessDeclaration p =
         declaration("ConsolidaSaldos", "Consolidando Saldos. Aguarde...", WORK_3);
     p.files = {&POSESTOK, &PRODUTO};
-    p.sliceFiles = {&POSESTOK};
+    p.sliceFiles = {&POSESTOK, &PRODUTO};
     p.buildIndex = [] {
         auto &wk = WORK_3.rec();
         if (WORK_3.buildIndex(
@@ -476,92 +507,31 @@ QCoro::Task<bool> BalanceRebuild::consolidate()
         return std::make_unique<KeyOrderRows>(WORK_3, WORK_3.rec().INDICE_01);
     };
     p.row = [this] { return consolidateRow(); };
-    m_repairedAverages.clear();
-    m_unexplained.clear();
+    m_code.clear();
+    m_balances.reset();
     bool done = co_await runStep(p);
     if (done && m_balances) {
-        // The last product's rows are all in.
-        done = files::logout(2, {&POSESTOK}) && finishProduct() && files::commit();
-        if (!done) {
-            const QString text =
-                QStringLiteral("Erro atualizando Saldos-Compras: ") + files::error();
+        // The last product's rows are all in: its own transaction.
+        if (!files::logout(2, {&POSESTOK, &PRODUTO}))
+            m_rowFailure = QStringLiteral("POSESTOK: ") + files::error();
+        else if (!writeProduct())
             files::rollback();
-            co_await win::message(text);
+        else if (!files::commit()) {
+            m_rowFailure = QStringLiteral("Erro ao gravar POSESTOK: ") + files::error();
+            files::rollback();
+        } else {
+            co_return true;
         }
+        done = false;
+        const QString text = m_rowFailure;
+        co_await win::message(text);
     }
+    m_balances.reset();
     co_return done;
 }
 
-// The product's start: its last position before the period, its own cost and average,
-// and its package size.
-void BalanceRebuild::startProduct()
-{
-    using namespace data;
-    auto &pose = POSESTOK.rec();
-    auto &pro = PRODUTO.rec();
-    pose.clear();
-    pose.CODIGOFILIAL = m_room;
-    pose.CODIGOPRODUTO = m_code;
-    pose.ULTIMAATUALIZACAO = m_from;
-    POSESTOK.set(pose.CHAVEPRODUTO);
-    std::optional<DayBalances::Position> before;
-    if (POSESTOK.previous() && pose.CODIGOFILIAL == m_room &&
-        sameCode(pose.CODIGOPRODUTO.clipped(), m_code) && pose.ULTIMAATUALIZACAO < m_from)
-        before = DayBalances::Position{pose.ULTIMAATUALIZACAO, pose.SALDO, pose.PRECOCUSTO,
-                                       pose.PRECOCUSTOMEDIO, pose.PRECOCUSTOMEDIO};
-    pro.clear();
-    pro.CODIGOFILIAL = m_room;
-    pro.CODIGOPRODUTO = m_code;
-    std::optional<rt::Decimal> size;
-    DayBalances::Position stored;
-    if (PRODUTO.get(pro.CHAVE_01)) {
-        size = rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM));
-        stored.cost = pro.PRECOCUSTO;
-        stored.averageCost = pro.PRECOCUSTOMEDIO;
-    }
-    m_balances.emplace(before, stored, size);
-    m_writtenDay = 0;
-}
-
-// The product's rows are all in: a damage found on its last day repairs its days, and
-// what the product must take from the rebuild is noted for the last step.
-bool BalanceRebuild::finishProduct()
-{
-    if (!m_balances)
-        return true;
-    if (m_balances->finish() && !rewriteAverages())
-        return false;
-    if (m_balances->repaired())
-        m_repairedAverages.insert(m_code.toUpper(), m_balances->replayedAverage());
-    if (!m_balances->hasStart())
-        m_unexplained.insert(m_code.toUpper(), m_balances->balance());
-    m_balances.reset();
-    return true;
-}
-
-// Every day of the product written so far takes its replayed average.
-bool BalanceRebuild::rewriteAverages()
-{
-    auto &pose = data::POSESTOK.rec();
-    for (const DayBalances::Position &day : m_balances->days()) {
-        if (day.day == m_balances->days().back().day && m_writtenDay != day.day)
-            break; // not written yet: it is written with its repaired average
-        pose.clear();
-        pose.CODIGOFILIAL = m_room;
-        pose.CODIGOPRODUTO = m_code;
-        pose.ULTIMAATUALIZACAO = day.day;
-        if (!data::POSESTOK.get(pose.CHAVEPRODUTO))
-            return false;
-        pose.PRECOCUSTOMEDIO = m_balances->average(day);
-        if (!data::POSESTOK.put())
-            return false;
-        m_writtenDay = day.day; // its record is the current one
-    }
-    return true;
-}
-
-// One row of WORK_3 in the order room, product, date: the day's position as it was,
-// or a movement; the day's position is added (first row of the day) or rewritten.
+// One row of WORK_3 in the order room, product, date; the first row of the next product
+// writes the one before it.
 Step BalanceRebuild::consolidateRow()
 {
     using namespace data;
@@ -569,146 +539,56 @@ Step BalanceRebuild::consolidateRow()
     if (wk.CODIGOFILIAL != m_room)
         return Step::Next;
     const QString product = wk.CODIGOPRODUTO.clipped();
+    if (m_balances && !sameCode(product, m_code) && !writeProduct())
+        return rowFailed(m_rowFailure);
+    if (!m_balances) {
+        m_code = product;
+        auto &pro = PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = m_room;
+        pro.CODIGOPRODUTO = m_code;
+        std::optional<rt::Decimal> size;
+        if (PRODUTO.get(pro.CHAVE_01))
+            size = rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM));
+        m_balances.emplace(size);
+    }
     const int operation = wk.OPERACAO;
     const int32_t day = wk.DATAMOVIMENTO;
-    if (!m_balances || !sameCode(product, m_code)) {
-        if (!finishProduct())
-            return rowFailed(consolidationPrefix(operation) + files::error());
-        m_code = product;
-        startProduct();
-    }
-    const bool wasRepaired = m_balances->repaired();
     if (operation == DayBalances::keptPosition) {
-        m_balances->keep(day, wk.ENTRADAS, wk.ESTOQUEANTERIOR, wk.ESTOQUEATUAL);
+        m_balances->keepCost(day, wk.ESTOQUEANTERIOR);
+    } else if (operation == DayBalances::opening) {
+        m_balances->open(day, wk.ENTRADAS, rt::Decimal(wk.ESTOQUEANTERIOR).rounded(2),
+                         rt::Decimal(wk.ESTOQUEATUAL).rounded(2));
     } else if (!m_balances->add(day, operation, wk.ENTRADAS.value() + wk.SAIDAS.value(),
                                 wk.ESTOQUEANTERIOR)) {
-        return rowFailed(consolidationPrefix(operation) + m_code + QStringLiteral(": ") +
-                         packageOverflowMessage());
+        const QString text = overflowText(m_code);
+        m_balances.reset(); // the product stays as it was
+        return rowFailed(text);
     }
-    if (!wasRepaired && m_balances->repaired() && !rewriteAverages())
-        return rowFailed(consolidationPrefix(operation) + files::error());
-    const auto &days = m_balances->days();
-    if (days.empty() || days.back().day != day)
-        return Step::Next; // an operation that moves nothing
-    const DayBalances::Position &position = days.back();
-    auto &pose = POSESTOK.rec();
-    bool written = false;
-    if (m_writtenDay == day) {
-        pose.SALDO = position.balance; // the day's record is still the current one
-        pose.PRECOCUSTO = position.cost;
-        pose.PRECOCUSTOMEDIO = m_balances->average(position);
-        written = POSESTOK.put();
-    } else {
-        pose.clear();
-        pose.CODIGOFILIAL = m_room;
-        pose.CODIGOPRODUTO = m_code;
-        pose.ULTIMAATUALIZACAO = day;
-        pose.SALDO = position.balance;
-        pose.PRECOCUSTO = position.cost;
-        pose.PRECOCUSTOMEDIO = m_balances->average(position);
-        written = POSESTOK.add();
-    }
-    if (!written)
-        return rowFailed(consolidationPrefix(operation) + files::error());
-    m_writtenDay = day;
     return Step::Next;
 }
 
-QCoro::Task<bool> BalanceRebuild::updateProducts()
+// Inside the slice's transaction: the product's writes are undone together when one fails.
+bool BalanceRebuild::writeProduct()
 {
-    using namespace data;
-    shell::run::ProcessDeclaration p =
-        declaration("AtualizaSaldosProdutos", "Atualizando Saldos->Produtos. Aguarde...", POSESTOK);
-    p.files = {&POSESTOK, &PRODUTO};
-    p.sliceFiles = {&PRODUTO};
-    p.fileLabel = QStringLiteral("PRODUTO");
-    p.barColor = 16776960;
-    p.view = [this](files::View &view) {
-        roomPeriodView(view, POSESTOK, POSESTOK.rec(), POSESTOK.layout().keyIndex(u"CHAVEPRODUTO"),
-                       QStringLiteral("ULTIMAATUALIZACAO"), m_room, m_from, m_to);
-    };
-    p.row = [this] { return productRow(); };
-    // A failed product shows its message between slices and the others go on.
-    p.resume = [this]() -> QCoro::Task<bool> {
-        const QString text = m_heldMessage;
-        m_heldMessage.clear();
-        co_await win::message(text);
-        co_return true;
-    };
-    m_productFailed = false;
-    const bool done = co_await runStep(p);
-    co_return done && !m_productFailed;
-}
-
-// The buffer keeps the view's row: a held row is worked on again from it.
-bool BalanceRebuild::hasLaterPositions(const QString &product)
-{
-    auto &pose = data::POSESTOK.rec();
-    data::PosestokRecord row;
-    row = pose;
-    pose.clear();
-    pose.CODIGOFILIAL = m_room;
-    pose.CODIGOPRODUTO = product;
-    pose.ULTIMAATUALIZACAO = m_to + 1;
-    data::POSESTOK.set(pose.CHAVEPRODUTO);
-    const bool later = data::POSESTOK.next() && pose.CODIGOFILIAL == m_room &&
-                       sameCode(pose.CODIGOPRODUTO.clipped(), product);
-    pose = row;
-    return later;
-}
-
-// Each rebuilt day of the period, in date order, sets the product's stock (one audit
-// entry a day); a product with positions after the period keeps its stock, the period's
-// last balance being a past one. A repaired product takes its replayed average; one that
-// holds stock its movements do not explain keeps it and is listed.
-Step BalanceRebuild::productRow()
-{
-    using namespace data;
-    auto &pose = POSESTOK.rec();
-    auto &pro = PRODUTO.rec();
-    const QString product = pose.CODIGOPRODUTO.clipped();
-    const rt::Decimal balance = pose.SALDO;
-    const bool first = !m_started || !sameCode(product, m_code);
-    if (first) {
-        m_code = product;
-        m_started = true;
-        m_later = hasLaterPositions(product);
-        m_writtenDay = 0;
+    m_rowFailure.clear();
+    if (!files::savepoint()) {
+        m_rowFailure = QStringLiteral("POSESTOK: ") + files::error();
+        m_balances.reset();
+        return false;
     }
-    if (m_later || m_writtenDay == -1)
-        return Step::Next;
-    pro.clear();
-    pro.CODIGOFILIAL = m_room;
-    pro.CODIGOPRODUTO = m_code;
-    PRODUTO.watch();
-    if (!PRODUTO.get(pro.CHAVE_01))
-        return Step::Next; // gone from the catalogue: passed over
-    const QString key = m_code.toUpper();
-    if (first) {
-        const auto unexplained = m_unexplained.constFind(key);
-        // More stock than its movements give: an opening never recorded, not zeroed.
-        if (unexplained != m_unexplained.cend() && pro.ESTOQUEATUAL.value() > *unexplained) {
-            m_keptStocks << QStringLiteral("%1 (estoque %2, movimentos %3)")
-                                .arg(m_code, pro.ESTOQUEATUAL.value().toString(),
-                                     unexplained->toString());
-            m_writtenDay = -1;
-            return Step::Next;
-        }
+    const bool written =
+        RebuiltProduct{m_room, m_from, m_to, m_code, *m_balances}.write(m_rowFailure, m_keptStocks);
+    if (written) {
+        files::releaseSavepoint();
+        if (productWritten)
+            productWritten(m_code);
+    } else {
+        files::rollbackToSavepoint();
+        files::releaseSavepoint();
     }
-    const auto repaired = m_repairedAverages.constFind(key);
-    const bool newAverage =
-        repaired != m_repairedAverages.cend() && *repaired != pro.PRECOCUSTOMEDIO.value();
-    if (!newAverage && pro.ESTOQUEATUAL.value() == balance)
-        return Step::Next; // nothing to change: no write, no audit entry
-    pro.ESTOQUEATUAL = balance;
-    if (newAverage)
-        pro.PRECOCUSTOMEDIO = *repaired;
-    if (PRODUTO.put())
-        return Step::Next;
-    m_heldMessage = QStringLiteral("Erro atualizando Produtos: ") + files::error();
-    m_writtenDay = -1; // the product's later days are passed over
-    m_productFailed = true;
-    return Step::Hold;
+    m_balances.reset();
+    return written;
 }
 
 } // namespace stock

@@ -21,11 +21,12 @@ inline int rebuildTickInterval = 1;
 
 // Rebuilds one stock room's day positions of a period from its movements and sets each
 // product's stock from them: processes on the runner, one after the other, each
-// streaming in key order. Delete the period's positions; gather the purchase items, exit
-// items and adjustments into a private WORK_3; rebuild the days product by product
-// (running balances, each product's start read once); copy each rebuilt day's balance
-// into the product. Each slice is one transaction; a failing row keeps the rows before
-// it, shows its message and ends the run.
+// streaming in key order. Gather the purchase items, exit items, adjustments,
+// deliveries, openings and a mark for each position of the period into a private
+// WORK_3; then, product by product, one transaction replaces the product's positions
+// of the period with the recomputed ones, carries the change through its later
+// positions and sets its stock. A product is at every instant as before or wholly
+// rebuilt, so a run killed anywhere and run again ends as one that was not.
 class BalanceRebuild
 {
 public:
@@ -36,22 +37,23 @@ public:
     BalanceRebuild &operator=(const BalanceRebuild &) = delete;
 
     // Each step; false when it was cancelled or failed (its message already shown).
-    QCoro::Task<bool> deletePositions();    // ExcluiSaldos
-    QCoro::Task<bool> collectPurchases();   // ReconstituiEntradas: empties WORK_3 first
+    QCoro::Task<bool> collectPurchases();   // ReconstituiEntradas: WORK_3 made anew first
     QCoro::Task<bool> collectExits();       // ReconstituiSaidas
     QCoro::Task<bool> collectAdjustments(); // the adjustments as 777/888
     QCoro::Task<bool> collectDeliveries();  // protective equipment delivered, as exits
-    QCoro::Task<bool> consolidate();        // ConsolidaSaldos
-    QCoro::Task<bool> updateProducts();     // AtualizaSaldosProdutos
+    QCoro::Task<bool> collectOpenings();    // the openings of the period
+    QCoro::Task<bool> collectPositions();   // a mark for each position of the period
+    QCoro::Task<bool> consolidate();        // ConsolidaSaldos: each product replaced
 
-    // Every step in order; stops at the first that does not end well, since going on
-    // would add the movements onto positions left in place or write stocks missing rows.
+    // Every step in order; stops at the first that does not end well.
     QCoro::Task<bool> run();
 
     bool cancelled() const { return m_cancelled; }
 
     // Called before each slice (the run lock's heartbeat); false stops the run.
     std::function<bool()> heartbeat;
+    // Called inside the slice's transaction once a product's writes are done.
+    std::function<void(const QString &product)> productWritten;
     // Milliseconds a slice lasts (and between slices).
     int sliceMillis = 50;
     int tickInterval = rebuildTickInterval;
@@ -63,7 +65,6 @@ private:
     bool openWork();
     shell::run::ProcessDeclaration::Step rowFailed(const QString &text);
 
-    shell::run::ProcessDeclaration::Step deleteRow();
     shell::run::ProcessDeclaration::Step purchaseRow();
     shell::run::ProcessDeclaration::Step exitRow();
     template <class Side>
@@ -71,12 +72,10 @@ private:
                                                   const QString &prefix);
     shell::run::ProcessDeclaration::Step adjustmentRow();
     shell::run::ProcessDeclaration::Step deliveryRow();
+    shell::run::ProcessDeclaration::Step openingRow();
+    shell::run::ProcessDeclaration::Step positionRow();
     shell::run::ProcessDeclaration::Step consolidateRow();
-    shell::run::ProcessDeclaration::Step productRow();
-    void startProduct();
-    bool finishProduct();
-    bool rewriteAverages();
-    bool hasLaterPositions(const QString &product);
+    bool writeProduct();
 
     quint32 m_room;
     int32_t m_from;
@@ -91,21 +90,11 @@ private:
     shell::run::Outcome m_outcome = shell::run::Outcome::Running;
     bool m_readFailed = false;
 
-    // The product being consolidated or set.
+    // The product being consolidated: its rows so far.
     QString m_code;
     std::optional<DayBalances> m_balances;
-    int32_t m_writtenDay = 0;
-    bool m_started = false;
-    bool m_later = false;
-    bool m_productFailed = false;
-    QString m_heldMessage;
 
-    // Products (upper-case codes) whose averages were repaired, with the one they take.
-    QHash<QString, rt::Decimal> m_repairedAverages;
-    // Products rebuilt from nothing, with the balance the rebuild gives them: one holding
-    // more stock holds stock no movement explains, and keeps it.
-    QHash<QString, rt::Decimal> m_unexplained;
-    QStringList m_keptStocks;
+    QStringList m_keptStocks; // stock no movement explains, kept
     DeliveryPlaces m_places;
     QStringList m_unplacedDeliveries; // older deliveries whose CA names no single product
 };

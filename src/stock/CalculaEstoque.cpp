@@ -49,6 +49,15 @@ int looseUnitPlaces(const rt::Decimal &size)
     return unitPlaces(size.truncated());
 }
 
+rt::Decimal quantityInUnits(const rt::Decimal &size, const rt::Decimal &quantity)
+{
+    const rt::Decimal packageSize = size.truncated();
+    if (packageSize <= rt::Decimal(1))
+        return quantity;
+    const rt::Decimal whole = quantity.truncated();
+    return whole * packageSize + (quantity - whole) * pow10(unitPlaces(packageSize));
+}
+
 bool fitsPackage(const rt::Decimal &size, const rt::Decimal &quantity)
 {
     if (size.truncated() <= rt::Decimal(1))
@@ -64,11 +73,7 @@ std::optional<rt::Decimal> CalculaEstoque(QStringView operation, const rt::Decim
     if (packageSize == rt::Decimal(1))
         return operation == u"+" ? stock + quantity : stock - quantity;
     const int p = unitPlaces(packageSize);
-    const rt::Decimal unit = pow10(p);
-    const auto units = [&](const rt::Decimal &q) {
-        const rt::Decimal whole = q.truncated();
-        return whole * packageSize + (q - whole) * unit;
-    };
+    const auto units = [&](const rt::Decimal &q) { return quantityInUnits(packageSize, q); };
     const rt::Decimal total =
         operation == u"+" ? units(stock) + units(quantity) : units(stock) - units(quantity);
     const rt::Decimal packages = wholePackages(total, packageSize.toInt64());

@@ -18,6 +18,10 @@ namespace stock {
 std::optional<rt::Decimal> CalculaEstoque(QStringView operation, const rt::Decimal &size,
                                           const rt::Decimal &quantity, const rt::Decimal &stock);
 
+// A quantity in package notation as single units: whole packages times `size` plus
+// the loose units (0.05 of a box of 12 is 5). A package of one (or 0): the quantity.
+rt::Decimal quantityInUnits(const rt::Decimal &size, const rt::Decimal &quantity);
+
 // The places that hold the loose units of a package of `size` (1 to 4).
 int looseUnitPlaces(const rt::Decimal &size);
 

@@ -54,12 +54,16 @@ std::optional<DayMovement> movementOf(bool isNew, qint64 storedQuantity)
 }
 
 // Deliveries stored before they kept their product take it now from the one whose
-// stock they move.
+// stock they move; one that spells its product's code in another case takes the
+// product's own spelling (the product is found without regard to case).
 void notePlace()
 {
     auto &epi = data::EPI.rec();
     auto &pro = data::PRODUTO.rec();
-    if (epi.CODIGOPRODUTO.clipped().isEmpty()) {
+    const QString code = epi.CODIGOPRODUTO.clipped();
+    const bool sameProduct = quint32(epi.CODIGOFILIAL) == quint32(pro.CODIGOFILIAL) &&
+                             code.compare(pro.CODIGOPRODUTO.clipped(), Qt::CaseInsensitive) == 0;
+    if (code.isEmpty() || sameProduct) {
         epi.CODIGOFILIAL = static_cast<quint16>(pro.CODIGOFILIAL);
         epi.CODIGOPRODUTO = pro.CODIGOPRODUTO.text();
     }

@@ -45,7 +45,10 @@ bool openLockFile()
     RECONLCK.setContextName(QDir(folder).filePath(QStringLiteral("RECONLCK")));
     if (RECONLCK.open())
         return true;
-    return RECONLCK.createIfMissing() && RECONLCK.open();
+    // Only a missing file is made here: a data folder another station holds has been
+    // waited for once already.
+    return files::errorCode() == files::FileNotFound && RECONLCK.createIfMissing() &&
+           RECONLCK.open();
 }
 
 void closeLockFile()
@@ -88,6 +91,7 @@ void RebuildLock::setClock(std::function<int64_t()> clock)
 bool RebuildLock::acquire(quint32 room, const QString &station)
 {
     m_error.clear();
+    m_staleStation.clear();
     if (!openLockFile()) {
         m_error = lockFileError();
         return false;
@@ -102,6 +106,8 @@ bool RebuildLock::acquire(quint32 room, const QString &station)
             if (exists && liveOther(QString())) {
                 m_error = busyMessage();
             } else {
+                if (exists)
+                    m_staleStation = rcl.ESTACAO.clipped();
                 rcl.CODIGOFILIAL = room;
                 rcl.ESTACAO = station;
                 rcl.BATIMENTO = int32_t(lockNow());

@@ -41,6 +41,8 @@ public:
     static bool busy(quint32 room, const QString &station);
 
     const QString &error() const { return m_error; }
+    // After acquire: the station whose stale run held the room (empty when none did).
+    const QString &staleStation() const { return m_staleStation; }
 
 private:
     quint32 m_room = 0;
@@ -48,6 +50,7 @@ private:
     int64_t m_lastBeat = 0;
     bool m_held = false;
     QString m_error;
+    QString m_staleStation;
 };
 
 } // namespace stock

@@ -2,6 +2,7 @@
 
 #include "stock/BalanceRebuild.h"
 #include "stock/RebuildLock.h"
+#include "stock/RebuildWorkFolder.h"
 
 #include "data/audit/AuditIdentity.h"
 
@@ -56,13 +57,16 @@ QCoro::Task<> runBalanceRebuild()
     const int32_t from = shell::SelectionRanges::Data1;
     const int32_t to = shell::SelectionRanges::Data2;
     RebuildLock lock;
-    if (!lock.acquire(room, rebuildStation())) {
+    const QString station = rebuildStation();
+    if (!lock.acquire(room, station)) {
         rt::Context::current().resposta = 2;
         const QString refused = lock.error();
         co_await win::message(refused);
         co_return;
     }
-    QTemporaryDir work; // this run's own WORK_3, never a shared one
+    if (!lock.staleStation().isEmpty())
+        removeRebuildWorkFolders(lock.staleStation()); // a dead run's: nobody uses them
+    QTemporaryDir work(rebuildWorkTemplate(station));  // this run's own WORK_3
     bool done = false;
     if (!work.isValid()) {
         const QString text = QStringLiteral("WORK_3: ") + work.errorString();

@@ -15,6 +15,7 @@
 #include "platform/report/PrintOptions.h"
 #include "platform/report/PrinterOutput.h"
 #include "platform/rt/Context.h"
+#include "platform/win/Frame.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/ReportDeclaration.h"
 
@@ -379,6 +380,28 @@ TEST_F(GraficosTest, TheChartWindowOpensAtItsDesignedSizeAndTheSelectionKeepsIts
     select(nullptr);
     ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->isVisible(); }));
     EXPECT_EQ(window->size(), designed); // the chart fits the window, not the reverse
+}
+
+// Inside the frame, as the menu opens it, with no placement saved: the window's child
+// frame takes the designed size, not the few lines its controls ask before the first
+// chart.
+TEST_F(GraficosTest, InsideTheFrameTheChartWindowOpensAtItsDesignedSize)
+{
+    win::Frame frame;
+    frame.resize(1280, 900);
+    frame.open();
+    ASSERT_TRUE(open());
+    QWidget *window = graficos->window();
+    const QFontMetrics metrics(window->font());
+    const QSize designed(433 * metrics.averageCharWidth() / 4, 285 * metrics.height() / 8);
+    auto *shown = qobject_cast<win::Window *>(window);
+    ASSERT_TRUE(shown && shown->subWindow());
+    EXPECT_TRUE(h.waitFor([&] { return window->size() == designed; }))
+        << window->width() << "x" << window->height() << ", designed " << designed.width() << "x"
+        << designed.height();
+    EXPECT_TRUE(h.closeAll());
+    frame.close();
+    ASSERT_TRUE(h.waitFor([&] { return frame.isClosed(); }));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Picture.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -354,4 +355,36 @@ TEST_F(AdjustmentFormTest, NegativeQuantitiesAndLooseUnitsTheBoxCannotHoldAreRef
     pressOk();
     ASSERT_TRUE(formClosed());
     EXPECT_EQ(product(1, "P1").stock, d("10.5")); // 10 boxes and 5 units of 6
+}
+
+// The refusal of a negative quantity or cost is a notice: one "OK" to press, which
+// takes the user back to the quantity with nothing posted.
+TEST_F(AdjustmentFormTest, NegativeEntryRefusalOffersOkAndReturnsToTheQuantity)
+{
+    addProduct({1, "P1", d("10"), d("1"), d("0"), d("1.00")});
+    startNew();
+    win::setMessageHook(nullptr); // the real box, as the user sees it
+    retype(QStringLiteral("?ACE:QUANTIDADE"), QStringLiteral("-2"));
+    win::MessageBox *box = harness.messageBox();
+    ASSERT_TRUE(box);
+    QStringList captions;
+    QList<int> answers;
+    for (QAbstractButton *button : box->buttons()) {
+        captions << button->text().remove(u'&').toUpper();
+        answers << button->property("answer").toInt();
+    }
+    EXPECT_EQ(captions, QStringList{QStringLiteral("OK")});
+    EXPECT_EQ(answers, QList<int>{win::Button::Ok});
+    const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        harness.settle(300);
+        EXPECT_TRUE(box->window()->grab().save(QDir(shots).filePath("AcertoRecusa.png")));
+    }
+    ASSERT_TRUE(harness.press(box, win::Button::Ok));
+    ASSERT_TRUE(harness.waitFor([&] {
+        QWidget *quantity = form()->control(QStringLiteral("?ACE:QUANTIDADE"));
+        return quantity->window()->focusWidget() == quantity;
+    }));
+    EXPECT_EQ(formStock(), d("10"));
+    EXPECT_EQ(product(1, "P1").stock, d("10")); // nothing posted
 }

@@ -14,12 +14,16 @@
 #include "data/files/USUARIO.h"
 #include "platform/rt/DayDate.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
+
+#include "Typist.h"
 
 using data::PRODUTO;
 
@@ -58,8 +62,8 @@ void setCompanyState(const QString &state, const std::vector<std::pair<QString, 
     data::ALIQUOTA.close();
 }
 
-// "rate/bar code/status" of the product stored under this code in stock room 1.
-QString storedProduct(const QString &code)
+// What `row` makes of the product stored under this code in stock room 1.
+QString storedProductAs(const QString &code, const std::function<QString()> &row)
 {
     rt::Context reader;
     rt::ContextScope scope(reader);
@@ -69,12 +73,29 @@ QString storedProduct(const QString &code)
     pro.clear();
     pro.CODIGOFILIAL = 1;
     pro.CODIGOPRODUTO = code;
-    QString row = QStringLiteral("<none>");
-    if (PRODUTO.get(pro.CHAVE_01))
-        row = pro.ALIQUO_IMP.value().toString() + u'/' + pro.CODIGO_BARRAS.clipped() + u'/' +
-              pro.SITUACAO.clipped();
+    const QString found = PRODUTO.get(pro.CHAVE_01) ? row() : QStringLiteral("<none>");
     PRODUTO.close();
-    return row;
+    return found;
+}
+
+// "rate/bar code/status" of the product stored under this code in stock room 1.
+QString storedProduct(const QString &code)
+{
+    return storedProductAs(code, [] {
+        const auto &pro = PRODUTO.rec();
+        return pro.ALIQUO_IMP.value().toString() + u'/' + pro.CODIGO_BARRAS.clipped() + u'/' +
+               pro.SITUACAO.clipped();
+    });
+}
+
+// "group/name/package/bar code" of the product stored under this code in stock room 1.
+QString typedProduct(const QString &code)
+{
+    return storedProductAs(code, [] {
+        const auto &pro = PRODUTO.rec();
+        return QString::number(pro.CODIGOGRUPO.value()) + u'/' + pro.NOMEPRODUTO.clipped() + u'/' +
+               pro.EMBALAGEM.clipped() + u'/' + pro.CODIGO_BARRAS.clipped();
+    });
 }
 
 struct BarCodeCase
@@ -407,4 +428,69 @@ TEST_F(ProductFormTest, ProductFormScreenshot)
     retype(f, QStringLiteral("?PRO:EMBALAGEM"), QStringLiteral("PAR"));
     harness.settle(300);
     EXPECT_TRUE(f->window()->grab().save(dir + QStringLiteral("/ProductForm.png")));
+}
+
+// A product typed in by keyboard only: the group accepted with Tab leaves the next keys
+// in the product code, at a typist's and at a scanner's pace.
+TEST_F(ProductFormTest, KeysAfterAGroupAcceptedWithTabGoToTheNextFields)
+{
+    addGroup(7, QStringLiteral("FERRAGENS"));
+    const std::pair<const char *, int> paces[] = {{"typist", typist::normalPace},
+                                                  {"scanner", typist::scannerPace}};
+    int n = 1;
+    for (const auto &[pace, delay] : paces) {
+        SCOPED_TRACE(pace);
+        callProductForm(1);
+        win::FormPanel *f = form();
+        ASSERT_TRUE(f);
+        QWidget *maker = f->control(QStringLiteral("?PRO:CODFABRICANTE"));
+        ASSERT_TRUE(harness.waitFor([&] { return f->window()->focusWidget() == maker; }));
+        const QString code = QStringLiteral("BANCO%1").arg(n++);
+        typist::type(f, QStringLiteral("\t\t7\t%1\tPARAFUSO SEXTAVADO\tUN\t").arg(code), delay);
+        harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
+        ASSERT_TRUE(formClosed());
+        EXPECT_EQ(typedProduct(code),
+                  QStringLiteral("7/PARAFUSO SEXTAVADO/UN/789%1").arg(n - 1, 9, 10, QChar(u'0')));
+    }
+}
+
+// Entering a blank bar code primes "789" with the cursor after it: the nine digits left,
+// typed at a scanner's pace, make the twelve; typed over the selected "789", all twelve.
+TEST_F(ProductFormTest, ThePrimedBarCodeTakesTheDigitsTypedAfterIt)
+{
+    struct PrimedCase
+    {
+        const char *code;
+        bool selectFirst;
+        const char *typed;
+    };
+    const PrimedCase cases[] = {{"NOVE", false, "123456789"}, {"DOZE", true, "789987654321"}};
+    for (const PrimedCase &c : cases) {
+        SCOPED_TRACE(c.code);
+        callProductForm(1);
+        win::FormPanel *f = form();
+        ASSERT_TRUE(f);
+        auto *bars = qobject_cast<QLineEdit *>(f->control(QStringLiteral("?PRO:CODIGO_BARRAS")));
+        ASSERT_TRUE(bars);
+        // The clerk types into the active window.
+        f->window()->activateWindow();
+        ASSERT_TRUE(harness.waitFor([&] { return QApplication::activeWindow() == f->window(); }));
+        // Tab by Tab from the first field to the bar code, nothing typed on the way.
+        for (int i = 0; i < 20 && f->window()->focusWidget() != bars; ++i)
+            QTest::keyClick(f->window()->windowHandle(), Qt::Key_Tab);
+        ASSERT_EQ(f->window()->focusWidget(), bars);
+        EXPECT_EQ(bars->text(), QStringLiteral("789"));
+        EXPECT_FALSE(bars->hasSelectedText());
+        EXPECT_EQ(bars->cursorPosition(), 3);
+        if (c.selectFirst)
+            QTest::keyClick(f->window()->windowHandle(), Qt::Key_Home, Qt::ShiftModifier);
+        typist::type(f, QString::fromLatin1(c.typed) + u'\t', typist::scannerPace);
+        retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QString::fromLatin1(c.code));
+        retype(f, QStringLiteral("?PRO:NOMEPRODUTO"), QStringLiteral("ETIQUETA"));
+        harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
+        ASSERT_TRUE(formClosed());
+        EXPECT_EQ(typedProduct(QString::fromLatin1(c.code)),
+                  c.selectFirst ? QStringLiteral("0/ETIQUETA//789987654321")
+                                : QStringLiteral("0/ETIQUETA//789123456789"));
+    }
 }

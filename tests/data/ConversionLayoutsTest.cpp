@@ -17,6 +17,7 @@ TEST(ConversionLayoutsTest, EveryLayoutHasTheRecordSizeOfItsTime)
         {"HISTORIC", {130, 145, 149, 213}},
         {"PRODUTO", {434, 442, 442, 442, 455}},
         {"FORNECE", {470, 470}},
+        {"POSESTOK", {39, 77}},
     };
     ASSERT_EQ(ConvertibleFile::labels().size(), qsizetype(sizes.size()));
     for (const auto &[label, expected] : sizes) {

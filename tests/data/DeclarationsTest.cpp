@@ -27,45 +27,26 @@ TEST(Declarations, RecordImagesHaveTheStatedSizes)
         const char *label;
         int size, fields, memos, keys;
     } cases[] = {
-        {"PRODUTO", 455, 60, 0, 11},
-        {"FORNECE", 470, 27, 3, 3},
-        {"EMPRESAS", 32, 4, 0, 1},
-        {"CLIENTES", 1113, 50, 1, 2},
-        {"HISTORIC", 213, 12, 0, 6},
-        {"REPRESEN", 488, 23, 1, 2},
-        {"GRUPO", 44, 2, 0, 2},
-        {"FABRICAN", 486, 25, 1, 2},
-        {"POSESTOK", 39, 6, 0, 2},
-        {"LASTLANC", 5, 2, 0, 1},
-        {"ACERTBAL", 61, 11, 1, 3},
-        {"CANCELA1", 35, 6, 0, 4},
-        {"WORK_3", 61, 12, 0, 1},
-        {"COMPRAS", 263, 44, 1, 10},
-        {"MOVENTRA", 233, 47, 0, 4},
-        {"XMLCAD", 309, 7, 0, 5},
-        {"VENDAS", 508, 81, 1, 17},
-        {"MOVVENDA", 115, 24, 0, 4},
-        {"EPI", 48, 13, 0, 2},
-        {"WORK_6", 148, 10, 0, 1},
-        {"DynaLbls", 108, 12, 0, 2},
-        {"USUARIO", 1353, 62, 0, 0},
-        {"Audit", 190, 18, 10, 8},
-        {"AuditBck", 190, 18, 10, 8},
-        {"AuditNew", 190, 18, 10, 8},
-        {"AuditRec", -1, 7, 0, 2},
-        {"Paths", 383, 2, 0, 1},
-        {"Messages", 205, 3, 0, 2},
-        {"MesControls", 17, 5, 0, 2},
-        {"HelpFile", 306, 5, 1, 2},
-        {"QuickHelpFile", 253, 14, 0, 1},
-        {"RECEBER", 51, 17, 1, 10},
-        {"PAGAMEN", 49, 17, 1, 9},
-        {"CONTREC", 153, 27, 1, 17},
-        {"CONTPAG", 154, 27, 1, 13},
-        {"QBECRIT_", 285, 6, 0, 1},
-        {"QBESET_", 316, 6, 1, 2},
-        {"RunTimeF", -1, 3, 0, 2},
-        {"FERIADOS", -1, 1, 0, 1},
+        {"PRODUTO", 455, 60, 0, 11},  {"FORNECE", 470, 27, 3, 3},
+        {"EMPRESAS", 32, 4, 0, 1},    {"CLIENTES", 1113, 50, 1, 2},
+        {"HISTORIC", 213, 12, 0, 6},  {"REPRESEN", 488, 23, 1, 2},
+        {"GRUPO", 44, 2, 0, 2},       {"FABRICAN", 486, 25, 1, 2},
+        {"POSESTOK", 77, 11, 0, 2},   {"ABERTURA", 39, 6, 0, 1},
+        {"LASTLANC", 5, 2, 0, 1},     {"ACERTBAL", 61, 11, 1, 3},
+        {"CANCELA1", 35, 6, 0, 4},    {"WORK_3", 61, 12, 0, 1},
+        {"COMPRAS", 263, 44, 1, 10},  {"MOVENTRA", 233, 47, 0, 4},
+        {"XMLCAD", 309, 7, 0, 5},     {"VENDAS", 508, 81, 1, 17},
+        {"MOVVENDA", 115, 24, 0, 4},  {"EPI", 48, 13, 0, 2},
+        {"WORK_6", 148, 10, 0, 1},    {"DynaLbls", 108, 12, 0, 2},
+        {"USUARIO", 1353, 62, 0, 0},  {"Audit", 190, 18, 10, 8},
+        {"AuditBck", 190, 18, 10, 8}, {"AuditNew", 190, 18, 10, 8},
+        {"AuditRec", -1, 7, 0, 2},    {"Paths", 383, 2, 0, 1},
+        {"Messages", 205, 3, 0, 2},   {"MesControls", 17, 5, 0, 2},
+        {"HelpFile", 306, 5, 1, 2},   {"QuickHelpFile", 253, 14, 0, 1},
+        {"RECEBER", 51, 17, 1, 10},   {"PAGAMEN", 49, 17, 1, 9},
+        {"CONTREC", 153, 27, 1, 17},  {"CONTPAG", 154, 27, 1, 13},
+        {"QBECRIT_", 285, 6, 0, 1},   {"QBESET_", 316, 6, 1, 2},
+        {"RunTimeF", -1, 3, 0, 2},    {"FERIADOS", -1, 1, 0, 1},
         {"ALIQUOTA", -1, 2, 0, 1},
     };
     for (const auto &c : cases) {
@@ -144,7 +125,7 @@ TEST(Declarations, EveryFileIsDeclaredOnceWithItsKeys)
             }
         }
     }
-    EXPECT_EQ(labels.size(), 44);
+    EXPECT_EQ(labels.size(), 45);
 }
 
 TEST(Declarations, AuditedFilesKeepTheirMemoOrder)

@@ -54,12 +54,12 @@ TEST_F(FileRegistryTest, RegistersInTheStartUpOrder)
 {
     // The start-up's order, of the files this program declares.
     const QStringList order = {
-        "CLIENTES", "TAB_IMPO", "FORNECE",  "USUARIO",     "PRODUTO",  "HISTORIC",
-        "LASTLANC", "ACERTBAL", "ALIQUOTA", "COMPRAS",     "CONTPAG",  "EMPRESAS",
-        "CONTREC",  "FABRICAN", "FILIAIS",  "GRUPO",       "FERIADOS", "MOVENTRA",
-        "MOVVENDA", "NATSERV",  "PAGAMEN",  "RECEBER",     "VENDAS",   "POSESTOK",
-        "NOTASEQ",  "REPRESEN", "DynaLbls", "MesControls", "Messages", "CANCELA1",
-        "Audit",    "AuditRec", "RunTimeF", "AuditNew",    "AuditBck", "EPI"};
+        "CLIENTES", "TAB_IMPO", "FORNECE",  "USUARIO",  "PRODUTO",  "HISTORIC", "LASTLANC",
+        "ACERTBAL", "ALIQUOTA", "COMPRAS",  "CONTPAG",  "EMPRESAS", "CONTREC",  "FABRICAN",
+        "FILIAIS",  "GRUPO",    "FERIADOS", "MOVENTRA", "MOVVENDA", "NATSERV",  "PAGAMEN",
+        "RECEBER",  "VENDAS",   "POSESTOK", "NOTASEQ",  "REPRESEN", "DynaLbls", "MesControls",
+        "Messages", "CANCELA1", "Audit",    "AuditRec", "RunTimeF", "AuditNew", "AuditBck",
+        "EPI",      "CONVLOG",  "ABERTURA"};
     QStringList registered;
     for (const auto &r : FileRegistry::registrations()) {
         registered << r.file->label();

@@ -154,6 +154,7 @@ TEST_F(MovementFormTest, APostingResultDecidesWhetherTheFormCloses)
             ASSERT_TRUE(press(context, QStringLiteral("?Cancel")));
             recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
             ASSERT_TRUE(closed(context));
+            EXPECT_EQ(answer, 2) << c.what << ": abandoned";
         }
         EXPECT_EQ(calls(), c.calls) << c.what;
     }

@@ -85,7 +85,7 @@ TEST_F(ExitFormTest, ANewExitWithTwoItemsIsPostedAndItsCancellationGivesTheStock
     ASSERT_NO_FATAL_FAILURE(addItemThroughForm(exit, QStringLiteral("P2"), QStringLiteral("2")));
     EXPECT_EQ(total(exit, "?TOTALITENS"), QStringLiteral("2"));
     EXPECT_EQ(total(exit, "?TOTALVENDAS"), QStringLiteral("8.75"));
-    EXPECT_EQ(total(exit, "?GLO:TOTALQUANTIDADE"), QStringLiteral("2.06"));
+    EXPECT_EQ(total(exit, "?GLO:TOTALQUANTIDADE"), QStringLiteral("8.00")); // 6 units + 2
     ASSERT_TRUE(press(exit, QStringLiteral("?OK")));
     ASSERT_TRUE(harness.waitFor([&] { return exitAnswer == 1; }));
 
@@ -382,6 +382,31 @@ TEST_F(ExitFormTest, ItemsWhoseSeriesDiffersOnlyInCaseAreTheExits)
     EXPECT_EQ(products, (QStringList{u"P1"_qs, u"P2"_qs}));
     EXPECT_EQ(total(exit, "?TOTALITENS"), QStringLiteral("2"));
     EXPECT_EQ(total(exit, "?TOTALVENDAS"), QStringLiteral("4.03"));
+    EXPECT_EQ(total(exit, "?GLO:TOTALQUANTIDADE"), QStringLiteral("3.00")); // 1 + 2 units
+}
+
+// "Qtde:" adds items of one package size in that package's notation; items of
+// different sizes have none in common, so it counts single units.
+TEST_F(ExitFormTest, QuantityTotalKeepsOnePackageNotationAndCountsUnitsAcrossSizes)
+{
+    rt::Context &context = openExit(1);
+    win::FormPanel *exit = storedHeader(context);
+    ASSERT_TRUE(exit);
+    ASSERT_NO_FATAL_FAILURE(addItemThroughForm(exit, QStringLiteral("P2"), QStringLiteral("1.50")));
+    ASSERT_NO_FATAL_FAILURE(addItemThroughForm(exit, QStringLiteral("P2"), QStringLiteral("3")));
+    EXPECT_EQ(total(exit, "?GLO:TOTALQUANTIDADE"), QStringLiteral("4.50"));
+    // 0,05 of a box of 12 is 5 units: 1,50 + 3,00 + 5.
+    ASSERT_NO_FATAL_FAILURE(addItemThroughForm(exit, QStringLiteral("P1"), QStringLiteral("0.05")));
+    EXPECT_EQ(total(exit, "?GLO:TOTALQUANTIDADE"), QStringLiteral("9.50"));
+    ASSERT_TRUE(press(exit, QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return exitAnswer == 1; }));
+
+    // Boxes of 12 alone: 6 + 8 units are one box and 2 units.
+    const quint32 number =
+        addExit(rt::today(), {QStringLiteral("P1=0.06=1"), QStringLiteral("P1=0.08=1")});
+    rt::Context &boxes = openExit(2, number);
+    exit = form(exitProcedure, &boxes);
+    ASSERT_TRUE(exit);
     EXPECT_EQ(total(exit, "?GLO:TOTALQUANTIDADE"), QStringLiteral("1.02"));
 }
 

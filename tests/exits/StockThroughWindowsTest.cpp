@@ -50,16 +50,22 @@ protected:
         ASSERT_NE(shell::ShellGlobals::loginHandle, 0);
     }
 
-    // The one-item sample with 2.95 at 14.00 (a weighed quantity) in the test's folder.
+    // A one-item invoice of 1 January 2020 with 2.95 at 14.00 (a weighed quantity) in the
+    // test's folder.
     QString weighedInvoice()
     {
-        const QDir programFolder(QCoreApplication::applicationDirPath());
-        QFile sample(QDir::cleanPath(programFolder.filePath(QStringLiteral(
-            TREV_NFE_SAMPLES "/NFe35200159594315000157550010000000012062777161.xml"))));
-        EXPECT_TRUE(sample.open(QIODevice::ReadOnly)) << qPrintable(sample.fileName());
-        QByteArray xml = sample.readAll();
-        xml.replace("<qCom>1.0000</qCom>", "<qCom>2.9500</qCom>");
-        xml.replace("<vProd>14.00</vProd>", "<vProd>41.30</vProd>");
+        const QByteArray xml =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">\n"
+            "<NFe><infNFe Id=\"NFe35200159594315000157550010000000012062777161\" versao=\"4.00\">\n"
+            "<ide><cUF>35</cUF><mod>55</mod><serie>1</serie><nNF>1</nNF>"
+            "<dhEmi>2020-01-01T09:00:00-03:00</dhEmi><tpNF>1</tpNF></ide>\n"
+            "<emit><CNPJ>59594315000157</CNPJ><xNome>TESTE - Simples Nacional</xNome>"
+            "<enderEmit><xLgr>Rua Paulo Dias</xLgr><nro>586</nro><xBairro>Centro</xBairro>"
+            "<xMun>Campinas</xMun><UF>SP</UF><CEP>13010000</CEP></enderEmit></emit>\n"
+            "<det nItem=\"1\"><prod><cProd>E-COM11</cProd><xProd>BALANCA</xProd>"
+            "<qCom>2.9500</qCom><vUnCom>14.0000000000</vUnCom><vProd>41.30</vProd></prod></det>\n"
+            "</infNFe></NFe></nfeProc>\n";
         const QString path = pathOf(QStringLiteral("pesada.xml"));
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));

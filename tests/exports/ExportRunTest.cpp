@@ -9,6 +9,8 @@
 #include "platform/files/Cp1252.h"
 #include "platform/rt/DayDate.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -210,9 +212,16 @@ TEST_F(ExportRunTest, NoFileChosenOrTheNameTakenWritesNothing)
     EXPECT_EQ(recorder.messages[0].icon, win::Icon::Error);
 }
 
-TEST_F(ExportRunTest, CancelKeepsTheLinesWrittenSoFar)
+// A cancelled export leaves no file that could pass for the whole export: the chosen
+// name keeps what it held before (here, an earlier export's file).
+TEST_F(ExportRunTest, CancelLeavesNoHalfFileUnderTheChosenName)
 {
     addNumberedGroups(200);
+    {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("\"EARLIER\"\r\n");
+    }
     exports::exportTickInterval = 300;
     startExport(QStringLiteral("ExportaGrupos"),
                 chosen(QStringLiteral("ExportaGrupos"), {QStringLiteral("GRU:CODIGOGRUPO")}), true);
@@ -227,9 +236,10 @@ TEST_F(ExportRunTest, CancelKeepsTheLinesWrittenSoFar)
     cancel->click();
     ASSERT_TRUE(exportEnded());
     EXPECT_EQ(answer, 1);
-    const std::vector<QStringList> records = csvRecords(fileBytes(target));
-    ASSERT_GE(records.size(), 24u);
-    EXPECT_LT(records.size(), 201u);
-    EXPECT_EQ((records.size() - 1) % 23, 0u);
+    EXPECT_EQ(fileBytes(target), QByteArray("\"EARLIER\"\r\n"));
+    EXPECT_EQ(QDir(QFileInfo(target).path())
+                  .entryList({QFileInfo(target).fileName() + u'*'}, QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(target).fileName()})
+        << "no work or lock file left beside it";
     EXPECT_TRUE(recorder.messages.isEmpty());
 }

@@ -1,3 +1,4 @@
+#include "PageLayoutCheck.h"
 #include "Patience.h"
 #include "ReportsFixture.h"
 
@@ -10,6 +11,7 @@
 #include "platform/files/Files.h"
 #include "platform/printlib/PrintSupport.h"
 #include "platform/report/OutputChooserWindow.h"
+#include "platform/report/TextPage.h"
 #include "platform/rt/Context.h"
 #include "platform/win/MessageBox.h"
 
@@ -168,6 +170,32 @@ TEST_F(BalancoDosProdutosReportTest, GroupsByRoomProductAndDayWithTheDayTotals)
                          "D.Movimento: 10/03/2026\n"
                          "8.00 2.00 ACE 6.00\n"
                          "2.00");
+}
+
+// Item rows of one day set closer together than a line of text, a name longer than its
+// column: on paper nothing stands over anything else, and the text output gives each
+// printed row a line of its own with every column at its place.
+TEST_F(BalancoDosProdutosReportTest, TheFirstPageAndItsTextOutputKeepEveryRowAndColumn)
+{
+    addProduct(1, QStringLiteral("OCU001"),
+               QStringLiteral("ÓCULOS DE PROTEÇÃO INCOLOR ANTIEMBAÇANTE"));
+    add({1, "OCU001", 0, 1, "12.5", "0", "10", "22.5", 12345678});
+    add({1, "OCU001", 0, 2, "0", "1.5", "22.5", "21", 87654321});
+    add({1, "OCU001", 0, 2, "0", "3", "21", "18", 13});
+    runBalance();
+    ASSERT_TRUE(firstPage);
+    const QStringList text = report::TextPage::lines(*firstPage);
+    // The page's left column stands within five millimetres of the paper's edge, and
+    // the name's field cuts a long name on paper too, as designed.
+    PageLayoutCheck check;
+    check.exceptions = {u"outside the margin: "_qs, u"cut: \"ÓCULOS"_qs};
+    EXPECT_EQ(check.faults(*firstPage).join(u'\n').toStdString(), "")
+        << text.join(u'\n').toStdString();
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QFile file(dir + u"/balanco-texto.txt"_qs);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.join(u'\n').toUtf8() + '\n');
+    }
 }
 
 TEST_F(BalancoDosProdutosReportTest, ADayTotalOfAHundredThousandOrMorePrintsWhole)

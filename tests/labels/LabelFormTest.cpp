@@ -1,5 +1,6 @@
 #include "LabelsFixture.h"
 
+#include "Typist.h"
 #include "labels/UpdateDynaLbls.h"
 #include "platform/autoentry/AutoEntry.h"
 #include "platform/help/HelpTips.h"
@@ -322,5 +323,34 @@ TEST_F(LabelFormTest, TheNamePaperAndPrinterEntriesRememberTheirLastSixValues)
     EXPECT_TRUE(autoentry::AutoEntry::values(QStringLiteral("UpdateDynaLbls"),
                                              QStringLiteral("?DYN:LabelWidth"))
                     .isEmpty());
+    autoentry::AutoEntry::initialise(QString());
+}
+
+// Spin boxes offer no remembered values: with values left in a shared history by
+// earlier runs, sizes typed at a typist's pace are stored exactly as typed.
+TEST_F(LabelFormTest, SpinBoxesKeepTheSizesTypedAndOfferNoRememberedValues)
+{
+    autoentry::AutoEntry::initialise(pathOf(QStringLiteral("AutoEntry.dat")));
+    for (const char *earlier : {"2.000", "0.000", "2.5"})
+        autoentry::AutoEntry::remember(QStringLiteral("UpdateDynaLbls"),
+                                       QStringLiteral("qt_spinbox_lineedit"),
+                                       QString::fromLatin1(earlier));
+    callForm(1);
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    auto *width = qobject_cast<QDoubleSpinBox *>(form->control(QStringLiteral("?DYN:LabelWidth")));
+    ASSERT_TRUE(width);
+    for (QDoubleSpinBox *spin : form->findChildren<QDoubleSpinBox *>())
+        EXPECT_EQ(spin->findChild<QLineEdit *>()->completer(), nullptr)
+            << spin->objectName().toStdString();
+    width->setFocus();
+    ASSERT_TRUE(h.waitFor([&] { return width->hasFocus(); }));
+    QTest::keyClick(width->window()->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    typist::type(form, QStringLiteral("2.625\t0.5\t"), typist::normalPace);
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
+    EXPECT_EQ(formAnswer, 1);
+    EXPECT_EQ(definitions(), QStringList{u"Nova Definição/1/1    8.5x11/3.600/11.000/2.625/"
+                                         u"0.500/0.000/0.000//0.000/0.000"_qs});
     autoentry::AutoEntry::initialise(QString());
 }

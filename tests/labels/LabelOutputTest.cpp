@@ -240,40 +240,55 @@ TEST_F(LabelOutputTest, AUserSizedPaperIsTakenWithoutAPrinter)
     EXPECT_TRUE(runTool(u"pdftotext"_qs, {file, u"-"_qs}).contains(u"3M DO BRASIL"_qs));
 }
 
-// The bars as a scanner reads them from the printed page, beside the codes stored.
-TEST_F(LabelOutputTest, TheBarCodesOfThePdfScanAsTheStoredCodes)
+// The bars as a scanner reads them from the printed page, beside the codes stored: on
+// common sheets whose left margin leaves less room than the bars' own quiet zone, in
+// one column and in three, every label scans.
+TEST_F(LabelOutputTest, TheBarCodesOfEverySheetScanAsTheStoredCodes)
 {
     if (QStandardPaths::findExecutable(u"zbarimg"_qs).isEmpty() ||
         QStandardPaths::findExecutable(u"pdftoppm"_qs).isEmpty())
         GTEST_SKIP() << "zbarimg or pdftoppm missing";
     addDefinition(u"CARTA"_qs, 2, u"1    8.5x11"_qs);
-    changeElsewhere(u"CARTA"_qs, [](DynaLblsRecord &r) {
-        r.LEFTMARGIN = rt::Decimal::parse(std::string_view("0.5")).value();
-        r.XPRINTADJ = 0;
-        r.YPRINTADJ = 0;
-    });
     shell::SelectionRanges::Etiqueta = 1;
-    const QString file = writeThrough(6, u"PDF"_qs);
-    ASSERT_TRUE(file.endsWith(u"PrintDynaLabels.PDF"_qs)) << file.toStdString();
-    const QString image = out.filePath(u"page"_qs);
-    runTool(u"pdftoppm"_qs,
-            {u"-r"_qs, u"300"_qs, u"-gray"_qs, u"-png"_qs, u"-singlefile"_qs, file, image});
-    const QString scanned =
-        runTool(u"zbarimg"_qs, {u"-q"_qs, u"--raw"_qs, u"-Sean13.enable"_qs, image + u".png"_qs});
-    QStringList decoded = scanned.split(u'\n', Qt::SkipEmptyParts);
-    decoded.sort();
     QStringList wanted;
     for (const QString &code : storedCodes)
         wanted << ean13(code);
     wanted.sort();
-    EXPECT_EQ(decoded, wanted);
-    if (const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !shots.isEmpty()) {
-        QFile::copy(image + u".png"_qs, QDir(shots).filePath(u"PrintDynaLabels_6.png"_qs));
-        QFile codes(QDir(shots).filePath(u"PrintDynaLabels_6-codes.txt"_qs));
-        if (codes.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            codes.write((u"stored: "_qs + storedCodes.join(u' ') + u"\nscanned: "_qs +
-                         decoded.join(u' ') + u'\n')
-                            .toUtf8());
+    struct Sheet
+    {
+        const char *leftMargin;
+        const char *labelWidth; // 4 in: one column; 2.625 in: three
+    };
+    const Sheet sheets[] = {{"0.188", "2.625"}, {"0.19", "2.625"}, {"0.5", "2.625"},
+                            {"0.188", "4"},     {"0.19", "4"},     {"0.5", "4"}};
+    const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    for (const Sheet &sheet : sheets) {
+        const QString name = u"margem-"_qs + QString::fromLatin1(sheet.leftMargin) +
+                             u"-largura-"_qs + QString::fromLatin1(sheet.labelWidth);
+        changeElsewhere(u"CARTA"_qs, [&](DynaLblsRecord &r) {
+            r.LEFTMARGIN = rt::Decimal::parse(std::string_view(sheet.leftMargin)).value();
+            r.LABELWIDTH = rt::Decimal::parse(std::string_view(sheet.labelWidth)).value();
+            r.XPRINTADJ = 0;
+            r.YPRINTADJ = 0;
+        });
+        const QString file = writeThrough(6, u"PDF"_qs);
+        ASSERT_TRUE(file.endsWith(u"PrintDynaLabels.PDF"_qs))
+            << name.toStdString() << " " << file.toStdString();
+        const QString image = out.filePath(name);
+        runTool(u"pdftoppm"_qs,
+                {u"-r"_qs, u"300"_qs, u"-gray"_qs, u"-png"_qs, u"-singlefile"_qs, file, image});
+        const QString scanned = runTool(
+            u"zbarimg"_qs, {u"-q"_qs, u"--raw"_qs, u"-Sean13.enable"_qs, image + u".png"_qs});
+        QStringList decoded = scanned.split(u'\n', Qt::SkipEmptyParts);
+        decoded.sort();
+        EXPECT_EQ(decoded, wanted) << name.toStdString();
+        QFile::remove(file);
+        if (!shots.isEmpty()) {
+            QFile::copy(image + u".png"_qs, QDir(shots).filePath(name + u".png"_qs));
+            QFile codes(QDir(shots).filePath(name + u"-zbarimg.txt"_qs));
+            if (codes.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                codes.write(scanned.toUtf8());
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "ListingsFixture.h"
 #include "PageLayoutCheck.h"
 
+#include "platform/report/TextPage.h"
+
 #include "listings/ConsumerListing.h"
 #include "listings/DepartmentListing.h"
 #include "listings/ManufacturerListings.h"
@@ -95,7 +97,8 @@ TEST_F(ListingLayoutTest, NoTextStandsOverAnotherBeyondTheMarginOrCut)
         ASSERT_TRUE(firstPage()) << l.name;
         const bool product = QByteArray(l.name).contains("Produto");
         EXPECT_EQ((product ? products : others).faults(*firstPage()).join(u'\n').toStdString(), "")
-            << l.name;
+            << l.name << "\n"
+            << report::TextPage::lines(*firstPage()).join(u'\n').toStdString();
         if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
             report::PageRenderer::toImage(*firstPage(), 100)
                 .save(dir + u"/page-"_qs + QString::fromLatin1(l.name) + u".png"_qs);

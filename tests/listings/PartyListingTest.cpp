@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(PartyListingTest, TheSupplierWindowsRangeAndSwitchServeTheManufacturerAnd
     ASSERT_TRUE(print(listings::ListagemFabricante));
     const QString manufacturers = printedText().join(u'\n');
     EXPECT_TRUE(manufacturers.contains(QStringLiteral("MOTORES SA")));
-    EXPECT_TRUE(manufacturers.contains(QStringLiteral("Nome: P ")) ||
+    EXPECT_TRUE(manufacturers.contains(QRegularExpression(QStringLiteral("Nome: +P "))) ||
                 manufacturers.contains(QStringLiteral("Nome:-P-")));
     EXPECT_FALSE(manufacturers.contains(QStringLiteral("PAULO")));
     EXPECT_FALSE(manufacturers.contains(QStringLiteral("CARLA"))); // no contacts

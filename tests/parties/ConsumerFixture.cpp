@@ -1,5 +1,6 @@
 #include "ConsumerFixture.h"
 
+#include "parties/ConsumerPhoto.h"
 #include "parties/PesquisaConsumidores.h"
 
 #include "data/files/HISTORIC.h"
@@ -7,7 +8,10 @@
 #include "qbe/TagSetStore.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 using data::HISTORIC;
@@ -150,6 +154,30 @@ QStringList ConsumerFixture::shownNames(win::BrowsePanel *panel)
     for (int row = 0; row < panel->model().rowCount(); ++row)
         names << panel->model().textAt(row, 3).trimmed();
     return names;
+}
+
+win::FormPanel *ConsumerFixture::formByKey(Qt::Key key)
+{
+    win::BrowsePanel *browse = openConsumers();
+    if (!browse)
+        return nullptr;
+    QTest::keyClick(browse->list(), key);
+    return consumerForm();
+}
+
+QLineEdit *ConsumerFixture::edit(win::FormPanel *form, const char *name)
+{
+    return qobject_cast<QLineEdit *>(form->control(QString::fromLatin1(name)));
+}
+
+QFileDialog *ConsumerFixture::photoDialog(win::FormPanel *&form)
+{
+    form = formByKey(Qt::Key_F4);
+    if (!form)
+        return nullptr;
+    form->sheet()->setCurrentIndex(1);
+    harness.click(form->findChild<QPushButton *>(QStringLiteral("?LookupFile")));
+    return harness.find<QFileDialog>(QString::fromLatin1(parties::ConsumerPhoto::dialogName));
 }
 
 void ConsumerFixture::retypeConsumer(const QString &control, const QString &text)

@@ -3,6 +3,9 @@
 #include "DepartmentFixture.h"
 
 #include <QStringList>
+
+class QFileDialog;
+class QLineEdit;
 #include <functional>
 
 // The departments' folder with the consumers, their exits and deliveries, the saved
@@ -35,13 +38,22 @@ protected:
     win::BrowsePanel *openConsumers(int request = 0);
     win::BrowsePanel *consumerList(int wait = WindowHarness::timeout);
     win::FormPanel *consumerForm(int wait = WindowHarness::timeout);
+    // The form's window is gone, not only closed: its procedure has ended and the browse
+    // that called it takes input again.
     bool consumerFormClosed()
     {
-        return harness.waitFor([&] { return !consumerForm(0); });
+        return harness.waitFor(
+            [] { return WindowHarness::gone(QStringLiteral("CadastraConsumidores")); });
     }
     // The consumer names the browse shows, top to bottom.
     static QStringList shownNames(win::BrowsePanel *panel);
     QString chosenConsumer; // the HISTORIC buffer's name when the browse answered
+    // The browse, its first consumer highlighted, and the form by a key on its list.
+    win::FormPanel *formByKey(Qt::Key key);
+    static QLineEdit *edit(win::FormPanel *form, const char *name);
+    // The first consumer's change form on its photo tab, with the photo dialog opened by
+    // its "..." button (nullptr when either did not open).
+    QFileDialog *photoDialog(win::FormPanel *&form);
     // Replaces a form control's text and leaves it with Tab.
     void retypeConsumer(const QString &control, const QString &text);
 };

@@ -44,19 +44,6 @@ protected:
         ConsumerFixture::SetUp();
         addTwoDepartmentsAndSilva();
     }
-    // The browse, its first consumer highlighted, and the form by a key on its list.
-    win::FormPanel *formByKey(Qt::Key key)
-    {
-        win::BrowsePanel *browse = openConsumers();
-        if (!browse)
-            return nullptr;
-        QTest::keyClick(browse->list(), key);
-        return consumerForm();
-    }
-    QLineEdit *edit(win::FormPanel *form, const char *name)
-    {
-        return qobject_cast<QLineEdit *>(form->control(QString::fromLatin1(name)));
-    }
     // The department lookup the form opened, closed without a choice.
     bool cancelDepartmentLookup()
     {
@@ -65,7 +52,7 @@ protected:
             return false;
         harness.click(harness.findIn<QPushButton>(lookup, QStringLiteral("?Close")));
         return harness.waitFor(
-            [&] { return !harness.find(QStringLiteral("PesquisaDepartamentos"), 0); });
+            [] { return WindowHarness::gone(QStringLiteral("PesquisaDepartamentos")); });
     }
     static QStringList deliveriesAndExits()
     {
@@ -123,7 +110,7 @@ TEST_F(ConsumerFormTest, TheFormOpensAndStaysOnTheDepartmentField)
 
         harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
         ASSERT_TRUE(consumerFormClosed());
-        harness.click(harness.find(QStringLiteral("?Close")));
+        ASSERT_TRUE(harness.click(harness.find(QStringLiteral("?Close"))));
         ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
     }
 }
@@ -160,7 +147,7 @@ TEST_F(ConsumerFormTest, UnknownDepartmentWithItsLookupCancelledStoresNothing)
 
         harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
         ASSERT_TRUE(consumerFormClosed());
-        harness.click(harness.find(QStringLiteral("?Close")));
+        ASSERT_TRUE(harness.click(harness.find(QStringLiteral("?Close"))));
         ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
     }
     EXPECT_EQ(consumers(), QStringList{QStringLiteral("10/1/SILVA")});
@@ -314,12 +301,8 @@ TEST_F(ConsumerFormTest, ChosenPhotoIsStoredBareInTheWorkingFolderAndWholeElsewh
     };
     for (const ChosenPhotoCase &c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
-        win::FormPanel *form = formByKey(Qt::Key_F4);
-        ASSERT_TRUE(form);
-        form->sheet()->setCurrentIndex(1);
-        harness.click(form->findChild<QPushButton *>(QStringLiteral("?LookupFile")));
-        auto *dialog =
-            harness.find<QFileDialog>(QString::fromLatin1(parties::ConsumerPhoto::dialogName));
+        win::FormPanel *form = nullptr;
+        QFileDialog *dialog = photoDialog(form);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Escolha um Arquivo"));
         dialog->selectFile(c.chosen);

@@ -111,7 +111,8 @@ TEST_F(DepartmentFormTest, OkUnderAnotherStationsLockSaysSoWritesNothingAndKeeps
         pressOk();
         ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
         EXPECT_EQ(recorder.captions(), QStringList{QStringLiteral("Erro de Inclusão de Registro")});
-        EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("Arquivo travado")))
+        EXPECT_TRUE(recorder.messages[0].text.contains(
+            QStringLiteral("Arquivo CLIENTES travado por outro programa")))
             << recorder.messages[0].text.toStdString();
         EXPECT_EQ(departments(), before);
     }

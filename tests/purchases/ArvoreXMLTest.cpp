@@ -1,3 +1,4 @@
+#include "NfeSamples.h"
 #include "TempFolderTest.h"
 #include "WarningRecorder.h"
 #include "WindowHarness.h"
@@ -148,13 +149,11 @@ TEST_F(ArvoreXMLTest, Screenshot)
     const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "only when a screenshot folder is given";
+    SKIP_WITHOUT_NFE_SAMPLES();
     QTreeWidget *tree = open();
     ASSERT_TRUE(tree);
     harness.find<QLineEdit>(QStringLiteral("?XmlFile"))
-        ->setText(
-            QDir(QCoreApplication::applicationDirPath())
-                .filePath(QStringLiteral(TREV_NFE_SAMPLES
-                                         "/NFe35200159594315000157550010000000012062777161.xml")));
+        ->setText(nfeSample(QStringLiteral("NFe35200159594315000157550010000000012062777161.xml")));
     ASSERT_TRUE(harness.click(QStringLiteral("?bUseAttributes")));
     ASSERT_TRUE(harness.waitFor([&] { return tree->topLevelItemCount() == 1; }));
     harness.settle(300);

@@ -64,15 +64,14 @@ TEST_F(ImportaNFeTest, StockRoomFileAndOkStoreThePurchase)
     ASSERT_TRUE(code);
     EXPECT_EQ(code->text(), u"0");
     EXPECT_FALSE(h.find(QStringLiteral("?STRING1"), 0)); // hidden until the import starts
-    fill(QStringLiteral("1"),
-         sample(QStringLiteral("35180834128745000152550010000476051695511860-nfe.xml")));
+    fill(QStringLiteral("1"), write(QStringLiteral("nota.xml"), nfeText().toUtf8()));
     if (const QString shots = qEnvironmentVariable("TREV_SHOTS"); !shots.isEmpty())
         code->window()->grab().save(shots + QStringLiteral("/ImportaNFe.png"));
     ASSERT_TRUE(h.click(QStringLiteral("?OK")));
     ASSERT_TRUE(h.waitFor([&] { return !windowOpen(); }));
     EXPECT_EQ(data::COMPRAS.records(), 1);
-    EXPECT_EQ(data::MOVENTRA.records(), 4);
-    EXPECT_EQ(rows(QStringLiteral("Audit")), 5); // the supplier and 4 products, by the triggers
+    EXPECT_EQ(data::MOVENTRA.records(), 2);
+    EXPECT_EQ(rows(QStringLiteral("Audit")), 3); // the supplier and 2 products, by the triggers
 }
 
 TEST_F(ImportaNFeTest, AStockRoomNotRegisteredIsAskedForAgainAndNothingIsStored)

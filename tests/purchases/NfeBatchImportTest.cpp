@@ -1,4 +1,5 @@
 #include "NfeBatchFixture.h"
+#include "NfeText.h"
 
 #include "purchases/NfeBatchImport.h"
 #include "purchases/NfeFolderListing.h"
@@ -37,11 +38,19 @@ struct FailingItemHooks : files::FileHooks
     }
 };
 
-const char *const goodSamples[] = {"26180875335849000115550010000016871192213331-nfe.xml",
-                                   "35180834128745000152550010000476051695511860-nfe.xml",
-                                   "35180834128745000152550010000476861118934859-nfe.xml",
-                                   "41170706117473000150550010000463202612756525-procNFe.xml",
-                                   "NFe35200159594315000157550010000000012062777161.xml"};
+// Good invoices the run imports, written by the test: file, number, supplier, items.
+struct GoodFile
+{
+    const char *name;
+    quint32 number;
+    const char *cnpj;
+    int items;
+};
+const GoodFile goodFiles[] = {{"nota1687.xml", 1687, "75335849000115", 3},
+                              {"nota47605.xml", 47605, "34128745000152", 4},
+                              {"nota47686.xml", 47686, "34128745000152", 5},
+                              {"nota46320.xml", 46320, "06117473000150", 1},
+                              {"nota1.xml", 1, "59594315000157", 1}};
 
 } // namespace
 
@@ -62,21 +71,25 @@ protected:
         NfeBatchFixture::TearDown();
     }
 
-    // A chosen entry, with its file copied from the samples (or written, or none).
-    void choose(const QString &name, const QByteArray *bytes = nullptr, bool copySample = true)
+    // A chosen entry, with its file written (or none).
+    void choose(const QString &name, const QByteArray *bytes = nullptr)
     {
         if (bytes) {
             QFile file(QDir(notes()).filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(*bytes);
-        } else if (copySample) {
-            ASSERT_TRUE(QFile::copy(sample(name), QDir(notes()).filePath(name)));
         }
         auto &xml = XMLCAD.rec();
         xml.clear();
         xml.DESCRICAO = name;
         xml.ENVIADO = 1;
         ASSERT_TRUE(XMLCAD.add());
+    }
+    void choose(const GoodFile &good)
+    {
+        const QByteArray bytes =
+            nfeInvoice(good.number, QString::fromLatin1(good.cnpj), good.items);
+        choose(QString::fromLatin1(good.name), &bytes);
     }
     // Every entry as "name/marked/number/date", in record order.
     static QStringList entries()
@@ -117,7 +130,7 @@ protected:
 
 TEST_F(NfeBatchImportTest, GoodFilesAreMarkedAndTheOthersNamedAtTheEnd)
 {
-    // Another supplier's purchase with the number and series of the fourth sample.
+    // Another supplier's purchase with the number and series of the fourth file.
     auto &com = COMPRAS.rec();
     com.clear();
     com.CODIGOFILIAL = 1;
@@ -127,12 +140,12 @@ TEST_F(NfeBatchImportTest, GoodFilesAreMarkedAndTheOthersNamedAtTheEnd)
     ASSERT_TRUE(COMPRAS.add());
 
     const QByteArray garbage("isto não é uma NF-e");
-    choose(QString::fromLatin1(goodSamples[0]));
+    choose(goodFiles[0]);
     choose(QStringLiteral("ruim.xml"), &garbage);
-    choose(QString::fromLatin1(goodSamples[1]));
-    choose(QStringLiteral("sumiu.xml"), nullptr, false);
-    choose(QString::fromLatin1(goodSamples[3]));
-    choose(QString::fromLatin1(goodSamples[2]));
+    choose(goodFiles[1]);
+    choose(QStringLiteral("sumiu.xml"));
+    choose(goodFiles[3]);
+    choose(goodFiles[2]);
     // Chosen earlier and imported: passed over.
     auto &xml = XMLCAD.rec();
     xml.clear();
@@ -145,12 +158,12 @@ TEST_F(NfeBatchImportTest, GoodFilesAreMarkedAndTheOthersNamedAtTheEnd)
     ASSERT_TRUE(ended());
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(entries(),
-              (QStringList{QString::fromLatin1(goodSamples[0]) + QStringLiteral("/1/1687/data"),
+              (QStringList{QString::fromLatin1(goodFiles[0].name) + QStringLiteral("/1/1687/data"),
                            QStringLiteral("ruim.xml/0/0/0"),
-                           QString::fromLatin1(goodSamples[1]) + QStringLiteral("/1/47605/data"),
+                           QString::fromLatin1(goodFiles[1].name) + QStringLiteral("/1/47605/data"),
                            QStringLiteral("sumiu.xml/0/0/0"),
-                           QString::fromLatin1(goodSamples[3]) + QStringLiteral("/0/0/0"),
-                           QString::fromLatin1(goodSamples[2]) + QStringLiteral("/1/47686/data"),
+                           QString::fromLatin1(goodFiles[3].name) + QStringLiteral("/0/0/0"),
+                           QString::fromLatin1(goodFiles[2].name) + QStringLiteral("/1/47686/data"),
                            QStringLiteral("antiga.xml/1/0/0")}));
     EXPECT_EQ(rows(QStringLiteral("COMPRAS")), 4);
     ASSERT_EQ(recorder.messages.size(), 1);
@@ -158,13 +171,13 @@ TEST_F(NfeBatchImportTest, GoodFilesAreMarkedAndTheOthersNamedAtTheEnd)
     EXPECT_TRUE(text.startsWith(QStringLiteral("Arquivos não importados:|")));
     EXPECT_TRUE(text.contains(QStringLiteral("ruim.xml - ")));
     EXPECT_TRUE(text.contains(QStringLiteral("sumiu.xml - arquivo não encontrado")));
-    EXPECT_TRUE(text.contains(QString::fromLatin1(goodSamples[3]) + QStringLiteral(" - ")));
-    EXPECT_FALSE(text.contains(QString::fromLatin1(goodSamples[0])));
+    EXPECT_TRUE(text.contains(QString::fromLatin1(goodFiles[3].name) + QStringLiteral(" - ")));
+    EXPECT_FALSE(text.contains(QString::fromLatin1(goodFiles[0].name)));
 
     // A second run finds nothing left to import and answers 2.
     recorder.messages.clear();
     xml.clear();
-    xml.DESCRICAO = QString::fromLatin1(goodSamples[3]);
+    xml.DESCRICAO = QString::fromLatin1(goodFiles[3].name);
     ASSERT_TRUE(XMLCAD.get(xml.CHAVE_01));
     xml.ENVIADO = 0;
     ASSERT_TRUE(XMLCAD.put());
@@ -182,8 +195,8 @@ TEST_F(NfeBatchImportTest, GoodFilesAreMarkedAndTheOthersNamedAtTheEnd)
 
 TEST_F(NfeBatchImportTest, AFailureInTheThirdOfFiveFilesEndsTheRunThere)
 {
-    for (const char *name : goodSamples)
-        choose(QString::fromLatin1(name));
+    for (const GoodFile &good : goodFiles)
+        choose(good);
     FailingItemHooks::failNumber = 47686; // the third file
     data::MOVENTRA.setHooks<FailingItemHooks>();
     run([this] { return batchOverNotes(); });
@@ -212,8 +225,8 @@ TEST_F(NfeBatchImportTest, StockRoomAndFolderAreTakenOnceWhenTheRunStarts)
 {
     // Thirty entries without files first, so that the run takes two slices; then a file.
     for (int i = 1; i <= 30; ++i)
-        choose(QStringLiteral("falta%1.xml").arg(i), nullptr, false);
-    choose(QString::fromLatin1(goodSamples[0]));
+        choose(QStringLiteral("falta%1.xml").arg(i));
+    choose(goodFiles[0]);
     shell::SelectionRanges::Numero1 = 1;
     ASSERT_TRUE(rt::putIni(QStringLiteral("CamiminhoXML"), QStringLiteral("Pasta"), notes(),
                            purchases::NfeFolderListing::iniFile()));

@@ -1,4 +1,5 @@
 #include "NfeFixture.h"
+#include "NfeSamples.h"
 
 #include "data/audit/AuditIdentity.h"
 #include "data/files/Audit.h"
@@ -45,8 +46,7 @@ void NfeFixture::TearDown()
 
 QString NfeFixture::sample(const QString &name)
 {
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    return QDir::cleanPath(programFolder.filePath(QStringLiteral(TREV_NFE_SAMPLES "/") + name));
+    return nfeSample(name);
 }
 
 QString NfeFixture::write(const QString &name, const QByteArray &bytes)

@@ -1,4 +1,5 @@
 #include "NfeFixture.h"
+#include "NfeText.h"
 
 #include "data/files/LASTLANC.h"
 #include "data/files/MOVENTRA.h"
@@ -17,8 +18,6 @@ using namespace data;
 
 namespace {
 
-const char sampleName[] = "NFe35200159594315000157550010000000012062777161.xml";
-
 int32_t emissionDay()
 {
     return rt::makeDate(1, 1, 2020);
@@ -26,20 +25,22 @@ int32_t emissionDay()
 
 } // namespace
 
-// The one-item sample with a fractional quantity, as a scale weighs it: 2.95 at 14.00.
+// A one-item invoice with a fractional quantity, as a scale weighs it: 2.95 at 14.00.
 class NfeImportPostingTest : public NfeFixture
 {
 protected:
     QString fractionalInvoice(const QString &code = QStringLiteral("E-COM11"))
     {
-        QFile file(sample(QString::fromLatin1(sampleName)));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray xml = file.readAll();
-        EXPECT_TRUE(xml.contains("<qCom>1.0000</qCom>"));
-        xml.replace("<qCom>1.0000</qCom>", "<qCom>2.9500</qCom>");
-        xml.replace("<vProd>14.00</vProd>", "<vProd>41.30</vProd>");
-        xml.replace("<cProd>E-COM11</cProd>", "<cProd>" + code.toUtf8() + "</cProd>");
-        return write(QStringLiteral("pesada.xml"), xml);
+        QString xml = nfeText();
+        xml.replace(QStringLiteral("2024-03-15T10:20:30"), QStringLiteral("2020-01-01T09:00:00"));
+        const qsizetype from = xml.indexOf(QStringLiteral("<det "));
+        const qsizetype to = xml.indexOf(QStringLiteral("</infNFe>"));
+        xml.replace(from, to - from,
+                    QStringLiteral("<det nItem=\"1\"><prod><cProd>%1</cProd><xProd>BALANCA</xProd>"
+                                   "<qCom>2.9500</qCom><vUnCom>14.0000000000</vUnCom>"
+                                   "<vProd>41.30</vProd></prod></det>\n")
+                        .arg(code));
+        return write(QStringLiteral("pesada.xml"), xml.toUtf8());
     }
 
     void addProduct(const char *code, quint32 size, const char *stock, const char *average)
@@ -161,7 +162,7 @@ TEST_F(NfeImportPostingTest, AKnownProductAveragesWithItsStockAndKeyIgnoresCase)
     EXPECT_EQ(product("E-COM11").average, dec("12.74"));
     MOVENTRA.setRecordOrder();
     ASSERT_TRUE(MOVENTRA.next());
-    EXPECT_EQ(MOVENTRA.rec().CODIGOPRODUTO.clipped(), u"e-com11");
+    EXPECT_EQ(MOVENTRA.rec().CODIGOPRODUTO.clipped(), u"E-COM11"); // the product's spelling
 }
 
 TEST_F(NfeImportPostingTest, AFractionOnAProductCountedInBoxesIsRefused)

@@ -1,4 +1,6 @@
 #include "NfeFixture.h"
+#include "NfeSamples.h"
+#include "NfeText.h"
 
 #include "data/files/COMPRAS.h"
 #include "data/files/FORNECE.h"
@@ -12,7 +14,7 @@ using namespace data;
 
 namespace {
 
-// One real invoice imported into an empty folder.
+// One invoice, real or written, imported into an empty folder.
 struct Sample
 {
     const char *file;
@@ -28,6 +30,8 @@ struct Sample
     const char *code;
     const char *stock;
     const char *cost;
+    // An invoice the test writes; none: the real invoice `file` of the samples.
+    QByteArray (*written)() = nullptr;
 };
 
 const Sample samples[] = {
@@ -56,6 +60,11 @@ const Sample samples[] = {
      "Rua dos Testes 1020", 26, "1", 2018, 9, 25, "11007", "500.00", "11007", "10", "50.00"},
     {"nfe_layout4_com_prot.xml", "06929383000163", "UMA RAZAO SOCIAL DE TESTE QUALQUER",
      "Rua dos Testes 1020", 26, "1", 2018, 9, 25, "11007", "500.00", "11007", "10", "50.00"},
+    {"nota.xml", "11222333000181", "FORNECEDOR TESTE LTDA", "RUA DAS FLORES 100", 123, "1", 2024, 3,
+     15, "A1 B2", "21.38", "B2", "3", "2.13", [] { return nfeText().toUtf8(); }},
+    {"tres.xml", "06117473000150", "FORNECEDOR TESTE LTDA", "RUA DAS FLORES 100", 46320, "1", 2024,
+     3, 15, "46320-1 46320-2 46320-3", "9.00", "46320-2", "2", "1.50",
+     [] { return nfeInvoice(46320, QStringLiteral("06117473000150"), 3); }},
 };
 
 class NfeImportSamplesTest : public NfeFixture, public ::testing::WithParamInterface<Sample>
@@ -65,7 +74,10 @@ class NfeImportSamplesTest : public NfeFixture, public ::testing::WithParamInter
 TEST_P(NfeImportSamplesTest, OneFileGivesItsSupplierPurchaseItemsAndStock)
 {
     const Sample &s = GetParam();
-    const auto result = import(sample(QString::fromUtf8(s.file)));
+    if (!s.written)
+        SKIP_WITHOUT_NFE_SAMPLES();
+    const QString name = QString::fromUtf8(s.file);
+    const auto result = import(s.written ? write(name, s.written()) : sample(name));
     ASSERT_TRUE(result.imported()) << result.message.toStdString();
 
     auto &forn = FORNECE.rec();

@@ -1,10 +1,14 @@
 #include "NfeFixture.h"
+#include "NfeSamples.h"
 #include "NfeText.h"
+#include "OtherStationLock.h"
 
 #include "data/files/COMPRAS.h"
 #include "data/files/FORNECE.h"
 #include "data/files/MOVENTRA.h"
+#include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
+#include "platform/files/BusyText.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/FileHooks.h"
 #include "platform/files/Transaction.h"
@@ -27,8 +31,39 @@ bool getProduct(int stockRoom, const QString &code)
     return PRODUTO.get(pro.CHAVE_01);
 }
 
+// The address of the one supplier stored.
+QString onlySupplierAddress()
+{
+    EXPECT_EQ(FORNECE.records(), 1);
+    FORNECE.setRecordOrder();
+    return FORNECE.next() ? FORNECE.rec().ENDERECOR.text() : QString();
+}
+
 TEST_F(NfeImportTest, TwoInvoicesOfOneSupplierShareItAndAddUpTheStock)
 {
+    ASSERT_TRUE(import(write(QStringLiteral("primeira.xml"), nfeText().toUtf8())).imported());
+    QString second = nfeText();
+    second.replace(QStringLiteral("<nNF>123<"), QStringLiteral("<nNF>124<"));
+    second.replace(QStringLiteral("RUA DAS FLORES"), QStringLiteral("RUA NOVA"));
+    second.replace(QStringLiteral("<qCom>10.0000</qCom><vUnCom>1.5000</vUnCom><vProd>15.00<"),
+                   QStringLiteral("<qCom>5</qCom><vUnCom>1.60</vUnCom><vProd>8.00<"));
+    second.replace(QStringLiteral("<cProd>B2</cProd><xProd>PORCA<"),
+                   QStringLiteral("<cProd>C3</cProd><xProd>ARRUELA<"));
+    ASSERT_TRUE(import(write(QStringLiteral("segunda.xml"), second.toUtf8())).imported());
+
+    EXPECT_EQ(onlySupplierAddress(), u"RUA DAS FLORES 100"); // the first address stays
+    EXPECT_EQ(COMPRAS.records(), 2);
+    EXPECT_EQ(MOVENTRA.records(), 4);
+    EXPECT_EQ(PRODUTO.records(), 3);
+    // A1 in both: stock summed, the second price.
+    ASSERT_TRUE(getProduct(1, QStringLiteral("A1")));
+    EXPECT_EQ(PRODUTO.rec().ESTOQUEATUAL.value(), dec("15"));
+    EXPECT_EQ(PRODUTO.rec().PRECOCUSTO.value(), dec("1.60"));
+}
+
+TEST_F(NfeImportTest, TwoRealInvoicesOfOneSupplierShareItAndAddUpTheStock)
+{
+    SKIP_WITHOUT_NFE_SAMPLES();
     const QString first =
         sample(QStringLiteral("35180834128745000152550010000476051695511860-nfe.xml"));
     const QString second =
@@ -36,11 +71,7 @@ TEST_F(NfeImportTest, TwoInvoicesOfOneSupplierShareItAndAddUpTheStock)
     ASSERT_TRUE(import(first).imported());
     ASSERT_TRUE(import(second).imported());
 
-    EXPECT_EQ(FORNECE.records(), 1);
-    auto &forn = FORNECE.rec();
-    FORNECE.setRecordOrder();
-    ASSERT_TRUE(FORNECE.next());
-    EXPECT_EQ(forn.ENDERECOR.text(), u"Rua Eisleben 2"); // the first address stays
+    EXPECT_EQ(onlySupplierAddress(), u"Rua Eisleben 2"); // the first address stays
     EXPECT_EQ(COMPRAS.records(), 2);
     EXPECT_EQ(MOVENTRA.records(), 45);
 
@@ -162,6 +193,21 @@ TEST_F(NfeImportTest, ACodeDifferingOnlyInCaseIsTheStoredProduct)
     EXPECT_EQ(rows(QStringLiteral("PRODUTO")), 2); // b2 and the new A1
     ASSERT_TRUE(getProduct(1, QStringLiteral("b2")));
     EXPECT_EQ(pro.ESTOQUEATUAL.value(), dec("4"));
+    // The item and the day's position carry the product's own code, not the invoice's.
+    EXPECT_EQ(rows(QStringLiteral("MOVENTRA")), 2);
+    auto &move = MOVENTRA.rec();
+    MOVENTRA.setRecordOrder();
+    QStringList codes;
+    while (MOVENTRA.next())
+        codes << move.CODIGOPRODUTO.clipped();
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("A1"), QStringLiteral("b2")}));
+    auto &pose = POSESTOK.rec();
+    POSESTOK.setRecordOrder();
+    codes.clear();
+    while (POSESTOK.next())
+        codes << pose.CODIGOPRODUTO.clipped();
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("A1"), QStringLiteral("b2")}));
 }
 
 TEST_F(NfeImportTest, ANewSupplierTakesTheNextCode)
@@ -257,6 +303,23 @@ TEST_F(NfeImportTest, FilesLockedByAnotherWindowRefuseTheFileAtOnce)
     EXPECT_TRUE(import(path).imported()); // once the lock is gone
 }
 
+// Another station writing the data folder's file past the read wait: the stock room
+// cannot be read, and the import says the file is busy, not that the room is missing.
+TEST_F(NfeImportTest, AStockRoomFileHeldByAnotherStationIsBusyNotMissing)
+{
+    const QString path = write(QStringLiteral("nota.xml"), nfeText().toUtf8());
+    const QString before = dump();
+    {
+        OtherStationLock other(folder(), OtherStationLock::Kind::Committing);
+        ASSERT_TRUE(other.held());
+        const auto result = import(path);
+        EXPECT_EQ(result.outcome, purchases::NfeImportResult::Busy);
+        EXPECT_EQ(result.message, files::busyText(QStringLiteral("FILIAIS")));
+    }
+    EXPECT_EQ(dump(), before);
+    EXPECT_TRUE(import(path).imported()); // once the station is done
+}
+
 // Fails the insert of one item, as a full disk or a lost network drive would.
 class FailingItem : public files::FileHooks
 {
@@ -272,7 +335,9 @@ public:
 
 TEST_F(NfeImportTest, AWriteThatFailsAtTheLastItemLeavesNothingBehind)
 {
-    ASSERT_TRUE(import(sample(QStringLiteral("nfe_layout4_bare.xml"))).imported());
+    ASSERT_TRUE(import(write(QStringLiteral("anterior.xml"),
+                             nfeInvoice(26, QStringLiteral("06929383000163"), 1)))
+                    .imported());
     MOVENTRA.close();
     MOVENTRA.setHooks<FailingItem>();
     {

@@ -110,11 +110,13 @@ const BadFile badFiles[] = {
     {"qtdtexto.xml", [] { return replaced("<qCom>3</qCom>", "<qCom>3,5</qCom>"); },
      "a quantidade (qCom) do item 2 não é um número: \"3,5\""},
     {"qtdnegativa.xml", [] { return replaced("<qCom>3</qCom>", "<qCom>-3</qCom>"); },
-     "a quantidade (qCom) do item 2 é negativo"},
+     "a quantidade (qCom) do item 2 é negativa: \"-3\""},
     {"qtdgrande.xml", [] { return replaced("<qCom>3</qCom>", "<qCom>12345678</qCom>"); },
      "a quantidade (qCom) do item 2 é grande demais"},
     {"preco.xml", [] { return replaced("<vUnCom>2.125</vUnCom>", "<vUnCom>-0.01</vUnCom>"); },
-     "o valor unitário (vUnCom) do item 2 é negativo"},
+     "o valor unitário (vUnCom) do item 2 é negativo: \"-0.01\""},
+    {"valornegativo.xml", [] { return replaced("<vProd>6.38</vProd>", "<vProd>-6.38</vProd>"); },
+     "o valor (vProd) do item 2 é negativo: \"-6.38\""},
     {"semvalor.xml", [] { return replaced("<vProd>6.38</vProd>", "<vProd></vProd>"); },
      "falta o valor (vProd) do item 2"},
     {"valorgrande.xml",
@@ -136,7 +138,9 @@ class NfeRefusalTest : public NfeFixture, public ::testing::WithParamInterface<B
 
 TEST_P(NfeRefusalTest, NamesTheFileAndChangesNothing)
 {
-    ASSERT_TRUE(import(sample(QStringLiteral("nfe_layout4_bare.xml"))).imported());
+    ASSERT_TRUE(import(write(QStringLiteral("anterior.xml"),
+                             nfeInvoice(26, QStringLiteral("06929383000163"), 1)))
+                    .imported());
     const BadFile &bad = GetParam();
     const QString path = write(QString::fromUtf8(bad.name), bad.bytes());
     const QString before = dump();

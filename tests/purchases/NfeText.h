@@ -31,3 +31,24 @@ inline QByteArray nfeWith(const QString &from, const QString &to)
     text.replace(from, to);
     return text.toUtf8();
 }
+
+// Another invoice of that shape: number `number` of the supplier with the CNPJ given,
+// with `items` items coded "<number>-<i>", each 2 at 1.50.
+inline QByteArray nfeInvoice(quint32 number, const QString &cnpj, int items)
+{
+    const QString text = nfeText();
+    const qsizetype firstItem = text.indexOf(QStringLiteral("<det "));
+    const qsizetype end = text.indexOf(QStringLiteral("</infNFe>"));
+    QString out = text.left(firstItem);
+    for (int i = 1; i <= items; ++i)
+        out +=
+            QStringLiteral("<det nItem=\"%1\"><prod><cProd>%2-%1</cProd><xProd>ITEM %1</xProd>"
+                           "<qCom>2</qCom><vUnCom>1.50</vUnCom><vProd>3.00</vProd></prod></det>\n")
+                .arg(i)
+                .arg(number);
+    out += text.mid(end);
+    out.replace(QStringLiteral("<nNF>123</nNF>"), QStringLiteral("<nNF>%1</nNF>").arg(number));
+    out.replace(QStringLiteral("<emit><CNPJ>11222333000181</CNPJ>"),
+                QStringLiteral("<emit><CNPJ>%1</CNPJ>").arg(cnpj));
+    return out.toUtf8();
+}

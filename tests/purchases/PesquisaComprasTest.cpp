@@ -1,6 +1,10 @@
+#include "NfeText.h"
 #include "PurchaseEntryFixture.h"
 
 #include "purchases/CadastraCompras.h"
+#include "purchases/NfeImport.h"
+
+#include "platform/files/DataFile.h"
 #include "purchases/PesquisaCompras.h"
 
 #include "documents/RelatedBrowse.h"
@@ -14,7 +18,9 @@
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/DependentList.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -88,6 +94,42 @@ TEST_F(PesquisaComprasTest, ItemsFollowThePurchaseWhateverTheSeriesCase)
     choose(browse->panel()->list(), 1);
     ASSERT_TRUE(harness.waitFor([&] { return column(items, 0) == QStringList{"P1"}; }));
     EXPECT_EQ(column(items, 4), QStringList{QStringLiteral("8,00")});
+}
+
+// An NF-e item "p1" of the product "P1" is stored as "P1": its row has the name.
+TEST_F(PesquisaComprasTest, AnImportedItemSpelledInAnotherCaseShowsItsProductsName)
+{
+    QString text = nfeText();
+    text.replace(QStringLiteral("<cProd>A1</cProd>"), QStringLiteral("<cProd>p1</cProd>"));
+    text.replace(QStringLiteral("2024-03-15"),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    const QString xml = pathOf(QStringLiteral("nota.xml"));
+    {
+        QFile file(xml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    }
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        for (files::DataFile *file : purchases::NfeImport::dataFiles())
+            ASSERT_TRUE(file->open()) << file->label().toStdString();
+        const auto result = purchases::NfeImport::importFile(xml, 1);
+        EXPECT_TRUE(result.imported()) << result.message.toStdString();
+        for (files::DataFile *file : purchases::NfeImport::dataFiles())
+            file->close();
+    }
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    win::BrowseModel &purchases = browse->panel()->model();
+    ASSERT_TRUE(harness.waitFor([&] { return purchases.rowCount() == 3; }));
+    EXPECT_EQ(column(purchases, 2).last(), QStringLiteral("123"));
+    choose(browse->panel()->list(), 2);
+    win::BrowseModel &items = browse->detailList()->model();
+    ASSERT_TRUE(harness.waitFor([&] { return column(items, 0).contains(QStringLiteral("P1")); }))
+        << qPrintable(column(items, 0).join(u','));
+    EXPECT_EQ(column(items, 0), (QStringList{QStringLiteral("P1"), QStringLiteral("B2")}));
+    EXPECT_EQ(column(items, 1), (QStringList{QStringLiteral("Parafuso"), QStringLiteral("PORCA")}));
 }
 
 TEST_F(PesquisaComprasTest, ACancelledPurchaseIsMarkedRedAndStripesSkipThatColumn)

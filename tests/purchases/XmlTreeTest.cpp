@@ -1,8 +1,12 @@
+#include "NfeSamples.h"
+
 #include "purchases/XmlTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using purchases::XmlTreeReader;
@@ -20,12 +24,6 @@ QStringList treeRows(const purchases::XmlTree &tree)
                     .arg(r.level)
                     .arg(r.value, r.path);
     return rows;
-}
-
-QString xmlSample(const char *name)
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral(TREV_NFE_SAMPLES "/") + QString::fromLatin1(name));
 }
 
 } // namespace
@@ -82,10 +80,11 @@ TEST(XmlTreeTest, UntrustedFilesAreRefusedWithAReasonNotACrash)
     }
 }
 
-TEST(XmlTreeTest, ARealInvoiceShowsInfNFeWithItsId)
+namespace {
+
+// infNFe with its Id among its attributes, in an indented file, as invoices are written.
+void expectInfNFeWithItsId(const purchases::XmlTree &tree, const QString &id)
 {
-    const purchases::XmlTree tree = XmlTreeReader::readFile(
-        xmlSample("NFe35200159594315000157550010000000012062777161.xml"), true);
     ASSERT_FALSE(tree.refusal.has_value()) << tree.refusal->reason.toStdString();
     const auto find = [&](const QString &name) {
         return std::find_if(tree.rows.begin(), tree.rows.end(),
@@ -96,12 +95,46 @@ TEST(XmlTreeTest, ARealInvoiceShowsInfNFeWithItsId)
     // Its attributes follow it directly, in their order, before its first child.
     ASSERT_GE(tree.rows.end() - infNFe, 3);
     EXPECT_EQ((infNFe + 1)->name, QStringLiteral("@versao"));
-    const XmlTreeRow &id = *(infNFe + 2);
-    EXPECT_EQ(id.name, QStringLiteral("@Id"));
-    EXPECT_EQ(id.level, infNFe->level + 1);
-    EXPECT_EQ(id.value, QStringLiteral("35200159594315000157550010000000012062777161"));
-    EXPECT_EQ(id.path, infNFe->path + QStringLiteral("/attribute::*[2]"));
+    const XmlTreeRow &attribute = *(infNFe + 2);
+    EXPECT_EQ(attribute.name, QStringLiteral("@Id"));
+    EXPECT_EQ(attribute.level, infNFe->level + 1);
+    EXPECT_EQ(attribute.value, id);
+    EXPECT_EQ(attribute.path, infNFe->path + QStringLiteral("/attribute::*[2]"));
     const auto ide = find(QStringLiteral("ide"));
     ASSERT_NE(ide, tree.rows.end());
     EXPECT_EQ(ide->value, QString()) << "the indented file's ide has no text of its own";
+}
+
+} // namespace
+
+TEST(XmlTreeTest, AnInvoiceFileShowsInfNFeWithItsId)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("nota.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">\n"
+        "  <NFe>\n"
+        "    <infNFe versao=\"4.00\" Id=\"NFe35240311222333000181550010000001231000001234\">\n"
+        "      <ide>\n"
+        "        <nNF>123</nNF>\n"
+        "      </ide>\n"
+        "    </infNFe>\n"
+        "  </NFe>\n"
+        "</nfeProc>\n");
+    file.close();
+    expectInfNFeWithItsId(XmlTreeReader::readFile(path, true),
+                          QStringLiteral("NFe35240311222333000181550010000001231000001234"));
+}
+
+TEST(XmlTreeTest, ARealInvoiceShowsInfNFeWithItsId)
+{
+    SKIP_WITHOUT_NFE_SAMPLES();
+    expectInfNFeWithItsId(
+        XmlTreeReader::readFile(
+            nfeSample(QStringLiteral("NFe35200159594315000157550010000000012062777161.xml")), true),
+        QStringLiteral("35200159594315000157550010000000012062777161"));
 }

@@ -1,5 +1,6 @@
 #include "PageLayoutCheck.h"
 #include "ReportsFixture.h"
+#include "platform/report/TextPage.h"
 
 #include "reports/MovementReports.h"
 
@@ -86,7 +87,8 @@ TEST_F(AdjustmentReportTest, TheFirstPageKeepsItsTextsApartInsideTheMarginAndWho
     add({1, "A1", 1, "S", "1.5", "3", 2});
     runAdjustments();
     ASSERT_TRUE(firstPage);
-    EXPECT_EQ(PageLayoutCheck().faults(*firstPage).join(u'\n').toStdString(), "");
+    EXPECT_EQ(PageLayoutCheck().faults(*firstPage).join(u'\n').toStdString(), "")
+        << report::TextPage::lines(*firstPage).join(u'\n').toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PageLayoutCheck.h"
 #include "ReportsFixture.h"
 
+#include "purchases/NfeImport.h"
 #include "reports/MovementReports.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
@@ -14,6 +15,7 @@
 #include "platform/rt/Context.h"
 #include "platform/win/NamedProcedures.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -292,4 +294,43 @@ TEST_F(PurchaseReportTest, TheProductEntriesOfferTheirLastSixValues)
     h.find<QWidget>(QStringLiteral("?CancelButton"))->setFocus();
     QTest::mouseClick(h.find<QWidget>(QStringLiteral("?CancelButton")), Qt::LeftButton);
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
+}
+
+// An NF-e item whose code differs from its product's only in case is the product's
+// item: it is stored under the product's code, so the report prints it under its day.
+TEST_F(PurchaseReportTest, AnImportedItemSpelledInAnotherCaseIsPrintedUnderItsProduct)
+{
+    const QString xml = pathOf(QStringLiteral("nota.xml"));
+    {
+        QFile file(xml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                   "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe>"
+                   "<ide><serie>1</serie><nNF>700</nNF><dhEmi>2026-03-10T09:00:00-03:00</dhEmi>"
+                   "<tpNF>1</tpNF></ide><emit><CNPJ>11222333000181</CNPJ>"
+                   "<xNome>FORNECEDOR NFE</xNome></emit>"
+                   "<det nItem=\"1\"><prod><cProd>a1</cProd><xProd>ARRUELA</xProd>"
+                   "<qCom>2</qCom><vUnCom>6</vUnCom><vProd>12.00</vProd></prod></det>"
+                   "</infNFe></NFe></nfeProc>");
+    }
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        for (files::DataFile *file : purchases::NfeImport::dataFiles()) {
+            file->setName(pathOf(file->label()));
+            ASSERT_TRUE(file->createIfMissing());
+            ASSERT_TRUE(file->open()) << file->label().toStdString();
+        }
+        const auto result = purchases::NfeImport::importFile(xml, 1);
+        EXPECT_TRUE(result.imported()) << result.message.toStdString();
+        for (files::DataFile *file : purchases::NfeImport::dataFiles())
+            file->close();
+    }
+    runPurchases();
+    EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
+                         "Data: 10/03/2026\n"
+                         "Nota Fiscal: 700 1 Fornecedor: 000031 FORNECEDOR NFE Total NF: 12,00\n"
+                         "A1 Arruela UN 1 2.00 12,00\n"
+                         "Total Data: 12,00\n"
+                         "Total Trevolandime: 12,00");
 }

@@ -5,6 +5,9 @@
 #include "shell/ShellGlobals.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/TextPage.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -28,12 +31,18 @@ protected:
         addProduct(1, QStringLiteral("0000000123"),
                    QStringLiteral("BOTINA DE SEGURANCA BIQUEIRA DE ACO"), QStringLiteral("PAR"),
                    12);
+        // Two items of one order: detail rows closer together than a line of text, one
+        // name longer than its column holds in characters.
+        addProduct(1, QStringLiteral("OCU001"),
+                   QStringLiteral("ÓCULOS DE PROTEÇÃO INCOLOR ANTIEMBAÇANTE"), QStringLiteral("CX"),
+                   5);
         addExit({.department = 1,
                  .number = 12345678,
                  .date = day1,
                  .total = "123456.78",
                  .consumer = 1},
-                {{"0000000123", "123456.78", false, "1234.56", "100.00"}});
+                {{"0000000123", "123456.78", false, "1234.56", "100.00"},
+                 {"OCU001", "62.00", false, "1", "12.40"}});
         shell::SelectionRanges::Numero1 = shell::SelectionRanges::Numero3 = 0;
         shell::SelectionRanges::Numero2 = shell::SelectionRanges::Numero4 = 999;
     }
@@ -53,9 +62,13 @@ TEST_F(ReportLayoutTest, NoExitReportTextStandsOverAnotherBeyondTheMarginOrCut)
         run(grouping);
         ASSERT_TRUE(firstPage) << int(grouping);
         EXPECT_EQ(check.faults(*firstPage).join(u'\n').toStdString(), "") << int(grouping);
-        if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
-            report::PageRenderer::toImage(*firstPage, 100)
-                .save(dir + u"/page-exits-"_qs + QString::number(int(grouping)) + u".png"_qs);
+        if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            const QString name = dir + u"/page-exits-"_qs + QString::number(int(grouping));
+            report::PageRenderer::toImage(*firstPage, 100).save(name + u".png"_qs);
+            QFile text(name + u".txt"_qs);
+            if (text.open(QIODevice::WriteOnly))
+                text.write(report::TextPage::lines(*firstPage).join(u'\n').toUtf8() + '\n');
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "stock/BalanceRebuild.h"
 #include "stock/RebuildLock.h"
+#include "stock/RebuildWorkFolder.h"
 #include "stock/ReconstituiSaldos.h"
 
 #include "data/FileUse.h"
@@ -19,9 +20,12 @@
 #include "platform/files/FileErrors.h"
 #include "platform/rt/Context.h"
 #include "shell/ProgramGlobals.h"
+#include "shell/run/RunProcess.h"
 
 #include <QCoro/QCoroTask>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace data;
@@ -35,8 +39,8 @@ TEST_F(BalanceRebuildTest, RebuildsTheRoomsDaysAndStocksFromItsMovements)
     ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
     EXPECT_EQ(positions(), rebuiltPositions);
     EXPECT_EQ(stocks(), rebuiltStocks);
-    // One change entry per rebuilt day of each product whose stock it sets (P1 3, ab 2).
-    EXPECT_EQ(auditEntries() - auditBefore, 5);
+    // One change entry per product whose stock or average changes (P1, ab).
+    EXPECT_EQ(auditEntries() - auditBefore, 2);
 }
 
 TEST_F(BalanceRebuildTest, ASecondRunChangesNothing)
@@ -47,58 +51,100 @@ TEST_F(BalanceRebuildTest, ASecondRunChangesNothing)
     EXPECT_EQ(stocks(), rebuiltStocks);
 }
 
-TEST_F(BalanceRebuildTest, AFailedRowStopsTheRunAndARunAfterItEqualsACleanOne)
+// A failed write stops the run with a message naming the file and the error: the product
+// being written stays as it was, those before it stay rebuilt.
+TEST_F(BalanceRebuildTest, AFailedWriteStopsTheRunAndLeavesItsProductAsItWas)
 {
     struct RebuildFault
     {
         files::DataFile *file;
         Fault::Operation operation;
         const char *message;
-        const QStringList &positionsAfter;
     };
     const RebuildFault faults[] = {
-        {&POSESTOK, Fault::Insert, "Erro atualizando Saldos-Compras: ", rebuiltAfterLostPositions},
-        // the positions as the first fault left them
-        {&PRODUTO, Fault::Update, "Erro atualizando Produtos: ", rebuiltAfterLostPositions},
+        {&POSESTOK, Fault::Insert, "Erro gravando POSESTOK (produto ab): Acesso negado"},
+        {&PRODUTO, Fault::Update, "Erro gravando PRODUTO (produto ab): Acesso negado"},
     };
+    const QStringList before = positions();
+    const QStringList stocksBefore = stocks();
     for (const RebuildFault &f : faults) {
         armedFault() = Fault{f.file, f.operation};
         QString failure;
         EXPECT_FALSE(rebuild(&failure, 0));
-        EXPECT_TRUE(failure.startsWith(QString::fromLatin1(f.message))) << qPrintable(failure);
-        EXPECT_TRUE(failure.contains(u"Acesso negado")) << qPrintable(failure);
+        EXPECT_EQ(failure, QString::fromUtf8(f.message));
+        EXPECT_EQ(positions(), before) << f.message; // ab, the first product, failed
+        EXPECT_EQ(stocks(), stocksBefore) << f.message;
         armedFault() = Fault();
-        ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
-        EXPECT_EQ(positions(), f.positionsAfter) << f.message;
-        EXPECT_EQ(stocks(), rebuiltStocks) << f.message;
     }
+    // P1 fails: ab, before it, stays rebuilt.
+    {
+        stock::BalanceRebuild run(1, day3, day7, work.path());
+        run.productWritten = [](const QString &code) {
+            if (code == u"ab")
+                armedFault() = Fault{&PRODUTO, Fault::Update};
+        };
+        EXPECT_FALSE(QCoro::waitFor(run.run()));
+    }
+    armedFault() = Fault();
+    EXPECT_EQ(stocks()[0], stocksBefore[0]);  // P1 as it was
+    EXPECT_EQ(stocks()[1], rebuiltStocks[1]); // ab rebuilt
+    EXPECT_TRUE(positions().contains("1/P1/80005 999.0000 1.00 1.00"));
+    QString failure;
+    ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
+    EXPECT_EQ(positions(), rebuiltPositions);
+    EXPECT_EQ(stocks(), rebuiltStocks);
 }
 
 TEST_F(BalanceRebuildTest, AStepLeftHalfwayIsRepairedByTheNextRun)
 {
-    // A run that died after deleting and gathering, before writing the days.
+    // A run that died after gathering, before writing the days: nothing is lost.
+    const QStringList before = positions();
     {
         stock::BalanceRebuild run(1, day3, day7, work.path());
-        ASSERT_TRUE(QCoro::waitFor(run.deletePositions()));
         ASSERT_TRUE(QCoro::waitFor(run.collectPurchases()));
         ASSERT_TRUE(QCoro::waitFor(run.collectExits()));
     }
-    EXPECT_FALSE(positions().contains("1/P1/80005 999.0000 1.00 1.00"));
+    EXPECT_EQ(positions(), before);
     ASSERT_TRUE(rebuild());
-    EXPECT_EQ(positions(), rebuiltAfterLostPositions);
+    EXPECT_EQ(positions(), rebuiltPositions);
     EXPECT_EQ(stocks(), rebuiltStocks);
 }
 
-// A position no movement explains is an opening: kept as it was, the stock taken from it.
-TEST_F(BalanceRebuildTest, APeriodWithoutMovementsKeepsItsPositionsAsOpenings)
+// A position no movement explains goes; the stock follows the latest position left, and
+// a product left with none keeps its stock, listed.
+TEST_F(BalanceRebuildTest, APeriodWithoutMovementsLosesThePositionsNothingExplains)
 {
     stock::BalanceRebuild run(1, 80100, 80200, work.path());
     addPosition(1, "P1", 80150, "3", "2.00", "2.50");
     addPosition(1, "ZZZZZZZZZZZZZZZ~", 80150, "3", "0"); // sorts after the old bound
     const QStringList before = positions();
     ASSERT_TRUE(QCoro::waitFor(run.run()));
-    EXPECT_EQ(positions(), before);
-    EXPECT_EQ(product(1, "P1").stock, d("3"));
+    QStringList expected = before;
+    expected.removeAll("1/P1/80150 3.0000 2.00 2.50");
+    expected.removeAll("1/ZZZZZZZZZZZZZZZ/80150 3.0000 0.00 0.00");
+    EXPECT_EQ(positions(), expected);
+    EXPECT_EQ(product(1, "P1").stock, d("999")); // its latest position, 80005, holds 999
+}
+
+// Stock no position, opening or movement explains is kept, listed, and taken as the
+// start of the product's first day at its stored average; never zeroed.
+TEST_F(BalanceRebuildTest, StockNoMovementExplainsIsKeptAndListed)
+{
+    addProduct(1, "P4", 1, "20", "2.00");
+    purchase(1, 30, day5, {{"P4", "5", false, "3.00"}});
+    QString failure;
+    ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
+    // 15 unexplained at 2,00 + 5 at 3,00: 20 at 45 / 20 = 2,25.
+    EXPECT_TRUE(positions().contains("1/P4/80005 20.0000 2.25 0.00"))
+        << qPrintable(positions().join(u'\n'));
+    EXPECT_EQ(product(1, "P4").stock, d("20"));
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_EQ(recorder.messages.back().text,
+              QStringLiteral("Produtos com estoque sem posição de abertura que os movimentos "
+                             "não explicam; o estoque foi mantido:\nP4 (estoque 20.0000, "
+                             "movimentos 5.0000)"));
+    ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure); // the same again
+    EXPECT_TRUE(positions().contains("1/P4/80005 20.0000 2.25 0.00"));
 }
 
 TEST_F(BalanceRebuildTest, TheRunTakesTheSelectionAndSaysWhenItMustRunAgain)
@@ -112,15 +158,14 @@ TEST_F(BalanceRebuildTest, TheRunTakesTheSelectionAndSaysWhenItMustRunAgain)
     EXPECT_EQ(positions(), rebuiltPositions);
     EXPECT_EQ(stocks(), rebuiltStocks);
 
+    changeProductElsewhere(1, "ab", "0");
     armedFault() = Fault{&PRODUTO, Fault::Update};
     QCoro::waitFor(stock::runBalanceRebuild());
     EXPECT_EQ(rt::Context::current().resposta, 2);
-    // Each failed product says so once and the others go on (ab, P1).
-    ASSERT_EQ(recorder.messages.size(), 3);
+    ASSERT_EQ(recorder.messages.size(), 2);
     EXPECT_EQ(recorder.messages[0].text,
-              QStringLiteral("Erro atualizando Produtos: Acesso negado"));
-    EXPECT_EQ(recorder.messages[1].text, recorder.messages[0].text);
-    EXPECT_EQ(recorder.messages[2].text,
+              QStringLiteral("Erro gravando PRODUTO (produto ab): Acesso negado"));
+    EXPECT_EQ(recorder.messages[1].text,
               QStringLiteral("Reconstituição interrompida: processe-a novamente."));
 }
 
@@ -279,12 +324,128 @@ TEST_F(BalanceRebuildTest, DeliveriesCountAsExitsAndOlderOnesByTheirCa)
     QString failure;
     ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
     const QStringList days = positions();
-    EXPECT_TRUE(days.contains("1/P1/80005 7.0000 1.00 1.00")) << qPrintable(days.join('\n'));
-    EXPECT_TRUE(days.contains("1/P1/80007 12.0000 1.00 1.00")) << qPrintable(days.join('\n'));
+    // 15 at 3,33 − 5 delivered at it: 7 at 33,30 / 7 = 4,76; 3 come back at 4,76 with the
+    // day's − 1 + 3 at 0: 12 at 47,60 / 12 = 3,97.
+    EXPECT_TRUE(days.contains("1/P1/80005 7.0000 4.76 1.00")) << qPrintable(days.join('\n'));
+    EXPECT_TRUE(days.contains("1/P1/80007 12.0000 3.97 1.00")) << qPrintable(days.join('\n'));
     EXPECT_TRUE(days.contains("1/P3/80006 7.0000 0.00 0.00")) << qPrintable(days.join('\n'));
     EXPECT_EQ(stocks(), (QStringList{"12.0000", "29.0600", "77.0000", "7.0000", "50.0000"}));
     ASSERT_FALSE(recorder.messages.isEmpty());
     EXPECT_TRUE(recorder.messages.back().text.startsWith(u"Entregas de EPI não contadas"));
     EXPECT_TRUE(recorder.messages.back().text.contains(u"CA 777 entregue em"));
     EXPECT_FALSE(recorder.messages.back().text.contains(u"CA 555"));
+}
+
+// A step whose last slice cannot commit (a full disk) stops the run: nothing of the
+// step stays, no later step runs, the run is not done, and a run after it ends clean.
+TEST_F(BalanceRebuildTest, AStepWhoseLastSliceCannotCommitStopsTheRunWithNothingChanged)
+{
+    // (the fixture delivers nothing: that step has no slice)
+    const char *steps[] = {"ReconstituiEntradas",  "ReconstituiSaidas",   "ReconstituiAcertos",
+                           "ReconstituiAberturas", "ReconstituiPosicoes", "ConsolidaSaldos"};
+    const QStringList before = positions();
+    const QStringList stocksBefore = stocks();
+    for (const char *step : steps) {
+        const QString name = QString::fromLatin1(step);
+        shell::run::sliceCommitFault = [&name](const shell::run::ProcessDeclaration &process) {
+            if (process.name != name)
+                return false;
+            files::setError(files::FileSystemError, QStringLiteral("disco cheio"));
+            return true;
+        };
+        QString failure;
+        EXPECT_FALSE(rebuild(&failure, 60000)) << step; // each step in one slice
+        shell::run::sliceCommitFault = {};
+        EXPECT_TRUE(failure.startsWith(u"Erro ao gravar: ")) << step << qPrintable(failure);
+        EXPECT_TRUE(failure.contains(u": disco cheio|")) << step << qPrintable(failure);
+        EXPECT_EQ(positions(), before) << step;
+        EXPECT_EQ(stocks(), stocksBefore) << step;
+    }
+    ASSERT_TRUE(rebuild());
+    EXPECT_EQ(positions(), rebuiltPositions);
+    EXPECT_EQ(stocks(), rebuiltStocks);
+}
+
+// The work folder cannot be written, from the start or from the middle of a step: the run
+// says so, is not done, and changes nothing.
+TEST_F(BalanceRebuildTest, AnUnwritableWorkFolderStopsTheRunWithNothingChanged)
+{
+    const QStringList before = positions();
+    const QStringList stocksBefore = stocks();
+    QTemporaryDir place;
+    const QString blocked = place.filePath(QStringLiteral("arquivo"));
+    {
+        QFile file(blocked);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)); // a file where a folder is needed
+    }
+    {
+        stock::BalanceRebuild run(1, day3, day7, blocked + QStringLiteral("/work"));
+        EXPECT_FALSE(QCoro::waitFor(run.run()));
+    }
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages[0].text.startsWith(u"WORK_3: "))
+        << qPrintable(recorder.messages[0].text);
+
+    // Gone while the exits are gathered: the folder turns into a file.
+    const QString folder = place.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        stock::BalanceRebuild run(1, day3, day7, folder);
+        run.sliceMillis = 0;
+        int slices = 0;
+        run.heartbeat = [&] {
+            if (++slices == 2) {
+                EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral("-fora")));
+                QFile file(folder);
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+            return true;
+        };
+        EXPECT_FALSE(QCoro::waitFor(run.run()));
+    }
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_FALSE(recorder.messages[1].text.isEmpty());
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(stocks(), stocksBefore);
+    ASSERT_TRUE(rebuild());
+    EXPECT_EQ(positions(), rebuiltPositions);
+}
+
+// The run that takes over a dead run's stale lock removes that run's work folders, and
+// never those of a live run.
+TEST_F(BalanceRebuildTest, TheWorkFoldersOfADeadRunGoAndThoseOfALiveOneStay)
+{
+    QTemporaryDir temp;
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    int64_t now = 1000;
+    stock::RebuildLock::setClock([&now] { return now; });
+    const auto leaveFolder = [](const QString &station) {
+        QTemporaryDir dir(stock::rebuildWorkTemplate(station));
+        dir.setAutoRemove(false);
+        EXPECT_TRUE(
+            QFile(QDir(dir.path()).filePath(QStringLiteral("WORK_3"))).open(QIODevice::WriteOnly));
+        return dir.path();
+    };
+    const QString dead = leaveFolder(QStringLiteral("MORTA#1"));
+    const QString live = leaveFolder(QStringLiteral("VIVA#2"));
+    {
+        stock::RebuildLock deadRun, liveRun;
+        ASSERT_TRUE(deadRun.acquire(1, QStringLiteral("MORTA#1")));
+        ASSERT_TRUE(liveRun.acquire(2, QStringLiteral("VIVA#2")));
+        now += stock::RebuildLock::staleSeconds + 1;
+        ASSERT_TRUE(liveRun.beat());
+        shell::SelectionRanges::Numero1 = 1;
+        shell::SelectionRanges::Data1 = day3;
+        shell::SelectionRanges::Data2 = day7;
+        QCoro::waitFor(stock::runBalanceRebuild());
+        EXPECT_EQ(rt::Context::current().resposta, 1);
+        EXPECT_FALSE(QDir(dead).exists());
+        EXPECT_TRUE(QDir(live).exists());
+        // Its own folder goes at its end.
+        EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        liveRun.release();
+    }
+    stock::RebuildLock::setClock({});
+    qputenv("TMPDIR", savedTemp);
 }

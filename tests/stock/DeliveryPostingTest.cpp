@@ -2,6 +2,7 @@
 
 #include "stock/DeliveryPostings.h"
 
+#include "data/FileUse.h"
 #include "data/files/EPI.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
@@ -75,6 +76,36 @@ TEST_F(DeliveryPostingTest, DeliveryAndItsCancellationMoveTheStockAndTheDaysPosi
               (QStringList{"1/LUVA/80007 8.0000 3.00 0.00", "1/LUVA/80008 10.0000 3.00 0.00"}));
     EXPECT_EQ(product(1, "LUVA").average, d("3.00"));
     EXPECT_TRUE(postingDates().isEmpty());
+}
+
+// A delivery that spells its product's code in another case (the form finds the
+// product without regard to case) is stored under the product's own code.
+TEST_F(DeliveryPostingTest, AChangedDeliveryTakesItsProductsOwnCode)
+{
+    addProduct(1, "LUVA", 1, "10", "3.00");
+    prepare(2, "8");
+    auto &epi = EPI.rec();
+    epi.CODIGOFILIAL = 1;
+    epi.CODIGOPRODUTO = "Luva";
+    EXPECT_EQ(QCoro::waitFor(stock::GravaMovimentoEPI()), 0);
+    EXPECT_EQ(epi.CODIGOPRODUTO.clipped(), QStringLiteral("LUVA"));
+    epi.QUANTIDADE = 3;
+    epi.CODIGOPRODUTO = "luva";
+    readProduct(1, "LUVA");
+    PRODUTO.rec().ESTOQUEATUAL = d("7");
+    EXPECT_EQ(QCoro::waitFor(stock::GravaAlteracaoMovimentoEPI(2)), 0);
+    QStringList stored;
+    {
+        rt::Context reader;
+        rt::ContextScope there(reader);
+        FileUse::take(EPI);
+        EPI.setRecordOrder();
+        while (EPI.next())
+            stored << EPI.rec().CODIGOPRODUTO.clipped();
+        FileUse::release(EPI);
+    }
+    EXPECT_EQ(stored, QStringList{QStringLiteral("LUVA")});
+    EXPECT_EQ(product(1, "LUVA").stock, d("7"));
 }
 
 TEST_F(DeliveryPostingTest, RefusedProductLeavesTheDeliveryOut)

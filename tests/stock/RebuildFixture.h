@@ -3,9 +3,14 @@
 #include "StockFixture.h"
 
 #include "data/FileUse.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
+#include "data/files/Audit.h"
+#include "data/files/CANCELA1.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/EPI.h"
 #include "data/files/FILIAIS.h"
+#include "data/files/LASTLANC.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
 #include "data/files/POSESTOK.h"
@@ -19,6 +24,16 @@
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 
+// The files of a data folder the rebuild's child processes name.
+inline const std::vector<files::DataFile *> &rebuildFolderFiles()
+{
+    static const std::vector<files::DataFile *> files = {
+        &data::PRODUTO,  &data::POSESTOK, &data::LASTLANC, &data::ACERTBAL, &data::EPI,
+        &data::CANCELA1, &data::COMPRAS,  &data::MOVENTRA, &data::VENDAS,   &data::MOVVENDA,
+        &data::FILIAIS,  &data::Audit,    &data::ABERTURA};
+    return files;
+}
+
 inline constexpr int32_t rebuildBefore = 80001;
 inline constexpr int32_t rebuildAfter = 80009;
 
@@ -27,6 +42,7 @@ struct RebuildItem
     const char *code;
     const char *quantity;
     bool cancelled = false;
+    const char *price = "0";
 };
 
 // Room 1, period day3..day7: positions before, in and after it, cancelled documents and
@@ -44,9 +60,11 @@ protected:
         addProduct(1, "P3", 1, "8", "0");
         addProduct(2, "P1", 1, "50", "0");
         addPosition(1, "P1", rebuildBefore, "10", "5.00", "4.00");
-        addPosition(1, "P1", day5, "999", "1.00", "1.00"); // out of step: rebuilt, costs kept
+        addPosition(1, "P1", day5, "999", "1.00", "1.00"); // out of step: rebuilt, cost kept
         addPosition(1, "P2", rebuildAfter, "77", "0");
-        addPosition(1, "P3", day5, "8", "0"); // no movement: an opening, kept
+        addOpening(1, "P2", rebuildAfter, "77", "0", "0");
+        addPosition(1, "P3", day5, "8", "0");
+        addOpening(1, "P3", day5, "8", "0", "0"); // no movement: the opening explains it
         addPosition(2, "P1", day5, "50", "0");
 
         purchase(1, 1, day3, {{"P1", "5"}, {"P1", "100", true}, {"ab", "29.06"}, {"ab", "0.06"}});
@@ -64,6 +82,22 @@ protected:
         room(1, "CENTRAL");
         room(2, "FILIAL NORTE");
         ASSERT_TRUE(work.isValid());
+    }
+
+    void addOpening(quint32 fil, const QString &code, int32_t day, const char *quantity,
+                    const char *cost, const char *average)
+    {
+        FileUse::take(data::ABERTURA);
+        auto &abe = data::ABERTURA.rec();
+        abe.clear();
+        abe.CODIGOFILIAL = fil;
+        abe.CODIGOPRODUTO = code;
+        abe.DATA = day;
+        abe.QUANTIDADE = d(quantity);
+        abe.PRECOCUSTO = d(cost);
+        abe.PRECOCUSTOMEDIO = d(average);
+        EXPECT_TRUE(data::ABERTURA.add()) << qPrintable(files::error());
+        FileUse::release(data::ABERTURA);
     }
 
     void room(quint16 code, const char *name)
@@ -101,6 +135,7 @@ protected:
             move.SERIE = "A";
             move.CODIGOPRODUTO = item.code;
             move.QUANTIDADE = d(item.quantity);
+            move.PRECOCUSTO = d(item.price);
             move.CANCELADA = item.cancelled ? "C" : "";
             EXPECT_TRUE(data::MOVENTRA.add()) << qPrintable(files::error());
         }
@@ -131,6 +166,7 @@ protected:
             movv.NUMERONOTAF = number;
             movv.CODIGOPRODUTO = item.code;
             movv.QUANTIDADE = d(item.quantity);
+            movv.PRECO = d(item.price);
             movv.CANCELADA = item.cancelled ? "C" : "";
             EXPECT_TRUE(data::MOVVENDA.add()) << qPrintable(files::error());
         }
@@ -173,21 +209,16 @@ protected:
                 product(2, "P1").stock.toString()};
     }
 
-    // The state one clean run leaves.
+    // The state one clean run leaves. P1 runs on from 10 at 5,00: + 5 at 0 gives 15 at
+    // 50 / 15 = 3,33; − 2 − 1 at 0 gives 12 at 49,95 / 12 = 4,16 (its own cost 1,00
+    // kept); − 1 + 3 at 0 gives 14 at 49,92 / 14 = 3,57. P2's later position is an
+    // opening: the carry stops there; P3's day is an opening.
     const QStringList rebuiltPositions = {
         "1/ab/80003 30.0000 0.00 0.00", "1/ab/80005 29.0600 0.00 0.00",
-        "1/P1/80001 10.0000 5.00 4.00", "1/P1/80003 15.0000 5.00 4.00",
-        "1/P1/80005 12.0000 1.00 1.00", "1/P1/80007 14.0000 1.00 1.00",
+        "1/P1/80001 10.0000 5.00 4.00", "1/P1/80003 15.0000 3.33 4.00",
+        "1/P1/80005 12.0000 4.16 1.00", "1/P1/80007 14.0000 3.57 1.00",
         "1/P2/80005 4.0000 0.00 0.00",  "1/P2/80009 77.0000 0.00 0.00",
         "1/P3/80005 8.0000 0.00 0.00",  "2/P1/80005 50.0000 0.00 0.00"};
-    // After a run that died once it had deleted the positions: the days' own costs are
-    // gone, each takes the day before's, and the opening of P3 is gone (its stock stays).
-    const QStringList rebuiltAfterLostPositions = {
-        "1/ab/80003 30.0000 0.00 0.00", "1/ab/80005 29.0600 0.00 0.00",
-        "1/P1/80001 10.0000 5.00 4.00", "1/P1/80003 15.0000 5.00 4.00",
-        "1/P1/80005 12.0000 5.00 4.00", "1/P1/80007 14.0000 5.00 4.00",
-        "1/P2/80005 4.0000 0.00 0.00",  "1/P2/80009 77.0000 0.00 0.00",
-        "2/P1/80005 50.0000 0.00 0.00"};
     const QStringList rebuiltStocks = {"14.0000", "29.0600", "77.0000", "8.0000", "50.0000"};
 
     QTemporaryDir work;

@@ -108,11 +108,12 @@ TEST_F(ReconstituiSaldosWindowTest, OkRunsEveryStepAndClosesTheWindow)
 }
 
 // A run cancelled in any of its steps says it must run again; the next run equals a clean
-// one.
+// one, whatever the cancelled run had written.
 TEST_F(ReconstituiSaldosWindowTest, ARunCancelledInAnyStepIsMadeWholeByTheNextRun)
 {
-    const char *steps[] = {"ExcluiSaldos",       "ReconstituiEntradas", "ReconstituiSaidas",
-                           "ReconstituiAcertos", "ConsolidaSaldos",     "AtualizaSaldosProdutos"};
+    // (the fixture delivers nothing: that step shows no window long enough to cancel)
+    const char *steps[] = {"ReconstituiEntradas",  "ReconstituiSaidas",   "ReconstituiAcertos",
+                           "ReconstituiAberturas", "ReconstituiPosicoes", "ConsolidaSaldos"};
     for (const char *step : steps) {
         stock::rebuildTickInterval = 150;
         recorder.messages.clear();
@@ -143,12 +144,7 @@ TEST_F(ReconstituiSaldosWindowTest, ARunCancelledInAnyStepIsMadeWholeByTheNextRu
         });
         ASSERT_TRUE(harness.waitFor([&] { return ended; })) << step;
         EXPECT_TRUE(recorder.messages.isEmpty()) << step;
-        // The days a cancelled run had deleted lost their own costs (and P3 its opening):
-        // they take the day before's.
-        const QStringList now = positions();
-        EXPECT_TRUE(now == rebuiltPositions || now == rebuiltAfterLostPositions)
-            << step << '\n'
-            << qPrintable(now.join(u'\n'));
+        EXPECT_EQ(positions(), rebuiltPositions) << step;
         EXPECT_EQ(stocks(), rebuiltStocks) << step;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "data/FileUse.h"
 #include "data/audit/AuditIdentity.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/Audit.h"
 #include "data/files/CANCELA1.h"
@@ -61,9 +62,9 @@ private:
 
 const std::vector<files::DataFile *> &StockFixture::stockFiles()
 {
-    static const std::vector<files::DataFile *> files = {&PRODUTO, &POSESTOK, &LASTLANC, &ACERTBAL,
-                                                         &EPI,     &CANCELA1, &COMPRAS,  &MOVENTRA,
-                                                         &VENDAS,  &MOVVENDA, &FILIAIS,  &Audit};
+    static const std::vector<files::DataFile *> files = {
+        &PRODUTO,  &POSESTOK, &LASTLANC, &ACERTBAL, &EPI,   &CANCELA1, &COMPRAS,
+        &MOVENTRA, &VENDAS,   &MOVVENDA, &FILIAIS,  &Audit, &ABERTURA};
     return files;
 }
 

@@ -38,6 +38,9 @@ const std::vector<History> &histories()
          {LayoutStep::removingFields({"CODIGO_BARRAS"}), LayoutStep::keyWasUnique("CHAVE_08"),
           LayoutStep::removingKeys({"CHAVE_08"}), LayoutStep::removingFields({"CA", "Validade"})}},
         {"FORNECE", {LayoutStep::removingKeys({"CHAVE_03"})}},
+        {"POSESTOK",
+         {LayoutStep::removingFields(
+             {"ENTRADAS", "SAIDAS", "SAIDASMEDIO", "VALORENTRADAS", "VALORSAIDAS"})}},
     };
     return all;
 }

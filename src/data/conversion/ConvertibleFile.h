@@ -9,14 +9,14 @@
 
 namespace data {
 
-// One of the eight files whose record layout or keys changed over the years, with a
+// One of the files whose record layout or keys changed over the years, with a
 // declaration for every layout it has had: number 1 is the oldest, the last is the
 // current layout (a copy of the file's own declaration), which the conversion writes.
 // The declarations are labelled "<FILE>VER<n>" and shared by all contexts.
 class ConvertibleFile
 {
 public:
-    // Nothing when the label (any case) names none of the eight files.
+    // Nothing when the label (any case) names none of those files.
     static ConvertibleFile *byLabel(QStringView label);
     static QStringList labels();
 

@@ -126,9 +126,14 @@ std::optional<FileWarning> FileWarning::compose(int number, const FileWarningErr
                                     "referencias existirem."));
         break;
     case 14:
+        // Under another station's lock the error names the file it could not write.
         w = make(QStringLiteral("Erro de Inclusão de Registro"),
                  QStringLiteral("Um erro aconteceu durante a atualização do registro.  Erro: ") +
-                     e + u'.');
+                     (error.code == 32 && !t1.isEmpty()
+                          ? QString(e).replace(QStringLiteral("Arquivo travado"),
+                                               QStringLiteral("Arquivo %1 travado").arg(t1))
+                          : e) +
+                     u'.');
         break;
     case 15:
         w = make(QStringLiteral("Erro de Operação de Atualização"),

@@ -1,13 +1,13 @@
 #include "platform/autoentry/AutoEntry.h"
 
-#include <QCompleter>
+#include "platform/autoentry/RememberedList.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QSaveFile>
-#include <QStringListModel>
 #include <algorithm>
 
 namespace autoentry {
@@ -83,17 +83,14 @@ bool AutoEntry::registerEntry(QLineEdit *entry, const QString &window, const QSt
 {
     if (!entry || entry->echoMode() != QLineEdit::Normal)
         return false;
-    auto *model = new QStringListModel(values(window, control), entry);
-    auto *completer = new QCompleter(model, entry);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-    entry->setCompleter(completer);
-    QObject::connect(entry, &QLineEdit::editingFinished, entry, [=] {
+    auto *list = new RememberedList(entry);
+    list->setValues(values(window, control));
+    QObject::connect(entry, &QLineEdit::editingFinished, list, [=] {
         // A password mode set after registering still keeps the value out.
         if (entry->echoMode() != QLineEdit::Normal)
             return;
         remember(window, control, entry->text(), kept);
-        model->setStringList(values(window, control));
+        list->setValues(values(window, control));
     });
     return true;
 }

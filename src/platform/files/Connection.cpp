@@ -24,22 +24,12 @@ QHash<QString, std::vector<Connection *>> &snapshotHolders()
     return *map;
 }
 
-// A hooked write's savepoint journals the pages it touches; past SQLite's small default
-// the journal spills to a temporary file for the rest of the transaction.
-void configureSqliteOnce()
-{
-    static const bool configured = [] {
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 8 * 1024 * 1024);
-        return true;
-    }();
-    (void)configured;
-}
-
 } // namespace
 
 std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool create)
 {
-    configureSqliteOnce();
+    // SQLite's own statement-journal spill stays: 3.40 writes a spilled journal of more
+    // than 128 KiB in one piece and fails it as a full disk.
     sqlite3 *db = nullptr;
     const bool isNew = create && !QFileInfo::exists(databasePath);
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |

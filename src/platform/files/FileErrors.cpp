@@ -96,6 +96,8 @@ QString errorText(int code)
         return QStringLiteral("Erro do sistema de arquivos");
     case NoTransaction:
         return QStringLiteral("Nenhuma transação ativa");
+    case DiskFull:
+        return QStringLiteral("Disco ou pasta temporária cheio");
     case DriverError:
         return QStringLiteral("Erro do driver de arquivos");
     default:

@@ -29,6 +29,7 @@ enum ErrorCode : int
     ChangedByOtherStation = 89,
     FileSystemError = 90, // details in fileErrorCode()/fileError()
     NoTransaction = 91,
+    DiskFull = 92,     // the data folder's disk or the temporary folder has no room left
     DriverError = 100, // details in fileErrorCode()/fileError()
 };
 

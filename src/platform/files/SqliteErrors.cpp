@@ -29,6 +29,7 @@ int runtimeCodeFor(int rc)
     case SQLITE_NOTADB:
         return InvalidDataFile;
     case SQLITE_FULL:
+        return DiskFull;
     case SQLITE_IOERR:
     case SQLITE_NOLFS:
     case SQLITE_PROTOCOL:

@@ -42,7 +42,9 @@ bool logout(int lockTimeoutSeconds, const std::vector<DataFile *> &files)
             const int code = errorCode();
             for (size_t j = 0; j < i; ++j)
                 connections[j]->rollback();
-            setError(code == InvalidDataFile || code == FileSystemError ? code : FileLocked);
+            const bool kept =
+                code == InvalidDataFile || code == FileSystemError || code == DiskFull;
+            setError(kept ? code : FileLocked);
             return false;
         }
         connections[i]->setUserTransaction(true);
@@ -136,6 +138,10 @@ void rollbackToSavepoint()
 }
 
 Transaction::Transaction(std::initializer_list<DataFile *> files, int lockTimeoutSeconds)
+    : m_active(logout(lockTimeoutSeconds, files)), m_context(&ContextFiles::current())
+{}
+
+Transaction::Transaction(const std::vector<DataFile *> &files, int lockTimeoutSeconds)
     : m_active(logout(lockTimeoutSeconds, files)), m_context(&ContextFiles::current())
 {}
 

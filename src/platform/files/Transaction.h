@@ -22,6 +22,7 @@ class Transaction
 {
 public:
     Transaction(std::initializer_list<DataFile *> files, int lockTimeoutSeconds);
+    Transaction(const std::vector<DataFile *> &files, int lockTimeoutSeconds);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

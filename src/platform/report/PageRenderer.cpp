@@ -30,6 +30,9 @@ const QImage &cachedImage(const QString &fileName)
     return *it;
 }
 
+// The resolution texts are laid out at: the PDF's.
+constexpr double textDpi = 1200;
+
 class Painting
 {
 public:
@@ -41,6 +44,8 @@ public:
         double dpiY = m_device ? m_device->logicalDpiY() : 96;
         m_scaleY = dpiY / unitsPerInch(page.setup.unit);
         m_hairline = std::max(1.0, dpi / 96.0);
+        m_textScaleX = dpi / textDpi;
+        m_textScaleY = dpiY / textDpi;
     }
 
     QPointF point(QPointF p) const
@@ -54,56 +59,70 @@ public:
     double width(double w) const { return w > 0 ? w * m_scaleX : m_hairline; }
 
     // Consecutive items mostly share a font; resolving one costs more than drawing.
+    // Fonts are sized for text space, where the device's pixels are the text
+    // resolution's (see inTextSpace).
     const QFont &font(const FontSpec &wanted)
     {
         if (!m_font || !(m_fontSpec == wanted)) {
             m_fontSpec = wanted;
-            m_font = m_device ? QFont(toQFont(wanted), m_device) : toQFont(wanted);
+            QFont font = toQFont(wanted);
+            font.setPointSizeF(font.pointSizeF() / m_textScaleY);
+            m_font = m_device ? QFont(font, m_device) : font;
             m_metrics.emplace(*m_font);
         }
         return *m_font;
     }
     const QFontMetricsF &metrics() const { return *m_metrics; }
 
+    // Texts are laid out at the resolution of the PDF and scaled to the device: glyphs
+    // hinted to a coarse screen grow wider than on paper, so a name that fits its field
+    // in the PDF would be cut in a zoomed-out preview. `draw` gets the device rectangle
+    // mapped into text space.
+    template <typename Draw> void inTextSpace(const QRectF &deviceBox, Draw draw)
+    {
+        m_painter.save();
+        m_painter.scale(m_textScaleX, m_textScaleY);
+        draw(QRectF(deviceBox.left() / m_textScaleX, deviceBox.top() / m_textScaleY,
+                    deviceBox.width() / m_textScaleX, deviceBox.height() / m_textScaleY));
+        m_painter.restore();
+    }
+
     void operator()(const TextItem &item)
     {
         if (item.text.isEmpty())
             return;
-        m_painter.setFont(font(item.font));
-        m_painter.setPen(item.colour);
-        const QFontMetricsF &metrics = this->metrics();
-        QRectF box = rect(item.box);
-        double lineHeight = metrics.height();
-        if (box.width() > 0) {
-            box.setHeight(std::max(box.height(), lineHeight));
-            m_painter.save();
-            m_painter.setClipRect(box, Qt::IntersectClip);
-            m_painter.drawText(box, horizontal(item.alignment) | Qt::AlignTop | Qt::TextSingleLine,
-                               item.text);
-            m_painter.restore();
-            return;
-        }
-        double textWidth = metrics.horizontalAdvance(item.text);
-        double x = box.left();
-        if (item.alignment & Qt::AlignRight)
-            x -= textWidth;
-        else if (item.alignment & Qt::AlignHCenter)
-            x -= textWidth / 2;
-        m_painter.drawText(QPointF(x, box.top() + metrics.ascent()), item.text);
+        inTextSpace(rect(item.box), [&](QRectF box) {
+            m_painter.setFont(font(item.font));
+            m_painter.setPen(item.colour);
+            const QFontMetricsF &metrics = this->metrics();
+            if (box.width() > 0) {
+                box.setHeight(std::max(box.height(), metrics.height()));
+                m_painter.setClipRect(box, Qt::IntersectClip);
+                m_painter.drawText(
+                    box, horizontal(item.alignment) | Qt::AlignTop | Qt::TextSingleLine, item.text);
+                return;
+            }
+            double textWidth = metrics.horizontalAdvance(item.text);
+            double x = box.left();
+            if (item.alignment & Qt::AlignRight)
+                x -= textWidth;
+            else if (item.alignment & Qt::AlignHCenter)
+                x -= textWidth / 2;
+            m_painter.drawText(QPointF(x, box.top() + metrics.ascent()), item.text);
+        });
     }
 
     void operator()(const TextBoxItem &item)
     {
         if (item.text.isEmpty())
             return;
-        m_painter.setFont(font(item.font));
-        m_painter.setPen(item.colour);
-        QRectF box = rect(item.box);
-        m_painter.save();
-        m_painter.setClipRect(box, Qt::IntersectClip);
-        m_painter.drawText(box, horizontal(item.alignment) | Qt::AlignTop | Qt::TextWordWrap,
-                           item.text);
-        m_painter.restore();
+        inTextSpace(rect(item.box), [&](const QRectF &box) {
+            m_painter.setFont(font(item.font));
+            m_painter.setPen(item.colour);
+            m_painter.setClipRect(box, Qt::IntersectClip);
+            m_painter.drawText(box, horizontal(item.alignment) | Qt::AlignTop | Qt::TextWordWrap,
+                               item.text);
+        });
     }
 
     void operator()(const LineItem &item)
@@ -185,31 +204,32 @@ public:
 
     void operator()(const CheckItem &item)
     {
-        QFont f = font(item.font);
-        const QFontMetricsF metrics = this->metrics();
-        QRectF box = rect(item.box);
-        double side = metrics.ascent() * 0.8;
-        QRectF mark(box.left(), box.top() + (metrics.ascent() - side), side, side);
-        m_painter.setPen(QPen(item.colour, m_hairline));
-        if (item.radio) {
-            m_painter.drawEllipse(mark);
-            if (item.checked) {
-                m_painter.setBrush(item.colour);
-                m_painter.drawEllipse(mark.adjusted(side / 4, side / 4, -side / 4, -side / 4));
-                m_painter.setBrush(Qt::NoBrush);
+        inTextSpace(rect(item.box), [&](const QRectF &box) {
+            const QFont &f = font(item.font);
+            const QFontMetricsF &metrics = this->metrics();
+            double side = metrics.ascent() * 0.8;
+            QRectF mark(box.left(), box.top() + (metrics.ascent() - side), side, side);
+            m_painter.setPen(QPen(item.colour, m_hairline / m_textScaleX));
+            if (item.radio) {
+                m_painter.drawEllipse(mark);
+                if (item.checked) {
+                    m_painter.setBrush(item.colour);
+                    m_painter.drawEllipse(mark.adjusted(side / 4, side / 4, -side / 4, -side / 4));
+                    m_painter.setBrush(Qt::NoBrush);
+                }
+            } else {
+                m_painter.drawRect(mark);
+                if (item.checked) {
+                    m_painter.drawLine(mark.topLeft(), mark.bottomRight());
+                    m_painter.drawLine(mark.topRight(), mark.bottomLeft());
+                }
             }
-        } else {
-            m_painter.drawRect(mark);
-            if (item.checked) {
-                m_painter.drawLine(mark.topLeft(), mark.bottomRight());
-                m_painter.drawLine(mark.topRight(), mark.bottomLeft());
+            if (!item.label.isEmpty()) {
+                m_painter.setFont(f);
+                m_painter.drawText(QPointF(mark.right() + side / 2, box.top() + metrics.ascent()),
+                                   item.label);
             }
-        }
-        if (!item.label.isEmpty()) {
-            m_painter.setFont(f);
-            m_painter.drawText(QPointF(mark.right() + side / 2, box.top() + metrics.ascent()),
-                               item.label);
-        }
+        });
     }
 
 private:
@@ -228,6 +248,8 @@ private:
     double m_scaleX = 1;
     double m_scaleY = 1;
     double m_hairline = 1;
+    double m_textScaleX = 1;
+    double m_textScaleY = 1;
     FontSpec m_fontSpec;
     std::optional<QFont> m_font;
     std::optional<QFontMetricsF> m_metrics;

@@ -3,6 +3,7 @@
 #include "platform/report/BarCode.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -11,20 +12,70 @@ namespace report {
 
 namespace {
 
+// A text to be laid: where its printed row starts, how tall its letters are, the
+// column it starts at.
+struct Piece
+{
+    double top;
+    double height;
+    double boxHeight;
+    int column;
+    QString text;
+    bool anchoredRight = false;
+};
+
+// Printed rows to lines: each row's own line, and for any other height (rules, boxes)
+// the line it falls on between the rows around it.
+class RowMap
+{
+public:
+    explicit RowMap(double lineHeight) : m_lineHeight(lineHeight) {}
+
+    // Rows come in page order; the line a row takes.
+    int add(double top)
+    {
+        int line = plainLine(top);
+        if (!m_anchors.empty())
+            line = std::max(line, m_anchors.back().line + 1);
+        m_anchors.push_back({top, line});
+        return line;
+    }
+
+    int line(double y) const
+    {
+        const auto after = std::upper_bound(m_anchors.begin(), m_anchors.end(), y,
+                                            [](double v, const Anchor &a) { return v < a.top; });
+        if (after == m_anchors.begin())
+            return plainLine(y);
+        const Anchor &row = *std::prev(after);
+        int line = row.line + int(std::lround((y - row.top) / m_lineHeight));
+        if (after != m_anchors.end())
+            line = std::min(line, after->line);
+        return std::max(0, line);
+    }
+
+private:
+    struct Anchor
+    {
+        double top;
+        int line;
+    };
+    int plainLine(double y) const { return std::max(0, int(std::lround(y / m_lineHeight))); }
+
+    double m_lineHeight;
+    std::vector<Anchor> m_anchors;
+};
+
 class Grid
 {
 public:
-    explicit Grid(Unit unit) : m_perInch(unitsPerInch(unit)) {}
+    Grid(Unit unit, const RowMap &rows) : m_perInch(unitsPerInch(unit)), m_rowMap(rows) {}
 
     int column(double x) const
     {
         return std::max(0, int(std::lround(x / m_perInch / TextPage::columnWidthInches)));
     }
-    int row(double y) const
-    {
-        return std::max(0, int(std::lround(y / m_perInch / TextPage::lineHeightInches)));
-    }
-    double top(int row) const { return row * lineHeight(); }
+    int row(double y) const { return m_rowMap.line(y); }
 
     void put(int row, int column, QChar c)
     {
@@ -88,13 +139,11 @@ public:
     }
 
     // Texts are laid last, left to right on each line.
-    void addText(int row, int column, const QString &text, double top, double height)
+    void addText(int row, const Piece &piece)
     {
-        if (text.isEmpty())
-            return;
-        m_texts.push_back({row, column, text});
+        m_texts.push_back({row, piece.column, piece.text, piece.anchoredRight});
         // Where the row's words sit, to tell a rule above them from one below.
-        const double middle = top + std::max(height, lineHeight()) / 2;
+        const double middle = piece.top + std::max(piece.boxHeight, lineHeight()) / 2;
         const auto [it, added] = m_textMiddles.try_emplace(row, middle);
         if (!added)
             it->second = std::min(it->second, middle);
@@ -117,20 +166,7 @@ public:
             for (int c = rule.left; c <= rule.right; ++c)
                 line[c] = u'-';
         }
-        std::stable_sort(m_texts.begin(), m_texts.end(), [](const auto &a, const auto &b) {
-            return a.row != b.row ? a.row < b.row : a.column < b.column;
-        });
-        int lastRow = -1, end = 0;
-        for (const auto &t : m_texts) {
-            if (t.row != lastRow) {
-                lastRow = t.row;
-                end = 0;
-            }
-            int at = std::max(t.column, end == 0 ? 0 : end + 1);
-            for (int i = 0; i < t.text.size(); ++i)
-                put(t.row, at + i, t.text[i]);
-            end = at + int(t.text.size());
-        }
+        layTexts();
         QStringList result;
         const auto add = [&result](QString line) {
             while (line.endsWith(u' '))
@@ -157,6 +193,7 @@ private:
         int row;
         int column;
         QString text;
+        bool anchoredRight;
     };
     struct Rule
     {
@@ -167,7 +204,43 @@ private:
     };
     double lineHeight() const { return m_perInch * TextPage::lineHeightInches; }
 
+    // Each text at its own column; one longer than the room up to the next text on its
+    // line is cut there, a blank short of it, so that the two still read apart. A
+    // right-aligned text (a number) is never cut: where the text before it runs into
+    // its place it starts a blank after that text instead, when the room up to the
+    // next text holds it; otherwise the text before it is cut.
+    void layTexts()
+    {
+        std::stable_sort(m_texts.begin(), m_texts.end(), [](const Text &a, const Text &b) {
+            return a.row != b.row ? a.row < b.row : a.column < b.column;
+        });
+        std::vector<int> starts(m_texts.size());
+        for (size_t i = 0; i < m_texts.size(); ++i) {
+            const Text &t = m_texts[i];
+            starts[i] = t.column;
+            if (!t.anchoredRight || i == 0 || m_texts[i - 1].row != t.row)
+                continue;
+            const int after = starts[i - 1] + int(m_texts[i - 1].text.size()) + 1;
+            const bool last = i + 1 == m_texts.size() || m_texts[i + 1].row != t.row;
+            const int limit = last ? INT_MAX : m_texts[i + 1].column - 1;
+            if (after > t.column && after + t.text.size() <= limit)
+                starts[i] = after;
+        }
+        for (size_t i = 0; i < m_texts.size(); ++i) {
+            const Text &t = m_texts[i];
+            qsizetype length = t.text.size();
+            if (i + 1 < m_texts.size() && m_texts[i + 1].row == t.row) {
+                const qsizetype room = starts[i + 1] - starts[i];
+                if (length > room)
+                    length = room - 1;
+            }
+            for (qsizetype c = 0; c < length; ++c)
+                put(t.row, starts[i] + int(c), t.text[c]);
+        }
+    }
+
     double m_perInch;
+    const RowMap &m_rowMap;
     std::map<int, QString> m_rows;
     std::vector<Text> m_texts;
     std::vector<Rule> m_rules;
@@ -202,23 +275,106 @@ QStringList wrapped(const QString &text, int width)
     return lines;
 }
 
-int anchoredColumn(const Grid &grid, const QRectF &box, Qt::Alignment alignment, int length)
+class Pieces
 {
-    if (box.width() <= 0) {
-        int x = grid.column(box.left());
-        if (alignment & Qt::AlignRight)
-            return std::max(0, x - length);
-        if (alignment & Qt::AlignHCenter)
-            return std::max(0, x - length / 2);
-        return x;
+public:
+    explicit Pieces(Unit unit) : m_perInch(unitsPerInch(unit)) {}
+
+    double lineHeight() const { return m_perInch * TextPage::lineHeightInches; }
+    int column(double x) const
+    {
+        return std::max(0, int(std::lround(x / m_perInch / TextPage::columnWidthInches)));
     }
-    int left = grid.column(box.left()), right = grid.column(box.right());
-    if (alignment & Qt::AlignRight)
-        return std::max(left, right - length);
-    if (alignment & Qt::AlignHCenter)
-        return std::max(left, left + (right - left - length) / 2);
-    return left;
-}
+
+    void add(const PageItem &item)
+    {
+        if (auto t = std::get_if<TextItem>(&item)) {
+            QString text = t->text;
+            while (text.endsWith(u' '))
+                text.chop(1);
+            push(t->box.top(), t->font, t->box.height(),
+                 anchoredColumn(t->box, t->alignment, int(text.size())), text,
+                 bool(t->alignment & Qt::AlignRight));
+        } else if (auto memo = std::get_if<TextBoxItem>(&item)) {
+            // As many lines as the box holds at six a inch, as on paper it clips.
+            const int first = plainLine(memo->box.top());
+            const int lines = std::max(1, plainLine(memo->box.bottom()) - first);
+            const int width = std::max(1, column(memo->box.right()) - column(memo->box.left()));
+            const QStringList parts = wrapped(memo->text, width);
+            for (int i = 0; i < lines && i < parts.size(); ++i)
+                push(memo->box.top() + i * lineHeight(), memo->font, 0, column(memo->box.left()),
+                     parts[i]);
+        } else if (auto check = std::get_if<CheckItem>(&item)) {
+            QString mark = check->radio ? (check->checked ? u"(*)"_qs : u"(_)"_qs)
+                                        : (check->checked ? u"[X]"_qs : u"[_]"_qs);
+            if (!check->label.isEmpty())
+                mark += u' ' + check->label;
+            push(check->box.top(), check->font, check->box.height(), column(check->box.left()),
+                 mark);
+        } else if (auto bars = std::get_if<BarCodeItem>(&item)) {
+            BarPattern pattern = barPattern(bars->symbology, bars->data);
+            push(bars->box.top(), FontSpec{}, bars->box.height(), column(bars->box.left()),
+                 pattern.isEmpty() ? bars->data : pattern.text);
+        }
+    }
+
+    // Rows in page order: texts in top order stay on one row while each lies less
+    // than a third of a text height below the one before it.
+    std::vector<std::vector<Piece>> rows()
+    {
+        std::stable_sort(m_pieces.begin(), m_pieces.end(),
+                         [](const Piece &a, const Piece &b) { return a.top < b.top; });
+        std::vector<std::vector<Piece>> rows;
+        for (const Piece &p : m_pieces) {
+            const Piece *above = rows.empty() ? nullptr : &rows.back().back();
+            if (!above || p.top - above->top >= std::min(above->height, p.height) / 3)
+                rows.emplace_back();
+            rows.back().push_back(p);
+        }
+        return rows;
+    }
+
+private:
+    int plainLine(double y) const { return std::max(0, int(std::lround(y / lineHeight()))); }
+
+    void push(double top, const FontSpec &font, double boxHeight, int column, const QString &text,
+              bool anchoredRight = false)
+    {
+        if (text.isEmpty())
+            return;
+        const double height = std::max(1.0, font.pointSize) / 72 * m_perInch;
+        m_pieces.push_back({top, height, boxHeight, column, text, anchoredRight});
+    }
+
+    // A right edge ends at the column it reaches, never past it: a text that ends
+    // before the next one on paper ends before it here too. Right-aligned texts keep
+    // that end and reach left as far as their characters take them.
+    int endColumn(double x) const
+    {
+        return std::max(0, int(std::floor(x / m_perInch / TextPage::columnWidthInches + 1e-6)));
+    }
+
+    int anchoredColumn(const QRectF &box, Qt::Alignment alignment, int length) const
+    {
+        if (box.width() <= 0) {
+            if (alignment & Qt::AlignRight)
+                return std::max(0, endColumn(box.left()) - length);
+            if (alignment & Qt::AlignHCenter)
+                return std::max(0, column(box.left()) - length / 2);
+            return column(box.left());
+        }
+        // A number wider in characters than its box reaches left of it, whole.
+        if (alignment & Qt::AlignRight)
+            return std::max(0, endColumn(box.right()) - length);
+        int left = column(box.left()), right = column(box.right());
+        if (alignment & Qt::AlignHCenter)
+            return std::max(left, left + (right - left - length) / 2);
+        return left;
+    }
+
+    double m_perInch;
+    std::vector<Piece> m_pieces;
+};
 
 } // namespace
 
@@ -240,8 +396,18 @@ QChar TextPage::shade(const QColor &fill)
 
 QStringList TextPage::lines(const Page &page)
 {
+    Pieces pieces(page.setup.unit);
+    for (const PageItem &item : page.items)
+        pieces.add(item);
+    RowMap rowMap(pieces.lineHeight());
+    std::vector<std::pair<int, std::vector<Piece>>> rows;
+    for (std::vector<Piece> &row : pieces.rows()) {
+        const int line = rowMap.add(row.front().top);
+        rows.emplace_back(line, std::move(row));
+    }
+
     // Shades first, rules over them, texts over both.
-    Grid grid(page.setup.unit);
+    Grid grid(page.setup.unit, rowMap);
     for (const PageItem &item : page.items)
         if (auto b = std::get_if<BoxItem>(&item))
             grid.fill(*b);
@@ -251,39 +417,9 @@ QStringList TextPage::lines(const Page &page)
         else if (auto b = std::get_if<BoxItem>(&item))
             grid.border(*b);
     }
-    for (const PageItem &item : page.items) {
-        if (auto t = std::get_if<TextItem>(&item)) {
-            QString text = t->text;
-            while (text.endsWith(u' '))
-                text.chop(1);
-            grid.addText(grid.row(t->box.top()),
-                         anchoredColumn(grid, t->box, t->alignment, int(text.size())), text,
-                         t->box.top(), t->box.height());
-        } else if (auto memo = std::get_if<TextBoxItem>(&item)) {
-            int row = grid.row(memo->box.top());
-            const int lastRow = std::max(row, grid.row(memo->box.bottom()) - 1);
-            const int width =
-                std::max(1, grid.column(memo->box.right()) - grid.column(memo->box.left()));
-            for (const QString &part : wrapped(memo->text, width)) {
-                if (row > lastRow)
-                    break; // the box clips what does not fit, as on paper
-                grid.addText(row, grid.column(memo->box.left()), part, grid.top(row), 0);
-                ++row;
-            }
-        } else if (auto check = std::get_if<CheckItem>(&item)) {
-            QString mark = check->radio ? (check->checked ? u"(*)"_qs : u"(_)"_qs)
-                                        : (check->checked ? u"[X]"_qs : u"[_]"_qs);
-            if (!check->label.isEmpty())
-                mark += u' ' + check->label;
-            grid.addText(grid.row(check->box.top()), grid.column(check->box.left()), mark,
-                         check->box.top(), check->box.height());
-        } else if (auto bars = std::get_if<BarCodeItem>(&item)) {
-            BarPattern pattern = barPattern(bars->symbology, bars->data);
-            grid.addText(grid.row(bars->box.top()), grid.column(bars->box.left()),
-                         pattern.isEmpty() ? bars->data : pattern.text, bars->box.top(),
-                         bars->box.height());
-        }
-    }
+    for (const auto &[line, row] : rows)
+        for (const Piece &piece : row)
+            grid.addText(line, piece);
     return grid.lines();
 }
 

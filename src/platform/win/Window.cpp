@@ -95,8 +95,16 @@ void Window::open(QMdiArea *area)
             adjustSize();
         DesktopPlacement::placeForOpening(*this, caller);
     }
-    if (m_sub)
+    if (m_sub) {
+        // A child frame takes its size from what its window's controls ask; a window
+        // given its designed size before opening keeps it (before a chart or list is
+        // filled, the controls ask for a strip).
+        const bool designed = testAttribute(Qt::WA_Resized);
+        const QSize size = this->size();
         m_sub->show();
+        if (designed && this->size() != size)
+            m_sub->resize(m_sub->size() - this->size() + size);
+    }
     show();
     bringToFront();
     restartTimer();

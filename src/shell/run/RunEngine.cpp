@@ -80,6 +80,12 @@ void RunEngine::stop()
         m_outcome = Outcome::Stopped;
 }
 
+void RunEngine::fail()
+{
+    if (m_outcome == Outcome::Running || m_outcome == Outcome::Completed)
+        m_outcome = Outcome::Stopped;
+}
+
 void RunEngine::cancel()
 {
     if (m_outcome == Outcome::Running)

@@ -48,6 +48,9 @@ public:
     void cancel();
     // Ends a running run at once (Stopped): a held row given up, a failed slice.
     void stop();
+    // Ends the run as Stopped after a slice whose writes were undone, even when that
+    // slice read the last row: what it did is gone, so the run did not complete.
+    void fail();
     // The last slice ended on a held row.
     bool held() const { return m_held; }
 

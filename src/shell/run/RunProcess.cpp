@@ -108,6 +108,22 @@ bool processFailed(const ProcessDeclaration &process, const RunEngine &engine,
            (process.readErrorFails && engine.readFailed());
 }
 
+// The files a slice writes, as a failed commit names them.
+QString sliceFilesText(const ProcessDeclaration &process)
+{
+    QStringList labels;
+    for (const files::DataFile *file : process.sliceFiles)
+        labels << file->label();
+    return labels.join(QStringLiteral(", "));
+}
+
+bool commitSlice(const ProcessDeclaration &process)
+{
+    if (sliceCommitFault && sliceCommitFault(process))
+        return false;
+    return files::commit();
+}
+
 // One slice of rows, in a transaction of its own when the process declares one.
 Outcome processSlice(const ProcessDeclaration &process, RunEngine &engine, ProcessFailure &failure)
 {
@@ -143,11 +159,11 @@ Outcome processSlice(const ProcessDeclaration &process, RunEngine &engine, Proce
             files::rollback();
     } else if (processFailed(process, engine, failure)) {
         files::rollback();
-    } else if (!files::commit()) {
+    } else if (!commitSlice(process)) {
         failure.step = ProcessDeclaration::Step::WriteFailed;
-        failure.error = files::error();
+        failure.error = sliceFilesText(process) + QStringLiteral(": ") + files::error();
         files::rollback();
-        engine.stop();
+        engine.fail();
     }
     return engine.outcome() == Outcome::Running ? outcome : engine.outcome();
 }

@@ -26,39 +26,106 @@ TextItem text(double x, double y, const QString &t, Qt::Alignment a = Qt::AlignL
 
 TEST(TextPage, PlacesTextsByColumnAndLine)
 {
-    // One column a twelfth of an inch (83.3), one line a sixth (166.7).
+    // One column a sixteenth of an inch (62.5), one line a sixth (166.7).
     Page page =
-        pageWith({text(0, 0, u"Código"_qs), text(1000, 0, u"Nome"_qs), text(0, 334, u"P1"_qs),
-                  text(1000, 21, u"Mesma linha"_qs, Qt::AlignRight)});
+        pageWith({text(0, 0, u"Código"_qs), text(750, 0, u"Nome"_qs), text(0, 334, u"P1"_qs),
+                  text(1875, 21, u"Mesma linha"_qs, Qt::AlignRight)});
     QStringList lines = TextPage::lines(page);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0], u"Código Mesma linha Nome"_qs);
+    EXPECT_EQ(lines[0], u"Código      Nome   Mesma linha"_qs);
     EXPECT_EQ(lines[1], QString());
     EXPECT_EQ(lines[2], u"P1"_qs);
 }
 
-TEST(TextPage, TextsNeverOverwriteEachOther)
+// A text longer than the room up to the next one on its line is cut a blank short of
+// it; one that just fits stays whole; the next text keeps its column either way. A
+// number (right-aligned) is never cut: it starts a blank after the text that reaches
+// its place when the room up to the next text holds it.
+TEST(TextPage, ALongTextIsCutBeforeTheNextAndMovesNothing)
 {
-    Page page = pageWith({text(0, 0, u"ABCDEFGHIJ"_qs), text(250, 0, u"XYZ"_qs)});
-    EXPECT_EQ(TextPage::lines(page), QStringList{u"ABCDEFGHIJ XYZ"_qs});
+    struct Case
+    {
+        double secondX;
+        Qt::Alignment alignment;
+        const char16_t *line;
+        double thirdX = 0; // "Q", when given
+    };
+    const Case cases[] = {
+        {188, Qt::AlignLeft, u"AB XYZ"},                 // column 3
+        {625, Qt::AlignLeft, u"ABCDEFGHIJXYZ"},          // column 10: just fits
+        {688, Qt::AlignLeft, u"ABCDEFGHIJ XYZ"},         // column 11
+        {938, Qt::AlignRight, u"ABCDEFGHIJ  XYZ"},       // ends at 15: starts at 12
+        {750, Qt::AlignRight, u"ABCDEFGHIJ XYZ"},        // ends at 12: a blank after
+        {750, Qt::AlignRight, u"ABCDEFGH XYZ  Q", 875},  // no room up to "Q"
+        {750, Qt::AlignRight, u"ABCDEFGHIJ XYZ Q", 938}, // room enough
+    };
+    for (const Case &c : cases) {
+        std::vector<PageItem> items{text(0, 0, u"ABCDEFGHIJ"_qs),
+                                    text(c.secondX, 0, u"XYZ"_qs, c.alignment)};
+        if (c.thirdX > 0)
+            items.push_back(text(c.thirdX, 0, u"Q"_qs));
+        EXPECT_EQ(TextPage::lines(pageWith(items)), QStringList{QString::fromUtf16(c.line)})
+            << c.secondX << " " << c.thirdX;
+    }
+}
+
+// Detail rows set closer together than a line of text (seven-point rows 0.16 in apart)
+// each keep a line of their own, in page order; a gap further down still shows, and a
+// rule between two close rows lands between their lines.
+TEST(TextPage, EachPrintedRowHasALineOfItsOwn)
+{
+    const FontSpec small{u"Arial"_qs, 7};
+    const auto cell = [&](double x, double y, const QString &t, Qt::Alignment a = Qt::AlignLeft,
+                          double width = 0) {
+        return TextItem{QRectF(x, y, width, 0), t, small, Qt::black, a};
+    };
+    Page page = pageWith({
+        cell(8, 1000, u"OCU001"_qs),
+        cell(617, 1000, u"ÓCULOS DE PROTEÇÃO INCOLOR"_qs),
+        cell(2812, 1000, u"CX"_qs),
+        cell(3898, 1000, u"5.00"_qs, Qt::AlignRight, 454),
+        cell(8, 1160, u"CAP001"_qs),
+        cell(617, 1160, u"CAPACETE DE SEGURANÇA BRANCO"_qs),
+        cell(2812, 1160, u"CX"_qs),
+        cell(3898, 1165, u"2.00"_qs, Qt::AlignRight, 454), // a little lower: the same row
+        LineItem{QLineF(0, 1300, 4500, 1300)},
+        cell(8, 1320, u"LUV001"_qs),
+        cell(8, 2000, u"Total"_qs),
+    });
+    const QStringList lines = TextPage::lines(page);
+    const QString rule(73, u'-');
+    const QStringList wanted{
+        u"OCU001    ÓCULOS DE PROTEÇÃO INCOLOR         CX                  5.00"_qs,
+        u"CAP001    CAPACETE DE SEGURANÇA BRANCO       CX                  2.00"_qs,
+        rule,
+        u"LUV001"_qs,
+        QString(),
+        QString(),
+        QString(),
+        u"Total"_qs, // 2000 is twelve lines down
+    };
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines.mid(6).join(u'\n').toStdString(), wanted.join(u'\n').toStdString());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(lines[i], QString()) << i; // six lines down: one inch
 }
 
 TEST(TextPage, LinesBoxesAndMarks)
 {
     Page page = pageWith({
-        LineItem{QLineF(0, 0, 500, 0)},                            // - - -
+        LineItem{QLineF(0, 0, 375, 0)},                            // - - -
         LineItem{QLineF(0, 167, 0, 500)},                          // |
-        LineItem{QLineF(250, 167, 583, 500)},                      // \ going right
-        LineItem{QLineF(1000, 167, 667, 500)},                     // / going left
-        BoxItem{QRectF(1500, 167, 250, 167), QColor(), Qt::black}, // no border, black fill
-        BoxItem{QRectF(1750, 167, 250, 167), QColor(), QColor(0x60, 0x60, 0x60)},
-        BoxItem{QRectF(2000, 167, 250, 167), QColor(), QColor(0x80, 0x80, 0x80)},
-        BoxItem{QRectF(2250, 167, 250, 167), QColor(), QColor(0xA0, 0xA0, 0xA0)},
-        BoxItem{QRectF(2500, 167, 250, 167), QColor(), QColor(0xC0, 0xC0, 0xC0)},
-        CheckItem{QRectF(0, 834, 500, 100), u"Sim"_qs, true, false, {}, Qt::black},
-        CheckItem{QRectF(1000, 834, 500, 100), u"Não"_qs, false, false, {}, Qt::black},
-        CheckItem{QRectF(0, 1000, 500, 100), u"A"_qs, true, true, {}, Qt::black},
-        CheckItem{QRectF(1000, 1000, 500, 100), u"B"_qs, false, true, {}, Qt::black},
+        LineItem{QLineF(188, 167, 437, 500)},                      // \ going right
+        LineItem{QLineF(750, 167, 500, 500)},                      // / going left
+        BoxItem{QRectF(1125, 167, 188, 167), QColor(), Qt::black}, // no border, black fill
+        BoxItem{QRectF(1312, 167, 188, 167), QColor(), QColor(0x60, 0x60, 0x60)},
+        BoxItem{QRectF(1500, 167, 188, 167), QColor(), QColor(0x80, 0x80, 0x80)},
+        BoxItem{QRectF(1688, 167, 188, 167), QColor(), QColor(0xA0, 0xA0, 0xA0)},
+        BoxItem{QRectF(1875, 167, 188, 167), QColor(), QColor(0xC0, 0xC0, 0xC0)},
+        CheckItem{QRectF(0, 834, 375, 100), u"Sim"_qs, true, false, {}, Qt::black},
+        CheckItem{QRectF(750, 834, 375, 100), u"Não"_qs, false, false, {}, Qt::black},
+        CheckItem{QRectF(0, 1000, 375, 100), u"A"_qs, true, true, {}, Qt::black},
+        CheckItem{QRectF(750, 1000, 375, 100), u"B"_qs, false, true, {}, Qt::black},
     });
     QStringList lines = TextPage::lines(page);
     ASSERT_GE(lines.size(), 7);
@@ -74,18 +141,18 @@ TEST(TextPage, RulesGetLinesOfTheirOwnAndWordsNeverChange)
     // A heading whose rule runs through its words' line (drawn a little above their
     // middle) and a closing rule that rounds onto the next block's line.
     Page page = pageWith({
-        LineItem{QLineF(0, 10, 4500, 10)},
-        TextItem{QRectF(83, 0, 3000, 150), u"Código:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
-        TextItem{QRectF(750, 0, 600, 150), u"000003"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
-        TextItem{QRectF(1417, 0, 400, 150), u"Nome:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
-        TextItem{QRectF(1917, 0, 2500, 150), u"EPI SEGURANÇA & CIA LTDA"_qs, FontSpec{}, Qt::black,
+        LineItem{QLineF(0, 10, 3375, 10)},
+        TextItem{QRectF(62, 0, 2250, 150), u"Código:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
+        TextItem{QRectF(562, 0, 450, 150), u"000003"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
+        TextItem{QRectF(1063, 0, 300, 150), u"Nome:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
+        TextItem{QRectF(1438, 0, 1875, 150), u"EPI SEGURANÇA & CIA LTDA"_qs, FontSpec{}, Qt::black,
                  Qt::AlignLeft},
-        TextItem{QRectF(83, 167, 1000, 150), u"Endereço: RUA A"_qs, FontSpec{}, Qt::black,
+        TextItem{QRectF(62, 167, 750, 150), u"Endereço: RUA A"_qs, FontSpec{}, Qt::black,
                  Qt::AlignLeft},
-        LineItem{QLineF(0, 310, 4500, 310)}, // below the address, on the next line's row
-        TextItem{QRectF(83, 334, 1000, 150), u"Código:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
-        LineItem{QLineF(0, 700, 1000, 700)}, // alone on its row: stays there
-        LineItem{QLineF(1500, 690, 2000, 690)},
+        LineItem{QLineF(0, 310, 3375, 310)}, // below the address, on the next line's row
+        TextItem{QRectF(62, 334, 750, 150), u"Código:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
+        LineItem{QLineF(0, 700, 750, 700)}, // alone on its row: stays there
+        LineItem{QLineF(1125, 690, 1500, 690)},
     });
     const QString rule(55, u'-');
     const QStringList wanted{
@@ -102,8 +169,8 @@ TEST(TextPage, RulesGetLinesOfTheirOwnAndWordsNeverChange)
 
 TEST(TextPage, MemosWrapInsideTheirBox)
 {
-    // 1000 wide is 12 columns; 500 high holds 3 lines.
-    TextBoxItem memo{QRectF(0, 0, 1000, 500),
+    // 750 wide is 12 columns; 500 high holds 3 lines.
+    TextBoxItem memo{QRectF(0, 0, 750, 500),
                      u"Entregar no almoxarifado central\nurgente antes das dez"_qs, FontSpec{},
                      Qt::black, Qt::AlignLeft};
     EXPECT_EQ(TextPage::lines(pageWith({memo})),

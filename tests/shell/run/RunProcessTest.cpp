@@ -5,12 +5,14 @@
 #include "shell/run/RunProcess.h"
 
 #include "data/files/FABRICAN.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/Files.h"
 #include "platform/files/view/View.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Termination.h"
 
 #include <QDir>
+#include <optional>
 #include <QLabel>
 #include <QPushButton>
 
@@ -272,6 +274,48 @@ TEST_F(RunProcessTest, SlicesLastTheirTimeAndMayBeRefused)
         if (c.refuseAt) {
             EXPECT_EQ(marked(), 25);
         }
+    }
+}
+
+// A slice whose commit fails (a full disk) loses its rows and ends the run failed, also
+// when it is the last slice: the run never says it completed.
+TEST_F(RunProcessTest, ASliceThatCannotCommitEndsTheRunFailedEvenWhenItIsTheLast)
+{
+    struct CommitCase
+    {
+        int failingSlice;
+        int marked;
+    };
+    // 25 rows a slice, 60 rows; the first case's rows are all undone
+    const CommitCase cases[] = {{1, 0}, {3, 50}};
+    for (const CommitCase &c : cases) {
+        rows = 0;
+        answer = -1;
+        int slices = 0;
+        std::optional<shell::run::Outcome> outcome;
+        process.sliceMillis = 0;
+        process.sliceFiles = {&FABRICAN};
+        process.ended = [&outcome](const shell::run::RunEngine &engine) {
+            outcome = engine.outcome();
+        };
+        shell::run::sliceCommitFault = [&slices, &c](const ProcessDeclaration &) {
+            if (++slices != c.failingSlice)
+                return false;
+            files::setError(files::FileSystemError, QStringLiteral("disco cheio"));
+            return true;
+        };
+        start();
+        win::MessageBox *box = harness.messageBox();
+        ASSERT_TRUE(box) << c.failingSlice;
+        EXPECT_EQ(box->message().text,
+                  QStringLiteral("Erro ao gravar: FABRICAN: disco cheio|Nada deste lote foi "
+                                 "alterado."));
+        ASSERT_TRUE(harness.press(box, box->message().defaultAnswer()));
+        ASSERT_TRUE(finished());
+        shell::run::sliceCommitFault = {};
+        EXPECT_EQ(answer, 2) << c.failingSlice;
+        EXPECT_EQ(outcome, shell::run::Outcome::Stopped) << c.failingSlice;
+        EXPECT_EQ(marked(), c.marked) << c.failingSlice;
     }
 }
 

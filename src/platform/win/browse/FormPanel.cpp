@@ -143,6 +143,9 @@ void FormPanel::build()
             button->setObjectName(f.lookup->button);
             button->setFixedWidth(28);
             button->setAutoDefault(false);
+            // Reached with the mouse: Tab goes from the entry to the next control that
+            // takes input, so what is typed after a code lands there.
+            button->setFocusPolicy(Qt::NoFocus);
             rowLayout->addWidget(button);
             m_host.on(button, &QPushButton::clicked, [this, i]() { return lookupButton(int(i)); });
             page->addRow(label, row);
@@ -205,11 +208,21 @@ bool FormPanel::eventFilter(QObject *watched, QEvent *event)
             if (m_controls[i].widget != watched || !f.entered || f.readOnly)
                 continue;
             rt::ContextScope scope(m_host.context());
+            const QString before = textOf(int(i));
             f.entered();
             // The defaults may fill other fields: those not being typed into show them.
             for (size_t j = 0; j < m_controls.size(); ++j)
                 if (j == i || textOf(int(j)) == m_controls[j].shown)
                     show(int(j));
+            // A start put into the entry itself is typed on, not over: the cursor goes
+            // after it once the entry has taken the focus (which would select it all).
+            auto *edit = qobject_cast<QLineEdit *>(watched);
+            if (edit && edit->text() != before) {
+                edit->event(event);
+                edit->deselect();
+                edit->end(false);
+                return true;
+            }
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -352,12 +365,58 @@ void FormPanel::focusField(int field)
         edit->selectAll();
 }
 
+bool FormPanel::takesInput(int field) const
+{
+    QWidget *w = m_controls[size_t(field)].widget;
+    // A control on a tab not shown yet counts as hidden too: only a hide() passes it.
+    const bool hidden = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    return !m_declaration.fields[size_t(field)].readOnly && !formcontrols::isReadOnly(w) &&
+           w->isEnabled() && !hidden &&
+           ((w->focusProxy() ? w->focusProxy() : w)->focusPolicy() & Qt::TabFocus);
+}
+
 void FormPanel::focusFirst()
 {
     // A field made read-only as the form opened is passed too.
     for (size_t i = 0; i < m_controls.size(); ++i)
-        if (!m_declaration.fields[i].readOnly && !formcontrols::isReadOnly(m_controls[i].widget)) {
+        if (takesInput(int(i))) {
             focusField(int(i));
+            return;
+        }
+}
+
+void FormPanel::focusAfter(int field)
+{
+    for (size_t i = size_t(field) + 1; i < m_controls.size(); ++i)
+        if (takesInput(int(i))) {
+            focusField(int(i));
+            return;
+        }
+    if (m_ok && m_ok->isVisible() && m_ok->isEnabled())
+        m_ok->setFocus(Qt::TabFocusReason);
+}
+
+void FormPanel::focusOnShownTab()
+{
+    const int tab = m_sheet->currentIndex();
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (std::clamp(m_declaration.fields[i].tab, 0, m_sheet->count() - 1) == tab &&
+            takesInput(int(i))) {
+            focusField(int(i));
+            return;
+        }
+    // A tab without an entry to type into (a view, a photo): its first control that takes
+    // the focus, else OK or Cancel below the sheet.
+    if (QWidget *page = m_sheet->currentWidget())
+        for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+            if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+    for (QPushButton *button : {m_ok, findChild<QPushButton *>(QStringLiteral("?Cancel"))})
+        if (button && button->isVisible() && button->isEnabled()) {
+            button->setFocus(Qt::OtherFocusReason);
             return;
         }
 }
@@ -505,6 +564,7 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
     if (!forced && isBlank(value) && l.blankAllowed && !f.required)
         co_return true;
     bool found = false;
+    bool chosen = false;
     if (!forced) {
         record.clear();
         FieldAccess::write(record, l.keyField, value);
@@ -522,6 +582,7 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
             focusField(field);
             co_return false;
         }
+        chosen = true;
     }
     for (const auto &[from, to] : l.copy)
         FieldAccess::write(m_declaration.file->record(), to, FieldAccess::read(record, from));
@@ -538,6 +599,9 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
         if (int(i) == field || filled || textOf(int(i)) == m_controls[i].shown)
             show(int(i));
     }
+    // The lookup took the focus away: typing goes on in the next control.
+    if (chosen)
+        focusAfter(field);
     co_return true;
 }
 
@@ -797,8 +861,12 @@ void FormPanel::opened()
         m_declaration.onOpen(*this);
     reloadRights();
     setUpToolbar();
-    focusFirst();
     FormSettings::restore(*this);
+    // An insert starts on the first tab at its first field; a change or a view keeps the
+    // tab used last. Either way the focus is on a control of the tab shown.
+    if (m_request == 1)
+        m_sheet->setCurrentIndex(0);
+    focusOnShownTab();
 }
 
 void FormPanel::reloadRights()

@@ -111,6 +111,11 @@ private:
     void show(int field);
     int focusedField() const;
     void focusField(int field);
+    // An editable, shown control that Tab reaches.
+    bool takesInput(int field) const;
+    // The first control after `field` that takes input (or OK).
+    void focusAfter(int field);
+    void focusOnShownTab();
     bool refuse(int field, const QString &text);
 
     QCoro::Task<bool> acceptField(int field, bool all);

@@ -1,0 +1,60 @@
+# Runs one benchmark program once, at its smoke size, in a folder of its own, and
+# fails when it fails, when any case reports an error (SkipWithError still exits 0)
+# or when a counter of what it read is 0.
+#   cmake -DBENCH=<program> -DWORK=<folder> -P SmokeRun.cmake
+cmake_minimum_required(VERSION 3.19)
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+set(result "${WORK}/result.json")
+set(ENV{TMPDIR} "${WORK}")
+set(ENV{TREV_BENCH_SMOKE} 1)
+set(ENV{TREV_BENCH_FRESH} 1)
+execute_process(
+  COMMAND "${BENCH}" --benchmark_min_time=0 --benchmark_repetitions=1
+          "--benchmark_out=${result}" --benchmark_out_format=json
+  WORKING_DIRECTORY "${WORK}"
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${BENCH} ended with ${status}")
+endif()
+if(NOT EXISTS "${result}")
+  message(FATAL_ERROR "${BENCH} wrote no results")
+endif()
+file(READ "${result}" json)
+file(REMOVE_RECURSE "${WORK}")
+
+# Every field of a result that is not one of the library's own is a counter.
+set(own name family_index per_family_instance_index run_name run_type repetitions
+    repetition_index threads iterations real_time cpu_time time_unit label
+    error_occurred error_message aggregate_name aggregate_unit)
+string(JSON cases LENGTH "${json}" benchmarks)
+if(cases EQUAL 0)
+  message(FATAL_ERROR "${BENCH} ran no benchmark")
+endif()
+set(faults "")
+math(EXPR last "${cases} - 1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${json}" benchmarks ${i} name)
+  string(JSON failed ERROR_VARIABLE none GET "${json}" benchmarks ${i} error_occurred)
+  if(failed STREQUAL "ON" OR failed STREQUAL "true")
+    string(JSON why GET "${json}" benchmarks ${i} error_message)
+    list(APPEND faults "${name}: ${why}")
+    continue()
+  endif()
+  string(JSON fields LENGTH "${json}" benchmarks ${i})
+  math(EXPR lastField "${fields} - 1")
+  foreach(f RANGE ${lastField})
+    string(JSON key MEMBER "${json}" benchmarks ${i} ${f})
+    if(NOT key IN_LIST own)
+      string(JSON value GET "${json}" benchmarks ${i} ${key})
+      if(value EQUAL 0)
+        list(APPEND faults "${name}: ${key} is 0")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "${BENCH}:\n  ${text}")
+endif()
+message(STATUS "${cases} cases ran")

@@ -1,0 +1,148 @@
+#include "data/conversion/OnceConversion.h"
+
+#include "data/FileUse.h"
+#include "data/conversion/ConversionMessages.h"
+#include "data/conversion/ConversionWindow.h"
+#include "data/conversion/ItemCodeCase.h"
+#include "data/files/CONVLOG.h"
+#include "data/opening/FileErrorState.h"
+#include "data/opening/TakeDataFile.h"
+
+#include "platform/files/DataFile.h"
+#include "platform/files/FileErrors.h"
+#include "platform/files/SqliteErrors.h"
+#include "platform/files/Transaction.h"
+#include "platform/rt/Context.h"
+#include "platform/rt/DayDate.h"
+#include "platform/win/Latch.h"
+
+#include <QCoro/QCoroTimer>
+#include <chrono>
+
+namespace data {
+
+namespace {
+
+constexpr int lockTimeoutSeconds = 1; // as every file conversion
+
+bool logged(const QString &name)
+{
+    auto &log = CONVLOG.rec();
+    log.clear();
+    log.NOME = name;
+    return CONVLOG.get(log.CHAVE_01);
+}
+
+bool addLog(const OnceConversion &conversion)
+{
+    const rt::DayAndTime now = rt::now();
+    auto &log = CONVLOG.rec();
+    log.clear();
+    log.NOME = conversion.name();
+    log.DATA = now.day;
+    log.HORA = now.time;
+    log.REGISTROS = qint32(conversion.changed());
+    log.RESUMO = conversion.summary();
+    return CONVLOG.add();
+}
+
+// Takes the files it needs; releases them when it goes.
+class TakenFiles
+{
+public:
+    ~TakenFiles()
+    {
+        for (files::DataFile *file : m_taken)
+            FileUse::release(*file);
+    }
+    QCoro::Task<bool> take(const std::vector<files::DataFile *> &list)
+    {
+        for (files::DataFile *file : list) {
+            if (!co_await TakeDataFile(*file))
+                co_return false;
+            m_taken.push_back(file);
+        }
+        co_return true;
+    }
+
+private:
+    std::vector<files::DataFile *> m_taken;
+};
+
+enum class Batch
+{
+    More,
+    Done,
+    Failed,
+    Busy
+};
+
+Batch runBatch(OnceConversion &conversion)
+{
+    std::vector<files::DataFile *> written = conversion.files();
+    written.push_back(&CONVLOG);
+    files::Transaction transaction(written, lockTimeoutSeconds);
+    if (!transaction.active())
+        return files::errorCode() == files::FileLocked ? Batch::Busy : Batch::Failed;
+    if (logged(conversion.name())) // another station ran it meanwhile
+        return Batch::Done;
+    const OnceConversion::Progress progress = conversion.step();
+    if (progress == OnceConversion::Progress::Failed)
+        return Batch::Failed; // rolled back as the transaction goes
+    if (progress == OnceConversion::Progress::Done && !addLog(conversion)) {
+        files::setErrorFile(CONVLOG.label());
+        return Batch::Failed;
+    }
+    if (!transaction.commit())
+        return files::errorCode() == files::FileLocked ? Batch::Busy : Batch::Failed;
+    return progress == OnceConversion::Progress::Done ? Batch::Done : Batch::More;
+}
+
+} // namespace
+
+QCoro::Task<bool> RunOnceConversion(OnceConversion &conversion)
+{
+    rt::Context &context = rt::Context::current();
+    TakenFiles taken;
+    std::vector<files::DataFile *> needed = conversion.files();
+    needed.push_back(&CONVLOG);
+    if (!co_await taken.take(needed))
+        co_return false;
+    if (logged(conversion.name()))
+        co_return true;
+
+    ConversionWindow window(conversion.name());
+    window.setTotal(conversion.total());
+    window.show();
+    Batch batch = Batch::More;
+    while (batch != Batch::Done) {
+        batch = runBatch(conversion);
+        conversion.batchEnded(batch == Batch::More || batch == Batch::Done);
+        window.setCopied(conversion.processed());
+        if (batch == Batch::Busy) {
+            const QString file =
+                files::errorFile().isEmpty() ? conversion.name() : files::errorFile();
+            if (!co_await askRetryFileInUse(file))
+                break; // it runs again at the next start
+        } else if (batch == Batch::Failed) {
+            const QString file =
+                files::errorFile().isEmpty() ? conversion.name() : files::errorFile();
+            co_await showConversionError(conversionErrorDetail(FileErrorState::current(), file));
+            break;
+        }
+        // Between batches no transaction is open: let the other windows run.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        co_await win::returnTo(context);
+    }
+    window.finish();
+    window.close();
+    co_return batch == Batch::Done;
+}
+
+QCoro::Task<> RunOnceConversions()
+{
+    ItemCodeCase itemCodes;
+    co_await RunOnceConversion(itemCodes);
+}
+
+} // namespace data

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <vector>
+
+namespace files {
+class DataFile;
+}
+
+namespace data {
+
+// A change to the records of a data folder that runs once: the first start that does
+// not find it in CONVLOG runs it, in batches, and records it there (when, how many
+// records changed, and where) in the transaction of its last batch. A run that stops
+// halfway is run again whole at the next start, so a conversion must be one that a
+// second run leaves as the first left it.
+class OnceConversion
+{
+public:
+    enum class Progress
+    {
+        More,
+        Done,
+        Failed // the context's error says why, errorFile() where
+    };
+
+    virtual ~OnceConversion() = default;
+    virtual QString name() const = 0;                         // CONVLOG:NOME
+    virtual std::vector<files::DataFile *> files() const = 0; // read and written
+    virtual qint64 total() = 0;  // records to look at, for the progress window
+    virtual Progress step() = 0; // one batch, inside the caller's transaction
+    // After each batch: committed, or rolled back (the next step does it again).
+    virtual void batchEnded(bool committed) = 0;
+    // What the batches committed so far, and with the last one still open.
+    virtual qint64 processed() const = 0;
+    virtual qint64 changed() const = 0;
+    virtual QString summary() const = 0; // CONVLOG:RESUMO
+};
+
+// Runs the conversion unless CONVLOG has it. Resumes with true when it is (now) done;
+// false when it stopped, the user having been told why (it runs again next time).
+QCoro::Task<bool> RunOnceConversion(OnceConversion &conversion);
+
+// Every one-time conversion of the program, in order, on the current data folder.
+QCoro::Task<> RunOnceConversions();
+
+} // namespace data

@@ -1,0 +1,7 @@
+#include "data/files/ABERTURA.h"
+
+namespace data {
+
+files::File<AberturaRecord> ABERTURA{"ABERTURA", "ABE"};
+
+} // namespace data

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "stock/DayRule.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace stock {
+
+// Inside the caller's transaction over POSESTOK (and reading ABERTURA): every position of
+// the room and product dated after `afterDay` is closed again by the day rule from the one
+// before it, starting at the position at or before `afterDay`, with each day's stored sums,
+// up to (not through) the next opening. Only what changes is written. Nothing to do when
+// the product has no position at or before `afterDay`. False on a failed write or a
+// balance the package arithmetic cannot hold, with the error kept (files::error()).
+// The package size is the product's (read without disturbing the PRODUTO buffer; a
+// product gone from the catalogue counts plain decimals).
+bool carryThrough(quint32 room, const QString &product, int32_t afterDay);
+bool carryThrough(quint32 room, const QString &product, int32_t afterDay,
+                  const rt::Decimal &packageSize);
+
+// The latest position of the room and product at or before `day` (every day when 0):
+// its day, balance and average; nothing when it has none.
+struct Position
+{
+    int32_t day = 0;
+    DayEnd end;
+};
+std::optional<Position> positionAtOrBefore(quint32 room, const QString &product, int32_t day = 0);
+
+// The room and product's opening of `day`, as the start it gives that day.
+std::optional<DayStart> openingOf(quint32 room, const QString &product, int32_t day);
+
+// The day of the room and product's first opening after `day` (0 when none).
+int32_t nextOpeningAfter(quint32 room, const QString &product, int32_t day);
+
+// The package size the product's stock is counted in (1 for a product not in the room).
+rt::Decimal packageSizeOf(quint32 room, const QString &product);
+
+} // namespace stock

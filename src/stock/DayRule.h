@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/rt/Decimal.h"
+
+#include <optional>
+
+namespace data {
+struct PosestokRecord;
+}
+
+namespace stock {
+
+// What a day starts from: the position before it, or the day's opening (quantity and
+// average cost) when it has one: what came before an opening no longer counts.
+struct DayStart
+{
+    rt::Decimal balance;
+    rt::Decimal average;
+};
+
+// A day's movements, summed: the day's result does not depend on their order.
+// Quantities in package notation; values exact (quantity × unit price).
+struct DaySums
+{
+    enum Kind
+    {
+        In,        // purchase items, exit-item cancellations, adjustment entries
+        Out,       // exit items, purchase-item cancellations, adjustment exits
+        AtAverage, // deliveries (their cancellations with the quantity negative)
+    };
+
+    rt::Decimal entered, left, atAverage, enteredValue, leftValue;
+
+    // `quantity` of a package of `packageSize`, valued at `unitPrice` (deliveries carry no
+    // price of their own). False when the package arithmetic cannot hold the sum: then
+    // nothing changed.
+    bool add(Kind kind, const rt::Decimal &quantity, const rt::Decimal &unitPrice,
+             const rt::Decimal &packageSize);
+    bool empty() const;
+
+    // The sums a position keeps, and back. storeInto is false, and stores nothing, when a
+    // sum does not fit its field.
+    static DaySums of(const data::PosestokRecord &position);
+    bool storeInto(data::PosestokRecord &position) const;
+
+    friend bool operator==(const DaySums &, const DaySums &) = default;
+};
+
+struct DayEnd
+{
+    rt::Decimal balance;
+    rt::Decimal average;
+
+    friend bool operator==(const DayEnd &, const DayEnd &) = default;
+};
+
+// The one rule for a day: balance = start + entered − left − atAverage in the product's
+// package arithmetic (nullopt when it cannot hold it); average = (start balance × start
+// average + entry values − exit values − atAverage × start average) ÷ balance, to two
+// places. A balance of 0 or less, or a negative value, keeps the start's average; a
+// negative start average counts as 0.
+std::optional<DayEnd> closeDay(const DayStart &start, const DaySums &sums,
+                               const rt::Decimal &packageSize);
+
+} // namespace stock

@@ -1,0 +1,197 @@
+#include "stock/RebuiltProduct.h"
+
+#include "stock/CalculaEstoque.h"
+#include "stock/Carry.h"
+
+#include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
+
+#include "platform/files/FileErrors.h"
+#include "platform/rt/DayDate.h"
+
+#include <limits>
+#include <map>
+
+namespace stock {
+
+namespace {
+
+using data::POSESTOK;
+using data::PRODUTO;
+
+bool sameCode(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Reads the record of `room` and `code` that `step` finds from `day`: next() the first at
+// or after it, previous() the last at or before it; false when that product has none.
+template <class Step> bool positionNear(quint32 room, const QString &code, int32_t day, Step step)
+{
+    auto &pose = POSESTOK.rec();
+    pose.clear();
+    pose.CODIGOFILIAL = room;
+    pose.CODIGOPRODUTO = code;
+    pose.ULTIMAATUALIZACAO = day;
+    POSESTOK.set(pose.CHAVEPRODUTO);
+    return step() && pose.CODIGOFILIAL == room && sameCode(pose.CODIGOPRODUTO.clipped(), code);
+}
+
+bool samePosition(const data::PosestokRecord &pose, const DayBalances::Position &p)
+{
+    return pose.SALDO.value() == p.balance && pose.PRECOCUSTO.value() == p.cost &&
+           pose.PRECOCUSTOMEDIO.value() == p.average && DaySums::of(pose) == p.sums;
+}
+
+// false, with the error set, when the day's sums do not fit the position's fields.
+bool fill(data::PosestokRecord &pose, const DayBalances::Position &p)
+{
+    pose.SALDO = p.balance;
+    pose.PRECOCUSTO = p.cost;
+    pose.PRECOCUSTOMEDIO = p.average;
+    if (p.sums.storeInto(pose))
+        return true;
+    files::setError(files::FileSystemError,
+                    QStringLiteral("movimentos do dia %1 além do que a posição guarda")
+                        .arg(rt::toQDate(p.day).toString(u"dd/MM/yyyy")));
+    return false;
+}
+
+QString writeFailure(const QString &file, const QString &code)
+{
+    return QStringLiteral("Erro gravando %1 (produto %2): %3").arg(file, code, files::error());
+}
+
+} // namespace
+
+bool RebuiltProduct::write(QString &failure, QStringList &keptStocks)
+{
+    auto &pose = POSESTOK.rec();
+    auto &pro = PRODUTO.rec();
+    // The start: the last position before the period, else the product's own values.
+    std::optional<DayStart> before;
+    rt::Decimal startCost;
+    if (positionNear(room, code, from - 1, [] { return POSESTOK.previous(); })) {
+        before = DayStart{pose.SALDO, pose.PRECOCUSTOMEDIO};
+        startCost = pose.PRECOCUSTO;
+    }
+    pro.clear();
+    pro.CODIGOFILIAL = room;
+    pro.CODIGOPRODUTO = code;
+    const bool known = PRODUTO.get(pro.CHAVE_01);
+    const rt::Decimal size =
+        known ? rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM)) : rt::Decimal(1);
+    if (!before && known)
+        startCost = pro.PRECOCUSTO;
+    // Nothing before: from nothing (the product's own average is what this run sets).
+    const DayStart start = before.value_or(DayStart{});
+    if (!days.close(start, startCost)) {
+        failure = QStringLiteral("Erro atualizando Saldos: ") + code + QStringLiteral(": ") +
+                  packageOverflowMessage();
+        return false;
+    }
+    // Rebuilt from nothing, with no later position to take its stock from: more stock than
+    // its movements give is an opening never recorded, kept rather than zeroed. The product
+    // stays as it is: its average is that rest's, the next run's start again.
+    bool kept = false;
+    if (!before && known && !days.hasOpening() &&
+        !positionNear(room, code, to + 1, [] { return POSESTOK.next(); })) {
+        const rt::Decimal stock = pro.ESTOQUEATUAL;
+        const auto rest = CalculaEstoque(u"-", size, days.balance(), stock);
+        if (rest && *rest > rt::Decimal()) {
+            keptStocks << QStringLiteral("%1 (estoque %2, movimentos %3)")
+                              .arg(code, stock.toString(), days.balance().toString());
+            if (!days.close(DayStart{*rest, pro.PRECOCUSTOMEDIO}, startCost))
+                return false;
+            kept = true;
+        }
+    }
+    if (!writePositions()) {
+        failure = writeFailure(QStringLiteral("POSESTOK"), code);
+        return false;
+    }
+    if (!carryThrough(room, code, to, size)) {
+        failure = writeFailure(QStringLiteral("POSESTOK"), code);
+        return false;
+    }
+    if (!kept && !setProduct()) {
+        failure = writeFailure(QStringLiteral("PRODUTO"), code);
+        return false;
+    }
+    return true;
+}
+
+// Each position of the period: kept when it is already right, rewritten, or removed when
+// nothing explains it; the days without one are added.
+bool RebuiltProduct::writePositions()
+{
+    auto &pose = POSESTOK.rec();
+    std::map<int32_t, int> stored; // day → how many records it has
+    for (bool found = positionNear(room, code, from, [] { return POSESTOK.next(); });
+         found && pose.ULTIMAATUALIZACAO <= to;
+         found = POSESTOK.next() && pose.CODIGOFILIAL == room &&
+                 sameCode(pose.CODIGOPRODUTO.clipped(), code))
+        ++stored[pose.ULTIMAATUALIZACAO];
+    const auto seek = [&](int32_t day) {
+        pose.clear();
+        pose.CODIGOFILIAL = room;
+        pose.CODIGOPRODUTO = code;
+        pose.ULTIMAATUALIZACAO = day;
+        return POSESTOK.get(pose.CHAVEPRODUTO);
+    };
+    const auto add = [&](const DayBalances::Position &p) {
+        pose.clear();
+        pose.CODIGOFILIAL = room;
+        pose.CODIGOPRODUTO = code;
+        pose.ULTIMAATUALIZACAO = p.day;
+        return fill(pose, p) && POSESTOK.add();
+    };
+    const auto &rebuilt = days.days();
+    auto next = rebuilt.begin();
+    for (auto &[day, count] : stored) {
+        for (; next != rebuilt.end() && next->day < day; ++next)
+            if (!add(*next))
+                return false;
+        const bool keep = next != rebuilt.end() && next->day == day;
+        // A day kept once: its extra records go.
+        for (int i = keep ? 1 : 0; i < count; ++i)
+            if (!seek(day) || !POSESTOK.deleteRecord())
+                return false;
+        if (keep) {
+            if (!seek(day))
+                return false;
+            if (!samePosition(pose, *next) && (!fill(pose, *next) || !POSESTOK.put()))
+                return false;
+            ++next;
+        }
+    }
+    for (; next != rebuilt.end(); ++next)
+        if (!add(*next))
+            return false;
+    return true;
+}
+
+// The product's stock is its latest position's balance, its average that position's.
+bool RebuiltProduct::setProduct()
+{
+    auto &pose = POSESTOK.rec();
+    if (!positionNear(room, code, std::numeric_limits<int32_t>::max(),
+                      [] { return POSESTOK.previous(); }))
+        return true; // no position: the product keeps what it has
+    const rt::Decimal balance = pose.SALDO;
+    const rt::Decimal average = pose.PRECOCUSTOMEDIO;
+    auto &pro = PRODUTO.rec();
+    pro.clear();
+    pro.CODIGOFILIAL = room;
+    pro.CODIGOPRODUTO = code;
+    PRODUTO.watch();
+    if (!PRODUTO.get(pro.CHAVE_01))
+        return true; // gone from the catalogue: passed over
+    if (pro.ESTOQUEATUAL.value() == balance && pro.PRECOCUSTOMEDIO.value() == average)
+        return true; // nothing to change: no write, no audit entry
+    pro.ESTOQUEATUAL = balance;
+    pro.PRECOCUSTOMEDIO = average;
+    return PRODUTO.put();
+}
+
+} // namespace stock

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "stock/DayBalances.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace stock {
+
+// One product's rebuilt period written inside the caller's transaction: its positions of
+// the period replaced by the recomputed ones (only what changes is written), the change
+// carried through its later positions, and its stock and average taken from its latest
+// position (one write, none when nothing changes).
+struct RebuiltProduct
+{
+    quint32 room;
+    int32_t from;
+    int32_t to;
+    QString code;
+    DayBalances &days;
+
+    // false on a failed write, `failure` naming the file and the error. Stock that no
+    // movement explains is kept and named in `keptStocks`.
+    bool write(QString &failure, QStringList &keptStocks);
+
+private:
+    bool writePositions();
+    bool setProduct();
+};
+
+} // namespace stock

@@ -1,0 +1,193 @@
+#include "ConsumerFixture.h"
+
+#include "Typist.h"
+
+#include "parties/ConsumerPhoto.h"
+
+#include "data/files/HISTORIC.h"
+#include "platform/rt/Ini.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+// What the clerk types, at a typist's and at a scanner's pace, lands in the field that
+// has the focus: after a department accepted with Tab, after a row chosen in the
+// lookup, and on the tab the form opens with.
+class ConsumerTypingTest : public ConsumerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConsumerFixture::SetUp();
+        addTwoDepartmentsAndSilva();
+    }
+    // The form's window has its focus there (the window being active or not).
+    bool focusOn(win::FormPanel *form, const char *name)
+    {
+        QWidget *control = form->control(QString::fromLatin1(name));
+        return harness.waitFor([&] { return form->window()->focusWidget() == control; });
+    }
+    void closeBrowse()
+    {
+        harness.click(harness.find(QStringLiteral("?Close")));
+        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+    }
+    QWidget *departmentLookup(int wait = WindowHarness::timeout)
+    {
+        return harness.find(QStringLiteral("PesquisaDepartamentos"), wait);
+    }
+    static QString job(int department, int code)
+    {
+        QString found;
+        readConsumer(department, code, [&found] { found = data::HISTORIC.rec().CARGO.clipped(); });
+        return found;
+    }
+};
+
+namespace {
+
+struct Pace
+{
+    const char *name;
+    int delay;
+};
+const Pace paces[] = {{"typist", typist::normalPace}, {"scanner", typist::scannerPace}};
+
+} // namespace
+
+TEST_F(ConsumerTypingTest, KeysAfterADepartmentAcceptedWithTabGoToTheNextFields)
+{
+    int code = 4;
+    for (const Pace &pace : paces) {
+        SCOPED_TRACE(pace.name);
+        win::FormPanel *form = formByKey(Qt::Key_F2);
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
+        typist::type(form, QStringLiteral("20\t%1\tANA PEREIRA\tSOLDADOR").arg(code), pace.delay);
+        harness.click(form->okButton());
+        ASSERT_TRUE(consumerFormClosed());
+        EXPECT_TRUE(consumers().contains(QStringLiteral("20/%1/ANA PEREIRA").arg(code)))
+            << consumers().join(u' ').toStdString();
+        EXPECT_EQ(job(20, code), QStringLiteral("SOLDADOR"));
+        closeBrowse();
+        ++code;
+    }
+}
+
+// An unknown department opens the lookup; the row chosen there leaves the focus on the
+// code, so typing goes on; a lookup cancelled from the "..." button leaves it on the
+// department entry.
+TEST_F(ConsumerTypingTest, AfterTheLookupTheFocusIsOnTheNextFieldOrBackOnTheEntry)
+{
+    win::FormPanel *form = formByKey(Qt::Key_F2);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
+    typist::type(form, QStringLiteral("99\t"), typist::scannerPace);
+    QWidget *lookup = departmentLookup();
+    ASSERT_TRUE(lookup);
+    harness.click(harness.findIn<QPushButton>(lookup, QStringLiteral("?Select")));
+    ASSERT_TRUE(harness.waitFor([&] { return !departmentLookup(0); }));
+    ASSERT_TRUE(focusOn(form, "?HIS:CODIGOHISTORICO"));
+    const int chosen = edit(form, "?HIS:GRUPOHISTORICO")->text().toInt();
+    EXPECT_TRUE(chosen == 10 || chosen == 20) << chosen;
+    typist::type(form, QStringLiteral("8\tBIA\t"), typist::scannerPace);
+
+    auto *button = form->findChild<QPushButton *>(QStringLiteral("?LookupButton"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    QTest::mouseClick(button, Qt::LeftButton);
+    lookup = departmentLookup();
+    ASSERT_TRUE(lookup);
+    harness.click(harness.findIn<QPushButton>(lookup, QStringLiteral("?Close")));
+    ASSERT_TRUE(harness.waitFor([&] { return !departmentLookup(0); }));
+    ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
+
+    harness.click(form->okButton());
+    ASSERT_TRUE(consumerFormClosed());
+    EXPECT_TRUE(consumers().contains(QStringLiteral("%1/8/BIA").arg(chosen)))
+        << consumers().join(u' ').toStdString();
+    closeBrowse();
+}
+
+// An insert opens on the first tab at the department, whatever tab was used last; a
+// change reopens the tab used last, with the focus on a control of that tab.
+TEST_F(ConsumerTypingTest, AnInsertOpensOnTheFirstTabAndAChangeOnTheTabUsedLast)
+{
+    // A change left on the photo tab.
+    const auto leaveOnPhotoTab = [&] {
+        win::FormPanel *form = formByKey(Qt::Key_F4);
+        ASSERT_TRUE(form);
+        form->sheet()->setCurrentIndex(1);
+        harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
+        ASSERT_TRUE(consumerFormClosed());
+        closeBrowse();
+        ASSERT_EQ(rt::getIni(QStringLiteral("Preferences"),
+                             QStringLiteral("ktSelectedTab10_CadastraConsumidores_CurrentTab"), {},
+                             QStringLiteral("GALVERO.INI")),
+                  QStringLiteral("2"));
+    };
+    leaveOnPhotoTab();
+    win::FormPanel *form = formByKey(Qt::Key_F2);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->sheet()->currentIndex(), 0);
+    ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
+    typist::type(form, QStringLiteral("20\t9\tCAIO"), typist::scannerPace);
+    harness.click(form->okButton());
+    ASSERT_TRUE(consumerFormClosed());
+    EXPECT_TRUE(consumers().contains(QStringLiteral("20/9/CAIO")))
+        << consumers().join(u' ').toStdString();
+    closeBrowse();
+
+    leaveOnPhotoTab();
+    form = formByKey(Qt::Key_F4);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->sheet()->currentIndex(), 1);
+    ASSERT_TRUE(focusOn(form, "?HIS:IMAGEMDIR"));
+    EXPECT_TRUE(form->window()->focusWidget()->isVisible());
+    harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
+    ASSERT_TRUE(consumerFormClosed());
+    closeBrowse();
+}
+
+// The photo dialog is a window the form waits for: nothing stores or closes the form under
+// it, and once a photo is chosen the form is the active window again, so that the focus
+// moving on Tab is seen and the field checks run (in a window left inactive the focus
+// moves without focus events, and a code typed and left with Tab is never checked).
+TEST_F(ConsumerTypingTest, TheFormWaitsForThePhotoDialogAndThenChecksWhatIsTyped)
+{
+    win::FormPanel *form = nullptr;
+    QFileDialog *dialog = photoDialog(form);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(form->host().isWaiting());
+    EXPECT_FALSE(form->okButton()->isEnabled()); // nothing stores the form under the dialog
+
+    const QString picture = QDir::current().filePath(QStringLiteral("joana.bmp"));
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(picture, "BMP"));
+    dialog->selectFile(picture);
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return edit(form, "?HIS:IMAGEMDIR")->text() == QStringLiteral("joana.bmp"); }));
+    EXPECT_FALSE(form->host().isWaiting());
+    ASSERT_TRUE(harness.waitFor([&] { return QApplication::activeWindow() == form->window(); }));
+
+    form->sheet()->setCurrentIndex(0);
+    QLineEdit *department = edit(form, "?HIS:GRUPOHISTORICO");
+    QTest::mouseClick(department, Qt::LeftButton);
+    ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
+    department->selectAll();
+    typist::type(form, QStringLiteral("99\t"), typist::normalPace);
+    QWidget *lookup = departmentLookup();
+    ASSERT_TRUE(lookup); // the department typed is looked up
+    harness.click(harness.findIn<QPushButton>(lookup, QStringLiteral("?Close")));
+    ASSERT_TRUE(harness.waitFor([&] { return !departmentLookup(0); }));
+    recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
+    harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
+    ASSERT_TRUE(consumerFormClosed());
+    closeBrowse();
+}

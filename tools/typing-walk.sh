@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# A clerk typing by keyboard only under openbox at 1280×900, at a typist's and at a
+# scanner's pace, with screenshots: a consumer after its department lookup entry, a
+# product after its group, the primed bar code, and stock-room names beside remembered
+# values; each stored record is checked.
+#   tools/typing-walk.sh <program> <shots folder>
+# Exit 0 when every record is stored as typed, 1 when one is not.
+set -euo pipefail
+program=$(realpath "$1")
+shots=$(realpath -m "$2")
+mkdir -p "$shots"
+work=$(mktemp -d)
+source "$(dirname "$0")/desktop-session.sh"
+source "$(dirname "$0")/typing-checks.sh"
+desktop_session
+
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+window "CONTROLE DE TREVOLANDIME" >/dev/null
+typed PHJ; xdotool key Tab; typed PHJ; xdotool key Return
+window "Troca de Senha Obrigatória" >/dev/null
+enter_frame
+check_lookup_entry_typing
+check_product_typing
+check_remembered_value_typing
+[ $failed = 0 ] && echo "every record stored as typed"
+exit $failed
