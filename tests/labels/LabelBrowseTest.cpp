@@ -115,9 +115,9 @@ TEST_F(LabelBrowseTest, EachMissingRightDisablesItsButtonAndPopupEntry)
     };
     const RightsCase cases[] = {
         {0b1111, true, true, true, "F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
-        {0b1101, false, true, true, "~F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
-        {0b1011, true, false, true, "F2 Inclui|~F4 Altera|F6 Exclui|-|&Clique Aqui"},
-        {0b0111, true, true, false, "F2 Inclui|F4 Altera|~F6 Exclui|-|&Clique Aqui"},
+        {0b1101, false, true, true, "F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
+        {0b1011, true, false, true, "F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
+        {0b0111, true, true, false, "F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
     };
     for (const RightsCase &c : cases) {
         useRights(c.word);

@@ -186,7 +186,8 @@ TEST_F(DepartmentBrowseTest, ChangeWaitsForTheRightAndWorksOnceGrantedAndFocused
     EXPECT_FALSE(formOpened());
     pressMenuItem(panel, QStringLiteral("F4 Altera"));
     EXPECT_FALSE(formOpened());
-    EXPECT_TRUE(panel->popupText().contains(QStringLiteral("~F4 Altera")));
+    // Greyed only by an empty page: the button checks the right when pressed.
+    EXPECT_TRUE(panel->popupText().contains(QStringLiteral("|F4 Altera|")));
 
     grantBrowse(0b1111);
     QWidget other;

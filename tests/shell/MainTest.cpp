@@ -12,34 +12,49 @@
 #include "platform/seclib/SecLib.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/Frame.h"
+#include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/NamedProcedures.h"
+#include "platform/win/browse/BrowsePanel.h"
+#include "platform/win/browse/BrowseServices.h"
+#include "rooms/PesquisaTrevolandimes.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/ProgramStartup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/SingleInstance.h"
+#include "shell/browse/BrowseServicesSetup.h"
 #include "shell/frame/FrameCommands.h"
 #include "shell/frame/FrameMenu.h"
 #include "shell/frame/FrameRights.h"
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/frame/TrayIconRetry.h"
+#include "shell/profile/MostraRegistro.h"
 #include "shell/profile/ProgramSetup.h"
 #include "ui/UiFiles.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSystemTrayIcon>
+#include <QTableView>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -779,6 +794,234 @@ TEST_F(MainTest, TheAccessParametersAreStoredAtCloseAndTheNextStartFollowsThem)
     EXPECT_EQ(ShellGlobals::setDefaultPath, 1);
     EXPECT_TRUE(grupoName.startsWith(QDir::toNativeSeparators(folder() + u"/dados"_qs)))
         << qPrintable(grupoName);
+}
+
+// The frame with the windows inside it: the toolbar that follows the active browse,
+// the menu letters, the edit items, tiling, and where the keyboard goes after a box.
+class FrameWindowsTest : public MainTest
+{
+protected:
+    void SetUp() override
+    {
+        MainTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FILIAIS", "PRODUTO"}));
+        shell::installBrowseServices();
+    }
+    void TearDown() override
+    {
+        MainTest::TearDown();
+        win::BrowseServices::restoreDefaults();
+    }
+    shell::MainFrame *openFrameWithRooms()
+    {
+        const int16_t ana = addAna(allFrameRights);
+        const int32_t admin = loginFirstUser();
+        EXPECT_TRUE(security().setRights(admin, ana, u"PesquisaTrevolandimes"_qs, 0b1111));
+        security().logout(admin);
+        registerProcedure(u"PesquisaTrevolandimes"_qs, rooms::PesquisaTrevolandimes);
+        return openFrame();
+    }
+    static void addRooms(int count)
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(data::FILIAIS.open());
+        for (int i = 1; i <= count; ++i) {
+            data::FILIAIS.rec().clear();
+            data::FILIAIS.rec().CODIGOFILIAL = i;
+            data::FILIAIS.rec().NOMEFILIAL = u"ALMOXARIFADO %1"_qs.arg(i, 2, 10, QChar(u'0'));
+            ASSERT_TRUE(data::FILIAIS.add());
+        }
+        data::FILIAIS.close();
+    }
+    // The stock-room browse from the menu, its first page read.
+    win::BrowsePanel *openRooms(shell::MainFrame *frame)
+    {
+        action(frame, u"?CADASTROSBASICOSFILIAIS"_qs)->trigger();
+        QWidget *window = h.find(u"PesquisaTrevolandimes"_qs);
+        auto *panel = window ? window->findChild<win::BrowsePanel *>() : nullptr;
+        if (panel)
+            h.waitFor([&] { return panel->model().tab() >= 0; });
+        return panel;
+    }
+    QToolButton *toolButton(shell::MainFrame *frame, const QString &name)
+    {
+        auto *bar = frame->mainWindow()->findChild<QToolBar *>(u"?TOOLBAR"_qs);
+        return bar ? qobject_cast<QToolButton *>(bar->widgetForAction(action(frame, name)))
+                   : nullptr;
+    }
+    // A click at a point of a widget as the window system gives it: through the
+    // top-level window, so a right button also brings its context-menu event.
+    static void clickThroughWindow(QWidget *widget, Qt::MouseButton button, QPoint at)
+    {
+        QWidget *top = widget->window();
+        QTest::mouseClick(top->windowHandle(), button, {}, widget->mapTo(top, at));
+    }
+    static bool tipShown()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"HelpTip"_qs && w->isVisible())
+                return true;
+        return false;
+    }
+};
+
+struct ToolButtonCase
+{
+    const char *name;
+    bool enabledEmpty; // over an empty list
+    bool enabledFull;  // over a list with rows, in maintenance
+    const char *tip;   // set by the browse, or empty: the frame's own is kept
+};
+
+TEST_F(FrameWindowsTest, TheToolbarFollowsTheActiveBrowseOnTheFramesOwnButtons)
+{
+    const ToolButtonCase cases[] = {
+        {"?TBARBRWINSERT", true, true, "Incluir novo registro"},
+        {"?TBARBRWCHANGE", false, true, ""},
+        {"?TBARBRWDELETE", false, true, ""},
+        {"?TBARBRWSELECT", false, false, ""},
+        {"?TBARBRWBOTTOM", true, true, "Ir para a última página"},
+        {"?TBARBRWTOP", true, true, "Ir para a primeira página"},
+        {"?TBARBRWPAGEDOWN", true, true, "Ir para a próxima página"},
+        {"?TBARBRWPAGEUP", true, true, "Ir para a página anterior"},
+        {"?TBARBRWDOWN", true, true, "Ir para o próximo registro"},
+        {"?TBARBRWUP", true, true, "Ir para o registro anterior"},
+        {"?TBARBRWLOCATE", true, true, ""},
+        {"?TBARBRWHISTORY", false, false, ""},
+    };
+    shell::MainFrame *frame = openFrameWithRooms();
+    ASSERT_NE(frame, nullptr);
+    for (bool full : {false, true}) {
+        if (full)
+            addRooms(3);
+        win::BrowsePanel *rooms = openRooms(frame);
+        ASSERT_NE(rooms, nullptr);
+        ASSERT_TRUE(h.waitFor([&] { return rooms->model().rowCount() == (full ? 3 : 0); }));
+        for (const ToolButtonCase &c : cases) {
+            QToolButton *button = toolButton(frame, QString::fromLatin1(c.name));
+            ASSERT_NE(button, nullptr) << c.name;
+            const bool enabled = full ? c.enabledFull : c.enabledEmpty;
+            EXPECT_TRUE(h.waitFor([&] { return button->isEnabled() == enabled; }))
+                << c.name << (full ? " over rows" : " over an empty list");
+            if (*c.tip)
+                EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.tip)) << c.name;
+        }
+        if (full) {
+            // The frame's real button moves the browse.
+            QTest::mouseClick(toolButton(frame, u"?TBARBRWDOWN"_qs), Qt::LeftButton);
+            EXPECT_TRUE(h.waitFor([&] { return rooms->model().highlighted() == 1; }));
+        }
+        ASSERT_TRUE(h.click(u"?Close"_qs));
+        ASSERT_TRUE(h.waitFor([&] { return !h.find(u"PesquisaTrevolandimes"_qs, 0); }));
+    }
+}
+
+TEST_F(FrameWindowsTest, ARightClickOnAListHighlightsTheRowUnderTheMouseAndOpensItsMenu)
+{
+    addRooms(5);
+    shell::MainFrame *frame = openFrameWithRooms();
+    ASSERT_NE(frame, nullptr);
+    win::BrowsePanel *rooms = openRooms(frame);
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return rooms->model().rowCount() == 5; }));
+    QTableView *list = rooms->list();
+    const QRect third = list->visualRect(rooms->model().index(2, 1));
+    clickThroughWindow(list->viewport(), Qt::RightButton, third.center());
+    EXPECT_TRUE(h.waitFor([&] { return rooms->popup()->isVisible(); }));
+    EXPECT_EQ(rooms->model().highlighted(), 2);
+    EXPECT_FALSE(tipShown());
+    // Outside select mode "Este" is there, greyed; the update items are not.
+    QStringList greyed;
+    for (QAction *item : rooms->popup()->actions())
+        if (!item->isSeparator() && !item->isEnabled())
+            greyed << item->text();
+    EXPECT_EQ(greyed, QStringList{u"F5 Este"_qs});
+    QTest::keyClick(rooms->popup(), Qt::Key_Escape);
+    auto *select = rooms->findChild<QPushButton *>(u"?Select"_qs);
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->isVisible());
+    EXPECT_FALSE(select->isEnabled());
+}
+
+TEST_F(FrameWindowsTest, AltAOpensTheFramesMenuWhileABrowseIsActive)
+{
+    shell::MainFrame *frame = openFrameWithRooms();
+    ASSERT_NE(frame, nullptr);
+    win::BrowsePanel *rooms = openRooms(frame);
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return rooms->list()->hasFocus(); }));
+    auto *cadastros = frame->findChild<QMenu *>(u"?CONTROLEINTEGRADO"_qs);
+    // Every time: a letter two claim would otherwise go to each in turn.
+    for (int time = 1; time <= 3; ++time) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(h.waitFor([&] { return QApplication::activePopupWidget() == cadastros; }))
+            << time;
+        EXPECT_FALSE(tipShown()) << time; // the browse's Ajuda did not act
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        ASSERT_TRUE(h.waitFor([] { return !QApplication::activePopupWidget(); }));
+        if (auto *bar = qobject_cast<QMenuBar *>(QApplication::focusWidget()))
+            QTest::keyClick(bar, Qt::Key_Escape); // the bar gives the focus back
+    }
+}
+
+struct EditKeyCase
+{
+    Qt::Key letter;
+    int start, length; // the selection in "arruela"
+    const char *text;  // the entry after the item
+    const char *clipboard;
+};
+
+// Alt+B and the item's letter, typed: the menu bar takes the focus from the entry,
+// which clears its selection, and gives it back before the item acts.
+TEST_F(FrameWindowsTest, CutAndCopyTypedFromTheKeyboardActOnTheEntrysSelection)
+{
+    shell::MainFrame *frame = nullptr;
+    QLineEdit *entry = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openEntryWindow(u"arruela"_qs, frame, entry));
+    const EditKeyCase cases[] = {
+        {Qt::Key_O, 2, 4, "ara", "ruel"},    // C&ortar
+        {Qt::Key_C, 0, 3, "arruela", "arr"}, // &Copiar
+        {Qt::Key_O, 0, 7, "", "arruela"},    // all of it
+    };
+    for (const EditKeyCase &c : cases) {
+        entry->setText(u"arruela"_qs);
+        entry->setSelection(c.start, c.length);
+        QApplication::clipboard()->setText(u"antes"_qs);
+        QTest::keyClick(entry, Qt::Key_B, Qt::AltModifier);
+        ASSERT_TRUE(h.waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(QApplication::activePopupWidget(), c.letter);
+        ASSERT_TRUE(h.waitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_TRUE(h.waitFor([&] { return entry->text() == QString::fromUtf8(c.text); }))
+            << c.clipboard << ": " << qPrintable(entry->text());
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(c.clipboard));
+        EXPECT_TRUE(entry->hasFocus());
+    }
+}
+
+// A procedure without a window of its own (the update check) asks over the frame; a
+// box transient for nothing goes behind the frame at its first click.
+TEST_F(FrameWindowsTest, ABoxOfAProcedureWithoutAWindowIsTransientForTheShownFrame)
+{
+    addAna(allFrameRights);
+    registerProcedure(u"VerificaAtualizacoes"_qs, []() -> QCoro::Task<> {
+        co_await win::message(u"Existe uma nova versão"_qs, u"Atualização"_qs, win::Icon::Question);
+    });
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    action(frame, u"?VERIFICAATUALIZACOES"_qs)->trigger();
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->windowHandle(), nullptr);
+    EXPECT_EQ(box->windowHandle()->transientParent(), frame->window()->windowHandle());
+    clickThroughWindow(frame->mdiArea()->viewport(), Qt::LeftButton, QPoint(20, 20));
+    h.settle(50);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowHandle()->transientParent(), frame->window()->windowHandle());
+    h.press(box, win::Button::Ok);
 }
 
 } // namespace

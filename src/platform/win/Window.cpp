@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "DesktopPlacement.h"
+#include "Frame.h"
 #include "WindowStack.h"
 
 #include <QCloseEvent>
@@ -79,11 +80,16 @@ void Window::open(QMdiArea *area)
     Window *caller = stack.top();
     stack.push(this);
     if (!m_sub && isWindow()) {
-        if (caller && caller->window()->windowHandle()) {
-            // The window manager keeps a callee above its caller, without any modality;
-            // told before the window is mapped, it treats it as the caller's dialog.
+        // The window manager keeps a callee above its caller, without any modality;
+        // told before the window is mapped, it treats it as the caller's dialog. A
+        // procedure without a shown window of its own asks over the frame: a box
+        // transient for nothing (or a hidden window) could go behind the frame.
+        QWidget *over = caller ? caller->window() : nullptr;
+        if ((!over || !over->isVisible()) && Frame::instance() && Frame::instance() != this)
+            over = Frame::instance()->window();
+        if (over && over->isVisible() && over->windowHandle()) {
             winId();
-            windowHandle()->setTransientParent(caller->window()->windowHandle());
+            windowHandle()->setTransientParent(over->windowHandle());
         }
         if (!testAttribute(Qt::WA_Resized))
             adjustSize();

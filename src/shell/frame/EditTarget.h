@@ -21,9 +21,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void restoreSelection();
+
     QPointer<QWidget> m_control;
     int m_selectionStart = -1;
     int m_selectionLength = 0;
+    int m_cursor = 0;
 };
 
 } // namespace shell

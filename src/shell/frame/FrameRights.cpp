@@ -3,11 +3,13 @@
 #include "shell/frame/FrameMenu.h"
 
 #include "platform/win/NamedProcedures.h"
+#include "platform/win/browse/RecordToolbar.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QToolBar>
+
 #include <utility>
 
 namespace shell {
@@ -76,7 +78,10 @@ void FrameRights::apply(QMainWindow *frame, int32_t word)
     for (QToolBar *bar : frame->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
         actions += bar->actions();
     for (QAction *action : actions) {
-        if (action->objectName().isEmpty())
+        // The record buttons are the active window's to enable.
+        const int button = action->property(FrameMenu::buttonProperty).toInt();
+        if (action->objectName().isEmpty() ||
+            (button >= win::RecordToolbar::first && button <= win::RecordToolbar::last))
             continue;
         const int bit = bitOf(action->objectName());
         const bool allowed = bit < 0 || ((static_cast<uint32_t>(word) >> bit) & 1u) != 0;

@@ -12,6 +12,8 @@
 #include "shell/frame/FrameRights.h"
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/frame/MenuLetters.h"
+#include "shell/frame/RecordButtons.h"
 #include "shell/frame/VersionInfo.h"
 #include "shell/profile/CompanyProfile.h"
 
@@ -148,6 +150,8 @@ void MainProcedure::buildFrame()
     toolBar->setMovable(false);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const QList<QAction *> buttons = FrameMenu::buildToolBar(toolBar);
+    RecordButtons::follow(buttons);
+    new MenuLetters(main->menuBar());
     for (QAction *action : items + buttons)
         frame.on(action, &QAction::triggered,
                  [this, action]() -> QCoro::Task<> { co_await dispatch(action); });

@@ -124,7 +124,8 @@ void BrowsePanel::build()
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setSectionsMovable(true);
     m_list->horizontalHeader()->setStretchLastSection(false);
-    m_list->setContextMenuPolicy(Qt::DefaultContextMenu);
+    // A menu of its own: the window leaves the right button to it (see eventFilter).
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
@@ -291,8 +292,10 @@ void BrowsePanel::build()
 void BrowsePanel::setRequest(int request)
 {
     m_request = request;
-    m_select->setVisible(m_declaration.selectButton && request == 4);
+    m_select->setVisible(m_declaration.selectButton);
     m_select->setDefault(request == 4);
+    if (request != 4)
+        m_select->setEnabled(false); // the rows and rights decide it in select mode
 }
 
 void BrowsePanel::start()
@@ -690,7 +693,8 @@ void BrowsePanel::refreshButtons()
     m_insert->setEnabled(allowed(m_declaration.insertRight));
     m_change->setEnabled(rows && allowed(m_declaration.changeRight));
     m_delete->setEnabled(rows && allowed(m_declaration.deleteRight));
-    m_select->setEnabled((rows || m_declaration.selectEmpty) && allowed(m_declaration.selectRight));
+    m_select->setEnabled(m_request == 4 && (rows || m_declaration.selectEmpty) &&
+                         allowed(m_declaration.selectRight));
     m_close->setEnabled(allowed(m_declaration.closeRight));
     m_help->setEnabled(allowed(m_declaration.helpRight));
 }
@@ -701,7 +705,8 @@ void BrowsePanel::refreshToolbar()
         return;
     auto &t = RecordToolbar::instance();
     if (m_declaration.setsUpdateToolbar) {
-        t.setEnabled(2000, offered(m_insert) && m_insert->isEnabled());
+        t.set(2000, offered(m_insert) && m_insert->isEnabled(),
+              QStringLiteral("Incluir novo registro"));
         t.setEnabled(2001, offered(m_change) && m_change->isEnabled());
         t.setEnabled(2002, m_delete->isVisible() && m_delete->isEnabled());
         t.setEnabled(2003, m_select->isVisible() && m_select->isEnabled());
@@ -883,10 +888,10 @@ QString BrowsePanel::popupText() const
          !m_declaration.deleteButton) ||
         m_declaration.insertChangeHidden)
         return QStringLiteral("&Clique Aqui");
+    // Only an empty page greys items: the rights are the buttons' to check when pressed.
     const bool rows = m_model->rowCount() > 0;
-    const QString change = rows && m_change->isEnabled() ? QString() : QStringLiteral("~");
-    const QString remove = rows && m_delete->isEnabled() ? QString() : QStringLiteral("~");
-    const QString insert = m_insert->isEnabled() ? QString() : QStringLiteral("~");
+    const QString change = rows ? QString() : QStringLiteral("~");
+    const QString remove = change;
     const auto itemText = [&](BrowseMenuItem item) {
         if (item == BrowseMenuItem::Copy)
             return (rows ? QString() : QStringLiteral("~")) + m_declaration.copyMenuText;
@@ -896,8 +901,8 @@ QString BrowsePanel::popupText() const
     QString text;
     for (BrowseMenuItem item : m_declaration.leadingMenuItems)
         text += itemText(item) + u'|';
-    text += insert + QStringLiteral("F2 Inclui|") + change + m_declaration.changeMenuText + u'|' +
-            remove + QStringLiteral("F6 Exclui|-|");
+    text += QStringLiteral("F2 Inclui|") + change + m_declaration.changeMenuText + u'|' + remove +
+            QStringLiteral("F6 Exclui|-|");
     if (!m_declaration.menuItems.empty()) {
         QStringList own;
         for (BrowseMenuItem item : m_declaration.menuItems)
@@ -1125,7 +1130,7 @@ QCoro::Task<> BrowsePanel::toolbar(int button)
         co_await press(3);
         break;
     case 2003:
-        if (m_select->isVisible())
+        if (m_select->isVisible() && m_select->isEnabled())
             co_await select();
         break;
     case 2004:
