@@ -125,7 +125,7 @@ TEST(Declarations, EveryFileIsDeclaredOnceWithItsKeys)
             }
         }
     }
-    EXPECT_EQ(labels.size(), 45);
+    EXPECT_EQ(labels.size(), 46);
 }
 
 TEST(Declarations, AuditedFilesKeepTheirMemoOrder)

@@ -81,8 +81,9 @@ void PurchaseEntryFixture::SetUp()
     m_current = std::make_unique<CurrentFolder>(folder());
     rt::IniLocations::setUserFolder(folder());
     rt::IniLocations::setWorkingFolder(folder());
-    ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FILIAIS", "FORNECE", "PRODUTO", "COMPRAS", "MOVENTRA",
-                                            "LASTLANC", "POSESTOK", "CANCELA1", "Audit"}));
+    ASSERT_NO_FATAL_FAILURE(
+        placeDataFiles({"FILIAIS", "FORNECE", "PRODUTO", "COMPRAS", "MOVENTRA", "LASTLANC",
+                        "POSESTOK", "ABERTURA", "CANCELA1", "Audit"}));
     win::HistoryRecords::forget();
     shell::installBrowseServices();
     {

@@ -8,6 +8,7 @@
 #include "data/FileUse.h"
 #include "data/audit/AuditCompression.h"
 #include "data/audit/AuditIdentity.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/Audit.h"
 #include "data/files/CANCELA1.h"
 #include "data/files/COMPRAS.h"
@@ -59,7 +60,8 @@ void setFileNames(const QString &folder)
           static_cast<files::DataFile *>(&LASTLANC), static_cast<files::DataFile *>(&COMPRAS),
           static_cast<files::DataFile *>(&MOVENTRA), static_cast<files::DataFile *>(&VENDAS),
           static_cast<files::DataFile *>(&MOVVENDA), static_cast<files::DataFile *>(&FILIAIS),
-          static_cast<files::DataFile *>(&CANCELA1), static_cast<files::DataFile *>(&Audit)})
+          static_cast<files::DataFile *>(&CANCELA1), static_cast<files::DataFile *>(&Audit),
+          static_cast<files::DataFile *>(&ABERTURA)})
         file->setName(folder + u'/' + file->label());
 }
 
@@ -300,6 +302,7 @@ TEST_F(TwoProcessPostingTest, StockAndAverageMatchAReplayOfTheCommittedItems)
     ASSERT_EQ(int(steps.size()), 2 * postingsPerWorker);
     rt::Decimal stockNow = dec("1000");
     rt::Decimal average = dec("5.00");
+    rt::Decimal dayValue = stockNow * average;
     for (size_t k = 0; k < steps.size(); ++k) {
         bool matched = false;
         for (const auto &plan : plans) {
@@ -310,8 +313,11 @@ TEST_F(TwoProcessPostingTest, StockAndAverageMatchAReplayOfTheCommittedItems)
                 if (matched || next != steps[k].first)
                     continue;
                 matched = true;
-                const rt::Decimal value = stockNow * average + (entry ? q * price : -(q * price));
-                average = (value / next).rounded(2);
+                // Every item falls on day 7: the day's average comes from its start and
+                // all its values so far, rounded once.
+                dayValue += entry ? q * price : -(q * price);
+                if (next > rt::Decimal() && !dayValue.isNegative())
+                    average = (dayValue / next).rounded(2);
                 stockNow = next;
             }
         }
