@@ -177,7 +177,7 @@ void BalancoDosProdutosReport::opened(shell::run::ReportSink &sink)
                     balanceTitle, 698);
     header->addText(QString(), QPointF(2146, 760), QStringLiteral("ACE = Acerto de Balanço"),
                     balanceHeading);
-    header->addText(QString(), QPointF(2146, 900), QStringLiteral("ABE = Abertura de estoque"),
+    header->addText(QString(), QPointF(4302, 760), QStringLiteral("ABE = Abertura de estoque"),
                     balanceHeading);
     header->addLine(QString(), QPointF(0, 1312), QPointF(8500, 1312));
     struct BalanceTitle
