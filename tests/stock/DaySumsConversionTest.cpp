@@ -4,6 +4,7 @@
 #include "stock/CalculaEstoque.h"
 #include "stock/DaySumsConversion.h"
 #include "stock/GravaAcertoBalanco.h"
+#include "stock/ReconstituiSaldos.h"
 
 #include "data/conversion/OnceConversion.h"
 #include "data/files/CONVLOG.h"
@@ -181,6 +182,18 @@ TEST_F(DaySumsConversionTest, ASecondRunChangesNothing)
     FileUse::release(POSESTOK);
     EXPECT_EQ(snapshot(), after);
     EXPECT_EQ(again.changed(), 0);
+}
+
+// The stock procedures add it to the program's conversions, after the item codes'.
+TEST_F(DaySumsConversionTest, RunsAtStartWithTheProgramsOtherConversions)
+{
+    stock::registerProcedures();
+    QCoro::waitFor(RunOnceConversions());
+    EXPECT_EQ(logLines(), (QStringList{"Código dos itens igual ao do produto: 0 (MOVENTRA 0, "
+                                       "MOVVENDA 0, EPI 0, CANCELA1 0, ACERTBAL 0)",
+                                       "Somas do dia e aberturas das posições: 7 "
+                                       "(POSESTOK 5, ABERTURA 2)"}));
+    EXPECT_EQ(openings().size(), 2);
 }
 
 // Without its day's movements the carry would run the later days as if nothing had moved
