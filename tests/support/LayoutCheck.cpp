@@ -1,6 +1,7 @@
 #include "LayoutCheck.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -74,12 +75,16 @@ QString textWhole(const QWidget *control)
 QString headingsWhole(const QHeaderView *header)
 {
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // A selected row makes every heading bold.
+    QFont font = header->font();
+    font.setBold(font.bold() || header->highlightSections());
+    const QFontMetrics metrics(font);
     QStringList cut;
     for (int i = 0; i < header->count(); ++i) {
         if (header->isSectionHidden(i))
             continue;
         const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
-        const int needed = header->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        const int needed = metrics.horizontalAdvance(text) + 2 * margin;
         if (header->sectionSize(i) < needed)
             cut << QStringLiteral("\"%1\" needs %2 px, has %3")
                        .arg(text)
