@@ -371,4 +371,7 @@ TEST_F(ConsumerSearchTest, Screenshots)
     ASSERT_TRUE(form);
     harness.settle(200);
     ASSERT_TRUE(form->window()->grab().save(folder + QStringLiteral("/consumidores-form.png")));
+    form->sheet()->setCurrentIndex(1);
+    harness.settle(200);
+    ASSERT_TRUE(form->window()->grab().save(folder + QStringLiteral("/consumidores-foto.png")));
 }
