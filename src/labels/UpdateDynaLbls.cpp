@@ -111,20 +111,11 @@ private:
 
 void addPrinterButton(win::FormPanel &form)
 {
-    QWidget *printer = form.control(QStringLiteral("?DYN:PrinterName"));
-    auto *layout =
-        printer ? qobject_cast<QFormLayout *>(printer->parentWidget()->layout()) : nullptr;
-    if (!layout)
-        return;
-    int row = -1;
-    QFormLayout::ItemRole role;
-    layout->getWidgetPosition(printer, &row, &role);
-    auto *button = new QPushButton(QStringLiteral("..."), printer->parentWidget());
-    button->setObjectName(QStringLiteral("?SelectPrinter"));
-    button->setAutoDefault(false);
-    button->setFixedWidth(28);
-    button->installEventFilter(new PrinterButtonFocus(button, form));
-    layout->insertRow(row + 1, QString(), button);
+    if (QWidget *printer = form.control(QStringLiteral("?DYN:PrinterName"))) {
+        QPushButton *button =
+            win::FormPanel::addButtonBeside(printer, QStringLiteral("?SelectPrinter"));
+        button->installEventFilter(new PrinterButtonFocus(button, form));
+    }
 }
 
 // Runs on a pick from the paper list only: a typed paper keeps the sizes.
@@ -208,6 +199,8 @@ const win::FormDeclaration &labelDefinitionForm()
                     printer,
                     spinField("XPrintAdj", "Horizontal:", "-3", "3", 0.01),
                     spinField("YPrintAdj", "Vertical:", "-3", "3", 0.01)};
+        for (size_t i = d.fields.size() - 2; i < d.fields.size(); ++i)
+            d.fields[i].group = QStringLiteral("Distância dos campos");
         d.prime = [] {
             auto &r = DynaLbls.rec();
             r.LABELNAME = QStringLiteral("Nova Definição");

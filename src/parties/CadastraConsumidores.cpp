@@ -139,25 +139,8 @@ void buildPhotoTab(ConsumerFormState &state)
     auto *form = qobject_cast<QFormLayout *>(path->parentWidget()->layout());
     if (!form)
         return;
-    int row = 0;
-    QFormLayout::ItemRole role = QFormLayout::FieldRole;
-    form->getWidgetPosition(path, &row, &role);
     QWidget *page = path->parentWidget();
-    auto *holder = new QWidget(page);
-    auto *line = new QHBoxLayout(holder);
-    line->setContentsMargins(0, 0, 0, 0);
-    QLayoutItem *item = form->itemAt(row, QFormLayout::FieldRole);
-    form->removeItem(item);
-    delete item;
-    path->setParent(holder);
-    line->addWidget(path, 1);
-    auto *choose = new QPushButton(QStringLiteral("..."), holder);
-    choose->setObjectName(QStringLiteral("?LookupFile"));
-    choose->setFixedWidth(28);
-    choose->setAutoDefault(false);
-    line->addWidget(choose);
-    form->setWidget(row, QFormLayout::FieldRole, holder);
-    path->show();
+    QPushButton *choose = win::FormPanel::addButtonBeside(path, QStringLiteral("?LookupFile"));
 
     auto *region = new QLabel(page);
     region->setObjectName(QStringLiteral("?Image1"));
@@ -300,8 +283,9 @@ void consumerSearchFields(qbe::QBEClass &q)
     }
 }
 
-// Criteria entry shows neither the department's name and "..." nor the "UF:" prompt;
-// the two search buttons carry this form's texts.
+// Criteria entry shows neither the department's name nor its "..."; the state keeps its
+// "UF:", which on this form's rows is the only thing that names the entry. The two
+// search buttons carry this form's texts.
 void prepareQuery(win::FormPanel &panel)
 {
     const auto name = [&panel](const char *object, const char *text, const char *tip) {
@@ -314,10 +298,6 @@ void prepareQuery(win::FormPanel &panel)
     name("?QbeWork", "&Inicia Pesquisa", "Inicia Pesquisa");
     if (QWidget *lookup = panel.findChild<QWidget *>(QStringLiteral("?LookupButton")))
         lookup->hide();
-    QWidget *state = panel.controlAt(WorkCardStateControl);
-    if (auto *form = qobject_cast<QFormLayout *>(state->parentWidget()->layout()))
-        if (QWidget *prompt = form->labelForField(state))
-            prompt->hide();
 }
 
 QCoro::Task<> runConsumerSearch(const qbe::QbeFormSetup &setup)

@@ -78,6 +78,7 @@ const QHash<QString, StandardPicture> &standardPictures()
         {QStringLiteral("atualizacoes"), {"software-update-available", "refresh"}},
         {QStringLiteral("trevolandime"), {"", "trevolandime"}},
         {QStringLiteral("login"), {"", "login"}},
+        {QStringLiteral("afundar"), {"", "backup"}}, // the backup reminder's picture
     };
     return table;
 }

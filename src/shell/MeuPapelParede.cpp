@@ -4,6 +4,7 @@
 #include "platform/win/Message.h"
 #include "shell/FileChooser.h"
 #include "shell/ProcedureWindow.h"
+#include "shell/ProgramGlobals.h"
 #include "shell/SettingsWindowLayout.h"
 #include "shell/ShellGlobals.h"
 
@@ -38,6 +39,7 @@ QCoro::Task<bool> MeuPapelParede::prepare()
 {
     ShellGlobals::meuPapelParede = stored();
     m_file->setText(ShellGlobals::meuPapelParede);
+    m_previous->setChecked(SelectionRanges::Numero1 == 1);
     co_return true;
 }
 
@@ -81,6 +83,8 @@ void MeuPapelParede::createControls(ProcedureWindow &window)
                                                     {QStringLiteral("Cancela")}, cancel);
     window.on(m_file, &QLineEdit::textEdited,
               [this]() { ShellGlobals::meuPapelParede = m_file->text(); });
+    QObject::connect(m_previous, &QCheckBox::clicked, &window,
+                     [](bool ticked) { SelectionRanges::Numero1 = ticked ? 1 : 0; });
     window.on(lookup, &QPushButton::clicked, [this]() { return lookupFile(); });
     window.on(ok, &QPushButton::clicked, [this]() { return accept(); });
     window.on(cancel, &QPushButton::clicked, [this]() { close(); });
@@ -90,6 +94,8 @@ void MeuPapelParede::refreshControls()
 {
     if (m_file && m_file->text() != ShellGlobals::meuPapelParede)
         m_file->setText(ShellGlobals::meuPapelParede);
+    if (m_previous)
+        m_previous->setChecked(SelectionRanges::Numero1 == 1);
 }
 
 QCoro::Task<> MeuPapelParede::lookupFile()
@@ -106,7 +112,7 @@ QCoro::Task<> MeuPapelParede::lookupFile()
 QCoro::Task<> MeuPapelParede::accept()
 {
     ShellGlobals::meuPapelParede = m_file->text();
-    if (m_previous->isChecked())
+    if (SelectionRanges::Numero1 == 1)
         ShellGlobals::meuPapelParede.clear();
     QApplication::beep();
     co_await win::message(
@@ -120,6 +126,7 @@ void MeuPapelParede::closing()
     // Written however the window closes: OK, Cancela or the close box.
     rt::putIni(wallpaperSection, wallpaperKey, ShellGlobals::meuPapelParede,
                QString::fromLatin1(wallpaperIni));
+    SelectionRanges::Numero1 = 0;
 }
 
 QCoro::Task<> runMeuPapelParede()

@@ -30,8 +30,8 @@ private:
     QCoro::Task<> accept();
 
     QLineEdit *m_file = nullptr;
-    // "Volta o Papel de Parede Anterior ?": a local of this window, not the selection
-    // bound Numero1 that reports in other windows read.
+    // "Volta o Papel de Parede Anterior ?" shows and sets the shared Numero1 (1 ticked),
+    // which the window sets back to 0 when it closes.
     QCheckBox *m_previous = nullptr;
 };
 

@@ -59,14 +59,19 @@ QPushButton *addButton(QLayout *row, QWidget *parent, const char *name, const QS
     return button;
 }
 
-// Shown where the tip file has no help of its own for the login.
-const QString firstLoginHelp = QStringLiteral(
-    "Primeiro acesso: entre com o login e a senha do primeiro usuário, em maiúsculas. "
-    "Enquanto a senha inicial não for trocada eles aparecem na faixa desta tela; quem "
-    "instala o sistema os define em SEGURANCA.INI (LoginPrimeiroUsuario e "
-    "SenhaPrimeiroUsuario).|Logo após esse login o sistema pede uma nova senha, digitada "
-    "duas vezes; só depois disso as opções do sistema ficam disponíveis.||Os demais "
-    "usuários entram com o login e a senha que o administrador cadastrou para eles.");
+// Shown where the tip file has no help of its own for the login. Short lines: the
+// message box is as wide as its longest line.
+const QString firstLoginHelp =
+    QStringLiteral("Primeiro acesso: entre com o login e a senha do primeiro|"
+                   "usuário, em maiúsculas. Enquanto a senha inicial não for|"
+                   "trocada eles aparecem na faixa desta tela; quem instala o|"
+                   "sistema os define em SEGURANCA.INI (LoginPrimeiroUsuario e|"
+                   "SenhaPrimeiroUsuario).|"
+                   "Logo após esse login o sistema pede uma nova senha, digitada|"
+                   "duas vezes; só depois disso as opções do sistema ficam|"
+                   "disponíveis.||"
+                   "Os demais usuários entram com o login e a senha que o|"
+                   "administrador cadastrou para eles.");
 
 } // namespace
 

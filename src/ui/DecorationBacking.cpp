@@ -62,6 +62,16 @@ bool DecorationBacking::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         relayout();
         break;
+    case QEvent::ParentChange:
+        // A control moved into a row of its own (an entry with its "..." button) takes
+        // its backing along, or the box is drawn where the row's origin falls.
+        if (m_control->parentWidget() && parentWidget() != m_control->parentWidget()) {
+            setParent(m_control->parentWidget());
+            relayout();
+            stackUnder(m_control);
+            setVisible(!m_control->isHidden());
+        }
+        break;
     case QEvent::Show:
     case QEvent::Hide:
         // Only a control hidden on its own hides its backing; a hidden window

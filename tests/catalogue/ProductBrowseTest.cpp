@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "LayoutCheck.h"
 
 #include "catalogue/PesquisaProdutos.h"
 
@@ -9,6 +10,7 @@
 #include "data/files/PRODUTO.h"
 #include "platform/rt/Context.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -131,6 +133,17 @@ TEST_F(ProductBrowseTest, OrdersListTheWorkingRoomAndTheCaTabOnlyCaAboveZero)
     EXPECT_EQ(shown(panel, 0), (QStringList{"P1", "P2", "P3"}));
     selectOrder(panel, 2);
     EXPECT_EQ(shown(panel, 0), (QStringList{"P3", "P2"})); // by CA, P1 has none
+}
+
+// A heading cut short ("Ponto Crít…") leaves the clerk guessing what the column holds.
+TEST_F(ProductBrowseTest, EveryColumnHeadingIsShownWhole)
+{
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    auto *list = panel->findChild<QTableView *>();
+    ASSERT_TRUE(list);
+    const QString fault = layoutcheck::headingsWhole(list->horizontalHeader());
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
 }
 
 TEST_F(ProductBrowseTest, DeactivatedProductHasARedCodeCellOnly)

@@ -1,5 +1,6 @@
 #include "LabelsFixture.h"
 
+#include "LayoutCheck.h"
 #include "Typist.h"
 #include "labels/UpdateDynaLbls.h"
 #include "platform/autoentry/AutoEntry.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -353,4 +355,42 @@ TEST_F(LabelFormTest, SpinBoxesKeepTheSizesTypedAndOfferNoRememberedValues)
     EXPECT_EQ(definitions(), QStringList{u"Nova Definição/1/1    8.5x11/3.600/11.000/2.625/"
                                          u"0.500/0.000/0.000//0.000/0.000"_qs});
     autoentry::AutoEntry::initialise(QString());
+}
+
+// The shifts sit in their titled frame, the printer's "..." on the printer's line.
+TEST_F(LabelFormTest, TheShiftsHaveTheirFrameAndThePrinterButtonSitsBesideItsEntry)
+{
+    callForm(1);
+    win::FormPanel *form = formPanel();
+    ASSERT_TRUE(form);
+    QGroupBox *group = nullptr;
+    for (QGroupBox *box : form->findChildren<QGroupBox *>())
+        if (box->title() == u"Distância dos campos")
+            group = box;
+    ASSERT_TRUE(group);
+    QWidget *printer = form->control(QStringLiteral("?DYN:PrinterName"));
+    QWidget *button = form->findChild<QWidget *>(QStringLiteral("?SelectPrinter"));
+    ASSERT_TRUE(button);
+    // Laid out once the window has shown its late additions.
+    h.waitFor([&] { return layoutcheck::beside(printer, button).isEmpty(); });
+    struct LayoutCase
+    {
+        const char *what;
+        QString fault;
+    };
+    const LayoutCase cases[] = {
+        {"horizontal in the frame",
+         layoutcheck::inside(form->control(QStringLiteral("?DYN:XPrintAdj")), group)},
+        {"vertical in the frame",
+         layoutcheck::inside(form->control(QStringLiteral("?DYN:YPrintAdj")), group)},
+        {"horizontal labelled",
+         layoutcheck::labelled(form->control(QStringLiteral("?DYN:XPrintAdj")))},
+        {"printer outside the frame",
+         group->isAncestorOf(printer) ? QStringLiteral("the printer is in the frame") : QString()},
+        {"button beside the printer", layoutcheck::beside(printer, button)},
+        {"printer labelled", layoutcheck::labelled(printer)},
+        {"printer's box around it", layoutcheck::boxAround(printer)},
+    };
+    for (const LayoutCase &c : cases)
+        EXPECT_TRUE(c.fault.isEmpty()) << c.what << ": " << c.fault.toStdString();
 }

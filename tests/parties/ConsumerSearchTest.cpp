@@ -1,4 +1,5 @@
 #include "ConsumerFixture.h"
+#include "LayoutCheck.h"
 
 #include "data/files/HISTORIC.h"
 #include "platform/rt/Ini.h"
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -296,6 +298,57 @@ TEST_F(ConsumerSearchTest, AConfirmedFormEmptiesTheLastSearchACancelledOneKeepsI
     EXPECT_TRUE(consumers().contains(QStringLiteral("10/8/COSTA")));
 }
 
+// What the clerk must be able to read on the criteria entry and on the photo tab: the
+// search buttons' texts whole, each criterion entry inside the tab's frame with its
+// prompt beside it, and the photo path inside its tab.
+TEST_F(ConsumerSearchTest, TheCriteriaAndThePhotoTabAreLaidOutWhole)
+{
+    win::BrowsePanel *browse = openConsumers();
+    ASSERT_TRUE(browse);
+    harness.click(browse->findChild<QPushButton *>(QStringLiteral("?QBE")));
+    win::FormPanel *search = consumerForm();
+    ASSERT_TRUE(search);
+    QPushButton *kind = harness.findIn<QPushButton>(search, QStringLiteral("?QbeHelp"));
+    QPushButton *start = harness.findIn<QPushButton>(search, QStringLiteral("?QbeWork"));
+    ASSERT_TRUE(kind && start);
+    ASSERT_TRUE(harness.waitFor([&] { return start->text() == u"&Inicia Pesquisa"; }));
+    harness.settle(100);
+    QStringList faults;
+    const auto check = [&faults](const QString &fault) {
+        if (!fault.isEmpty())
+            faults << fault;
+    };
+    check(layoutcheck::textWhole(kind));
+    check(layoutcheck::textWhole(start));
+    QWidget *page = search->sheet()->currentWidget();
+    for (int i = 0; i < search->controlCount(); ++i) {
+        QWidget *control = search->controlAt(i);
+        if (!control->isVisibleTo(search) || !page->isAncestorOf(control))
+            continue;
+        check(layoutcheck::inside(control, page));
+        check(layoutcheck::labelled(control));
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    harness.click(harness.findIn<QPushButton>(search, QStringLiteral("?Cancel")));
+    ASSERT_TRUE(consumerFormClosed());
+
+    QTest::keyClick(browse->list(), Qt::Key_F2);
+    win::FormPanel *form = consumerForm();
+    ASSERT_TRUE(form);
+    form->sheet()->setCurrentIndex(1);
+    harness.settle(100);
+    QWidget *photoPage = form->sheet()->currentWidget();
+    for (const char *name : {"?HIS:IMAGEMDIR", "?LookupFile", "?Image1"}) {
+        QWidget *control = form->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_TRUE(control) << name;
+        for (const QString &fault :
+             {layoutcheck::inside(control, photoPage), layoutcheck::boxAround(control)})
+            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    }
+    harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
+    ASSERT_TRUE(consumerFormClosed());
+}
+
 TEST_F(ConsumerSearchTest, Screenshots)
 {
     const QString folder = qEnvironmentVariable("TREV_SCREENSHOTS");
@@ -318,4 +371,7 @@ TEST_F(ConsumerSearchTest, Screenshots)
     ASSERT_TRUE(form);
     harness.settle(200);
     ASSERT_TRUE(form->window()->grab().save(folder + QStringLiteral("/consumidores-form.png")));
+    form->sheet()->setCurrentIndex(1);
+    harness.settle(200);
+    ASSERT_TRUE(form->window()->grab().save(folder + QStringLiteral("/consumidores-foto.png")));
 }

@@ -340,9 +340,10 @@ TEST_F(MeuPapelParedeTest, ThePictureIsWrittenHoweverTheWindowCloses)
         const char *name;
         const char *stored; // before; nullptr: no key
         const char *picked; // by "..."; nullptr: not pressed
-        bool previous;      // "Volta o Papel de Parede Anterior ?" ticked
+        bool previous;      // "Volta o Papel de Parede Anterior ?" clicked
         Close close;
         const char *written;
+        int numero1 = 7; // the shared number as another window left it
     };
     const WallpaperCase cases[] = {
         {"pick and OK", nullptr, "/fotos/filho.png", false, Ok, "/fotos/filho.png"},
@@ -351,10 +352,13 @@ TEST_F(MeuPapelParedeTest, ThePictureIsWrittenHoweverTheWindowCloses)
          "/fotos/clube.jpg"},
         {"nothing, close box", nullptr, nullptr, false, CloseBox, ""},
         {"dialog cancelled", "/fotos/antiga.jpg", "", false, Cancel, "/fotos/antiga.jpg"},
+        // The box is the shared number: a 1 left by another window shows ticked.
+        {"ticked by the shared number", "/fotos/filho.png", nullptr, false, Ok, "", 1},
+        {"unticked again", "/fotos/filho.png", nullptr, true, Ok, "/fotos/filho.png", 1},
     };
-    shell::SelectionRanges::Numero1 = 7;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        shell::SelectionRanges::Numero1 = c.numero1;
         QFile::remove(QDir(folder()).filePath(u"WALLPAPER.INI"_qs));
         if (c.stored)
             rt::putIni(u"WallPaper"_qs, u"TREVOLANDIME"_qs, QString::fromLatin1(c.stored),
@@ -380,8 +384,11 @@ TEST_F(MeuPapelParedeTest, ThePictureIsWrittenHoweverTheWindowCloses)
                     h.waitFor([&] { return entry->text() == QString::fromLatin1(c.picked); }));
             }
         }
+        auto *previous = h.find<QCheckBox>(u"?Numero1"_qs);
+        EXPECT_EQ(previous->isChecked(), c.numero1 == 1);
         if (c.previous) {
             ASSERT_TRUE(h.click(u"?Numero1"_qs));
+            EXPECT_EQ(shell::SelectionRanges::Numero1, c.numero1 == 1 ? 0 : 1);
         }
         if (c.close == Ok) {
             ASSERT_TRUE(h.click(u"?OkButton"_qs));
@@ -396,9 +403,24 @@ TEST_F(MeuPapelParedeTest, ThePictureIsWrittenHoweverTheWindowCloses)
         ASSERT_TRUE(h.waitFor([&] { return ended; }));
         EXPECT_EQ(ini(u"WALLPAPER.INI"_qs, u"WallPaper"_qs, u"TREVOLANDIME"_qs),
                   QString::fromLatin1(c.written));
-        EXPECT_EQ(shell::SelectionRanges::Numero1, 7); // a report's range is left alone
+        EXPECT_EQ(shell::SelectionRanges::Numero1, 0); // set back however it closes
     }
-    shell::SelectionRanges::Numero1 = 0;
 }
 
 } // namespace
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb shell_tests --gtest_filter=*Screenshot*
+TEST_F(MeuPapelParedeTest, Screenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    shell::SelectionRanges::Numero1 = 1;
+    QWidget *window = open(shell::runMeuPapelParede, u"P20$WINDOW"_qs);
+    ASSERT_TRUE(window);
+    h.settle(500);
+    EXPECT_TRUE(window->grab().save(QDir(dir).filePath(u"MeuPapelParede.png"_qs)));
+    ASSERT_TRUE(h.click(u"?Cancel"_qs));
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+    EXPECT_EQ(shell::SelectionRanges::Numero1, 0);
+}

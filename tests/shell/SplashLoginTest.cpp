@@ -1,3 +1,4 @@
+#include "LayoutCheck.h"
 #include "OtherStationLock.h"
 #include "Patience.h"
 #include "ShellFixture.h"
@@ -243,6 +244,11 @@ TEST_F(SplashLoginTest, HelpExplainsTheFirstLogin)
         << qPrintable(text);
     EXPECT_TRUE(text.contains(u"pede uma nova senha"_qs));
     EXPECT_EQ(h.find(u"HelpTip"_qs, 0), nullptr);
+    // Read at a glance, not across the whole screen.
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    const QString wide = layoutcheck::narrowerThanScreen(box->window(), 0.75);
+    EXPECT_TRUE(wide.isEmpty()) << wide.toStdString();
     ASSERT_TRUE(h.answer(win::Button::Ok));
     EXPECT_TRUE(h.waitFor([&] { return h.find<QLineEdit>(u"?GLO:LOGIN"_qs)->isVisible(); }));
 }
@@ -289,6 +295,10 @@ TEST_F(SplashLoginTest, BackupReminderYesMarksTheBackup)
             done = true;
         });
         ASSERT_NE(h.find(u"Avisa_backup"_qs), nullptr);
+        // Our own picture in the image's place, not an empty frame.
+        auto *picture = h.find<QLabel>(u"?IMAGE1"_qs);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap().isNull());
         ASSERT_TRUE(h.click(yes ? u"?OKBUTTON"_qs : u"?CANCELBUTTON"_qs));
         ASSERT_TRUE(h.waitFor([&] { return done; }));
         EXPECT_EQ(ShellGlobals::sinal, yes ? u"c"_qs : QString());
@@ -305,6 +315,12 @@ TEST_F(SplashLoginTest, Screenshot)
     ASSERT_NE(window, nullptr);
     h.settle(1500);
     EXPECT_TRUE(window->grab().save(QDir(dir).filePath(u"SplashLogin.png"_qs)));
+    ASSERT_TRUE(h.click(u"?AJUDA"_qs));
+    win::MessageBox *help = h.messageBox();
+    ASSERT_NE(help, nullptr);
+    h.settle(500);
+    EXPECT_TRUE(help->window()->grab().save(QDir(dir).filePath(u"SplashLogin-Ajuda.png"_qs)));
+    ASSERT_TRUE(h.answer(win::Button::Ok));
     ended = false;
     h.start([&]() -> QCoro::Task<> {
         co_await shell::runAvisaBackup();

@@ -133,8 +133,11 @@ void BrowsePanel::build()
                              m_list->horizontalHeader()->sizeHint().height() + 4);
     int width = 4;
     for (size_t i = 0; i < m_declaration.columns.size(); ++i) {
-        m_list->setColumnWidth(int(i), m_declaration.columns[i].width);
-        width += m_declaration.columns[i].width;
+        // Never narrower than its heading: a cut "Ponto Crítico:" reads as another column.
+        const int column = std::max(m_declaration.columns[i].width,
+                                    m_list->horizontalHeader()->sectionSizeHint(int(i)));
+        m_list->setColumnWidth(int(i), column);
+        width += column;
     }
     m_list->setMinimumWidth(std::min(width, 900));
     if (!m_declaration.editColumns.empty())

@@ -57,6 +57,8 @@ struct FormField
     QString name;   // object name: "?FAB:NOMEFABRICANTE"
     QString prompt; // "&Nome:"
     int tab = 0;
+    // A titled frame around this field and the next ones of the same group.
+    QString group;
     int field = -1;
     std::function<files::expr::Value()> get;
     std::function<void(const files::expr::Value &)> set;

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,32 @@ FormPanel::FormPanel(const FormDeclaration &declaration, int request, Window &ho
 
 FormPanel::~FormPanel() = default;
 
+QPushButton *FormPanel::addButtonBeside(QWidget *control, const QString &name)
+{
+    QWidget *page = control->parentWidget();
+    auto *form = qobject_cast<QFormLayout *>(page->layout());
+    int row = -1;
+    QFormLayout::ItemRole role = QFormLayout::FieldRole;
+    if (form)
+        form->getWidgetPosition(control, &row, &role);
+    auto *line = new QWidget(page);
+    auto *lineLayout = new QHBoxLayout(line);
+    lineLayout->setContentsMargins(0, 0, 0, 0);
+    if (row >= 0)
+        delete form->takeAt(form->indexOf(control));
+    control->setParent(line);
+    lineLayout->addWidget(control, 1);
+    auto *button = new QPushButton(QStringLiteral("..."), line);
+    button->setObjectName(name);
+    button->setFixedWidth(28);
+    button->setAutoDefault(false);
+    lineLayout->addWidget(button);
+    if (row >= 0)
+        form->setWidget(row, role, line);
+    control->show();
+    return button;
+}
+
 void FormPanel::build()
 {
     auto *layout = new QVBoxLayout(this);
@@ -90,11 +117,25 @@ void FormPanel::build()
         pages.push_back(new QFormLayout(page));
         m_sheet->addTab(page, text);
     }
+    QFormLayout *group = nullptr;
     for (size_t i = 0; i < m_declaration.fields.size(); ++i) {
         const FormField &f = m_declaration.fields[i];
         Control control;
         control.picture = f.picture.isEmpty() ? rt::Picture() : rt::Picture::parse(f.picture);
         QFormLayout *page = pages[size_t(std::clamp(f.tab, 0, int(pages.size()) - 1))];
+        if (f.group.isEmpty()) {
+            group = nullptr;
+        } else {
+            const bool same = group &&
+                              group->parentWidget()->parentWidget() == page->parentWidget() &&
+                              static_cast<QGroupBox *>(group->parentWidget())->title() == f.group;
+            if (!same) {
+                auto *box = new QGroupBox(f.group, page->parentWidget());
+                group = new QFormLayout(box);
+                page->addRow(box);
+            }
+            page = group;
+        }
         QWidget *holder = page->parentWidget();
         if (QWidget *own = formcontrols::create(
                 f, control.picture.isValid() ? control.picture.places() : 0, holder,
@@ -133,24 +174,13 @@ void FormPanel::build()
             control.widget->setProperty("autoEntryValues", f.autoEntryValues);
         auto *label = new QLabel(f.prompt, holder);
         label->setBuddy(control.widget);
+        page->addRow(label, control.widget);
         if (f.lookup && !f.lookup->button.isEmpty()) {
-            auto *row = new QWidget(holder);
-            auto *rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(0, 0, 0, 0);
-            control.widget->setParent(row);
-            rowLayout->addWidget(control.widget, 1);
-            auto *button = new QPushButton(QStringLiteral("..."), row);
-            button->setObjectName(f.lookup->button);
-            button->setFixedWidth(28);
-            button->setAutoDefault(false);
+            QPushButton *button = addButtonBeside(control.widget, f.lookup->button);
             // Reached with the mouse: Tab goes from the entry to the next control that
             // takes input, so what is typed after a code lands there.
             button->setFocusPolicy(Qt::NoFocus);
-            rowLayout->addWidget(button);
             m_host.on(button, &QPushButton::clicked, [this, i]() { return lookupButton(int(i)); });
-            page->addRow(label, row);
-        } else {
-            page->addRow(label, control.widget);
         }
         m_controls.push_back(std::move(control));
     }

@@ -55,6 +55,8 @@ public:
     void replaceButton(QPushButton *replaced, QPushButton *button);
     // Adds `button` to the button row before the help button.
     void addButton(QPushButton *button);
+    // A "..." button named `name` on the line of `control`, after it.
+    static QPushButton *addButtonBeside(QWidget *control, const QString &name);
 
     // Every control's accepted processing in turn; false at the first refusal, with
     // the focus on that control.
