@@ -8,7 +8,9 @@
 // into the model), and one GROUP BY that sums the same items (not the same work). All three check
 // their cells against each other. The twins work on a copy of the data folder of their own,
 // so nothing they build is ever read by the engine; the builder's case fails when the
-// engine's file holds an index the program does not make.
+// engine's file holds an index the program does not make. The builder and its twin each
+// make one untimed run first: a process's first run grows the heap and the page caches,
+// and whichever case ran second found them grown by the first.
 #include "BenchSupport.h"
 #include "grids/GridBuilders.h"
 #include "grids/GridLoad.h"
@@ -427,6 +429,20 @@ template <class T> void gridFinish(QCoro::Task<T> task)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// The builder's run and the load into the model, as the grid window makes them.
+void engineGrid(gridlib::CrossTab &tab)
+{
+    rt::Context context;
+    rt::ContextScope in(context);
+    grids::GridWork work;
+    gridFinish(grids::fillGridWork(grids::GridKind::Produto));
+    shell::run::ProcessWindow::Look look;
+    look.cancelButton = false;
+    shell::run::ProcessWindow progress(QStringLiteral("Lendo Arquivo"), look);
+    gridFinish(grids::loadGridCells(tab, progress));
+    progress.close();
+}
+
 void BM_ProductGridBuildAndLoad(benchmark::State &state)
 {
     prepareGridData();
@@ -440,19 +456,13 @@ void BM_ProductGridBuildAndLoad(benchmark::State &state)
     shell::run::processTickInterval = 1;
     GridCells model;
     state.counters["peak_before_MB"] = bench::peakMegabytes();
+    {
+        gridlib::CrossTab warmUp;
+        engineGrid(warmUp);
+    }
     for (auto _ : state) {
-        rt::Context context;
-        rt::ContextScope in(context);
-        grids::GridWork work;
-        gridFinish(grids::fillGridWork(grids::GridKind::Produto));
         gridlib::CrossTab tab;
-        {
-            shell::run::ProcessWindow::Look look;
-            look.cancelButton = false;
-            shell::run::ProcessWindow progress(QStringLiteral("Lendo Arquivo"), look);
-            gridFinish(grids::loadGridCells(tab, progress));
-            progress.close();
-        }
+        engineGrid(tab);
         tab.scanCells();
         tab.sort();
         state.counters["records"] = double(tab.grandCount());
@@ -479,6 +489,10 @@ void BM_ProductGridTwin(benchmark::State &state)
     const QString workFolder = QDir::tempPath() + QStringLiteral("/trev_grid_bench_twin_work");
     // Set up as a run's work folder is: nobody else opens its database.
     const files::CreateRoot scratch(workFolder, files::CreateRoots::Use::Scratch);
+    {
+        gridlib::CrossTab warmUp;
+        twinGrid(warmUp, workFolder);
+    }
     for (auto _ : state) {
         gridlib::CrossTab tab;
         twinGrid(tab, workFolder);

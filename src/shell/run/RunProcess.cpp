@@ -190,6 +190,10 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
 
     ViewRowSource source(*process.primary, process.countBytes, process.rowBytes);
     std::unique_ptr<RowSource> declaredRows = process.rows ? process.rows(source) : nullptr;
+    // The view's read-ahead is dropped when the event loop turns, after every slice: a
+    // batch of a slice's rows decodes no record only to drop it.
+    if (!declaredRows && process.quota == 0)
+        source.view().setBatchSize(RunEngine::batchSize);
     RunEngine engine(declaredRows ? *declaredRows : source,
                      process.total ? process.total() : source.total());
     engine.setQuota(process.quota);
