@@ -134,6 +134,11 @@ inline sqlite3_stmt *prepared(sqlite3 *db, const char *sql)
     return s;
 }
 
+inline sqlite3_stmt *prepared(sqlite3 *db, const QByteArray &sql)
+{
+    return prepared(db, sql.constData());
+}
+
 inline void stepOnce(sqlite3_stmt *s)
 {
     sqlite3_step(s);
