@@ -13,7 +13,6 @@
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "data/triggers/FileTriggers.h"
-#include "platform/files/NoCaseCollation.h"
 #include "platform/rt/Context.h"
 
 #include <QCoro/QCoroTask>
@@ -104,10 +103,8 @@ class PurchaseItemTwin
 public:
     explicit PurchaseItemTwin(const QString &folder)
     {
-        sqlite3_open(qPrintable(folder + QStringLiteral("/trevolandime.db3")), &m_db);
-        files::registerNoCaseCollation(m_db);
+        m_db = openFolderDatabase(folder, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
         sqlite3_busy_timeout(m_db, 2000);
-        exec(m_db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
         m_ledger = std::make_unique<LedgerTwin>(m_db);
         m_begin = prepared(m_db, "BEGIN IMMEDIATE");
         m_commit = prepared(m_db, "COMMIT");

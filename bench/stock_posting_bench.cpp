@@ -21,7 +21,7 @@ namespace {
 
 using namespace data;
 
-const int productCount = bench::sized(100000, 2000);
+const int productCount = bench::sized(100000, 200);
 constexpr int32_t postingDay = 80007;
 
 QString folderOf(bool wal)
