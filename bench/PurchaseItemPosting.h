@@ -14,11 +14,12 @@
 #include "data/files/PRODUTO.h"
 #include "data/triggers/FileTriggers.h"
 #include "platform/rt/Context.h"
+#include "platform/win/Message.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <cstdio>
 #include <sqlite3.h>
-#include <zlib.h>
 
 // A purchase item of 2 at 6,00 posted by GravaCompraItem, and its hand-written twin on
 // plain statements: one BEGIN IMMEDIATE ... COMMIT a posting with the item, the
@@ -44,9 +45,15 @@ public:
         data::installFileTriggers();
         for (auto *file : held())
             data::FileUse::take(*file);
+        // A posting's warning goes to the output: there is no screen to answer it.
+        win::setMessageHook([](win::Message m) -> QCoro::Task<int> {
+            fprintf(stderr, "%s: %s\n", qPrintable(m.caption), qPrintable(m.displayText()));
+            co_return m.defaultAnswer();
+        });
     }
     ~PurchaseItemEngine()
     {
+        win::setMessageHook(nullptr);
         for (auto *file : held())
             data::FileUse::release(*file);
         data::removeFileTriggers();
@@ -215,16 +222,13 @@ private:
     // The product's image, compressed, under the next audit number.
     bool audit(const QByteArray &code, int32_t day, const QByteArray &image)
     {
-        uLongf size = compressBound(uLong(image.size()));
-        QByteArray packed(int(size), Qt::Uninitialized);
-        compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
-                  reinterpret_cast<const Bytef *>(image.constData()), uLong(image.size()), 9);
+        const QByteArray packed = compressedImage(image);
         sqlite3_step(m_lastAudit);
         const int64_t number = sqlite3_column_int64(m_lastAudit, 0) + 1;
         sqlite3_reset(m_lastAudit);
         sqlite3_bind_int64(m_addAudit, 1, number);
         sqlite3_bind_text(m_addAudit, 2, code.constData(), int(code.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(m_addAudit, 3, packed.constData(), int(size), SQLITE_STATIC);
+        sqlite3_bind_blob(m_addAudit, 3, packed.constData(), int(packed.size()), SQLITE_STATIC);
         sqlite3_bind_int(m_addAudit, 4, day);
         return run(m_addAudit);
     }

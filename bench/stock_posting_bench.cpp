@@ -24,10 +24,12 @@ using namespace data;
 const int productCount = bench::sized(100000, 200);
 constexpr int32_t postingDay = 80007;
 
+// Kept between runs: named by its size, so that a smoke run's folder is never measured.
 QString folderOf(bool wal)
 {
-    return QDir::tempPath() + (wal ? QStringLiteral("/trev_posting_bench_wal")
-                                   : QStringLiteral("/trev_posting_bench"));
+    return bench::sizedDataFolder(wal ? QStringLiteral("trev_posting_bench_wal")
+                                      : QStringLiteral("trev_posting_bench"),
+                                  productCount);
 }
 
 QString productCode(int i)
