@@ -3,6 +3,7 @@
 #include "platform/files/CreateRoots.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/NoCaseCollation.h"
 #include "platform/files/view/View.h"
 #include "platform/rt/Context.h"
 
@@ -52,18 +53,71 @@ inline void sizes(benchmark::internal::Benchmark *b, std::initializer_list<int64
         b->Arg(size);
 }
 
+// Raw statements of the comparisons: any failure ends the benchmark.
+inline void exec(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
+        qFatal("%s: %s", sql, error);
+}
+
+inline sqlite3_stmt *prepared(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        qFatal("%s: %s", sql, sqlite3_errmsg(db));
+    return s;
+}
+
+inline sqlite3_stmt *prepared(sqlite3 *db, const QByteArray &sql)
+{
+    return prepared(db, sql.constData());
+}
+
+// The data folder of a benchmark's size under the temporary folder: `name`_`items`.
+inline QString sizedDataFolder(const QString &name, int64_t items)
+{
+    return QDir::tempPath() + u'/' + name + u'_' + QString::number(items);
+}
+
+inline void nameDataFiles(const QString &folder, const std::vector<files::DataFile *> &dataFiles)
+{
+    for (auto *file : dataFiles)
+        file->setName(folder + u'/' + file->label());
+}
+
+// A plain connection to a database file, with the program's NOCASE collation and
+// `pragmas` run on it. Any failure ends the benchmark.
+inline sqlite3 *openRawDatabase(const QString &path, const char *pragmas = nullptr)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(qPrintable(path), &db) != SQLITE_OK)
+        qFatal("%s: %s", qPrintable(path), sqlite3_errmsg(db));
+    files::registerNoCaseCollation(db);
+    if (pragmas)
+        exec(db, pragmas);
+    return db;
+}
+
+// The folder's own database, as openRawDatabase.
+inline sqlite3 *openFolderDatabase(const QString &folder, const char *pragmas = nullptr)
+{
+    return openRawDatabase(folder + QStringLiteral("/trevolandime.db3"), pragmas);
+}
+
 // Names the files into `folder` and, unless a finished copy is there (or
-// TREV_BENCH_FRESH is set), creates them anew and lets `fill` write the data.
-// Large fixtures take minutes to write, so they are kept between runs.
+// TREV_BENCH_FRESH is set), creates them anew and lets `fill` write the data, then
+// `finish` work on it once the files are closed. Large fixtures take minutes to write,
+// so they are kept between runs.
 inline void prepareDataFolder(const QString &folder,
                               const std::vector<files::DataFile *> &dataFiles,
-                              const std::function<void()> &fill)
+                              const std::function<void()> &fill,
+                              const std::function<void()> &finish = {})
 {
     // The engine makes files only in registered folders; the bench's stays one for the
     // whole process.
     files::CreateRoots::add(folder);
-    for (auto *file : dataFiles)
-        file->setName(folder + u'/' + file->label());
+    nameDataFiles(folder, dataFiles);
     const QString ready = folder + QStringLiteral("/ready");
     if (QFile::exists(ready) && !qEnvironmentVariableIsSet("TREV_BENCH_FRESH"))
         return;
@@ -81,6 +135,8 @@ inline void prepareDataFolder(const QString &folder,
         for (auto *file : dataFiles)
             file->close();
     }
+    if (finish)
+        finish();
     QFile marker(ready);
     marker.open(QIODevice::WriteOnly);
 }
@@ -116,22 +172,6 @@ inline double peakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
-}
-
-// Raw statements of the comparisons: any failure ends the benchmark.
-inline void exec(sqlite3 *db, const char *sql)
-{
-    char *error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK)
-        qFatal("%s: %s", sql, error);
-}
-
-inline sqlite3_stmt *prepared(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-        qFatal("%s: %s", sql, sqlite3_errmsg(db));
-    return s;
 }
 
 inline void stepOnce(sqlite3_stmt *s)

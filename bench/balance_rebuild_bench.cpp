@@ -33,8 +33,6 @@
 #include "data/files/VENDAS.h"
 #include "data/triggers/FileTriggers.h"
 #include "platform/files/Connection.h"
-#include "platform/files/CreateRoots.h"
-#include "platform/files/NoCaseCollation.h"
 #include "platform/files/ProcessRegistry.h"
 #include "platform/rt/Context.h"
 
@@ -60,7 +58,7 @@ constexpr int32_t lastDay = bench::stockYearLastDay;
 
 QString rebuildFolder(int64_t items)
 {
-    return QDir::tempPath() + QStringLiteral("/trev_rebuild_bench_%1").arg(items);
+    return bench::sizedDataFolder(QStringLiteral("trev_rebuild_bench"), items);
 }
 
 std::vector<files::DataFile *> rebuildBenchFiles()
@@ -71,8 +69,7 @@ std::vector<files::DataFile *> rebuildBenchFiles()
 
 void nameFiles(int64_t items)
 {
-    for (auto *file : rebuildBenchFiles())
-        file->setName(rebuildFolder(items) + u'/' + file->label());
+    bench::nameDataFiles(rebuildFolder(items), rebuildBenchFiles());
     // Named as in a data folder, never created: an audit trail not yet cleaned up.
     AuditBck.setName(rebuildFolder(items) + QStringLiteral("/AuditBck"));
 }
@@ -193,37 +190,16 @@ QByteArray folderDigest(sqlite3 *db)
 
 QByteArray folderDigest(int64_t items)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(qPrintable(rebuildFolder(items) + QStringLiteral("/trevolandime.db3")), &db);
-    files::registerNoCaseCollation(db);
+    sqlite3 *db = bench::openFolderDatabase(rebuildFolder(items));
     const QByteArray digest = folderDigest(db);
     sqlite3_close(db);
     return digest;
 }
 
-// The products and the year's documents, written once per size with plain statements.
-void prepareRebuildFolder(int64_t items)
+// The products and the year's documents, written with plain statements.
+void fillRebuildFolder(int64_t items)
 {
-    const QString folder = rebuildFolder(items);
-    const QString ready = folder + QStringLiteral("/ready");
-    if (QFile::exists(ready) && !qEnvironmentVariableIsSet("TREV_BENCH_FRESH"))
-        return;
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    nameFiles(items);
-    {
-        const files::CreateRoot root(folder); // the bench's data folder
-        rt::Context setup;
-        rt::ContextScope in(setup);
-        for (auto *file : rebuildBenchFiles()) {
-            file->create();
-            file->close();
-        }
-    }
-    sqlite3 *db = nullptr;
-    sqlite3_open(qPrintable(folder + QStringLiteral("/trevolandime.db3")), &db);
-    files::registerNoCaseCollation(db);
-    bench::exec(db, "PRAGMA synchronous=OFF; BEGIN");
+    sqlite3 *db = bench::openFolderDatabase(rebuildFolder(items), "PRAGMA synchronous=OFF; BEGIN");
     sqlite3_stmt *product =
         bench::prepared(db, "INSERT INTO PRODUTO(CODIGOFILIAL, CODIGOPRODUTO, NOMEPRODUTO, "
                             "QUANTEMBALAGEM, ESTOQUEATUAL, PRECOCUSTO, PRECOCUSTOMEDIO) "
@@ -240,20 +216,29 @@ void prepareRebuildFolder(int64_t items)
     bench::exec(db, "COMMIT");
     writeRebuildWork(db, items);
     sqlite3_close(db);
-    // The positions and stocks every run must come to: the engine's first rebuild.
-    if (!runRebuild(items))
-        qFatal("the first rebuild failed");
-    QFile marker(ready);
-    marker.open(QIODevice::WriteOnly);
-    marker.write(folderDigest(items));
+}
+
+// Written once per size (kept between runs), with the positions and stocks every run must
+// come to: the engine's first rebuild, kept as a digest.
+void prepareRebuildFolder(int64_t items)
+{
+    const QString folder = rebuildFolder(items);
+    bench::prepareDataFolder(
+        folder, rebuildBenchFiles(), [&] { fillRebuildFolder(items); },
+        [&] {
+            if (!runRebuild(items))
+                qFatal("the first rebuild failed");
+            QFile expected(folder + QStringLiteral("/expected"));
+            expected.open(QIODevice::WriteOnly);
+            expected.write(folderDigest(items));
+        });
 }
 
 // Every position and stock of the room wrong again, so that a run rewrites each position
 // and puts each product, as after postings that went astray.
 void unsettleRebuildFolder(int64_t items)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(qPrintable(rebuildFolder(items) + QStringLiteral("/trevolandime.db3")), &db);
+    sqlite3 *db = bench::openFolderDatabase(rebuildFolder(items));
     bench::exec(db, "UPDATE POSESTOK SET SALDO = 0, PRECOCUSTOMEDIO = 0, ENTRADAS = 0, SAIDAS = "
                     "0, SAIDASMEDIO = 0 WHERE CODIGOFILIAL = 1; UPDATE PRODUTO SET ESTOQUEATUAL "
                     "= 0 WHERE CODIGOFILIAL = 1");
@@ -275,9 +260,9 @@ struct RunCheck
         sqlite3_step(s);
         last = sqlite3_column_int64(s, 0);
         sqlite3_reset(s);
-        QFile ready(rebuildFolder(items) + QStringLiteral("/ready"));
-        ready.open(QIODevice::ReadOnly);
-        expected = ready.readAll();
+        QFile digest(rebuildFolder(items) + QStringLiteral("/expected"));
+        digest.open(QIODevice::ReadOnly);
+        expected = digest.readAll();
     }
     void operator()(benchmark::State &state) const
     {
@@ -446,11 +431,9 @@ struct RawRebuild
 {
     explicit RawRebuild(const QString &folder, const QString &workFolder)
     {
-        sqlite3_open(qPrintable(folder + QStringLiteral("/trevolandime.db3")), &db);
-        files::registerNoCaseCollation(db);
-        bench::exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
-        sqlite3_open(qPrintable(workFolder + QStringLiteral("/work.db3")), &work);
-        files::registerNoCaseCollation(work);
+        db =
+            bench::openFolderDatabase(folder, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
+        work = bench::openRawDatabase(workFolder + QStringLiteral("/work.db3"));
         bench::exec(work, "PRAGMA synchronous=OFF; CREATE TABLE W(_position INTEGER PRIMARY KEY, "
                           "FIL INTEGER, DAY INTEGER, CODE TEXT, OP INTEGER, QTY INTEGER, "
                           "PRICE INTEGER, AVERAGE INTEGER)");
@@ -938,9 +921,7 @@ void BM_WindowFunctionBalances(benchmark::State &state)
 {
     const int64_t items = state.range(0);
     prepareRebuildFolder(items);
-    sqlite3 *db = nullptr;
-    sqlite3_open(qPrintable(rebuildFolder(items) + QStringLiteral("/trevolandime.db3")), &db);
-    files::registerNoCaseCollation(db);
+    sqlite3 *db = bench::openFolderDatabase(rebuildFolder(items));
     for (auto _ : state) {
         sqlite3_stmt *s = bench::prepared(
             db, "WITH moves(code, day, qty) AS ("

@@ -18,7 +18,6 @@
 #include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
 #include "data/files/WORK_3.h"
-#include "platform/files/NoCaseCollation.h"
 #include "platform/rt/Context.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/WorkFolder.h"
@@ -41,7 +40,7 @@ constexpr int32_t balanceLastDay = bench::stockYearLastDay;
 
 QString balanceFolder(int64_t items)
 {
-    return QDir::tempPath() + QStringLiteral("/trev_inventory_balance_bench_%1").arg(items);
+    return bench::sizedDataFolder(QStringLiteral("trev_inventory_balance_bench"), items);
 }
 
 std::vector<files::DataFile *> balanceBenchFiles()
@@ -51,8 +50,7 @@ std::vector<files::DataFile *> balanceBenchFiles()
 
 void nameBalanceFiles(int64_t items)
 {
-    for (auto *file : balanceBenchFiles())
-        file->setName(balanceFolder(items) + u'/' + file->label());
+    bench::nameDataFiles(balanceFolder(items), balanceBenchFiles());
 }
 
 // The products, the year's documents and adjustments, and the day positions the postings
@@ -60,9 +58,7 @@ void nameBalanceFiles(int64_t items)
 // written with plain statements beside the files' own connection.
 void fillBalanceFolder(const QString &folder, int64_t items)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open(qPrintable(folder + QStringLiteral("/trevolandime.db3")), &db);
-    files::registerNoCaseCollation(db);
+    sqlite3 *db = bench::openFolderDatabase(folder);
     bench::exec(db, "PRAGMA synchronous=OFF; BEGIN; INSERT INTO FILIAIS(CODIGOFILIAL, "
                     "NOMEFILIAL) VALUES(1, 'CENTRAL')");
     sqlite3_stmt *product =
@@ -176,11 +172,9 @@ struct RawBalance
 {
     RawBalance(const QString &folder, const QString &workFolder)
     {
-        sqlite3_open(qPrintable(folder + QStringLiteral("/trevolandime.db3")), &db);
-        files::registerNoCaseCollation(db);
-        bench::exec(db, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
-        sqlite3_open(qPrintable(workFolder + QStringLiteral("/work.db3")), &work);
-        files::registerNoCaseCollation(work);
+        db =
+            bench::openFolderDatabase(folder, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
+        work = bench::openRawDatabase(workFolder + QStringLiteral("/work.db3"));
         bench::exec(work, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;"
                           "CREATE TABLE W3(_position INTEGER PRIMARY KEY, CODIGOFILIAL INTEGER, "
                           "DATAMOVIMENTO INTEGER, DATAEMISSAO INTEGER, NUMERONOTAF INTEGER, "

@@ -3,14 +3,15 @@
 // up as the engine's that does the import's work by hand: the entry read by position,
 // the same reader over the file, the stock room, supplier (CHAVE_03, NOCASE, partial
 // term CPFCGC<>''), last supplier code, invoice (CHAVE_01, NOCASE, partial) and product
-// (CHAVE_05, NOCASE, partial) looked up by key; per item the product's latest position at
-// or before the day (POSESTOK CHAVEPRODUTO backwards, NOCASE, partial) and the average
-// after the entry, the day's position added; per invoice the posting date looked up in
+// (CHAVE_05, NOCASE, partial) looked up by key; per item the day's position by the day
+// rule (LedgerTwin.h: the day's opening, the position before it, the day's own with its
+// sums, the later days carried); per invoice the posting date looked up in
 // LASTLANC (CHAVEULTIMAATUALIZACAO, partial) and added or rewritten; the same rows
 // written (columns not set take the table's defaults, the values a cleared record
 // writes), the entry marked under its change counter. Both data folders must end with
 // the same rows (NFE_BENCH_DUMP=1 writes both as text into the temporary folder).
 #include "BenchSupport.h"
+#include "LedgerTwin.h"
 
 #include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
@@ -20,8 +21,6 @@
 #include "purchases/NfeBatchImport.h"
 #include "purchases/NfeImport.h"
 #include "purchases/NfeReader.h"
-#include "stock/AverageCost.h"
-#include "stock/CalculaEstoque.h"
 
 #include "data/files/FORNECE.h"
 #include "data/files/LASTLANC.h"
@@ -29,7 +28,6 @@
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "platform/files/Connection.h"
-#include "platform/rt/Text.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -37,8 +35,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <limits>
-#include <optional>
 
 namespace {
 
@@ -190,12 +186,6 @@ void bindText(sqlite3_stmt *s, int parameter, const QString &text)
     sqlite3_bind_text(s, parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
-QString columnText(sqlite3_stmt *s, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, column)),
-                             sqlite3_column_bytes(s, column));
-}
-
 // The column of a statement's row by name.
 int column(sqlite3_stmt *s, const char *name)
 {
@@ -237,15 +227,8 @@ struct TwinStatements
         "INSERT INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,CODIGOFORNE,CODFABRICANTE,"
         "CODIGOGRUPO,EMBALAGEM,QUANTEMBALAGEM,SITUACAO,ESTOQUEATUAL,PRECOCUSTO,PRECOCUSTOMEDIO) "
         "VALUES(?1,?2,?3,?4,1,1,'CX',1,'ATIVO',?5,?6,?7)");
-    // The last position at or before the day, as SET then PREVIOUS reads it.
-    sqlite3_stmt *position = c.prepare(
-        "SELECT * FROM POSESTOK WHERE (CODIGOFILIAL,CODIGOPRODUTO,ULTIMAATUALIZACAO,_position)<"
-        "(?1,?2 COLLATE TREV_NOCASE,?3,?4) AND (CODIGOFILIAL<>0 OR CODIGOPRODUTO<>'' OR "
-        "ULTIMAATUALIZACAO<>0) ORDER BY CODIGOFILIAL DESC,CODIGOPRODUTO COLLATE TREV_NOCASE "
-        "DESC,ULTIMAATUALIZACAO DESC,_position DESC LIMIT 2");
-    sqlite3_stmt *addPosition = c.prepare(
-        "INSERT INTO POSESTOK(CODIGOFILIAL,CODIGOPRODUTO,SALDO,PRECOCUSTO,PRECOCUSTOMEDIO,"
-        "ULTIMAATUALIZACAO) VALUES(?1,?2,?3,?4,?5,?6)");
+    // The day's position by the day rule.
+    bench::LedgerTwin ledger{c.db()};
     sqlite3_stmt *postingDay = c.prepare(
         "SELECT * FROM LASTLANC WHERE ULTIMAATUALIZACAO=?1 AND (ULTIMAATUALIZACAO<>0) ORDER BY "
         "ULTIMAATUALIZACAO,_position LIMIT 1");
@@ -263,8 +246,6 @@ struct TwinStatements
     int entryName = column(entry, "DESCRICAO");
     int supplierCode = column(supplier, "CODIGOFORNE");
     int lastSupplierCode = column(lastSupplier, "CODIGOFORNE");
-    int positionRoom = column(position, "CODIGOFILIAL");
-    int positionProduct = column(position, "CODIGOPRODUTO");
 };
 
 // Steps a statement to its end; false when it failed.
@@ -353,39 +334,18 @@ bool twinEntry(files::Connection &db, TwinStatements &q, qint64 position, const 
             sqlite3_reset(q.product);
             if (known)
                 return db.rollback(), false; // every product of the batch is new
-            // The day's position: the latest one at or before the day, else the stock
-            // before the entry at the product's average (0 for a new product).
-            sqlite3_bind_int(q.position, 1, 1);
-            bindText(q.position, 2, item.code);
-            sqlite3_bind_int(q.position, 3, nfe.emissionDate);
-            sqlite3_bind_int64(q.position, 4, std::numeric_limits<qint64>::max());
-            const bool earlier = found(q.position);
-            const bool ofProduct =
-                earlier && sqlite3_column_int(q.position, q.positionRoom) == 1 &&
-                rt::compareNoCase(columnText(q.position, q.positionProduct).trimmed(), item.code) ==
-                    0;
-            sqlite3_reset(q.position);
-            if (ofProduct)
-                return db.rollback(), false; // a new product has no position yet
-            const rt::Decimal stockAfter = item.quantity.rounded(4); // as the field holds it
-            const std::optional<rt::Decimal> before =
-                stock::CalculaEstoque(u"-", rt::Decimal(1), item.quantity, stockAfter);
-            if (!before)
+            // The entry into its day (the new product's stock is the item's quantity).
+            bench::TwinMovement entry;
+            entry.product = item.code.toUtf8();
+            entry.day = nfe.emissionDate;
+            entry.quantity = stored(data::MOVENTRA, "QUANTIDADE", item.quantity);
+            entry.value = (item.quantity * item.unitPrice).rounded(8).units();
+            entry.stockAfter = stored(data::PRODUTO, "ESTOQUEATUAL", item.quantity);
+            entry.costPrice = stored(data::POSESTOK, "PRECOCUSTO", item.unitPrice);
+            const auto latest = q.ledger.post(entry);
+            if (!latest)
                 return db.rollback(), false;
-            const rt::Decimal average =
-                stock::averageAfter({*before, rt::Decimal()}, stock::DayMovement::Entry,
-                                    item.quantity * item.unitPrice, stockAfter, rt::Decimal());
-            const sqlite3_int64 storedAverage = stored(data::POSESTOK, "PRECOCUSTOMEDIO", average);
-            const sqlite3_int64 productAverage =
-                stored(data::PRODUTO, "PRECOCUSTOMEDIO", average.rounded(2));
-            sqlite3_bind_int(q.addPosition, 1, 1);
-            bindText(q.addPosition, 2, item.code);
-            sqlite3_bind_int64(q.addPosition, 3, stored(data::POSESTOK, "SALDO", stockAfter));
-            sqlite3_bind_int64(q.addPosition, 4,
-                               stored(data::POSESTOK, "PRECOCUSTO", item.unitPrice));
-            sqlite3_bind_int64(q.addPosition, 5, storedAverage);
-            sqlite3_bind_int(q.addPosition, 6, nfe.emissionDate);
-            ok = ok && done(q.addPosition);
+            const sqlite3_int64 productAverage = latest->average;
             sqlite3_bind_int(q.addProduct, 1, 1);
             bindText(q.addProduct, 2, item.code);
             bindText(q.addProduct, 3, item.name);

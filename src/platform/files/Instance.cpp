@@ -1002,10 +1002,12 @@ bool Instance::put()
     }
     Row row;
     const bool kept = takeKeptRead(row); // taken before this write counts as one
+    const AheadStamp ahead = aheadStamp();
     if (!beginWrite(true))
         return false;
     const bool watched = m_watchedPosition == m_current;
     bool ok = true;
+    bool keptItsPlace = true;
     std::unique_ptr<RecordBase> stored;
     if (!kept && !readByPosition(m_current, row)) {
         if (errorCode() == RecordNotFound)
@@ -1022,6 +1024,7 @@ bool Instance::put()
         // Only the values whose bytes changed (and the change counter): indexes over
         // the others are not rewritten.
         const auto changed = m_schema->changedValues(*m_record, row.image, row.memos);
+        keptItsPlace = !changesOrder(changed);
         auto *s = m_connection->prepare(m_schema->updateSql(changed, watched));
         ok = s != nullptr;
         if (ok) {
@@ -1070,8 +1073,40 @@ bool Instance::put()
         m_spareRecord = std::move(stored);
     if (!endWrite(ok))
         return false;
+    if (keptItsPlace)
+        keepAheadAfterOwnWrite(ahead);
     clearError();
     return true;
+}
+
+// The rows read ahead lie past the current record in the order. A rewrite of the current
+// record alone leaves them as the table holds them: reading on need not query again
+// (a carry through a product's later positions rewrites each one it reads).
+Instance::AheadStamp Instance::aheadStamp() const
+{
+    const bool current = m_aheadIndex < m_ahead.size() &&
+                         m_aheadGeneration == registry::readGeneration(m_tableWrites);
+    return {current, registry::readGeneration(), *m_tableWrites};
+}
+
+void Instance::keepAheadAfterOwnWrite(const AheadStamp &before)
+{
+    // beginWrite() and endWrite() count this write twice; anything more is another write.
+    if (before.current && registry::readGeneration() == before.generation &&
+        *m_tableWrites == before.tableWrites + 2)
+        m_aheadGeneration = registry::readGeneration(m_tableWrites);
+}
+
+// True when a column of the order being read changed: the record may move in it.
+bool Instance::changesOrder(const std::vector<int> &changed) const
+{
+    const auto *key = keySql(m_sequenceKey);
+    if (!key)
+        return false; // record order: by position, which a rewrite keeps
+    for (const int column : changed)
+        if (std::find(key->columns.begin(), key->columns.end(), column) != key->columns.end())
+            return true;
+    return false;
 }
 
 bool Instance::deleteRecord()

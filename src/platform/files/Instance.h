@@ -100,6 +100,15 @@ private:
     bool serve(const Row &row);
     bool readByPosition(qint64 position, Row &row);
     void keepRead(const Row &row);
+    struct AheadStamp
+    {
+        bool current = false; // rows read ahead still to serve, as the table holds them
+        uint64_t generation = 0;
+        uint64_t tableWrites = 0;
+    };
+    AheadStamp aheadStamp() const;
+    void keepAheadAfterOwnWrite(const AheadStamp &before);
+    bool changesOrder(const std::vector<int> &changed) const;
     bool takeKeptRead(Row &row);
     bool failDuplicate(qint64 ignoredPosition);
     bool fail(int rc);
