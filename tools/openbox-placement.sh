@@ -178,6 +178,10 @@ enter_frame
 check_lookup_entry_typing
 check_product_typing
 check_remembered_value_typing
+# The frame with windows inside it: dialogs, the edit menu, tiling, list menus, keys.
+source "$(dirname "$0")/frame-checks.sh"
+check_dialog_over_form
+check_frame_windows
 check_abc_chart_window
 
 [ $failed = 0 ] && echo "every window on the screen, each message over its caller"

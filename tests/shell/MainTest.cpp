@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "Typist.h"
 
 #include "../data/CurrentFolder.h"
 
@@ -11,6 +12,7 @@
 #include "platform/rt/Ini.h"
 #include "platform/seclib/SecLib.h"
 #include "platform/style/StyleKit.h"
+#include "platform/win/DialogWait.h"
 #include "platform/win/Frame.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
@@ -18,6 +20,7 @@
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "rooms/PesquisaTrevolandimes.h"
+#include "shell/DialogWindow.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/ProgramStartup.h"
 #include "shell/ShellGlobals.h"
@@ -36,6 +39,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -46,6 +50,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -54,6 +59,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -817,6 +823,7 @@ protected:
         const int16_t ana = addAna(allFrameRights);
         const int32_t admin = loginFirstUser();
         EXPECT_TRUE(security().setRights(admin, ana, u"PesquisaTrevolandimes"_qs, 0b1111));
+        EXPECT_TRUE(security().setRights(admin, ana, u"CadastraTrevolandimes"_qs, 0b1111));
         security().logout(admin);
         registerProcedure(u"PesquisaTrevolandimes"_qs, rooms::PesquisaTrevolandimes);
         return openFrame();
@@ -1022,6 +1029,211 @@ TEST_F(FrameWindowsTest, ABoxOfAProcedureWithoutAWindowIsTransientForTheShownFra
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowHandle()->transientParent(), frame->window()->windowHandle());
     h.press(box, win::Button::Ok);
+}
+
+// What a procedure asks over its window: a message box, a toolkit dialog held in a
+// window of its own, or a dialog awaited without a parent.
+enum class Asking
+{
+    Box,
+    DialogInWindow,
+    AwaitedDialog
+};
+
+QDialog *question()
+{
+    auto *dialog = new QDialog;
+    dialog->setObjectName(u"Pergunta"_qs);
+    (new QVBoxLayout(dialog))->addWidget(new QLineEdit(dialog));
+    return dialog;
+}
+
+QCoro::Task<> ask(Asking asking, QWidget *asker)
+{
+    switch (asking) {
+    case Asking::Box:
+        co_await win::message(u"Grava o registro?"_qs, u"Confirmação"_qs, win::Icon::Question,
+                              win::Button::Yes | win::Button::No);
+        break;
+    case Asking::DialogInWindow: {
+        shell::DialogWindow window(question());
+        window.open();
+        co_await window.closed();
+        break;
+    }
+    case Asking::AwaitedDialog: {
+        QPointer<QDialog> dialog = question();
+        co_await win::awaitDialog(dialog, asker);
+        delete dialog;
+        break;
+    }
+    }
+}
+
+// The window it shows: the box, or the top-level window holding the dialog.
+QWidget *askingWindow(WindowHarness &h, Asking asking, int wait = WindowHarness::timeout)
+{
+    if (asking == Asking::Box)
+        return h.messageBox(wait);
+    QWidget *dialog = h.find(u"Pergunta"_qs, wait);
+    return dialog ? dialog->window() : nullptr;
+}
+
+// The active window, the frame's active child and the control with the focus.
+QString whereTheKeysGo(shell::MainFrame *frame)
+{
+    const auto name = [](QWidget *widget) {
+        return widget ? widget->objectName() + u'/' + widget->metaObject()->className()
+                      : u"none"_qs;
+    };
+    QMdiSubWindow *sub = frame->mdiArea()->activeSubWindow();
+    return u"active %1, child %2, focus %3"_qs.arg(name(QApplication::activeWindow()),
+                                                   name(sub ? sub->widget() : nullptr),
+                                                   name(QApplication::focusWidget()));
+}
+
+struct AskingCase
+{
+    const char *name;
+    Asking asking;
+};
+const AskingCase askings[] = {{"message box", Asking::Box},
+                              {"dialog in a window", Asking::DialogInWindow},
+                              {"awaited dialog", Asking::AwaitedDialog}};
+
+// The status window beside a form whose F9 asks: when the question closes, the form is
+// the active window again (not the status window) with the focus in the entry the clerk
+// was typing in, and the next keys land there.
+TEST_F(FrameWindowsTest, AfterAQuestionTheAskingFormIsActiveWithTheFocusWhereItWas)
+{
+    addAna(allFrameRights);
+    registerProcedure(u"MostraRegistro"_qs, shell::runMostraRegistro);
+    auto asking = std::make_shared<Asking>(Asking::Box);
+    registerProcedure(u"PesquisaGrupos"_qs, [asking]() -> QCoro::Task<> {
+        win::Window window;
+        window.setObjectName(u"FormaTeste"_qs);
+        auto *layout = new QVBoxLayout(&window);
+        for (const QString &name : {u"?Primeira"_qs, u"?Segunda"_qs}) {
+            auto *line = new QLineEdit(&window);
+            line->setObjectName(name);
+            layout->addWidget(line);
+        }
+        auto *f9 = new QShortcut(QKeySequence(Qt::Key_F9), &window);
+        f9->setContext(Qt::WidgetWithChildrenShortcut);
+        window.on(f9, &QShortcut::activated,
+                  [asking, &window]() { return ask(*asking, &window); });
+        win::openAsChild(window);
+        co_await window.closed();
+    });
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(h.find(u"MostraRegistro"_qs), nullptr);
+    for (const AskingCase &c : askings) {
+        *asking = c.asking;
+        action(frame, u"?GRUPOS"_qs)->trigger();
+        QWidget *form = h.find(u"FormaTeste"_qs);
+        ASSERT_NE(form, nullptr) << c.name;
+        auto *second = h.findIn<QLineEdit>(form, u"?Segunda"_qs);
+        clickThroughWindow(second, Qt::LeftButton, QPoint(5, 5));
+        ASSERT_TRUE(h.waitFor([&] { return QApplication::focusWidget() == second; })) << c.name;
+        typist::type(frame, u"ab"_qs, typist::normalPace);
+        QTest::keyClick(frame->windowHandle(), Qt::Key_F9);
+        QWidget *question = askingWindow(h, c.asking);
+        ASSERT_NE(question, nullptr) << c.name;
+        ASSERT_TRUE(h.waitFor([&] { return QApplication::activeWindow() == question; }))
+            << c.name << ": " << qPrintable(whereTheKeysGo(frame));
+        QTest::keyClick(question->windowHandle(),
+                        c.asking == Asking::Box ? Qt::Key_Return : Qt::Key_Escape);
+        ASSERT_TRUE(h.waitFor([&] { return !askingWindow(h, c.asking, 0); })) << c.name;
+        EXPECT_TRUE(h.waitFor([&] {
+            return QApplication::activeWindow() == frame->window() &&
+                   frame->mdiArea()->activeSubWindow() == form->parentWidget() &&
+                   QApplication::focusWidget() == second;
+        })) << c.name << ": " << qPrintable(whereTheKeysGo(frame));
+        typist::type(frame, u"cd"_qs, typist::normalPace);
+        EXPECT_EQ(second->text(), u"abcd"_qs) << c.name;
+        form->close();
+        ASSERT_TRUE(h.waitFor([&] { return !h.find(u"FormaTeste"_qs, 0); })) << c.name;
+    }
+}
+
+// "Lado a Lado" and "Cascata" from the keyboard with 8 and 70 windows in the maximised
+// frame: the frame keeps its place, size and state, every child stays inside the area
+// (with 8 side by side, with 70 overlapping at their minimum size), and the frame is
+// still maximised at the next start.
+TEST_F(FrameWindowsTest, TilingAndCascadingLeaveTheMaximisedFrameAsItIs)
+{
+    addAna(allFrameRights);
+    const QSize least(200, 120);
+    registerProcedure(u"PesquisaGrupos"_qs, [least]() -> QCoro::Task<> {
+        win::Window window;
+        window.setObjectName(u"Janela"_qs);
+        window.setMinimumSize(least);
+        win::openAsChild(window);
+        co_await window.closed();
+    });
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isMaximized());
+    QMdiArea *area = frame->mdiArea();
+    const QRect placed = frame->geometry();
+    int opened = 0;
+    for (const int count : {8, 70}) {
+        for (; opened < count; ++opened)
+            action(frame, u"?GRUPOS"_qs)->trigger();
+        ASSERT_TRUE(h.waitFor([&] { return area->subWindowList().size() == count; })) << count;
+        for (const Qt::Key item : {Qt::Key_L, Qt::Key_C}) { // &Lado a Lado, &Cascata
+            QTest::keyClick(frame->windowHandle(), Qt::Key_E, Qt::AltModifier);
+            ASSERT_TRUE(h.waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            QTest::keyClick(QApplication::activePopupWidget(), item);
+            ASSERT_TRUE(h.waitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+            h.settle(50);
+            const char *what = item == Qt::Key_L ? "tiled" : "cascaded";
+            EXPECT_TRUE(frame->isMaximized()) << count << " " << what;
+            EXPECT_EQ(frame->geometry(), placed) << count << " " << what;
+            const QRect inside = area->viewport()->rect();
+            const QList<QMdiSubWindow *> children = area->subWindowList();
+            for (QMdiSubWindow *sub : children)
+                EXPECT_TRUE(inside.contains(sub->geometry()))
+                    << count << " " << what << ": " << sub->geometry().x() << ","
+                    << sub->geometry().y() << " " << sub->width() << "x" << sub->height();
+            if (item == Qt::Key_L && count == 8) {
+                for (int i = 0; i < children.size(); ++i)
+                    for (int j = i + 1; j < children.size(); ++j)
+                        EXPECT_FALSE(children[i]->geometry().intersects(children[j]->geometry()))
+                            << i << " and " << j << " overlap";
+            }
+        }
+    }
+    frame->close();
+    ASSERT_TRUE(h.click(u"?CANCELBUTTON"_qs)); // no backup
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+    EXPECT_EQ(ini(ui::galveroIni, u"Main"_qs, u"Maximize"_qs), u"Yes"_qs);
+    mainEnded = false;
+    frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+}
+
+// Ctrl+F4 closes the active window inside the frame, a browse as a form.
+TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveBrowse)
+{
+    addRooms(3);
+    registerProcedure(u"MostraRegistro"_qs, shell::runMostraRegistro);
+    shell::MainFrame *frame = openFrameWithRooms();
+    ASSERT_NE(frame, nullptr);
+    win::BrowsePanel *rooms = openRooms(frame);
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return rooms->list()->hasFocus(); }));
+    // After a form of the browse has come and gone.
+    QTest::keyClick(frame->windowHandle(), Qt::Key_F2);
+    ASSERT_NE(h.find(u"CadastraTrevolandimes"_qs), nullptr);
+    ASSERT_TRUE(h.click(u"?Cancel"_qs));
+    ASSERT_TRUE(h.waitFor([&] { return WindowHarness::gone(u"CadastraTrevolandimes"_qs); }));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(h.waitFor([&] { return !h.find(u"PesquisaTrevolandimes"_qs, 0); }))
+        << qPrintable(whereTheKeysGo(frame));
+    EXPECT_NE(h.find(u"MostraRegistro"_qs, 0), nullptr);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "platform/rt/CoroutineFrameWarning.h"
 #include "platform/win/Latch.h"
+#include "platform/win/Window.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -58,12 +60,20 @@ QCoro::Task<int> awaitDialog(QDialog *dialog, QWidget *waiting)
         answer->done.open();
     });
     QObject::connect(dialog, &QObject::destroyed, [answer] { answer->done.open(); });
+    // Held, the waiting window loses the focus: it comes back where it was.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (focus && !(waiting && (waiting == focus || waiting->isAncestorOf(focus))))
+        focus = nullptr;
     const QList<QPointer<QWidget>> held = holdInput(dialog, waiting);
     dialog->show();
     co_await answer->done.wait();
     for (const QPointer<QWidget> &widget : held)
         if (widget)
             widget->setEnabled(true);
+    if (QPointer<Window> window = Window::containing(waiting); window && window->isOpen())
+        window->bringToFront();
+    if (focus && focus->isEnabled() && focus->isVisible())
+        focus->setFocus(Qt::ActiveWindowFocusReason);
     co_return answer->result;
 }
 

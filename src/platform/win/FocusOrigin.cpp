@@ -16,14 +16,6 @@ struct Holder
 };
 Holder current, previous;
 
-const Window *windowOf(QWidget *widget)
-{
-    for (QWidget *w = widget; w; w = w->parentWidget())
-        if (auto *window = qobject_cast<Window *>(w))
-            return window;
-    return nullptr;
-}
-
 } // namespace
 
 void FocusOrigin::install()
@@ -36,7 +28,7 @@ void FocusOrigin::install()
         // No focus at all is the step between two windows (or another program's turn).
         if (!now)
             return;
-        const Window *window = windowOf(now);
+        const Window *window = Window::containing(now);
         if (window == current.window)
             return;
         previous = current;

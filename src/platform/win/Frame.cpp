@@ -1,6 +1,7 @@
 #include "Frame.h"
 
 #include "Contexts.h"
+#include "DialogOwner.h"
 #include "WindowStack.h"
 
 #include <QCloseEvent>
@@ -27,6 +28,7 @@ Frame::Frame(QWidget *parent) : Window(parent), m_main(new QMainWindow(this)), m
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_main);
     g_frame = this;
+    DialogOwner::install();
 }
 
 Frame::~Frame()

@@ -1,9 +1,11 @@
 #include "Window.h"
 
 #include "DesktopPlacement.h"
+#include "DialogOwner.h"
 #include "Frame.h"
 #include "WindowStack.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -36,6 +38,14 @@ Window::~Window()
         sub->setWidget(nullptr);
         sub->deleteLater();
     }
+}
+
+Window *Window::containing(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (auto *window = qobject_cast<Window *>(widget))
+            return window;
+    return nullptr;
 }
 
 Window *Window::topOf(rt::Context &context)
@@ -81,16 +91,8 @@ void Window::open(QMdiArea *area)
     stack.push(this);
     if (!m_sub && isWindow()) {
         // The window manager keeps a callee above its caller, without any modality;
-        // told before the window is mapped, it treats it as the caller's dialog. A
-        // procedure without a shown window of its own asks over the frame: a box
-        // transient for nothing (or a hidden window) could go behind the frame.
-        QWidget *over = caller ? caller->window() : nullptr;
-        if ((!over || !over->isVisible()) && Frame::instance() && Frame::instance() != this)
-            over = Frame::instance()->window();
-        if (over && over->isVisible() && over->windowHandle()) {
-            winId();
-            windowHandle()->setTransientParent(over->windowHandle());
-        }
+        // told before the window is mapped, it treats it as the caller's dialog.
+        DialogOwner::keepAbove(*this, caller);
         if (!testAttribute(Qt::WA_Resized))
             adjustSize();
         DesktopPlacement::placeForOpening(*this, caller);
@@ -211,12 +213,34 @@ void Window::setWaiting(bool waiting)
     if (m_waiting == waiting)
         return;
     m_waiting = waiting;
+    // Disabled, the window loses the focus (to another window of the frame, or to
+    // none): it comes back where it was when the wait ends.
+    if (waiting)
+        m_focusBeforeWaiting = focusInside();
     applyWaiting(waiting);
     restartTimer();
     if (!waiting && isOpen()) {
         bringToFront();
+        restoreFocus();
         scheduleDelivery();
     }
+}
+
+QWidget *Window::focusInside() const
+{
+    if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        return focused;
+    // Another top-level window has the keyboard: what had the focus here last.
+    QWidget *last = focusWidget();
+    return last && last != this && isAncestorOf(last) ? last : nullptr;
+}
+
+void Window::restoreFocus()
+{
+    QWidget *focus = m_focusBeforeWaiting;
+    m_focusBeforeWaiting = nullptr;
+    if (focus && focus->isEnabled() && focus->isVisibleTo(this) && isAncestorOf(focus))
+        focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Window::startHandler(std::function<QCoro::Task<>()> handler)

@@ -75,6 +75,8 @@ public:
     // button, Escape presses `cancel` (when given).
     void setDialogKeys(QPushButton *cancel = nullptr);
 
+    // The window that holds a widget (the widget itself when it is one), or nullptr.
+    static Window *containing(QWidget *widget);
     // The window a context is working in (the last one it opened), or nullptr.
     static Window *topOf(rt::Context &context);
     // Posts to the window that takes a context's events: the last one it opened,
@@ -104,6 +106,8 @@ private:
     };
 
     void setWaiting(bool waiting);
+    QWidget *focusInside() const;
+    void restoreFocus();
     QPushButton *dialogKeyButton(int key) const;
     void raiseCallees();
     void finishClose();
@@ -128,6 +132,7 @@ private:
     Latch m_finished;
     bool m_dialogKeys = false;
     QPointer<QPushButton> m_escapeButton;
+    QPointer<QWidget> m_focusBeforeWaiting;
 };
 
 } // namespace win

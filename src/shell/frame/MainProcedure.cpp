@@ -34,6 +34,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/ProcedureScope.h"
+#include "platform/win/SubWindowArrangement.h"
 #include "ui/FrameBannerClass.h"
 #include "ui/WindowHelperSet.h"
 
@@ -346,9 +347,9 @@ QCoro::Task<> MainProcedure::dispatch(QAction *action)
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
     } else if (what == u"@tile") {
-        area->tileSubWindows();
+        win::tileSubWindows(*area);
     } else if (what == u"@cascade") {
-        area->cascadeSubWindows();
+        win::cascadeSubWindows(*area);
     } else if (what == u"@arrange") {
         arrangeIcons();
     } else if (what == u"@close") {
