@@ -140,6 +140,19 @@ protected:
         LabelsFixture::TearDown();
     }
 
+    // The sheet of the definition "CARTA": its left margin and, when given, its labels'
+    // width (inches), printed where the definition puts it.
+    void useSheet(const char *leftMargin, const char *labelWidth = nullptr)
+    {
+        changeElsewhere(u"CARTA"_qs, [&](DynaLblsRecord &r) {
+            r.LEFTMARGIN = rt::Decimal::parse(std::string_view(leftMargin)).value();
+            if (labelWidth)
+                r.LABELWIDTH = rt::Decimal::parse(std::string_view(labelWidth)).value();
+            r.XPRINTADJ = 0;
+            r.YPRINTADJ = 0;
+        });
+    }
+
     // Runs a label report with the preview, writes the chosen file output and closes
     // the preview without printing; the file written, or the step that failed.
     QString writeThrough(int number, const QString &output)
@@ -202,11 +215,7 @@ protected:
 TEST_F(LabelOutputTest, EveryLabelReportWritesItsPdfWithoutAPrinter)
 {
     addDefinition(u"CARTA"_qs, 2, u"1    8.5x11"_qs);
-    changeElsewhere(u"CARTA"_qs, [](DynaLblsRecord &r) {
-        r.LEFTMARGIN = rt::Decimal::parse(std::string_view("0.5")).value();
-        r.XPRINTADJ = 0;
-        r.YPRINTADJ = 0;
-    });
+    useSheet("0.5");
     struct LabelCase
     {
         int report;
@@ -278,12 +287,7 @@ TEST_F(LabelOutputTest, TheBarCodesOfEverySheetScanAsTheStoredCodes)
     for (const Sheet &sheet : sheets) {
         const QString name = u"margem-"_qs + QString::fromLatin1(sheet.leftMargin) +
                              u"-largura-"_qs + QString::fromLatin1(sheet.labelWidth);
-        changeElsewhere(u"CARTA"_qs, [&](DynaLblsRecord &r) {
-            r.LEFTMARGIN = rt::Decimal::parse(std::string_view(sheet.leftMargin)).value();
-            r.LABELWIDTH = rt::Decimal::parse(std::string_view(sheet.labelWidth)).value();
-            r.XPRINTADJ = 0;
-            r.YPRINTADJ = 0;
-        });
+        useSheet(sheet.leftMargin, sheet.labelWidth);
         const QString file = writeThrough(6, u"PDF"_qs);
         ASSERT_TRUE(file.endsWith(u"PrintDynaLabels.PDF"_qs))
             << name.toStdString() << " " << file.toStdString();
@@ -368,12 +372,7 @@ struct LabelTexts
 TEST_F(LabelOutputTest, TheTextAndHtmlOutputsHoldEveryLabelWholeInSheetOrder)
 {
     addDefinition(u"CARTA"_qs, 2, u"1    8.5x11"_qs);
-    changeElsewhere(u"CARTA"_qs, [](DynaLblsRecord &r) {
-        r.LEFTMARGIN = rt::Decimal::parse(std::string_view("0.188")).value();
-        r.LABELWIDTH = 4;
-        r.XPRINTADJ = 0;
-        r.YPRINTADJ = 0;
-    });
+    useSheet("0.188", "4");
     shell::SelectionRanges::Etiqueta = 1;
     const QStringList address = {u"RUA DAS INDUSTRIAS, 100"_qs, u"SAO PAULO"_qs, u"SP"_qs,
                                  u"01310-100"_qs};
