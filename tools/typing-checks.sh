@@ -47,20 +47,31 @@ except sqlite3.Error:
 
 keys() { xdotool type --delay "$1" "$2"; }
 
+# Answers a box with Return until that very window is gone (two minutes at most): on a
+# busy machine the first Return can come before the box has the keyboard.
+answer_box() {
+  local id=$1
+  for _ in $(seq 1 40); do
+    xdotool windowactivate "$id" >/dev/null 2>&1 || true
+    xdotool key Return
+    for _ in $(seq 1 15); do
+      xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || return 0
+      sleep 0.2
+    done
+  done
+  echo "the box $id stays after Return" >&2
+  return 1
+}
+
 # From the forced password change: the new password confirmed and the working stock room
 # chosen and confirmed, so that the frame is ready.
 enter_frame() {
   typed PHJ; xdotool key Tab; typed Clerk2026; xdotool key Tab; typed Clerk2026; xdotool key Return
-  window "Aviso" >/dev/null
-  xdotool key Return
+  answer_box "$(window "Aviso")"
+  # A first start (no company profile) reminds the clerk of the profile.
+  answer_box "$(window "Aviso")"
   gone "Aviso"
   screen_settles
-  # A first start may remind the clerk of the company profile.
-  if xdotool search --onlyvisible --name "^Aviso\$" >/dev/null 2>&1; then
-    xdotool key Return
-    gone "Aviso"
-    screen_settles
-  fi
   seed "INSERT INTO FILIAIS(CODIGOFILIAL,NOMEFILIAL) VALUES (1,'MATRIZ');"
   xdotool key Tab space
   screen_settles
