@@ -169,7 +169,7 @@ shell::run::ProcessDeclaration BalanceRebuild::gatherStep(const char *name, cons
     return p;
 }
 
-QCoro::Task<bool> BalanceRebuild::gather(const shell::run::ProcessDeclaration &step)
+QCoro::Task<bool> BalanceRebuild::gather(shell::run::ProcessDeclaration step)
 {
     if (!openWork()) {
         co_await win::message(m_rowFailure);
@@ -244,11 +244,9 @@ Step BalanceRebuild::purchaseRow()
 QCoro::Task<bool> BalanceRebuild::collectExits()
 {
     using namespace data;
-    const shell::run::ProcessDeclaration step = gatherStep(
-        "ReconstituiSaidas", "VENDAS. Aguarde...", {&VENDAS, &MOVVENDA},
-        periodOf(VENDAS, u"CHAVE_06", "DATAMOVIMENTO", m_room, 0, m_to), &BalanceRebuild::exitRow);
-    const bool done = co_await gather(step);
-    co_return done;
+    return gather(gatherStep("ReconstituiSaidas", "VENDAS. Aguarde...", {&VENDAS, &MOVVENDA},
+                             periodOf(VENDAS, u"CHAVE_06", "DATAMOVIMENTO", m_room, 0, m_to),
+                             &BalanceRebuild::exitRow));
 }
 
 Step BalanceRebuild::exitRow()
@@ -303,12 +301,9 @@ Step BalanceRebuild::itemsRow(int operation, int cancelOperation, const QString 
 QCoro::Task<bool> BalanceRebuild::collectAdjustments()
 {
     using namespace data;
-    const shell::run::ProcessDeclaration step =
-        gatherStep("ReconstituiAcertos", "ACERTOS. Aguarde...", {&ACERTBAL},
-                   periodOf(ACERTBAL, u"CHAVE_01", "DATAMOVIMENTO", m_room, m_from, m_to),
-                   &BalanceRebuild::adjustmentRow);
-    const bool done = co_await gather(step);
-    co_return done;
+    return gather(gatherStep("ReconstituiAcertos", "ACERTOS. Aguarde...", {&ACERTBAL},
+                             periodOf(ACERTBAL, u"CHAVE_01", "DATAMOVIMENTO", m_room, m_from, m_to),
+                             &BalanceRebuild::adjustmentRow));
 }
 
 Step BalanceRebuild::adjustmentRow()
@@ -346,11 +341,8 @@ QCoro::Task<bool> BalanceRebuild::collectDeliveries()
         EPI.rec().clear();
         view.setOrder(EPI.layout().keyIndex(u"CHAVE_01"));
     };
-    const shell::run::ProcessDeclaration step =
-        gatherStep("ReconstituiEntregas", "ENTREGAS de EPI. Aguarde...", {&EPI, &PRODUTO},
-                   everyDelivery, &BalanceRebuild::deliveryRow);
-    const bool done = co_await gather(step);
-    co_return done;
+    return gather(gatherStep("ReconstituiEntregas", "ENTREGAS de EPI. Aguarde...", {&EPI, &PRODUTO},
+                             everyDelivery, &BalanceRebuild::deliveryRow));
 }
 
 // A delivery takes its quantity out on its day; a cancelled one gives it back on the
@@ -404,11 +396,9 @@ Step BalanceRebuild::deliveryRow()
 QCoro::Task<bool> BalanceRebuild::collectOpenings()
 {
     using namespace data;
-    const shell::run::ProcessDeclaration step = gatherStep(
-        "ReconstituiAberturas", "ABERTURAS. Aguarde...", {&ABERTURA},
-        periodOf(ABERTURA, u"CHAVE_01", "DATA", m_room, m_from, m_to), &BalanceRebuild::openingRow);
-    const bool done = co_await gather(step);
-    co_return done;
+    return gather(gatherStep("ReconstituiAberturas", "ABERTURAS. Aguarde...", {&ABERTURA},
+                             periodOf(ABERTURA, u"CHAVE_01", "DATA", m_room, m_from, m_to),
+                             &BalanceRebuild::openingRow));
 }
 
 Step BalanceRebuild::openingRow()
@@ -429,12 +419,10 @@ Step BalanceRebuild::openingRow()
 QCoro::Task<bool> BalanceRebuild::collectPositions()
 {
     using namespace data;
-    const shell::run::ProcessDeclaration step =
+    return gather(
         gatherStep("ReconstituiPosicoes", "Posições de estoque. Aguarde...", {&POSESTOK},
                    periodOf(POSESTOK, u"CHAVEPRODUTO", "ULTIMAATUALIZACAO", m_room, m_from, m_to),
-                   &BalanceRebuild::positionRow);
-    const bool done = co_await gather(step);
-    co_return done;
+                   &BalanceRebuild::positionRow));
 }
 
 Step BalanceRebuild::positionRow()

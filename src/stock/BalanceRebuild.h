@@ -74,7 +74,7 @@ private:
     gatherStep(const char *name, const char *text, std::vector<files::DataFile *> read,
                std::function<void(files::View &)> view,
                shell::run::ProcessDeclaration::Step (BalanceRebuild::*row)());
-    QCoro::Task<bool> gather(const shell::run::ProcessDeclaration &step);
+    QCoro::Task<bool> gather(shell::run::ProcessDeclaration step);
 
     shell::run::ProcessDeclaration::Step purchaseRow();
     shell::run::ProcessDeclaration::Step exitRow();
