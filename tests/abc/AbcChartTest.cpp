@@ -1,13 +1,18 @@
+#include "Patience.h"
+
 #include "abc/AbcChart.h"
 #include "platform/chart/ChartControl.h"
 
 #include <QAbstractBarSeries>
 #include <QChart>
+#include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QLineSeries>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QValueAxis>
 #include <gtest/gtest.h>
 
@@ -104,6 +109,87 @@ TEST(ChartControlTest, EachGraphTypeDrawsItsKindOnAnAxisFromZeroToAHundred)
     EXPECT_EQ(control.data(1, 2), 16);
     EXPECT_EQ(control.label(3), u"C - 25% da qtde.");
     EXPECT_EQ(control.dataLabel(1, 1), u"80% do valor.");
+}
+
+// Where a value of the chart lands in the control's own pixels.
+QPoint pixelOf(chart::ChartControl &control, QAbstractSeries *series, QPointF value)
+{
+    QChart *c = control.chart();
+    QGraphicsView *view = c->scene()->views().value(0);
+    const QPointF scene = c->mapToScene(c->mapToPosition(value, series));
+    return view->viewport()->mapTo(&control, view->mapFromScene(scene));
+}
+
+int distance(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
+
+// Each kind paints the three values where the axes put them, inside the plot area: a
+// bar of its point's colour from the axis up to the value, or the line through
+// markers of the points' colours.
+TEST(ChartControlTest, EachKindPaintsItsValuesInsideThePlotArea)
+{
+    const QColor pointColours[] = {QColor(0, 0, 128), QColor(0, 128, 0), QColor(0, 128, 128)};
+    const QColor lineColour(0, 0, 255);
+    chart::ChartControl control;
+    control.resize(800, 500);
+    control.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+    const std::array<abc::AbcChartPoint, 3> points = abc::abcChartPoints(stockRoomOne());
+    for (const int kind : {3, 4, 6, 14}) {
+        abc::drawAbcChart(control, points, kind);
+        QChart *c = control.chart();
+        // The layout settles on the event loop: until the values sit inside the plot.
+        QAbstractSeries *bars = nullptr;
+        std::vector<QAbstractSeries *> markers;
+        QLineSeries *line = nullptr;
+        for (QAbstractSeries *s : c->series()) {
+            if (qobject_cast<QAbstractBarSeries *>(s))
+                bars = s;
+            else if (s->type() == QAbstractSeries::SeriesTypeScatter)
+                markers.push_back(s);
+            else if (auto *l = qobject_cast<QLineSeries *>(s))
+                line = l; // the last one: the line over its shadow
+        }
+        QAbstractSeries *values = bars ? bars : line;
+        ASSERT_TRUE(values) << kind;
+        const auto inside = [&] {
+            const QRectF plot = c->plotArea();
+            for (int p = 1; p <= 3; ++p) {
+                const double at = bars ? p - 1 : p - 0.5;
+                if (!plot.adjusted(-1, -1, 1, 1)
+                         .contains(c->mapToPosition(QPointF(at, points[p - 1].value), values)))
+                    return false;
+            }
+            return plot.width() > 400 && plot.height() > 250;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(inside, testing_patience::limit))
+            << kind << " plot " << c->plotArea().width() << "x" << c->plotArea().height();
+        const QImage shown = control.grab().toImage();
+        for (int p = 1; p <= 3; ++p) {
+            const double value = points[p - 1].value;
+            QPoint where;
+            QColor wanted = pointColours[p - 1];
+            if (bars) { // half-way up the bar
+                where = pixelOf(control, values, QPointF(p - 1, value / 2));
+            } else {
+                ASSERT_EQ(markers.size(), 3u) << kind;
+                where = pixelOf(control, markers[size_t(p - 1)], QPointF(p - 0.5, value));
+            }
+            EXPECT_LT(distance(shown.pixelColor(where), wanted), 40)
+                << "kind " << kind << " point " << p << " at " << where.x() << "," << where.y()
+                << ": " << qPrintable(shown.pixelColor(where).name());
+            if (!bars && p < 3) { // the line between two points
+                const double next = points[p].value;
+                const QPoint middle = pixelOf(control, values, QPointF(p, (value + next) / 2));
+                EXPECT_LT(distance(shown.pixelColor(middle), lineColour), 40)
+                    << "kind " << kind << " line after point " << p << ": "
+                    << qPrintable(shown.pixelColor(middle).name());
+            }
+        }
+    }
 }
 
 TEST(ChartControlTest, UnknownNamesAndIndexesOutOfRangeAreRefused)

@@ -339,6 +339,12 @@ TEST_F(GraficosTest, DepthFollowsTheKindAndANewChartIsAlwaysFlat)
             select(nullptr);
         ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->graphType() == c.type; }))
             << c.item << " " << graficos->chart()->graphType();
+        // Under Xvfb with TREV_SCREENSHOT_DIR set: each kind as the window shows it.
+        if (const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            h.settle(300);
+            EXPECT_TRUE(graficos->window()->grab().save(
+                QDir(shots).filePath(QStringLiteral("Graficos-tipo-%1.png").arg(c.type))));
+        }
     }
 }
 

@@ -17,13 +17,17 @@
 #include "platform/rt/Context.h"
 #include "platform/win/MessageBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace data;
 
@@ -136,6 +140,19 @@ protected:
         LabelsFixture::TearDown();
     }
 
+    // The sheet of the definition "CARTA": its left margin and, when given, its labels'
+    // width (inches), printed where the definition puts it.
+    void useSheet(const char *leftMargin, const char *labelWidth = nullptr)
+    {
+        changeElsewhere(u"CARTA"_qs, [&](DynaLblsRecord &r) {
+            r.LEFTMARGIN = rt::Decimal::parse(std::string_view(leftMargin)).value();
+            if (labelWidth)
+                r.LABELWIDTH = rt::Decimal::parse(std::string_view(labelWidth)).value();
+            r.XPRINTADJ = 0;
+            r.YPRINTADJ = 0;
+        });
+    }
+
     // Runs a label report with the preview, writes the chosen file output and closes
     // the preview without printing; the file written, or the step that failed.
     QString writeThrough(int number, const QString &output)
@@ -170,10 +187,19 @@ protected:
         QFileDialog *dialog = nullptr;
         if (!h.waitFor([&] { return (dialog = h.find<QFileDialog>(u"ReportSaveDialog"_qs)); }))
             return u"<no save dialog>"_qs;
-        // Under the report's own file name, in the test's folder.
-        const QString file = out.filePath(QFileInfo(dialog->selectedFiles().value(0)).fileName());
-        dialog->selectFile(file);
-        static_cast<QDialog *>(dialog)->accept();
+        // Under the report's own file name, or one of ours where the output proposes none.
+        QString name = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        if (name.isEmpty() || QFileInfo(dialog->selectedFiles().value(0)).isDir())
+            name = u"etiquetas."_qs + (output == u"HTML"_qs ? u"htm"_qs : u"txt"_qs);
+        const QString file = out.filePath(name);
+        // Typed in the dialog's name entry, as a user does.
+        auto *entry = dialog->findChild<QLineEdit *>(u"fileNameEdit"_qs);
+        if (!entry || !h.waitFor([&] { return entry->isVisible(); }))
+            return u"<no name entry>"_qs;
+        entry->setFocus();
+        QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+        h.type(entry, file);
+        QTest::keyClick(entry, Qt::Key_Return);
         if (!h.waitFor([&] { return answer != -1 && QFileInfo(file).size() > 0; }))
             return u"<nothing written>"_qs;
         h.settle(100);
@@ -189,11 +215,7 @@ protected:
 TEST_F(LabelOutputTest, EveryLabelReportWritesItsPdfWithoutAPrinter)
 {
     addDefinition(u"CARTA"_qs, 2, u"1    8.5x11"_qs);
-    changeElsewhere(u"CARTA"_qs, [](DynaLblsRecord &r) {
-        r.LEFTMARGIN = rt::Decimal::parse(std::string_view("0.5")).value();
-        r.XPRINTADJ = 0;
-        r.YPRINTADJ = 0;
-    });
+    useSheet("0.5");
     struct LabelCase
     {
         int report;
@@ -265,12 +287,7 @@ TEST_F(LabelOutputTest, TheBarCodesOfEverySheetScanAsTheStoredCodes)
     for (const Sheet &sheet : sheets) {
         const QString name = u"margem-"_qs + QString::fromLatin1(sheet.leftMargin) +
                              u"-largura-"_qs + QString::fromLatin1(sheet.labelWidth);
-        changeElsewhere(u"CARTA"_qs, [&](DynaLblsRecord &r) {
-            r.LEFTMARGIN = rt::Decimal::parse(std::string_view(sheet.leftMargin)).value();
-            r.LABELWIDTH = rt::Decimal::parse(std::string_view(sheet.labelWidth)).value();
-            r.XPRINTADJ = 0;
-            r.YPRINTADJ = 0;
-        });
+        useSheet(sheet.leftMargin, sheet.labelWidth);
         const QString file = writeThrough(6, u"PDF"_qs);
         ASSERT_TRUE(file.endsWith(u"PrintDynaLabels.PDF"_qs))
             << name.toStdString() << " " << file.toStdString();
@@ -289,6 +306,149 @@ TEST_F(LabelOutputTest, TheBarCodesOfEverySheetScanAsTheStoredCodes)
             if (codes.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 codes.write(scanned.toUtf8());
         }
+    }
+}
+
+// Where a text stands in a text output: its line and column.
+struct Spot
+{
+    qsizetype line = -1;
+    qsizetype column = -1;
+};
+
+// The field as a word of its own on a line, from a line and column on; a field
+// marked "~" may be cut where the next text of its line begins (the text output's
+// rule), so only its start is sought.
+Spot spotOf(const QStringList &lines, QString field, Spot from)
+{
+    const bool cuttable = field.startsWith(u'~');
+    if (cuttable)
+        field = field.mid(1, 5);
+    for (qsizetype l = std::max<qsizetype>(0, from.line); l < lines.size(); ++l) {
+        const qsizetype start = l == from.line ? std::max<qsizetype>(0, from.column) : 0;
+        for (qsizetype at = lines[l].indexOf(field, start); at >= 0;
+             at = lines[l].indexOf(field, at + 1)) {
+            const qsizetype end = at + field.size();
+            const bool apart = (at == 0 || lines[l][at - 1] == u' ') &&
+                               (cuttable || end == lines[l].size() || lines[l][end] == u' ');
+            if (apart)
+                return {l, at};
+        }
+    }
+    return {};
+}
+
+// The texts of an HTML page, in page order, entities read back.
+QStringList htmlTexts(const QString &page)
+{
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly))
+        return {u"<no page "_qs + page + u">"_qs};
+    static const QRegularExpression div(u"<div class=\"[tm]\"[^>]*>(.*?)</div>"_qs,
+                                        QRegularExpression::DotMatchesEverythingOption);
+    QStringList texts;
+    const QString html = QString::fromUtf8(file.readAll());
+    for (auto m = div.globalMatch(html); m.hasNext();) {
+        QString text = m.next().captured(1);
+        text.replace(u"<br>"_qs, u"\n"_qs);
+        text.replace(u"&lt;"_qs, u"<"_qs).replace(u"&gt;"_qs, u">"_qs);
+        text.replace(u"&quot;"_qs, u"\""_qs).replace(u"&amp;"_qs, u"&"_qs);
+        texts << text.trimmed();
+    }
+    return texts;
+}
+
+struct LabelTexts
+{
+    int report;
+    // Each label's fields in sheet order; "#" marks a bar code's digits, which the
+    // text output writes and the HTML shows as a picture.
+    std::vector<QStringList> labels;
+};
+
+// On a sheet of two 4-inch columns, where every layout fits its label: each label of
+// the text output and of the HTML holds every field whole, apart from its neighbours,
+// with the labels in sheet order as the PDF prints them.
+TEST_F(LabelOutputTest, TheTextAndHtmlOutputsHoldEveryLabelWholeInSheetOrder)
+{
+    addDefinition(u"CARTA"_qs, 2, u"1    8.5x11"_qs);
+    useSheet("0.188", "4");
+    shell::SelectionRanges::Etiqueta = 1;
+    const QStringList address = {u"RUA DAS INDUSTRIAS, 100"_qs, u"SAO PAULO"_qs, u"SP"_qs,
+                                 u"01310-100"_qs};
+    const auto product = [](const char *code, const char *name) {
+        return QStringList{u"Código:"_qs,
+                           QString::fromLatin1(code),
+                           u"~Produto:"_qs,
+                           QString::fromLatin1(name),
+                           u"Cor:"_qs,
+                           u"Nº da Cor:"_qs,
+                           u"Estampa:"_qs,
+                           u"Forne:"_qs,
+                           u"EPI SEGURANCA & CIA LTDA"_qs};
+    };
+    const LabelTexts cases[] = {
+        {1,
+         {QStringList{u"3M DO BRASIL"_qs} + address, QStringList{u"CALCADOS MARLUVAS"_qs} + address,
+          QStringList{u"METALURGICA SAO JOAO"_qs} + address}},
+        {2, {{u"EPI SEGURANCA & CIA LTDA"_qs, u"AV. JK, 1500 SALA 3 PALMAS TO"_qs}}},
+        {3,
+         {product("001", "BOTINA DE SEGURANCA COM BIQUEIRA DE ACO"),
+          product("002", "LUVA NITRILICA"), product("003", "OCULOS DE PROTECAO INCOLOR")}},
+        {4,
+         {{u"ALMOXARIFADO CENTRAL"_qs, u"77001-002"_qs},
+          {u"ALMOXARIFADO CENTRAL"_qs, u"77001-002"_qs}}},
+        {5, {{u"REPRESENTACOES TOCANTINS"_qs, u"AV. TEOTONIO SEGURADO, 201"_qs}}},
+        {6,
+         {{u"BOTINA DE SEGURANCA COM B"_qs, u"IQUEIRA DE ACO"_qs, u"#7891234567895"_qs},
+          {u"LUVA NITRILICA"_qs, u"#4006381333931"_qs},
+          {u"OCULOS DE PROTECAO INCOLO"_qs, u"R"_qs, u"#0000012345670"_qs}}},
+    };
+    constexpr int labelColumns = 64; // 4 inches at sixteen characters an inch
+    for (const LabelTexts &c : cases) {
+        SCOPED_TRACE(c.report);
+        const QString text = writeThrough(c.report, u"TEXTO"_qs);
+        ASSERT_TRUE(text.endsWith(u".txt"_qs)) << text.toStdString();
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        file.close();
+        Spot previous;
+        for (size_t l = 0; l < c.labels.size(); ++l) {
+            // The label's first field: right of the one before on its row, or below it.
+            const QString first = c.labels[l].first();
+            const Spot label = spotOf(lines, first, {previous.line, previous.column + 1});
+            ASSERT_GE(label.line, 0) << "label " << l + 1 << ": " << qPrintable(first) << "\n"
+                                     << qPrintable(lines.join(u'\n'));
+            const qsizetype column = label.column / labelColumns;
+            for (QString field : c.labels[l]) {
+                field.remove(u'#');
+                Spot at = spotOf(lines, field, {label.line, column * labelColumns});
+                while (at.line >= 0 && at.column / labelColumns != column)
+                    at = spotOf(lines, field, {at.line, at.column + 1});
+                EXPECT_GE(at.line, 0) << "label " << l + 1 << ": " << qPrintable(field) << "\n"
+                                      << qPrintable(lines.join(u'\n'));
+            }
+            previous = label;
+        }
+        QFile::remove(text);
+
+        const QString html = writeThrough(c.report, u"HTML"_qs);
+        ASSERT_TRUE(html.endsWith(u".htm"_qs)) << html.toStdString();
+        const QStringList texts =
+            htmlTexts(QFileInfo(html).dir().filePath(u"etiquetas_Files/etiquetas_0001.htm"_qs));
+        qsizetype from = 0;
+        for (size_t l = 0; l < c.labels.size(); ++l)
+            for (const QString &field : c.labels[l]) {
+                if (field.startsWith(u'#'))
+                    continue;
+                const qsizetype at = texts.indexOf(QString(field).remove(u'~'), from);
+                EXPECT_GE(at, 0) << "label " << l + 1 << ": " << qPrintable(field) << "\n"
+                                 << qPrintable(texts.join(u" | "_qs));
+                if (at >= 0 && field == c.labels[l].first())
+                    from = at + 1; // the next label's fields come after this one's
+            }
+        QFile::remove(html);
     }
 }
 

@@ -143,28 +143,35 @@ void checkTextOutput(const report::Page &page, std::vector<Typed> typed,
     for (std::vector<Typed> &row : rows) {
         std::stable_sort(row.begin(), row.end(),
                          [](const Typed &a, const Typed &b) { return a.column < b.column; });
-        // A number whose place the text before it reaches starts a blank after that
-        // text, where the room up to the next text holds it; it is never cut.
+        // A number whose place the text before it reaches, or a text that the one
+        // before only touches, starts a blank after that text, where the room up to
+        // the next text holds it; a number is never cut.
         for (size_t i = 1; i < row.size(); ++i) {
             const int after = row[i - 1].column + int(row[i - 1].text.size()) + 1;
             const int limit = i + 1 < row.size() ? row[i + 1].column - 1 : INT_MAX;
-            if (row[i].number && after > row[i].column && after + row[i].text.size() <= limit)
+            const bool runsIn = row[i].number ? after > row[i].column : after == row[i].column + 1;
+            if (runsIn && after + row[i].text.size() <= limit)
                 row[i].column = after;
         }
         QStringList starts; // what each text's column must begin with
         for (size_t i = 0; i < row.size(); ++i) {
             qsizetype room = row[i].text.size();
-            if (i + 1 < row.size() && room > row[i + 1].column - row[i].column)
+            if (i + 1 < row.size() && room >= row[i + 1].column - row[i].column)
                 room = row[i + 1].column - row[i].column - 1; // cut a blank short of the next
             if (room < 1 || (row[i].number && room < row[i].text.size()))
                 report(QStringLiteral("text output: no room for ") + quoted(row[i].text) +
                        QStringLiteral(" before ") + quoted(row[i + 1].text));
             starts << row[i].text.left(std::max<qsizetype>(1, room));
         }
+        // Each text, and a blank before the next one: two texts never read as one word.
         const auto holds = [&](const QString &line) {
-            for (size_t i = 0; i < row.size(); ++i)
+            for (size_t i = 0; i < row.size(); ++i) {
                 if (QStringView(line).mid(row[i].column).left(starts[i].size()) != starts[i])
                     return false;
+                const qsizetype end = row[i].column + starts[i].size();
+                if (i + 1 < row.size() && end < line.size() && line[end] != u' ')
+                    return false;
+            }
             return true;
         };
         qsizetype found = next;

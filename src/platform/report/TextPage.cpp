@@ -204,11 +204,12 @@ private:
     };
     double lineHeight() const { return m_perInch * TextPage::lineHeightInches; }
 
-    // Each text at its own column; one longer than the room up to the next text on its
-    // line is cut there, a blank short of it, so that the two still read apart. A
-    // right-aligned text (a number) is never cut: where the text before it runs into
-    // its place it starts a blank after that text instead, when the room up to the
-    // next text holds it; otherwise the text before it is cut.
+    // Each text at its own column; one that reaches the next text on its line is cut
+    // a blank short of it, so that the two still read apart. A right-aligned text (a
+    // number) is never cut: where the text before it runs into its place it starts a
+    // blank after that text instead, when the room up to the next text holds it;
+    // otherwise the text before it is cut. A text that the one before merely touches
+    // ("Até:" and its date) starts a blank later on the same terms.
     void layTexts()
     {
         std::stable_sort(m_texts.begin(), m_texts.end(), [](const Text &a, const Text &b) {
@@ -218,12 +219,13 @@ private:
         for (size_t i = 0; i < m_texts.size(); ++i) {
             const Text &t = m_texts[i];
             starts[i] = t.column;
-            if (!t.anchoredRight || i == 0 || m_texts[i - 1].row != t.row)
+            if (i == 0 || m_texts[i - 1].row != t.row)
                 continue;
             const int after = starts[i - 1] + int(m_texts[i - 1].text.size()) + 1;
             const bool last = i + 1 == m_texts.size() || m_texts[i + 1].row != t.row;
             const int limit = last ? INT_MAX : m_texts[i + 1].column - 1;
-            if (after > t.column && after + t.text.size() <= limit)
+            const bool runsIn = t.anchoredRight ? after > t.column : after == t.column + 1;
+            if (runsIn && after + t.text.size() <= limit)
                 starts[i] = after;
         }
         for (size_t i = 0; i < m_texts.size(); ++i) {
@@ -231,7 +233,7 @@ private:
             qsizetype length = t.text.size();
             if (i + 1 < m_texts.size() && m_texts[i + 1].row == t.row) {
                 const qsizetype room = starts[i + 1] - starts[i];
-                if (length > room)
+                if (length >= room)
                     length = room - 1;
             }
             for (qsizetype c = 0; c < length; ++c)

@@ -12,11 +12,11 @@ namespace report {
 // third of a text height below the one before; each row gets a line of its own in
 // page order, on the line its distance from the top gives (six lines per inch)
 // unless the row above took it.
-// Every text starts at its own column; a text longer than the room up to the next
-// text on its line is cut there, a blank short of it, and never moves it. A number
-// (right-aligned) is never cut: it ends at its own column, or, where the text before
-// it reaches its place, starts a blank after that text when the room up to the next
-// text holds it.
+// Every text starts at its own column; a text that reaches the next text on its line
+// is cut a blank short of it, and never moves it. A number (right-aligned) is never
+// cut: it ends at its own column, or, where the text before it reaches its place,
+// starts a blank after that text when the room up to the next text holds it; a text
+// that the one before merely touches starts a blank later on the same terms.
 // Lines are drawn with "|", "-", "/" and "\", filled boxes with shades (█ ▓ ▒ ░ by
 // darkness; light fills stay blank), check boxes as "[X]"/"[_]", option buttons as
 // "(*)"/"(_)". A rule that falls on a line of words gets a line of its own above or

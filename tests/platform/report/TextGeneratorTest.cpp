@@ -37,10 +37,10 @@ TEST(TextPage, PlacesTextsByColumnAndLine)
     EXPECT_EQ(lines[2], u"P1"_qs);
 }
 
-// A text longer than the room up to the next one on its line is cut a blank short of
-// it; one that just fits stays whole; the next text keeps its column either way. A
-// number (right-aligned) is never cut: it starts a blank after the text that reaches
-// its place when the room up to the next text holds it.
+// A text that reaches the next one on its line is cut a blank short of it; the next
+// text keeps its column. A number (right-aligned) is never cut: it starts a blank
+// after the text that reaches its place when the room up to the next text holds it;
+// a text that one just fitting touches ("Até:09/04/2026") does the same.
 TEST(TextPage, ALongTextIsCutBeforeTheNextAndMovesNothing)
 {
     struct Case
@@ -52,7 +52,9 @@ TEST(TextPage, ALongTextIsCutBeforeTheNextAndMovesNothing)
     };
     const Case cases[] = {
         {188, Qt::AlignLeft, u"AB XYZ"},                 // column 3
-        {625, Qt::AlignLeft, u"ABCDEFGHIJXYZ"},          // column 10: just fits
+        {625, Qt::AlignLeft, u"ABCDEFGHIJ XYZ"},         // column 10: touches, moves on
+        {625, Qt::AlignLeft, u"ABCDEFGHI XYZ Q", 875},   // no room up to "Q": cut
+        {625, Qt::AlignLeft, u"ABCDEFGHIJ XYZ Q", 938},  // room enough
         {688, Qt::AlignLeft, u"ABCDEFGHIJ XYZ"},         // column 11
         {938, Qt::AlignRight, u"ABCDEFGHIJ  XYZ"},       // ends at 15: starts at 12
         {750, Qt::AlignRight, u"ABCDEFGHIJ XYZ"},        // ends at 12: a blank after
