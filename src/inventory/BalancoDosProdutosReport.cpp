@@ -177,6 +177,8 @@ void BalancoDosProdutosReport::opened(shell::run::ReportSink &sink)
                     balanceTitle, 698);
     header->addText(QString(), QPointF(2146, 760), QStringLiteral("ACE = Acerto de Balanço"),
                     balanceHeading);
+    header->addText(QString(), QPointF(4302, 760), QStringLiteral("ABE = Abertura de estoque"),
+                    balanceHeading);
     header->addLine(QString(), QPointF(0, 1312), QPointF(8500, 1312));
     struct BalanceTitle
     {
@@ -230,6 +232,10 @@ void BalancoDosProdutosReport::movement(shell::run::ReportSink &sink)
         outOperation = QStringLiteral("ACE");
     if (wk3.OPERACAO == stock::DayBalances::delivery)
         outOperation = QStringLiteral("EPI");
+    if (wk3.OPERACAO == stock::DayBalances::opening) {
+        inOperation = QStringLiteral("ABE");
+        outOperation.clear();
+    }
     m_entries += in;
     m_exits += out;
 

@@ -11,6 +11,7 @@
 #include "stock/MovementSides.h"
 
 #include "data/FileUseGuard.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/EPI.h"
@@ -49,6 +50,7 @@ constexpr int balanceExit = 2;
 constexpr int balanceAdjustmentIn = 777;
 constexpr int balanceAdjustmentOut = 888;
 constexpr int balanceDelivery = stock::DayBalances::delivery;
+constexpr int balanceOpening = stock::DayBalances::opening;
 
 // Product codes are one product whatever their case, as their keys say.
 bool sameProduct(const QString &a, const QString &b)
@@ -102,6 +104,29 @@ void lookUpBalances()
     const rt::Decimal before = pose.SALDO;
     wk.ESTOQUEANTERIOR = before;
     wk.ESTOQUEATUAL = POSESTOK.next() && ours() ? rt::Decimal(pose.SALDO) : before;
+}
+
+// The records of the rooms, products and days of the selection, by their key on room,
+// product and day from the first of each.
+template <class Record>
+std::function<void(files::View &)> rangeView(files::File<Record> &file, files::LongField &day,
+                                             const char *prefix, const char *dayField)
+{
+    const QString filter =
+        QStringLiteral("%1:CODIGOFILIAL >= Numero1 AND %1:CODIGOFILIAL <= Numero2 AND %1:%2 >= "
+                       "Data1 AND %1:%2 <= Data2 AND %1:CODIGOPRODUTO >= Produto1 AND "
+                       "%1:CODIGOPRODUTO <= Produto2")
+            .arg(QString::fromLatin1(prefix), QString::fromLatin1(dayField));
+    return [&file, &day, filter](files::View &view) {
+        auto &record = file.rec();
+        record.clear();
+        record.CODIGOFILIAL = static_cast<quint16>(std::max(shell::SelectionRanges::Numero1, 0));
+        record.CODIGOPRODUTO = shell::SelectionRanges::Produto1;
+        day = shell::SelectionRanges::Data1;
+        view.setOrder(file.layout().keyIndex(u"CHAVE_01"));
+        view.setStartFromBuffer(3);
+        view.setFilter(filter);
+    };
 }
 
 shell::run::ProcessDeclaration balanceProcess(const char *name, const char *text,
@@ -260,11 +285,29 @@ const shell::SelectionDeclaration &balanceSelection()
 
 } // namespace
 
+// An opening is its day's opening stock: what came before it in the room no longer
+// counts, so its day starts from nothing. Run first, so that it heads its day.
+QCoro::Task<> GeraBalancoAberturas()
+{
+    using data::ABERTURA;
+    shell::run::ProcessDeclaration p =
+        balanceProcess("GeraBalancoAberturas", "Gerando ABERTURAS. Aguarde...", ABERTURA);
+    p.removeFirst = &WORK_3;
+    p.files = {&ABERTURA, &data::POSESTOK, &WORK_3};
+    p.view = rangeView(ABERTURA, ABERTURA.rec().DATA, "ABE", "DATA");
+    p.row = [] {
+        stock::fillOpeningRow(balanceOpening);
+        lookUpBalances();
+        WORK_3.rec().ESTOQUEANTERIOR = rt::Decimal();
+        return WORK_3.add() ? Step::Next : Step::AddFailed;
+    };
+    co_await shell::run::runProcess(p);
+}
+
 QCoro::Task<> GeraBalancoCompras()
 {
     shell::run::ProcessDeclaration p =
         balanceProcess("GeraBalancoCompras", "Gerando COMPRAS. Aguarde...", data::COMPRAS);
-    p.removeFirst = &WORK_3;
     co_await fillFromDocuments<stock::PurchaseSide>(
         std::move(p), "+COM:CODIGOFILIAL,+COM:DATAEMISSAO", "COM", balancePurchase);
 }
@@ -283,19 +326,7 @@ QCoro::Task<> GeraBalancoAcertos()
     shell::run::ProcessDeclaration p =
         balanceProcess("GeraBalancoAcertos", "Gerando ACERTO de BALANÇO. Aguarde...", ACERTBAL);
     p.files = {&ACERTBAL, &data::POSESTOK, &WORK_3};
-    p.view = [](files::View &view) {
-        auto &ace = ACERTBAL.rec();
-        ace.clear();
-        ace.CODIGOFILIAL = static_cast<quint16>(std::max(shell::SelectionRanges::Numero1, 0));
-        ace.CODIGOPRODUTO = shell::SelectionRanges::Produto1;
-        ace.DATAMOVIMENTO = shell::SelectionRanges::Data1;
-        view.setOrder(ACERTBAL.layout().keyIndex(u"CHAVE_01"));
-        view.setStartFromBuffer(3);
-        view.setFilter(QStringLiteral(
-            "ACE:CODIGOFILIAL >= Numero1 AND ACE:CODIGOFILIAL <= Numero2 AND ACE:DATAMOVIMENTO "
-            ">= Data1 AND ACE:DATAMOVIMENTO <= Data2 AND ACE:CODIGOPRODUTO >= Produto1 AND "
-            "ACE:CODIGOPRODUTO <= Produto2"));
-    };
+    p.view = rangeView(ACERTBAL, ACERTBAL.rec().DATAMOVIMENTO, "ACE", "DATAMOVIMENTO");
     p.row = [] {
         auto &ace = ACERTBAL.rec();
         auto &wk = WORK_3.rec();
@@ -386,7 +417,8 @@ QCoro::Task<> FinalizaBalanco()
 
 QCoro::Task<> runInventoryBalance()
 {
-    shell::run::WorkFolder work({&WORK_3}); // one work file for the four steps and the report
+    shell::run::WorkFolder work({&WORK_3}); // one work file for the steps and the report
+    co_await GeraBalancoAberturas();
     co_await GeraBalancoCompras();
     co_await GeraBalancoSaidas();
     co_await GeraBalancoAcertos();

@@ -12,8 +12,10 @@ QCoro::Task<> BalancoDosProdutos();
 QCoro::Task<> runInventoryBalance();
 
 // Each adds to WORK_3 the rows of Numero1..Numero2, Data1..Data2 and Produto1..Produto2:
-// purchase items and exit items by their document's issue date (the purchases' run
-// empties WORK_3 first), adjustments by their movement date; none cancelled.
+// the openings (this run empties WORK_3 first), each its day's opening stock with nothing
+// before it; purchase items and exit items by their document's issue date, adjustments
+// by their movement date; none cancelled.
+QCoro::Task<> GeraBalancoAberturas();
 QCoro::Task<> GeraBalancoCompras();
 QCoro::Task<> GeraBalancoSaidas();
 QCoro::Task<> GeraBalancoAcertos();

@@ -57,24 +57,23 @@ QString overflowText(const QString &product)
 
 // The room's records of the period, in the order of `key` from the room on.
 template <class Record>
-void roomPeriodView(files::View &view, files::DataFile &file, Record &record, int key,
-                    const QString &dateField, quint32 room, int32_t from, int32_t to,
-                    const QString &extra = {})
+std::function<void(files::View &)> periodOf(files::File<Record> &file, const char16_t *key,
+                                            const char *dateField, quint32 room, int32_t from,
+                                            int32_t to)
 {
-    record.clear();
-    record.CODIGOFILIAL = room;
-    view.setOrder(key);
-    view.setStartFromBuffer(1);
-    const QString prefix = file.prefix() + u':';
-    QString filter = QStringLiteral("%1CODIGOFILIAL = %2 AND %1%3 >= %4 AND %1%3 <= %5")
-                         .arg(prefix)
-                         .arg(room)
-                         .arg(dateField)
-                         .arg(from)
-                         .arg(to);
-    if (!extra.isEmpty())
-        filter += QStringLiteral(" AND ") + extra;
-    view.setFilter(filter);
+    return [&file, key, dateField, room, from, to](files::View &view) {
+        auto &record = file.rec();
+        record.clear();
+        record.CODIGOFILIAL = room;
+        view.setOrder(file.layout().keyIndex(key));
+        view.setStartFromBuffer(1);
+        view.setFilter(QStringLiteral("%1:CODIGOFILIAL = %2 AND %1:%3 >= %4 AND %1:%3 <= %5")
+                           .arg(file.prefix())
+                           .arg(room)
+                           .arg(QString::fromLatin1(dateField))
+                           .arg(from)
+                           .arg(to));
+    };
 }
 
 // At most this many products are named; the rest are counted.
@@ -155,6 +154,31 @@ Step BalanceRebuild::rowFailed(const QString &text)
     return Step::RowFailed;
 }
 
+// One gathering step: the view of its first file, one call of `row` a record, its rows
+// added to WORK_3 in the slices' transactions.
+shell::run::ProcessDeclaration BalanceRebuild::gatherStep(const char *name, const char *text,
+                                                          std::vector<files::DataFile *> read,
+                                                          std::function<void(files::View &)> view,
+                                                          Step (BalanceRebuild::*row)())
+{
+    shell::run::ProcessDeclaration p = declaration(name, text, *read.front());
+    p.files = std::move(read);
+    p.sliceFiles = {&data::WORK_3};
+    p.view = std::move(view);
+    p.row = [this, row] { return (this->*row)(); };
+    return p;
+}
+
+QCoro::Task<bool> BalanceRebuild::gather(const shell::run::ProcessDeclaration &step)
+{
+    if (!openWork()) {
+        co_await win::message(m_rowFailure);
+        co_return false;
+    }
+    const bool done = co_await runStep(step);
+    co_return done;
+}
+
 QCoro::Task<bool> BalanceRebuild::run()
 {
     m_keptStocks.clear();
@@ -202,16 +226,11 @@ QCoro::Task<bool> BalanceRebuild::collectPurchases()
         co_await win::message(text);
         co_return false;
     }
-    shell::run::ProcessDeclaration p =
-        declaration("ReconstituiEntradas", "ENTRADAS. Aguarde...", COMPRAS);
-    p.files = {&COMPRAS, &MOVENTRA};
-    p.sliceFiles = {&WORK_3};
-    p.view = [this](files::View &view) {
-        roomPeriodView(view, COMPRAS, COMPRAS.rec(), COMPRAS.layout().keyIndex(u"CHAVE_07"),
-                       QStringLiteral("DATAMOVIMENTO"), m_room, 0, m_to);
-    };
-    p.row = [this] { return purchaseRow(); };
-    const bool done = co_await runStep(p);
+    const shell::run::ProcessDeclaration step =
+        gatherStep("ReconstituiEntradas", "ENTRADAS. Aguarde...", {&COMPRAS, &MOVENTRA},
+                   periodOf(COMPRAS, u"CHAVE_07", "DATAMOVIMENTO", m_room, 0, m_to),
+                   &BalanceRebuild::purchaseRow);
+    const bool done = co_await gather(step);
     co_return done;
 }
 
@@ -225,20 +244,10 @@ Step BalanceRebuild::purchaseRow()
 QCoro::Task<bool> BalanceRebuild::collectExits()
 {
     using namespace data;
-    if (!openWork()) {
-        co_await win::message(m_rowFailure);
-        co_return false;
-    }
-    shell::run::ProcessDeclaration p =
-        declaration("ReconstituiSaidas", "VENDAS. Aguarde...", VENDAS);
-    p.files = {&VENDAS, &MOVVENDA};
-    p.sliceFiles = {&WORK_3};
-    p.view = [this](files::View &view) {
-        roomPeriodView(view, VENDAS, VENDAS.rec(), VENDAS.layout().keyIndex(u"CHAVE_06"),
-                       QStringLiteral("DATAMOVIMENTO"), m_room, 0, m_to);
-    };
-    p.row = [this] { return exitRow(); };
-    const bool done = co_await runStep(p);
+    const shell::run::ProcessDeclaration step = gatherStep(
+        "ReconstituiSaidas", "VENDAS. Aguarde...", {&VENDAS, &MOVVENDA},
+        periodOf(VENDAS, u"CHAVE_06", "DATAMOVIMENTO", m_room, 0, m_to), &BalanceRebuild::exitRow);
+    const bool done = co_await gather(step);
     co_return done;
 }
 
@@ -294,20 +303,11 @@ Step BalanceRebuild::itemsRow(int operation, int cancelOperation, const QString 
 QCoro::Task<bool> BalanceRebuild::collectAdjustments()
 {
     using namespace data;
-    if (!openWork()) {
-        co_await win::message(m_rowFailure);
-        co_return false;
-    }
-    shell::run::ProcessDeclaration p =
-        declaration("ReconstituiAcertos", "ACERTOS. Aguarde...", ACERTBAL);
-    p.files = {&ACERTBAL};
-    p.sliceFiles = {&WORK_3};
-    p.view = [this](files::View &view) {
-        roomPeriodView(view, ACERTBAL, ACERTBAL.rec(), ACERTBAL.layout().keyIndex(u"CHAVE_01"),
-                       QStringLiteral("DATAMOVIMENTO"), m_room, m_from, m_to);
-    };
-    p.row = [this] { return adjustmentRow(); };
-    const bool done = co_await runStep(p);
+    const shell::run::ProcessDeclaration step =
+        gatherStep("ReconstituiAcertos", "ACERTOS. Aguarde...", {&ACERTBAL},
+                   periodOf(ACERTBAL, u"CHAVE_01", "DATAMOVIMENTO", m_room, m_from, m_to),
+                   &BalanceRebuild::adjustmentRow);
+    const bool done = co_await gather(step);
     co_return done;
 }
 
@@ -342,20 +342,14 @@ Step BalanceRebuild::adjustmentRow()
 QCoro::Task<bool> BalanceRebuild::collectDeliveries()
 {
     using namespace data;
-    if (!openWork()) {
-        co_await win::message(m_rowFailure);
-        co_return false;
-    }
-    shell::run::ProcessDeclaration p =
-        declaration("ReconstituiEntregas", "ENTREGAS de EPI. Aguarde...", EPI);
-    p.files = {&EPI, &PRODUTO};
-    p.sliceFiles = {&WORK_3};
-    p.view = [](files::View &view) {
+    const auto everyDelivery = [](files::View &view) {
         EPI.rec().clear();
         view.setOrder(EPI.layout().keyIndex(u"CHAVE_01"));
     };
-    p.row = [this] { return deliveryRow(); };
-    const bool done = co_await runStep(p);
+    const shell::run::ProcessDeclaration step =
+        gatherStep("ReconstituiEntregas", "ENTREGAS de EPI. Aguarde...", {&EPI, &PRODUTO},
+                   everyDelivery, &BalanceRebuild::deliveryRow);
+    const bool done = co_await gather(step);
     co_return done;
 }
 
@@ -410,20 +404,10 @@ Step BalanceRebuild::deliveryRow()
 QCoro::Task<bool> BalanceRebuild::collectOpenings()
 {
     using namespace data;
-    if (!openWork()) {
-        co_await win::message(m_rowFailure);
-        co_return false;
-    }
-    shell::run::ProcessDeclaration p =
-        declaration("ReconstituiAberturas", "ABERTURAS. Aguarde...", ABERTURA);
-    p.files = {&ABERTURA};
-    p.sliceFiles = {&WORK_3};
-    p.view = [this](files::View &view) {
-        roomPeriodView(view, ABERTURA, ABERTURA.rec(), ABERTURA.layout().keyIndex(u"CHAVE_01"),
-                       QStringLiteral("DATA"), m_room, m_from, m_to);
-    };
-    p.row = [this] { return openingRow(); };
-    const bool done = co_await runStep(p);
+    const shell::run::ProcessDeclaration step = gatherStep(
+        "ReconstituiAberturas", "ABERTURAS. Aguarde...", {&ABERTURA},
+        periodOf(ABERTURA, u"CHAVE_01", "DATA", m_room, m_from, m_to), &BalanceRebuild::openingRow);
+    const bool done = co_await gather(step);
     co_return done;
 }
 
@@ -432,13 +416,7 @@ Step BalanceRebuild::openingRow()
     using namespace data;
     const auto &abe = ABERTURA.rec();
     auto &wk = WORK_3.rec();
-    wk.clear();
-    wk.CODIGOFILIAL = abe.CODIGOFILIAL;
-    wk.DATAMOVIMENTO = abe.DATA;
-    wk.DATAEMISSAO = abe.DATA;
-    wk.CODIGOPRODUTO = abe.CODIGOPRODUTO.clipped();
-    wk.OPERACAO = DayBalances::opening;
-    wk.ENTRADAS = abe.QUANTIDADE;
+    fillOpeningRow(DayBalances::opening);
     wk.ESTOQUEANTERIOR = abe.PRECOCUSTO;
     wk.ESTOQUEATUAL = abe.PRECOCUSTOMEDIO;
     if (!WORK_3.add())
@@ -451,20 +429,11 @@ Step BalanceRebuild::openingRow()
 QCoro::Task<bool> BalanceRebuild::collectPositions()
 {
     using namespace data;
-    if (!openWork()) {
-        co_await win::message(m_rowFailure);
-        co_return false;
-    }
-    shell::run::ProcessDeclaration p =
-        declaration("ReconstituiPosicoes", "Posições de estoque. Aguarde...", POSESTOK);
-    p.files = {&POSESTOK};
-    p.sliceFiles = {&WORK_3};
-    p.view = [this](files::View &view) {
-        roomPeriodView(view, POSESTOK, POSESTOK.rec(), POSESTOK.layout().keyIndex(u"CHAVEPRODUTO"),
-                       QStringLiteral("ULTIMAATUALIZACAO"), m_room, m_from, m_to);
-    };
-    p.row = [this] { return positionRow(); };
-    const bool done = co_await runStep(p);
+    const shell::run::ProcessDeclaration step =
+        gatherStep("ReconstituiPosicoes", "Posições de estoque. Aguarde...", {&POSESTOK},
+                   periodOf(POSESTOK, u"CHAVEPRODUTO", "ULTIMAATUALIZACAO", m_room, m_from, m_to),
+                   &BalanceRebuild::positionRow);
+    const bool done = co_await gather(step);
     co_return done;
 }
 
@@ -577,8 +546,10 @@ bool BalanceRebuild::writeProduct()
         m_balances.reset();
         return false;
     }
-    const bool written =
-        RebuiltProduct{m_room, m_from, m_to, m_code, *m_balances}.write(m_rowFailure, m_keptStocks);
+    const bool written = productWriter
+                             ? productWriter(m_code, *m_balances, m_rowFailure)
+                             : RebuiltProduct{m_room, m_from, m_to, m_code, *m_balances}.write(
+                                   m_rowFailure, m_keptStocks);
     if (written) {
         files::releaseSavepoint();
         if (productWritten)

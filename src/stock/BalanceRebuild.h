@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace stock {
 
@@ -54,6 +55,10 @@ public:
     std::function<bool()> heartbeat;
     // Called inside the slice's transaction once a product's writes are done.
     std::function<void(const QString &product)> productWritten;
+    // Writes a product's gathered days instead of replacing its positions (the one-time
+    // conversion of older folders); false with `failure` set stops the run.
+    std::function<bool(const QString &product, const DayBalances &days, QString &failure)>
+        productWriter;
     // Milliseconds a slice lasts (and between slices).
     int sliceMillis = 50;
     int tickInterval = rebuildTickInterval;
@@ -64,6 +69,12 @@ private:
     QCoro::Task<bool> runStep(const shell::run::ProcessDeclaration &process);
     bool openWork();
     shell::run::ProcessDeclaration::Step rowFailed(const QString &text);
+
+    shell::run::ProcessDeclaration
+    gatherStep(const char *name, const char *text, std::vector<files::DataFile *> read,
+               std::function<void(files::View &)> view,
+               shell::run::ProcessDeclaration::Step (BalanceRebuild::*row)());
+    QCoro::Task<bool> gather(const shell::run::ProcessDeclaration &step);
 
     shell::run::ProcessDeclaration::Step purchaseRow();
     shell::run::ProcessDeclaration::Step exitRow();

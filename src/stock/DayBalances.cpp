@@ -66,6 +66,22 @@ bool DayBalances::hasOpening() const
     return false;
 }
 
+DaySums DayBalances::sumsOf(int32_t day) const
+{
+    for (const Day &d : m_days)
+        if (d.day == day)
+            return d.sums;
+    return {};
+}
+
+bool DayBalances::openedBy(int32_t day) const
+{
+    for (const Day &d : m_days)
+        if (d.opening && d.day <= day)
+            return true;
+    return false;
+}
+
 bool DayBalances::close(const DayStart &start, const rt::Decimal &startCost)
 {
     m_positions.clear();

@@ -57,6 +57,11 @@ public:
 
     // Whether a row opened a day: what came before it no longer counts.
     bool hasOpening() const;
+    // The movements of `day` summed (none when it had no row).
+    DaySums sumsOf(int32_t day) const;
+    // Whether an opening comes on or before `day`.
+    bool openedBy(int32_t day) const;
+    const rt::Decimal &packageSize() const { return m_size; }
     // The positions `close` gave, in date order.
     const std::vector<Position> &days() const { return m_positions; }
     // The balance after the last day (the start's when no day moved).

@@ -85,4 +85,15 @@ std::optional<DayEnd> closeDay(const DayStart &start, const DaySums &sums,
     return DayEnd{*balance, (value / *balance).rounded(2)};
 }
 
+std::optional<rt::Decimal> balanceBeforeDay(const rt::Decimal &end, const DaySums &sums,
+                                            const rt::Decimal &packageSize)
+{
+    auto before = CalculaEstoque(u"-", packageSize, sums.entered, end);
+    if (before)
+        before = CalculaEstoque(u"+", packageSize, sums.left, *before);
+    if (before)
+        before = CalculaEstoque(u"+", packageSize, sums.atAverage, *before);
+    return before;
+}
+
 } // namespace stock

@@ -62,4 +62,9 @@ struct DayEnd
 std::optional<DayEnd> closeDay(const DayStart &start, const DaySums &sums,
                                const rt::Decimal &packageSize);
 
+// What a day started from, given its balance at the end: its movements taken back
+// (nullopt when the package arithmetic cannot hold it).
+std::optional<rt::Decimal> balanceBeforeDay(const rt::Decimal &end, const DaySums &sums,
+                                            const rt::Decimal &packageSize);
+
 } // namespace stock

@@ -3,6 +3,7 @@
 #include "stock/MovementSides.h"
 
 #include "data/DocumentItems.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/WORK_3.h"
 
 #include <QByteArray>
@@ -59,6 +60,21 @@ template <class Side> void fillItemRow(int operation)
     } else {
         wk.SAIDAS = item.QUANTIDADE;
     }
+}
+
+// The WORK_3 row of the opening in the ABERTURA buffer, cleared first: its quantity
+// entering on its day under `operation`.
+inline void fillOpeningRow(int operation)
+{
+    const auto &abe = data::ABERTURA.rec();
+    auto &wk = data::WORK_3.rec();
+    wk.clear();
+    wk.CODIGOFILIAL = abe.CODIGOFILIAL;
+    wk.DATAMOVIMENTO = abe.DATA;
+    wk.DATAEMISSAO = abe.DATA;
+    wk.CODIGOPRODUTO = abe.CODIGOPRODUTO.clipped();
+    wk.OPERACAO = operation;
+    wk.ENTRADAS = abe.QUANTIDADE;
 }
 
 } // namespace stock

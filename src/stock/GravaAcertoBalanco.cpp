@@ -21,12 +21,8 @@ DayMovement::Direction directionOf(const QString &type)
     return DayMovement::NoValue;
 }
 
-bool adjustmentSteps(PostingRun &run)
+DayMovement movementOf(const data::AcertbalRecord &ace)
 {
-    using namespace data;
-    auto &ace = ACERTBAL.rec();
-    if (!run.put(ACERTBAL, ace.CHAVE_01))
-        return false;
     DayMovement movement;
     movement.stockRoom = ace.CODIGOFILIAL;
     movement.product = ace.CODIGOPRODUTO.clipped();
@@ -35,7 +31,28 @@ bool adjustmentSteps(PostingRun &run)
     movement.unitPrice = ace.PRECOCUSTO;
     movement.direction = directionOf(ace.TIPOMOVIMENTO.clipped());
     movement.setsProductAverage = false;
-    return run.dayPosition(movement) && run.put(PRODUTO, PRODUTO.rec().CHAVE_01) &&
+    return movement;
+}
+
+// A changed adjustment takes its stored version out of that version's day before the new
+// one goes in, so the day holds each adjustment once.
+bool adjustmentSteps(PostingRun &run)
+{
+    using namespace data;
+    auto &ace = ACERTBAL.rec();
+    const files::InstanceState edited = ACERTBAL.saveState();
+    if (!run.read(ACERTBAL, ace.CHAVE_02))
+        return false;
+    DayMovement stored = movementOf(ace);
+    ACERTBAL.restoreState(edited);
+    if (!run.put(ACERTBAL, ace.CHAVE_01))
+        return false;
+    if (stored.direction != DayMovement::NoValue && !stored.quantity.isZero()) {
+        stored.quantity = -stored.quantity;
+        if (!run.dayPosition(stored))
+            return false;
+    }
+    return run.dayPosition(movementOf(ace)) && run.put(PRODUTO, PRODUTO.rec().CHAVE_01) &&
            run.postingDate(ace.DATAMOVIMENTO);
 }
 

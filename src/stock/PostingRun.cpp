@@ -138,13 +138,7 @@ std::optional<DayStart> PostingRun::dayStart(const DayMovement &m)
     if (data::POSESTOK.next() && ofProduct(m)) {
         if (openingOf(m.stockRoom, m.product, pose.ULTIMAATUALIZACAO))
             return DayStart{};
-        const DaySums first = DaySums::of(pose);
-        const rt::Decimal size = packageSize();
-        auto before = CalculaEstoque(u"-", size, first.entered, pose.SALDO.value());
-        if (before)
-            before = CalculaEstoque(u"+", size, first.left, *before);
-        if (before)
-            before = CalculaEstoque(u"+", size, first.atAverage, *before);
+        const auto before = balanceBeforeDay(pose.SALDO.value(), DaySums::of(pose), packageSize());
         if (!before)
             return std::nullopt;
         return rest(*before);

@@ -1,6 +1,7 @@
 #include "stock/ReconstituiSaldos.h"
 
 #include "stock/BalanceRebuild.h"
+#include "stock/DaySumsConversion.h"
 #include "stock/RebuildLock.h"
 #include "stock/RebuildWorkFolder.h"
 
@@ -51,18 +52,15 @@ QString rebuildStation()
            QString::number(QCoreApplication::applicationPid());
 }
 
-QCoro::Task<> runBalanceRebuild()
+QCoro::Task<std::optional<bool>> runLockedRebuild(quint32 room, int32_t from, int32_t to,
+                                                  std::function<void(BalanceRebuild &)> prepare)
 {
-    const quint32 room = quint32(shell::SelectionRanges::Numero1);
-    const int32_t from = shell::SelectionRanges::Data1;
-    const int32_t to = shell::SelectionRanges::Data2;
     RebuildLock lock;
     const QString station = rebuildStation();
     if (!lock.acquire(room, station)) {
-        rt::Context::current().resposta = 2;
         const QString refused = lock.error();
         co_await win::message(refused);
-        co_return;
+        co_return std::nullopt;
     }
     if (!lock.staleStation().isEmpty())
         removeRebuildWorkFolders(lock.staleStation()); // a dead run's: nobody uses them
@@ -74,11 +72,21 @@ QCoro::Task<> runBalanceRebuild()
     } else {
         BalanceRebuild rebuild(room, from, to, work.path());
         rebuild.heartbeat = [&lock] { return lock.beat(); };
+        if (prepare)
+            prepare(rebuild);
         done = co_await rebuild.run();
     }
     lock.release();
-    rt::Context::current().resposta = done ? 1 : 2;
-    if (done)
+    co_return done;
+}
+
+QCoro::Task<> runBalanceRebuild()
+{
+    const auto done =
+        co_await runLockedRebuild(quint32(shell::SelectionRanges::Numero1),
+                                  shell::SelectionRanges::Data1, shell::SelectionRanges::Data2);
+    rt::Context::current().resposta = done.value_or(false) ? 1 : 2;
+    if (!done || *done)
         co_return;
     const QString interrupted =
         QStringLiteral("Reconstituição interrompida: processe-a novamente.");
@@ -93,6 +101,10 @@ QCoro::Task<> ReconstituiSaldos()
 void registerProcedures()
 {
     win::NamedProcedures::add(QStringLiteral("ReconstituiSaldos"), ReconstituiSaldos);
+    static bool converting = false;
+    if (!converting)
+        registerDaySumsConversion();
+    converting = true;
 }
 
 } // namespace stock

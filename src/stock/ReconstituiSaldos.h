@@ -2,6 +2,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace stock {
 
@@ -12,6 +15,15 @@ QCoro::Task<> ReconstituiSaldos();
 // The rebuild of Numero1 from Data1 to Data2, with its own work folder; a failure shows
 // its message and that the rebuild must run again.
 QCoro::Task<> runBalanceRebuild();
+
+class BalanceRebuild;
+
+// A rebuild of `room` from `from` to `to` under the room's run lock, in a work folder of
+// its own; `prepare` sets the run up. Nothing when the lock was refused (said to the
+// user), else whether it ended done.
+QCoro::Task<std::optional<bool>>
+runLockedRebuild(quint32 room, int32_t from, int32_t to,
+                 std::function<void(BalanceRebuild &)> prepare = {});
 
 // This process on this station, as the run lock names its holder.
 QString rebuildStation();

@@ -172,6 +172,39 @@ TEST_F(BalancoDosProdutosReportTest, GroupsByRoomProductAndDayWithTheDayTotals)
                          "2.00");
 }
 
+// An opening heads its day as stock entering under "ABE", from nothing before it; the
+// running balances add up: 0 + 10 + 3 = 13, then 13 − 2 = 11.
+TEST_F(BalancoDosProdutosReportTest, AnOpeningPrintsAsItsDaysOpeningStock)
+{
+    add({1, "A1", 0, 950, "10", "0", "0", "0"});
+    add({1, "A1", 0, 1, "3", "0", "0", "13", 12});
+    add({1, "A1", 1, 2, "0", "2", "13", "11", 13});
+    runBalance();
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
+                         "Código: A1\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Arruela 10.00 ABE\n"
+                         "Arruela 3.00 1 13.00 1 12 10/03/2026\n"
+                         "13.00\n"
+                         "D.Movimento: 11/03/2026\n"
+                         "Arruela 13.00 2.00 2 11.00 1 13 11/03/2026\n"
+                         "2.00");
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    answer = -1;
+    startWithPreview();
+    ASSERT_TRUE(chooseOutput(QStringLiteral("Impressora")));
+    QWidget *preview = nullptr;
+    ASSERT_TRUE(h.waitFor([&] { return (preview = h.find(QStringLiteral("ITPreviewer1"))); }));
+    h.settle(500);
+    EXPECT_TRUE(preview->grab().save(
+        QDir(dir).filePath(QStringLiteral("BalancoDosProdutos-abertura.png"))));
+    preview->close();
+    ASSERT_TRUE(finished());
+}
+
 // Item rows of one day set closer together than a line of text, a name longer than its
 // column: on paper nothing stands over anything else, and the text output gives each
 // printed row a line of its own with every column at its place.

@@ -3,6 +3,7 @@
 
 #include "inventory/InventoryBalance.h"
 
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/EPI.h"
 #include "data/files/POSESTOK.h"
@@ -46,7 +47,7 @@ protected:
         shell::run::processTickInterval = 1;
         for (files::DataFile *file :
              {static_cast<files::DataFile *>(&POSESTOK), static_cast<files::DataFile *>(&WORK_3),
-              static_cast<files::DataFile *>(&EPI)}) {
+              static_cast<files::DataFile *>(&EPI), static_cast<files::DataFile *>(&ABERTURA)}) {
             file->setName(pathOf(file->label()));
             ASSERT_TRUE(file->createIfMissing());
         }

@@ -6,6 +6,7 @@
 
 #include "data/FileUse.h"
 #include "data/FileUseGuard.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/EPI.h"
@@ -102,6 +103,7 @@ protected:
                 const int32_t to = shell::SelectionRanges::Data2;
                 shell::SelectionRanges::Data1 = day9;
                 shell::SelectionRanges::Data2 = day9;
+                co_await inventory::GeraBalancoAberturas();
                 co_await inventory::GeraBalancoCompras();
                 co_await inventory::GeraBalancoSaidas();
                 co_await inventory::GeraBalancoAcertos();
@@ -110,6 +112,7 @@ protected:
                 shell::SelectionRanges::Data1 = from;
                 shell::SelectionRanges::Data2 = to;
             }
+            co_await inventory::GeraBalancoAberturas();
             co_await inventory::GeraBalancoCompras();
             co_await inventory::GeraBalancoSaidas();
             co_await inventory::GeraBalancoAcertos();
@@ -270,6 +273,36 @@ TEST_F(InventoryBalanceTest, DeliveriesAreListedAmongTheExitsUnderTheirOwnOperat
     }
     ops.sort();
     EXPECT_EQ(ops, (QStringList{u"2:2"_qs, u"3:1"_qs, u"3:3"_qs}));
+}
+
+} // namespace
+
+namespace {
+
+// An opening heads its day as the day's opening stock, with nothing before it: what the
+// room held before no longer counts. The running balances add up: 0 + 10 + 3 = 13,
+// 13 − 2 = 11.
+TEST_F(InventoryBalanceTest, AnOpeningIsItsDaysOpeningStock)
+{
+    shell::SelectionRanges::Data1 = day3;
+    shell::SelectionRanges::Data2 = day9;
+    shell::SelectionRanges::Produto1 = u"O"_qs;
+    shell::SelectionRanges::Produto2 = u"O"_qs;
+    addPosition(1, u"O"_qs, day3, "6", "1");
+    addPosition(1, u"O"_qs, day3 + 1, "13", "2");
+    addPosition(1, u"O"_qs, day7, "11", "2");
+    storeElsewhere(ABERTURA, [] {
+        auto &abe = ABERTURA.rec();
+        abe.CODIGOFILIAL = 1;
+        abe.CODIGOPRODUTO = u"O"_qs;
+        abe.DATA = day3 + 1;
+        abe.QUANTIDADE = rt::Decimal(10);
+        abe.PRECOCUSTOMEDIO = rt::Decimal(2);
+    });
+    storePurchase(1, 10, day3 + 1, day3 + 1, {{u"O", "3"}});
+    exit(20, day7, {{u"O", "2"}});
+    EXPECT_EQ(runBalance(), (QStringList{u"1/O/4 950 10 0 0 0"_qs, u"1/O/4 1 3 0 0 13"_qs,
+                                         u"1/O/7 2 0 2 13 11"_qs}));
 }
 
 } // namespace

@@ -288,3 +288,41 @@ TEST_F(AdjustmentPostingTest, CaseVariantsOfTheCodeAreOneProduct)
 }
 
 } // namespace
+
+namespace {
+
+// A changed adjustment moves its day by the difference: its stored version comes out.
+TEST_F(AdjustmentPostingTest, AChangedAdjustmentReplacesItsStoredVersionInItsDay)
+{
+    addProduct(1, "P1", 1, "10", "5.00");
+    addPosition(1, "P1", day3, "10", "5.00", "4.00");
+    prepare(1, "P1", day7, "5", "8.00"); // 15 at (50 + 40) / 15 = 6,00
+    ASSERT_EQ(post(), 0);
+    prepare(1, "P1", day9, "5", "6.00"); // 20 at (90 + 30) / 20 = 6,00
+    ASSERT_EQ(post(), 0);
+    ASSERT_EQ(positions(),
+              (QStringList{"1/P1/80003 10.0000 5.00 4.00", "1/P1/80007 15.0000 6.00 8.00",
+                           "1/P1/80009 20.0000 6.00 6.00"}));
+
+    // The first becomes an exit of 3 at 5,00, as the form leaves it: day 7 is 10 − 3 = 7
+    // at (50 − 15) / 7 = 5,00; day 9 7 + 5 = 12 at (35 + 30) / 12 = 5,42.
+    auto &ace = ACERTBAL.rec();
+    ace.clear();
+    ace.SEQUENCIA = 1;
+    ACERTBAL.watch();
+    ASSERT_TRUE(ACERTBAL.get(ace.CHAVE_02));
+    ace.TIPOMOVIMENTO = "S";
+    ace.QUANTIDADE = d("3");
+    ace.PRECOCUSTO = d("5.00");
+    readProduct(1, "P1");
+    PRODUTO.rec().ESTOQUEATUAL = d("12"); // 20 − 5 − 3
+    PRODUTO.rec().PRECOCUSTO = d("5.00");
+    EXPECT_EQ(post(), 0);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(positions(),
+              (QStringList{"1/P1/80003 10.0000 5.00 4.00", "1/P1/80007 7.0000 5.00 5.00",
+                           "1/P1/80009 12.0000 5.42 6.00"}));
+    EXPECT_EQ(product(1, "P1").stock, d("12"));
+}
+
+} // namespace

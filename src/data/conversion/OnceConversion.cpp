@@ -25,6 +25,12 @@ namespace {
 
 constexpr int lockTimeoutSeconds = 1; // as every file conversion
 
+std::vector<std::function<std::unique_ptr<OnceConversion>()>> &addedConversions()
+{
+    static std::vector<std::function<std::unique_ptr<OnceConversion>()>> added;
+    return added;
+}
+
 bool logged(const QString &name)
 {
     auto &log = CONVLOG.rec();
@@ -100,6 +106,16 @@ Batch runBatch(OnceConversion &conversion)
 
 } // namespace
 
+QCoro::Task<bool> OnceConversion::work()
+{
+    co_return true;
+}
+
+void addOnceConversion(std::function<std::unique_ptr<OnceConversion>()> make)
+{
+    addedConversions().push_back(std::move(make));
+}
+
 QCoro::Task<bool> RunOnceConversion(OnceConversion &conversion)
 {
     rt::Context &context = rt::Context::current();
@@ -114,6 +130,11 @@ QCoro::Task<bool> RunOnceConversion(OnceConversion &conversion)
     ConversionWindow window(conversion.name());
     window.setTotal(conversion.total());
     window.show();
+    if (!co_await conversion.work()) {
+        window.finish();
+        window.close();
+        co_return false;
+    }
     Batch batch = Batch::More;
     while (batch != Batch::Done) {
         batch = runBatch(conversion);
@@ -143,6 +164,10 @@ QCoro::Task<> RunOnceConversions()
 {
     ItemCodeCase itemCodes;
     co_await RunOnceConversion(itemCodes);
+    for (const auto &make : addedConversions()) {
+        const std::unique_ptr<OnceConversion> conversion = make();
+        co_await RunOnceConversion(*conversion);
+    }
 }
 
 } // namespace data

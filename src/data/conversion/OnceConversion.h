@@ -2,6 +2,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace files {
@@ -28,7 +30,10 @@ public:
     virtual ~OnceConversion() = default;
     virtual QString name() const = 0;                         // CONVLOG:NOME
     virtual std::vector<files::DataFile *> files() const = 0; // read and written
-    virtual qint64 total() = 0;  // records to look at, for the progress window
+    virtual qint64 total() = 0; // records to look at, for the progress window
+    // What runs before the batches in transactions of its own (processes of the runner);
+    // false stops the conversion, the user having been told why.
+    virtual QCoro::Task<bool> work();
     virtual Progress step() = 0; // one batch, inside the caller's transaction
     // After each batch: committed, or rolled back (the next step does it again).
     virtual void batchEnded(bool committed) = 0;
@@ -41,6 +46,10 @@ public:
 // Runs the conversion unless CONVLOG has it. Resumes with true when it is (now) done;
 // false when it stopped, the user having been told why (it runs again next time).
 QCoro::Task<bool> RunOnceConversion(OnceConversion &conversion);
+
+// A conversion of a library that this one does not know, run after this library's own,
+// in the order added.
+void addOnceConversion(std::function<std::unique_ptr<OnceConversion>()> make);
 
 // Every one-time conversion of the program, in order, on the current data folder.
 QCoro::Task<> RunOnceConversions();
