@@ -210,13 +210,13 @@ protected:
 //   Room 1, W1, bought 2 × 2.9717 on D2, then 6 × 7.155 on D1 (the day before):
 //     D1: 6 at 42.93 / 6 = 7.155 → 7.16
 //     D2: (6 × 7.16 + 5.9434) / 8 = 48.9034 / 8 = 6.1129 → 8 at 6.11
-//   Exit of 1 today at the product's cost (7.155, the last invoice's price):
-//     today: (8 × 6.11 − 7.155) / 7 = 41.725 / 7 = 5.9607 → 7 at 5.96
-//   Copy to room 2 today: an opening of 7 at 5.96. Then an exit of 2 at 7.155 and a
-//   delivery of 1 (at the average) the same day:
-//     today: (7 × 5.96 − 14.31 − 5.96) / 4 = 21.45 / 4 = 5.3625 → 4 at 5.36
+//   Exit of 1 today at the product's cost (the last invoice's 7.155, kept as 7.16):
+//     today: (8 × 6.11 − 7.16) / 7 = 41.72 / 7 = 5.96 → 7 at 5.96
+//   Copy to room 2 today: an opening of 7 at 5.96. Then an exit of 2 at 7.16 and a
+//   delivery of 1 (at the average before the day) the same day:
+//     today: (7 × 5.96 − 14.32 − 5.96) / 4 = 21.44 / 4 = 5.36 → 4 at 5.36
 //   The exit, posted first, set the product's average from the day as it then stood:
-//     (7 × 5.96 − 14.31) / 5 = 27.41 / 5 = 5.482 → 5.48; the delivery leaves it, and the
+//     (7 × 5.96 − 14.32) / 5 = 27.40 / 5 = 5.48; the delivery leaves it, and the
 //     rebuild gives the product its latest position's 5.36.
 //   P1 and P2 (no movements, no average) open room 2 with their stocks, 30 and 10.
 TEST_F(StockWalkTest, OutOfOrderInvoicesACopyMovedTheSameDayAndAKilledRebuildKeepTheFigures)
