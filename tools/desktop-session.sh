@@ -9,7 +9,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-desktop_session() {
+# The 1280×900 Xvfb screen under openbox alone, DISPLAY set to it.
+desktop_display() {
   # A free display number: a running server's lock file names its number.
   local display="" n
   for _ in $(seq 1 50); do
@@ -28,7 +29,10 @@ desktop_session() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
   done
+}
 
+desktop_session() {
+  desktop_display || return 1
   mkdir -p "$work/dados" "$work/config"
   cp "$program" "$work/trevolandime"
   printf '[Preserved]\r\nGLO:DefaultPath=%s\r\nGLO:SetDefaultPath=1\r\n' "$work/dados" \

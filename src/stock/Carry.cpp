@@ -2,7 +2,6 @@
 
 #include "data/files/ABERTURA.h"
 #include "data/files/POSESTOK.h"
-#include "data/files/PRODUTO.h"
 
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
@@ -64,25 +63,6 @@ int32_t nextOpeningAfter(quint32 room, const QString &product, int32_t day)
         !sameProduct(room, product, abe.CODIGOFILIAL, abe.CODIGOPRODUTO.clipped()))
         return 0;
     return abe.DATA;
-}
-
-rt::Decimal packageSizeOf(quint32 room, const QString &product)
-{
-    // The caller's product stays in the buffer: postings put it after the carry.
-    const files::InstanceState saved = data::PRODUTO.saveState();
-    auto &pro = data::PRODUTO.rec();
-    pro.CODIGOFILIAL = room;
-    pro.CODIGOPRODUTO = product;
-    const rt::Decimal size = data::PRODUTO.get(pro.CHAVE_01)
-                                 ? rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM))
-                                 : rt::Decimal(1);
-    data::PRODUTO.restoreState(saved);
-    return size;
-}
-
-bool carryThrough(quint32 room, const QString &product, int32_t afterDay)
-{
-    return carryThrough(room, product, afterDay, packageSizeOf(room, product));
 }
 
 bool carryThrough(quint32 room, const QString &product, int32_t afterDay,

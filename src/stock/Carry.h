@@ -14,9 +14,8 @@ namespace stock {
 // up to (not through) the next opening. Only what changes is written. Nothing to do when
 // the product has no position at or before `afterDay`. False on a failed write or a
 // balance the package arithmetic cannot hold, with the error kept (files::error()).
-// The package size is the product's (read without disturbing the PRODUTO buffer; a
-// product gone from the catalogue counts plain decimals).
-bool carryThrough(quint32 room, const QString &product, int32_t afterDay);
+// The package size is the product's, which the caller holds (1 for a product gone from
+// the catalogue).
 bool carryThrough(quint32 room, const QString &product, int32_t afterDay,
                   const rt::Decimal &packageSize);
 
@@ -39,8 +38,5 @@ std::optional<DayStart> openingOf(quint32 room, const QString &product, int32_t 
 
 // The day of the room and product's first opening after `day` (0 when none).
 int32_t nextOpeningAfter(quint32 room, const QString &product, int32_t day);
-
-// The package size the product's stock is counted in (1 for a product not in the room).
-rt::Decimal packageSizeOf(quint32 room, const QString &product);
 
 } // namespace stock

@@ -1,6 +1,7 @@
 #include "stock/OpeningPosition.h"
 
 #include "stock/Carry.h"
+#include "stock/DayPositionRecord.h"
 #include "stock/DayRule.h"
 
 #include "data/files/ABERTURA.h"
@@ -25,20 +26,18 @@ bool writeOpeningRecord(quint16 room, const QString &product, int32_t day,
 {
     const auto &pro = data::PRODUTO.rec();
     auto &abe = data::ABERTURA.rec();
-    abe.clear();
-    abe.CODIGOFILIAL = room;
-    abe.CODIGOPRODUTO = product;
-    abe.DATA = day;
-    const bool found = data::ABERTURA.get(abe.CHAVE_01);
-    if (!found && files::errorCode() != files::RecordNotFound)
+    const auto found = getOrClear(data::ABERTURA, abe.CHAVE_01, [&] {
+        abe.clear();
+        abe.CODIGOFILIAL = room;
+        abe.CODIGOPRODUTO = product;
+        abe.DATA = day;
+    });
+    if (!found)
         return false;
-    abe.CODIGOFILIAL = room;
-    abe.CODIGOPRODUTO = product;
-    abe.DATA = day;
     abe.QUANTIDADE = pro.ESTOQUEATUAL.value();
     abe.PRECOCUSTO = pro.PRECOCUSTO.value();
     abe.PRECOCUSTOMEDIO = average;
-    return found ? data::ABERTURA.put() : data::ABERTURA.add();
+    return *found ? data::ABERTURA.put() : data::ABERTURA.add();
 }
 
 } // namespace
@@ -56,19 +55,9 @@ bool writeOpening(int32_t day, std::optional<rt::Decimal> average)
 
     const rt::Decimal size(static_cast<quint32>(pro.QUANTEMBALAGEM));
     auto &pose = data::POSESTOK.rec();
-    pose.clear();
-    pose.CODIGOFILIAL = room;
-    pose.CODIGOPRODUTO = product;
-    pose.ULTIMAATUALIZACAO = day;
-    const bool found = data::POSESTOK.get(pose.CHAVEPRODUTO);
-    if (!found && files::errorCode() != files::RecordNotFound)
+    const auto found = getOrClearPosition(room, product, day);
+    if (!found)
         return false;
-    if (!found) {
-        pose.clear();
-        pose.CODIGOFILIAL = room;
-        pose.CODIGOPRODUTO = product;
-        pose.ULTIMAATUALIZACAO = day;
-    }
     const auto end = closeDay({pro.ESTOQUEATUAL.value(), cost}, DaySums::of(pose), size);
     if (!end || !end->balance.fitsIn(pose.SALDO.digits(), pose.SALDO.places()) ||
         !end->average.fitsIn(pose.PRECOCUSTOMEDIO.digits(), pose.PRECOCUSTOMEDIO.places()))
@@ -76,7 +65,7 @@ bool writeOpening(int32_t day, std::optional<rt::Decimal> average)
     pose.SALDO = end->balance;
     pose.PRECOCUSTOMEDIO = end->average;
     pose.PRECOCUSTO = pro.PRECOCUSTO.value();
-    if (!(found ? data::POSESTOK.put() : data::POSESTOK.add()))
+    if (!(*found ? data::POSESTOK.put() : data::POSESTOK.add()))
         return false;
     return carryOn(room, product, day, *end, size).has_value();
 }

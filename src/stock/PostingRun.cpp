@@ -2,6 +2,7 @@
 
 #include "stock/CalculaEstoque.h"
 #include "stock/Carry.h"
+#include "stock/DayPositionRecord.h"
 #include "stock/PositionWriters.h"
 
 #include "data/files/LASTLANC.h"
@@ -157,13 +158,11 @@ bool PostingRun::dayPosition(const DayMovement &m)
     if (!start)
         return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:SALDO"));
 
-    pose.CODIGOFILIAL = static_cast<quint16>(m.stockRoom);
-    pose.CODIGOPRODUTO = m.product;
-    pose.ULTIMAATUALIZACAO = m.day;
     data::POSESTOK.watch();
-    const bool sameDay = data::POSESTOK.get(pose.CHAVEPRODUTO);
-    if (!sameDay && files::errorCode() != files::RecordNotFound)
+    const auto read = getOrClearPosition(m.stockRoom, m.product, m.day);
+    if (!read)
         return readFailed(data::POSESTOK);
+    const bool sameDay = *read;
     DaySums sums = sameDay ? DaySums::of(pose) : DaySums{};
     if (m.direction != DayMovement::NoValue) {
         const DaySums::Kind kind = m.atAverage                         ? DaySums::AtAverage
@@ -175,12 +174,6 @@ bool PostingRun::dayPosition(const DayMovement &m)
     const auto end = closeDay(*start, sums, size);
     if (!end)
         return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:SALDO"));
-    if (!sameDay) {
-        pose.clear();
-        pose.CODIGOFILIAL = static_cast<quint16>(m.stockRoom);
-        pose.CODIGOPRODUTO = m.product;
-        pose.ULTIMAATUALIZACAO = m.day;
-    }
     if (!assign(pose.SALDO, end->balance, data::POSESTOK) ||
         !assign(pose.PRECOCUSTOMEDIO, end->average, data::POSESTOK))
         return false;

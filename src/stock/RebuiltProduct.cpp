@@ -2,6 +2,7 @@
 
 #include "stock/CalculaEstoque.h"
 #include "stock/Carry.h"
+#include "stock/DayPositionRecord.h"
 
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
@@ -133,17 +134,10 @@ bool RebuiltProduct::writePositions()
                  sameCode(pose.CODIGOPRODUTO.clipped(), code))
         ++stored[pose.ULTIMAATUALIZACAO];
     const auto seek = [&](int32_t day) {
-        pose.clear();
-        pose.CODIGOFILIAL = room;
-        pose.CODIGOPRODUTO = code;
-        pose.ULTIMAATUALIZACAO = day;
-        return POSESTOK.get(pose.CHAVEPRODUTO);
+        return getOrClearPosition(room, code, day).value_or(false);
     };
     const auto add = [&](const DayBalances::Position &p) {
-        pose.clear();
-        pose.CODIGOFILIAL = room;
-        pose.CODIGOPRODUTO = code;
-        pose.ULTIMAATUALIZACAO = p.day;
+        clearPosition(room, code, p.day);
         return fill(pose, p) && POSESTOK.add();
     };
     const auto &rebuilt = days.days();

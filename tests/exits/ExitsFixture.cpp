@@ -226,7 +226,8 @@ void ExitsFixture::addPostingDate(int32_t day)
     data::LASTLANC.close();
 }
 
-quint32 ExitsFixture::addExit(int32_t date, const QStringList &items, const QString &cancelled)
+quint32 ExitsFixture::addExit(int32_t date, const QStringList &items, const QString &cancelled,
+                              quint16 room)
 {
     rt::Context writer;
     rt::ContextScope scope(writer);
@@ -234,14 +235,14 @@ quint32 ExitsFixture::addExit(int32_t date, const QStringList &items, const QStr
     MOVVENDA.open();
     FILIAIS.open();
     auto &fil = FILIAIS.rec();
-    fil.CODIGOFILIAL = 1;
+    fil.CODIGOFILIAL = room;
     FILIAIS.get(fil.CHAVE_01);
     const quint32 number = fil.SALDOCAIXA.value().toInt64() + 1;
     fil.SALDOCAIXA = number;
     FILIAIS.put();
     auto &ven = VENDAS.rec();
     ven.clear();
-    ven.CODIGOFILIAL = 1;
+    ven.CODIGOFILIAL = room;
     ven.CODIGOCLIENTE = 10;
     ven.CODIGOVENDED = 1;
     ven.NUMEROPEDIDO = number;
@@ -256,7 +257,7 @@ quint32 ExitsFixture::addExit(int32_t date, const QStringList &items, const QStr
         const QStringList parts = item.split(u'=');
         auto &movv = MOVVENDA.rec();
         movv.clear();
-        movv.CODIGOFILIAL = 1;
+        movv.CODIGOFILIAL = room;
         movv.CODIGOCLIENTE = 10;
         movv.NUMERONOTAF = number;
         movv.SERIE = QStringLiteral("PD");

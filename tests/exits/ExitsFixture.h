@@ -38,11 +38,11 @@ protected:
     static void changeProduct(const QString &code,
                               const std::function<void(data::ProdutoRecord &)> &change);
     static void addPostingDate(int32_t day);
-    // A stored exit of room 1, department 10, consumer 1, numbered from the stock room,
-    // with its items ("product=quantity[=price[=C]]", price 1 unless given) as the
-    // postings would leave them; returns its number.
+    // A stored exit of the room (1 unless given), department 10, consumer 1, numbered from
+    // the stock room, with its items ("product=quantity[=price[=C]]", price 1 unless given)
+    // as the postings would leave them; returns its number.
     static quint32 addExit(int32_t date, const QStringList &items = {},
-                           const QString &cancelled = {});
+                           const QString &cancelled = {}, quint16 room = 1);
 
     // A field of the stored records, trimmed.
     static QString productStock(const QString &code);

@@ -1,173 +1,29 @@
-#include "DeliveryFromBrowse.h"
-#include "ExitsFixture.h"
-
-#include "catalogue/PesquisaProdutos.h"
-#include "purchases/ImportaNFe.h"
-#include "stock/ReconstituiSaldos.h"
-
-#include "data/files/POSESTOK.h"
-#include "data/files/PRODUTO.h"
-#include "platform/rt/Context.h"
-#include "platform/rt/DayDate.h"
-#include "platform/rt/Picture.h"
-#include "platform/win/browse/BrowsePanel.h"
-#include "shell/ProgramGlobals.h"
-#include "shell/ShellGlobals.h"
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
-using data::POSESTOK;
-using data::PRODUTO;
+#include "StockThroughWindows.h"
 
 namespace {
 
-const QString itemProcedure = QStringLiteral("CadastraVendasItens");
-const QString deliveryProcedure = QStringLiteral("CadastraMovimentoEPI");
-
-// A clerk's day through the windows: an NF-e imported, an exit of what came in, a
-// delivery of protective equipment, the exit's item cancelled, the balances rebuilt. Stock
-// and average are checked against the figures worked by hand, in the data folder.
-class StockThroughWindowsTest : public ExitsFixture
+// A one-item invoice of 1 January 2020 with 2.95 at 14.00 (a weighed quantity).
+QByteArray weighedInvoice()
 {
-protected:
-    void SetUp() override
-    {
-        ExitsFixture::SetUp();
-        shell::bindProgramGlobals(); // the product browse filters on GLO:FilialAtual
-        const int32_t admin = loginFirstUser();
-        ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("PesquisaProdutos"), 0x3f));
-        ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("ReconstituiSaldos"), 0x3));
-        security().logout(admin);
-        shell::ShellGlobals::loginHandle =
-            security().login(QStringLiteral("ANA"), QStringLiteral("segredo"));
-        ASSERT_NE(shell::ShellGlobals::loginHandle, 0);
-    }
-
-    // A one-item invoice of 1 January 2020 with 2.95 at 14.00 (a weighed quantity) in the
-    // test's folder.
-    QString weighedInvoice()
-    {
-        const QByteArray xml =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">\n"
-            "<NFe><infNFe Id=\"NFe35200159594315000157550010000000012062777161\" versao=\"4.00\">\n"
-            "<ide><cUF>35</cUF><mod>55</mod><serie>1</serie><nNF>1</nNF>"
-            "<dhEmi>2020-01-01T09:00:00-03:00</dhEmi><tpNF>1</tpNF></ide>\n"
-            "<emit><CNPJ>59594315000157</CNPJ><xNome>TESTE - Simples Nacional</xNome>"
-            "<enderEmit><xLgr>Rua Paulo Dias</xLgr><nro>586</nro><xBairro>Centro</xBairro>"
-            "<xMun>Campinas</xMun><UF>SP</UF><CEP>13010000</CEP></enderEmit></emit>\n"
-            "<det nItem=\"1\"><prod><cProd>E-COM11</cProd><xProd>BALANCA</xProd>"
-            "<qCom>2.9500</qCom><vUnCom>14.0000000000</vUnCom><vProd>41.30</vProd></prod></det>\n"
-            "</infNFe></NFe></nfeProc>\n";
-        const QString path = pathOf(QStringLiteral("pesada.xml"));
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(xml);
-        return path;
-    }
-
-    // The product browse of the working room, grabbed when the run asks for pictures.
-    void productListShot(const QString &name)
-    {
-        harness.start([]() -> QCoro::Task<> { co_await catalogue::PesquisaProdutos(); });
-        QWidget *window = harness.find(QStringLiteral("PesquisaProdutos"));
-        ASSERT_TRUE(window);
-        auto *panel = window->findChild<win::BrowsePanel *>();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(harness.waitFor([&] { return panel->model().tab() >= 0; }));
-        harness.settle(100);
-        if (const QString shots = qEnvironmentVariable("TREV_SHOTS"); !shots.isEmpty())
-            window->grab().save(QDir(shots).filePath(name));
-        window->close();
-        ASSERT_TRUE(
-            harness.waitFor([&] { return !harness.find(QStringLiteral("PesquisaProdutos"), 0); }));
-    }
-
-    // A new delivery to the consumer highlighted in the deliveries browse.
-    rt::Context &startDelivery(quint32 department, quint32 consumer)
-    {
-        deliveryAnswer = -1;
-        return harness.start([this, department, consumer]() -> QCoro::Task<> {
-            deliveryAnswer = co_await deliveryFromBrowse(1, 0, department, consumer);
-        });
-    }
-
-    // "Reconstituição dos Saldos" of room 1 over the period, typed in and confirmed.
-    void rebuildThroughWindow(int32_t from, int32_t to)
-    {
-        harness.start(stock::ReconstituiSaldos);
-        ASSERT_TRUE(harness.find(QStringLiteral("ReconstituiSaldos")));
-        const QString picture = QStringLiteral("@d06");
-        for (const auto &[name, text] :
-             {std::pair{QStringLiteral("?Numero1"), QStringLiteral("1")},
-              std::pair{QStringLiteral("?Data1"), rt::Picture::parse(picture).format(from)},
-              std::pair{QStringLiteral("?Data2"), rt::Picture::parse(picture).format(to)}}) {
-            auto *entry = harness.find<QLineEdit>(name);
-            ASSERT_TRUE(entry) << qPrintable(name);
-            entry->clear();
-            ASSERT_TRUE(harness.type(entry, text)) << qPrintable(name);
-        }
-        ASSERT_TRUE(harness.click(harness.find<QPushButton>(QStringLiteral("?OkButton"))));
-        ASSERT_TRUE(
-            harness.waitFor([&] { return !harness.find(QStringLiteral("ReconstituiSaldos"), 0); }));
-    }
-
-    int deliveryAnswer = -1;
-
-    // "stock average" of a product as stored.
-    static QString stored(const QString &code)
-    {
-        rt::Context reader;
-        rt::ContextScope scope(reader);
-        PRODUTO.open();
-        auto &pro = PRODUTO.rec();
-        pro.CODIGOFILIAL = 1;
-        pro.CODIGOPRODUTO = code;
-        const QString row = PRODUTO.get(pro.CHAVE_01)
-                                ? pro.ESTOQUEATUAL.value().toString(2) + u' ' +
-                                      pro.PRECOCUSTOMEDIO.value().toString(2)
-                                : QStringLiteral("<none>");
-        PRODUTO.close();
-        return row;
-    }
-
-    // "product saldo average" of every day's position, in key order.
-    static QStringList positions()
-    {
-        rt::Context reader;
-        rt::ContextScope scope(reader);
-        QStringList rows;
-        POSESTOK.open();
-        auto &pose = POSESTOK.rec();
-        pose.clear();
-        POSESTOK.set(pose.CHAVEPRODUTO);
-        while (POSESTOK.next())
-            rows << pose.CODIGOPRODUTO.clipped() + u' ' + pose.SALDO.value().toString(2) + u' ' +
-                        pose.PRECOCUSTOMEDIO.value().toString(2);
-        POSESTOK.close();
-        return rows;
-    }
-};
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">\n"
+           "<NFe><infNFe Id=\"NFe35200159594315000157550010000000012062777161\" versao=\"4.00\">\n"
+           "<ide><cUF>35</cUF><mod>55</mod><serie>1</serie><nNF>1</nNF>"
+           "<dhEmi>2020-01-01T09:00:00-03:00</dhEmi><tpNF>1</tpNF></ide>\n"
+           "<emit><CNPJ>59594315000157</CNPJ><xNome>TESTE - Simples Nacional</xNome>"
+           "<enderEmit><xLgr>Rua Paulo Dias</xLgr><nro>586</nro><xBairro>Centro</xBairro>"
+           "<xMun>Campinas</xMun><UF>SP</UF><CEP>13010000</CEP></enderEmit></emit>\n"
+           "<det nItem=\"1\"><prod><cProd>E-COM11</cProd><xProd>BALANCA</xProd>"
+           "<qCom>2.9500</qCom><vUnCom>14.0000000000</vUnCom><vProd>41.30</vProd></prod></det>\n"
+           "</infNFe></NFe></nfeProc>\n";
+}
 
 TEST_F(StockThroughWindowsTest, ImportExitDeliveryCancellationAndRebuildKeepStockAndAverage)
 {
 
     // The NF-e: 2.95 of E-COM11 at 14.00, a new product of one unit a package.
-    harness.start(purchases::runImportaNFe);
-    auto *room = harness.find<QLineEdit>(QStringLiteral("?Numero1"));
-    ASSERT_TRUE(room);
-    room->clear();
-    ASSERT_TRUE(harness.type(room, QStringLiteral("1")));
-    ASSERT_TRUE(harness.type(QStringLiteral("?LOC:Arquivo_XML_Lote"), weighedInvoice()));
-    ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-    ASSERT_TRUE(harness.waitFor([&] { return !harness.find(QStringLiteral("?Numero1"), 0); }));
+    ASSERT_NO_FATAL_FAILURE(
+        importThroughWindow(written(QStringLiteral("pesada.xml"), weighedInvoice())));
     EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("2.95 14.00"));
 
     // An exit of one at the product's cost: (41.30 - 14.00) / 1.95 = 14.00.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StockFixture.h"
+#include "StockRecords.h"
 
 #include "data/FileUse.h"
 #include "data/files/ABERTURA.h"
@@ -84,20 +85,11 @@ protected:
         ASSERT_TRUE(work.isValid());
     }
 
+    // An opening alone, with its cost; the day's position is the test's.
     void addOpening(quint32 fil, const QString &code, int32_t day, const char *quantity,
                     const char *cost, const char *average)
     {
-        FileUse::take(data::ABERTURA);
-        auto &abe = data::ABERTURA.rec();
-        abe.clear();
-        abe.CODIGOFILIAL = fil;
-        abe.CODIGOPRODUTO = code;
-        abe.DATA = day;
-        abe.QUANTIDADE = d(quantity);
-        abe.PRECOCUSTO = d(cost);
-        abe.PRECOCUSTOMEDIO = d(average);
-        EXPECT_TRUE(data::ABERTURA.add()) << qPrintable(files::error());
-        FileUse::release(data::ABERTURA);
+        writeOpening({fil, code, day, d(quantity), d(average), d(cost)});
     }
 
     void room(quint16 code, const char *name)

@@ -1,4 +1,5 @@
 #include "StockFixture.h"
+#include "StockRecords.h"
 
 #include "data/FileUse.h"
 #include "data/audit/AuditIdentity.h"
@@ -137,36 +138,13 @@ void StockFixture::addProduct(quint32 fil, const QString &code, quint32 size, co
 void StockFixture::addPosition(quint32 fil, const QString &code, int32_t day, const char *saldo,
                                const char *average, const char *cost)
 {
-    elsewhere([&] {
-        FileUse::take(POSESTOK);
-        auto &pose = POSESTOK.rec();
-        pose.clear();
-        pose.CODIGOFILIAL = fil;
-        pose.CODIGOPRODUTO = code;
-        pose.ULTIMAATUALIZACAO = day;
-        pose.SALDO = d(saldo);
-        pose.PRECOCUSTOMEDIO = d(average);
-        pose.PRECOCUSTO = d(cost);
-        EXPECT_TRUE(POSESTOK.add()) << qPrintable(files::error());
-        FileUse::release(POSESTOK);
-    });
+    elsewhere([&] { writePosition({fil, code, day, d(saldo), d(average), d(cost)}); });
 }
 
 void StockFixture::addOpening(quint32 fil, const QString &code, int32_t day, const char *quantity,
                               const char *average)
 {
-    elsewhere([&] {
-        FileUse::take(ABERTURA);
-        auto &abe = ABERTURA.rec();
-        abe.clear();
-        abe.CODIGOFILIAL = fil;
-        abe.CODIGOPRODUTO = code;
-        abe.DATA = day;
-        abe.QUANTIDADE = d(quantity);
-        abe.PRECOCUSTOMEDIO = d(average);
-        EXPECT_TRUE(ABERTURA.add()) << qPrintable(files::error());
-        FileUse::release(ABERTURA);
-    });
+    elsewhere([&] { writeOpening({fil, code, day, d(quantity), d(average), {}}); });
     addPosition(fil, code, day, quantity, average);
 }
 
