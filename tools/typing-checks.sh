@@ -65,18 +65,22 @@ answer_box() {
 
 # From the forced password change: the new password confirmed and the working stock room
 # chosen and confirmed, so that the frame is ready.
+# The stock room is chosen by its code typed and accepted with Tab: the lookup's "..."
+# takes no Tab, so the keyboard never reaches the list by Tab and space.
 enter_frame() {
   typed PHJ; xdotool key Tab; typed Clerk2026; xdotool key Tab; typed Clerk2026; xdotool key Return
   answer_box "$(window "Aviso")"
-  # A first start (no company profile) reminds the clerk of the profile.
-  answer_box "$(window "Aviso")"
+  screen_settles
+  # A first start (no company profile) may remind the clerk of the profile.
+  local box
+  box=$(xdotool search --onlyvisible --name "^Aviso\$" 2>/dev/null | head -1 || true)
+  [ -z "$box" ] || answer_box "$box"
   gone "Aviso"
   screen_settles
   seed "INSERT INTO FILIAIS(CODIGOFILIAL,NOMEFILIAL) VALUES (1,'MATRIZ');"
-  xdotool key Tab space
+  xdotool key ctrl+a; typed 1; xdotool key Tab
   screen_settles
-  xdotool key Return # the stock room chosen from its list
-  screen_settles
+  snap "room-chosen-by-code"
   xdotool mousemove 1007 270 click 1 # confirmed
   window "Aviso" >/dev/null
   xdotool key alt+s
