@@ -75,7 +75,7 @@ check_dialog_over_form() {
     sleep 0.2
   done
   screen_settles
-  keys 120 "ARIFADO"
+  keys 120 "ARIF" # the name holds 20 letters: twice "XALMOXARIF"
   # Cortar, Colar and Copiar by their letters: "X" typed in place of the cut text,
   # the text pasted after it, then all of it copied and pasted at its end.
   xdotool key shift+Home alt+b o
@@ -90,7 +90,7 @@ check_dialog_over_form() {
   snap "room-name-after-cut-copy-paste"
   xdotool key Tab alt+o
   got=$(stored "SELECT NOMEFILIAL FROM FILIAIS WHERE CODIGOFILIAL = 9")
-  [ "$got" = "XALMOXARIFADOXALMOXARIFADO" ] ||
+  [ "$got" = "XALMOXARIFXALMOXARIF" ] ||
     fail "the room typed around a dialog and cut, copied and pasted by keys was stored as \"$got\""
   echo "room typed around the printer set-up, cut, pasted and copied by keys: $got"
   screen_settles
