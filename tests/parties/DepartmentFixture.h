@@ -51,6 +51,12 @@ protected:
     {
         return harness.waitFor([&] { return !formPanel(0); });
     }
+    // The form called by callForm is closed and its procedure has returned: the panel
+    // goes before the answer comes back, which a loaded machine can hold apart.
+    bool formEnded()
+    {
+        return harness.waitFor([&] { return !formPanel(0) && formAnswer != -1; });
+    }
     QString highlightedName(win::BrowsePanel *panel) const;
     // Calls the form on a context of its own on the department of this code.
     rt::Context &callForm(int request, quint32 code);

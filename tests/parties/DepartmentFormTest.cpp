@@ -67,7 +67,7 @@ TEST_F(DepartmentFormTest, ChangingOnlyTheStateIsWrittenWithOneChangeEntry)
     emit state->activated(state->currentIndex());
     harness.settle(30);
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_EQ(departments(), (QStringList{QStringLiteral("10/ALMOXARIFADO/SC/CURITIBA/ATIVO"),
                                           QStringLiteral("20/COMPRAS/SP//ATIVO")}));
@@ -123,7 +123,7 @@ TEST_F(DepartmentFormTest, OkUnderAnotherStationsLockSaysSoWritesNothingAndKeeps
                   .trimmed(),
               QStringLiteral("OFICINA"));
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_EQ(departments().size(), before.size() + 1);
     EXPECT_EQ(auditEntries().size(), entries + 1);
@@ -145,7 +145,7 @@ TEST_F(DepartmentFormTest, OkUnderAnotherStationsLockSaysSoWritesNothingAndKeeps
         other.reset(); // the other station is done
     };
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     ASSERT_EQ(recorder.captions(),
               (QStringList{QStringLiteral("Erro de Composição de Transação"), updateError}));
@@ -163,7 +163,7 @@ TEST_F(DepartmentFormTest, TwoFormsOnTwoContextsShareOneHistoryRecord)
     retype(QStringLiteral("?CLI:NOMECLIENTE"), QStringLiteral("OFICINA"));
     retype(QStringLiteral("?CLI:CIDADER"), QStringLiteral("LONDRINA"));
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     ASSERT_EQ(formAnswer, 1);
 
     callForm(2, 20);
