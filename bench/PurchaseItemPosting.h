@@ -276,4 +276,19 @@ inline QByteArray ledgerOf(sqlite3 *db, const QByteArray &code)
     return text;
 }
 
+// The twin posts its item to a product left alike so far to the one the engine posted to:
+// both must leave the same ledger, or the figures compare different work. Empty when alike.
+inline QByteArray twinDisagreement(PurchaseItemTwin &twin, const QByteArray &engineCode,
+                                   const QByteArray &twinCode, int32_t day, quint32 number,
+                                   const QByteArray &image)
+{
+    if (!twin.post(twinCode, day, number, image))
+        return "raw posting failed";
+    const QByteArray engineLedger = ledgerOf(twin.db(), engineCode);
+    const QByteArray twinLedger = ledgerOf(twin.db(), twinCode);
+    if (engineLedger.isEmpty() || engineLedger != twinLedger)
+        return "engine and raw differ: " + engineLedger + "/ " + twinLedger;
+    return {};
+}
+
 } // namespace bench

@@ -132,13 +132,10 @@ void BM_RawStatements(benchmark::State &state)
             state.SkipWithError("engine posting failed");
     }
     bench::PurchaseItemTwin raw(folder());
-    if (!raw.post(rawCode, day, quint32(day), bytes))
-        state.SkipWithError("raw posting failed");
-    const QByteArray engineLedger = bench::ledgerOf(raw.db(), engineCode);
-    const QByteArray rawLedger = bench::ledgerOf(raw.db(), rawCode);
-    if (engineLedger.isEmpty() || engineLedger != rawLedger)
-        state.SkipWithError(
-            ("engine and raw differ: " + engineLedger + "/ " + rawLedger).constData());
+    if (const QByteArray differs =
+            bench::twinDisagreement(raw, engineCode, rawCode, day, quint32(day), bytes);
+        !differs.isEmpty())
+        state.SkipWithError(differs.constData());
     int next = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -154,13 +154,10 @@ void BM_RawStatements(benchmark::State &state)
             printPlans(connection->db(), "engine");
     }
     bench::PurchaseItemTwin raw(folderOf(wal));
-    if (!raw.post(rawCode, postingDay, 1, bytes))
-        state.SkipWithError("raw posting failed");
-    const QByteArray engineState = bench::ledgerOf(raw.db(), engineCode);
-    const QByteArray rawState = bench::ledgerOf(raw.db(), rawCode);
-    if (engineState.isEmpty() || engineState != rawState)
-        state.SkipWithError(
-            ("engine and raw differ: " + engineState + "/ " + rawState).constData());
+    if (const QByteArray differs =
+            bench::twinDisagreement(raw, engineCode, rawCode, postingDay, 1, bytes);
+        !differs.isEmpty())
+        state.SkipWithError(differs.constData());
     printPlans(raw.db(), "raw");
     int next = 0; // from products the other side has not posted to
     for (auto _ : state) {
