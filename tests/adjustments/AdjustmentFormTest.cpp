@@ -81,7 +81,7 @@ TEST_F(AdjustmentFormTest, StockFollowsEachQuantityTypedAndOkStoresIt)
             retype(QStringLiteral("?ACE:QUANTIDADE"), QString::fromLatin1(q));
         EXPECT_EQ(formStock(), d(c.shown));
         pressOk();
-        ASSERT_TRUE(formClosed());
+        ASSERT_TRUE(formEnded());
         EXPECT_EQ(formAnswer, 1);
         EXPECT_EQ(product(1, QStringLiteral("P%1").arg(c.type)).stock, d(c.shown));
     }
@@ -116,7 +116,7 @@ TEST_F(AdjustmentFormTest, ChangingAStoredEntryMovesOnlyTheDifference)
         retype(QStringLiteral("?ACE:QUANTIDADE"), QStringLiteral("5"));
         EXPECT_EQ(formStock(), d(c.expected));
         pressOk();
-        ASSERT_TRUE(formClosed());
+        ASSERT_TRUE(formEnded());
         EXPECT_EQ(product(1, code).stock, d(c.expected));
     }
 }
@@ -129,7 +129,7 @@ TEST_F(AdjustmentFormTest, TypeChangedAfterTheQuantityStillPostsTheRightStock)
     ASSERT_EQ(formStock(), d("14"));
     chooseType("?ACE:TIPOMOVIMENTO:Radio2");
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(product(1, "P1").stock, d("6"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(AdjustmentFormTest, NegativeStockIsRefusedWhenTypedAndAtOk)
     // A quantity the stock holds goes through.
     retype(QStringLiteral("?ACE:QUANTIDADE"), QStringLiteral("0.04"));
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(product(1, "P1").stock, d("0.01"));
 }
 
@@ -164,7 +164,7 @@ TEST_F(AdjustmentFormTest, CriticalPointReachedWarnsWhenTypedAndAgainAtOk)
     ASSERT_EQ(recorder.captions(), QStringList{"Aviso"});
     EXPECT_EQ(lastMessage(), adjustments::criticalPointMessage(d("7.5")));
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(recorder.captions(), (QStringList{"Aviso", "Aviso"}));
     EXPECT_EQ(product(1, "P1").stock, d("7.06"));
 }
@@ -194,7 +194,7 @@ TEST_F(AdjustmentFormTest, NewAdjustmentDatedBeforeTheLastPostingLosesItsDate)
     EXPECT_EQ(product(1, "P1").stock, d("10"));
     retype(QStringLiteral("?ACE:DATAMOVIMENTO"), rt::Picture::parse(u"@D06").format(last));
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(product(1, "P1").stock, d("11"));
 }
 
@@ -205,7 +205,7 @@ TEST_F(AdjustmentFormTest, WithoutPostingDatesEveryDateIsTaken)
     retype(QStringLiteral("?ACE:DATAMOVIMENTO"), QString());
     retype(QStringLiteral("?ACE:QUANTIDADE"), QStringLiteral("1"));
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_TRUE(recorder.messages.isEmpty());
     EXPECT_EQ(product(1, "P1").stock, d("11"));
 }
@@ -231,7 +231,7 @@ TEST_F(AdjustmentFormTest, DeleteRequestIsRefused)
     addProduct({1, "P1", d("12"), d("12"), d("0"), d("1.00")});
     addAdjustment(1, 1, "P1", rt::today(), "E", "2");
     callForm(3, 1);
-    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 2);
     EXPECT_EQ(recorder.captions(), QStringList{"Requisição Inválida"});
     EXPECT_EQ(adjustments().size(), 1);
@@ -249,7 +249,7 @@ TEST_F(AdjustmentFormTest, NumbersRunOverTheWholeFileAndACancelledOneIsGivenAgai
               QStringLiteral("000000001"));
     EXPECT_EQ(adjustments().size(), 1); // added at once
     harness.click(form()->findChild<QPushButton *>(QStringLiteral("?Cancel")));
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_TRUE(adjustments().isEmpty());
     addAdjustment(7, 2, "P1", rt::today(), "E", "0"); // another room's
     startNew();
@@ -283,7 +283,7 @@ TEST_F(AdjustmentFormTest, AnotherRoomsAdjustmentPostsToThatRoomsProduct)
     EXPECT_TRUE(form()->control(QStringLiteral("?ACE:CODIGOPRODUTO"))->hasFocus());
     retype(QStringLiteral("?ACE:CODIGOPRODUTO"), QStringLiteral("P1"));
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(product(2, "P1").stock, d("21"));
     EXPECT_EQ(product(1, "P1").stock, d("10"));
     EXPECT_EQ(adjustments(), QStringList{"1/2/P1/E/1.0000/3.00/3.00"});
@@ -309,7 +309,7 @@ TEST_F(AdjustmentFormTest, OkBuildsOnWhatAnotherStationPostedMeanwhile)
         data::PRODUTO.close();
     }
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(product(1, "P1").stock, d("19"));
 }
 
@@ -353,7 +353,7 @@ TEST_F(AdjustmentFormTest, NegativeQuantitiesAndLooseUnitsTheBoxCannotHoldAreRef
     }
     retype(QStringLiteral("?ACE:QUANTIDADE"), QStringLiteral("0.5"));
     pressOk();
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(product(1, "P1").stock, d("10.5")); // 10 boxes and 5 units of 6
 }
 

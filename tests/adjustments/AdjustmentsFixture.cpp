@@ -190,7 +190,7 @@ QStringList AdjustmentsFixture::adjustments()
 
 rt::Context &AdjustmentsFixture::callForm(int request, quint32 sequence)
 {
-    formAnswer = -1;
+    formAnswer = WindowHarness::unanswered;
     rt::Context &context = harness.start([this, request, sequence]() -> QCoro::Task<> {
         data::FileUse::take(ACERTBAL);
         ACERTBAL.rec().clear();
@@ -208,7 +208,7 @@ rt::Context &AdjustmentsFixture::callForm(int request, quint32 sequence)
 
 win::FormPanel *AdjustmentsFixture::form(int wait)
 {
-    QWidget *window = harness.find(QStringLiteral("CadastraAcertoBalanco"), wait);
+    QWidget *window = harness.find(formName, wait);
     return window ? window->findChild<win::FormPanel *>() : nullptr;
 }
 

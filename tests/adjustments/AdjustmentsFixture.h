@@ -42,6 +42,8 @@ struct AdjustedProduct
 class AdjustmentsFixture : public SecurityFixture
 {
 protected:
+    static inline const QString formName = QStringLiteral("CadastraAcertoBalanco");
+
     void SetUp() override;
     void TearDown() override;
 
@@ -60,10 +62,9 @@ protected:
     // this sequence, read watched.
     rt::Context &callForm(int request, quint32 sequence = 0);
     win::FormPanel *form(int wait = WindowHarness::timeout);
-    bool formClosed()
-    {
-        return harness.waitFor([&] { return !form(0); });
-    }
+    // The form called by callForm has ended and handed back its answer (see
+    // WindowHarness::formEnded).
+    bool formEnded() { return harness.ended(formName, &formAnswer); }
     // The form's buffer of PRODUTO: the stock as the form computed it.
     rt::Decimal formStock();
     // Types into an entry as a user does and leaves it with Tab.
@@ -75,7 +76,7 @@ protected:
     WindowHarness harness;
     WarningRecorder recorder;
     rt::Context *formContext = nullptr;
-    int formAnswer = -1;
+    int formAnswer = WindowHarness::unanswered;
     quint32 chosenRoom = 0;
     QString chosenProduct;
 

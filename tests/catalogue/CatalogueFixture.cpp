@@ -228,7 +228,7 @@ void CatalogueFixture::typeOnList(win::BrowsePanel *panel, const QString &keys)
 
 void CatalogueFixture::callForm(win::Procedure form, int request, std::function<bool()> find)
 {
-    formAnswer = -1;
+    formAnswer = WindowHarness::unanswered;
     harness.start([this, form, request, find]() -> QCoro::Task<> {
         data::FileUse::take(FABRICAN);
         data::FileUse::take(GRUPO);

@@ -71,7 +71,7 @@ protected:
     WindowHarness harness;
     WarningRecorder recorder;
     int procedureAnswer = -1;
-    int formAnswer = -1;
+    int formAnswer = WindowHarness::unanswered;
     int16_t user = 0;
 
 private:

@@ -206,7 +206,7 @@ TEST_F(ProductBrowseTest, DuplicaRefusesTheSameCodeAndSavesACopyUnderANewOne)
         recorder.messages.last().text.endsWith(QStringLiteral("Filial + Código do produto")));
     retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("P4"));
     harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
-    ASSERT_TRUE(harness.waitFor([&] { return !formPanel(QStringLiteral("CadastraProdutos"), 0); }));
+    ASSERT_TRUE(harness.ended(QStringLiteral("CadastraProdutos")));
     // The copy keeps its source's name and stock.
     EXPECT_EQ(storedRoomProducts(1), (QStringList{"P1/MASCARA/0.0000", "P2/LUVA/7.5000",
                                                   "P3/BOTA/0.0000", "P4/LUVA/7.5000"}));
@@ -227,7 +227,7 @@ TEST_F(ProductBrowseTest, DuplicaFromThePopupStartsTheFormOnACopy)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
     retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("P9"));
     harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
-    ASSERT_TRUE(harness.waitFor([&] { return !formPanel(QStringLiteral("CadastraProdutos"), 0); }));
+    ASSERT_TRUE(harness.ended(QStringLiteral("CadastraProdutos")));
     EXPECT_EQ(storedRoomProducts(1).last(), QStringLiteral("P9/LUVA/7.5000"));
     // The list locates at the new product.
     harness.settle(50);
@@ -292,7 +292,7 @@ TEST_F(ProductBrowseTest, RightsDisableTheirButtonsAndThePopupLeadsWithDuplica)
                                      "&Clique Aqui"));
         }
         harness.click(panel->findChild<QPushButton *>(QStringLiteral("?Close")));
-        ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(productBrowseName, 0); }));
+        ASSERT_TRUE(harness.ended(productBrowseName));
     }
 }
 

@@ -123,7 +123,7 @@ protected:
     // The product form on a context of its own: insert on a cleared buffer.
     void callProductForm(int request)
     {
-        formAnswer = -1;
+        formAnswer = WindowHarness::unanswered;
         harness.start([this, request]() -> QCoro::Task<> {
             data::FileUse::take(PRODUTO);
             PRODUTO.rec().clear();
@@ -145,10 +145,12 @@ protected:
         retype(f, QStringLiteral("?PRO:NOMEPRODUTO"), name);
         harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
     }
-    bool formClosed()
+    // The form has ended and handed back its answer (see WindowHarness::ended); a
+    // form that stays says why.
+    bool formEnded()
     {
-        const bool closed = harness.waitFor([&] { return !form(0); }, 3000);
-        if (!closed && form(0))
+        const bool ended = harness.ended(productFormName, &formAnswer);
+        if (!ended && form(0))
             ADD_FAILURE() << "still open: "
                           << form(0)
                                  ->findChild<QLabel *>(QStringLiteral("?FormMessage"))
@@ -158,7 +160,7 @@ protected:
                           << (recorder.messages.isEmpty()
                                   ? std::string()
                                   : recorder.messages.last().text.toStdString());
-        return closed;
+        return ended;
     }
 };
 
@@ -201,7 +203,7 @@ TEST_F(ProductFormTest, NewProductTakesTheCompanyStatesRateAndAProposedBarCode)
     setCompanyState(QStringLiteral("PR"), {{QStringLiteral("PR"), QStringLiteral("12.00")},
                                            {QStringLiteral("SP"), QStringLiteral("18.00")}});
     insertProduct(QStringLiteral("AB-12/345.678-9"), QStringLiteral("Luva de raspa"));
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_EQ(storedProduct(QStringLiteral("AB-12/345.678-9")),
               QStringLiteral("12.00/789123456789/ATIVO"));
@@ -209,20 +211,20 @@ TEST_F(ProductFormTest, NewProductTakesTheCompanyStatesRateAndAProposedBarCode)
     // The last profile record names a state without a rate: 0.
     setCompanyState(QStringLiteral("AC"), {});
     insertProduct(QStringLiteral("B2"), QStringLiteral("Bota"));
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(storedProduct(QStringLiteral("B2")), QStringLiteral("0.00/789000000002/ATIVO"));
 
     // 18.00 stays only where the state's rate is 18.00.
     setCompanyState(QStringLiteral("SP"), {});
     insertProduct(QStringLiteral("C3"), QStringLiteral("Capacete"));
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(storedProduct(QStringLiteral("C3")), QStringLiteral("18.00/789000000003/ATIVO"));
 }
 
 TEST_F(ProductFormTest, ShortBarCodeIsRefusedAndARepeatedCodeNamesTheKey)
 {
     insertProduct(QStringLiteral("A1"), QStringLiteral("Arruela"));
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
 
     callProductForm(1);
     win::FormPanel *f = form();
@@ -274,7 +276,7 @@ TEST_F(ProductFormTest, RightsHideTheStockTheCriticalPointAndTheStatus)
                       std::string(name) != hidden)
                 << name << " without " << hidden;
         ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
-        ASSERT_TRUE(formClosed());
+        ASSERT_TRUE(formEnded());
     }
     // Without "OK" the button is disabled.
     loginWith(productFormName, int(every & ~ok));
@@ -286,7 +288,7 @@ TEST_F(ProductFormTest, RightsHideTheStockTheCriticalPointAndTheStatus)
 TEST_F(ProductFormTest, DittoTakesTheCodeOfTheProductSavedLast)
 {
     insertProduct(QStringLiteral("X9"), QStringLiteral("Parafuso"));
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     callProductForm(1);
     win::FormPanel *f = form();
     ASSERT_TRUE(f);
@@ -325,7 +327,7 @@ TEST_F(ProductFormTest, DittoRepeatsTheReadOnlyStockAndCostOfTheProductSavedLast
     });
     ASSERT_TRUE(form());
     ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
 
     callProductForm(1);
     win::FormPanel *f = form();
@@ -341,7 +343,7 @@ TEST_F(ProductFormTest, DittoRepeatsTheReadOnlyStockAndCostOfTheProductSavedLast
     }
     retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("A2"));
     ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     rt::Context reader;
     rt::ContextScope scope(reader);
     ASSERT_TRUE(PRODUTO.open());
@@ -448,7 +450,7 @@ TEST_F(ProductFormTest, KeysAfterAGroupAcceptedWithTabGoToTheNextFields)
         const QString code = QStringLiteral("BANCO%1").arg(n++);
         typist::type(f, QStringLiteral("\t\t7\t%1\tPARAFUSO SEXTAVADO\tUN\t").arg(code), delay);
         harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
-        ASSERT_TRUE(formClosed());
+        ASSERT_TRUE(formEnded());
         EXPECT_EQ(typedProduct(code),
                   QStringLiteral("7/PARAFUSO SEXTAVADO/UN/789%1").arg(n - 1, 9, 10, QChar(u'0')));
     }
@@ -488,7 +490,7 @@ TEST_F(ProductFormTest, ThePrimedBarCodeTakesTheDigitsTypedAfterIt)
         retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QString::fromLatin1(c.code));
         retype(f, QStringLiteral("?PRO:NOMEPRODUTO"), QStringLiteral("ETIQUETA"));
         harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
-        ASSERT_TRUE(formClosed());
+        ASSERT_TRUE(formEnded());
         EXPECT_EQ(typedProduct(QString::fromLatin1(c.code)),
                   c.selectFirst ? QStringLiteral("0/ETIQUETA//789987654321")
                                 : QStringLiteral("0/ETIQUETA//789123456789"));

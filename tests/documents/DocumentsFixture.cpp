@@ -372,14 +372,7 @@ win::FormPanel *DocumentsFixture::formPanel(rt::Context *context, int wait)
 
 bool DocumentsFixture::closed(rt::Context &context)
 {
-    // The procedure ends after its window hides: only then has its answer been written.
-    return harness.waitFor([&] {
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *panel = qobject_cast<win::FormPanel *>(widget);
-                panel && panel->isVisible() && &panel->host().context() == &context)
-                return false;
-        return !win::Contexts::isRunning(&context);
-    });
+    return harness.ended(context);
 }
 
 bool DocumentsFixture::press(rt::Context &context, const QString &button)

@@ -64,6 +64,7 @@ protected:
     documents::MovementForm *movementForm(rt::Context *context = nullptr,
                                           int wait = WindowHarness::timeout);
     win::FormPanel *formPanel(rt::Context *context = nullptr, int wait = WindowHarness::timeout);
+    // The form the test started on this context has ended (see WindowHarness::ended).
     bool closed(rt::Context &context);
     bool press(rt::Context &context, const QString &button);
     bool key(rt::Context &context, int key);

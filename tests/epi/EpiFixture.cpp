@@ -322,7 +322,7 @@ bool EpiFixture::press(rt::Context &context, const QString &button)
 
 bool EpiFixture::closed(rt::Context &context)
 {
-    return harness.waitFor([&] { return formPanel(context, 0) == nullptr; });
+    return harness.ended(context);
 }
 
 void EpiFixture::onForm(rt::Context &context,

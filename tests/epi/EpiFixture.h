@@ -74,6 +74,7 @@ protected:
     // The entry takes the focus (as Tab or a click brings it there).
     void enter(rt::Context &context, const QString &name);
     bool press(rt::Context &context, const QString &button);
+    // The form the test started on this context has ended (see WindowHarness::ended).
     bool closed(rt::Context &context);
     // F12 answered with a date in the cancellation window.
     void cancelWith(rt::Context &context, int32_t day);

@@ -117,7 +117,7 @@ TEST_F(ExitFormTest, ANewExitWithTwoItemsIsPostedAndItsCancellationGivesTheStock
     EXPECT_EQ(shownText(exit, QStringLiteral("?MOSTRACANCELADA")), QStringLiteral("Cancelada"));
     EXPECT_FALSE(exit->control(QStringLiteral("?VEN:CODIGOVENDED"))->isEnabled());
     ASSERT_TRUE(press(exit, QStringLiteral("?OK")));
-    ASSERT_TRUE(closed(shown, exitProcedure));
+    ASSERT_TRUE(closed(shown));
     EXPECT_EQ(exitRows(), QStringList{QStringLiteral("1/10/1/PD/8.75/C")});
 }
 
@@ -284,7 +284,7 @@ TEST_F(ExitFormTest, AnExitDatedBeforeTheLatestPostingOnlyShowsItsItemsAndCanBeC
     ASSERT_TRUE(item);
     EXPECT_EQ(item->request(), 6);
     ASSERT_TRUE(press(item, QStringLiteral("?Cancel")));
-    ASSERT_TRUE(harness.waitFor([&] { return !form(exitItemProcedure, nullptr, 0); }));
+    ASSERT_TRUE(harness.ended(exitItemProcedure));
     // Cancelled as a whole on today's date.
     exit = form(exitProcedure, &context);
     ASSERT_TRUE(key(exit, Qt::Key_F12));
@@ -312,7 +312,7 @@ TEST_F(ExitFormTest, TheFirstTabComesBackOnlyWithTheFocusFromAnotherWindow)
     ASSERT_TRUE(item);
     ASSERT_TRUE(QTest::qWaitForWindowActive(item->window()));
     ASSERT_TRUE(press(item, QStringLiteral("?Cancel")));
-    ASSERT_TRUE(harness.waitFor([&] { return !form(exitItemProcedure, nullptr, 0); }));
+    ASSERT_TRUE(harness.ended(exitItemProcedure));
     ASSERT_TRUE(QTest::qWaitForWindowActive(exit->window()));
     harness.settle(50);
     EXPECT_EQ(exit->sheet()->currentIndex(), 1);

@@ -36,7 +36,7 @@ protected:
     {
         rt::Context &context = item->host().context();
         ASSERT_TRUE(press(item, QStringLiteral("?Cancel")));
-        ASSERT_TRUE(closed(context, itemProcedure));
+        ASSERT_TRUE(closed(context));
     }
 
     quint32 number = 0;
@@ -144,7 +144,7 @@ TEST_F(ExitItemFormTest, AStoredItemOnlyShowsItselfAndIsCancelledWithF12ThenOk)
     EXPECT_FALSE(item->control(QStringLiteral("?MOVV:QUANTIDADE"))->isEnabled());
     EXPECT_TRUE(item->findChild<QLabel *>(QStringLiteral("?MENSAGEM"))->isVisible());
     ASSERT_TRUE(press(item, QStringLiteral("?OK")));
-    ASSERT_TRUE(closed(first, itemProcedure));
+    ASSERT_TRUE(closed(first));
     EXPECT_EQ(productStock(QStringLiteral("P2")), QStringLiteral("7.00"));
 
     rt::Context &second = openItem(2, stored, QStringLiteral("P2"));
@@ -154,7 +154,7 @@ TEST_F(ExitItemFormTest, AStoredItemOnlyShowsItselfAndIsCancelledWithF12ThenOk)
     ASSERT_NO_FATAL_FAILURE(confirmCancellation(item));
     item = form(itemProcedure, &second);
     ASSERT_TRUE(press(item, QStringLiteral("?OK")));
-    ASSERT_TRUE(closed(second, itemProcedure));
+    ASSERT_TRUE(closed(second));
     EXPECT_EQ(productStock(QStringLiteral("P2")), QStringLiteral("10.00"));
     EXPECT_EQ(itemRows(), QStringList{QStringLiteral("2/P2/3.00/3.00/0.00/C")});
     EXPECT_EQ(exitRows().last(), QStringLiteral("2/10/1/PD/0.00/"));

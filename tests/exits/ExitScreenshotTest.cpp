@@ -33,7 +33,6 @@ TEST_F(ExitScreenshot, ExitAndItemForms)
     retype(item, QStringLiteral("?MOVV:QUANTIDADE"), QStringLiteral("0.06"));
     save(item->window(), "SaidaItem.png");
     ASSERT_TRUE(press(item, QStringLiteral("?OK")));
-    ASSERT_TRUE(
-        harness.waitFor([&] { return !form(QStringLiteral("CadastraVendasItens"), nullptr, 0); }));
+    ASSERT_TRUE(harness.ended(QStringLiteral("CadastraVendasItens")));
     save(exit->window(), "SaidaItens.png");
 }

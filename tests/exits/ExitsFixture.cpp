@@ -422,9 +422,9 @@ win::FormPanel *ExitsFixture::form(const QString &procedure, rt::Context *contex
     return found;
 }
 
-bool ExitsFixture::closed(rt::Context &context, const QString &procedure)
+bool ExitsFixture::closed(rt::Context &context)
 {
-    return harness.waitFor([&] { return !form(procedure, &context, 0); });
+    return harness.ended(context);
 }
 
 void ExitsFixture::retype(win::FormPanel *panel, const QString &control, const QString &text)
@@ -495,8 +495,7 @@ void ExitsFixture::addItemThroughForm(win::FormPanel *exit, const QString &produ
     retype(item, QStringLiteral("?MOVV:CODIGOPRODUTO"), product);
     retype(item, QStringLiteral("?MOVV:QUANTIDADE"), quantity);
     ASSERT_TRUE(press(item, QStringLiteral("?OK")));
-    ASSERT_TRUE(
-        harness.waitFor([&] { return !form(QStringLiteral("CadastraVendasItens"), nullptr, 0); }));
+    ASSERT_TRUE(harness.ended(QStringLiteral("CadastraVendasItens")));
     harness.settle(50);
 }
 

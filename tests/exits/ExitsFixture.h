@@ -57,7 +57,8 @@ protected:
     rt::Context &openItem(int request, quint32 number, const QString &product = {});
     win::FormPanel *form(const QString &procedure, rt::Context *context = nullptr,
                          int wait = WindowHarness::timeout);
-    bool closed(rt::Context &context, const QString &procedure);
+    // The form the test started on this context has ended (see WindowHarness::ended).
+    bool closed(rt::Context &context);
     // Types into an entry and leaves it with Tab, as a user does.
     void retype(win::FormPanel *panel, const QString &control, const QString &text);
     QString shownText(win::FormPanel *panel, const QString &control);

@@ -124,7 +124,8 @@ TEST_F(LookupProdutosTest, SelectNeedsItsRightAndLeavesTheProductForTheCaller)
         EXPECT_EQ(select->text(), u"&Este"_qs);
         EXPECT_EQ(select->isEnabled(), c.chooses);
         QTest::keyClick(static_cast<QWidget *>(panel->list()), Qt::Key_F5);
-        EXPECT_EQ(harness.waitFor([&] { return procedureAnswer != -1; }, c.chooses ? 5000 : 300),
+        EXPECT_EQ(harness.waitFor([&] { return procedureAnswer != -1; },
+                                  c.chooses ? WindowHarness::timeout : 300),
                   c.chooses);
         if (c.chooses) {
             EXPECT_EQ(procedureAnswer, 1);

@@ -59,14 +59,14 @@ protected:
     // The NF-e import of the file into the stock room, typed in and confirmed.
     void importThroughWindow(const QString &path, quint32 room = 1)
     {
-        harness.start(purchases::runImportaNFe);
+        rt::Context &context = harness.start(purchases::runImportaNFe);
         auto *entry = harness.find<QLineEdit>(QStringLiteral("?Numero1"));
         ASSERT_TRUE(entry);
         entry->clear();
         ASSERT_TRUE(harness.type(entry, QString::number(room)));
         ASSERT_TRUE(harness.type(QStringLiteral("?LOC:Arquivo_XML_Lote"), path));
         ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-        ASSERT_TRUE(harness.waitFor([&] { return !harness.find(QStringLiteral("?Numero1"), 0); }));
+        ASSERT_TRUE(harness.ended(context));
     }
 
     // The product browse of the working room, grabbed when the run asks for pictures.
@@ -81,8 +81,7 @@ protected:
         harness.settle(100);
         saveShot(window, name);
         window->close();
-        ASSERT_TRUE(
-            harness.waitFor([&] { return !harness.find(QStringLiteral("PesquisaProdutos"), 0); }));
+        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaProdutos")));
     }
 
     static void saveShot(QWidget *window, const QString &name)
@@ -116,14 +115,13 @@ protected:
     // "Reconstituição dos Saldos" of the room over the period, typed in and confirmed.
     void rebuildThroughWindow(int32_t from, int32_t to, quint32 room = 1)
     {
-        harness.start(stock::ReconstituiSaldos);
+        rt::Context &context = harness.start(stock::ReconstituiSaldos);
         ASSERT_TRUE(harness.find(QStringLiteral("ReconstituiSaldos")));
         ASSERT_NO_FATAL_FAILURE(typeEntries({{QStringLiteral("?Numero1"), QString::number(room)},
                                              {QStringLiteral("?Data1"), shown(from)},
                                              {QStringLiteral("?Data2"), shown(to)}}));
         ASSERT_TRUE(harness.click(harness.find<QPushButton>(QStringLiteral("?OkButton"))));
-        ASSERT_TRUE(
-            harness.waitFor([&] { return !harness.find(QStringLiteral("ReconstituiSaldos"), 0); }));
+        ASSERT_TRUE(harness.ended(context));
     }
 
     int deliveryAnswer = -1;

@@ -63,7 +63,7 @@ TEST_F(StockThroughWindowsTest, ImportExitDeliveryCancellationAndRebuildKeepStoc
     EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("1.95 14.00"));
     retype(delivery, QStringLiteral("?EPI:VALIDADE"), QStringLiteral("12"));
     ASSERT_TRUE(press(delivery, QStringLiteral("?OK")));
-    ASSERT_TRUE(closed(delivering, deliveryProcedure)) << qPrintable(messageTexts().join(u'\n'));
+    ASSERT_TRUE(closed(delivering)) << qPrintable(messageTexts().join(u'\n'));
     EXPECT_EQ(deliveryAnswer, 1);
     EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("0.95 14.00"));
 
@@ -75,7 +75,7 @@ TEST_F(StockThroughWindowsTest, ImportExitDeliveryCancellationAndRebuildKeepStoc
     ASSERT_NO_FATAL_FAILURE(confirmCancellation(item));
     item = form(itemProcedure, &cancelling);
     ASSERT_TRUE(press(item, QStringLiteral("?OK")));
-    ASSERT_TRUE(closed(cancelling, itemProcedure));
+    ASSERT_TRUE(closed(cancelling));
     EXPECT_EQ(stored(QStringLiteral("E-COM11")), QStringLiteral("1.95 14.00"));
 
     // One position a product and day, none negative.

@@ -258,7 +258,7 @@ TEST_F(StockWalkTest, OutOfOrderInvoicesACopyMovedTheSameDayAndAKilledRebuildKee
     retype(delivery, QStringLiteral("?EPI:QUANTIDADE"), QStringLiteral("1"));
     retype(delivery, QStringLiteral("?EPI:VALIDADE"), QStringLiteral("12"));
     ASSERT_TRUE(press(delivery, QStringLiteral("?OK")));
-    ASSERT_TRUE(closed(delivering, deliveryProcedure)) << qPrintable(messageTexts().join(u'\n'));
+    ASSERT_TRUE(closed(delivering)) << qPrintable(messageTexts().join(u'\n'));
     EXPECT_EQ(deliveryAnswer, 1);
     const QStringList room2{QStringLiteral("P1 30.00 0.00"), QStringLiteral("P2 10.00 0.00"),
                             QStringLiteral("W1 4.00 5.36")};

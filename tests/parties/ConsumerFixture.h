@@ -38,13 +38,9 @@ protected:
     win::BrowsePanel *openConsumers(int request = 0);
     win::BrowsePanel *consumerList(int wait = WindowHarness::timeout);
     win::FormPanel *consumerForm(int wait = WindowHarness::timeout);
-    // The form's window is gone, not only closed: its procedure has ended and the browse
-    // that called it takes input again.
-    bool consumerFormClosed()
-    {
-        return harness.waitFor(
-            [] { return WindowHarness::gone(QStringLiteral("CadastraConsumidores")); });
-    }
+    // The form has ended (see WindowHarness::ended) and the browse that called it takes
+    // input again.
+    bool consumerFormClosed() { return harness.ended(QStringLiteral("CadastraConsumidores")); }
     // The consumer names the browse shows, top to bottom.
     static QStringList shownNames(win::BrowsePanel *panel);
     QString chosenConsumer; // the HISTORIC buffer's name when the browse answered

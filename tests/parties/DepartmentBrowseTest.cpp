@@ -111,7 +111,7 @@ TEST_F(DepartmentBrowseTest, MenuTextFollowsModeAndRows)
         ASSERT_TRUE(panel);
         EXPECT_EQ(panel->popupText(), QString::fromUtf8(c.text)) << c.request << c.rows;
         ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
-        ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(0); }));
+        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaDepartamentos")));
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(DepartmentBrowseTest, LetterReachesFirstNameAtOrAfterItInEitherCase)
         EXPECT_EQ(highlightedName(panel), QString::fromLatin1(name)) << letter;
     }
     ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
-    ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(0); }));
+    ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaDepartamentos")));
     // The settings are written once the closed window's procedure resumes.
     const auto storedLetter = [] {
         return rt::getIni(QStringLiteral("Preferences"),
@@ -158,7 +158,7 @@ TEST_F(DepartmentBrowseTest, LookupOpensOnTheCallersDepartmentUnlessALetterIsSto
     ASSERT_TRUE(panel);
     EXPECT_EQ(highlightedName(panel), QStringLiteral("Oficina"));
     ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
-    ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(0); }));
+    ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaDepartamentos")));
 
     rt::putIni(QStringLiteral("Preferences"),
                QStringLiteral("ktSelectedTab14_PesquisaDepartamentos_LocatorSheet"),
@@ -280,7 +280,7 @@ TEST_F(DepartmentBrowseTest, EnterChangesInMaintenanceAndSelectsInALookup)
     QTest::keyClick(panel->list(), Qt::Key_Return);
     EXPECT_TRUE(formOpened());
     ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
-    ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(0); }));
+    ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaDepartamentos")));
 
     panel = openBrowse(4);
     ASSERT_TRUE(panel);

@@ -149,7 +149,7 @@ win::BrowsePanel *DepartmentFixture::browsePanel(int wait)
 
 win::FormPanel *DepartmentFixture::formPanel(int wait)
 {
-    QWidget *window = harness.find(QStringLiteral("CadastraDepartamentos"), wait);
+    QWidget *window = harness.find(formName, wait);
     return window ? window->findChild<win::FormPanel *>() : nullptr;
 }
 
@@ -160,7 +160,7 @@ QString DepartmentFixture::highlightedName(win::BrowsePanel *panel) const
 
 rt::Context &DepartmentFixture::callForm(int request, quint32 code)
 {
-    formAnswer = -1;
+    formAnswer = WindowHarness::unanswered;
     return harness.start([this, request, code]() -> QCoro::Task<> {
         data::FileUse::take(CLIENTES);
         CLIENTES.rec().CODIGOCLIENTE = code;

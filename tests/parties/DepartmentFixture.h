@@ -27,6 +27,7 @@ class DepartmentFixture : public SecurityFixture
 {
 protected:
     static constexpr int allRights = 0b1111; // open, Inclui, Altera, Exclui
+    static inline const QString formName = QStringLiteral("CadastraDepartamentos");
 
     void SetUp() override;
     void TearDown() override;
@@ -47,16 +48,10 @@ protected:
     win::BrowsePanel *openBrowse(int request = 0);
     win::BrowsePanel *browsePanel(int wait = WindowHarness::timeout);
     win::FormPanel *formPanel(int wait = WindowHarness::timeout);
-    bool formClosed()
-    {
-        return harness.waitFor([&] { return !formPanel(0); });
-    }
-    // The form called by callForm is closed and its procedure has returned: the panel
-    // goes before the answer comes back, which a loaded machine can hold apart.
-    bool formEnded()
-    {
-        return harness.waitFor([&] { return !formPanel(0) && formAnswer != -1; });
-    }
+    // The form has ended (see WindowHarness::ended); formEnded also waits for the
+    // answer of the form called by callForm.
+    bool formClosed() { return harness.ended(formName); }
+    bool formEnded() { return harness.ended(formName, &formAnswer); }
     QString highlightedName(win::BrowsePanel *panel) const;
     // Calls the form on a context of its own on the department of this code.
     rt::Context &callForm(int request, quint32 code);
@@ -66,7 +61,7 @@ protected:
     WindowHarness harness;
     WarningRecorder recorder;
     int procedureAnswer = -1;
-    int formAnswer = -1;
+    int formAnswer = WindowHarness::unanswered;
     int16_t user = 0;
 
 private:

@@ -87,7 +87,7 @@ TEST_F(DepartmentFormTest, DeleteUnderAnotherWriteLockWarnsAndYesRetriesWithoutA
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); // the other station is done
     };
     callForm(3, 10);
-    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+    ASSERT_TRUE(formEnded());
     sqlite3_close(db);
     EXPECT_EQ(formAnswer, 1);
     EXPECT_EQ(recorder.captions().count(deleteConfirmation), 1);
@@ -130,7 +130,7 @@ TEST_F(DepartmentFormTest, OkUnderAnotherStationsLockSaysSoWritesNothingAndKeeps
 
     // A change: the transaction warning names the file, then warning 16 offers to try again.
     recorder.messages.clear();
-    formAnswer = -1;
+    formAnswer = WindowHarness::unanswered;
     callForm(2, 20);
     ASSERT_TRUE(formPanel());
     retype(QStringLiteral("?CLI:NOMECLIENTE"), QStringLiteral("COMPRAS E VENDAS"));

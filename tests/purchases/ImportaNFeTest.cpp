@@ -59,7 +59,7 @@ protected:
 
 TEST_F(ImportaNFeTest, StockRoomFileAndOkStoreThePurchase)
 {
-    h.start(purchases::runImportaNFe);
+    rt::Context &context = h.start(purchases::runImportaNFe);
     auto *code = h.find<QLineEdit>(QStringLiteral("?Numero1"));
     ASSERT_TRUE(code);
     EXPECT_EQ(code->text(), u"0");
@@ -68,7 +68,7 @@ TEST_F(ImportaNFeTest, StockRoomFileAndOkStoreThePurchase)
     if (const QString shots = qEnvironmentVariable("TREV_SHOTS"); !shots.isEmpty())
         code->window()->grab().save(shots + QStringLiteral("/ImportaNFe.png"));
     ASSERT_TRUE(h.click(QStringLiteral("?OK")));
-    ASSERT_TRUE(h.waitFor([&] { return !windowOpen(); }));
+    ASSERT_TRUE(h.ended(context));
     EXPECT_EQ(data::COMPRAS.records(), 1);
     EXPECT_EQ(data::MOVENTRA.records(), 2);
     EXPECT_EQ(rows(QStringLiteral("Audit")), 3); // the supplier and 2 products, by the triggers

@@ -177,7 +177,7 @@ TEST_F(PesquisaComprasTest, TheStockRoomStripReopensAtTheTabChosenLast)
         << qPrintable(column(purchases, 2).join(u','));
     EXPECT_EQ(browse->parentList()->letters()->currentIndex(), 2);
     browse->window()->close();
-    ASSERT_TRUE(harness.waitFor([&] { return !harness.find(QStringLiteral("?Browse:1"), 0); }));
+    ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaCompras")));
     EXPECT_EQ(
         rt::getIni(QStringLiteral("Preferences"), key, QString(), QStringLiteral("GALVERO.INI")),
         QStringLiteral("3"));

@@ -317,13 +317,7 @@ win::FormPanel *PurchaseEntryFixture::formPanel(const QString &procedure, int wa
 
 bool PurchaseEntryFixture::formClosed(const QString &procedure)
 {
-    return harness.waitFor([&] {
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *panel = qobject_cast<win::FormPanel *>(widget);
-                panel && panel->isVisible() && panel->declaration().procedure == procedure)
-                return false;
-        return true;
-    });
+    return harness.ended(procedure);
 }
 
 void PurchaseEntryFixture::retype(win::FormPanel *form, const QString &control, const QString &text)

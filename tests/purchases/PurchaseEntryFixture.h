@@ -75,6 +75,7 @@ protected:
 
     // The form of this procedure once it has opened (the focus on its first control).
     win::FormPanel *formPanel(const QString &procedure, int wait = WindowHarness::timeout);
+    // The form of this procedure has ended (see WindowHarness::ended).
     bool formClosed(const QString &procedure);
     // Replaces a line entry's text as a user does and leaves it with Tab.
     void retype(win::FormPanel *form, const QString &control, const QString &text);

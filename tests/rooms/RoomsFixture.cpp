@@ -229,7 +229,7 @@ win::DependentList *RoomsFixture::productList(win::BrowsePanel *panel) const
 
 win::FormPanel *RoomsFixture::formPanel(int wait)
 {
-    QWidget *window = harness.find(QStringLiteral("CadastraTrevolandimes"), wait);
+    QWidget *window = harness.find(formName, wait);
     return window ? window->findChild<win::FormPanel *>() : nullptr;
 }
 
@@ -245,7 +245,7 @@ QString RoomsFixture::highlightedProduct(win::DependentList *list)
 
 rt::Context &RoomsFixture::callForm(int request, quint32 code)
 {
-    formAnswer = -1;
+    formAnswer = WindowHarness::unanswered;
     return harness.start([this, request, code]() -> QCoro::Task<> {
         data::FileUse::take(FILIAIS);
         FILIAIS.rec().CODIGOFILIAL = code;

@@ -28,6 +28,7 @@ class RoomsFixture : public SecurityFixture
 {
 protected:
     static constexpr int allRights = 0b1111; // open, Inclui, Altera, Exclui
+    static inline const QString formName = QStringLiteral("CadastraTrevolandimes");
 
     void SetUp() override;
     void TearDown() override;
@@ -51,10 +52,10 @@ protected:
     win::BrowsePanel *browsePanel(int wait = WindowHarness::timeout);
     win::DependentList *productList(win::BrowsePanel *panel) const;
     win::FormPanel *formPanel(int wait = WindowHarness::timeout);
-    bool formClosed()
-    {
-        return harness.waitFor([&] { return !formPanel(0); });
-    }
+    // The form has ended (see WindowHarness::ended); formEnded also waits for the
+    // answer of the form called by callForm.
+    bool formClosed() { return harness.ended(formName); }
+    bool formEnded() { return harness.ended(formName, &formAnswer); }
     bool browseClosed()
     {
         return harness.waitFor([&] { return !browsePanel(0); });
@@ -69,7 +70,7 @@ protected:
     WarningRecorder recorder;
     rt::Context *browseContext = nullptr; // of the browse opened last
     int procedureAnswer = -1;
-    int formAnswer = -1;
+    int formAnswer = WindowHarness::unanswered;
     int16_t user = 0;
 
 private:

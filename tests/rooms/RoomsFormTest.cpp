@@ -22,10 +22,6 @@ protected:
         win::FormPanel *form = formPanel(0);
         return form && harness.click(form->findChild<QPushButton *>(QStringLiteral("?OK")));
     }
-    bool answered()
-    {
-        return harness.waitFor([&] { return formAnswer >= 0; });
-    }
     // The form as the user has it: active, so that Tab moves on and takes the value.
     win::FormPanel *activeForm()
     {
@@ -79,11 +75,10 @@ TEST_F(RoomsFormTest, ANewRoomIsPrimedWithTheExitFlagAndAChangedOneKeepsIt)
             retype(QStringLiteral("?FIL:CODIGOFILIAL"), QStringLiteral("7"));
         retype(QStringLiteral("?FIL:NOMEFILIAL"), QStringLiteral("Nova"));
         ASSERT_TRUE(pressOk());
-        ASSERT_TRUE(answered());
+        ASSERT_TRUE(formEnded());
         EXPECT_EQ(formAnswer, 1);
         EXPECT_TRUE(rooms().contains(QString::fromLatin1(c.row)))
             << rooms().join(u' ').toStdString();
-        ASSERT_TRUE(formClosed());
     }
 }
 
@@ -101,7 +96,7 @@ TEST_F(RoomsFormTest, ThePostalCodeIsTypedWithItsHyphenAndStoredAsEightDigits)
     state->setCurrentIndex(state->findText(u"PR"_qs));
     emit state->activated(state->currentIndex());
     ASSERT_TRUE(pressOk());
-    ASSERT_TRUE(answered());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1) << recorder.captions().join(u',').toStdString();
     EXPECT_EQ(rooms(), QStringList(u"3//V"_qs));
     rt::Context reader;
@@ -139,9 +134,8 @@ TEST_F(RoomsFormTest, ADuplicateCodeKeepsTheFormAndTheDittoBringsTheAttemptBack)
     // Given up; the next form's ditto copies from the failed attempt.
     recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
     ASSERT_TRUE(harness.click(formPanel(0)->findChild<QPushButton *>(QStringLiteral("?Cancel"))));
-    ASSERT_TRUE(answered());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 2);
-    ASSERT_TRUE(formClosed());
     callForm(1, 0);
     ASSERT_TRUE(activeForm());
     for (const char *name : {"?FIL:NOMEFILIAL", "?FIL:USUARIOCIDADE"}) {
@@ -171,10 +165,10 @@ TEST_F(RoomsFormTest, ADeleteTakesTheProductsPurchasesAndExitsOrNothing)
     addFamily(5);
     addFamily(6); // another stock room's records stay
     for (const RoomDeleteCase &c : cases) {
-        formAnswer = -1;
+        formAnswer = WindowHarness::unanswered;
         recorder.answers[QStringLiteral("Confirmação de Exclusão")] = c.confirmation;
         callForm(3, 5);
-        ASSERT_TRUE(answered());
+        ASSERT_TRUE(formEnded());
         EXPECT_EQ(formAnswer, c.answer);
         EXPECT_EQ(family(5), QString::fromLatin1(c.left));
         EXPECT_EQ(rooms().contains(u"5/Sala 5/F"_qs), c.roomLeft);
@@ -189,7 +183,7 @@ TEST_F(RoomsFormTest, ANewCodeIsCarriedToTheRoomsRecordsWithTheProductsAudit)
     ASSERT_TRUE(formPanel());
     retype(QStringLiteral("?FIL:CODIGOFILIAL"), QStringLiteral("9"));
     ASSERT_TRUE(pressOk());
-    ASSERT_TRUE(answered());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_EQ(rooms(), QStringList(u"9/Sala 5/F"_qs));
     EXPECT_EQ(family(9), u"2 1 1 1 1");
@@ -205,7 +199,7 @@ TEST_F(RoomsFormTest, AChangeWithoutChangesWritesNothingAndAnswersOne)
     callForm(2, 5);
     ASSERT_TRUE(formPanel());
     ASSERT_TRUE(pressOk());
-    ASSERT_TRUE(answered());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_TRUE(recorder.messages.isEmpty());
     EXPECT_EQ(rooms(), QStringList(u"5/Parada/F"_qs));
@@ -217,7 +211,7 @@ TEST_F(RoomsFormTest, TheTabAndTheStateListFormatAreKept)
     callForm(2, 5);
     ASSERT_TRUE(formPanel());
     ASSERT_TRUE(harness.click(formPanel(0)->findChild<QPushButton *>(QStringLiteral("?Cancel"))));
-    ASSERT_TRUE(answered());
+    ASSERT_TRUE(formEnded());
     const auto value = [](const QString &key) {
         return rt::getIni(QStringLiteral("Preferences"), key, QString(),
                           QStringLiteral("GALVERO.INI"));

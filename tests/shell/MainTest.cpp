@@ -712,7 +712,7 @@ TEST_F(MainTest, TheAccessParametersShowTheDefaultPathInUse)
     EXPECT_EQ(path->text(), u"/srv/estoque/dados2"_qs);
     path->setText(shown);
     ASSERT_TRUE(h.click(u"?CancelButton"_qs));
-    ASSERT_TRUE(h.waitFor([&] { return !h.find(u"?GLO:DefaultPath"_qs, 0); }));
+    ASSERT_TRUE(h.ended(u"ProgramSetup"_qs));
     EXPECT_EQ(ShellGlobals::defaultPath, u"/srv/estoque/dados"_qs);
 }
 
@@ -765,7 +765,7 @@ TEST_F(MainTest, TheAccessParametersAreStoredAtCloseAndTheNextStartFollowsThem)
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         }
         ASSERT_TRUE(h.click(u"?OkButton"_qs));
-        ASSERT_TRUE(h.waitFor([&] { return !h.find(u"?GLO:DefaultPath"_qs, 0); }));
+        ASSERT_TRUE(h.ended(u"ProgramSetup"_qs));
     }
     const QString relative = u"."_qs + QDir::separator() + u"dados"_qs;
     EXPECT_EQ(ShellGlobals::defaultPath, relative);
@@ -1120,8 +1120,7 @@ TEST_F(FrameWindowsTest, AfterAQuestionTheAskingFormIsActiveWithTheFocusWhereItW
         }
         auto *f9 = new QShortcut(QKeySequence(Qt::Key_F9), &window);
         f9->setContext(Qt::WidgetWithChildrenShortcut);
-        window.on(f9, &QShortcut::activated,
-                  [asking, &window]() { return ask(*asking, &window); });
+        window.on(f9, &QShortcut::activated, [asking, &window]() { return ask(*asking, &window); });
         win::openAsChild(window);
         co_await window.closed();
     });
@@ -1149,7 +1148,8 @@ TEST_F(FrameWindowsTest, AfterAQuestionTheAskingFormIsActiveWithTheFocusWhereItW
             return QApplication::activeWindow() == frame->window() &&
                    frame->mdiArea()->activeSubWindow() == form->parentWidget() &&
                    QApplication::focusWidget() == second;
-        })) << c.name << ": " << qPrintable(whereTheKeysGo(frame));
+        })) << c.name
+            << ": " << qPrintable(whereTheKeysGo(frame));
         typist::type(frame, u"cd"_qs, typist::normalPace);
         EXPECT_EQ(second->text(), u"abcd"_qs) << c.name;
         form->close();

@@ -151,7 +151,8 @@ TEST_F(PopupHelpEditorTest, ATrialViewStoresStateTwoAndTheClosingAnswerDecides)
         EXPECT_EQ(box->message().text,
                   u"Você alterou o texto da ajuda. Deseja gravar o novo texto."_qs);
         ASSERT_TRUE(h.answer(c.answer));
-        EXPECT_EQ(h.waitFor([&] { return ended; }, c.closes ? 5000 : 300), c.closes);
+        EXPECT_EQ(h.waitFor([&] { return ended; }, c.closes ? WindowHarness::timeout : 300),
+                  c.closes);
         EXPECT_EQ(entryOf(control)->text, QString::fromLatin1(c.text));
         EXPECT_EQ(entryOf(control)->state, c.state);
         h.closeAll();

@@ -115,7 +115,7 @@ TEST_F(SelectPathTest, AnEmptyListOffersOnlyInsertThenTheNewPathIsSelected)
     ASSERT_TRUE(h.type(u"?PAT:Path"_qs, dados));
     ASSERT_TRUE(h.type(u"?PAT:Comments"_qs, u"Matriz"_qs));
     ASSERT_TRUE(h.click(h.findIn<QPushButton>(form, u"?OK"_qs)));
-    ASSERT_TRUE(h.waitFor([&] { return !h.find(u"UpdatePaths"_qs, 0); }));
+    ASSERT_TRUE(h.ended(u"UpdatePaths"_qs));
     EXPECT_EQ(stored(), QStringList{dados});
 
     ASSERT_TRUE(h.waitFor([&] { return h.find(u"?Select"_qs)->isEnabled(); }));
@@ -196,7 +196,7 @@ TEST_F(SelectPathTest, RelativePathAndTheCloseCheck)
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->findChild<QLabel *>(u"Text"_qs)->text().contains(u"gravar"_qs));
     ASSERT_TRUE(h.answer(win::Button::No));
-    ASSERT_TRUE(h.waitFor([&] { return !h.find(u"UpdatePaths"_qs, 0); }));
+    ASSERT_TRUE(h.ended(u"UpdatePaths"_qs));
     EXPECT_TRUE(stored().isEmpty());
 
     // Again, and stored with OK.
@@ -207,7 +207,7 @@ TEST_F(SelectPathTest, RelativePathAndTheCloseCheck)
     ASSERT_TRUE(h.type(u"?PAT:Path"_qs, pathOf(u"dados"_qs)));
     ASSERT_TRUE(h.click(h.findIn<QCheckBox>(form, u"?LOC:RelativePath"_qs)));
     ASSERT_TRUE(h.click(h.findIn<QPushButton>(form, u"?OK"_qs)));
-    ASSERT_TRUE(h.waitFor([&] { return !h.find(u"UpdatePaths"_qs, 0); }));
+    ASSERT_TRUE(h.ended(u"UpdatePaths"_qs));
     EXPECT_EQ(stored(), QStringList{expected});
 }
 

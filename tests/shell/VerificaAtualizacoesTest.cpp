@@ -240,7 +240,7 @@ TEST_F(VerificaAtualizacoesTest, AServerNeverSetIsNamed)
 {
     configure(UpdateServer::NoHost);
     start();
-    QWidget *window = h.find(u"NeatMessage"_qs, 15000);
+    QWidget *window = h.find(u"NeatMessage"_qs);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), u"Aviso"_qs);
     const QString text = window->findChild<QLabel *>(u"?LOC:Mensaje"_qs)->text();

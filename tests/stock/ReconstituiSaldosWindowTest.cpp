@@ -70,7 +70,7 @@ protected:
 TEST_F(ReconstituiSaldosWindowTest, OkRunsEveryStepAndClosesTheWindow)
 {
     shell::SelectionRanges::Numero1 = 2; // the window opens with the last values used
-    harness.start(stock::ReconstituiSaldos);
+    rt::Context &context = harness.start(stock::ReconstituiSaldos);
     QWidget *window = harness.find(QStringLiteral("ReconstituiSaldos"));
     ASSERT_TRUE(window);
     auto *note = harness.find<QLabel>(QStringLiteral("?Note"));
@@ -100,8 +100,7 @@ TEST_F(ReconstituiSaldosWindowTest, OkRunsEveryStepAndClosesTheWindow)
         window->grab().save(QDir(screenshots).filePath(QStringLiteral("ReconstituiSaldos.png")));
 
     ASSERT_TRUE(harness.click(ok));
-    ASSERT_TRUE(
-        harness.waitFor([&] { return !harness.find(QStringLiteral("ReconstituiSaldos"), 0); }));
+    ASSERT_TRUE(harness.ended(context));
     EXPECT_EQ(positions(), rebuiltPositions);
     EXPECT_EQ(stocks(), rebuiltStocks);
     EXPECT_TRUE(recorder.messages.isEmpty());

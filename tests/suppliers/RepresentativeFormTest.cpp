@@ -90,10 +90,8 @@ protected:
     {
         return formPanel(representativeFormName, wait);
     }
-    bool formClosed()
-    {
-        return harness.waitFor([&] { return !form(0); });
-    }
+    // The form has ended and handed back its answer (see WindowHarness::ended).
+    bool formEnded() { return harness.ended(representativeFormName, &formAnswer); }
     void activate(win::FormPanel *f)
     {
         f->window()->activateWindow(); // focus moves only in the active window
@@ -135,7 +133,7 @@ TEST_F(RepresentativeFormTest, BlankMailFieldsTakeTheCommercialAddress)
                       QStringLiteral("TO"));
         }
         pressOk(f);
-        ASSERT_TRUE(formClosed()) << c.label;
+        ASSERT_TRUE(formEnded()) << c.label;
         EXPECT_EQ(formAnswer, 1) << c.label;
         EXPECT_EQ(storedMail(code), QString::fromUtf8(c.expected)) << c.label;
         ++code;
@@ -172,7 +170,7 @@ TEST_F(RepresentativeFormTest, NameIsUniqueInItsLetterCaseAndCodeZeroIsRefused)
     // In another letter case it is another name.
     retype(f, QStringLiteral("?REP:NOMEREPRESENT"), QStringLiteral("CARLOS LIMA"));
     pressOk(f);
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_EQ(representatives(),
               (QStringList{QStringLiteral("1/Carlos Lima"), QStringLiteral("2/CARLOS LIMA")}));
@@ -209,7 +207,7 @@ TEST_F(RepresentativeFormTest, UntouchedChangeWritesNothingAndNewOneIsDatedToday
         REPRESEN.close();
     }
     pressOk(f);
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_TRUE(recorder.messages.isEmpty());
     EXPECT_EQ(storedName(5), QStringLiteral("Renomeado/80000"));
@@ -224,7 +222,7 @@ TEST_F(RepresentativeFormTest, UntouchedChangeWritesNothingAndNewOneIsDatedToday
                      .trimmed()
                      .isEmpty());
     ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 2);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }

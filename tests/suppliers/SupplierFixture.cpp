@@ -253,7 +253,7 @@ void SupplierFixture::pressOk(win::FormPanel *form)
 
 rt::Context &SupplierFixture::callSupplierForm(int request, quint32 code)
 {
-    formAnswer = -1;
+    formAnswer = WindowHarness::unanswered;
     return harness.start([this, request, code]() -> QCoro::Task<> {
         data::FileUse::take(FORNECE);
         FORNECE.rec().clear();
@@ -269,7 +269,7 @@ rt::Context &SupplierFixture::callSupplierForm(int request, quint32 code)
 
 rt::Context &SupplierFixture::callRepresentativeForm(int request, quint32 code)
 {
-    formAnswer = -1;
+    formAnswer = WindowHarness::unanswered;
     return harness.start([this, request, code]() -> QCoro::Task<> {
         data::FileUse::take(REPRESEN);
         REPRESEN.rec().clear();

@@ -61,10 +61,8 @@ protected:
     {
         return formPanel(supplierFormName, wait);
     }
-    bool formClosed()
-    {
-        return harness.waitFor([&] { return !form(0); });
-    }
+    // The form has ended and handed back its answer (see WindowHarness::ended).
+    bool formEnded() { return harness.ended(supplierFormName, &formAnswer); }
     QString shown(const QString &control)
     {
         auto *edit = qobject_cast<QLineEdit *>(form()->control(control));
@@ -80,7 +78,7 @@ TEST_F(SupplierFormTest, InsertNumbersFromTheHighestCodeWithTodayAsDigits)
     EXPECT_EQ(shown(QStringLiteral("?FOR:CODIGOFORNE")), QStringLiteral("000001"));
     EXPECT_EQ(suppliers(), QStringList{QStringLiteral("1//")});
     ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 2);
     EXPECT_TRUE(suppliers().isEmpty());
 
@@ -95,7 +93,7 @@ TEST_F(SupplierFormTest, InsertNumbersFromTheHighestCodeWithTodayAsDigits)
     retype(f, QStringLiteral("?FOR:NOMEFORNE"), QStringLiteral("Casa das Ferragens"));
     retype(f, QStringLiteral("?FOR:CEP_R"), QStringLiteral("80010-000"));
     pressOk(f);
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_EQ(suppliers(),
               (QStringList{QStringLiteral("41/ACME/"), QStringLiteral("42/Casa das Ferragens/")}));
@@ -121,7 +119,7 @@ TEST_F(SupplierFormTest, TwoStationsInsertingAtOnceGetTwoNumbers)
     }
     numbers.sort();
     EXPECT_EQ(numbers, (QStringList{QStringLiteral("000008"), QStringLiteral("000009")}));
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(suppliers(), (QStringList{QStringLiteral("7/ACME/"), QStringLiteral("8/Novo 000008/"),
                                         QStringLiteral("9/Novo 000009/")}));
 }
@@ -137,7 +135,7 @@ TEST_F(SupplierFormTest, OnlyARepeatedTaxNumberIsRefused)
     ASSERT_TRUE(f);
     retype(f, QStringLiteral("?FOR:NOMEFORNE"), QStringLiteral("Também sem CNPJ"));
     pressOk(f);
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
 
     // ACME's tax number again: warning 24 names it, and the form keeps what was typed.
@@ -155,7 +153,7 @@ TEST_F(SupplierFormTest, OnlyARepeatedTaxNumberIsRefused)
     EXPECT_EQ(shown(QStringLiteral("?FOR:NOMEFORNE")), QStringLiteral("Outra ACME"));
     retype(f, QStringLiteral("?FOR:CPFCGC"), QStringLiteral("98.765.432/0001-10"));
     pressOk(f);
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(suppliers(),
               (QStringList{QStringLiteral("1/ACME/12.345.678/0001-90"),
                            QStringLiteral("2/Sem CNPJ/"), QStringLiteral("3/Também sem CNPJ/"),
@@ -173,7 +171,7 @@ TEST_F(SupplierFormTest, ANewCodeReachesThePurchasesAndTheirItems)
     ASSERT_TRUE(f);
     retype(f, QStringLiteral("?FOR:CODIGOFORNE"), QStringLiteral("9"));
     pressOk(f);
-    ASSERT_TRUE(formClosed());
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_EQ(suppliers(), (QStringList{QStringLiteral("6/Outro/"), QStringLiteral("9/ACME/")}));
     EXPECT_EQ(purchaseSuppliers(), (QStringList{QStringLiteral("9"), QStringLiteral("6")}));
@@ -246,7 +244,7 @@ TEST_F(SupplierFormTest, CorrespondenceAddressIsProposedOnlyWhenBlank)
                                      : QStringLiteral("Av. Brasil, 50\nCentro Maringá \n87013-000");
         EXPECT_EQ(mail->toPlainText(), expected) << typed;
         pressOk(f);
-        ASSERT_TRUE(formClosed());
+        ASSERT_TRUE(formEnded());
         EXPECT_EQ(storedSupplier(code).mailAddress,
                   QString(expected).replace(u'\n', QStringLiteral("\r\n")));
     }

@@ -208,7 +208,7 @@ TEST_F(SupplierLookupTest, RepresentativeCodeOrderLocatesByTypedDigitsAndEntry)
     EXPECT_FALSE(harness.find<QPushButton>(QStringLiteral("?Change"))->isEnabled());
     EXPECT_FALSE(harness.find<QPushButton>(QStringLiteral("?Delete"))->isEnabled());
     ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
-    ASSERT_TRUE(harness.waitFor([&] { return !browsePanel(representativeBrowseName, 0); }));
+    ASSERT_TRUE(harness.ended(representativeBrowseName));
 
     for (const quint32 code : {5u, 11u, 13u, 20u})
         addRepresentative(code, QStringLiteral("Rep %1").arg(code));

@@ -83,6 +83,17 @@ bool WindowHarness::gone(const QString &name)
                         [&](QWidget *widget) { return widget->objectName() == name; });
 }
 
+bool WindowHarness::ended(const QString &window, const int *answer, int milliseconds)
+{
+    return waitFor([&] { return gone(window) && (!answer || *answer != unanswered); },
+                   milliseconds);
+}
+
+bool WindowHarness::ended(const rt::Context &context, int milliseconds)
+{
+    return waitFor([&] { return !win::Contexts::isRunning(&context); }, milliseconds);
+}
+
 bool WindowHarness::type(QWidget *control, const QString &text)
 {
     if (!control || !control->isEnabled())

@@ -49,6 +49,18 @@ public:
     // No widget of this name is left, shown or hidden: the window that held it has ended,
     // so whatever its procedure answers has reached its caller.
     static bool gone(const QString &name);
+    // What an answer a test keeps holds until the procedure has handed it back.
+    static constexpr int unanswered = -1;
+    // The procedure of a window (a form, a browse) has ended. A window hides before its
+    // procedure returns, and the procedure may still write after that (a primed record
+    // taken out on a cancel): an answer or a file read as soon as the window hides may
+    // not be the procedure's last word, as a loaded machine shows.
+    // By name: no window of this name is left and, when the test keeps its answer,
+    // `*answer` has left `unanswered`.
+    bool ended(const QString &window, const int *answer = nullptr, int milliseconds = timeout);
+    // Started by the test on a context of its own: that context has ended, its windows
+    // gone and whatever the test's procedure keeps handed back.
+    bool ended(const rt::Context &context, int milliseconds = timeout);
     // The same, among the children of one window only.
     template <class T = QWidget> T *findIn(QWidget *root, const QString &name)
     {

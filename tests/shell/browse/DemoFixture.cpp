@@ -136,7 +136,7 @@ win::BrowsePanel *DemoFixture::browsePanel(const QString &procedure, int wait)
 
 win::FormPanel *DemoFixture::formPanel(int wait)
 {
-    QWidget *window = harness.find(QStringLiteral("CadastraDemoFabricantes"), wait);
+    QWidget *window = harness.find(formName, wait);
     return window ? window->findChild<win::FormPanel *>() : nullptr;
 }
 

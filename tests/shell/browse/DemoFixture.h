@@ -37,11 +37,12 @@ protected:
     win::BrowsePanel *
     browsePanel(const QString &procedure = QStringLiteral("PesquisaDemoFabricantes"),
                 int wait = WindowHarness::timeout);
+    static inline const QString formName = QStringLiteral("CadastraDemoFabricantes");
     win::FormPanel *formPanel(int wait = WindowHarness::timeout);
-    bool formClosed()
-    {
-        return harness.waitFor([&] { return !formPanel(0); });
-    }
+    // The form has ended (see WindowHarness::ended); formEnded also waits for the
+    // answer of the form called by callForm.
+    bool formClosed() { return harness.ended(formName); }
+    bool formEnded() { return harness.ended(formName, &formAnswer); }
     // The highlighted row's name column.
     QString highlightedName(win::BrowsePanel *panel) const;
     // Posts a record button of the frame's toolbar to the window that takes the
@@ -55,7 +56,7 @@ protected:
     void callForm(int request, quint32 code);
 
     WindowHarness harness;
-    int formAnswer = -1;
+    int formAnswer = WindowHarness::unanswered;
     rt::Context *formContext = nullptr;
     int formVcr = -1;
     rt::Context *browseContext = nullptr;

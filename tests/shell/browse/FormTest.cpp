@@ -144,7 +144,7 @@ TEST_F(FormTest, AChangeIsWrittenOnlyWhenTheRecordDiffers)
     addManufacturer(4, QStringLiteral("OUTRO"));
     changeElsewhere(2, [](data::FabricanRecord &f) { f.CIDADER = "CASCAVEL"; });
     ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_TRUE(manufacturers().contains(row(2, "BETA/CASCAVEL///0")));
 
@@ -152,7 +152,7 @@ TEST_F(FormTest, AChangeIsWrittenOnlyWhenTheRecordDiffers)
     ASSERT_TRUE(formPanel());
     retype(QStringLiteral("?FAB:NOMEFABRICANTE"), QStringLiteral("GAMMA"));
     ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_TRUE(manufacturers().contains(row(3, "GAMMA/MARINGA///0")));
 }
@@ -188,7 +188,7 @@ TEST_F(FormTest, AConflictShowsTheOtherVersionAndTheHistoryKeyBringsBackTheUsers
         << qPrintable(box->windowTitle());
     ASSERT_TRUE(harness.press(box, win::Button::Ok));
     harness.settle(50);
-    EXPECT_EQ(formAnswer, -1); // still open
+    EXPECT_EQ(formAnswer, WindowHarness::unanswered); // still open
     ASSERT_TRUE(formPanel());
     EXPECT_EQ(textOf(QStringLiteral("?FAB:NOMEFABRICANTE")), u"ALFA OUTRA");
     EXPECT_EQ(textOf(QStringLiteral("?FAB:CIDADER")), u"CURITIBA");
@@ -201,7 +201,7 @@ TEST_F(FormTest, AConflictShowsTheOtherVersionAndTheHistoryKeyBringsBackTheUsers
     QTest::keyClick(city, Qt::Key_Apostrophe, Qt::ControlModifier);
     EXPECT_EQ(textOf(QStringLiteral("?FAB:CIDADER")), u"JOINVILLE");
     ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_TRUE(manufacturers().contains(row(1, "ALFA OUTRA/JOINVILLE///7")));
 }
@@ -226,7 +226,7 @@ TEST_F(FormTest, ALookupMissOpensTheLookupAndItsChoiceFillsTheFields)
     EXPECT_EQ(textOf(QStringLiteral("?LOC:NomeRepresentante")), u"SETE");
     EXPECT_FALSE(browsePanel(QStringLiteral("PesquisaDemoRepresentantes"), 50));
     ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+    ASSERT_TRUE(formEnded());
     EXPECT_TRUE(manufacturers().contains(row(2, "BETA/LONDRINA///7")));
 }
 
@@ -272,7 +272,7 @@ TEST_F(FormTest, AZeroInARequiredLookupEntryOpensTheLookup)
             ASSERT_TRUE(browsePanel(lookupName));
             ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
             ASSERT_TRUE(harness.waitFor([&] { return form->control(entry)->hasFocus(); }));
-            EXPECT_EQ(formAnswer, -1);
+            EXPECT_EQ(formAnswer, WindowHarness::unanswered);
             EXPECT_EQ(manufacturers(), before);
             ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
             ASSERT_TRUE(harness.waitFor([&] {
@@ -283,7 +283,7 @@ TEST_F(FormTest, AZeroInARequiredLookupEntryOpensTheLookup)
             continue;
         }
         ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-        ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+        ASSERT_TRUE(formEnded());
         EXPECT_TRUE(manufacturers().contains(row(2, c.stored)))
             << qPrintable(manufacturers().join(u' '));
     }
@@ -297,10 +297,10 @@ TEST_F(FormTest, ClosingAnEditedFormAsksWhetherToSave)
     ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
     ASSERT_TRUE(harness.answer(win::Button::Cancel)); // stays open
     harness.settle(50);
-    EXPECT_EQ(formAnswer, -1);
+    EXPECT_EQ(formAnswer, WindowHarness::unanswered);
     ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
     ASSERT_TRUE(harness.answer(win::Button::No)); // leaves without storing
-    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 2);
     EXPECT_TRUE(manufacturers().contains(row(3, "GAMA/MARINGA///0")));
 
@@ -309,7 +309,7 @@ TEST_F(FormTest, ClosingAnEditedFormAsksWhetherToSave)
     retype(QStringLiteral("?FAB:NOMEFABRICANTE"), QStringLiteral("GAMA NOVA"));
     formPanel()->window()->close();
     ASSERT_TRUE(harness.answer(win::Button::Yes)); // stores as OK would
-    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_TRUE(manufacturers().contains(row(3, "GAMA NOVA/MARINGA///0")));
 }

@@ -77,14 +77,14 @@ TEST_F(NavigationTest, AnUnchangedFormAnswersOneOnOkAndTwoOnNextWithoutWriting)
     ASSERT_TRUE(formPanel());
     otherStation();
     ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
     EXPECT_EQ(formVcr, 0);
 
     callForm(2, 1);
     ASSERT_TRUE(formPanel());
     win::Window::postTo(*formContext, 2008);
-    ASSERT_TRUE(harness.waitFor([&] { return formAnswer != -1; }));
+    ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 2);
     EXPECT_EQ(formVcr, 2008);
     EXPECT_TRUE(manufacturers().contains(u"1/ALFA/CASCAVEL///0"));

@@ -108,7 +108,7 @@ win::BrowsePanel *ProfileFixture::browsePanel(int wait)
 
 win::FormPanel *ProfileFixture::formPanel(int wait)
 {
-    QWidget *window = h.find(u"CadastraUsuarios"_qs, wait);
+    QWidget *window = h.find(formName, wait);
     return window ? window->findChild<win::FormPanel *>() : nullptr;
 }
 

@@ -37,11 +37,10 @@ protected:
     // Starts the profile browse on a context of its own and waits for its first page.
     win::BrowsePanel *openBrowse();
     win::BrowsePanel *browsePanel(int wait = WindowHarness::timeout);
+    static inline const QString formName = QStringLiteral("CadastraUsuarios");
     win::FormPanel *formPanel(int wait = WindowHarness::timeout);
-    bool formClosed()
-    {
-        return h.waitFor([&] { return !formPanel(0); });
-    }
+    // The form the browse called has ended (see WindowHarness::ended).
+    bool formClosed() { return h.ended(formName); }
     // Replaces a line's text as a user would and accepts it with Enter.
     void retype(const QString &control, const QString &text);
     QString textOf(const QString &control);
