@@ -15,6 +15,7 @@
 #include "purchases/NfeReader.h"
 #include "stock/CalculaEstoque.h"
 #include "stock/PostingRun.h"
+#include "stock/RebuildLock.h"
 
 #include <optional>
 
@@ -295,6 +296,10 @@ NfeImportResult NfeImport::importInvoices(const QString &file,
         return stopped(NfeImportResult::WriteFailed,
                        NfeMessages::writeFailure(file, QStringLiteral("Erro gravando a NF-e: "),
                                                  files::error()));
+    // Inside the transaction, as a posting checks it: a rebuild taking the room now waits
+    // for the import, and one already running would lose or double its stock.
+    if (stock::RebuildLock::busy(quint32(stockRoom), QString()))
+        return stopped(NfeImportResult::Busy, stock::RebuildLock::busyMessage());
     NfeImportResult result;
     InvoiceWriter writer(file, stockRoom);
     for (const NfeInvoice &nfe : invoices) {

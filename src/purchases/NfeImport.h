@@ -20,7 +20,7 @@ struct NfeImportResult
         StockRoomMissing, // the stock room is not registered
         Refused,          // the file or an invoice breaks a rule; nothing written
         WriteFailed,      // a write failed; everything rolled back
-        Busy,             // another station holds a file the import reads; nothing written
+        Busy,             // another station holds a file or rebuilds the room; nothing written
     };
     Outcome outcome = Imported;
     QString message; // empty when imported

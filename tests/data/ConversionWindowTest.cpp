@@ -1,5 +1,7 @@
 #include "data/conversion/ConversionWindow.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -35,4 +37,15 @@ TEST(ConversionWindowTest, PercentOfAnEmptyFileIsZero)
 {
     EXPECT_EQ(ConversionWindow::percentText(0, 0), QStringLiteral("  0%"));
     EXPECT_EQ(ConversionWindow::percentText(1, 3), QStringLiteral(" 33%"));
+}
+
+// A window manager cuts a title wider than its window: the window is as wide as the title.
+TEST(ConversionWindowTest, IsWideEnoughForItsTitle)
+{
+    ConversionWindow window(QStringLiteral("Somas do dia e aberturas das posições"));
+    window.show();
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    EXPECT_GT(window.width(), QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()));
+    window.finish();
 }

@@ -9,6 +9,7 @@
 #include "platform/rt/Ini.h"
 #include "platform/win/NamedProcedures.h"
 #include "purchases/ImportaNFe.h"
+#include "stock/RebuildLock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,6 +32,7 @@ protected:
     void TearDown() override
     {
         h.closeAll();
+        stock::RebuildLock::setClock({});
         win::NamedProcedures::remove(QStringLiteral("PesquisaTrevolandimes"));
         NfeFixture::TearDown();
     }
@@ -104,6 +106,30 @@ TEST_F(ImportaNFeTest, ARefusedFileIsReportedAndTheWindowStaysOpen)
     ASSERT_TRUE(h.answer(win::Button::Ok));
     EXPECT_TRUE(windowOpen());
     EXPECT_EQ(dump(), before);
+}
+
+TEST_F(ImportaNFeTest, AnImportIntoARoomAnotherStationRebuildsIsRefusedWithNothingWritten)
+{
+    stock::RebuildLock::setClock([] { return int64_t(5000); }); // the run stays live
+    stock::RebuildLock run;
+    ASSERT_TRUE(run.acquire(1, QStringLiteral("OUTRA#9")));
+    h.start(purchases::runImportaNFe);
+    fill(QStringLiteral("1"), write(QStringLiteral("nota.xml"), nfeText().toUtf8()));
+    const QString before = dump();
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    auto *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(boxText(box).contains(stock::RebuildLock::busyMessage()));
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    EXPECT_TRUE(windowOpen());
+    EXPECT_EQ(dump(), before);
+
+    // Once the run has ended the same file goes in.
+    run.release();
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(h.waitFor([&] { return !windowOpen(); }));
+    EXPECT_EQ(data::COMPRAS.records(), 1);
+    EXPECT_EQ(data::MOVENTRA.records(), 2);
 }
 
 TEST_F(ImportaNFeTest, TheLookupIsCalledByNameWhenOneIsRegistered)

@@ -15,6 +15,7 @@
 #include "platform/rt/Ini.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/ProcessDeclaration.h"
+#include "stock/RebuildLock.h"
 
 #include <QFile>
 #include <QLabel>
@@ -68,6 +69,7 @@ protected:
         shell::run::processTickInterval = 50;
         shell::SelectionRanges::Numero1 = 0;
         data::MOVENTRA.setHooks(nullptr);
+        stock::RebuildLock::setClock({});
         NfeBatchFixture::TearDown();
     }
 
@@ -249,4 +251,28 @@ TEST_F(NfeBatchImportTest, StockRoomAndFolderAreTakenOnceWhenTheRunStarts)
     COMPRAS.setRecordOrder();
     ASSERT_TRUE(COMPRAS.next());
     EXPECT_EQ(int(com.CODIGOFILIAL), 1);
+}
+
+TEST_F(NfeBatchImportTest, ARunIntoARoomAnotherStationRebuildsStopsWithNothingWritten)
+{
+    choose(goodFiles[0]);
+    choose(goodFiles[1]);
+    stock::RebuildLock::setClock([] { return int64_t(5000); }); // the run stays live
+    stock::RebuildLock rebuild;
+    ASSERT_TRUE(rebuild.acquire(1, QStringLiteral("OUTRA#9")));
+    const QString before = dump();
+    run([this] { return batchOverNotes(); });
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(dump(), before);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text, stock::RebuildLock::busyMessage());
+
+    rebuild.release();
+    recorder.messages.clear();
+    run([this] { return batchOverNotes(); });
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(rows(QStringLiteral("COMPRAS")), 2);
+    EXPECT_TRUE(recorder.messages.isEmpty());
 }

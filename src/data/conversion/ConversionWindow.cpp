@@ -1,5 +1,7 @@
 #include "ConversionWindow.h"
 
+#include "platform/win/TitleWidth.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -26,6 +28,7 @@ ConversionWindow::ConversionWindow(const QString &fileName, QWidget *parent)
     layout->addWidget(m_bar);
     layout->addWidget(m_percent);
     layout->addWidget(m_info);
+    setMinimumWidth(win::titleWidth(*this, windowTitle())); // the file's name shown whole
     setTotal(0);
 }
 

@@ -1,11 +1,14 @@
 #include "shell/run/ProcessWindow.h"
 
+#include "platform/win/TitleWidth.h"
 #include "ui/ProgressBarClass.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace shell::run {
 
@@ -19,7 +22,7 @@ QRect processDialogRect(int x, int y, int w, int h)
     return QRect(px(x), py(y), px(w), py(h));
 }
 
-QLabel *processLine(QWidget *parent, const char *name, QRect where)
+QLabel *processLine(QWidget *parent, const char *name, const QRect &where)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -33,13 +36,20 @@ QLabel *processLine(QWidget *parent, const char *name, QRect where)
 ProcessWindow::ProcessWindow(const QString &title, const Look &look)
 {
     setWindowTitle(title);
-    setFixedSize(processDialogRect(0, 0, 143, 78).size());
-    m_user = processLine(this, "?PROGRESS:USERSTRING", processDialogRect(0, 3, 141, 10));
-    m_user2 = processLine(this, "?PROGRESS:USERSTRING2", processDialogRect(0, 15, 141, 10));
-    m_pct = processLine(this, "?PROGRESS:PCTTEXT", processDialogRect(0, 44, 141, 10));
+    // Wide enough for the whole title; the designed controls stay in the middle.
+    const QSize designed = processDialogRect(0, 0, 143, 78).size();
+    const int width = std::max(designed.width(), win::titleWidth(*this, title));
+    setFixedSize(width, designed.height());
+    const QPoint middle((width - designed.width()) / 2, 0);
+    auto place = [&middle](int x, int y, int w, int h) {
+        return processDialogRect(x, y, w, h).translated(middle);
+    };
+    m_user = processLine(this, "?PROGRESS:USERSTRING", place(0, 3, 141, 10));
+    m_user2 = processLine(this, "?PROGRESS:USERSTRING2", place(0, 15, 141, 10));
+    m_pct = processLine(this, "?PROGRESS:PCTTEXT", place(0, 44, 141, 10));
     m_thermometer = new QProgressBar(this);
     m_thermometer->setObjectName(QStringLiteral("?PROGRESS:THERMOMETER"));
-    m_thermometer->setGeometry(processDialogRect(15, 29, 111, 12));
+    m_thermometer->setGeometry(place(15, 29, 111, 12));
     m_thermometer->setRange(0, 100);
     m_thermometer->setValue(0);
     m_thermometer->setTextVisible(false);
@@ -54,7 +64,7 @@ ProcessWindow::ProcessWindow(const QString &title, const Look &look)
     if (look.cancelButton) {
         auto *cancel = new QPushButton(QStringLiteral("Cancela"), this);
         cancel->setObjectName(QStringLiteral("?PROGRESS:CANCEL"));
-        cancel->setGeometry(processDialogRect(45, 56, 50, 15));
+        cancel->setGeometry(place(45, 56, 50, 15));
         connect(cancel, &QPushButton::clicked, this, &ProcessWindow::cancelRequested);
     }
 }

@@ -11,10 +11,14 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Termination.h"
 
+#include <QApplication>
 #include <QDir>
-#include <optional>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <map>
+#include <optional>
 
 using data::FABRICAN;
 using shell::run::ProcessDeclaration;
@@ -316,6 +320,67 @@ TEST_F(RunProcessTest, ASliceThatCannotCommitEndsTheRunFailedEvenWhenItIsTheLast
         EXPECT_EQ(answer, 2) << c.failingSlice;
         EXPECT_EQ(outcome, shell::run::Outcome::Stopped) << c.failingSlice;
         EXPECT_EQ(marked(), c.marked) << c.failingSlice;
+    }
+}
+
+// A window manager cuts a title wider than its window: the window grows to show it whole,
+// up to the screen's width, and keeps its controls in the middle.
+TEST_F(RunProcessTest, TheWindowShowsItsWholeTitle)
+{
+    const QString conversion =
+        QStringLiteral("Conversão de Arquivos - Somas do dia e aberturas das posições");
+    const int designed = 143 * 3 / 2;
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    struct TitleCase
+    {
+        QString title;
+        int width; // 0: wide enough for the title
+    };
+    const TitleCase cases[] = {
+        {QStringLiteral("Imprimindo"), designed},
+        {conversion, 0},
+        {conversion.repeated(12), screen},
+    };
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    shell::run::processTickInterval = 300;
+    std::map<std::string, int> offsets;
+    for (const TitleCase &c : cases) {
+        process.title = c.title;
+        rows = 0;
+        answer = -1;
+        start();
+        ASSERT_TRUE(harness.waitFor([&] { return rows >= 1; }));
+        QWidget *window = harness.find(QStringLiteral("MarcaDemoFabricantes"));
+        ASSERT_TRUE(window);
+        const int text = QFontMetrics(titleFont).horizontalAdvance(c.title);
+        if (c.width == 0) {
+            EXPECT_GT(window->width(), text);
+            EXPECT_GT(window->width(), designed);
+        } else {
+            EXPECT_EQ(window->width(), c.width) << c.title.size();
+        }
+        // Each control as far from the middle as in the designed window.
+        for (const char *name : {"?PROGRESS:CANCEL", "?PROGRESS:PCTTEXT"}) {
+            QWidget *control = harness.find(QString::fromLatin1(name));
+            ASSERT_TRUE(control);
+            const int offset = control->geometry().center().x() - window->width() / 2;
+            const int designedOffset = offsets.emplace(name, offset).first->second;
+            EXPECT_NEAR(offset, designedOffset, 1) << name;
+        }
+        if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+            !dir.isEmpty() && c.title == conversion) {
+            // The window manager's frame too: the title as the user reads it.
+            ASSERT_TRUE(
+                harness.waitFor([&] { return window->frameGeometry() != window->geometry(); }));
+            harness.settle(200);
+            const QRect frame = window->frameGeometry();
+            EXPECT_TRUE(QGuiApplication::primaryScreen()
+                            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                            .save(QDir(dir).filePath(QStringLiteral("ProcessLongTitle.png"))));
+        }
+        ASSERT_TRUE(harness.click(QStringLiteral("?PROGRESS:CANCEL")));
+        ASSERT_TRUE(finished());
     }
 }
 
