@@ -156,7 +156,7 @@ TEST_F(ConsumerBrowseTest, RightsGateEveryButtonAndTheMenuFollowsThem)
             ASSERT_TRUE(consumerFormClosed());
         }
         panel->window()->close();
-        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
     }
 }
 

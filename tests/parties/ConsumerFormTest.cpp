@@ -111,7 +111,7 @@ TEST_F(ConsumerFormTest, TheFormOpensAndStaysOnTheDepartmentField)
         harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
         ASSERT_TRUE(consumerFormClosed());
         ASSERT_TRUE(harness.click(harness.find(QStringLiteral("?Close"))));
-        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(ConsumerFormTest, UnknownDepartmentWithItsLookupCancelledStoresNothing)
         harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
         ASSERT_TRUE(consumerFormClosed());
         ASSERT_TRUE(harness.click(harness.find(QStringLiteral("?Close"))));
-        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
     }
     EXPECT_EQ(consumers(), QStringList{QStringLiteral("10/1/SILVA")});
 }
@@ -316,7 +316,7 @@ TEST_F(ConsumerFormTest, ChosenPhotoIsStoredBareInTheWorkingFolderAndWholeElsewh
         ASSERT_TRUE(consumerFormClosed());
         EXPECT_EQ(consumerPhoto(10, 1), c.stored);
         harness.click(harness.find(QStringLiteral("?Close")));
-        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
     }
 }
 

@@ -163,7 +163,7 @@ TEST_F(ConsumerSearchTest, EditThisOpensTheChangeFormOnlyWithTheChangeRight)
         harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
         ASSERT_TRUE(consumerFormClosed());
         browse->window()->close();
-        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(ConsumerSearchTest, TheSearchWindowSavesItsPlacementOnlyThroughEditThis)
             ASSERT_TRUE(consumerFormClosed());
         }
         browse->window()->close();
-        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
     }
 }
 
@@ -293,7 +293,7 @@ TEST_F(ConsumerSearchTest, AConfirmedFormEmptiesTheLastSearchACancelledOneKeepsI
         search->window()->close();
         ASSERT_TRUE(consumerFormClosed());
         browse->window()->close();
-        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
     }
     EXPECT_TRUE(consumers().contains(QStringLiteral("10/8/COSTA")));
 }

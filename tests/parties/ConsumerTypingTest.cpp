@@ -36,7 +36,7 @@ protected:
     void closeBrowse()
     {
         harness.click(harness.find(QStringLiteral("?Close")));
-        ASSERT_TRUE(harness.waitFor([&] { return !consumerList(0); }));
+        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
     }
     QWidget *departmentLookup(int wait = WindowHarness::timeout)
     {
@@ -92,7 +92,7 @@ TEST_F(ConsumerTypingTest, AfterTheLookupTheFocusIsOnTheNextFieldOrBackOnTheEntr
     QWidget *lookup = departmentLookup();
     ASSERT_TRUE(lookup);
     harness.click(harness.findIn<QPushButton>(lookup, QStringLiteral("?Select")));
-    ASSERT_TRUE(harness.waitFor([&] { return !departmentLookup(0); }));
+    ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaDepartamentos")));
     ASSERT_TRUE(focusOn(form, "?HIS:CODIGOHISTORICO"));
     const int chosen = edit(form, "?HIS:GRUPOHISTORICO")->text().toInt();
     EXPECT_TRUE(chosen == 10 || chosen == 20) << chosen;
@@ -105,7 +105,7 @@ TEST_F(ConsumerTypingTest, AfterTheLookupTheFocusIsOnTheNextFieldOrBackOnTheEntr
     lookup = departmentLookup();
     ASSERT_TRUE(lookup);
     harness.click(harness.findIn<QPushButton>(lookup, QStringLiteral("?Close")));
-    ASSERT_TRUE(harness.waitFor([&] { return !departmentLookup(0); }));
+    ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaDepartamentos")));
     ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
 
     harness.click(form->okButton());
@@ -185,7 +185,7 @@ TEST_F(ConsumerTypingTest, TheFormWaitsForThePhotoDialogAndThenChecksWhatIsTyped
     QWidget *lookup = departmentLookup();
     ASSERT_TRUE(lookup); // the department typed is looked up
     harness.click(harness.findIn<QPushButton>(lookup, QStringLiteral("?Close")));
-    ASSERT_TRUE(harness.waitFor([&] { return !departmentLookup(0); }));
+    ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaDepartamentos")));
     recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
     harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
     ASSERT_TRUE(consumerFormClosed());
