@@ -10,6 +10,7 @@
 #include "platform/files/Connection.h"
 #include "platform/files/ContextFiles.h"
 #include "platform/files/Transaction.h"
+#include "stock/RebuildLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,6 +133,22 @@ void BM_GravaCompraItem(benchmark::State &state)
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The rebuild lock's look alone, as a posting makes it inside its transaction: the lock
+// file opened (its catalogue looked up), the room's row read, the file closed. Set beside
+// BM_GravaCompraItem to see its share of a posting.
+void BM_RebuildLockCheck(benchmark::State &state)
+{
+    const bool wal = state.range(0) != 0;
+    prepareFolder(wal);
+    bench::PurchaseItemEngine engine(folderOf(wal));
+    files::Transaction tx({&PRODUTO}, 5);
+    if (!tx.active())
+        state.SkipWithError("no transaction");
+    for (auto _ : state)
+        if (stock::RebuildLock::busy(1, QString()))
+            state.SkipWithError("the room is being rebuilt");
+}
+
 void BM_RawStatements(benchmark::State &state)
 {
     const bool wal = state.range(0) != 0;
@@ -172,22 +189,22 @@ void BM_RawStatements(benchmark::State &state)
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Each side over the rollback journal (0) and WAL (1), in process CPU time.
+void journalModes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(bench::smokeRun() ? 0.01 : 3)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(BM_GravaCompraItem)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(bench::smokeRun() ? 0.01 : 3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_RawStatements)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(bench::smokeRun() ? 0.01 : 3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_GravaCompraItem)->Apply(journalModes);
+BENCHMARK(BM_RebuildLockCheck)->Apply(journalModes);
+BENCHMARK(BM_RawStatements)->Apply(journalModes);
 
 int main(int argc, char **argv)
 {

@@ -1,9 +1,13 @@
 #include "data/conversion/ConversionWindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using data::ConversionWindow;
@@ -47,5 +51,16 @@ TEST(ConversionWindowTest, IsWideEnoughForItsTitle)
     QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
     titleFont.setBold(true);
     EXPECT_GT(window.width(), QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()));
+    // Under Xvfb and a window manager: the frame too, the title as the user reads it.
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QDeadlineTimer limit(std::chrono::minutes(2));
+        while (window.frameGeometry() == window.geometry() && !limit.hasExpired())
+            QTest::qWait(20);
+        QTest::qWait(200); // the manager paints the title
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(QGuiApplication::primaryScreen()
+                        ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                        .save(QDir(dir).filePath(QStringLiteral("ConversionTitle.png"))));
+    }
     window.finish();
 }
