@@ -3,7 +3,7 @@
 # land: the login on the screen, the forced password change over the login, and each
 # message box centred over the window that asks, title bar on the screen, the same
 # place every time, and the keyboard back with the caller when the box closes; the ABC
-# chart window at its designed size inside the frame. The
+# chart window at its designed size inside the frame, its charts filling it. The
 # settings folder starts with placements stored off the screen, as an earlier run on
 # another monitor would leave them.
 #   tools/openbox-placement.sh <program>
@@ -117,61 +117,6 @@ for round in 1 2; do
   [ "$active" = "$change" ] || fail "after message $round the active window is $active, not the caller"
 done
 
-# The ABC chart window opened from the frame's menu (a fresh settings folder: no
-# placement saved) at its designed 433×285 dialog units, not a strip of a few lines:
-# the screen's change when it opens is at least 600×450 pixels. With
-# $TREV_SCREENSHOT_DIR set, the screen with the window goes there.
-check_abc_chart_window() {
-  # Screenshots until two in a row are equal (up to two minutes).
-  still() {
-    local previous="" now
-    for _ in $(seq 1 400); do
-      scrot -o "$1"
-      now=$(md5sum <"$1")
-      [ "$now" = "$previous" ] && return 0
-      previous=$now
-      sleep 0.3
-    done
-  }
-  still "$work/before.png"
-  xdotool key alt+c 2 6
-  still "$work/after.png"
-  [ -n "${TREV_SCREENSHOT_DIR:-}" ] && cp "$work/after.png" "$TREV_SCREENSHOT_DIR/abc-window-openbox.png"
-  # The bounding box of the pixels that changed, the status line at the bottom (the
-  # menu's tips) left out.
-  local cw ch
-  read -r cw ch <<<"$(python3 - "$work/before.png" "$work/after.png" <<'PY'
-import subprocess, sys
-def pixels(png):
-    data = subprocess.run(["convert", png, "ppm:-"], capture_output=True, check=True).stdout
-    fields, at = [], 0
-    while len(fields) < 4:  # P6 width height maxval, blank separated
-        while data[at:at + 1].isspace():
-            at += 1
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    return int(fields[1]), int(fields[2]), data[at + 1:]
-w, h, a = pixels(sys.argv[1])
-_, _, b = pixels(sys.argv[2])
-xs, ys = [], []
-for y in range(min(h, 860)):
-    row = y * w * 3
-    if a[row:row + w * 3] == b[row:row + w * 3]:
-        continue
-    for x in range(w):
-        if a[row + 3 * x:row + 3 * x + 3] != b[row + 3 * x:row + 3 * x + 3]:
-            xs.append(x)
-            ys.append(y)
-print(max(xs) - min(xs) + 1 if xs else 0, max(ys) - min(ys) + 1 if ys else 0)
-PY
-)"
-  if [ "$cw" -lt 600 ] || [ "$ch" -lt 450 ]; then
-    fail "the ABC chart window opens at ${cw}x$ch, not its designed size"
-  fi
-}
 # What the clerk types lands where it is typed (lookup entries, remembered values).
 source "$(dirname "$0")/typing-checks.sh"
 enter_frame
@@ -182,6 +127,8 @@ check_remembered_value_typing
 source "$(dirname "$0")/frame-checks.sh"
 check_dialog_over_form
 check_frame_windows
+# The ABC chart window over products with stock, each kind of chart.
+source "$(dirname "$0")/abc-chart-checks.sh"
 check_abc_chart_window
 
 [ $failed = 0 ] && echo "every window on the screen, each message over its caller"

@@ -90,11 +90,17 @@ void Graficos::createControls(shell::ProcedureWindow &window)
     exit->setFont(bold);
     top->addWidget(exit);
     layout->addLayout(top);
-    m_chart = new chart::ChartControl(&window);
+    // The chart's place is kept while it shows nothing (until the first chart), so that
+    // "Saída" stays at the top.
+    auto *area = new QWidget(&window);
+    auto *areaLayout = new QVBoxLayout(area);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    m_chart = new chart::ChartControl(area);
     m_chart->setObjectName(QStringLiteral("?Graph"));
     m_chart->setMinimumSize(200, 120); // the window keeps its designed size
-    m_chart->setVisible(false);        // nothing until the first chart
-    layout->addWidget(m_chart, 1);
+    m_chart->setVisible(false);
+    areaLayout->addWidget(m_chart);
+    layout->addWidget(area, 1);
     exit->setFocus();
 
     window.resize(win::dialogUnits(window.fontMetrics(), designedWidth, designedHeight));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -187,6 +188,93 @@ TEST(ChartControlTest, EachKindPaintsItsValuesInsideThePlotArea)
                 EXPECT_LT(distance(shown.pixelColor(middle), lineColour), 40)
                     << "kind " << kind << " line after point " << p << ": "
                     << qPrintable(shown.pixelColor(middle).name());
+            }
+        }
+    }
+}
+
+// The data labels as the clerk reads them, in the chart's own coordinates.
+std::vector<QRectF> dataLabelBoxes(QChart *chart)
+{
+    std::vector<QRectF> boxes;
+    for (QGraphicsItem *item : chart->childItems())
+        if (auto *text = dynamic_cast<QGraphicsSimpleTextItem *>(item);
+            text && text->isVisible() && text->text().endsWith(u"do valor."))
+            boxes.push_back(text->mapRectToParent(text->boundingRect()));
+    return boxes;
+}
+
+// Every data label is whole inside the chart (a line's above the category axis, between
+// the plot's sides), over no other label, and, on a line, clear of the line and its shadow: shares
+// where the line climbs into a point from the upper left (83 then 16), a point at the top, three
+// level points.
+TEST(ChartControlTest, EveryDataLabelIsWholeAndClearOfTheLineAndTheOtherLabels)
+{
+    chart::ChartControl control;
+    control.resize(610, 400); // the chart's place in the window at its designed size
+    control.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+    const std::array<int, 3> shareCases[] = {{83, 16, 2}, {80, 16, 4}, {100, 0, 0}, {34, 33, 33}};
+    for (const std::array<int, 3> &shares : shareCases) {
+        std::array<abc::AbcChartPoint, 3> points;
+        for (size_t p = 0; p < 3; ++p) {
+            points[p].value = shares[p];
+            points[p].label = QStringLiteral("%1 - 33% da qtde.").arg(QChar(u'A' + int(p)));
+            points[p].dataLabel = QStringLiteral("%1% do valor.").arg(shares[p]);
+        }
+        for (const int kind : {3, 4, 6, 14}) {
+            SCOPED_TRACE(QStringLiteral("kind %1, shares %2 %3 %4")
+                             .arg(kind)
+                             .arg(shares[0])
+                             .arg(shares[1])
+                             .arg(shares[2])
+                             .toStdString());
+            abc::drawAbcChart(control, points, kind);
+            QChart *c = control.chart();
+            const bool line = kind == 6 || kind == 14;
+            std::vector<QRectF> boxes;
+            // The layout settles on the event loop.
+            const auto settled = [&] {
+                boxes = dataLabelBoxes(c);
+                if (boxes.size() != 3 || c->plotArea().width() < 400)
+                    return false;
+                // A line's labels above the category axis, between the plot's sides.
+                const QRectF plot = c->plotArea();
+                const QRectF room = line ? QRectF(plot.left(), 0, plot.width(), plot.bottom())
+                                         : QRectF(QPointF(), c->size());
+                for (const QRectF &box : boxes)
+                    if (!room.contains(box))
+                        return false;
+                return true;
+            };
+            ASSERT_TRUE(QTest::qWaitFor(settled, testing_patience::limit))
+                << boxes.size() << " labels inside";
+            for (size_t a = 0; a < boxes.size(); ++a)
+                for (size_t b = a + 1; b < boxes.size(); ++b)
+                    EXPECT_FALSE(boxes[a].intersects(boxes[b])) << "labels " << a << " " << b;
+            if (!line)
+                continue;
+            for (QAbstractSeries *s : c->series()) {
+                auto *path = qobject_cast<QLineSeries *>(s);
+                if (!path)
+                    continue;
+                const QList<QPointF> at = path->points();
+                for (qsizetype i = 1; i < at.size(); ++i) {
+                    const QLineF segment(c->mapToPosition(at[i - 1], s),
+                                         c->mapToPosition(at[i], s));
+                    for (size_t l = 0; l < boxes.size(); ++l) {
+                        const QRectF &box = boxes[l];
+                        const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                                                {box.bottomLeft(), box.bottomRight()},
+                                                {box.topLeft(), box.bottomLeft()},
+                                                {box.topRight(), box.bottomRight()}};
+                        bool crosses = box.contains(segment.p1()) || box.contains(segment.p2());
+                        for (const QLineF &edge : edges)
+                            crosses = crosses || segment.intersects(edge, nullptr) ==
+                                                     QLineF::BoundedIntersection;
+                        EXPECT_FALSE(crosses) << "label " << l << " crosses segment " << i;
+                    }
+                }
             }
         }
     }

@@ -376,6 +376,10 @@ TEST_F(GraficosTest, TheChartWindowOpensAtItsDesignedSizeAndTheSelectionKeepsIts
     const QFontMetrics metrics(window->font());
     const QSize designed(433 * metrics.averageCharWidth() / 4, 285 * metrics.height() / 8);
     EXPECT_EQ(window->size(), designed);
+    // "Saída" at the top before the first chart, where it stays once the chart shows.
+    QWidget *exit = h.find(QStringLiteral("?Saida"));
+    const QRect exitPlace = exit->geometry();
+    EXPECT_LT(exitPlace.top(), window->height() / 8);
 
     choose("?ABC_BARRAS");
     auto *ok = h.find<QPushButton>(QStringLiteral("?OkButton"));
@@ -386,6 +390,7 @@ TEST_F(GraficosTest, TheChartWindowOpensAtItsDesignedSizeAndTheSelectionKeepsIts
     select(nullptr);
     ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->isVisible(); }));
     EXPECT_EQ(window->size(), designed); // the chart fits the window, not the reverse
+    EXPECT_EQ(exit->geometry(), exitPlace);
 }
 
 // Inside the frame, as the menu opens it, with no placement saved: the window's child

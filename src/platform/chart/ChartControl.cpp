@@ -4,6 +4,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QLinearGradient>
@@ -12,10 +13,13 @@
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <optional>
 
 namespace chart {
 
 namespace {
+
+constexpr double markerRadius = 6;
 
 // The names the control takes; "PrintInfo(n)" stands for each of its indexes.
 const QStringList &knownNames()
@@ -212,14 +216,14 @@ void ChartControl::draw()
             auto *marker = new QScatterSeries;
             marker->append(p - 0.5, data(s, p));
             marker->setColor(colour(m_colours.value(p, p)));
-            marker->setMarkerSize(12);
-            marker->setPointLabelsVisible(dataLabels);
-            // A literal format: the data label as it was given.
-            marker->setPointLabelsFormat(QString(m_dataLabels.value({s, p})).replace(u'@', u' '));
-            marker->setPointLabelsClipping(false);
+            marker->setMarkerSize(2 * markerRadius);
             c->addSeries(marker);
             marker->attachAxis(hidden);
             marker->attachAxis(y);
+            // Placed beside the point where the line leaves it readable.
+            if (dataLabels)
+                m_labelItems.push_back({new QGraphicsSimpleTextItem(m_dataLabels.value({s, p}), c),
+                                        line, QPointF(p - 0.5, data(s, p)), true});
         }
     }
     placeLabels();
@@ -229,11 +233,84 @@ void ChartControl::draw()
 
 void ChartControl::placeLabels()
 {
+    // The title and the markers of the line's points: no label covers them.
+    std::vector<QRectF> taken;
+    const QRectF plot = chart()->plotArea();
+    const double title = QFontMetricsF(chart()->titleFont()).horizontalAdvance(chart()->title());
+    taken.emplace_back(plot.center().x() - title / 2 - 4, 0, title + 8, plot.top());
     for (const PlacedLabel &label : m_labelItems) {
-        const QPointF top = chart()->mapToPosition(label.at, label.series);
+        const QPointF at = chart()->mapToPosition(label.at, label.series);
+        if (label.onLine) {
+            const QPointF corner(markerRadius, markerRadius);
+            taken.emplace_back(at - corner, at + corner);
+            continue;
+        }
         const QRectF box = label.item->boundingRect();
-        label.item->setPos(top.x() - box.width() / 2, top.y() - box.height() - 2);
+        label.item->setPos(at.x() - box.width() / 2, at.y() - box.height() - 2);
     }
+    for (const PlacedLabel &label : m_labelItems) {
+        if (!label.onLine)
+            continue;
+        placeBesideLine(label.item, chart()->mapToPosition(label.at, label.series), taken);
+        taken.push_back(label.item->mapRectToParent(label.item->boundingRect()));
+    }
+}
+
+// The first place around the point, above it first, that lies above the category axis
+// between the value axis and the plot's right edge, clear of the line (and its shadow),
+// the markers, the title and the labels placed before.
+void ChartControl::placeBesideLine(QGraphicsSimpleTextItem *item, QPointF at,
+                                   const std::vector<QRectF> &taken) const
+{
+    std::vector<QLineF> segments;
+    for (QAbstractSeries *series : chart()->series()) {
+        auto *line = qobject_cast<QLineSeries *>(series);
+        if (!line || line->type() != QAbstractSeries::SeriesTypeLine)
+            continue;
+        const QList<QPointF> points = line->points();
+        for (qsizetype i = 1; i < points.size(); ++i)
+            segments.emplace_back(chart()->mapToPosition(points[i - 1], line),
+                                  chart()->mapToPosition(points[i], line));
+    }
+    const QSizeF size = item->boundingRect().size();
+    const double w = size.width(), h = size.height(), gap = markerRadius + 3;
+    const QPointF offsets[] = {{-w / 2, -gap - h}, {gap, -gap - h},    {-gap - w, -gap - h},
+                               {gap, -h / 2},      {-gap - w, -h / 2}, {-w / 2, gap},
+                               {gap, gap},         {-gap - w, gap}};
+    const QRectF plot = chart()->plotArea();
+    const QRectF room(plot.left(), 0, plot.width(), plot.bottom());
+    // The thickest pen drawn (the shadow's) around each segment.
+    const auto clear = [&](const QRectF &box) {
+        const QRectF wide = box.adjusted(-4, -4, 4, 4);
+        const QLineF edges[] = {{wide.topLeft(), wide.topRight()},
+                                {wide.bottomLeft(), wide.bottomRight()},
+                                {wide.topLeft(), wide.bottomLeft()},
+                                {wide.topRight(), wide.bottomRight()}};
+        for (const QLineF &segment : segments) {
+            if (wide.contains(segment.p1()) || wide.contains(segment.p2()))
+                return false;
+            for (const QLineF &edge : edges)
+                if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection)
+                    return false;
+        }
+        for (const QRectF &other : taken)
+            if (other.intersects(box))
+                return false;
+        return true;
+    };
+    std::optional<QPointF> chosen;
+    for (const QPointF &offset : offsets) {
+        const QRectF box(at + offset, size);
+        if (!room.contains(box))
+            continue;
+        if (clear(box)) {
+            chosen = box.topLeft();
+            break;
+        }
+        if (!chosen)
+            chosen = box.topLeft(); // nothing clear: at least in its room
+    }
+    item->setPos(chosen.value_or(at + offsets[0]));
 }
 
 QImage ChartControl::image(QSize size) const

@@ -56,6 +56,8 @@ signals:
 private:
     void draw();
     void placeLabels();
+    void placeBesideLine(QGraphicsSimpleTextItem *item, QPointF at,
+                         const std::vector<QRectF> &taken) const;
     void writeImage();
     QColor colour(int index) const;
 
@@ -67,12 +69,14 @@ private:
     QMap<int, QString> m_legends;
     QMap<int, int> m_colours; // by point
     QString m_imageError;
-    // Data labels of the bars, kept over their bars when the plot area moves.
+    // Data labels, kept over their bars, or beside their points clear of the line, when
+    // the plot area moves.
     struct PlacedLabel
     {
         QGraphicsSimpleTextItem *item;
         QAbstractSeries *series;
         QPointF at;
+        bool onLine = false;
     };
     std::vector<PlacedLabel> m_labelItems;
 };
