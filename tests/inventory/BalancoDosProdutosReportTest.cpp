@@ -10,11 +10,7 @@
 #include "data/files/WORK_3.h"
 #include "platform/files/Files.h"
 #include "platform/printlib/PrintSupport.h"
-#include "platform/report/HtmlGenerator.h"
 #include "platform/report/OutputChooserWindow.h"
-#include "platform/report/PageExporter.h"
-#include "platform/report/PageRecorder.h"
-#include "platform/report/PdfGenerator.h"
 #include "platform/report/TextPage.h"
 #include "platform/rt/Context.h"
 #include "platform/win/MessageBox.h"
@@ -232,15 +228,7 @@ TEST_F(BalancoDosProdutosReportTest, TheFirstPageAndItsTextOutputKeepEveryRowAnd
         QFile file(dir + u"/balanco-texto.txt"_qs);
         if (file.open(QIODevice::WriteOnly))
             file.write(text.join(u'\n').toUtf8() + '\n');
-        // The page as HTML and PDF, to be looked at side by side.
-        report::PageRecorder page;
-        page.addPage(*firstPage);
-        report::HtmlGenerator html;
-        html.setOutputFile(dir + u"/balanco.htm"_qs);
-        EXPECT_TRUE(report::PageExporter::run(page, {}, html));
-        report::PdfGenerator pdf;
-        pdf.setOutputFile(dir + u"/balanco.pdf"_qs);
-        EXPECT_TRUE(report::PageExporter::run(page, {}, pdf));
+        writeHtmlAndPdf(*firstPage, dir + u"/balanco"_qs);
     }
 }
 

@@ -4,11 +4,7 @@
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
 
-#include "platform/report/HtmlGenerator.h"
-#include "platform/report/PageExporter.h"
-#include "platform/report/PageRecorder.h"
 #include "platform/report/PageRenderer.h"
-#include "platform/report/PdfGenerator.h"
 #include "platform/report/TextPage.h"
 
 #include <QFile>
@@ -72,15 +68,7 @@ TEST_F(ReportLayoutTest, NoExitReportTextStandsOverAnotherBeyondTheMarginOrCut)
             QFile text(name + u".txt"_qs);
             if (text.open(QIODevice::WriteOnly))
                 text.write(report::TextPage::lines(*firstPage).join(u'\n').toUtf8() + '\n');
-            // The page as HTML and PDF, to be looked at side by side.
-            report::PageRecorder page;
-            page.addPage(*firstPage);
-            report::HtmlGenerator html;
-            html.setOutputFile(name + u".htm"_qs);
-            EXPECT_TRUE(report::PageExporter::run(page, {}, html));
-            report::PdfGenerator pdf;
-            pdf.setOutputFile(name + u".pdf"_qs);
-            EXPECT_TRUE(report::PageExporter::run(page, {}, pdf));
+            writeHtmlAndPdf(*firstPage, name);
         }
     }
 }
