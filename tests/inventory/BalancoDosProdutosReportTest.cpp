@@ -228,6 +228,7 @@ TEST_F(BalancoDosProdutosReportTest, TheFirstPageAndItsTextOutputKeepEveryRowAnd
         QFile file(dir + u"/balanco-texto.txt"_qs);
         if (file.open(QIODevice::WriteOnly))
             file.write(text.join(u'\n').toUtf8() + '\n');
+        writeHtmlAndPdf(*firstPage, dir + u"/balanco"_qs);
     }
 }
 

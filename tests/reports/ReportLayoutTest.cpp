@@ -68,6 +68,7 @@ TEST_F(ReportLayoutTest, NoExitReportTextStandsOverAnotherBeyondTheMarginOrCut)
             QFile text(name + u".txt"_qs);
             if (text.open(QIODevice::WriteOnly))
                 text.write(report::TextPage::lines(*firstPage).join(u'\n').toUtf8() + '\n');
+            writeHtmlAndPdf(*firstPage, name);
         }
     }
 }

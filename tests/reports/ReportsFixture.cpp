@@ -16,7 +16,10 @@
 #include "data/files/USUARIO.h"
 #include "data/files/VENDAS.h"
 #include "platform/files/Files.h"
+#include "platform/report/HtmlGenerator.h"
+#include "platform/report/PageExporter.h"
 #include "platform/report/PageRecorder.h"
+#include "platform/report/PdfGenerator.h"
 #include "platform/report/PrintOptions.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
@@ -232,4 +235,16 @@ void ReportsFixture::runReport(std::function<QCoro::Task<>()> report)
         ASSERT_TRUE(h.answer(1));
         ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
     }
+}
+
+void ReportsFixture::writeHtmlAndPdf(const report::Page &page, const QString &base)
+{
+    report::PageRecorder pages;
+    pages.addPage(page);
+    report::HtmlGenerator html;
+    html.setOutputFile(base + u".htm"_qs);
+    EXPECT_TRUE(report::PageExporter::run(pages, {}, html));
+    report::PdfGenerator pdf;
+    pdf.setOutputFile(base + u".pdf"_qs);
+    EXPECT_TRUE(report::PageExporter::run(pages, {}, pdf));
 }

@@ -54,6 +54,8 @@ protected:
                            const QString &pack = QStringLiteral("UN"), uint32_t perPack = 1);
     static void addExit(const Exit &exit, const std::vector<Item> &items);
     static void setStripes(bool striped);
+    // The page as HTML ("<base>.htm") and PDF ("<base>.pdf"), to be looked at side by side.
+    static void writeHtmlAndPdf(const report::Page &page, const QString &base);
 
     // Runs the report over the current ranges, answers "no preview", waits for its end.
     void run(reports::ExitGrouping grouping);

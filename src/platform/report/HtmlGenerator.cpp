@@ -1,11 +1,14 @@
 #include "platform/report/HtmlGenerator.h"
 
 #include "platform/report/BarCode.h"
+#include "platform/report/TextMeasure.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
+#include <limits>
+#include <vector>
 
 namespace report {
 
@@ -44,23 +47,74 @@ QString fontStyle(const FontSpec &font)
     return css;
 }
 
-QString alignmentStyle(const QRectF &box, Qt::Alignment alignment, Unit unit)
+// Where a text stands: its box's left edge, right edge or centre by its alignment, the
+// text drawn from there whole. A box width never hides part of a text: the browser's
+// glyphs may be a little wider than the PDF's, and an overflow box would cut them.
+QString anchorStyle(const TextItem &item, Unit unit)
 {
-    QString u = cssUnit(unit);
-    if (box.width() > 0) {
-        QString css = QStringLiteral("width:%1%2;overflow:hidden;")
-                          .arg(number(cssValue(box.width(), unit)), u);
-        if (alignment & Qt::AlignRight)
-            css += QStringLiteral("text-align:right;");
-        else if (alignment & Qt::AlignHCenter)
-            css += QStringLiteral("text-align:center;");
-        return css;
+    const QRectF &box = item.box;
+    QString css = QStringLiteral("left:%1%3;top:%2%3;");
+    if (item.alignment & Qt::AlignRight) {
+        css = css.arg(number(cssValue(box.left() + std::max(0.0, box.width()), unit)));
+        css += QStringLiteral("transform:translateX(-100%);");
+    } else if (item.alignment & Qt::AlignHCenter) {
+        css = css.arg(number(cssValue(box.left() + std::max(0.0, box.width()) / 2, unit)));
+        css += QStringLiteral("transform:translateX(-50%);");
+    } else {
+        css = css.arg(number(cssValue(box.left(), unit)));
     }
-    if (alignment & Qt::AlignRight)
-        return QStringLiteral("transform:translateX(-100%);");
-    if (alignment & Qt::AlignHCenter)
-        return QStringLiteral("transform:translateX(-50%);");
-    return {};
+    return css.arg(number(cssValue(box.top(), unit)), cssUnit(unit));
+}
+
+// A text of the page: where its letters start and its row's height, in page units.
+struct PlacedText
+{
+    const TextItem *item;
+    double left;
+    double height;
+};
+
+std::vector<PlacedText> placedTexts(const Page &page)
+{
+    const Unit unit = page.setup.unit;
+    std::vector<PlacedText> placed;
+    for (const PageItem &item : page.items) {
+        const auto *t = std::get_if<TextItem>(&item);
+        if (!t || t->text.isEmpty())
+            continue;
+        double left = t->box.left();
+        if (t->alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const double width = textWidth(t->text, t->font, unit);
+            const double anchor = t->box.left() + std::max(0.0, t->box.width()) /
+                                                      ((t->alignment & Qt::AlignRight) ? 1 : 2);
+            left = anchor - width / ((t->alignment & Qt::AlignRight) ? 1 : 2);
+        }
+        placed.push_back({t, left, t->font.pointSize / 72 * unitsPerInch(unit)});
+    }
+    return placed;
+}
+
+// A text that would run into the next text of its row is cut a blank short of it, as
+// the text output does; a number (right-aligned) stays whole. Widths are the PDF's.
+QString shownText(const PlacedText &text, const std::vector<PlacedText> &page, Unit unit)
+{
+    const TextItem &item = *text.item;
+    if (item.alignment & (Qt::AlignRight | Qt::AlignHCenter))
+        return item.text;
+    double room = std::numeric_limits<double>::max();
+    for (const PlacedText &other : page) {
+        const bool sameRow = other.item->box.top() < item.box.top() + text.height &&
+                             item.box.top() < other.item->box.top() + other.height;
+        if (other.item != &item && sameRow && other.left > text.left)
+            room = std::min(room, other.left - text.left);
+    }
+    if (room == std::numeric_limits<double>::max() || textWidth(item.text, item.font, unit) <= room)
+        return item.text;
+    room -= textWidth(QStringLiteral("x"), item.font, unit); // a blank's room, and more
+    QString cut = item.text;
+    while (!cut.isEmpty() && textWidth(cut, item.font, unit) > room)
+        cut.chop(1);
+    return cut;
 }
 
 // A file name inside a script's string.
@@ -189,13 +243,18 @@ bool HtmlGenerator::addPage(const Page &page)
                  number(size.width()), number(size.height()));
     const double hairline = unitsPerInch(unit) / 96.0;
     QString html;
+    const std::vector<PlacedText> texts = placedTexts(page);
+    size_t nextText = 0;
     for (const PageItem &item : page.items) {
         if (auto t = std::get_if<TextItem>(&item)) {
             if (t->text.isEmpty())
                 continue;
-            html += QStringLiteral("<div class=\"t\" style=\"%1%2color:%3;%4\">%5</div>\n")
-                        .arg(position(t->box, unit), fontStyle(t->font), colour(t->colour),
-                             alignmentStyle(t->box, t->alignment, unit), t->text.toHtmlEscaped());
+            const QString shown = shownText(texts[nextText++], texts, unit);
+            if (shown.isEmpty())
+                continue;
+            html += QStringLiteral("<div class=\"t\" style=\"%1%2color:%3;\">%4</div>\n")
+                        .arg(anchorStyle(*t, unit), fontStyle(t->font), colour(t->colour),
+                             shown.toHtmlEscaped());
         } else if (auto m = std::get_if<TextBoxItem>(&item)) {
             html += QStringLiteral("<div class=\"m\" style=\"%1width:%2%4;height:%3%4;%5color:%6;"
                                    "\">%7</div>\n")

@@ -3,9 +3,11 @@
 
 #include "platform/report/HtmlGenerator.h"
 #include "platform/report/PageExporter.h"
+#include "platform/report/TextMeasure.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace report;
 
@@ -80,6 +82,51 @@ TEST_F(HtmlGeneratorTest, TextIsEscaped)
     ASSERT_TRUE(PageExporter::run(one, {}, generator));
     QString page = readAll(QDir(generator.filesFolder()).filePath(generator.pageFileName(1)));
     EXPECT_TRUE(page.contains(u"&lt;b&gt;&amp;"_qs));
+}
+
+// A row of an exit report: a name that just fits its field by the PDF's measure, a
+// name longer than its field and the room up to the next text, the package, a number
+// wider than its field. No text is hidden by a box of the page's style: the first name
+// and the number stand whole; the long name is cut a blank short of the package, as the
+// text output cuts it.
+TEST_F(HtmlGeneratorTest, TextsStandWholeOrAreCutShortOfTheNextTextNeverHiddenByABox)
+{
+    const FontSpec font{u"Arial"_qs, 7};
+    const QString fits = u"BOTINA DE SEGURANCA BIQUEIRA DE ACO"_qs;
+    const QString longName = u"ÓCULOS DE PROTEÇÃO INCOLOR ANTIEMBAÇANTE"_qs;
+    const QString number = u"123.456,78"_qs;
+    const double fitsWidth = textWidth(fits, font, Unit::Thousandths);
+    const double room = 1200; // from the long name to the package
+    ASSERT_GT(textWidth(longName, font, Unit::Thousandths), room);
+    PageRecorder one;
+    one.addPage(
+        Page{PageSetup{},
+             {TextItem{QRectF(100, 1000, fitsWidth, 120), fits, font},
+              TextItem{QRectF(3000, 1000, 900, 120), longName, font},
+              TextItem{QRectF(3000 + room, 1000, 300, 120), u"CX"_qs, font},
+              TextItem{QRectF(4600, 1000, 300, 120), number, font, Qt::black, Qt::AlignRight}}});
+    HtmlGenerator generator;
+    generator.setOutputFile(pathOf(u"Linha.htm"_qs));
+    ASSERT_TRUE(PageExporter::run(one, {}, generator)) << generator.errorText().toStdString();
+    const QString page = readAll(QDir(generator.filesFolder()).filePath(generator.pageFileName(1)));
+    static const QRegularExpression div(u"<div class=\"t\" style=\"([^\"]*)\">([^<]*)</div>"_qs);
+    QStringList texts;
+    for (auto m = div.globalMatch(page); m.hasNext();) {
+        const QRegularExpressionMatch text = m.next();
+        EXPECT_FALSE(text.captured(1).contains(u"width"_qs)) << text.captured(0).toStdString();
+        EXPECT_FALSE(text.captured(1).contains(u"overflow"_qs)) << text.captured(0).toStdString();
+        texts << text.captured(2);
+    }
+    ASSERT_EQ(texts.size(), 4) << page.toStdString();
+    EXPECT_EQ(texts[0], fits);
+    const QString cut = texts[1];
+    EXPECT_TRUE(longName.startsWith(cut) && cut.size() > 10 && cut.size() < longName.size())
+        << cut.toStdString();
+    const double blank = textWidth(u"x"_qs, font, Unit::Thousandths);
+    EXPECT_LE(textWidth(cut, font, Unit::Thousandths) + blank, room);
+    EXPECT_GT(textWidth(longName.left(cut.size() + 1), font, Unit::Thousandths) + blank, room);
+    EXPECT_EQ(texts[2], u"CX"_qs);
+    EXPECT_EQ(texts[3], number);
 }
 
 TEST_F(HtmlGeneratorTest, OddFileNamesStayInsideTheirQuotes)
