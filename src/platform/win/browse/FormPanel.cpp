@@ -356,8 +356,10 @@ void FormPanel::show(int field)
         int index = box->findText(c.shown.trimmed());
         box->setCurrentIndex(index >= 0 ? index : 0);
         c.shown = box->currentText();
-    } else {
-        static_cast<QLineEdit *>(c.widget)->setText(c.shown);
+    } else if (auto *edit = static_cast<QLineEdit *>(c.widget); edit->text() != c.shown) {
+        // Only a change: the same text set again drops the selection and the caret, which
+        // the edit menu acts on after the entry's value is taken on the way to the menu.
+        edit->setText(c.shown);
     }
 }
 
