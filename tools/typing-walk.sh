@@ -3,7 +3,7 @@
 # scanner's pace, with screenshots: a consumer after its department lookup entry, a
 # product after its group, the primed bar code, and stock-room names beside remembered
 # values; each stored record is checked.
-#   tools/typing-walk.sh <program> <shots folder>
+#   [TREV_CHECKS="check_..."] tools/typing-walk.sh <program> <shots folder>
 # Exit 0 when every record is stored as typed, 1 when one is not.
 set -euo pipefail
 program=$(realpath "$1")
@@ -12,6 +12,7 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 source "$(dirname "$0")/desktop-session.sh"
 source "$(dirname "$0")/typing-checks.sh"
+source "$(dirname "$0")/frame-checks.sh"
 desktop_session
 
 failed=0
@@ -24,8 +25,10 @@ window "CONTROLE DE TREVOLANDIME" >/dev/null
 typed PHJ; xdotool key Tab; typed PHJ; xdotool key Return
 window "Troca de Senha Obrigatória" >/dev/null
 enter_frame
-check_lookup_entry_typing
-check_product_typing
-check_remembered_value_typing
+# $TREV_CHECKS names the checks to run, one after another ("check_dialog_over_form");
+# the typing ones by default.
+for check in ${TREV_CHECKS:-check_lookup_entry_typing check_product_typing check_remembered_value_typing}; do
+  "$check"
+done
 [ $failed = 0 ] && echo "every record stored as typed"
 exit $failed

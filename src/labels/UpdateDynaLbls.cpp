@@ -115,6 +115,8 @@ void addPrinterButton(win::FormPanel &form)
         QPushButton *button =
             win::FormPanel::addButtonBeside(printer, QStringLiteral("?SelectPrinter"));
         button->installEventFilter(new PrinterButtonFocus(button, form));
+        // Tab from the printer's entry reaches it, and asks for the printer.
+        QWidget::setTabOrder(printer, button);
     }
 }
 

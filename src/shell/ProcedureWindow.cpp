@@ -98,6 +98,10 @@ void ProcedureWindow::watchRejectedInput()
     for (QLineEdit *entry : findChildren<QLineEdit *>()) {
         connect(entry, &QLineEdit::inputRejected, this, [entry] {
             QApplication::beep();
+            // A full entry keeps its text unselected: selected, the next key would
+            // replace all that was typed.
+            if (entry->text().size() >= entry->maxLength())
+                return;
             // After the key's own handling, which would move the cursor again.
             QTimer::singleShot(0, entry, &QLineEdit::selectAll);
         });

@@ -272,6 +272,46 @@ TEST_F(LabelFormTest, ThePrinterDialogIsAwaitedWhileTheFormWaits)
     ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
 }
 
+// Tab from the printer's entry goes to its "...", which asks for the printer as it takes
+// the focus; the next Tab goes on to the shifts, where the keys typed land. A printer
+// chosen replaces the one typed, a dialog given up keeps it.
+TEST_F(LabelFormTest, TabFromThePrinterAsksForItAndThenGoesOnToTheShifts)
+{
+    struct PrinterCase
+    {
+        QString chosen;
+        QString stored;
+    };
+    const PrinterCase cases[] = {{printerChosen, printerChosen.left(30)},
+                                 {QString(), QStringLiteral("ZEBRA")}};
+    int asked = 0;
+    for (const PrinterCase &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        printerChosen = c.chosen;
+        callForm(1);
+        win::FormPanel *form = formPanel();
+        ASSERT_TRUE(form);
+        form->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
+        QWidget *printer = form->control(QStringLiteral("?DYN:PrinterName"));
+        QTest::mouseClick(printer, Qt::LeftButton);
+        ASSERT_TRUE(h.waitFor([&] { return printer->hasFocus(); }));
+        typist::type(form, QStringLiteral("ZEBRA\t"), typist::normalPace);
+        ASSERT_TRUE(h.waitFor([&] { return printerDialogs == asked + 1; }));
+        ++asked;
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), u"?SelectPrinter");
+        typist::type(form, QStringLiteral("\t0.25\t-0.5\t"), typist::normalPace);
+        ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+        ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
+        EXPECT_EQ(formAnswer, 1);
+        EXPECT_TRUE(definitions().contains(u"Nova Definição/1/1    8.5x11/3.600/11.000/3.500/"
+                                           u"1.000/0.000/0.000/"_qs +
+                                           c.stored + u"/0.250/-0.500"_qs))
+            << definitions().join(u' ').toStdString();
+        EXPECT_EQ(printerDialogs, asked); // asked once, not again on the way out
+    }
+}
+
 TEST_F(LabelFormTest, EachControlAsksForItsTipUnderItsOwnKindAndName)
 {
     callForm(1);

@@ -5,6 +5,7 @@
 #include "parties/ConsumerPhoto.h"
 
 #include "data/files/HISTORIC.h"
+#include "platform/rt/DayDate.h"
 #include "platform/rt/Ini.h"
 
 #include <QApplication>
@@ -189,5 +190,42 @@ TEST_F(ConsumerTypingTest, TheFormWaitsForThePhotoDialogAndThenChecksWhatIsTyped
     recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
     harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
     ASSERT_TRUE(consumerFormClosed());
+    closeBrowse();
+}
+
+// A text entry takes as many letters as its field holds, so what it shows is what is
+// stored, and the keys typed beyond it replace nothing; a date may be typed longer than
+// it shows, with the month's name.
+TEST_F(ConsumerTypingTest, AnEntryTakesWhatItsFieldHoldsAndADateItsLongerForms)
+{
+    const QString name = QStringLiteral("ANA MARIA PEREIRA DA SILVA SOUZA COSTA LIMA"); // 43
+    const QString ctps = QStringLiteral("1234567890"); // the field holds 8
+    win::FormPanel *form = formByKey(Qt::Key_F2);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
+    // Department, code, name, job, phones, CTPS, series, state, admission.
+    typist::type(form,
+                 QStringLiteral("20\t6\t%1\tSOLDADOR\t\t%2\t\t\t15 dez 2026\t").arg(name, ctps),
+                 typist::scannerPace);
+    struct Shown
+    {
+        const char *control;
+        QString text;
+    };
+    const Shown shown[] = {{"?HIS:NOMEHISTORICO", name.left(40)},
+                           {"?HIS:CTPS", ctps.left(8)},
+                           {"?HIS:ADMISSAO", QStringLiteral("15/12/2026")}};
+    for (const Shown &s : shown)
+        EXPECT_TRUE(harness.waitFor([&] { return edit(form, s.control)->text() == s.text; }))
+            << s.control << ": " << edit(form, s.control)->text().toStdString();
+    harness.click(form->okButton());
+    ASSERT_TRUE(consumerFormClosed());
+    QStringList stored;
+    ASSERT_TRUE(readConsumer(20, 6, [&stored] {
+        const auto &r = data::HISTORIC.rec();
+        stored << r.NOMEHISTORICO.clipped() << r.CTPS.clipped() << QString::number(r.ADMISSAO);
+    }));
+    EXPECT_EQ(stored, QStringList({name.left(40), ctps.left(8),
+                                   QString::number(rt::makeDate(12, 15, 2026))}));
     closeBrowse();
 }

@@ -851,6 +851,18 @@ protected:
             h.waitFor([&] { return panel->model().tab() >= 0; });
         return panel;
     }
+    // The frame with the stock-room browse, its list with the focus, and the insert form
+    // opened from it by F2 (nullptr when one of them did not come).
+    QWidget *openRoomForm(shell::MainFrame *&frame)
+    {
+        registerProcedure(u"MostraRegistro"_qs, shell::runMostraRegistro);
+        frame = openFrameWithRooms();
+        win::BrowsePanel *rooms = frame ? openRooms(frame) : nullptr;
+        if (!rooms || !h.waitFor([&] { return rooms->list()->hasFocus(); }))
+            return nullptr;
+        QTest::keyClick(frame->windowHandle(), Qt::Key_F2);
+        return h.find(u"CadastraTrevolandimes"_qs);
+    }
     QToolButton *toolButton(shell::MainFrame *frame, const QString &name)
     {
         auto *bar = frame->mainWindow()->findChild<QToolBar *>(u"?TOOLBAR"_qs);
@@ -1007,6 +1019,45 @@ TEST_F(FrameWindowsTest, CutAndCopyTypedFromTheKeyboardActOnTheEntrysSelection)
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(c.clipboard));
         EXPECT_TRUE(entry->hasFocus());
     }
+}
+
+// In a form, on the text just typed: leaving the entry for the menu bar takes its value,
+// which must not drop the selection the items act on.
+TEST_F(FrameWindowsTest, CutTypedFromTheKeyboardTakesTheTextJustTypedInAForm)
+{
+    shell::MainFrame *frame = nullptr;
+    QWidget *form = openRoomForm(frame);
+    ASSERT_NE(form, nullptr);
+    auto *code = h.findIn<QLineEdit>(form, u"?FIL:CODIGOFILIAL"_qs);
+    auto *name = h.findIn<QLineEdit>(form, u"?FIL:NOMEFILIAL"_qs);
+    ASSERT_TRUE(code && name);
+    ASSERT_TRUE(h.waitFor([&] { return QApplication::focusWidget() == code; }));
+    QApplication::clipboard()->setText(u"antes"_qs);
+    const auto editItem = [&](Qt::Key letter) {
+        QTest::keyClick(frame->windowHandle(), Qt::Key_B, Qt::AltModifier);
+        if (!h.waitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+            return false;
+        QTest::keyClick(QApplication::activePopupWidget(), letter);
+        return h.waitFor([] { return QApplication::activePopupWidget() == nullptr; }) &&
+               h.waitFor([&] { return QApplication::focusWidget() == name; });
+    };
+    typist::type(frame, u"9\tALMOXARIF"_qs, typist::normalPace);
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_TRUE(editItem(Qt::Key_O)); // C&ortar
+    EXPECT_EQ(name->text(), u""_qs);
+    EXPECT_EQ(QApplication::clipboard()->text(), u"ALMOXARIF"_qs);
+    typist::type(frame, u"X"_qs, typist::normalPace);
+    ASSERT_TRUE(editItem(Qt::Key_L)); // Co&lar
+    EXPECT_EQ(name->text(), u"XALMOXARIF"_qs);
+    ASSERT_TRUE(h.click(u"?OK"_qs));
+    ASSERT_TRUE(h.waitFor([&] { return WindowHarness::gone(u"CadastraTrevolandimes"_qs); }));
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    ASSERT_TRUE(data::FILIAIS.open());
+    data::FILIAIS.rec().CODIGOFILIAL = 9;
+    ASSERT_TRUE(data::FILIAIS.get(data::FILIAIS.rec().CHAVE_01));
+    EXPECT_EQ(data::FILIAIS.rec().NOMEFILIAL.clipped(), u"XALMOXARIF"_qs);
+    data::FILIAIS.close();
 }
 
 // A procedure without a window of its own (the update check) asks over the frame; a
@@ -1219,15 +1270,9 @@ TEST_F(FrameWindowsTest, TilingAndCascadingLeaveTheMaximisedFrameAsItIs)
 TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveBrowse)
 {
     addRooms(3);
-    registerProcedure(u"MostraRegistro"_qs, shell::runMostraRegistro);
-    shell::MainFrame *frame = openFrameWithRooms();
-    ASSERT_NE(frame, nullptr);
-    win::BrowsePanel *rooms = openRooms(frame);
-    ASSERT_NE(rooms, nullptr);
-    ASSERT_TRUE(h.waitFor([&] { return rooms->list()->hasFocus(); }));
+    shell::MainFrame *frame = nullptr;
     // After a form of the browse has come and gone.
-    QTest::keyClick(frame->windowHandle(), Qt::Key_F2);
-    ASSERT_NE(h.find(u"CadastraTrevolandimes"_qs), nullptr);
+    ASSERT_NE(openRoomForm(frame), nullptr);
     ASSERT_TRUE(h.click(u"?Cancel"_qs));
     ASSERT_TRUE(h.waitFor([&] { return WindowHarness::gone(u"CadastraTrevolandimes"_qs); }));
     QTest::keyClick(frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);

@@ -154,7 +154,11 @@ void FormPanel::build()
             auto *edit = new QLineEdit(holder);
             formcontrols::setReadOnly(edit, f.readOnly);
             if (control.picture.width() > 0) {
-                edit->setMaxLength(std::max(control.picture.width(), 1) + 8);
+                // A text takes what its field holds, no more (it would be stored cut);
+                // numbers and dates may be typed longer than they show ("15 dez 2026",
+                // a sign, a four-digit year) and are refused when they do not fit.
+                const bool text = control.picture.kind() == rt::Picture::Kind::String;
+                edit->setMaxLength(text ? control.picture.width() : control.picture.width() + 8);
                 // Wide enough for what the picture shows (long texts scroll).
                 edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() *
                                           std::min(control.picture.width() + 2, 42) +
@@ -356,8 +360,10 @@ void FormPanel::show(int field)
         int index = box->findText(c.shown.trimmed());
         box->setCurrentIndex(index >= 0 ? index : 0);
         c.shown = box->currentText();
-    } else {
-        static_cast<QLineEdit *>(c.widget)->setText(c.shown);
+    } else if (auto *edit = static_cast<QLineEdit *>(c.widget); edit->text() != c.shown) {
+        // Only a change: the same text set again drops the selection and the caret, which
+        // the edit menu acts on after the entry's value is taken on the way to the menu.
+        edit->setText(c.shown);
     }
 }
 
