@@ -434,7 +434,8 @@ struct RawRebuild
         db =
             bench::openFolderDatabase(folder, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
         work = bench::openRawDatabase(workFolder + QStringLiteral("/work.db3"));
-        bench::exec(work, "PRAGMA synchronous=OFF; CREATE TABLE W(_position INTEGER PRIMARY KEY, "
+        bench::exec(work, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; CREATE TABLE "
+                          "W(_position INTEGER PRIMARY KEY, "
                           "FIL INTEGER, DAY INTEGER, CODE TEXT, OP INTEGER, QTY INTEGER, "
                           "PRICE INTEGER, AVERAGE INTEGER)");
         addRow = bench::prepared(work, "INSERT INTO W(FIL, DAY, CODE, OP, QTY, PRICE, AVERAGE) "
