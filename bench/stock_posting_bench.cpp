@@ -174,20 +174,8 @@ void BM_RawStatements(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_GravaCompraItem)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(bench::smokeRun() ? 0.01 : 3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_RawStatements)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(bench::smokeRun() ? 0.01 : 3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_GravaCompraItem)->Apply(bench::postingRuns);
+BENCHMARK(BM_RawStatements)->Apply(bench::postingRuns);
 
 int main(int argc, char **argv)
 {
