@@ -180,6 +180,37 @@ inline void stepOnce(sqlite3_stmt *s)
     sqlite3_reset(s);
 }
 
+// A text column of the current row.
+inline const char *columnText(sqlite3_stmt *s, int column)
+{
+    return reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+}
+
+// Counts a row written to a work database inside BEGIN IMMEDIATE: every thousand, a
+// commit and a new transaction.
+inline void writtenInBatches(sqlite3 *db, int &pending)
+{
+    if (++pending < 1000)
+        return;
+    exec(db, "COMMIT; BEGIN IMMEDIATE");
+    pending = 0;
+}
+
+// Each row of `documents` with its item rows: `items` takes the document's first
+// `keyColumns` columns as ?1.. and `each()` runs on every item row, both statements on
+// their current rows.
+template <class Each>
+void forEachDocumentItem(sqlite3_stmt *documents, sqlite3_stmt *items, int keyColumns, Each &&each)
+{
+    while (sqlite3_step(documents) == SQLITE_ROW) {
+        for (int c = 0; c < keyColumns; ++c)
+            sqlite3_bind_value(items, c + 1, sqlite3_column_value(documents, c));
+        while (sqlite3_step(items) == SQLITE_ROW)
+            each();
+        sqlite3_reset(items);
+    }
+}
+
 // With TREV_BENCH_PLANS set, the statement and its EXPLAIN QUERY PLAN on stderr.
 inline void printQueryPlan(sqlite3 *db, sqlite3_stmt *statement, const QByteArray &heading = {})
 {

@@ -28,6 +28,18 @@
 // posting date. What the posting benchmarks share.
 namespace bench {
 
+// The runs of a posting benchmark: Arg 0 and 1, three seconds each (a moment in a smoke
+// run), timed in process CPU time beside the real time.
+inline void postingRuns(benchmark::internal::Benchmark *b)
+{
+    b->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(smokeRun() ? 0.01 : 3)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime();
+}
+
 inline std::vector<files::DataFile *> purchasePostingFiles()
 {
     return {&data::PRODUTO,  &data::POSESTOK, &data::LASTLANC, &data::COMPRAS,

@@ -152,20 +152,8 @@ void BM_RawStatements(benchmark::State &state)
 } // namespace
 
 // Arg 0: dated on the product's latest day; 1: backdated 30 days.
-BENCHMARK(BM_EnginePosting)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(bench::smokeRun() ? 0.01 : 3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_RawStatements)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(bench::smokeRun() ? 0.01 : 3)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_EnginePosting)->Apply(bench::postingRuns);
+BENCHMARK(BM_RawStatements)->Apply(bench::postingRuns);
 
 int main(int argc, char **argv)
 {

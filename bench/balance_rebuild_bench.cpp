@@ -434,7 +434,8 @@ struct RawRebuild
         db =
             bench::openFolderDatabase(folder, "PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
         work = bench::openRawDatabase(workFolder + QStringLiteral("/work.db3"));
-        bench::exec(work, "PRAGMA synchronous=OFF; CREATE TABLE W(_position INTEGER PRIMARY KEY, "
+        bench::exec(work, "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF; CREATE TABLE "
+                          "W(_position INTEGER PRIMARY KEY, "
                           "FIL INTEGER, DAY INTEGER, CODE TEXT, OP INTEGER, QTY INTEGER, "
                           "PRICE INTEGER, AVERAGE INTEGER)");
         addRow = bench::prepared(work, "INSERT INTO W(FIL, DAY, CODE, OP, QTY, PRICE, AVERAGE) "
@@ -447,13 +448,7 @@ struct RawRebuild
         sqlite3_close(work);
     }
 
-    void workDone()
-    {
-        if (++pendingWork < 1000)
-            return;
-        bench::exec(work, "COMMIT; BEGIN IMMEDIATE");
-        pendingWork = 0;
-    }
+    void workDone() { bench::writtenInBatches(work, pendingWork); }
 
     void addWork(int day, const char *code, int operation, sqlite3_int64 quantity,
                  sqlite3_int64 price, sqlite3_int64 average = 0)
@@ -468,11 +463,6 @@ struct RawRebuild
         workDone();
     }
 
-    static const char *text(sqlite3_stmt *s, int column)
-    {
-        return reinterpret_cast<const char *>(sqlite3_column_text(s, column));
-    }
-
     // Each position of the period leaves its cost price; nothing is deleted.
     void markPositions()
     {
@@ -485,8 +475,8 @@ struct RawRebuild
         sqlite3_bind_int(select, 2, lastDay);
         bench::exec(work, "BEGIN IMMEDIATE");
         while (sqlite3_step(select) == SQLITE_ROW)
-            addWork(sqlite3_column_int(select, 1), text(select, 0), RawProduct::kept, 0,
-                    sqlite3_column_int64(select, 2) * 100);
+            addWork(sqlite3_column_int(select, 1), bench::columnText(select, 0), RawProduct::kept,
+                    0, sqlite3_column_int64(select, 2) * 100);
         bench::exec(work, "COMMIT");
         sqlite3_finalize(select);
     }
@@ -502,9 +492,9 @@ struct RawRebuild
         sqlite3_bind_int(select, 2, lastDay);
         bench::exec(work, "BEGIN IMMEDIATE");
         while (sqlite3_step(select) == SQLITE_ROW)
-            addWork(sqlite3_column_int(select, 1), text(select, 0), RawProduct::opening,
-                    sqlite3_column_int64(select, 2), sqlite3_column_int64(select, 3) * 100,
-                    sqlite3_column_int64(select, 4));
+            addWork(sqlite3_column_int(select, 1), bench::columnText(select, 0),
+                    RawProduct::opening, sqlite3_column_int64(select, 2),
+                    sqlite3_column_int64(select, 3) * 100, sqlite3_column_int64(select, 4));
         bench::exec(work, "COMMIT");
         sqlite3_finalize(select);
     }
@@ -519,29 +509,21 @@ struct RawRebuild
         sqlite3_stmt *lines = bench::prepared(db, itemsOf);
         sqlite3_bind_int(docs, 1, lastDay);
         bench::exec(work, "BEGIN IMMEDIATE");
-        while (sqlite3_step(docs) == SQLITE_ROW) {
+        bench::forEachDocumentItem(docs, lines, 3, [&] {
             const int day = sqlite3_column_int(docs, 3);
-            const bool documentCancelled = sqlite3_column_bytes(docs, 4) != 0;
-            const int documentCancelDay = sqlite3_column_int(docs, 5);
-            sqlite3_bind_int64(lines, 1, sqlite3_column_int64(docs, 0));
-            sqlite3_bind_int64(lines, 2, sqlite3_column_int64(docs, 1));
-            sqlite3_bind_text(lines, 3, text(docs, 2), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(lines) == SQLITE_ROW) {
-                const bool itemCancelled = sqlite3_column_bytes(lines, 3) != 0;
-                const bool cancelled = itemCancelled || documentCancelled;
-                const int cancelDay =
-                    itemCancelled ? sqlite3_column_int(lines, 4) : documentCancelDay;
-                if (cancelled && cancelDay < day)
-                    continue;
-                const sqlite3_int64 quantity = sqlite3_column_int64(lines, 1);
-                const sqlite3_int64 price = sqlite3_column_int64(lines, 2) * priceScale;
-                if (day >= firstDay)
-                    addWork(day, text(lines, 0), operation, quantity, price);
-                if (cancelled && cancelDay >= firstDay && cancelDay <= lastDay)
-                    addWork(cancelDay, text(lines, 0), cancelOperation, quantity, price);
-            }
-            sqlite3_reset(lines);
-        }
+            const bool itemCancelled = sqlite3_column_bytes(lines, 3) != 0;
+            const bool cancelled = itemCancelled || sqlite3_column_bytes(docs, 4) != 0;
+            const int cancelDay =
+                sqlite3_column_int(itemCancelled ? lines : docs, itemCancelled ? 4 : 5);
+            if (cancelled && cancelDay < day)
+                return;
+            const sqlite3_int64 quantity = sqlite3_column_int64(lines, 1);
+            const sqlite3_int64 price = sqlite3_column_int64(lines, 2) * priceScale;
+            if (day >= firstDay)
+                addWork(day, bench::columnText(lines, 0), operation, quantity, price);
+            if (cancelled && cancelDay >= firstDay && cancelDay <= lastDay)
+                addWork(cancelDay, bench::columnText(lines, 0), cancelOperation, quantity, price);
+        });
         bench::exec(work, "COMMIT");
         for (auto *s : {docs, lines})
             sqlite3_finalize(s);
@@ -559,10 +541,11 @@ struct RawRebuild
         sqlite3_bind_int(adjustments, 2, lastDay);
         bench::exec(work, "BEGIN IMMEDIATE");
         while (sqlite3_step(adjustments) == SQLITE_ROW) {
-            const QByteArray type = QByteArray(text(adjustments, 2)).trimmed().toUpper();
+            const QByteArray type =
+                QByteArray(bench::columnText(adjustments, 2)).trimmed().toUpper();
             if (sqlite3_column_bytes(adjustments, 0) == 0 || (type != "E" && type != "S"))
                 continue;
-            addWork(sqlite3_column_int(adjustments, 1), text(adjustments, 0),
+            addWork(sqlite3_column_int(adjustments, 1), bench::columnText(adjustments, 0),
                     type == "E" ? RawProduct::adjustmentEntry : RawProduct::adjustmentExit,
                     sqlite3_column_int64(adjustments, 3),
                     sqlite3_column_int64(adjustments, 4) * 100);
@@ -591,7 +574,7 @@ struct RawRebuild
             if (day < firstDay && (!cancelled || cancelDay < firstDay || cancelDay > lastDay))
                 continue;
             int room = sqlite3_column_int(deliveries, 5);
-            QByteArray product(text(deliveries, 6));
+            QByteArray product(bench::columnText(deliveries, 6));
             if (product.isEmpty()) {
                 if (!loaded) {
                     loaded = true;
@@ -606,7 +589,7 @@ struct RawRebuild
                         const auto found = byCa.find(ca);
                         if (found == byCa.end())
                             byCa.insert(ca, std::pair(sqlite3_column_int(products, 1),
-                                                      QByteArray(text(products, 2))));
+                                                      QByteArray(bench::columnText(products, 2))));
                         else
                             *found = std::nullopt;
                     }
@@ -690,7 +673,7 @@ struct RawRebuild
         RawProduct run;
         bench::exec(db, "BEGIN IMMEDIATE");
         while (sqlite3_step(rows) == SQLITE_ROW) {
-            const char *rowCode = text(rows, 0);
+            const char *rowCode = bench::columnText(rows, 0);
             if (!code.isEmpty() && qstricmp(rowCode, code.constData()) != 0) {
                 writeProduct(code, run, image);
                 run = RawProduct();
@@ -728,8 +711,8 @@ struct RawRebuild
         for (int i = 0; i < 6; ++i)
             if (sqlite3_column_int64(read, from + i) != values[i])
                 return false;
-        return valueText(p.sums.enteredValue) == text(read, from + 6) &&
-               valueText(p.sums.leftValue) == text(read, from + 7);
+        return valueText(p.sums.enteredValue) == bench::columnText(read, from + 6) &&
+               valueText(p.sums.leftValue) == bench::columnText(read, from + 7);
     }
     // Binds ?3.. to the position's values.
     static void bindValues(sqlite3_stmt *write, const RawProduct::Position &p)

@@ -203,13 +203,7 @@ struct RawBalance
         sqlite3_close(work);
     }
 
-    void writeDone()
-    {
-        if (++pending < 1000)
-            return;
-        bench::exec(work, "COMMIT; BEGIN IMMEDIATE");
-        pending = 0;
-    }
+    void writeDone() { bench::writtenInBatches(work, pending); }
 
     // The stock at the end of the day and before it, as the lookup of the balance.
     void addRow(int room, const char *product, int day, int issued, sqlite3_int64 number,
@@ -255,23 +249,15 @@ struct RawBalance
         sqlite3_bind_int(docs, 1, balanceFirstDay);
         sqlite3_bind_int(docs, 2, balanceLastDay);
         bench::exec(work, "BEGIN IMMEDIATE");
-        while (sqlite3_step(docs) == SQLITE_ROW) {
-            const int room = sqlite3_column_int(docs, 0);
-            for (int c = 0; c < 4; ++c)
-                sqlite3_bind_value(lines, c + 1, sqlite3_column_value(docs, c));
-            while (sqlite3_step(lines) == SQLITE_ROW) {
-                if (sqlite3_column_bytes(lines, 2) != 0)
-                    continue; // cancelled
-                const auto *product = reinterpret_cast<const char *>(sqlite3_column_text(lines, 0));
-                const sqlite3_int64 quantity = sqlite3_column_int64(lines, 1);
-                addRow(room, product, sqlite3_column_int(docs, 4), sqlite3_column_int(docs, 5),
-                       sqlite3_column_int64(docs, 2),
-                       operation == 1 ? reinterpret_cast<const char *>(sqlite3_column_text(docs, 3))
-                                      : "",
-                       operation, operation == 1 ? quantity : 0, operation == 1 ? 0 : quantity);
-            }
-            sqlite3_reset(lines);
-        }
+        bench::forEachDocumentItem(docs, lines, 4, [&] {
+            if (sqlite3_column_bytes(lines, 2) != 0)
+                return; // cancelled
+            const sqlite3_int64 quantity = sqlite3_column_int64(lines, 1);
+            addRow(sqlite3_column_int(docs, 0), bench::columnText(lines, 0),
+                   sqlite3_column_int(docs, 4), sqlite3_column_int(docs, 5),
+                   sqlite3_column_int64(docs, 2), operation == 1 ? bench::columnText(docs, 3) : "",
+                   operation, operation == 1 ? quantity : 0, operation == 1 ? 0 : quantity);
+        });
         bench::exec(work, "COMMIT");
         sqlite3_finalize(docs);
         sqlite3_finalize(lines);
@@ -287,11 +273,10 @@ struct RawBalance
         sqlite3_bind_int(rows, 2, balanceLastDay);
         bench::exec(work, "BEGIN IMMEDIATE");
         while (sqlite3_step(rows) == SQLITE_ROW) {
-            const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(rows, 3)));
+            const QByteArray type(bench::columnText(rows, 3));
             const sqlite3_int64 quantity = sqlite3_column_int64(rows, 4);
             const int operation = type == "E" ? 777 : type == "S" ? 888 : 0;
-            addRow(sqlite3_column_int(rows, 0),
-                   reinterpret_cast<const char *>(sqlite3_column_text(rows, 1)),
+            addRow(sqlite3_column_int(rows, 0), bench::columnText(rows, 1),
                    sqlite3_column_int(rows, 2), 0, 0, "", operation,
                    operation == 777 ? quantity : 0, operation == 888 ? quantity : 0);
         }
@@ -321,7 +306,7 @@ struct RawBalance
         bench::exec(work, "BEGIN IMMEDIATE");
         while (sqlite3_step(rows) == SQLITE_ROW) {
             const int rowRoom = sqlite3_column_int(rows, 1);
-            const auto *rowProduct = reinterpret_cast<const char *>(sqlite3_column_text(rows, 2));
+            const auto *rowProduct = bench::columnText(rows, 2);
             const int rowDay = sqlite3_column_int(rows, 3);
             sqlite3_stmt *put = other;
             if (rowRoom != room || rowDay != day || product != rowProduct) {

@@ -189,22 +189,11 @@ void BM_RawStatements(benchmark::State &state)
         benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Each side over the rollback journal (0) and WAL (1), in process CPU time.
-void journalModes(benchmark::internal::Benchmark *b)
-{
-    b->Arg(0)
-        ->Arg(1)
-        ->Unit(benchmark::kMicrosecond)
-        ->MinTime(bench::smokeRun() ? 0.01 : 3)
-        ->MeasureProcessCPUTime()
-        ->UseRealTime();
-}
-
 } // namespace
 
-BENCHMARK(BM_GravaCompraItem)->Apply(journalModes);
-BENCHMARK(BM_RebuildLockCheck)->Apply(journalModes);
-BENCHMARK(BM_RawStatements)->Apply(journalModes);
+BENCHMARK(BM_GravaCompraItem)->Apply(bench::postingRuns);
+BENCHMARK(BM_RebuildLockCheck)->Apply(bench::postingRuns);
+BENCHMARK(BM_RawStatements)->Apply(bench::postingRuns);
 
 int main(int argc, char **argv)
 {

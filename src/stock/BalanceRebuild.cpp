@@ -91,7 +91,7 @@ QString listMessage(QString text, const QStringList &lines)
 
 BalanceRebuild::BalanceRebuild(quint32 stockRoom, int32_t from, int32_t to, QString workFolder)
     : m_room(stockRoom), m_from(from), m_to(to), m_workFolder(std::move(workFolder)),
-      m_workRoot(m_workFolder)
+      m_workRoot(m_workFolder, files::CreateRoots::Use::Scratch)
 {
     data::WORK_3.setContextName(QDir(m_workFolder).filePath(QStringLiteral("WORK_3")));
     for (files::DataFile *file : rebuildFiles())

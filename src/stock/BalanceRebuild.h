@@ -92,7 +92,9 @@ private:
     int32_t m_from;
     int32_t m_to;
     QString m_workFolder;
-    files::CreateRoot m_workRoot; // the engine makes WORK_3 there while the run lives
+    // The engine makes WORK_3 there while the run lives. A scratch folder: nobody else
+    // opens it and a dead run's goes, so its commits need not wait for the disk.
+    files::CreateRoot m_workRoot;
 
     // The step's state.
     QString m_rowFailure;

@@ -11,7 +11,7 @@
 #include "platform/rt/DayDate.h"
 
 #include <limits>
-#include <map>
+#include <vector>
 
 namespace stock {
 
@@ -123,41 +123,58 @@ bool RebuiltProduct::write(QString &failure, QStringList &keptStocks)
 }
 
 // Each position of the period: kept when it is already right, rewritten, or removed when
-// nothing explains it; the days without one are added.
+// nothing explains it; the days without one are added. The period's records are read
+// once, each then taken again by its place in the file: a day's last record is the one
+// kept, and one already right is not read again.
 bool RebuiltProduct::writePositions()
 {
+    struct Stored
+    {
+        int32_t day;
+        qint64 at;
+        bool same; // holds the rebuilt day already
+    };
     auto &pose = POSESTOK.rec();
-    std::map<int32_t, int> stored; // day → how many records it has
+    const auto &rebuilt = days.days();
+    std::vector<Stored> stored;
+    auto match = rebuilt.begin();
     for (bool found = positionNear(room, code, from, [] { return POSESTOK.next(); });
          found && pose.ULTIMAATUALIZACAO <= to;
          found = POSESTOK.next() && pose.CODIGOFILIAL == room &&
-                 sameCode(pose.CODIGOPRODUTO.clipped(), code))
-        ++stored[pose.ULTIMAATUALIZACAO];
-    const auto seek = [&](int32_t day) {
-        return getOrClearPosition(room, code, day).value_or(false);
-    };
+                 sameCode(pose.CODIGOPRODUTO.clipped(), code)) {
+        const int32_t day = pose.ULTIMAATUALIZACAO;
+        for (; match != rebuilt.end() && match->day < day; ++match) {
+        }
+        const bool same = match != rebuilt.end() && match->day == day && samePosition(pose, *match);
+        stored.push_back({day, POSESTOK.pointer(), same});
+    }
     const auto add = [&](const DayBalances::Position &p) {
         clearPosition(room, code, p.day);
         return fill(pose, p) && POSESTOK.add();
     };
-    const auto &rebuilt = days.days();
     auto next = rebuilt.begin();
-    for (auto &[day, count] : stored) {
-        for (; next != rebuilt.end() && next->day < day; ++next)
+    for (size_t i = 0; i < stored.size(); ++i) {
+        const Stored &record = stored[i];
+        for (; next != rebuilt.end() && next->day < record.day; ++next)
             if (!add(*next))
                 return false;
-        const bool keep = next != rebuilt.end() && next->day == day;
         // A day kept once: its extra records go.
-        for (int i = keep ? 1 : 0; i < count; ++i)
-            if (!seek(day) || !POSESTOK.deleteRecord())
-                return false;
-        if (keep) {
-            if (!seek(day))
-                return false;
-            if (!samePosition(pose, *next) && (!fill(pose, *next) || !POSESTOK.put()))
-                return false;
+        const bool lastOfDay = i + 1 == stored.size() || stored[i + 1].day != record.day;
+        const bool keep = lastOfDay && next != rebuilt.end() && next->day == record.day;
+        if (keep && record.same) {
             ++next;
+            continue;
         }
+        if (!POSESTOK.getPosition(record.at))
+            return false;
+        if (!keep) {
+            if (!POSESTOK.deleteRecord())
+                return false;
+            continue;
+        }
+        if (!fill(pose, *next) || !POSESTOK.put())
+            return false;
+        ++next;
     }
     for (; next != rebuilt.end(); ++next)
         if (!add(*next))

@@ -2,6 +2,8 @@
 
 #include "platform/files/FileHooks.h"
 
+#include <typeinfo>
+
 namespace data {
 
 // The trigger of a data file: one object per context and file, called by the engine
@@ -9,6 +11,9 @@ namespace data {
 // every operation go on; the audited master files add their audit entries.
 class FileTrigger : public files::FileHooks
 {
+public:
+    // The base itself does nothing; a trigger made from it takes part.
+    bool takesPartInWrites() const override { return typeid(*this) != typeid(FileTrigger); }
 };
 
 } // namespace data

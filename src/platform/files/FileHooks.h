@@ -36,6 +36,11 @@ public:
 
     virtual bool beforeDelete(DataFile &file, const RecordBase &stored) { return true; }
     virtual bool afterDelete(DataFile &file, const RecordBase &stored) { return true; }
+
+    // False for hooks whose write hooks neither write nor refuse (a trigger with nothing
+    // to do): the file then writes as a file without hooks, with no savepoint of its own
+    // around each write and no copy of the stored record.
+    virtual bool takesPartInWrites() const { return true; }
 };
 
 } // namespace files

@@ -99,6 +99,12 @@ FileHooks *Instance::hooks()
     return m_hooks.get();
 }
 
+FileHooks *Instance::writeHooks()
+{
+    auto *h = hooks();
+    return h && h->takesPartInWrites() ? h : nullptr;
+}
+
 bool Instance::fail(int rc)
 {
     if (rc == SQLITE_MISMATCH) { // refused before SQLite saw it
@@ -868,7 +874,7 @@ bool Instance::beginWrite(bool readsStoredRow)
     m_writeUnit = WriteUnit::None;
     m_connection->writesFollow(); // a write never waits for a run's reads to end
     const bool inTransaction = m_connection->inTransaction();
-    if (!hooks() && (!readsStoredRow || inTransaction))
+    if (!writeHooks() && (!readsStoredRow || inTransaction))
         return true;
     if (inTransaction) {
         if (!m_connection->savepoint())
@@ -938,7 +944,7 @@ bool Instance::add()
     if (!checkOpen(true) || !beginWrite())
         return false;
     bool ok = true;
-    if (auto *h = hooks(); h && !h->beforeInsert(m_file, *m_record))
+    if (auto *h = writeHooks(); h && !h->beforeInsert(m_file, *m_record))
         ok = false;
     qint64 position = 0;
     if (ok) {
@@ -966,7 +972,7 @@ bool Instance::add()
         m_currentChanges = 0;
         m_watchedPosition = 0;
         clearError();
-        if (auto *h = hooks(); h && !h->afterInsert(m_file, *m_record))
+        if (auto *h = writeHooks(); h && !h->afterInsert(m_file, *m_record))
             ok = false;
     }
     if (!endWrite(ok))
@@ -1016,7 +1022,7 @@ bool Instance::put()
     } else if (watched && row.changes != m_watchedChanges) {
         setError(ChangedByOtherStation);
         ok = false;
-    } else if (auto *h = hooks()) {
+    } else if (auto *h = writeHooks()) {
         stored = recordOf(row);
         ok = h->beforeUpdate(m_file, *stored, *m_record);
     }
@@ -1066,7 +1072,7 @@ bool Instance::put()
                 m_watchedChanges = previousWatched;
         });
         clearError();
-        if (auto *h = hooks(); h && !h->afterUpdate(m_file, *stored, *m_record))
+        if (auto *h = writeHooks(); h && !h->afterUpdate(m_file, *stored, *m_record))
             ok = false;
     }
     if (stored)
@@ -1121,7 +1127,7 @@ bool Instance::deleteRecord()
     const bool watched = m_watchedPosition == m_current;
     bool ok = true;
     std::unique_ptr<RecordBase> stored;
-    if (auto *h = hooks()) {
+    if (auto *h = writeHooks()) {
         Row row;
         if (!readByPosition(m_current, row)) {
             ok = false;
@@ -1151,7 +1157,7 @@ bool Instance::deleteRecord()
         m_current = 0;
         m_watchedPosition = 0;
         clearError();
-        if (auto *h = hooks(); h && !h->afterDelete(m_file, *stored))
+        if (auto *h = writeHooks(); h && !h->afterDelete(m_file, *stored))
             ok = false;
     }
     if (stored)

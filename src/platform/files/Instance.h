@@ -118,6 +118,7 @@ private:
     bool beginWrite(bool readsStoredRow = false);
     bool endWrite(bool ok);
     FileHooks *hooks();
+    FileHooks *writeHooks(); // the hooks, when they take part in writes
 
     DataFile &m_file;
     ContextFiles &m_owner;
