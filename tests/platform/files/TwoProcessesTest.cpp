@@ -2,6 +2,7 @@
 #include "Patience.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -29,7 +30,15 @@ TEST(FilesWorker, AddsAndUpdatesSharedRecords)
         GTEST_SKIP() << "runs only as the worker of TwoProcesses";
     const int id = qEnvironmentVariableIntValue("TREV_FILES_WORKER_ID");
     ITEM.setName(folder + u"/ITEM"_s);
-    ASSERT_TRUE(ITEM.open()) << files::error().toStdString();
+    // The other worker may be writing without pause as this one opens, and a busy
+    // machine stretches its transactions past the lock time-out: a refused lock is
+    // tried again, as the writes below are.
+    QElapsedTimer patience;
+    patience.start();
+    while (!ITEM.open()) {
+        ASSERT_EQ(files::errorCode(), files::FileLocked) << files::error().toStdString();
+        ASSERT_LT(patience.elapsed(), testing_patience::limit) << files::error().toStdString();
+    }
     auto &r = ITEM.rec();
     for (int i = 0; i < writesPerProcess; ++i) {
         // A transaction: one shared counter and one record of its own.
