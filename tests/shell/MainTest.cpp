@@ -1120,8 +1120,7 @@ TEST_F(FrameWindowsTest, AfterAQuestionTheAskingFormIsActiveWithTheFocusWhereItW
         }
         auto *f9 = new QShortcut(QKeySequence(Qt::Key_F9), &window);
         f9->setContext(Qt::WidgetWithChildrenShortcut);
-        window.on(f9, &QShortcut::activated,
-                  [asking, &window]() { return ask(*asking, &window); });
+        window.on(f9, &QShortcut::activated, [asking, &window]() { return ask(*asking, &window); });
         win::openAsChild(window);
         co_await window.closed();
     });
@@ -1149,7 +1148,8 @@ TEST_F(FrameWindowsTest, AfterAQuestionTheAskingFormIsActiveWithTheFocusWhereItW
             return QApplication::activeWindow() == frame->window() &&
                    frame->mdiArea()->activeSubWindow() == form->parentWidget() &&
                    QApplication::focusWidget() == second;
-        })) << c.name << ": " << qPrintable(whereTheKeysGo(frame));
+        })) << c.name
+            << ": " << qPrintable(whereTheKeysGo(frame));
         typist::type(frame, u"cd"_qs, typist::normalPace);
         EXPECT_EQ(second->text(), u"abcd"_qs) << c.name;
         form->close();
@@ -1215,11 +1215,20 @@ TEST_F(FrameWindowsTest, TilingAndCascadingLeaveTheMaximisedFrameAsItIs)
     EXPECT_TRUE(frame->isMaximized());
 }
 
-// Ctrl+F4 closes the active window inside the frame, a browse as a form.
-TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveBrowse)
+// Ctrl+F4 closes the active window inside the frame, whatever the desktop's key scheme,
+// and the window below it (not the status window, opened first) takes the keyboard, so
+// the next Ctrl+F4 closes that one.
+TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveWindowsOneByOne)
 {
     addRooms(3);
     registerProcedure(u"MostraRegistro"_qs, shell::runMostraRegistro);
+    registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
+        win::Window window;
+        window.setObjectName(u"Janela"_qs);
+        (new QVBoxLayout(&window))->addWidget(new QLineEdit(&window));
+        win::openAsChild(window);
+        co_await window.closed();
+    });
     shell::MainFrame *frame = openFrameWithRooms();
     ASSERT_NE(frame, nullptr);
     win::BrowsePanel *rooms = openRooms(frame);
@@ -1230,6 +1239,29 @@ TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveBrowse)
     ASSERT_NE(h.find(u"CadastraTrevolandimes"_qs), nullptr);
     ASSERT_TRUE(h.click(u"?Cancel"_qs));
     ASSERT_TRUE(h.waitFor([&] { return WindowHarness::gone(u"CadastraTrevolandimes"_qs); }));
+    action(frame, u"?GRUPOS"_qs)->trigger();
+    QWidget *other = h.find(u"Janela"_qs);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(
+        h.waitFor([&] { return frame->mdiArea()->activeSubWindow() == other->parentWidget(); }));
+    // Under an X11 desktop the toolkit's close key is Ctrl+W alone: the children's own
+    // close items answer no Ctrl+F4 there.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
+        for (QAction *item :
+             sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction *>()) {
+            QList<QKeySequence> keys = item->shortcuts();
+            keys.removeAll(ctrlF4);
+            item->setShortcuts(keys);
+        }
+    QTest::keyClick(frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_TRUE(h.waitFor([&] { return !h.find(u"Janela"_qs, 0); }))
+        << qPrintable(whereTheKeysGo(frame));
+    EXPECT_TRUE(h.waitFor([&] {
+        return frame->mdiArea()->activeSubWindow() ==
+                   win::Window::containing(rooms)->parentWidget() &&
+               rooms->list()->hasFocus();
+    })) << qPrintable(whereTheKeysGo(frame));
     QTest::keyClick(frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
     EXPECT_TRUE(h.waitFor([&] { return !h.find(u"PesquisaTrevolandimes"_qs, 0); }))
         << qPrintable(whereTheKeysGo(frame));
