@@ -14,6 +14,9 @@ for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo scrot convert python3; 
 done
 program=$(realpath "$1")
 work=$(mktemp -d)
+# With $TREV_SCREENSHOT_DIR set, each check's screens go there.
+shots=${TREV_SCREENSHOT_DIR:-}
+[ -z "$shots" ] || mkdir -p "$shots"
 source "$(dirname "$0")/desktop-session.sh"
 mkdir -p "$work/config/Trevolandime"
 printf '[SplashLogin]\r\nMaximize=No\r\nMinimize=No\r\nXPos=-900\r\nYPos=-700\r\n[NeatMessage]\r\nMaximize=No\r\nMinimize=No\r\nXPos=37\r\nYPos=-20\r\n' \
@@ -140,34 +143,7 @@ check_abc_chart_window() {
   # The bounding box of the pixels that changed, the status line at the bottom (the
   # menu's tips) left out.
   local cw ch
-  read -r cw ch <<<"$(python3 - "$work/before.png" "$work/after.png" <<'PY'
-import subprocess, sys
-def pixels(png):
-    data = subprocess.run(["convert", png, "ppm:-"], capture_output=True, check=True).stdout
-    fields, at = [], 0
-    while len(fields) < 4:  # P6 width height maxval, blank separated
-        while data[at:at + 1].isspace():
-            at += 1
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    return int(fields[1]), int(fields[2]), data[at + 1:]
-w, h, a = pixels(sys.argv[1])
-_, _, b = pixels(sys.argv[2])
-xs, ys = [], []
-for y in range(min(h, 860)):
-    row = y * w * 3
-    if a[row:row + w * 3] == b[row:row + w * 3]:
-        continue
-    for x in range(w):
-        if a[row + 3 * x:row + 3 * x + 3] != b[row + 3 * x:row + 3 * x + 3]:
-            xs.append(x)
-            ys.append(y)
-print(max(xs) - min(xs) + 1 if xs else 0, max(ys) - min(ys) + 1 if ys else 0)
-PY
-)"
+  read -r cw ch <<<"$(python3 "$(dirname "$0")/screen-image.py" changed "$work/before.png" "$work/after.png")"
   if [ "$cw" -lt 600 ] || [ "$ch" -lt 450 ]; then
     fail "the ABC chart window opens at ${cw}x$ch, not its designed size"
   fi
