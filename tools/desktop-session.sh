@@ -38,8 +38,11 @@ desktop_session() {
   printf '[Preserved]\r\nGLO:DefaultPath=%s\r\nGLO:SetDefaultPath=1\r\n' "$work/dados" \
     >"$work/TREVOLANDIME.INI"
   chmod 600 "$work/TREVOLANDIME.INI"
-  # Settings of its own too: a first start, whatever earlier runs left in the home folder.
-  (cd "$work" && XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+  # Settings of its own too: a first start, whatever earlier runs left in the home folder;
+  # and a runtime folder of its own, where the one-copy lock of another run is not seen.
+  mkdir -m 700 -p "$work/runtime"
+  (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+    QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
     exec ./trevolandime >"$work/program.log" 2>&1) &
   pids=($! "${pids[@]}")
 }

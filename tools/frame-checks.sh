@@ -7,26 +7,35 @@
 
 frame_id() { xdotool search --onlyvisible --name "^Controle De Trevolandime" | head -1; }
 
-# Shown windows of the program of one _NET_WM_WINDOW_TYPE (POPUP_MENU, DROPDOWN_MENU,
-# TOOLTIP ...), counted.
-shown_of_type() {
-  local type=$1 count=0 id
+# Holds the command within a limit of seconds (polled); 1 when it never does.
+within() {
+  local limit=$1 end
+  shift
+  end=$((SECONDS + limit))
+  until "$@"; do
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.2
+  done
+}
+
+# The program's shown pop-ups of one kind, counted: "tip" (tool tips) or "menu" (every
+# other pop-up: menus carry no type of their own under this toolkit).
+shown() {
+  local kind=$1 count=0 id info props
   for id in $(xwininfo -root -children | awk '/^ +0x/{print $1}'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || continue
-    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q "_NET_WM_WINDOW_TYPE_$type" &&
-      count=$((count + 1))
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    grep -q IsViewable <<<"$info" && grep -q "Override Redirect State: yes" <<<"$info" || continue
+    props=$(xprop -id "$id" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null) || continue
+    grep -q '"trevolandime"' <<<"$props" || continue
+    if grep -q _NET_WM_WINDOW_TYPE_TOOLTIP <<<"$props"; then
+      [ "$kind" = tip ] && count=$((count + 1))
+    else
+      [ "$kind" = menu ] && count=$((count + 1))
+    fi
   done
   echo $count
 }
-
-# Waits (a minute at most) until `shown_of_type` gives the count wanted.
-awaits_type() {
-  for _ in $(seq 1 300); do
-    [ "$(shown_of_type "$1")" = "$2" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+shows() { [ "$(shown "$1")" = "$2" ]; }
 
 # A visible window with a title other than the frame: the dialog just opened.
 dialog_id() {
@@ -106,11 +115,21 @@ frame_state() {
       /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')"
 }
 
+# The frame's client area: "x y w h".
+client_area() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+screen_tool() { python3 "$(dirname "${BASH_SOURCE[0]}")/screen-image.py" "$@"; }
+
 # Eight windows from the menu tiled in the maximised frame, which stays maximised and
-# in place; then one list alone tiled over the area: a right click on it opens the list
-# menu and no tip, Alt+A opens "A-Cadastros"; Ctrl+F4 closes the browses one by one.
+# in place; Ctrl+F4 closes every window inside the frame, one a key; then one list
+# alone tiled over the area: a right click on a row highlights it and opens the list
+# menu and no tip, Alt+A opens "A-Cadastros"; the toolbar's tips and greyed buttons over
+# the full list and over an empty one.
 check_frame_windows() {
-  local frame before after opened
+  local frame before after opened closed
   frame=$(frame_id)
   seed "WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n WHERE v < 30)
         INSERT INTO FILIAIS(CODIGOFILIAL,NOMEFILIAL) SELECT 100 + v, 'ALMOXARIFADO ' || v FROM n;"
@@ -121,45 +140,125 @@ check_frame_windows() {
     xdotool key alt+${opened%% *} ${opened#* }
     screen_settles
   done
-  xdotool key alt+e l # Lado a Lado
-  screen_settles
-  snap "tiled-8-windows-in-the-maximised-frame"
+  cp "$work/settle.png" "$work/untiled.png"
+  xdotool key alt+e
+  if within 60 shows menu 1; then
+    xdotool key l # Lado a Lado
+    within 60 shows menu 0 || fail "the Window menu stays open after L"
+    screen_settles
+    snap "tiled-8-windows-in-the-maximised-frame"
+    cmp -s "$work/settle.png" "$work/untiled.png" && fail "Lado a Lado moved no window"
+  else
+    fail "Alt+E over the windows opens no menu"
+    xdotool key Escape
+  fi
   after=$(frame_state "$frame")
   [ "$after" = "$before" ] || fail "tiling 8 windows changed the frame from $before to $after"
-  for _ in $(seq 1 7); do
+  # Each Ctrl+F4 closes the active window, until the area is empty (the 8 browses, the
+  # status window and the quick menu at most).
+  closed=0
+  for _ in $(seq 1 12); do
+    cp "$work/settle.png" "$work/open.png"
     xdotool key ctrl+F4
     screen_settles
+    cmp -s "$work/settle.png" "$work/open.png" && break
+    closed=$((closed + 1))
   done
+  snap "windows-closed-by-ctrl-f4"
+  [ $closed -ge 8 ] || fail "Ctrl+F4 closed $closed windows of the 8 browses"
+  echo "Ctrl+F4 closed $closed windows inside the frame"
+
   xdotool key alt+a 1 0 # Trevolandimes with its 31 rooms
   screen_settles
-  xdotool key alt+e l
+  xdotool key alt+e l # alone over the area
   screen_settles
-  snap "empty-and-full-lists-tiled"
-  # Over the full list (the second of the two): its middle row.
-  xdotool mousemove 960 450 click 3
-  if awaits_type POPUP_MENU 1; then
+  check_list_menu
+  check_toolbar_tips full
+  xdotool key alt+a 1 3 # Fabricantes: none
+  screen_settles
+  check_toolbar_tips empty
+  xdotool key ctrl+F4 ctrl+F4
+  screen_settles
+  after=$(frame_state "$frame")
+  [ "$after" = "$before" ] || fail "the frame changed from $before to $after"
+}
+
+# A right click on a row of the active list (a striped row in the middle of those shown)
+# highlights that row and opens the list menu, no tip; then Alt+A opens the frame's menu.
+check_list_menu() {
+  local rows y left right x
+  mapfile -t rows < <(screen_tool striped-rows "$work/settle.png")
+  if [ ${#rows[@]} -lt 2 ]; then
+    fail "no list with striped rows on the screen"
+    return
+  fi
+  read -r y left right <<<"${rows[$((${#rows[@]} / 2))]}"
+  x=$(((left + right) / 2))
+  xdotool mousemove "$x" "$y" click 3
+  if within 60 shows menu 1; then
     snap "right-click-on-a-list"
-    [ "$(shown_of_type TOOLTIP)" = 0 ] || fail "a right click on a list also shows a tip"
-    echo "a right click on a list opens its menu"
+    shows tip 0 || fail "a right click on a list also shows a tip"
+    # Left of the pointer (the menu opens to its right): no longer yellow.
+    [ "$(screen_tool colour "$work/settle.png" $((left + 3)) "$y")" = "255 255 0" ] &&
+      fail "the row under the mouse ($x,$y) is not highlighted"
+    echo "a right click on a list at $x,$y opens its menu"
   else
-    fail "a right click on a list opens no menu"
+    fail "a right click on a list at $x,$y opens no menu"
   fi
   xdotool key Escape
-  awaits_type POPUP_MENU 0 || true
+  within 60 shows menu 0 || fail "the list menu stays open after Escape"
   xdotool key alt+a
-  if awaits_type DROPDOWN_MENU 1 || awaits_type POPUP_MENU 1; then
+  if within 60 shows menu 1; then
     snap "alt-a-over-a-browse"
     echo "Alt+A over a browse opens A-Cadastros"
   else
     fail "Alt+A over a browse opens no menu"
   fi
   xdotool key Escape Escape
+  within 60 shows menu 0 || fail "A-Cadastros stays open after Escape"
+}
+
+# The frame's record buttons under the mouse over the active list ($1: full or empty):
+# each shows its tip; Alterar and Excluir are greyed over the empty list only, Incluir
+# never. The buttons are found on the screen: the first toolbar of 13 below the title.
+check_toolbar_tips() {
+  local list=$1 frame top bottom buttons name i left right
+  local names=(incluir alterar excluir selecionar ultima primeira proxima-pagina
+    pagina-anterior proximo anterior localize historico ajuda)
+  frame=$(frame_id)
+  xdotool mousemove 640 $(($(client_area "$frame" | awk '{print $2 + $4}') - 8)) # status bar
+  within 60 shows tip 0 || true
   screen_settles
-  xdotool key ctrl+F4
-  screen_settles
-  xdotool key ctrl+F4
-  screen_settles
-  snap "browses-closed-by-ctrl-f4"
-  after=$(frame_state "$frame")
-  [ "$after" = "$before" ] || fail "the frame changed from $before to $after"
+  mapfile -t buttons < <(screen_tool toolbar "$work/settle.png" "$(client_area "$frame" | awk '{print $2}')" 13)
+  if [ ${#buttons[@]} != 14 ]; then
+    fail "the frame's 13 record buttons are not found on the screen"
+    return
+  fi
+  read -r top bottom <<<"${buttons[0]}"
+  cp "$work/settle.png" "$work/toolbar-$list.png"
+  for i in 0 1 2 8 9; do
+    name=${names[$i]}
+    read -r left right <<<"${buttons[$((i + 1))]}"
+    xdotool mousemove $(((left + right) / 2)) $((top + (bottom - top) / 3))
+    if within 60 shows tip 1; then
+      snap "toolbar-tip-$name-over-the-$list-list"
+    else
+      fail "no tip over the toolbar's $name over the $list list"
+    fi
+    xdotool mousemove 640 $(($(client_area "$frame" | awk '{print $2 + $4}') - 8))
+    within 60 shows tip 0 || fail "the tip of $name stays over the $list list"
+  done
+  [ "$list" = empty ] || return 0
+  # Incluir alike over both lists; Alterar and Excluir drawn otherwise (greyed).
+  local alike=""
+  for i in 0 1 2; do
+    read -r left right <<<"${buttons[$((i + 1))]}"
+    if screen_tool same "$work/toolbar-full.png" "$work/toolbar-empty.png" "$left" "$top" "$right" "$bottom"; then
+      [ "$i" = 0 ] || alike="$alike ${names[$i]}"
+    else
+      [ "$i" = 0 ] && fail "Incluir is drawn otherwise over the empty list than over the full one"
+    fi
+  done
+  [ -z "$alike" ] || fail "drawn alike over the empty list as over the full one:$alike"
+  [ -n "$alike" ] || echo "the toolbar's tips shown over a full and an empty list, Alterar and Excluir greyed over the empty one"
 }

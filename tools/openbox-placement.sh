@@ -14,6 +14,9 @@ for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo scrot convert python3; 
 done
 program=$(realpath "$1")
 work=$(mktemp -d)
+# With $TREV_SCREENSHOT_DIR set, each check's screens go there.
+shots=${TREV_SCREENSHOT_DIR:-}
+[ -z "$shots" ] || mkdir -p "$shots"
 source "$(dirname "$0")/desktop-session.sh"
 mkdir -p "$work/config/Trevolandime"
 printf '[SplashLogin]\r\nMaximize=No\r\nMinimize=No\r\nXPos=-900\r\nYPos=-700\r\n[NeatMessage]\r\nMaximize=No\r\nMinimize=No\r\nXPos=37\r\nYPos=-20\r\n' \

@@ -1266,15 +1266,53 @@ TEST_F(FrameWindowsTest, TilingAndCascadingLeaveTheMaximisedFrameAsItIs)
     EXPECT_TRUE(frame->isMaximized());
 }
 
-// Ctrl+F4 closes the active window inside the frame, a browse as a form.
-TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveBrowse)
+// Ctrl+F4 closes the active window inside the frame, whatever the desktop's key scheme,
+// and the window below it (not the status window, opened first) takes the keyboard, so
+// the next Ctrl+F4 closes that one.
+TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveWindowsOneByOne)
 {
     addRooms(3);
-    shell::MainFrame *frame = nullptr;
+    registerProcedure(u"MostraRegistro"_qs, shell::runMostraRegistro);
+    registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
+        win::Window window;
+        window.setObjectName(u"Janela"_qs);
+        (new QVBoxLayout(&window))->addWidget(new QLineEdit(&window));
+        win::openAsChild(window);
+        co_await window.closed();
+    });
+    shell::MainFrame *frame = openFrameWithRooms();
+    ASSERT_NE(frame, nullptr);
+    win::BrowsePanel *rooms = openRooms(frame);
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return rooms->list()->hasFocus(); }));
     // After a form of the browse has come and gone.
-    ASSERT_NE(openRoomForm(frame), nullptr);
+    QTest::keyClick(frame->windowHandle(), Qt::Key_F2);
+    ASSERT_NE(h.find(u"CadastraTrevolandimes"_qs), nullptr);
     ASSERT_TRUE(h.click(u"?Cancel"_qs));
     ASSERT_TRUE(h.waitFor([&] { return WindowHarness::gone(u"CadastraTrevolandimes"_qs); }));
+    action(frame, u"?GRUPOS"_qs)->trigger();
+    QWidget *other = h.find(u"Janela"_qs);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(
+        h.waitFor([&] { return frame->mdiArea()->activeSubWindow() == other->parentWidget(); }));
+    // Under an X11 desktop the toolkit's close key is Ctrl+W alone: the children's own
+    // close items answer no Ctrl+F4 there.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    for (QMdiSubWindow *sub : frame->mdiArea()->subWindowList())
+        for (QAction *item :
+             sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction *>()) {
+            QList<QKeySequence> keys = item->shortcuts();
+            keys.removeAll(ctrlF4);
+            item->setShortcuts(keys);
+        }
+    QTest::keyClick(frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_TRUE(h.waitFor([&] { return !h.find(u"Janela"_qs, 0); }))
+        << qPrintable(whereTheKeysGo(frame));
+    EXPECT_TRUE(h.waitFor([&] {
+        return frame->mdiArea()->activeSubWindow() ==
+                   win::Window::containing(rooms)->parentWidget() &&
+               rooms->list()->hasFocus();
+    })) << qPrintable(whereTheKeysGo(frame));
     QTest::keyClick(frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
     EXPECT_TRUE(h.waitFor([&] { return !h.find(u"PesquisaTrevolandimes"_qs, 0); }))
         << qPrintable(whereTheKeysGo(frame));

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -29,6 +30,11 @@ Frame::Frame(QWidget *parent) : Window(parent), m_main(new QMainWindow(this)), m
     layout->addWidget(m_main);
     g_frame = this;
     DialogOwner::install();
+    // The toolkit's own close key for a child follows the desktop's key scheme (Ctrl+W
+    // alone under X11): Ctrl+F4 is the frame's, whatever the desktop.
+    auto *closeChild = new QShortcut(closeChildKey(), this);
+    closeChild->setContext(Qt::WindowShortcut);
+    connect(closeChild, &QShortcut::activated, m_area, &QMdiArea::closeActiveSubWindow);
 }
 
 Frame::~Frame()
@@ -91,6 +97,11 @@ void Frame::applyWaiting(bool waiting)
     m_main->menuBar()->setEnabled(!waiting);
     for (QToolBar *bar : m_main->findChildren<QToolBar *>())
         bar->setEnabled(!waiting);
+}
+
+QKeySequence Frame::closeChildKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_F4);
 }
 
 void openAsChild(Window &window)

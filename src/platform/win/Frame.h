@@ -2,6 +2,8 @@
 
 #include "Window.h"
 
+#include <QKeySequence>
+
 class QMainWindow;
 class QMdiArea;
 
@@ -29,6 +31,9 @@ public:
     Window *activeWindow() const;
     // Posts an event to that window (the toolbar's record buttons go there).
     bool forward(int event);
+
+    // The key that closes the active child, as its close box does.
+    static QKeySequence closeChildKey();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

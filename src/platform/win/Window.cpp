@@ -5,11 +5,13 @@
 #include "Frame.h"
 #include "WindowStack.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QWindow>
 #include <QtDebug>
@@ -80,6 +82,13 @@ void Window::open(QMdiArea *area)
         m_sub->setWidget(this);
         m_sub->setAttribute(Qt::WA_DeleteOnClose, false);
         area->addSubWindow(m_sub);
+        // The frame closes the active child by that key: one owner, or it is ambiguous.
+        if (QMenu *menu = m_sub->systemMenu())
+            for (QAction *item : menu->actions()) {
+                QList<QKeySequence> keys = item->shortcuts();
+                if (keys.removeAll(Frame::closeChildKey()) > 0)
+                    item->setShortcuts(keys);
+            }
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *activated) {
             if (activated && activated == m_sub && m_waiting) {
                 // Keep the callee on top: activating a waiting window shows what it waits for.
@@ -190,8 +199,26 @@ void Window::finishClose()
     if (wasOpen)
         WindowStack::of(*m_context).remove(this);
     if (m_sub)
-        m_sub->close();
+        closeChildFrame();
     maybeFinish();
+}
+
+void Window::closeChildFrame()
+{
+    // The area would hand the keyboard to the next child in opening order (the status
+    // window, opened first): the child that was below this one takes it, as the clerk
+    // saw them stacked.
+    QMdiArea *area = m_sub->mdiArea();
+    QMdiSubWindow *below = nullptr;
+    if (area && area->activeSubWindow() == m_sub) {
+        const QList<QMdiSubWindow *> stacked = area->subWindowList(QMdiArea::StackingOrder);
+        for (auto i = stacked.size() - 1; i >= 0 && !below; --i)
+            if (stacked[i] != m_sub && stacked[i]->isVisible() && !stacked[i]->isMinimized())
+                below = stacked[i];
+    }
+    m_sub->close();
+    if (below && area->activeSubWindow() != below)
+        area->setActiveSubWindow(below);
 }
 
 void Window::changeEvent(QEvent *event)

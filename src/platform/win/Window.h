@@ -111,6 +111,7 @@ private:
     QPushButton *dialogKeyButton(int key) const;
     void raiseCallees();
     void finishClose();
+    void closeChildFrame();
     void startHandler(std::function<QCoro::Task<>()> handler);
     static QCoro::Task<> track(QPointer<Window> window, std::function<QCoro::Task<>()> handler);
     void handlerEnded();

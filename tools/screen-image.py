@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""What the desktop checks read off a screenshot (any format `convert` reads).
+
+  changed A B                 width and height of the box of pixels that differ (the
+                              status line at the bottom left out)
+  striped-rows PNG            the yellow-striped rows of the lists shown: "y left right"
+                              of each, its middle row and its ends
+  colour PNG X Y              "r g b" of one pixel
+  same A B LEFT TOP RIGHT BOTTOM
+                              exit 0 when the rectangle is the same in both
+  toolbar PNG TOP COUNT       the first toolbar below row TOP with COUNT buttons (icons
+                              over labels): "top bottom" of its rows, then "left right"
+                              of each button, separators left out
+"""
+import subprocess
+import sys
+
+
+def pixels(png):
+    data = subprocess.run(["convert", png, "ppm:-"], capture_output=True, check=True).stdout
+    fields, at = [], 0
+    while len(fields) < 4:  # P6 width height maxval, blank separated
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
+def pixel(image, x, y):
+    w, _, data = image
+    at = (y * w + x) * 3
+    return tuple(data[at:at + 3])
+
+
+def changed(a_png, b_png):
+    w, h, a = pixels(a_png)
+    _, _, b = pixels(b_png)
+    xs, ys = [], []
+    for y in range(min(h, 860)):
+        row = y * w * 3
+        if a[row:row + w * 3] == b[row:row + w * 3]:
+            continue
+        for x in range(w):
+            if a[row + 3 * x:row + 3 * x + 3] != b[row + 3 * x:row + 3 * x + 3]:
+                xs.append(x)
+                ys.append(y)
+    print(max(xs) - min(xs) + 1 if xs else 0, max(ys) - min(ys) + 1 if ys else 0)
+
+
+YELLOW = (255, 255, 0)
+
+
+def striped_rows(png):
+    image = pixels(png)
+    w, h, _ = image
+    # A row of a list: a stretch of yellow across its columns.
+    yellow = [sum(pixel(image, x, y) == YELLOW for x in range(0, w, 2)) >= 40 for y in range(h)]
+    y = 0
+    while y < h:
+        if not yellow[y]:
+            y += 1
+            continue
+        top = y
+        while y < h and yellow[y]:
+            y += 1
+        middle = (top + y - 1) // 2
+        xs = [x for x in range(w) if pixel(image, x, middle) == YELLOW]
+        print(middle, min(xs), max(xs))
+
+
+def same(a_png, b_png, left, top, right, bottom):
+    a, b = pixels(a_png), pixels(b_png)
+    return all(pixel(a, x, y) == pixel(b, x, y)
+               for y in range(top, bottom + 1) for x in range(left, right + 1))
+
+
+def buttons(image, top, bottom):
+    w, _, _ = image
+    # The bar's background shades from top to bottom: each row's own at its right end.
+    background = {y: pixel(image, w - 2, y) for y in range(top, bottom + 1)}
+    drawn = [any(pixel(image, x, y) != background[y] for y in range(top, bottom + 1))
+             for x in range(w)]
+    # Icons and labels of one button are closer than two buttons are to each other.
+    runs, x = [], 0
+    while x < w:
+        if not drawn[x]:
+            x += 1
+            continue
+        left = x
+        while x < w and any(drawn[x:x + 6]):
+            x += 1
+        if x - left >= 8:  # a separator is a line or two
+            runs.append((left, x - 1))
+    return runs
+
+
+def toolbar(png, top, count):
+    """The first band below row TOP (icons, then their labels) holding COUNT buttons."""
+    image = pixels(png)
+    w, h, _ = image
+    rows = []  # groups of rows with something drawn on them: "top bottom"
+    y = top
+    while y < min(h, top + 300):
+        right = pixel(image, w - 2, y)
+        if all(pixel(image, x, y) == right for x in range(0, w, 2)):
+            y += 1
+            continue
+        start = y
+        while y < h and not all(pixel(image, x, y) == pixel(image, w - 2, y) for x in range(0, w, 2)):
+            y += 1
+        rows.append((start, y - 1))
+    # Icons and labels are one group of rows, or two when a gap parts them.
+    for first, last in list(zip(rows, rows)) + list(zip(rows, rows[1:])):
+        found = buttons(image, first[0], last[1])
+        if len(found) == count:
+            print(first[0], last[1])
+            for left, right in found:
+                print(left, right)
+            return
+    sys.exit(f"no band of {count} buttons below row {top}")
+
+
+if __name__ == "__main__":
+    what, args = sys.argv[1], sys.argv[2:]
+    if what == "changed":
+        changed(*args)
+    elif what == "striped-rows":
+        striped_rows(args[0])
+    elif what == "colour":
+        print(*pixel(pixels(args[0]), int(args[1]), int(args[2])))
+    elif what == "same":
+        sys.exit(0 if same(args[0], args[1], *map(int, args[2:6])) else 1)
+    elif what == "toolbar":
+        toolbar(args[0], int(args[1]), int(args[2]))
+    else:
+        sys.exit(f"unknown: {what}")
