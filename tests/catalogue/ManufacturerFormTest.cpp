@@ -78,17 +78,21 @@ protected:
 
 TEST_F(ManufacturerFormTest, AnAllBlankInsertStoresCodeZeroABlankNameAndToday)
 {
+    // The form primes the day it opens on, which a run at midnight sees change.
+    const int32_t before = rt::today();
     win::FormPanel *form = insert();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("Incluindo Registro"));
-    const QString today = rt::Picture::parse(u"@d06").format(rt::today());
-    EXPECT_EQ(text(form, QStringLiteral("?FAB:DATACADASTRO")), today);
+    const auto shown = [](int32_t day) { return rt::Picture::parse(u"@d06").format(day); };
+    const QString primed = text(form, QStringLiteral("?FAB:DATACADASTRO"));
+    const int32_t day = primed == shown(before) ? before : rt::today();
+    EXPECT_EQ(primed, shown(day));
     pressOk(form);
     EXPECT_EQ(formAnswer, 1);
     EXPECT_TRUE(recorder.messages.isEmpty());
     EXPECT_EQ(manufacturers(), QStringList{QStringLiteral("0/")});
     EXPECT_EQ(manufacturerFields(0, {QStringLiteral("DATACADASTRO")}),
-              QStringList{rt::dayToDigits(rt::today())});
+              QStringList{rt::dayToDigits(day)});
 }
 
 TEST_F(ManufacturerFormTest, ARepeatedCodeOrNameIsStoredBesideTheOther)
