@@ -35,6 +35,7 @@
 #include "platform/win/browse/FormPanel.h"
 #include "platform/win/browse/RecordWrites.h"
 #include "stock/OpeningPosition.h"
+#include "stock/RebuildLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -220,12 +221,19 @@ QCoro::Task<int> writeProduct()
         co_return 1;
     }
     bool written = false;
+    bool refused = false;
     {
         files::Transaction tx({&PRODUTO, &data::POSESTOK, &data::ABERTURA}, 2);
-        written = tx.active() && PRODUTO.add() && stock::writeOpening(rt::today()) && tx.commit();
+        // Inside the transaction, as a posting checks it: a rebuild of the room running on
+        // another station would lose or double the opening.
+        refused = tx.active() && stock::openingRefused(rt::today());
+        written = tx.active() && !refused && PRODUTO.add() && stock::writeOpening(rt::today()) &&
+                  tx.commit();
     }
     // Warned while the position file is still open: its closing would clear the error.
-    if (!written)
+    if (refused)
+        co_await win::message(stock::RebuildLock::busyMessage());
+    else if (!written)
         co_await win::recordwrites::warnInsertFailed(PRODUTO, productDeclaration().keyDescriptions);
     data::FileUse::release(data::ABERTURA);
     data::FileUse::release(data::POSESTOK);

@@ -17,6 +17,9 @@
 #include "shell/run/SelectionWindow.h"
 #include "stock/Carry.h"
 #include "stock/OpeningPosition.h"
+#include "stock/RebuildLock.h"
+
+#include <memory>
 
 namespace inventory {
 
@@ -37,7 +40,9 @@ void catalogueRoomView(files::View &view, int32_t room, const QString &filter)
 // The copies all go to the room the run started with, each with its stock as the
 // opening of the day: the day's later movements start from it, and a rebuild keeps it.
 // The opening is valued at the source's latest position, the average its movements give.
-shell::run::ProcessDeclaration::Step copyProductRow(uint32_t target, int32_t day)
+// A rebuild of the target room that began on another station since the run was chosen
+// stops the copy before the slice writes: `refused` tells the message.
+shell::run::ProcessDeclaration::Step copyProductRow(uint32_t target, int32_t day, bool &refused)
 {
     using Step = shell::run::ProcessDeclaration::Step;
     auto &pro = data::PRODUTO.rec();
@@ -46,7 +51,8 @@ shell::run::ProcessDeclaration::Step copyProductRow(uint32_t target, int32_t day
     if (const auto latest = stock::positionAtOrBefore(source, pro.CODIGOPRODUTO.clipped()))
         average = latest->end.average;
     pro.CODIGOFILIAL = target;
-    const bool added = data::PRODUTO.add() && stock::writeOpening(day, average);
+    refused = stock::openingRefused(day);
+    const bool added = !refused && data::PRODUTO.add() && stock::writeOpening(day, average);
     pro.CODIGOFILIAL = source;
     return added ? Step::Next : Step::RowFailed;
 }
@@ -122,9 +128,11 @@ QCoro::Task<> TransfereProdutos()
     d.view = [](files::View &view) {
         catalogueRoomView(view, shell::SelectionRanges::Numero1, catalogueCopyFilterSource);
     };
-    d.row = [target, day = rt::today()] { return copyProductRow(target, day); };
-    d.failureText = [] {
-        return QStringLiteral("Inclusão interrompida por erro: ") + files::error();
+    auto refused = std::make_shared<bool>(false);
+    d.row = [target, day = rt::today(), refused] { return copyProductRow(target, day, *refused); };
+    d.failureText = [refused] {
+        return *refused ? stock::RebuildLock::busyMessage()
+                        : QStringLiteral("Inclusão interrompida por erro: ") + files::error();
     };
     co_await shell::run::runProcess(d);
 }

@@ -3,6 +3,7 @@
 #include "stock/Carry.h"
 #include "stock/DayPositionRecord.h"
 #include "stock/DayRule.h"
+#include "stock/RebuildLock.h"
 
 #include "data/files/ABERTURA.h"
 #include "data/files/POSESTOK.h"
@@ -40,14 +41,29 @@ bool writeOpeningRecord(quint16 room, const QString &product, int32_t day,
     return *found ? data::ABERTURA.put() : data::ABERTURA.add();
 }
 
+// A stock of 0 where the room holds no earlier position of the product writes nothing.
+bool opensDay(int32_t day)
+{
+    const auto &pro = data::PRODUTO.rec();
+    return !pro.ESTOQUEATUAL.value().isZero() ||
+           positionAtOrBefore(static_cast<quint16>(pro.CODIGOFILIAL.value()),
+                              pro.CODIGOPRODUTO.clipped(), day)
+               .has_value();
+}
+
 } // namespace
+
+bool openingRefused(int32_t day)
+{
+    return opensDay(day) && RebuildLock::busy(data::PRODUTO.rec().CODIGOFILIAL.value(), QString());
+}
 
 bool writeOpening(int32_t day, std::optional<rt::Decimal> average)
 {
     const auto &pro = data::PRODUTO.rec();
     const auto room = static_cast<quint16>(pro.CODIGOFILIAL.value());
     const QString product = pro.CODIGOPRODUTO.clipped();
-    if (pro.ESTOQUEATUAL.value().isZero() && !positionAtOrBefore(room, product, day))
+    if (!opensDay(day))
         return true;
     const rt::Decimal cost = average ? *average : pro.PRECOCUSTOMEDIO.value();
     if (!writeOpeningRecord(room, product, day, cost))

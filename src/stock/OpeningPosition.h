@@ -16,4 +16,8 @@ namespace stock {
 // false with the error current when a write failed.
 bool writeOpening(int32_t day, std::optional<rt::Decimal> average = {});
 
+// true when `writeOpening(day)` would write into a stock room another station is rebuilding:
+// the rebuild would lose or double that stock. Read inside the writer's transaction.
+bool openingRefused(int32_t day);
+
 } // namespace stock

@@ -7,12 +7,14 @@
 #include "shell/ShellGlobals.h"
 
 #include "data/FileUse.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/ALIQUOTA.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "data/files/USUARIO.h"
 #include "platform/rt/DayDate.h"
+#include "stock/RebuildLock.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -98,6 +100,37 @@ QString typedProduct(const QString &code)
     });
 }
 
+// Every stock position as "room/product/day balance cost", in record order.
+QStringList positions()
+{
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    if (!data::POSESTOK.open())
+        return {QStringLiteral("<not open>")};
+    QStringList found;
+    auto &pose = data::POSESTOK.rec();
+    data::POSESTOK.setRecordOrder();
+    while (data::POSESTOK.next())
+        found << QStringLiteral("%1/%2/%3 %4 %5")
+                     .arg(pose.CODIGOFILIAL.value())
+                     .arg(pose.CODIGOPRODUTO.clipped())
+                     .arg(pose.ULTIMAATUALIZACAO.value())
+                     .arg(pose.SALDO.value().toString(), pose.PRECOCUSTO.value().toString());
+    data::POSESTOK.close();
+    return found;
+}
+
+int64_t openings()
+{
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    if (!data::ABERTURA.open())
+        return -1;
+    const int64_t count = data::ABERTURA.records();
+    data::ABERTURA.close();
+    return count;
+}
+
 struct BarCodeCase
 {
     const char *text;
@@ -118,6 +151,7 @@ protected:
     void TearDown() override
     {
         CatalogueFixture::TearDown();
+        stock::RebuildLock::setClock({});
         shell::ShellGlobals::filialAtual = 0;
     }
     // The product form on a context of its own: insert on a cleared buffer.
@@ -261,7 +295,7 @@ TEST_F(ProductFormTest, RightsHideTheStockTheCriticalPointAndTheStatus)
     // The state's rate (none here: 0) was set after the copy: Cancel asks first.
     recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
     const std::pair<unsigned, const char *> cases[] = {
-        {every & ~stock, "?PRO:ESTOQUEATUAL"},
+        {every & ~catalogue::productRights::stock, "?PRO:ESTOQUEATUAL"},
         {every & ~criticalPoint, "?PRO:PONTOCRITICO"},
         {every & ~status, "?PRO:SITUACAO"},
     };
@@ -356,18 +390,50 @@ TEST_F(ProductFormTest, DittoRepeatsTheReadOnlyStockAndCostOfTheProductSavedLast
               rt::Decimal::parse(QStringLiteral("12.34")).value());
     PRODUTO.close();
     // Saved with a stock: the day's position opens with it, so a rebuild starts there.
-    ASSERT_TRUE(data::POSESTOK.open());
-    QStringList opened;
-    auto &pose = data::POSESTOK.rec();
-    data::POSESTOK.setRecordOrder();
-    while (data::POSESTOK.next())
-        opened << QStringLiteral("%1/%2/%3 %4 %5")
-                      .arg(pose.CODIGOFILIAL.value())
-                      .arg(pose.CODIGOPRODUTO.clipped())
-                      .arg(pose.ULTIMAATUALIZACAO.value())
-                      .arg(pose.SALDO.value().toString(), pose.PRECOCUSTO.value().toString());
-    data::POSESTOK.close();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("1/A2/%1 7.5000 12.34").arg(rt::today())});
+    EXPECT_EQ(positions(), QStringList{QStringLiteral("1/A2/%1 7.5000 12.34").arg(rt::today())});
+}
+
+TEST_F(ProductFormTest, AProductWithAStockWaitsForAnotherStationsRebuildOfItsRoom)
+{
+    stock::RebuildLock::setClock([] { return int64_t(5000); }); // the run stays live
+    stock::RebuildLock run;
+    ASSERT_TRUE(run.acquire(1, QStringLiteral("OUTRA#9")));
+    formAnswer = WindowHarness::unanswered;
+    harness.start([this]() -> QCoro::Task<> {
+        data::FileUse::take(PRODUTO);
+        auto &pro = PRODUTO.rec();
+        pro.clear();
+        pro.ESTOQUEATUAL = rt::Decimal::parse(QStringLiteral("7.5")).value();
+        pro.PRECOCUSTO = rt::Decimal::parse(QStringLiteral("12.34")).value();
+        formAnswer = co_await win::call(1, catalogue::CadastraProdutos);
+        data::FileUse::release(PRODUTO);
+    });
+    win::FormPanel *f = form();
+    ASSERT_TRUE(f);
+    retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("A2"));
+    retype(f, QStringLiteral("?PRO:NOMEPRODUTO"), QStringLiteral("Arruela"));
+    ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] {
+        return !recorder.messages.isEmpty() &&
+               recorder.messages.last().text == stock::RebuildLock::busyMessage();
+    }));
+    harness.settle(50);
+    ASSERT_TRUE(form(0));
+    EXPECT_EQ(qobject_cast<QLineEdit *>(f->control(QStringLiteral("?PRO:CODIGOPRODUTO")))
+                  ->text()
+                  .trimmed(),
+              QStringLiteral("A2"));
+    EXPECT_EQ(typedProduct(QStringLiteral("A2")), QStringLiteral("<none>"));
+    EXPECT_EQ(positions(), QStringList{});
+    EXPECT_EQ(openings(), 0);
+
+    // Once the run has ended the same form saves the product and its opening.
+    run.release();
+    ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(formEnded());
+    EXPECT_EQ(typedProduct(QStringLiteral("A2")), QStringLiteral("0/Arruela//789000000002"));
+    EXPECT_EQ(positions(), QStringList{QStringLiteral("1/A2/%1 7.5000 12.34").arg(rt::today())});
+    EXPECT_EQ(openings(), 1);
 }
 
 TEST_F(ProductFormTest, SearchModeHidesTheLookupAndPictureButtons)

@@ -51,6 +51,8 @@ protected:
     void TearDown() override
     {
         shell::run::processTickInterval = 50;
+        stock::RebuildLock::setClock({});
+        PRODUTO.setHooks<files::FileHooks>();
         StockFixture::TearDown();
     }
 
@@ -160,6 +162,47 @@ TEST_F(CatalogueCopyTest, AFailedDeleteStopsTheCopyAtTheFirstCodeTheTargetStillH
     ASSERT_FALSE(recorder.messages.empty());
     EXPECT_TRUE(recorder.messages.back().text.startsWith(u"Inclusão interrompida por erro: "_qs))
         << qPrintable(recorder.messages.back().text);
+}
+
+// Another station's rebuild turns live (its heartbeat arrives) once the target's products
+// are deleted: after the choice was checked, before any copy is written.
+bool heartbeatArrived = false;
+
+struct RebuildStartsOnDelete : files::FileHooks
+{
+    bool beforeDelete(files::DataFile &, const files::RecordBase &) override
+    {
+        heartbeatArrived = true;
+        return true;
+    }
+};
+
+TEST_F(CatalogueCopyTest, ARebuildOfTheTargetBegunAfterTheChoiceStopsTheCopyBeforeItWrites)
+{
+    heartbeatArrived = true;
+    stock::RebuildLock::setClock([] { return heartbeatArrived ? int64_t(5000) : int64_t(9000); });
+    stock::RebuildLock lock;
+    ASSERT_TRUE(lock.acquire(2, u"OUTRA-ESTACAO#1"_qs));
+    heartbeatArrived = false; // stale when the choice is checked
+    const QStringList positionsBefore = positions();
+    PRODUTO.setHooks<RebuildStartsOnDelete>();
+    ASSERT_TRUE(runCopy());
+    PRODUTO.setHooks<files::FileHooks>();
+
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.messages.back().text, stock::RebuildLock::busyMessage());
+    EXPECT_TRUE(codes(2).isEmpty()); // the target was emptied, nothing copied into it
+    EXPECT_EQ(positions(), positionsBefore);
+    EXPECT_EQ(codes(1), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
+
+    // Once the run has ended the copy goes through.
+    lock.release();
+    recorder.messages.clear();
+    ASSERT_TRUE(runCopy());
+    EXPECT_EQ(codes(2), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
+    EXPECT_EQ(positions().size(), positionsBefore.size() + 2);
+    for (const win::Message &m : recorder.messages)
+        ADD_FAILURE() << qPrintable(m.text);
 }
 
 struct CatalogueRefusalCase
