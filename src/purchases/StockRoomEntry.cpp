@@ -6,6 +6,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/Procedure.h"
+#include "platform/win/browse/FormPanel.h"
 #include "shell/ProcedureWindow.h"
 
 #include <QGridLayout>
@@ -31,6 +32,7 @@ void StockRoomEntry::build(QGridLayout *grid, int row, shell::ProcedureWindow &w
     auto *callLookup = new QPushButton(QStringLiteral("..."));
     callLookup->setObjectName(QStringLiteral("?CallLookup"));
     callLookup->setFixedWidth(28);
+    win::FormPanel::setLookupButton(callLookup);
     m_name = new QLabel;
     m_name->setObjectName(QStringLiteral("?LOC:TREVOLANDIME"));
     m_name->setMinimumWidth(160);
@@ -42,7 +44,8 @@ void StockRoomEntry::build(QGridLayout *grid, int row, shell::ProcedureWindow &w
     line->addWidget(callLookup);
     line->addWidget(m_name, 1);
     grid->addLayout(line, row, 1);
-    window.on(callLookup, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await lookup(); });
+    window.on(callLookup, &QPushButton::clicked,
+              [this]() -> QCoro::Task<> { co_await lookupButton(); });
     window.on(m_code, &QLineEdit::editingFinished,
               [this]() -> QCoro::Task<> { co_await entered(); });
 }
@@ -77,11 +80,11 @@ QCoro::Task<> StockRoomEntry::entered()
         m_code->setFocus();
 }
 
-QCoro::Task<> StockRoomEntry::lookup()
+QCoro::Task<bool> StockRoomEntry::lookup()
 {
     const win::Procedure procedure = win::NamedProcedures::find(stockRoomLookup);
     if (!procedure)
-        co_return;
+        co_return false;
     auto &fil = data::FILIAIS.rec();
     fil.clear();
     fil.CODIGOFILIAL = code();
@@ -90,10 +93,30 @@ QCoro::Task<> StockRoomEntry::lookup()
     const int answer = co_await win::call(4, procedure);
     m_lookingUp = false;
     context.resposta = 2;
-    if (answer == 1) {
-        setCode(int(fil.CODIGOFILIAL));
-        m_name->setText(fil.NOMEFILIAL.clipped());
+    if (answer != 1)
+        co_return false;
+    setCode(int(fil.CODIGOFILIAL));
+    m_name->setText(fil.NOMEFILIAL.clipped());
+    co_return true;
+}
+
+// The "..." takes no focus: a row chosen sends typing on to the next control that takes
+// input, a cancel back to the code.
+QCoro::Task<> StockRoomEntry::lookupButton()
+{
+    if (m_lookingUp || !win::NamedProcedures::find(stockRoomLookup))
+        co_return;
+    if (!co_await lookup()) {
+        m_code->setFocus();
+        m_code->selectAll();
+        co_return;
     }
+    for (QWidget *w = m_code->nextInFocusChain(); w && w != m_code; w = w->nextInFocusChain())
+        if (w->window() == m_code->window() && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            co_return;
+        }
 }
 
 QCoro::Task<bool> StockRoomEntry::accept()

@@ -32,7 +32,10 @@ public:
     void showName();
     // A code that is not registered opens the lookup; a cancel there keeps the focus.
     QCoro::Task<> entered();
-    QCoro::Task<> lookup();
+    // True when a stock room was chosen.
+    QCoro::Task<bool> lookup();
+    // The "..." pressed: the lookup, then the focus where typing goes on.
+    QCoro::Task<> lookupButton();
     // Before the window's action: true with a registered stock room; otherwise the lookup
     // or the message, and the focus back on the code.
     QCoro::Task<bool> accept();

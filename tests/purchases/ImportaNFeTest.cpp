@@ -1,5 +1,6 @@
 #include "NfeFixture.h"
 #include "NfeText.h"
+#include "Typist.h"
 #include "WindowHarness.h"
 
 #include "data/files/COMPRAS.h"
@@ -16,6 +17,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -160,6 +163,50 @@ TEST_F(ImportaNFeTest, TheLookupIsCalledByNameWhenOneIsRegistered)
     h.find(QStringLiteral("?LOC:Arquivo_XML_Lote"))->setFocus();
     EXPECT_TRUE(h.waitFor([&] { return code->text() == u"1"; }));
     EXPECT_EQ(h.find<QLabel>(QStringLiteral("?LOC:TREVOLANDIME"))->text(), u"DEPOSITO CENTRAL");
+}
+
+// The stock room's "..." takes no Tab stop: what is typed after the code and Tab lands in
+// the file entry; a room chosen with the button sends typing on there too, a cancelled
+// lookup back to the code.
+TEST_F(ImportaNFeTest, KeysAfterTheStockRoomGoToTheFileEntry)
+{
+    bool choose = true;
+    win::NamedProcedures::add(QStringLiteral("PesquisaTrevolandimes"),
+                              [&choose]() -> QCoro::Task<> {
+                                  if (choose) {
+                                      data::FILIAIS.rec().CODIGOFILIAL = 1;
+                                      data::FILIAIS.get(data::FILIAIS.rec().CHAVE_01);
+                                      rt::Context::current().resposta = 1;
+                                  }
+                                  co_return;
+                              });
+    h.start(purchases::runImportaNFe);
+    auto *code = h.find<QLineEdit>(QStringLiteral("?Numero1"));
+    auto *file = h.find<QLineEdit>(QStringLiteral("?LOC:Arquivo_XML_Lote"));
+    auto *button = h.find<QPushButton>(QStringLiteral("?CallLookup"));
+    ASSERT_TRUE(code && file && button);
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    QWidget *window = code->window();
+    const auto focusOn = [&](QWidget *control) {
+        return h.waitFor([&] { return window->focusWidget() == control; });
+    };
+    code->setFocus();
+    code->selectAll();
+    ASSERT_TRUE(focusOn(code));
+    typist::type(window, QStringLiteral("1\tnota.xml"), typist::scannerPace);
+    EXPECT_EQ(code->text(), u"1");
+    EXPECT_EQ(file->text(), u"nota.xml");
+    EXPECT_EQ(h.find<QLabel>(QStringLiteral("?LOC:TREVOLANDIME"))->text(), u"DEPOSITO CENTRAL");
+
+    code->setFocus();
+    ASSERT_TRUE(focusOn(code));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(focusOn(file));
+    EXPECT_EQ(code->text(), u"1");
+
+    choose = false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(focusOn(code));
 }
 
 } // namespace

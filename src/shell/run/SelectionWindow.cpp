@@ -7,6 +7,7 @@
 #include "platform/seclib/SecLib.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/FieldAccess.h"
+#include "platform/win/browse/FormPanel.h"
 #include "shell/CloseCommand.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/ShellGlobals.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace shell {
 
@@ -155,10 +157,11 @@ void SelectionWindow::createControls(ProcedureWindow &window)
                                       : QStringLiteral("?LookupButton:%1").arg(lookupButtons + 1));
             ++lookupButtons;
             button->setFixedWidth(28);
+            win::FormPanel::setLookupButton(button);
             c.button = button;
             row->addWidget(button);
             window.on(button, &QPushButton::clicked,
-                      [this, i]() -> QCoro::Task<> { co_await lookup(i, true); });
+                      [this, i]() -> QCoro::Task<> { co_await lookupButton(i); });
         }
         if (e.nameField >= 0 && e.field.lookup) {
             c.display = new QLabel;
@@ -404,10 +407,8 @@ QCoro::Task<bool> SelectionWindow::lookup(size_t index, bool forced)
         m_lookingUp = false;
         rt::Context::current().resposta = 2;
         if (answer != 1) {
-            if (!forced) {
-                m_controls[index].entry->setFocus();
-                m_controls[index].entry->selectAll();
-            }
+            m_controls[index].entry->setFocus();
+            m_controls[index].entry->selectAll();
             co_return false;
         }
         if (e.field.set)
@@ -417,7 +418,54 @@ QCoro::Task<bool> SelectionWindow::lookup(size_t index, bool forced)
         l.copied();
     refresh();
     showName(index);
+    // The "..." takes no focus: typing goes on in the control after the entry.
+    if (forced)
+        focusAfter(index);
     co_return true;
+}
+
+// The "..." takes no focus, so the entry being typed in is not left by the click: it is
+// accepted first, as leaving it would (its own text is what the lookup starts from).
+QCoro::Task<> SelectionWindow::lookupButton(size_t index)
+{
+    QWidget *focused = m_ok->window()->focusWidget(); // the window need not be active
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        const Control &c = m_controls[i];
+        if (!c.entry || c.entry != focused || c.entry->text() == c.shown)
+            continue;
+        if (i == index) {
+            take(i);
+        } else {
+            co_await accepted(i);
+            if (c.entry->text() != c.shown)
+                co_return; // refused: the focus is kept there
+        }
+        break;
+    }
+    co_await lookup(index, true);
+}
+
+void SelectionWindow::focusAfter(size_t index)
+{
+    for (size_t i = index + 1; i < m_controls.size(); ++i) {
+        const Control &c = m_controls[i];
+        QWidget *w = c.entry   ? static_cast<QWidget *>(c.entry)
+                     : c.check ? static_cast<QWidget *>(c.check)
+                               : nullptr;
+        if (!w && !c.radios.empty()) {
+            const auto on = std::find_if(c.radios.begin(), c.radios.end(),
+                                         [](QRadioButton *r) { return r->isChecked(); });
+            w = on != c.radios.end() ? *on : c.radios.front();
+        }
+        if (w && w->isVisible() && w->isEnabled() && !m_declaration.entries[i].afterButtons) {
+            w->setFocus(Qt::TabFocusReason);
+            if (c.entry)
+                c.entry->selectAll();
+            return;
+        }
+    }
+    if (m_ok->isVisible() && m_ok->isEnabled())
+        m_ok->setFocus(Qt::TabFocusReason);
 }
 
 void SelectionWindow::showName(size_t index)

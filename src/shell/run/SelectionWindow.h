@@ -46,6 +46,9 @@ private:
     };
     QCoro::Task<> accepted(size_t index);
     QCoro::Task<bool> lookup(size_t index, bool forced);
+    QCoro::Task<> lookupButton(size_t index);
+    // The focus on the first control after entry `index` that takes input, else OK.
+    void focusAfter(size_t index);
     QCoro::Task<> ok();
     QCoro::Task<bool> acceptAll();
     QCoro::Task<> finishOk();

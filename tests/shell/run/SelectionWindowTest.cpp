@@ -1,5 +1,6 @@
 #include "../ShellFixture.h"
 
+#include "Typist.h"
 #include "data/files/GRUPO.h"
 #include "platform/rt/Context.h"
 #include "platform/win/Message.h"
@@ -30,12 +31,14 @@ struct SelectionSeen
     uint32_t choice = 0;  // 0: the lookup is cancelled
     int reports = 0;
     int32_t codeAtReport = -1;
+    int32_t quantityAtReport = -1;
     int answer = -1;
     bool ended = false;
 };
 
 SelectionSeen *selectionSeen = nullptr;
-int32_t selectionCode = 0; // the range global the entry edits
+int32_t selectionCode = 0;     // the range global the entry edits
+int32_t selectionQuantity = 0; // a second entry's, without a lookup
 
 QCoro::Task<> standInLookup()
 {
@@ -54,6 +57,7 @@ QCoro::Task<> standInReport()
 {
     ++selectionSeen->reports;
     selectionSeen->codeAtReport = selectionCode;
+    selectionSeen->quantityAtReport = selectionQuantity;
     co_return;
 }
 
@@ -251,6 +255,110 @@ TEST_F(SelectionWindowTest, LookupButtonCancelledChangesNothing)
     h.settle(30);
     EXPECT_EQ(selectionCode, 5);
     EXPECT_EQ(h.find<QLineEdit>(u"?Numero1"_s)->text(), u"5"_s);
+}
+
+// A lookup entry followed by a plain one: what is typed after the code and Tab lands in
+// the next entry, at a typist's and at a scanner's pace, whether the code is found or
+// chosen in the lookup it opens.
+class SelectionTypingTest : public SelectionWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        SelectionWindowTest::SetUp();
+        selectionQuantity = 0;
+        shell::SelectionEntry quantity;
+        quantity.field.name = u"?Numero2"_s;
+        quantity.field.prompt = u"&Quantidade:"_s;
+        quantity.field.picture = u"@n_6"_s;
+        quantity.field.get = [] { return files::expr::Value::number(selectionQuantity); };
+        quantity.field.set = [](const files::expr::Value &v) {
+            selectionQuantity = int32_t(v.toNumber().toInt64());
+        };
+        declaration.entries.push_back(quantity);
+    }
+    bool focusOn(const QString &name)
+    {
+        auto *control = h.find<QLineEdit>(name);
+        return control && h.waitFor([&] { return control->window()->focusWidget() == control; });
+    }
+    shell::ProcedureWindow *openAgain() // as the same user
+    {
+        h.start([this] { return selectionCaller(&seen); });
+        return h.find<shell::ProcedureWindow>(u"LimitaGruposTeste"_s);
+    }
+    void runWithOk()
+    {
+        QTest::mouseClick(ok(), Qt::LeftButton);
+        ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+        EXPECT_EQ(seen.answer, 1);
+    }
+};
+
+TEST_F(SelectionTypingTest, KeysAfterALookupCodeAndTabGoToTheNextEntry)
+{
+    struct Case
+    {
+        const char *name;
+        int delay;
+        const char *code; // typed into the lookup entry
+        uint32_t choice;  // the lookup's row, when the code is not found
+        int32_t expected; // the code the run gets
+    };
+    const Case cases[] = {
+        {"found, typist", typist::normalPace, "5", 0, 5},
+        {"found, scanner", typist::scannerPace, "5", 0, 5},
+        {"chosen in the lookup, scanner", typist::scannerPace, "9", 7, 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        seen = SelectionSeen();
+        seen.choice = c.choice;
+        selectionCode = 0;
+        selectionQuantity = 0;
+        shell::ProcedureWindow *window = &c == cases ? open(0b11) : openAgain();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(focusOn(u"?Numero1"_s));
+        typist::type(window, QString::fromLatin1(c.code) + u"\t"_s, c.delay);
+        if (c.choice != 0) {
+            ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
+        }
+        ASSERT_TRUE(focusOn(u"?Numero2"_s));
+        typist::type(window, u"12"_s, c.delay);
+        runWithOk();
+        EXPECT_EQ(seen.codeAtReport, c.expected);
+        EXPECT_EQ(seen.quantityAtReport, 12);
+        ASSERT_TRUE(h.closeAll());
+    }
+}
+
+// The "..." is reached with the mouse: a row chosen there sends typing on to the next
+// entry, a cancelled lookup back to the code entry.
+TEST_F(SelectionTypingTest, AfterTheLookupButtonTheFocusIsOnTheNextEntryOrBackOnTheCode)
+{
+    shell::ProcedureWindow *window = open(0b11);
+    ASSERT_NE(window, nullptr);
+    auto *button = h.find<QPushButton>(u"?LookupButton"_s);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    window->activateWindow(); // as the click on it would
+    ASSERT_TRUE(h.waitFor([&] { return window->isActiveWindow(); }));
+
+    seen.choice = 7;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
+    ASSERT_TRUE(focusOn(u"?Numero2"_s));
+    typist::type(window, u"30"_s, typist::scannerPace);
+
+    seen.choice = 0;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 2; }));
+    ASSERT_TRUE(focusOn(u"?Numero1"_s));
+    typist::type(window, u"5\t"_s, typist::scannerPace);
+
+    runWithOk();
+    EXPECT_EQ(seen.codeAtReport, 5);
+    EXPECT_EQ(seen.quantityAtReport, 30);
 }
 
 TEST_F(SelectionWindowTest, UnguardedWindowAsksNoRights)

@@ -102,6 +102,12 @@ QPushButton *FormPanel::addButtonBeside(QWidget *control, const QString &name)
     return button;
 }
 
+void FormPanel::setLookupButton(QPushButton *button)
+{
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+}
+
 void FormPanel::build()
 {
     auto *layout = new QVBoxLayout(this);
@@ -181,9 +187,7 @@ void FormPanel::build()
         page->addRow(label, control.widget);
         if (f.lookup && !f.lookup->button.isEmpty()) {
             QPushButton *button = addButtonBeside(control.widget, f.lookup->button);
-            // Reached with the mouse: Tab goes from the entry to the next control that
-            // takes input, so what is typed after a code lands there.
-            button->setFocusPolicy(Qt::NoFocus);
+            setLookupButton(button);
             m_host.on(button, &QPushButton::clicked, [this, i]() { return lookupButton(int(i)); });
         }
         m_controls.push_back(std::move(control));

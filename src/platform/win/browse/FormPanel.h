@@ -57,6 +57,10 @@ public:
     void addButton(QPushButton *button);
     // A "..." button named `name` on the line of `control`, after it.
     static QPushButton *addButtonBeside(QWidget *control, const QString &name);
+    // Makes `button` a lookup's "..." beside a code entry: reached with the mouse only, so
+    // Tab goes from the entry to the next control that takes input and what is typed
+    // after a code lands there (a space would open the lookup, letters would be lost).
+    static void setLookupButton(QPushButton *button);
 
     // Every control's accepted processing in turn; false at the first refusal, with
     // the focus on that control.
