@@ -8,6 +8,8 @@
   colour PNG X Y              "r g b" of one pixel
   same A B LEFT TOP RIGHT BOTTOM
                               exit 0 when the rectangle is the same in both
+  caret-only A B              exit 0 when all that differs fits in a text caret's box
+                              (a blinking caret never lets the screen stand still)
   toolbar PNG TOP COUNT       the first toolbar below row TOP with COUNT buttons (icons
                               over labels): "top bottom" of its rows, then "left right"
                               of each button, separators left out
@@ -36,11 +38,11 @@ def pixel(image, x, y):
     return tuple(data[at:at + 3])
 
 
-def changed(a_png, b_png):
+def changed_box(a_png, b_png, rows):
     w, h, a = pixels(a_png)
     _, _, b = pixels(b_png)
     xs, ys = [], []
-    for y in range(min(h, 860)):
+    for y in range(min(h, rows)):
         row = y * w * 3
         if a[row:row + w * 3] == b[row:row + w * 3]:
             continue
@@ -48,7 +50,16 @@ def changed(a_png, b_png):
             if a[row + 3 * x:row + 3 * x + 3] != b[row + 3 * x:row + 3 * x + 3]:
                 xs.append(x)
                 ys.append(y)
-    print(max(xs) - min(xs) + 1 if xs else 0, max(ys) - min(ys) + 1 if ys else 0)
+    return (max(xs) - min(xs) + 1 if xs else 0, max(ys) - min(ys) + 1 if ys else 0)
+
+
+def changed(a_png, b_png):
+    print(*changed_box(a_png, b_png, 860))
+
+
+def caret_only(a_png, b_png):
+    width, height = changed_box(a_png, b_png, 100000)
+    return width <= 3 and height <= 40
 
 
 YELLOW = (255, 255, 0)
@@ -134,6 +145,8 @@ if __name__ == "__main__":
         print(*pixel(pixels(args[0]), int(args[1]), int(args[2])))
     elif what == "same":
         sys.exit(0 if same(args[0], args[1], *map(int, args[2:6])) else 1)
+    elif what == "caret-only":
+        sys.exit(0 if caret_only(args[0], args[1]) else 1)
     elif what == "toolbar":
         toolbar(args[0], int(args[1]), int(args[2]))
     else:

@@ -18,13 +18,17 @@ screen_settles() {
     sleep 0.2
     scrot -o "$work/settle.png"
     now=$(md5sum <"$work/settle.png")
-    if [ "$now" = "$previous" ]; then
+    # A caret blinking in the focused entry alone counts as standing still.
+    if [ "$now" = "$previous" ] || { [ -n "$previous" ] &&
+      python3 "$(dirname "${BASH_SOURCE[0]}")/screen-image.py" caret-only \
+        "$work/settle-before.png" "$work/settle.png"; }; then
       same=$((same + 1))
       [ $same -ge 2 ] && return 0
     else
       same=0
     fi
     previous=$now
+    cp "$work/settle.png" "$work/settle-before.png"
   done
 }
 
