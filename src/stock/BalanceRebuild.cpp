@@ -20,6 +20,7 @@
 #include "data/files/WORK_3.h"
 
 #include "platform/files/FileErrors.h"
+#include "platform/files/Peek.h"
 #include "platform/files/Transaction.h"
 #include "platform/files/view/View.h"
 #include "platform/rt/DayDate.h"
@@ -269,6 +270,11 @@ Step BalanceRebuild::itemsRow(int operation, int cancelOperation, const QString 
     const int32_t documentCancelDay = doc.DATACANCELA;
     if (!files::savepoint())
         return rowFailed(prefix + files::error());
+    // Of the item's many columns, those read here and by the document's item test.
+    const files::NarrowReads narrow(
+        Side::item(), {&item.CODIGOFILIAL, &Side::party(item), &item.NUMERONOTAF, &item.SERIE,
+                       &item.CODIGOPRODUTO, &item.QUANTIDADE, &item.CANCELADA, &item.DATACANCELA,
+                       &Side::unitPriceField(item)});
     const bool added = forEachItem<Side>([&] {
         const bool itemCancelled = !item.CANCELADA.clipped().isEmpty();
         const bool cancelled = itemCancelled || documentCancelled;

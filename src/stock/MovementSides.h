@@ -25,7 +25,8 @@ struct PurchaseSide
 
     static auto &party(Document &doc) { return doc.FORNECE; }
     static auto &party(Item &item) { return item.FORNECEDOR; }
-    static rt::Decimal unitPrice(Item &item) { return item.PRECOCUSTO; }
+    static auto &unitPriceField(Item &item) { return item.PRECOCUSTO; }
+    static rt::Decimal unitPrice(Item &item) { return unitPriceField(item); }
     // What cancelling an item takes off the document's totals.
     static rt::Decimal cancelledValue(Item &item) { return item.VALORTOTAL + item.IPI; }
     static bool passedOver(Item &item) { return !item.CANCELADA.clipped().isEmpty(); }
@@ -45,7 +46,8 @@ struct ExitSide
     static auto &party(Document &doc) { return doc.CODIGOCLIENTE; }
     static auto &party(Item &item) { return item.CODIGOCLIENTE; }
     // Exits are valued at the item's price, not at the average cost.
-    static rt::Decimal unitPrice(Item &item) { return item.PRECO; }
+    static auto &unitPriceField(Item &item) { return item.PRECO; }
+    static rt::Decimal unitPrice(Item &item) { return unitPriceField(item); }
     static rt::Decimal cancelledValue(Item &item) { return item.VALORTOTAL; }
     static bool passedOver(Item &item) { return item.CANCELADA == u"C"; }
 

@@ -592,8 +592,16 @@ bool Instance::fetch(bool forward)
     const int limit = m_batch;
     m_equalOnly = m_equalOnly && forward && key && !fromEdge; // going back reads on as SET
     sqlite3_stmt *s = nullptr;
+    const NarrowSql *narrow = nullptr;
+    // The full statement, or its narrow form while reads are narrowed.
+    const auto prepare = [&](const QByteArray &full) {
+        if (m_narrowFields.empty())
+            return m_connection->prepare(full);
+        narrow = &narrowSqlOf(full, key);
+        return m_connection->prepare(narrow->sql);
+    };
     if (m_equalOnly) {
-        s = m_connection->prepare(key->equalAfter);
+        s = prepare(key->equalAfter);
         if (!s)
             return false;
         const int n = int(key->columns.size());
@@ -601,8 +609,7 @@ bool Instance::fetch(bool forward)
         sqlite3_bind_int64(s, n + 1, m_anchorNext);
         sqlite3_bind_int64(s, n + 2, limit);
     } else if (!key) {
-        s = m_connection->prepare(forward ? m_schema->recordOrderNextSql()
-                                          : m_schema->recordOrderPreviousSql());
+        s = prepare(forward ? m_schema->recordOrderNextSql() : m_schema->recordOrderPreviousSql());
         if (!s)
             return false;
         sqlite3_bind_int64(s, 1,
@@ -612,7 +619,7 @@ bool Instance::fetch(bool forward)
     } else {
         const auto &sql = fromEdge ? (forward ? key->nextFromStart : key->previousFromEnd)
                                    : (forward ? key->nextAfter : key->previousBefore);
-        s = m_connection->prepare(sql);
+        s = prepare(sql);
         if (!s)
             return false;
         const int n = int(key->columns.size());
@@ -627,10 +634,15 @@ bool Instance::fetch(bool forward)
     const int size = m_file.layout().recordSize;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         Row row;
-        row.image = QByteArray(size, '\0');
+        row.image = narrow ? m_narrowBlank : QByteArray(size, '\0');
         row.position = sqlite3_column_int64(s, 0);
         row.changes = sqlite3_column_int64(s, 1);
-        row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);
+        if (narrow) {
+            row.partial = true;
+            row.damaged = !m_schema->readColumns(s, narrow->columns, row.image.data());
+        } else {
+            row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);
+        }
         m_ahead.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
@@ -653,8 +665,12 @@ bool Instance::serve(const Row &row)
     std::memcpy(m_record->data(), row.image.constData(), row.image.size());
     for (size_t m = 0; m < row.memos.size(); ++m)
         m_record->setMemo(int(m), row.memos[m]);
+    if (row.partial) // its memos were not read
+        for (size_t m = 0; m < m_file.layout().memos.size(); ++m)
+            m_record->setMemo(int(m), {});
     m_current = row.position;
     m_currentChanges = row.changes;
+    m_partialPosition = row.partial ? row.position : 0;
     ++m_servedSincePositioning;
     m_lastBytes = m_file.layout().recordSize;
     m_anchor = Anchor::At;
@@ -685,7 +701,7 @@ bool Instance::serve(const Row &row)
 // to the table (no other station can write meanwhile): kept for a put() of the record.
 void Instance::keepRead(const Row &row)
 {
-    if (!m_connection->inTransaction()) {
+    if (row.partial || !m_connection->inTransaction()) {
         m_keptRead.position = 0;
         return;
     }
@@ -753,6 +769,37 @@ bool Instance::peek(int keyIndex, bool forward, const std::vector<int> &fields)
         return failWith(InvalidDataFile);
     clearError();
     return true;
+}
+
+void Instance::narrowReads(const std::vector<int> &fields)
+{
+    m_narrowFields = fields;
+    m_narrowSql.clear();
+    m_narrowBlank.clear();
+    if (!fields.empty()) {
+        const auto blank = m_file.newRecord();
+        blank->clear();
+        m_narrowBlank = blank->image();
+    }
+    // Rows read ahead the other way are not served.
+    m_ahead.clear();
+    m_aheadIndex = 0;
+}
+
+const Instance::NarrowSql &Instance::narrowSqlOf(const QByteArray &full,
+                                                 const TableSchema::KeySql *key)
+{
+    for (const NarrowSql &known : m_narrowSql)
+        if (known.full == full)
+            return known;
+    // The key's columns too: the next read goes on from the last row's key values.
+    std::vector<int> columns = m_schema->columnsOf(m_narrowFields);
+    if (key)
+        columns.insert(columns.end(), key->columns.begin(), key->columns.end());
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    m_narrowSql.push_back({full, m_schema->narrowed(full, columns), std::move(columns)});
+    return m_narrowSql.back();
 }
 
 bool Instance::readByPosition(qint64 position, Row &row)
@@ -1006,6 +1053,10 @@ bool Instance::put()
     if (m_current == 0) {
         return failWith(RecordNotAvailable);
     }
+    // The fields not read would overwrite the stored ones with blanks.
+    if (m_partialPosition != 0 && m_partialPosition == m_current)
+        return failWith(DriverError, QStringLiteral("O registro foi lido só em parte e não pode "
+                                                    "ser gravado; leia-o inteiro antes."));
     Row row;
     const bool kept = takeKeptRead(row); // taken before this write counts as one
     const AheadStamp ahead = aheadStamp();

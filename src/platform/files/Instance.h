@@ -51,6 +51,8 @@ public:
     // The record set(key) then next() (or previous()) would read, with only `fields`
     // read into the buffer: one row, no read-ahead, the position and order untouched.
     bool peek(int key, bool forward, const std::vector<int> &fields);
+    // Reads in order fill only `fields` and the reading key's columns (none: whole rows).
+    void narrowReads(const std::vector<int> &fields);
 
     QByteArray position() const;
     bool reset(int key, const QByteArray &position);
@@ -160,6 +162,17 @@ private:
     // a put() of it needs no second read while nothing was written to the table since.
     Row m_keptRead;
     std::vector<PeekSql> m_peekSql;
+    struct NarrowSql
+    {
+        QByteArray full;
+        QByteArray sql;
+        std::vector<int> columns;
+    };
+    const NarrowSql &narrowSqlOf(const QByteArray &full, const TableSchema::KeySql *key);
+    std::vector<int> m_narrowFields;
+    std::vector<NarrowSql> m_narrowSql;
+    QByteArray m_narrowBlank;     // a cleared record: the fields a narrow read leaves
+    qint64 m_partialPosition = 0; // the current record, when it was read in part
     uint64_t m_keptReadGeneration = 0;
 
     std::map<int, TableSchema::KeySql> m_builtIndexes;

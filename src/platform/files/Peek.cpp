@@ -18,6 +18,14 @@ public:
             indexes.push_back(field->index());
         return file.instance().peek(key.index(), forward, indexes);
     }
+
+    static void narrow(DataFile &file, std::initializer_list<const FieldBase *> fields)
+    {
+        std::vector<int> indexes;
+        for (const auto *field : fields)
+            indexes.push_back(field->index());
+        file.instance().narrowReads(indexes);
+    }
 };
 
 bool peekNext(DataFile &file, const Key &key, std::initializer_list<const FieldBase *> fields)
@@ -28,6 +36,17 @@ bool peekNext(DataFile &file, const Key &key, std::initializer_list<const FieldB
 bool peekPrevious(DataFile &file, const Key &key, std::initializer_list<const FieldBase *> fields)
 {
     return Engine::peek(file, key, false, fields);
+}
+
+NarrowReads::NarrowReads(DataFile &file, std::initializer_list<const FieldBase *> fields)
+    : m_file(file)
+{
+    Engine::narrow(file, fields);
+}
+
+NarrowReads::~NarrowReads()
+{
+    Engine::narrow(m_file, {});
 }
 
 } // namespace files

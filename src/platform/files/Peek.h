@@ -16,4 +16,21 @@ namespace files {
 bool peekNext(DataFile &file, const Key &key, std::initializer_list<const FieldBase *> fields);
 bool peekPrevious(DataFile &file, const Key &key, std::initializer_list<const FieldBase *> fields);
 
+// While it lives, the file's reads in order (next(), previous()) fill only `fields` and
+// the columns of the reading order's key, the other fields as clear() leaves them and the
+// memos empty: for a scan that wants a few values of many rows. A record read so is refused by
+// put(); the rows read ahead are dropped at both ends of its life.
+//   files::NarrowReads narrow(MOVENTRA, {&item.QUANTIDADE, &item.CODIGOPRODUTO});
+class NarrowReads
+{
+public:
+    NarrowReads(DataFile &file, std::initializer_list<const FieldBase *> fields);
+    ~NarrowReads();
+    NarrowReads(const NarrowReads &) = delete;
+    NarrowReads &operator=(const NarrowReads &) = delete;
+
+private:
+    DataFile &m_file;
+};
+
 } // namespace files

@@ -15,6 +15,7 @@ struct StoredRow
     qint64 position = 0;
     qint64 changes = 0;
     bool damaged = false; // a stored value no field of the layout could hold
+    bool partial = false; // only some columns read: not an image to write back
 };
 
 } // namespace files

@@ -3,6 +3,8 @@
 #include "platform/files/Peek.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -114,6 +116,99 @@ TEST_F(PeekTest, ReadsOnlyItsFieldsAndLeavesTheCurrentRecordAndOrder)
     // The reading goes on from the record read before the look-up.
     ASSERT_TRUE(ITEM.next());
     EXPECT_EQ(int(r.CODIGO), 40);
+}
+
+// A scan of a few fields, in each order both ways, over more rows than one read ahead
+// holds: the rows come as a whole-row scan gives them, their fields asked for filled in.
+TEST_F(PeekTest, NarrowReadsScanAsWholeRowsDoWithOnlyTheirFields)
+{
+    {
+        files::Transaction tx({&ITEM}, 1);
+        for (int codigo = 100; codigo < 180; ++codigo)
+            ASSERT_TRUE(addItem(codigo, QStringLiteral("m%1").arg(codigo),
+                                QStringLiteral("G%1").arg(codigo % 3), codigo % 2 ? "1.50" : "2.00",
+                                QStringLiteral("C%1").arg(codigo)));
+        ASSERT_TRUE(tx.commit());
+    }
+    auto &r = ITEM.rec();
+    struct Seen
+    {
+        int code;
+        QString name;
+        QString group;
+        bool operator==(const Seen &) const = default;
+    };
+    const auto scan = [&](const files::Key &key, bool forward, bool narrow) {
+        std::optional<files::NarrowReads> only;
+        if (narrow)
+            only.emplace(ITEM, std::initializer_list<const files::FieldBase *>{&r.CODIGO, &r.NOME});
+        r.clear();
+        if (!forward)
+            r.CODIGO.clear(1), r.NOME.clear(1), r.GRUPO.clear(1), r.PRECO.clear(1), r.CA.clear(1);
+        ITEM.set(key);
+        std::vector<Seen> seen;
+        while (forward ? ITEM.next() : ITEM.previous()) {
+            seen.push_back({int(r.CODIGO), r.NOME.clipped(), r.GRUPO.clipped()});
+            if (narrow && key.index() < r.CHAVE_03.index())
+                EXPECT_TRUE(r.CA.clipped().isEmpty() && r.OBS.text().isEmpty()) << int(r.CODIGO);
+            if (!narrow || key.index() != r.CHAVE_03.index())
+                seen.back().group.clear(); // the group only where the order holds it
+        }
+        EXPECT_EQ(files::errorCode(), files::RecordNotAvailable);
+        return seen;
+    };
+    for (const files::Key *key : {&r.CHAVE_01, &r.CHAVE_02, &r.CHAVE_03, &r.CHAVE_04}) {
+        for (bool forward : {true, false}) {
+            SCOPED_TRACE("key " + std::to_string(key->index()) + (forward ? " forward" : " back"));
+            const auto whole = scan(*key, forward, false);
+            const auto narrow = scan(*key, forward, true);
+            ASSERT_GT(whole.size(), 64u);
+            ASSERT_EQ(narrow.size(), whole.size());
+            for (size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(narrow[i].code, whole[i].code) << i;
+                EXPECT_EQ(narrow[i].name, whole[i].name) << i;
+            }
+        }
+    }
+    // Past the scope, whole rows again.
+    r.clear();
+    r.CODIGO = 120;
+    ITEM.set(r.CHAVE_01);
+    ASSERT_TRUE(ITEM.next());
+    EXPECT_EQ(r.CA.clipped(), u"C120");
+}
+
+// A record read in part would blank its other fields if written back: the write is
+// refused and the row stays as it was.
+TEST_F(PeekTest, NarrowReadRecordIsNotWrittenBack)
+{
+    auto &r = ITEM.rec();
+    r.CODIGO = 20;
+    ASSERT_TRUE(ITEM.get(r.CHAVE_01));
+    r.OBS = "nota";
+    ASSERT_TRUE(ITEM.put());
+    {
+        files::NarrowReads only(ITEM, {&r.CODIGO, &r.PRECO});
+        // The memo of the record read before is not taken for this one's.
+        r.CODIGO = 30;
+        ITEM.set(r.CHAVE_01);
+        ASSERT_TRUE(ITEM.next());
+        ASSERT_EQ(int(r.CODIGO), 30);
+        EXPECT_TRUE(r.OBS.text().isEmpty());
+        EXPECT_TRUE(r.NOME.clipped().isEmpty());
+        r.PRECO = rt::Decimal::fromUnits(999, 2);
+        EXPECT_FALSE(ITEM.put());
+        EXPECT_NE(files::errorCode(), 0);
+        EXPECT_TRUE(files::error().contains(u"lido só em parte")) << files::error().toStdString();
+    }
+    r.clear();
+    r.CODIGO = 30;
+    ASSERT_TRUE(ITEM.get(r.CHAVE_01));
+    EXPECT_EQ(r.NOME.clipped(), u"n30");
+    EXPECT_EQ(r.PRECO.value(), rt::Decimal::fromUnits(0, 2));
+    // Read whole, it is written as ever.
+    r.PRECO = rt::Decimal::fromUnits(999, 2);
+    EXPECT_TRUE(ITEM.put());
 }
 
 } // namespace
