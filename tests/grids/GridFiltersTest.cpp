@@ -276,26 +276,24 @@ struct FilterLookCase
 
 TEST_F(GridFiltersTest, EachWindowHasItsTitleEntriesAndTips)
 {
+    // The lookups' "..." take no Tab stop: the mouse reaches them.
     const FilterLookCase cases[] = {
         {GridKind::Compras,
          "RankingCompras",
          "Seleção da GRADE de COMPRAS",
-         {"?Numero1", "?Numero3", "?Numero4", "?Data1", "?Data2", "?OkButton", "?CancelButton",
-          "?LookupButton", "?LookupButton:3", "?LookupButton:5"}},
+         {"?Numero1", "?Numero3", "?Numero4", "?Data1", "?Data2", "?OkButton", "?CancelButton"}},
         {GridKind::Produto,
          "RankingSaidasProduto",
          "Seleção da GRADE de SAÍDAS",
-         {"?Numero1", "?Data1", "?Data2", "?OkButton", "?CancelButton", "?LookupButton"}},
+         {"?Numero1", "?Data1", "?Data2", "?OkButton", "?CancelButton"}},
         {GridKind::Departamento,
          "RankingSaidasDepartamento",
          "Seleção da GRADE de SAÍDAS",
-         {"?Numero1", "?Numero3", "?Data1", "?Data2", "?OkButton", "?CancelButton", "?LookupButton",
-          "?LookupButton:3"}},
+         {"?Numero1", "?Numero3", "?Data1", "?Data2", "?OkButton", "?CancelButton"}},
         {GridKind::Consumidor,
          "RankingSaidasConsumidor",
          "Seleção da GRADE de SAÍDAS",
-         {"?Numero1", "?LookupButton", "?Numero3", "?LookupButton:3", "?Numero4", "?LookupButton:4",
-          "?Data1", "?Data2", "?OkButton", "?CancelButton"}},
+         {"?Numero1", "?Numero3", "?Numero4", "?Data1", "?Data2", "?OkButton", "?CancelButton"}},
     };
     for (const FilterLookCase &c : cases) {
         SCOPED_TRACE(c.procedure);
