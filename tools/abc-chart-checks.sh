@@ -30,20 +30,13 @@ abc_products() {
 #     background and a, b, c are the heights of the classes' bars (KIND bars) or the
 #     heights of their markers above the category axis (KIND line), in pixels.
 abc_measure() {
-  python3 - "$@" <<'PY'
-import subprocess, sys
-def pixels(png):
-    data = subprocess.run(["convert", png, "ppm:-"], capture_output=True, check=True).stdout
-    fields, at = [], 0
-    while len(fields) < 4:  # P6 width height maxval, blank separated
-        while data[at:at + 1].isspace():
-            at += 1
-        end = at
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[at:end])
-        at = end
-    return int(fields[1]), int(fields[2]), data[at + 1:]
+  python3 - "$(dirname "${BASH_SOURCE[0]}")/screen-image.py" "$@" <<'PY'
+import importlib.util, sys
+# The screenshot reader of the other desktop checks.
+spec = importlib.util.spec_from_file_location("screen_image", sys.argv.pop(1))
+screen_image = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(screen_image)
+pixels = screen_image.pixels
 what = sys.argv[1]
 if what == "box":
     w, h, a = pixels(sys.argv[2])
