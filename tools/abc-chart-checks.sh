@@ -115,11 +115,12 @@ abc_menu() {
   screen_settles
 }
 
-# The selection: stock room 1 typed, then OK (after the lookup's "...") with the space bar.
+# The selection: stock room 1 typed, then OK (the lookup's "..." takes no Tab stop) with the
+# space bar.
 abc_select_room() {
   xdotool key ctrl+a
   typed 1
-  xdotool key Tab Tab space
+  xdotool key Tab space
   screen_settles
 }
 
