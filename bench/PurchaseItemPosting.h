@@ -2,6 +2,7 @@
 
 #include "BenchSupport.h"
 #include "LedgerTwin.h"
+#include "stock/ProductRebuildGuard.h"
 #include "stock/PurchasePostings.h"
 
 #include "data/FileUse.h"
@@ -13,6 +14,7 @@
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "data/triggers/FileTriggers.h"
+#include "data/triggers/WriteGuard.h"
 #include "platform/rt/Context.h"
 #include "platform/win/Message.h"
 
@@ -55,6 +57,7 @@ public:
         for (auto *file : purchasePostingFiles())
             file->setName(folder + u'/' + file->label());
         data::installFileTriggers();
+        stock::guardProductsDuringRebuild(); // as the program runs
         for (auto *file : held())
             data::FileUse::take(*file);
         // A posting's warning goes to the output: there is no screen to answer it.
@@ -69,6 +72,7 @@ public:
         for (auto *file : held())
             data::FileUse::release(*file);
         data::removeFileTriggers();
+        data::setWriteGuard(data::PRODUTO, {});
     }
     PurchaseItemEngine(const PurchaseItemEngine &) = delete;
     PurchaseItemEngine &operator=(const PurchaseItemEngine &) = delete;

@@ -15,8 +15,8 @@
 #include "labels/BrowseDynaLbls.h"
 #include "listings/ListingsProcedures.h"
 #include "parties/PartiesProcedures.h"
-#include "platform/style/DesktopSetup.h"
 #include "platform/rt/FileModes.h"
+#include "platform/style/DesktopSetup.h"
 #include "purchases/PurchasesProcedures.h"
 #include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
@@ -25,6 +25,7 @@
 #include "shell/SelectPath.h"
 #include "shell/profile/ProfileProcedures.h"
 #include "shell/quick/QuickProcedures.h"
+#include "stock/ProductRebuildGuard.h"
 #include "stock/ReconstituiSaldos.h"
 #include "suppliers/SuppliersProcedures.h"
 
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
     suppliers::registerProcedures();
     listings::registerProcedures();
     stock::registerProcedures();
+    stock::guardProductsDuringRebuild();
     inventory::registerProcedures();
     purchases::registerProcedures();
     exports::registerExportProcedures();

@@ -48,7 +48,10 @@ QCoro::Task<bool> RoomCascadeProcess::resume()
 {
     const data::CascadeOutcome failure = m_failure;
     co_await data::ShowCascadeOutcome(failure);
-    co_await data::ShowFileWarning(31, QStringLiteral("Process:View"), QStringLiteral("Delete"));
+    // A refusal's notice names its cause; a failure gets the run's own warning too.
+    if (failure.notice.isEmpty())
+        co_await data::ShowFileWarning(31, QStringLiteral("Process:View"),
+                                       QStringLiteral("Delete"));
     co_return false;
 }
 
@@ -57,7 +60,7 @@ QCoro::Task<> RoomCascadeProcess::run()
     co_await shell::run::runProcess(m_process);
     // Set either way: an answer left by a lookup in the selection window must not read
     // as a cancel.
-    rt::Context::current().resposta = m_cancelled ? 2 : 0;
+    rt::Context::current().resposta = m_cancelled || !m_failure.notice.isEmpty() ? 2 : 0;
 }
 
 } // namespace inventory

@@ -9,8 +9,9 @@ namespace inventory {
 
 // A process that deletes each row's record of `file` with its children through the
 // file's delete cascade, one transaction per record. A failed record shows the
-// cascade's warning, then 31 "Delete", and the run stops. The answer is 2 when
-// the user cancelled, else 0.
+// cascade's warning, then 31 "Delete", and the run stops; a record its file refuses to
+// delete shows the refusal alone. The answer is 2 when the user cancelled or a delete
+// was refused, else 0.
 class RoomCascadeProcess
 {
 public:

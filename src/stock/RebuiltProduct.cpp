@@ -3,6 +3,7 @@
 #include "stock/CalculaEstoque.h"
 #include "stock/Carry.h"
 #include "stock/DayPositionRecord.h"
+#include "stock/ProductRebuildGuard.h"
 
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
@@ -202,6 +203,7 @@ bool RebuiltProduct::setProduct()
         return true; // nothing to change: no write, no audit entry
     pro.ESTOQUEATUAL = balance;
     pro.PRECOCUSTOMEDIO = average;
+    const RebuildWritesProduct own;
     return PRODUTO.put();
 }
 

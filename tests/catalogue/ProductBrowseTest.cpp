@@ -1,3 +1,4 @@
+#include "AnotherStationsRebuild.h"
 #include "CatalogueFixture.h"
 #include "LayoutCheck.h"
 
@@ -8,13 +9,18 @@
 
 #include "data/files/FILIAIS.h"
 #include "data/files/PRODUTO.h"
+#include "data/triggers/FileTriggers.h"
 #include "platform/rt/Context.h"
+#include "platform/win/MessageBox.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -304,6 +310,45 @@ TEST_F(ProductBrowseTest, EmptyRoomDimsThePopupItemsOfARecord)
     EXPECT_FALSE(panel->findChild<QPushButton *>(QStringLiteral("?Duplica"))->isEnabled());
     EXPECT_EQ(panel->popupText(), QStringLiteral("~Duplica|F2 Inclui|~F4 Altera|~F6 Exclui|-|"
                                                  "~F5 Este|-|&Clique Aqui"));
+}
+
+// Another station rebuilding the room: the delete is refused with the lock's message and
+// the product stays; the retry the browse offers, once the run has ended, deletes it.
+// Under Xvfb with TREV_SCREENSHOT_DIR the refusal is saved as the user sees it.
+TEST_F(ProductBrowseTest, DeleteWaitsForAnotherStationsRebuildOfTheProductsRoom)
+{
+    // The files' triggers as the program installs them at start-up.
+    data::installFileTriggers();
+    const auto installed = qScopeGuard([] { data::removeFileTriggers(); });
+    AnotherStationsRebuild run(1);
+    ASSERT_TRUE(run.held());
+    const QStringList before = storedRoomProducts(1);
+    win::setMessageHook(nullptr); // the boxes themselves, answered with the mouse
+    win::BrowsePanel *panel = openAtP2();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(harness.click(panel->findChild<QPushButton *>(QStringLiteral("?Delete"))));
+    ASSERT_TRUE(harness.answer(win::Button::Ok)); // "Confirmação de Exclusão"
+    win::MessageBox *refusal = harness.messageBox();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message().text, stock::RebuildLock::busyMessage());
+    harness.settle(200);
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+            dir + QStringLiteral("/ProductDeleteDuringRebuild.png")));
+    ASSERT_TRUE(harness.answer(win::Button::Ok));
+    // Then the browse's own offer to try again.
+    ASSERT_TRUE(harness.waitFor([&] {
+        win::MessageBox *box = harness.messageBox(0);
+        return box && box->message().text != stock::RebuildLock::busyMessage();
+    }));
+    EXPECT_EQ(storedRoomProducts(1), before);
+    EXPECT_EQ(highlighted(panel, 0), QStringLiteral("P2"));
+
+    run.end();
+    ASSERT_TRUE(harness.answer(win::Button::Yes));
+    ASSERT_TRUE(harness.waitFor([] { return storedRoomProducts(1).size() == 2; }));
+    EXPECT_EQ(storedRoomProducts(1),
+              (QStringList{QStringLiteral("P1/MASCARA/0.0000"), QStringLiteral("P3/BOTA/0.0000")}));
 }
 
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb catalogue_tests

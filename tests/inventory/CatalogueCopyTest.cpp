@@ -1,3 +1,4 @@
+#include "AnotherStationsRebuild.h"
 #include "DeleteRefusal.h"
 #include "StockFixture.h"
 #include "WindowHarness.h"
@@ -203,6 +204,33 @@ TEST_F(CatalogueCopyTest, ARebuildOfTheTargetBegunAfterTheChoiceStopsTheCopyBefo
     EXPECT_EQ(positions().size(), positionsBefore.size() + 2);
     for (const win::Message &m : recorder.messages)
         ADD_FAILURE() << qPrintable(m.text);
+}
+
+// The same, with the products guarded as the program guards them: the target's first
+// delete meets the live run and is refused, so the copy stops with the target whole.
+TEST_F(CatalogueCopyTest, ARebuildOfTheTargetBegunAfterTheChoiceKeepsTheTargetsProducts)
+{
+    AnotherStationsRebuild run(2);
+    ASSERT_TRUE(run.held());
+    int reads = 0;
+    // The choice's check reads a stale heartbeat, every later read a live one.
+    AnotherStationsRebuild::setClock([&reads] {
+        return ++reads == 1 ? AnotherStationsRebuild::heartbeat + 60
+                            : AnotherStationsRebuild::heartbeat;
+    });
+    const QStringList target = catalogue(2);
+    const QStringList positionsBefore = positions();
+    ASSERT_TRUE(runCopy());
+
+    QStringList texts;
+    for (const win::Message &m : recorder.messages)
+        texts << m.text;
+    EXPECT_EQ(texts, (QStringList{stock::RebuildLock::busyMessage(),
+                                  u"Cópia interrompida: os produtos do destino não foram "
+                                  u"todos excluídos."_qs}));
+    EXPECT_EQ(catalogue(2), target);
+    EXPECT_EQ(positions(), positionsBefore);
+    EXPECT_EQ(codes(1), (QStringList{u"A"_qs, u"B"_qs, u"C"_qs}));
 }
 
 struct CatalogueRefusalCase

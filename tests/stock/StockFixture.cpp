@@ -18,6 +18,8 @@
 #include "data/files/VENDAS.h"
 #include "data/triggers/AuditedFileTrigger.h"
 #include "data/triggers/FileTriggers.h"
+#include "data/triggers/WriteGuard.h"
+#include "stock/ProductRebuildGuard.h"
 
 #include "platform/files/FileErrors.h"
 
@@ -93,6 +95,8 @@ void StockFixture::SetUp()
     for (auto *file : stockFiles())
         if (file != &PRODUTO && file != &Audit)
             file->setHooks<FaultHook<FileTrigger>>();
+    // As the program runs: a rebuild's own writes of the products must pass the guard.
+    stock::guardProductsDuringRebuild();
     AuditIdentity::setUserSource([] { return 3; });
     AuditIdentity::setStationSource([] { return QStringLiteral("ESTACAO-1"); });
     scope = std::make_unique<rt::ContextScope>(context);
@@ -106,6 +110,7 @@ void StockFixture::TearDown()
     m_held.clear();
     scope.reset();
     removeFileTriggers();
+    setWriteGuard(PRODUTO, {});
     AuditIdentity::setUserSource({});
     AuditIdentity::setStationSource({});
 }

@@ -33,6 +33,16 @@ struct CascadeOutcome
         o.text2 = std::move(text2);
         return o;
     }
+    static CascadeOutcome refused(QString notice)
+    {
+        CascadeOutcome o;
+        o.result = 1;
+        o.notice = std::move(notice);
+        return o;
+    }
+    // After a failed write whose error is saved: the file's guard's refusal as a notice,
+    // else the numbered warning.
+    static CascadeOutcome failedWrite(int warning, QString text1);
 };
 
 } // namespace data

@@ -15,7 +15,7 @@ namespace {
 CascadeOutcome deleteFailed(int warning, const files::DataFile &file)
 {
     SaveErrorAndRollback();
-    return CascadeOutcome::failed(warning, file.label());
+    return CascadeOutcome::failedWrite(warning, file.label());
 }
 
 } // namespace

@@ -142,7 +142,7 @@ CascadeOutcome UpdateCascade::store(const CascadeMember &member, bool showRefres
     if (!file.put()) {
         saveErrorAndUndo();
         if (SavedFileError::ofCurrentContext().code != files::ChangedByOtherStation)
-            return CascadeOutcome::failed(cascadeWarning::update, file.label());
+            return CascadeOutcome::failedWrite(cascadeWarning::update, file.label());
         file.watch();
         if (!member.reget(position)) {
             // Written anew under the same key (a restore): that one is the version now.

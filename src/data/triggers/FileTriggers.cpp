@@ -33,7 +33,9 @@ void installFileTriggers()
                 return std::make_unique<AuditedFileTrigger>(label);
             });
         } else {
-            file->setHooks<FileTrigger>();
+            file->setHooks([file]() -> std::unique_ptr<files::FileHooks> {
+                return std::make_unique<FileTrigger>(*file);
+            });
         }
     }
 }
