@@ -23,7 +23,8 @@ constexpr qint64 maxPosition = std::numeric_limits<qint64>::max();
 // Rows read at once. After a positioning the first batch is sized on what the previous
 // positioning served (a lookup that read one record reads two, a document's items about
 // as many as the last document had, a browse 32); while the caller reads on, each batch
-// is four times the last, up to 128.
+// is four times the last, up to 128. Going back from a positioning is a lookup of the last
+// record at or before a key: its first batch is a lookup's, whatever a scan before it read.
 constexpr int browseBatch = 32;
 constexpr int lookupBatch = 2;
 constexpr int laterBatch = 128;
@@ -195,6 +196,7 @@ void Instance::release()
     m_open = false;
     m_ahead.clear();
     m_keptRead = {};
+    m_keptGet = {};
     m_current = 0;
     m_schema.reset();
 }
@@ -588,7 +590,8 @@ bool Instance::fetch(bool forward)
     }
     const bool fromEdge = m_anchor != Anchor::At;
     const auto *key = keySql(m_sequenceKey);
-    m_batch = m_batch == 0 ? m_firstBatch : std::min(m_batch * 4, laterBatch);
+    const int firstBatch = forward ? m_firstBatch : std::min(m_firstBatch, lookupBatch);
+    m_batch = m_batch == 0 ? firstBatch : std::min(m_batch * 4, laterBatch);
     const int limit = m_batch;
     m_equalOnly = m_equalOnly && forward && key && !fromEdge; // going back reads on as SET
     sqlite3_stmt *s = nullptr;
@@ -701,6 +704,7 @@ bool Instance::serve(const Row &row)
 // to the table (no other station can write meanwhile): kept for a put() of the record.
 void Instance::keepRead(const Row &row)
 {
+    m_keptGet = {};
     if (row.partial || !m_connection->inTransaction()) {
         m_keptRead.position = 0;
         return;
@@ -718,6 +722,7 @@ bool Instance::takeKeptRead(Row &row)
     if (current)
         row = std::move(m_keptRead);
     m_keptRead.position = 0;
+    m_keptGet = {};
     return current;
 }
 
@@ -830,11 +835,14 @@ bool Instance::get(int keyIndex)
     if (!key) {
         return failWith(RecordNotFound);
     }
-    auto *s = m_connection->prepare(key->equal);
-    if (!s)
-        return false;
+    const QByteArray values = keyValues(*key);
     Row row;
-    {
+    if (keptGetHolds(*key, values)) {
+        row = m_keptRead;
+    } else {
+        auto *s = m_connection->prepare(key->equal);
+        if (!s)
+            return false;
         StatementScope scope(s);
         m_schema->bindKey(s, 1, *key, m_record->data());
         sqlite3_bind_int64(s, int(key->columns.size()) + 2, 1);
@@ -855,7 +863,30 @@ bool Instance::get(int keyIndex)
     if (m_sequenceKey < 0 && m_anchor == Anchor::Unbounded)
         m_sequenceKey = keyIndex;
     keepRead(row);
+    if (m_keptRead.position != 0)
+        m_keptGet = {key->equal, values};
     return serve(row);
+}
+
+// The bytes of the key's columns in the record buffer: what a GET binds.
+QByteArray Instance::keyValues(const TableSchema::KeySql &key) const
+{
+    QByteArray values;
+    for (const int column : key.columns) {
+        const auto &c = m_schema->columns()[size_t(column)];
+        values.append(m_record->data() + c.offset, c.size);
+    }
+    return values;
+}
+
+// The kept row answers a GET of the same statement with the same values as the one that
+// read it: the same transaction, nothing written to the table since, so the same row.
+bool Instance::keptGetHolds(const TableSchema::KeySql &key, const QByteArray &values) const
+{
+    return m_keptRead.position != 0 && m_keptRead.position == m_current &&
+           m_keptReadGeneration == registry::readGeneration(m_tableWrites) &&
+           m_connection->inTransaction() && m_keptGet.values == values &&
+           m_keptGet.sql == key.equal;
 }
 
 bool Instance::getPosition(qint64 position)

@@ -161,6 +161,14 @@ private:
     // The current record as stored, when it was read inside the open write transaction:
     // a put() of it needs no second read while nothing was written to the table since.
     Row m_keptRead;
+    // The GET that read it: its statement and key values.
+    struct KeptGet
+    {
+        QByteArray sql;
+        QByteArray values;
+    } m_keptGet;
+    QByteArray keyValues(const TableSchema::KeySql &key) const;
+    bool keptGetHolds(const TableSchema::KeySql &key, const QByteArray &values) const;
     std::vector<PeekSql> m_peekSql;
     struct NarrowSql
     {

@@ -3,6 +3,7 @@
 #include "platform/files/FileName.h"
 #include "platform/files/NoCaseCollation.h"
 
+#include <functional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -64,6 +65,26 @@ protected:
         return name;
     }
 
+    // Record 1 read in a transaction, then renamed OUTRA by another program.
+    static void readThenRenamedElsewhere()
+    {
+        {
+            files::Transaction tx({&ITEM}, 1);
+            ITEM.rec().CODIGO = 1;
+            ASSERT_TRUE(ITEM.get(ITEM.rec().CHAVE_01));
+            ASSERT_TRUE(tx.commit());
+        }
+        sqlite3 *station = nullptr;
+        const auto database = files::FileName::resolve(ITEM.name()).database;
+        ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &station), SQLITE_OK);
+        files::registerNoCaseCollation(station); // the name's key needs it
+        ASSERT_EQ(sqlite3_exec(station,
+                               "UPDATE ITEM SET NOME='OUTRA', _changes=_changes+1 WHERE CODIGO=1",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(station);
+    }
+
     std::unique_ptr<rt::Context> m_hooked;
     std::optional<rt::ContextScope> m_hookedScope;
 };
@@ -93,21 +114,7 @@ TEST_F(KeptReadTest, PutsInOneTransactionSeeEachOthersWritesAndRollBacks)
 TEST_F(KeptReadTest, AnotherStationsWriteBetweenTransactionsIsReadAgain)
 {
     auto &r = ITEM.rec();
-    {
-        files::Transaction tx({&ITEM}, 1);
-        r.CODIGO = 1;
-        ASSERT_TRUE(ITEM.get(r.CHAVE_01));
-        ASSERT_TRUE(tx.commit());
-    }
-    sqlite3 *station = nullptr;
-    const auto database = files::FileName::resolve(ITEM.name()).database;
-    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &station), SQLITE_OK);
-    files::registerNoCaseCollation(station); // the name's key needs it
-    ASSERT_EQ(sqlite3_exec(station,
-                           "UPDATE ITEM SET NOME='OUTRA', _changes=_changes+1 WHERE CODIGO=1",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(station);
+    readThenRenamedElsewhere();
 
     files::Transaction tx({&ITEM}, 1);
     r.GRUPO = u"G2"_s; // the name is still the one read before
@@ -115,6 +122,80 @@ TEST_F(KeptReadTest, AnotherStationsWriteBetweenTransactionsIsReadAgain)
     ASSERT_TRUE(tx.commit());
     EXPECT_EQ(StoredNames::seen, (std::vector<QString>{u"OUTRA"_s}));
     EXPECT_EQ(storedName(1), u"PRIMEIRO"); // the whole record as put, as ever
+}
+
+// A GET repeated inside one write transaction may answer from the row the last one read:
+// whatever came between must show all the same. The buffer's name is scribbled over
+// before each GET, so that only a read can bring the stored one back.
+TEST_F(KeptReadTest, RepeatedGetSeesWhatCameBetween)
+{
+    auto &r = ITEM.rec();
+    const auto getCode = [&](int codigo) {
+        r.NOME = u"RABISCO"_s;
+        r.CODIGO = codigo;
+        return ITEM.get(r.CHAVE_01);
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<bool()> between; // after a GET of 1
+        std::function<bool()> lookup;
+        QString expected; // empty: not found
+    };
+    const Case cases[] = {
+        {"nothing", [] { return true; }, [&] { return getCode(1); }, u"PRIMEIRO"_s},
+        {"its own put",
+         [&] {
+             r.NOME = u"NOVO"_s;
+             return ITEM.put();
+         },
+         [&] { return getCode(1); }, u"NOVO"_s},
+        {"its deletion", [&] { return ITEM.deleteRecord(); }, [&] { return getCode(1); }, {}},
+        {"a put undone by its savepoint",
+         [&] {
+             if (!files::savepoint())
+                 return false;
+             r.NOME = u"DESFEITO"_s;
+             const bool put = ITEM.put();
+             files::rollbackToSavepoint();
+             return put;
+         },
+         [&] { return getCode(1); }, u"PRIMEIRO"_s},
+        {"another record added, then read", [&] { return addItem(3, u"TERCEIRO"_s); },
+         [&] { return getCode(3); }, u"TERCEIRO"_s},
+        {"nothing, another code", [] { return true; }, [&] { return getCode(2); }, u"SEGUNDO"_s},
+        {"nothing, another key", [] { return true; },
+         [&] {
+             r.CODIGO = 1;
+             r.NOME = u"segundo"_s;
+             return ITEM.get(r.CHAVE_02);
+         },
+         u"SEGUNDO"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        files::Transaction tx({&ITEM}, 1);
+        ASSERT_TRUE(tx.active());
+        ASSERT_TRUE(getCode(1));
+        ASSERT_TRUE(c.between()) << files::error().toStdString();
+        const bool found = c.lookup();
+        EXPECT_EQ(found, !c.expected.isEmpty());
+        if (found)
+            EXPECT_EQ(r.NOME.clipped(), c.expected);
+        tx.rollback();
+    }
+}
+
+TEST_F(KeptReadTest, RepeatedGetInTheNextTransactionSeesAnotherStationsWrite)
+{
+    auto &r = ITEM.rec();
+    readThenRenamedElsewhere();
+
+    files::Transaction tx({&ITEM}, 1);
+    r.CODIGO = 1;
+    ASSERT_TRUE(ITEM.get(r.CHAVE_01));
+    EXPECT_EQ(r.NOME.clipped(), u"OUTRA");
+    ASSERT_TRUE(tx.commit());
 }
 
 } // namespace
