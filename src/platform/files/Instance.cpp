@@ -28,6 +28,9 @@ constexpr qint64 maxPosition = std::numeric_limits<qint64>::max();
 constexpr int browseBatch = 32;
 constexpr int lookupBatch = 2;
 constexpr int laterBatch = 128;
+// Rows served in order kept for a read by position: one product's positions, one
+// document's items.
+constexpr qsizetype servedRowsKept = 1024;
 
 int firstBatchAfter(int servedBefore)
 {
@@ -197,6 +200,7 @@ void Instance::release()
     m_ahead.clear();
     m_keptRead = {};
     m_keptGet = {};
+    m_servedRows.clear();
     m_current = 0;
     m_schema.reset();
 }
@@ -482,6 +486,7 @@ void Instance::positionAt(int key, Anchor anchor, QByteArray image, qint64 nextP
     m_anchorPrevious = previousPosition;
     m_ahead.clear();
     m_aheadIndex = 0;
+    m_servedRows.clear();
     m_equalOnly = false;
     m_equalEnded = false;
     m_firstBatch = firstBatchAfter(m_servedSincePositioning);
@@ -577,6 +582,7 @@ bool Instance::step(bool forward)
         return false;
     const Row &row = m_ahead[m_aheadIndex++];
     keepRead(row);
+    keepServed(row);
     return serve(row);
 }
 
@@ -724,6 +730,45 @@ bool Instance::takeKeptRead(Row &row)
     m_keptRead.position = 0;
     m_keptGet = {};
     return current;
+}
+
+// A row served in order inside the write transaction, for a read of it by position.
+void Instance::keepServed(const Row &row)
+{
+    if (m_servedRows.size() >= servedRowsKept || row.partial)
+        return;
+    const uint64_t now = registry::readGeneration(m_tableWrites);
+    if (m_servedRowsGeneration != now) {
+        m_servedRows.clear();
+        m_servedRowsGeneration = now;
+    }
+    if (m_connection->inTransaction())
+        m_servedRows.insert(row.position, row);
+}
+
+bool Instance::takeServed(qint64 position, Row &row) const
+{
+    if (m_servedRowsGeneration != registry::readGeneration(m_tableWrites) ||
+        !m_connection->inTransaction())
+        return false;
+    const auto found = m_servedRows.constFind(position);
+    if (found == m_servedRows.constEnd())
+        return false;
+    row = *found;
+    return true;
+}
+
+// This instance's own write of the row at `position`, and nothing else since `before`:
+// the other rows served are still as the table holds them.
+void Instance::keepServedAfterOwnWrite(const AheadStamp &before, qint64 position)
+{
+    if (m_servedRows.isEmpty() || m_servedRowsGeneration != before.generation + before.tableWrites)
+        return;
+    if (registry::readGeneration() == before.generation &&
+        *m_tableWrites == before.tableWrites + 2) {
+        m_servedRows.remove(position);
+        m_servedRowsGeneration = registry::readGeneration(m_tableWrites);
+    }
 }
 
 // The audit trail peeks twice a write with the same few field lists: their SQL and
@@ -900,7 +945,7 @@ bool Instance::getPosition(qint64 position)
         return true;
     }
     Row row;
-    if (!readByPosition(position, row))
+    if (!takeServed(position, row) && !readByPosition(position, row))
         return false;
     m_ahead.clear();
     m_batch = 0;
@@ -1019,7 +1064,10 @@ bool Instance::failDuplicate(qint64 ignoredPosition)
 
 bool Instance::add()
 {
-    if (!checkOpen(true) || !beginWrite())
+    if (!checkOpen(true))
+        return false;
+    const AheadStamp before = aheadStamp();
+    if (!beginWrite())
         return false;
     bool ok = true;
     if (auto *h = writeHooks(); h && !h->beforeInsert(m_file, *m_record))
@@ -1055,6 +1103,7 @@ bool Instance::add()
     }
     if (!endWrite(ok))
         return false;
+    keepServedAfterOwnWrite(before, position);
     clearError();
     return true;
 }
@@ -1161,6 +1210,7 @@ bool Instance::put()
         m_spareRecord = std::move(stored);
     if (!endWrite(ok))
         return false;
+    keepServedAfterOwnWrite(ahead, m_current);
     if (keptItsPlace)
         keepAheadAfterOwnWrite(ahead);
     clearError();
@@ -1204,6 +1254,8 @@ bool Instance::deleteRecord()
     if (m_current == 0) {
         return failWith(RecordNotAvailable);
     }
+    const AheadStamp before = aheadStamp();
+    const qint64 position = m_current;
     if (!beginWrite())
         return false;
     const bool watched = m_watchedPosition == m_current;
@@ -1246,6 +1298,7 @@ bool Instance::deleteRecord()
         m_spareRecord = std::move(stored);
     if (!endWrite(ok))
         return false;
+    keepServedAfterOwnWrite(before, position);
     clearError();
     return true;
 }
