@@ -7,7 +7,10 @@
 #include "stock/ReconstituiSaldos.h"
 
 #include "data/FileUse.h"
+#include "data/audit/AuditCompression.h"
+#include "data/audit/SaveAuditFile.h"
 #include "data/files/ACERTBAL.h"
+#include "data/files/Audit.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/EPI.h"
 #include "data/files/MOVENTRA.h"
@@ -41,6 +44,27 @@ TEST_F(BalanceRebuildTest, RebuildsTheRoomsDaysAndStocksFromItsMovements)
     EXPECT_EQ(stocks(), rebuiltStocks);
     // One change entry per product whose stock or average changes (P1, ab).
     EXPECT_EQ(auditEntries() - auditBefore, 2);
+}
+
+// Each entry the run writes holds the product as the run left it.
+TEST_F(BalanceRebuildTest, EachAuditEntryHoldsTheProductAsWritten)
+{
+    const int before = auditEntries();
+    ASSERT_TRUE(rebuild());
+    const QStringList products =
+        dump(PRODUTO, [] { return QString::fromLatin1(PRODUTO.record().image().toHex()); });
+    const QStringList entries =
+        dump(Audit, [] {
+            const auto &aud = Audit.rec();
+            const auto image = inflateAuditImage(aud.STOREDRECORD.bytes(), auditRecordLimit);
+            return aud.OPERATION.text() + u' ' + aud.FILENAME.clipped() + u' ' +
+                   QString::fromLatin1(image.value_or("?").toHex());
+        }).mid(before);
+    ASSERT_EQ(entries.size(), 2);
+    for (const QString &entry : entries) {
+        EXPECT_TRUE(entry.startsWith(u"AL PRODUTO ")) << qPrintable(entry);
+        EXPECT_TRUE(products.contains(entry.section(u' ', 2))) << qPrintable(entry);
+    }
 }
 
 TEST_F(BalanceRebuildTest, ASecondRunChangesNothing)

@@ -229,7 +229,7 @@ void Connection::beginReadSnapshot()
 {
     if (m_readSnapshot || !sqlite3_get_autocommit(m_db))
         return;
-    m_readSnapshot = sqlite3_exec(m_db, "BEGIN DEFERRED", nullptr, nullptr, nullptr) == SQLITE_OK;
+    m_readSnapshot = stepQuietly(QByteArrayLiteral("BEGIN DEFERRED"));
     if (m_readSnapshot)
         snapshotHolders()[m_path].push_back(this);
 }
@@ -247,7 +247,18 @@ void Connection::endReadSnapshot()
     }
     // Nothing was written under it: a commit only lets the shared lock go.
     if (!sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        stepQuietly(QByteArrayLiteral("COMMIT"));
+}
+
+// Prepared once, and a failed step keeps no error: a run takes a snapshot for every
+// slice of rows.
+bool Connection::stepQuietly(const QByteArray &sql)
+{
+    auto *s = prepare(sql);
+    if (!s)
+        return false;
+    StatementScope scope(s);
+    return sqlite3_step(s) == SQLITE_DONE;
 }
 
 void Connection::releaseWriteLock()

@@ -72,6 +72,7 @@ private:
     void releaseWriteLock();
     void runUndo(size_t from);
     bool execPrepared(const QByteArray &sql);
+    bool stepQuietly(const QByteArray &sql);
 
     sqlite3 *m_db;
     QString m_path;

@@ -23,10 +23,14 @@ constexpr qint64 maxPosition = std::numeric_limits<qint64>::max();
 // Rows read at once. After a positioning the first batch is sized on what the previous
 // positioning served (a lookup that read one record reads two, a document's items about
 // as many as the last document had, a browse 32); while the caller reads on, each batch
-// is four times the last, up to 128.
+// is four times the last, up to 128. Going back from a positioning is a lookup of the last
+// record at or before a key: its first batch is a lookup's, whatever a scan before it read.
 constexpr int browseBatch = 32;
 constexpr int lookupBatch = 2;
 constexpr int laterBatch = 128;
+// Rows served in order kept for a read by position: one product's positions, one
+// document's items.
+constexpr qsizetype servedRowsKept = 1024;
 
 int firstBatchAfter(int servedBefore)
 {
@@ -195,6 +199,8 @@ void Instance::release()
     m_open = false;
     m_ahead.clear();
     m_keptRead = {};
+    m_keptGet = {};
+    m_servedRows.clear();
     m_current = 0;
     m_schema.reset();
 }
@@ -480,6 +486,7 @@ void Instance::positionAt(int key, Anchor anchor, QByteArray image, qint64 nextP
     m_anchorPrevious = previousPosition;
     m_ahead.clear();
     m_aheadIndex = 0;
+    m_servedRows.clear();
     m_equalOnly = false;
     m_equalEnded = false;
     m_firstBatch = firstBatchAfter(m_servedSincePositioning);
@@ -575,6 +582,7 @@ bool Instance::step(bool forward)
         return false;
     const Row &row = m_ahead[m_aheadIndex++];
     keepRead(row);
+    keepServed(row);
     return serve(row);
 }
 
@@ -588,7 +596,8 @@ bool Instance::fetch(bool forward)
     }
     const bool fromEdge = m_anchor != Anchor::At;
     const auto *key = keySql(m_sequenceKey);
-    m_batch = m_batch == 0 ? m_firstBatch : std::min(m_batch * 4, laterBatch);
+    const int firstBatch = forward ? m_firstBatch : std::min(m_firstBatch, lookupBatch);
+    m_batch = m_batch == 0 ? firstBatch : std::min(m_batch * 4, laterBatch);
     const int limit = m_batch;
     m_equalOnly = m_equalOnly && forward && key && !fromEdge; // going back reads on as SET
     sqlite3_stmt *s = nullptr;
@@ -701,6 +710,7 @@ bool Instance::serve(const Row &row)
 // to the table (no other station can write meanwhile): kept for a put() of the record.
 void Instance::keepRead(const Row &row)
 {
+    m_keptGet = {};
     if (row.partial || !m_connection->inTransaction()) {
         m_keptRead.position = 0;
         return;
@@ -718,7 +728,47 @@ bool Instance::takeKeptRead(Row &row)
     if (current)
         row = std::move(m_keptRead);
     m_keptRead.position = 0;
+    m_keptGet = {};
     return current;
+}
+
+// A row served in order inside the write transaction, for a read of it by position.
+void Instance::keepServed(const Row &row)
+{
+    if (m_servedRows.size() >= servedRowsKept || row.partial)
+        return;
+    const uint64_t now = registry::readGeneration(m_tableWrites);
+    if (m_servedRowsGeneration != now) {
+        m_servedRows.clear();
+        m_servedRowsGeneration = now;
+    }
+    if (m_connection->inTransaction())
+        m_servedRows.insert(row.position, row);
+}
+
+bool Instance::takeServed(qint64 position, Row &row) const
+{
+    if (m_servedRowsGeneration != registry::readGeneration(m_tableWrites) ||
+        !m_connection->inTransaction())
+        return false;
+    const auto found = m_servedRows.constFind(position);
+    if (found == m_servedRows.constEnd())
+        return false;
+    row = *found;
+    return true;
+}
+
+// This instance's own write of the row at `position`, and nothing else since `before`:
+// the other rows served are still as the table holds them.
+void Instance::keepServedAfterOwnWrite(const AheadStamp &before, qint64 position)
+{
+    if (m_servedRows.isEmpty() || m_servedRowsGeneration != before.generation + before.tableWrites)
+        return;
+    if (registry::readGeneration() == before.generation &&
+        *m_tableWrites == before.tableWrites + 2) {
+        m_servedRows.remove(position);
+        m_servedRowsGeneration = registry::readGeneration(m_tableWrites);
+    }
 }
 
 // The audit trail peeks twice a write with the same few field lists: their SQL and
@@ -830,11 +880,14 @@ bool Instance::get(int keyIndex)
     if (!key) {
         return failWith(RecordNotFound);
     }
-    auto *s = m_connection->prepare(key->equal);
-    if (!s)
-        return false;
+    const QByteArray values = keyValues(*key);
     Row row;
-    {
+    if (keptGetHolds(*key, values)) {
+        row = m_keptRead;
+    } else {
+        auto *s = m_connection->prepare(key->equal);
+        if (!s)
+            return false;
         StatementScope scope(s);
         m_schema->bindKey(s, 1, *key, m_record->data());
         sqlite3_bind_int64(s, int(key->columns.size()) + 2, 1);
@@ -855,7 +908,30 @@ bool Instance::get(int keyIndex)
     if (m_sequenceKey < 0 && m_anchor == Anchor::Unbounded)
         m_sequenceKey = keyIndex;
     keepRead(row);
+    if (m_keptRead.position != 0)
+        m_keptGet = {key->equal, values};
     return serve(row);
+}
+
+// The bytes of the key's columns in the record buffer: what a GET binds.
+QByteArray Instance::keyValues(const TableSchema::KeySql &key) const
+{
+    QByteArray values;
+    for (const int column : key.columns) {
+        const auto &c = m_schema->columns()[size_t(column)];
+        values.append(m_record->data() + c.offset, c.size);
+    }
+    return values;
+}
+
+// The kept row answers a GET of the same statement with the same values as the one that
+// read it: the same transaction, nothing written to the table since, so the same row.
+bool Instance::keptGetHolds(const TableSchema::KeySql &key, const QByteArray &values) const
+{
+    return m_keptRead.position != 0 && m_keptRead.position == m_current &&
+           m_keptReadGeneration == registry::readGeneration(m_tableWrites) &&
+           m_connection->inTransaction() && m_keptGet.values == values &&
+           m_keptGet.sql == key.equal;
 }
 
 bool Instance::getPosition(qint64 position)
@@ -869,7 +945,7 @@ bool Instance::getPosition(qint64 position)
         return true;
     }
     Row row;
-    if (!readByPosition(position, row))
+    if (!takeServed(position, row) && !readByPosition(position, row))
         return false;
     m_ahead.clear();
     m_batch = 0;
@@ -988,7 +1064,10 @@ bool Instance::failDuplicate(qint64 ignoredPosition)
 
 bool Instance::add()
 {
-    if (!checkOpen(true) || !beginWrite())
+    if (!checkOpen(true))
+        return false;
+    const AheadStamp before = aheadStamp();
+    if (!beginWrite())
         return false;
     bool ok = true;
     if (auto *h = writeHooks(); h && !h->beforeInsert(m_file, *m_record))
@@ -1024,6 +1103,7 @@ bool Instance::add()
     }
     if (!endWrite(ok))
         return false;
+    keepServedAfterOwnWrite(before, position);
     clearError();
     return true;
 }
@@ -1130,6 +1210,7 @@ bool Instance::put()
         m_spareRecord = std::move(stored);
     if (!endWrite(ok))
         return false;
+    keepServedAfterOwnWrite(ahead, m_current);
     if (keptItsPlace)
         keepAheadAfterOwnWrite(ahead);
     clearError();
@@ -1173,6 +1254,8 @@ bool Instance::deleteRecord()
     if (m_current == 0) {
         return failWith(RecordNotAvailable);
     }
+    const AheadStamp before = aheadStamp();
+    const qint64 position = m_current;
     if (!beginWrite())
         return false;
     const bool watched = m_watchedPosition == m_current;
@@ -1215,6 +1298,7 @@ bool Instance::deleteRecord()
         m_spareRecord = std::move(stored);
     if (!endWrite(ok))
         return false;
+    keepServedAfterOwnWrite(before, position);
     clearError();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/files/TableSchema.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <map>
 #include <memory>
 #include <vector>
@@ -110,6 +111,7 @@ private:
     };
     AheadStamp aheadStamp() const;
     void keepAheadAfterOwnWrite(const AheadStamp &before);
+    void keepServedAfterOwnWrite(const AheadStamp &before, qint64 position);
     bool changesOrder(const std::vector<int> &changed) const;
     bool takeKeptRead(Row &row);
     bool failDuplicate(qint64 ignoredPosition);
@@ -161,6 +163,20 @@ private:
     // The current record as stored, when it was read inside the open write transaction:
     // a put() of it needs no second read while nothing was written to the table since.
     Row m_keptRead;
+    // The GET that read it: its statement and key values.
+    struct KeptGet
+    {
+        QByteArray sql;
+        QByteArray values;
+    } m_keptGet;
+    QByteArray keyValues(const TableSchema::KeySql &key) const;
+    // Rows served in order inside the write transaction, by position: read again by
+    // position, one needs no query while only this instance's own writes came since.
+    QHash<qint64, Row> m_servedRows;
+    uint64_t m_servedRowsGeneration = 0;
+    void keepServed(const Row &row);
+    bool takeServed(qint64 position, Row &row) const;
+    bool keptGetHolds(const TableSchema::KeySql &key, const QByteArray &values) const;
     std::vector<PeekSql> m_peekSql;
     struct NarrowSql
     {

@@ -189,9 +189,10 @@ TEST_F(NavigationTest, PositioningsOfEveryLengthReadTheRowsInOrder)
         bool forward;
     };
     const NavigationRead reads[] = {
-        {10, 1, true},  {20, 1, true},   {30, 11, true},  {50, 11, true},  {70, 3, true},
-        {0, 300, true}, {5, 1, true},    {100, 40, true}, {150, 2, false}, {299, 300, false},
-        {40, 12, true}, {60, 12, false}, {200, 0, true},  {250, 1, true},  {280, 30, true},
+        {10, 1, true},     {20, 1, true},   {30, 11, true},    {50, 11, true},  {70, 3, true},
+        {0, 300, true},    {5, 1, true},    {100, 40, true},   {150, 2, false}, {299, 300, false},
+        {40, 12, true},    {60, 12, false}, {200, 0, true},    {250, 1, true},  {280, 30, true},
+        {299, 200, false}, {10, 150, true}, {200, 120, false}, {30, 1, false},  {31, 2, false},
     };
     auto &r = ITEM.rec();
     for (const NavigationRead &step : reads) {
