@@ -262,7 +262,7 @@ TEST_F(MovementFormTest, TheAbandonQuestionIsAskedOnlyWhenTheRecordDiffers)
         }
         ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); })) << c.what;
         EXPECT_EQ(recorder.captions(), QStringList{QStringLiteral("Alteração Cancelada")});
-        harness.settle(50);
+        ASSERT_TRUE(harness.delivered());
         ASSERT_TRUE(formPanel(&context, 0)) << c.what << ": No keeps the form";
         recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
         ASSERT_TRUE(press(context, QStringLiteral("?Cancel")));
@@ -311,7 +311,7 @@ TEST_F(MovementFormTest, AConfirmedCancellationIsPostedWithItsDateWhenTheFormCom
             ASSERT_TRUE(harness.waitFor([&] { return answer >= 0; })) << c.what;
             EXPECT_EQ(answer, c.answer) << c.what;
         } else {
-            harness.settle(50);
+            ASSERT_TRUE(harness.delivered());
             ASSERT_TRUE(formPanel(&context, 0)) << c.what;
             EXPECT_EQ(context.solicitacaoVCR, 0);
             recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
@@ -360,7 +360,7 @@ TEST_F(MovementFormTest, F12OnlyOnAStoredRecordNotYetCancelled)
             ASSERT_TRUE(date) << c.number;
             ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
         } else {
-            harness.settle(100);
+            ASSERT_TRUE(harness.delivered());
             EXPECT_FALSE(harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0)) << c.number;
         }
         ASSERT_TRUE(harness.waitFor([&] { return formPanel(&context, 0) != nullptr; }));
