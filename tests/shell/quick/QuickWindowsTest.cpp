@@ -111,7 +111,7 @@ TEST_F(QuickWindowsTest, OnlyTheFirstMenuOfTheRunAsksForTheWorkingRoom)
     ShellGlobals::menuPelaBarra = 1;
     h.start(shell::runMenuPrincipal);
     ASSERT_TRUE(h.find(QStringLiteral("?MenuDeAcesso")));
-    h.settle(200);
+    ASSERT_TRUE(h.delivered()); // the window-opened event, where the first copy asks
     EXPECT_FALSE(h.find(QStringLiteral("?GLO:FilialAtual"), 0));
 }
 
@@ -291,7 +291,7 @@ TEST_F(QuickWindowsTest, TheTreeBringsTheReminderUnlessItWasSwitchedOff)
 {
     storeReminder(QStringLiteral("1"));
     ASSERT_TRUE(openTree(true));
-    h.settle(200);
+    ASSERT_TRUE(h.delivered()); // the reminder starts as the tree opens
     EXPECT_FALSE(h.find(QStringLiteral("?Saida"), 0));
     ASSERT_TRUE(h.closeAll());
 
