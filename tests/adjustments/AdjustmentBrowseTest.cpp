@@ -38,8 +38,7 @@ protected:
         auto *panel = window ? window->findChild<win::BrowsePanel *>() : nullptr;
         if (panel)
             harness.waitFor([&] { return panel->model().tab() >= 0; });
-        harness.settle();
-        return panel;
+        return panel && harness.delivered() ? panel : nullptr;
     }
     static QStringList rows(win::BrowsePanel *panel)
     {
@@ -60,7 +59,8 @@ protected:
     {
         panel->list()->setFocus();
         QTest::keyClicks(panel->list(), QString::fromLatin1(key));
-        harness.settle(30);
+        // A key that leaves the row where it was is read once its events have passed.
+        harness.delivered();
     }
 };
 
@@ -91,7 +91,10 @@ TEST_F(AdjustmentBrowseTest, TypedDigitGoesToThatRoomOrTheNext)
     };
     for (const RoomKeyCase &c : cases) {
         type(panel, c.key);
-        EXPECT_EQ(highlightedRow(panel), QString::fromLatin1(c.highlighted)) << c.key;
+        EXPECT_TRUE(harness.waitFor([&] {
+            return highlightedRow(panel) == QString::fromLatin1(c.highlighted);
+        })) << c.key
+            << " " << qPrintable(highlightedRow(panel));
     }
 }
 
@@ -103,7 +106,7 @@ TEST_F(AdjustmentBrowseTest, DeleteEndsInTheRefusalAndTheRowStays)
     harness.click(panel->findChild<QPushButton *>(QStringLiteral("?Delete")));
     ASSERT_TRUE(harness.waitFor(
         [&] { return recorder.captions().contains(QStringLiteral("Requisição Inválida")); }));
-    harness.settle(100);
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(rows(panel).size(), 5);
     EXPECT_EQ(adjustments().size(), 5);
 }

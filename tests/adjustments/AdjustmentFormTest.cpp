@@ -34,7 +34,6 @@ protected:
         auto *button = form()->findChild<QRadioButton *>(QString::fromUtf8(radio));
         ASSERT_TRUE(button) << radio;
         button->click();
-        harness.settle(20);
     }
     // A new adjustment of P1 in room 1.
     void startNew()
@@ -145,7 +144,9 @@ TEST_F(AdjustmentFormTest, NegativeStockIsRefusedWhenTypedAndAtOk)
     EXPECT_TRUE(form()->control(QStringLiteral("?ACE:QUANTIDADE"))->hasFocus());
     recorder.messages.clear();
     pressOk();
-    EXPECT_EQ(lastMessage(), QStringLiteral("Estoque não pode ficar negativo."));
+    EXPECT_TRUE(harness.waitFor([&] {
+        return lastMessage() == QStringLiteral("Estoque não pode ficar negativo.");
+    })) << qPrintable(lastMessage());
     EXPECT_TRUE(form());
     EXPECT_EQ(product(1, "P1").stock, d("0.05")); // nothing posted
     // A quantity the stock holds goes through.
@@ -189,7 +190,8 @@ TEST_F(AdjustmentFormTest, NewAdjustmentDatedBeforeTheLastPostingLosesItsDate)
     recorder.messages.clear();
     retype(QStringLiteral("?ACE:QUANTIDADE"), QStringLiteral("1"));
     pressOk();
-    EXPECT_TRUE(lastMessage().startsWith(laterPostingText));
+    EXPECT_TRUE(harness.waitFor([&] { return lastMessage().startsWith(laterPostingText); }))
+        << qPrintable(lastMessage());
     EXPECT_TRUE(form());
     EXPECT_EQ(product(1, "P1").stock, d("10"));
     retype(QStringLiteral("?ACE:DATAMOVIMENTO"), rt::Picture::parse(u"@D06").format(last));
@@ -218,7 +220,7 @@ TEST_F(AdjustmentFormTest, StoredAdjustmentBeforeALaterPostingIsShownOnly)
     callForm(2, 1);
     ASSERT_TRUE(form());
     ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
-    harness.settle(50);
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(recorder.messages.size(), 1);
     EXPECT_TRUE(lastMessage().startsWith(laterPostingText));
     for (const char *name : {"?ACE:QUANTIDADE", "?ACE:DATAMOVIMENTO", "?ACE:OBSERVACAO"})
@@ -267,19 +269,23 @@ TEST_F(AdjustmentFormTest, AnotherRoomsAdjustmentPostsToThatRoomsProduct)
     callForm(1);
     ASSERT_TRUE(form());
     chosenRoom = 2;
-    harness.click(form()->findChild<QPushButton *>(QStringLiteral("?LookupButton")));
-    harness.settle(50);
-    EXPECT_EQ(qobject_cast<QLineEdit *>(form()->control(QStringLiteral("?FIL:NOMEFILIAL")))
-                  ->text()
-                  .trimmed(),
-              QStringLiteral("FILIAL"));
+    ASSERT_TRUE(harness.click(form()->findChild<QPushButton *>(QStringLiteral("?LookupButton"))));
+    auto *roomName = qobject_cast<QLineEdit *>(form()->control(QStringLiteral("?FIL:NOMEFILIAL")));
+    ASSERT_TRUE(roomName);
+    EXPECT_TRUE(harness.waitFor([&] { return roomName->text().trimmed() == u"FILIAL"; }))
+        << qPrintable(roomName->text());
     // The product lookup lists the working room: a code room 2 lacks is refused at OK.
     chosenProduct = QStringLiteral("P9");
-    harness.click(form()->findChild<QPushButton *>(QStringLiteral("?LookupButton:2")));
-    harness.settle(50);
+    ASSERT_TRUE(harness.click(form()->findChild<QPushButton *>(QStringLiteral("?LookupButton:2"))));
+    auto *code = qobject_cast<QLineEdit *>(form()->control(QStringLiteral("?ACE:CODIGOPRODUTO")));
+    ASSERT_TRUE(code);
+    ASSERT_TRUE(harness.waitFor([&] { return code->text().trimmed() == u"P9"; }))
+        << qPrintable(code->text());
     retype(QStringLiteral("?ACE:QUANTIDADE"), QStringLiteral("1"));
     pressOk();
-    EXPECT_EQ(lastMessage(), QStringLiteral("Produto não encontrado neste Trevolandime."));
+    EXPECT_TRUE(harness.waitFor([&] {
+        return lastMessage() == QStringLiteral("Produto não encontrado neste Trevolandime.");
+    })) << qPrintable(lastMessage());
     EXPECT_TRUE(form()->control(QStringLiteral("?ACE:CODIGOPRODUTO"))->hasFocus());
     retype(QStringLiteral("?ACE:CODIGOPRODUTO"), QStringLiteral("P1"));
     pressOk();
@@ -319,7 +325,12 @@ TEST_F(AdjustmentFormTest, SearchModeHidesTheLookupsAndTheNames)
     ASSERT_TRUE(harness.find(QStringLiteral("?QbeWork")));
     win::FormPanel *f = form();
     ASSERT_TRUE(f);
-    harness.settle(30);
+    // Hidden once the search mode has set the form up.
+    ASSERT_TRUE(harness.waitFor([&] {
+        auto *room = f->findChild<QWidget *>(QStringLiteral("?LookupButton"));
+        auto *product = f->findChild<QWidget *>(QStringLiteral("?LookupButton:2"));
+        return room && product && room->isHidden() && product->isHidden();
+    }));
     for (const char *name : {"?LookupButton", "?LookupButton:2"}) {
         QWidget *button = f->findChild<QWidget *>(QString::fromLatin1(name));
         ASSERT_TRUE(button) << name;

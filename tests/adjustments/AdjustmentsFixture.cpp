@@ -226,20 +226,18 @@ void AdjustmentsFixture::retype(const QString &control, const QString &text)
     f->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
     edit->setFocus();
-    harness.settle(20);
+    ASSERT_TRUE(harness.waitFor([&] { return edit->hasFocus(); })) << qPrintable(control);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Tab);
-    harness.settle(30);
 }
 
 void AdjustmentsFixture::pressOk()
 {
     win::FormPanel *f = form();
     ASSERT_TRUE(f);
-    harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK")));
-    harness.settle(50);
+    ASSERT_TRUE(harness.click(f->findChild<QPushButton *>(QStringLiteral("?OK"))));
 }
 
 QString AdjustmentsFixture::lastMessage() const

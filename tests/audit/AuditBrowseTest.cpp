@@ -84,12 +84,16 @@ protected:
     {
         browseContext = &harness.start(std::move(procedure));
         auto *list = harness.find<QTableView>(QStringLiteral("?Browse:1"));
-        harness.settle();
-        return list;
+        return list && ready(list) ? list : nullptr;
     }
     static win::BrowseModel &model(QTableView *list)
     {
         return *static_cast<win::BrowseModel *>(list->model());
+    }
+    // The list is read and what its opening queued has run.
+    bool ready(QTableView *list)
+    {
+        return harness.waitFor([&] { return model(list).tab() >= 0; }) && harness.delivered();
     }
     static QString highlightedId(QTableView *list)
     {
@@ -97,8 +101,10 @@ protected:
     }
     void selectTab(int tab)
     {
-        harness.find<QTabBar>(QStringLiteral("?CurrentTab"))->setCurrentIndex(tab);
-        harness.settle();
+        auto *tabs = harness.find<QTabBar>(QStringLiteral("?CurrentTab"));
+        ASSERT_TRUE(tabs);
+        tabs->setCurrentIndex(tab);
+        ASSERT_TRUE(harness.delivered());
     }
     void locate(const QString &entry, const QString &text)
     {
@@ -107,7 +113,7 @@ protected:
         edit->setFocus();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
-        harness.settle();
+        ASSERT_TRUE(harness.delivered());
     }
     bool enabled(const char *button)
     {
@@ -145,12 +151,11 @@ TEST_F(AuditBrowseTest, AnswerIsOneAfterExitAndTwoOtherwise)
             answer = rt::Context::current().resposta;
         });
         QTableView *list = harness.find<QTableView>(QStringLiteral("?Browse:1"));
-        ASSERT_TRUE(list);
-        harness.settle();
+        ASSERT_TRUE(list && ready(list));
         // The inspection keys do nothing here.
         QTest::keyClick(list, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-        harness.settle();
+        ASSERT_TRUE(harness.delivered());
         EXPECT_TRUE(recorder.messages.isEmpty());
         if (exit)
             harness.click(QStringLiteral("?Close"));
@@ -189,21 +194,25 @@ TEST_F(AuditBrowseTest, LocatorsFindTheFirstEntryAtOrAfterTheValue)
     QTableView *list = open();
     selectTab(1);
     locate(QStringLiteral("?AUD:FileName"), QStringLiteral("PRODUTO"));
-    EXPECT_EQ(highlightedId(list), QStringLiteral("4")); // earliest date, then time
+    EXPECT_TRUE(harness.waitFor([&] { return highlightedId(list) == QStringLiteral("4"); }))
+        << qPrintable(highlightedId(list)); // earliest date, then time
     EXPECT_TRUE(list->hasFocus());
 
     selectTab(0);
+    const int top = model(list).highlighted();
     QTest::keyClick(list, Qt::Key_Down);
-    harness.settle();
+    ASSERT_TRUE(harness.waitFor([&] { return model(list).highlighted() != top; }));
     const QString before = highlightedId(list);
     locate(QStringLiteral("?AUD:InternalNumber"), QStringLiteral("0"));
     EXPECT_EQ(highlightedId(list), before);
     locate(QStringLiteral("?AUD:InternalNumber"), QStringLiteral("3"));
-    EXPECT_EQ(highlightedId(list), QStringLiteral("3"));
+    EXPECT_TRUE(harness.waitFor([&] { return highlightedId(list) == QStringLiteral("3"); }))
+        << qPrintable(highlightedId(list));
 
     selectTab(2);
     locate(QStringLiteral("?AUD:Date"), QStringLiteral("12/01/2020")); // day 80003
-    EXPECT_EQ(highlightedId(list), QStringLiteral("1"));
+    EXPECT_TRUE(harness.waitFor([&] { return highlightedId(list) == QStringLiteral("1"); }))
+        << qPrintable(highlightedId(list));
 }
 
 TEST_F(AuditBrowseTest, TypingInTheListGoesToTheTabsLocator)
@@ -213,16 +222,17 @@ TEST_F(AuditBrowseTest, TypingInTheListGoesToTheTabsLocator)
     selectTab(1);
     list->setFocus();
     QTest::keyClicks(list, QStringLiteral("PRO"));
-    harness.settle();
     auto *entry = harness.find<QLineEdit>(QStringLiteral("?AUD:FileName"));
-    EXPECT_EQ(entry->text(), QStringLiteral("PRO"));
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(harness.waitFor([&] { return entry->text() == QStringLiteral("PRO"); }))
+        << qPrintable(entry->text());
     QTest::keyClick(entry, Qt::Key_Return);
-    harness.settle();
-    EXPECT_EQ(highlightedId(list), QStringLiteral("2"));
+    EXPECT_TRUE(harness.waitFor([&] { return highlightedId(list) == QStringLiteral("2"); }))
+        << qPrintable(highlightedId(list));
     // A refresh leaves the locator blank.
     win::Window::postTo(*browseContext, 1023);
-    harness.settle();
-    EXPECT_TRUE(entry->text().isEmpty());
+    EXPECT_TRUE(harness.waitFor([&] { return entry->text().isEmpty(); }))
+        << qPrintable(entry->text());
 }
 
 TEST_F(AuditBrowseTest, FieldEntrySwapsTheEnabledButtons)
@@ -234,7 +244,7 @@ TEST_F(AuditBrowseTest, FieldEntrySwapsTheEnabledButtons)
     EXPECT_TRUE(enabled("?RecuperaRegistro"));
     EXPECT_FALSE(enabled("?RecuperaCampo"));
     QTest::keyClick(list, Qt::Key_Down);
-    harness.settle();
+    EXPECT_TRUE(harness.waitFor([&] { return enabled("?RecuperaCampo"); }));
     EXPECT_FALSE(enabled("?ConsultaRegistro"));
     EXPECT_FALSE(enabled("?RecuperaRegistro"));
     EXPECT_TRUE(enabled("?RecuperaCampo"));
@@ -244,8 +254,7 @@ TEST_F(AuditBrowseTest, FieldEntrySwapsTheEnabledButtons)
     // Without the right the restores stay off.
     audit::AuditBrowse::setRestoreRight([] { return false; });
     QTest::keyClick(list, Qt::Key_Up);
-    harness.settle();
-    EXPECT_TRUE(enabled("?ConsultaRegistro"));
+    EXPECT_TRUE(harness.waitFor([&] { return enabled("?ConsultaRegistro"); }));
     EXPECT_FALSE(enabled("?RecuperaRegistro"));
 }
 
@@ -312,8 +321,8 @@ TEST_F(AuditBrowseTest, RestoreShowsInTheHistoryListOfItsEntry)
     EXPECT_EQ(entries.back().operation, QStringLiteral("IN"));
     EXPECT_EQ(entries.back().procedure, QStringLiteral("BrowseAUDIT"));
     QTest::keyClick(list, Qt::Key_Down);
-    harness.settle();
-    EXPECT_EQ(history->model()->rowCount(), 0);
+    EXPECT_TRUE(harness.waitFor([&] { return history->model()->rowCount() == 0; }))
+        << history->model()->rowCount();
 }
 
 TEST_F(AuditBrowseTest, HistoryBrowseIsCreatedEmptyAndRestoresIntoTheLiveFiles)
@@ -342,8 +351,9 @@ TEST_F(AuditBrowseTest, HistoryBrowseIsCreatedEmptyAndRestoresIntoTheLiveFiles)
         return button && button->isEnabled() && model(list).highlighted() >= 0;
     }));
     ASSERT_TRUE(harness.click(QStringLiteral("?RecuperaRegistro")));
-    ASSERT_TRUE(harness.waitFor([&] { return countOf(CLIENTES) == 1; }));
-    harness.settle();
+    // Restored, and its "IN" entry written.
+    ASSERT_TRUE(harness.waitFor([&] { return countOf(CLIENTES) == 1 && trail().size() == 1; }));
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(countOf(AuditBck), 1);
     EXPECT_EQ(countOf(AuditRec), 0);
     const auto entries = trail();

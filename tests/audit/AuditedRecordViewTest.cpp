@@ -210,7 +210,7 @@ TEST_F(AuditedRecordViewTest, ChangedRowsTakeTheirColoursInTheFieldColumn)
     EXPECT_EQ(list->item(3, 0)->foreground().color(), QColor(0, 0, 128));
     list->selectRow(phone);
     QWidget *window = list->window();
-    harness.settle(20);
+    ASSERT_TRUE(harness.delivered());
     const QPoint place = window->pos();
     window->move(place + QPoint(40, 30));
     harness.settle(20);

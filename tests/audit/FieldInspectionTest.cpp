@@ -103,8 +103,8 @@ TEST_F(FieldInspectionTest, DepartmentRenamedTwiceListsItsThreeNames)
     EXPECT_EQ(harness.find<QLineEdit>(QStringLiteral("?LOC:FieldName"))->text(),
               QStringLiteral("CLI:NOMECLIENTE"));
     // "Recuperar" starts nothing; the close box answers as "Saída" does.
-    harness.click(QStringLiteral("?RecButton"));
-    harness.settle();
+    ASSERT_TRUE(harness.click(QStringLiteral("?RecButton")));
+    ASSERT_TRUE(harness.delivered());
     EXPECT_TRUE(harness.find<QTableWidget>(QStringLiteral("?List1"), 0));
     list->window()->close();
     ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
@@ -137,7 +137,7 @@ TEST_F(FieldInspectionTest, RecoverWritesTheRowsValueIntoThatFieldOnly)
         ASSERT_TRUE(harness.click(QStringLiteral("?RecButton")));
         if (reply == win::Button::No) {
             ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
-            harness.settle(100);
+            ASSERT_TRUE(harness.delivered());
             EXPECT_EQ(captions(), QStringList{"Recuperar"});
             EXPECT_TRUE(recorder.messages[0].text.contains(u"\"COMPRAS\""));
             EXPECT_EQ(stored(), (QStringList{"ALMOXARIFADO", "CAMPINAS"}));
@@ -209,8 +209,8 @@ TEST_F(FieldInspectionTest, ReopeningRestoresTheColumnLayout)
                      .isEmpty());
     list = open(3, "NOMECLIENTE", QStringLiteral("@s50"));
     ASSERT_TRUE(list);
-    harness.settle();
-    EXPECT_EQ(list->horizontalHeader()->sectionSize(2), 222);
+    EXPECT_TRUE(harness.waitFor([&] { return list->horizontalHeader()->sectionSize(2) == 222; }))
+        << list->horizontalHeader()->sectionSize(2);
 }
 
 } // namespace

@@ -82,8 +82,10 @@ protected:
                 answer = rt::Context::current().resposta;
             });
         auto *list = harness.find<QTableView>(QStringLiteral("?Browse:1"));
-        harness.settle();
-        return list;
+        // The list read and what its opening queued run.
+        const bool ready =
+            list && harness.waitFor([&] { return model(list).tab() >= 0; }) && harness.delivered();
+        return ready ? list : nullptr;
     }
     static win::BrowseModel &model(QTableView *list)
     {
@@ -105,7 +107,8 @@ protected:
         for (int r = 0; r < list->model()->rowCount(); ++r)
             if (model(list).textAt(r, 0).trimmed() == number) {
                 list->setCurrentIndex(list->model()->index(r, 0));
-                harness.settle(30);
+                EXPECT_TRUE(harness.waitFor([&] { return highlighted(list) == number; }))
+                    << qPrintable(highlighted(list));
                 return;
             }
         ADD_FAILURE() << "no row " << number.toStdString();
@@ -151,7 +154,7 @@ TEST_F(RecordInspectionTest, ListsTheRecordsEntriesOfItsFileOnly)
     // The keys of the inspection do nothing in the window itself.
     QTest::keyClick(list, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-    harness.settle();
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(harness.find<QTableView>(QStringLiteral("?Browse:1")), list);
     ASSERT_TRUE(close());
     EXPECT_EQ(answer, 2);
@@ -194,8 +197,9 @@ TEST_F(RecordInspectionTest, StepLocatorMovesDownOrLocatesOnTheCharactersValue)
         highlight(list, QString::fromLatin1(c.from));
         list->setFocus();
         QTest::keyClicks(list, QString::fromLatin1(c.typed));
-        harness.settle(30);
-        EXPECT_EQ(highlighted(list), QString::fromLatin1(c.to)) << c.from << " + '" << c.typed;
+        ASSERT_TRUE(harness.delivered());
+        EXPECT_TRUE(harness.waitFor([&] { return highlighted(list) == QString::fromLatin1(c.to); }))
+            << c.from << " + '" << c.typed << "': " << qPrintable(highlighted(list));
         EXPECT_EQ(numbers(list), (QStringList{"512", "513", "640"})) << c.from << c.typed;
     }
 }
@@ -210,7 +214,7 @@ TEST_F(RecordInspectionTest, SelectRequestStartsOnTheBuffersEntryAndStillAnswers
     QTest::keyClick(list, Qt::Key_Return);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
                        list->visualRect(list->model()->index(0, 0)).center());
-    harness.settle();
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(answer, -1);
     ASSERT_TRUE(close());
     EXPECT_EQ(answer, 2);
@@ -234,8 +238,9 @@ TEST_F(RecordInspectionTest, RecordButtonsOfTheFrameAreLeftAndGivenBack)
     // 2008 moves the list; 2000 does nothing here.
     win::Window::postTo(*inspectionContext, 2008);
     win::Window::postTo(*inspectionContext, 2000);
-    harness.settle();
-    EXPECT_EQ(highlighted(list), QStringLiteral("2"));
+    EXPECT_TRUE(harness.waitFor([&] { return highlighted(list) == QStringLiteral("2"); }))
+        << qPrintable(highlighted(list));
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(answer, -1);
     ASSERT_TRUE(close());
     EXPECT_TRUE(toolbar.isEnabled(2000));

@@ -70,7 +70,7 @@ TEST_F(CancellationDateTest, EachWindowHasItsTitleAndShowsTodayWithNoCloseBox)
         EXPECT_TRUE(harness.waitFor([&] { return date->text() == shownDate(rt::today()); }));
         // The close box is refused: only OK and Cancel leave.
         date->parentWidget()->parentWidget()->close();
-        harness.settle(50);
+        ASSERT_TRUE(harness.delivered()); // the close is asked about once it has returned
         EXPECT_FALSE(done) << c.procedure;
         ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
         ASSERT_TRUE(harness.waitFor([&] { return done; })) << c.procedure;

@@ -51,7 +51,6 @@ public:
         ASSERT_TRUE(e);
         e->setText(text);
         emit e->editingFinished();
-        harness.settle(20);
     }
     // F12 answered with a date in the cancellation window.
     void cancelOn(rt::Context &context, int32_t day)
@@ -147,7 +146,8 @@ TEST_F(MovementFormTest, APostingResultDecidesWhetherTheFormCloses)
         } else {
             ASSERT_TRUE(harness.waitFor([&] { return calls().size() == c.calls.size(); }))
                 << c.what;
-            harness.settle(50);
+            // Staying, the form drops the move it was asked for.
+            ASSERT_TRUE(harness.waitFor([&] { return context.solicitacaoVCR == 0; })) << c.what;
             EXPECT_TRUE(formPanel(&context, 0)) << c.what << ": the form stays open";
             EXPECT_EQ(formPanel(&context)->request(), 1) << c.what;
             EXPECT_EQ(context.solicitacaoVCR, 0) << c.what;
@@ -180,7 +180,12 @@ TEST_F(MovementFormTest, AStoredHeaderKeepsTheDocumentOpenForItsItems)
         // The items tab asks the header to be stored first.
         formPanel(&context)->sheet()->setCurrentIndex(1);
         ASSERT_TRUE(harness.waitFor([&] { return !calls().isEmpty(); }));
-        harness.settle(50);
+        // The store answered: the items tab kept, or refused, the header tab back.
+        ASSERT_TRUE(harness.waitFor([&] {
+            MovementForm *shown = movementForm(&context, 0);
+            return shown && shown->headerIsStored() == c.stored &&
+                   shown->panel()->sheet()->currentIndex() == (c.stored ? 1 : 0);
+        })) << c.result;
         MovementForm *form = movementForm(&context);
         ASSERT_TRUE(form) << c.result << ": the form stays open";
         EXPECT_EQ(form->headerIsStored(), c.stored);
@@ -257,7 +262,7 @@ TEST_F(MovementFormTest, TheAbandonQuestionIsAskedOnlyWhenTheRecordDiffers)
         }
         ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); })) << c.what;
         EXPECT_EQ(recorder.captions(), QStringList{QStringLiteral("Alteração Cancelada")});
-        harness.settle(50);
+        ASSERT_TRUE(harness.delivered());
         ASSERT_TRUE(formPanel(&context, 0)) << c.what << ": No keeps the form";
         recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
         ASSERT_TRUE(press(context, QStringLiteral("?Cancel")));
@@ -306,7 +311,7 @@ TEST_F(MovementFormTest, AConfirmedCancellationIsPostedWithItsDateWhenTheFormCom
             ASSERT_TRUE(harness.waitFor([&] { return answer >= 0; })) << c.what;
             EXPECT_EQ(answer, c.answer) << c.what;
         } else {
-            harness.settle(50);
+            ASSERT_TRUE(harness.delivered());
             ASSERT_TRUE(formPanel(&context, 0)) << c.what;
             EXPECT_EQ(context.solicitacaoVCR, 0);
             recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
@@ -355,7 +360,7 @@ TEST_F(MovementFormTest, F12OnlyOnAStoredRecordNotYetCancelled)
             ASSERT_TRUE(date) << c.number;
             ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
         } else {
-            harness.settle(100);
+            ASSERT_TRUE(harness.delivered());
             EXPECT_FALSE(harness.find<QLineEdit>(QStringLiteral("?DataMov"), 0)) << c.number;
         }
         ASSERT_TRUE(harness.waitFor([&] { return formPanel(&context, 0) != nullptr; }));
@@ -378,7 +383,7 @@ TEST_F(MovementFormTest, TheItemListFollowsTheHeaderAndItsButtonsObeyTheList)
     ASSERT_TRUE(harness.waitFor([&] { return form->itemCount() == 2; }));
     EXPECT_FALSE(form->headerIsStored());
     form->panel()->sheet()->setCurrentIndex(1);
-    harness.settle(50);
+    ASSERT_TRUE(harness.waitFor([&] { return form->headerIsStored(); }));
     EXPECT_EQ(form->itemList()->fills(), 1) << "entering the tab reads nothing again";
     EXPECT_TRUE(form->headerIsStored()) << "entering the items of a stored header";
     EXPECT_EQ(form->itemList()->model().textAt(0, 0).trimmed(), QStringLiteral("P1"));
@@ -434,7 +439,7 @@ TEST_F(MovementFormTest, TheToolbarsSaveAndMoveActsOnlyWhereTheFormDeclaresIt)
         rt::Context &context = startForm(*declaration, 1, 100, &answer);
         ASSERT_TRUE(formPanel(&context));
         formPanel(&context)->host().post(2008);
-        harness.settle(150);
+        ASSERT_TRUE(harness.delivered());
         if (declaration->navigates) {
             ASSERT_TRUE(harness.waitFor([&] { return answer >= 0; }));
             EXPECT_EQ(calls(), QStringList{QStringLiteral("delivery=0")});
@@ -479,7 +484,7 @@ TEST_F(MovementFormTest, TheRepeatKeyCopiesTheLastItemTypedOnItsOwnContext)
     const auto repeat = [&](win::FormPanel *item) {
         product(item)->setFocus();
         item->host().post(2011);
-        harness.settle(50);
+        harness.delivered();
         return product(item)->text().trimmed();
     };
     win::FormPanel *itemA = openItem(a);

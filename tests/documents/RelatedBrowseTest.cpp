@@ -223,7 +223,7 @@ TEST_F(RelatedBrowseTest, AHiddenListIsReadOnlyOnceShown)
     browse->detailSheet()->setCurrentIndex(1); // "Outros": the items are hidden
     const qint64 hiddenReads = items.recordsRead();
     choose(browse->panel()->list(), 1);
-    harness.settle(50);
+    ASSERT_TRUE(harness.delivered());
     browse->refreshLists(true);
     EXPECT_EQ(items.recordsRead(), hiddenReads) << "nothing read while hidden";
     EXPECT_EQ(column(items), (QStringList{"P1", "P2", "Q3"})) << "still the old page";

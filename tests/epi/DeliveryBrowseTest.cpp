@@ -196,7 +196,7 @@ TEST_F(DeliveryBrowseTest, PrintingNeedsATagAndPrintsTheHighlightedConsumer)
     EXPECT_EQ(recorder.messages[0].text,
               u"Não há nenhum item selecionado para impressão !||Use a barra de espaço ou o "
               u"mouse para marcar um ou vários itens.");
-    harness.settle(200);
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(recorder.messages.size(), 1) << "no report";
 
     // Consumer 1 tagged: his form prints.

@@ -152,7 +152,8 @@ TEST_F(DeliveryFormTest, TheStockFollowsADeliveryFromInsertToCancellation)
     ASSERT_TRUE(deliveryForm(again));
     EXPECT_FALSE(entry(again, date)->isEnabled());
     onForm(again, [](DeliveryForm &form) { return form.cancelKey(); });
-    harness.settle(100);
+    // The key's handler starts at once: no date is asked for.
+    EXPECT_EQ(harness.find(QStringLiteral("?DataMov"), 0), nullptr);
     EXPECT_FALSE(deliveryForm(again)->pendingCancellation().confirmed);
     ASSERT_TRUE(press(again, QStringLiteral("?OK")));
     ASSERT_TRUE(closed(again));
@@ -255,16 +256,16 @@ TEST_F(DeliveryFormTest, ANewDeliveryDoesNotShowAProductWithoutCa)
     int answer = -1;
     rt::Context &insert = startDelivery(1, 0, &answer);
     ASSERT_TRUE(deliveryForm(insert));
-    harness.settle(100);
+    // Entering the quantity without a product sends the focus back to the CA.
+    enter(insert, quantity);
+    ASSERT_TRUE(harness.waitFor([&] { return entry(insert, ca)->hasFocus(); }));
+    // Read once the form has answered a step: still no product and no stock.
     QWidget *shown = formPanel(insert)->control(QStringLiteral("?PRO:NOMEPRODUTO"));
     ASSERT_TRUE(shown);
     const QString name = qobject_cast<QLineEdit *>(shown) ? qobject_cast<QLineEdit *>(shown)->text()
                                                           : qobject_cast<QLabel *>(shown)->text();
     EXPECT_EQ(name.trimmed(), QString());
     EXPECT_NE(stockShown(insert), QStringLiteral("50.00"));
-    // Entering the quantity without a product sends the focus back to the CA.
-    enter(insert, quantity);
-    ASSERT_TRUE(harness.waitFor([&] { return entry(insert, ca)->hasFocus(); }));
 }
 
 // CA 0 is no equipment: typed, it opens the CA lookup, which lists real CAs only. Closed,
@@ -338,7 +339,7 @@ TEST_F(DeliveryFormTest, TheValidityIsFilledFromTheCaOnlyWhileItIsZero)
         ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
         if (c.filled == 0) {
             // Refused by the required check until the user types a value.
-            harness.settle(200);
+            ASSERT_TRUE(harness.waitFor([&] { return entry(insert, validity)->hasFocus(); }));
             ASSERT_TRUE(deliveryForm(insert, 0));
             retype(insert, validity, QStringLiteral("3"));
             ASSERT_TRUE(press(insert, QStringLiteral("?OK")));

@@ -302,7 +302,6 @@ void EpiFixture::retype(rt::Context &context, const QString &name, const QString
     ASSERT_TRUE(e) << qPrintable(name);
     e->setText(text);
     emit e->editingFinished();
-    harness.settle(20);
 }
 
 void EpiFixture::enter(rt::Context &context, const QString &name)
@@ -311,7 +310,6 @@ void EpiFixture::enter(rt::Context &context, const QString &name)
     ASSERT_TRUE(e) << qPrintable(name);
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(e, &in);
-    harness.settle(20);
 }
 
 bool EpiFixture::press(rt::Context &context, const QString &button)

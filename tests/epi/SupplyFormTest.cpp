@@ -202,7 +202,6 @@ TEST_F(SupplyFormTest, ThePdfHoldsTheStatementAsWritten)
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept();
     ASSERT_TRUE(harness.waitFor([&] { return answer >= 0 && QFileInfo(file).size() > 0; }));
-    harness.settle(100);
     const QString info = supplyToolOutput(u"pdfinfo"_qs, {file});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Creator:\\s+trevolandime"_qs)))
         << qPrintable(info);

@@ -157,7 +157,7 @@ TEST_F(ExportaCadastroTest, OkWithoutFieldsSaysSoAndTheWindowStays)
     EXPECT_EQ(recorder.messages[0].text,
               QStringLiteral("Você deve selecionar um ou mais campos para exportar."));
     EXPECT_EQ(recorder.messages[0].icon, win::Icon::Information);
-    harness.settle(100);
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(answer, -1);
     EXPECT_TRUE(all->isVisible());
 

@@ -43,12 +43,12 @@ TEST_F(InformaFormatoTest, APictureWithoutTheAtSignIsRefusedAndTheWindowStays)
         EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Formatos devem começar com \"@\""));
         EXPECT_EQ(recorder.messages[0].icon, win::Icon::Information);
         EXPECT_EQ(entry->text(), typed); // kept as typed
-        harness.settle(50);
+        ASSERT_TRUE(harness.delivered());
         EXPECT_FALSE(result.has_value());
     }
     entry->setText(QStringLiteral("@D06"));
     QTest::keyClick(entry, Qt::Key_Return);
-    harness.settle(50);
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(recorder.messages.size(), 1); // only the refusal above
     ASSERT_TRUE(harness.click(QStringLiteral("?OkButton")));
     ASSERT_TRUE(answered());

@@ -89,14 +89,10 @@ protected:
         auto *ok = h.find<QPushButton>(QStringLiteral("?OkButton"));
         ASSERT_TRUE(ok);
         ok->activateWindow();
-        h.settle(20);
     }
-    void pressOk()
-    {
-        h.find<QPushButton>(QStringLiteral("?OkButton"))->click();
-        h.settle(50);
-    }
-    // Types into an entry and leaves it, as a user does.
+    // What OK leads to is awaited by each test.
+    void pressOk() { h.find<QPushButton>(QStringLiteral("?OkButton"))->click(); }
+    // Types into an entry and leaves it, as a user does; the result is awaited by the test.
     void enter(const QString &control, const QString &text)
     {
         auto *entry = h.find<QLineEdit>(control);
@@ -106,13 +102,17 @@ protected:
         entry->selectAll();
         QTest::keyClicks(entry, text);
         QTest::keyClick(entry, Qt::Key_Return);
-        h.settle(50);
     }
     QString name(const QString &control) { return h.find<QLabel>(control)->text(); }
+    bool shows(const QString &control, const QString &text)
+    {
+        return h.waitFor([&] { return name(control) == text; });
+    }
     bool focused(const QString &control)
     {
         // The window's own focus: an offscreen window may not be the active one.
-        QWidget *now = h.find(control)->window()->focusWidget();
+        QWidget *shown = h.find(control, 0);
+        QWidget *now = shown ? shown->window()->focusWidget() : nullptr;
         return now && now->objectName() == control;
     }
 
@@ -148,7 +148,7 @@ TEST_F(GridFiltersTest, ARequiredEntryLeftAtZeroStopsOkWithTheFocusOnIt)
             *c.also = 0;
         open(c.kind);
         pressOk();
-        EXPECT_TRUE(focused(QString::fromLatin1(c.focus)));
+        EXPECT_TRUE(h.waitFor([&] { return focused(QString::fromLatin1(c.focus)); }));
         EXPECT_EQ(answer, -1); // still open
         EXPECT_TRUE(seen.calls.isEmpty()) << qPrintable(seen.calls.join(u','));
         h.find<QPushButton>(QStringLiteral("?CancelButton"))->click();
@@ -186,16 +186,18 @@ TEST_F(GridFiltersTest, AConsumerIsReadWithinTheDepartmentEntered)
     EXPECT_EQ(name(QStringLiteral("?LOC:FORNECE_2")), QString());
     enter(QStringLiteral("?Numero3"), QStringLiteral("3"));
     // The department's name, cut to 25 characters.
-    EXPECT_EQ(name(QStringLiteral("?LOC:FORNECE_1")), QStringLiteral("Manutenção e Conservação "));
+    EXPECT_TRUE(
+        shows(QStringLiteral("?LOC:FORNECE_1"), QStringLiteral("Manutenção e Conservação ")));
     enter(QStringLiteral("?Numero4"), QStringLiteral("1"));
+    EXPECT_TRUE(shows(QStringLiteral("?LOC:FORNECE_2"), QStringLiteral("Davi")));
     EXPECT_TRUE(seen.calls.isEmpty());
-    EXPECT_EQ(name(QStringLiteral("?LOC:FORNECE_2")), QStringLiteral("Davi"));
 
     // Consumer 5 belongs to department 2: the list opens, on department 3.
     enter(QStringLiteral("?Numero4"), QStringLiteral("5"));
+    EXPECT_TRUE(
+        h.waitFor([&] { return !seen.calls.isEmpty() && focused(QStringLiteral("?Numero4")); }));
     EXPECT_EQ(seen.calls, QStringList{QStringLiteral("PesquisaConsumidores")});
     EXPECT_EQ(seen.consumerDepartment, 3);
-    EXPECT_TRUE(focused(QStringLiteral("?Numero4")));
     EXPECT_EQ(SelectionRanges::Numero4, 5); // kept as typed
 
     // Chosen through "...": a consumer of another department leaves the department alone.
@@ -205,16 +207,18 @@ TEST_F(GridFiltersTest, AConsumerIsReadWithinTheDepartmentEntered)
         data::HISTORIC.rec().NOMEHISTORICO = QStringLiteral("Carla");
     };
     h.find<QPushButton>(QStringLiteral("?LookupButton:4"))->click();
-    h.settle(50);
+    EXPECT_TRUE(shows(QStringLiteral("?LOC:FORNECE_2"), QStringLiteral("Carla")));
     EXPECT_EQ(seen.consumerDepartment, 3);
     EXPECT_EQ(SelectionRanges::Numero4, 5);
     EXPECT_EQ(SelectionRanges::Numero3, 3);
-    EXPECT_EQ(name(QStringLiteral("?LOC:FORNECE_2")), QStringLiteral("Carla"));
 
     // OK reads consumer 5 within department 3 again: the list, cancelled, stops the pass.
     seen.choose = nullptr;
     seen.calls.clear();
     pressOk();
+    // The list cancelled hands the focus back to the consumer's entry.
+    EXPECT_TRUE(
+        h.waitFor([&] { return !seen.calls.isEmpty() && focused(QStringLiteral("?Numero4")); }));
     EXPECT_EQ(seen.calls, QStringList{QStringLiteral("PesquisaConsumidores")});
     EXPECT_EQ(answer, -1);
     h.find<QPushButton>(QStringLiteral("?CancelButton"))->click();
@@ -225,7 +229,7 @@ TEST_F(GridFiltersTest, AStockRoomFoundShowsItsNameAndOneMissingOpensTheList)
 {
     open(GridKind::Produto);
     enter(QStringLiteral("?Numero1"), QStringLiteral("2"));
-    EXPECT_EQ(name(QStringLiteral("?LOC:FILIAL_1")), QStringLiteral("Oficina"));
+    EXPECT_TRUE(shows(QStringLiteral("?LOC:FILIAL_1"), QStringLiteral("Oficina")));
     EXPECT_TRUE(seen.calls.isEmpty());
 
     seen.choose = [] {
@@ -233,10 +237,10 @@ TEST_F(GridFiltersTest, AStockRoomFoundShowsItsNameAndOneMissingOpensTheList)
         data::FILIAIS.rec().NOMEFILIAL = QStringLiteral("Central");
     };
     enter(QStringLiteral("?Numero1"), QStringLiteral("9"));
+    EXPECT_TRUE(shows(QStringLiteral("?LOC:FILIAL_1"), QStringLiteral("Central")));
     EXPECT_EQ(seen.calls, QStringList{QStringLiteral("PesquisaTrevolandimes")});
     EXPECT_EQ(SelectionRanges::Numero1, 1); // the choice replaces the typed code
     EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), QStringLiteral("001"));
-    EXPECT_EQ(name(QStringLiteral("?LOC:FILIAL_1")), QStringLiteral("Central"));
     pressOk();
     ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
     EXPECT_EQ(answer, 1);
@@ -246,10 +250,10 @@ TEST_F(GridFiltersTest, AFirstSupplierOfZeroShowsTheNameLastRead)
 {
     open(GridKind::Compras);
     enter(QStringLiteral("?Numero4"), QStringLiteral("2"));
-    EXPECT_EQ(name(QStringLiteral("?LOC:FORNECE_2")), QStringLiteral("BETA"));
+    EXPECT_TRUE(shows(QStringLiteral("?LOC:FORNECE_2"), QStringLiteral("BETA")));
     enter(QStringLiteral("?Numero3"), QStringLiteral("0"));
+    EXPECT_TRUE(shows(QStringLiteral("?LOC:FORNECE_1"), QStringLiteral("BETA")));
     EXPECT_TRUE(seen.calls.isEmpty());
-    EXPECT_EQ(name(QStringLiteral("?LOC:FORNECE_1")), QStringLiteral("BETA"));
 }
 
 TEST_F(GridFiltersTest, AnUnreadableDateIsRefusedWithTheFocusKept)
@@ -257,13 +261,17 @@ TEST_F(GridFiltersTest, AnUnreadableDateIsRefusedWithTheFocusKept)
     const int32_t before = SelectionRanges::Data2;
     open(GridKind::Produto);
     enter(QStringLiteral("?Data2"), QStringLiteral("45/13/2024"));
+    // Refused: the entry shows the date it held again.
+    EXPECT_TRUE(h.waitFor([&] {
+        return h.find<QLineEdit>(QStringLiteral("?Data2"))->text() == QStringLiteral("31/03/2024");
+    }));
     EXPECT_EQ(h.messageBox(100), nullptr);
     EXPECT_TRUE(focused(QStringLiteral("?Data2")));
     EXPECT_EQ(SelectionRanges::Data2, before);
     EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Data2"))->text(), QStringLiteral("31/03/2024"));
 
     enter(QStringLiteral("?Data2"), QStringLiteral("15/02/2024"));
-    EXPECT_EQ(SelectionRanges::Data2, rt::makeDate(2, 15, 2024));
+    EXPECT_TRUE(h.waitFor([&] { return SelectionRanges::Data2 == rt::makeDate(2, 15, 2024); }));
 }
 
 struct FilterLookCase

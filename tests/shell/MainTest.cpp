@@ -423,7 +423,7 @@ TEST_F(MainTest, RightsLeaveTheActionsOfTheWindowsInsideTheFrameAlone)
     ASSERT_NE(h.find(u"PesquisaGruposTeste"_qs), nullptr);
     emit frame->focusGained();
     action(frame, u"?CASCATA"_qs)->trigger();
-    h.settle();
+    ASSERT_TRUE(h.delivered());
     EXPECT_FALSE(action(frame, u"?PROPRIA"_qs)->isEnabled());
 }
 
@@ -440,7 +440,7 @@ TEST_F(MainTest, AMissingRightMakesTheEntryDoNothing)
     QAction *grupos = action(frame, u"?GRUPOS"_qs);
     EXPECT_FALSE(grupos->isEnabled());
     grupos->activate(QAction::Trigger);
-    h.settle();
+    ASSERT_TRUE(h.delivered());
     EXPECT_EQ(started, 0);
 }
 
@@ -616,9 +616,8 @@ TEST_F(MainTest, AProfileGivesEnterAsTabAndTheReportsCompanyName)
     addAna(allFrameRights);
     shell::MainFrame *frame = openFrame();
     ASSERT_NE(frame, nullptr);
-    h.settle();
+    EXPECT_TRUE(h.waitFor([] { return ShellGlobals::enterTab == 1; }));
     EXPECT_EQ(h.messageBox(200), nullptr);
-    EXPECT_EQ(ShellGlobals::enterTab, 1);
     EXPECT_EQ(ShellGlobals::reportHeaderName,
               u"Indústria de Trevos do Vale Verde Limitada e Filiais"_qs.left(40));
 }
@@ -690,8 +689,8 @@ TEST_F(MainTest, TheAccessParametersShowTheDefaultPathInUse)
     auto *path = h.find<QLineEdit>(u"?GLO:DefaultPath"_qs);
     ASSERT_NE(path, nullptr);
     ASSERT_TRUE(h.waitFor([&] { return path->hasFocus(); }));
-    h.settle(100);
-    EXPECT_EQ(path->text(), u"/srv/estoque/dados"_qs);
+    EXPECT_TRUE(h.waitFor([&] { return path->text() == u"/srv/estoque/dados"_qs; }))
+        << qPrintable(path->text());
     EXPECT_TRUE(h.find<QCheckBox>(u"?GLO:SetDefaultPath"_qs)->isChecked());
     // A refresh while the entry has the focus: the path shows unless one is being typed.
     shell::ProcedureWindow *window = nullptr;
@@ -708,7 +707,7 @@ TEST_F(MainTest, TheAccessParametersShowTheDefaultPathInUse)
     path->end(false);
     QTest::keyClicks(path, u"2"_qs);
     window->post(shell::ProcedureWindow::refreshEvent);
-    h.settle(100);
+    ASSERT_TRUE(h.delivered());
     EXPECT_EQ(path->text(), u"/srv/estoque/dados2"_qs);
     path->setText(shown);
     ASSERT_TRUE(h.click(u"?CancelButton"_qs));
@@ -1076,7 +1075,7 @@ TEST_F(FrameWindowsTest, ABoxOfAProcedureWithoutAWindowIsTransientForTheShownFra
     ASSERT_NE(box->windowHandle(), nullptr);
     EXPECT_EQ(box->windowHandle()->transientParent(), frame->window()->windowHandle());
     clickThroughWindow(frame->mdiArea()->viewport(), Qt::LeftButton, QPoint(20, 20));
-    h.settle(50);
+    ASSERT_TRUE(h.delivered());
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowHandle()->transientParent(), frame->window()->windowHandle());
     h.press(box, win::Button::Ok);
@@ -1238,7 +1237,7 @@ TEST_F(FrameWindowsTest, TilingAndCascadingLeaveTheMaximisedFrameAsItIs)
             ASSERT_TRUE(h.waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
             QTest::keyClick(QApplication::activePopupWidget(), item);
             ASSERT_TRUE(h.waitFor([] { return QApplication::activePopupWidget() == nullptr; }));
-            h.settle(50);
+            ASSERT_TRUE(h.delivered()); // the arrangement's layout
             const char *what = item == Qt::Key_L ? "tiled" : "cascaded";
             EXPECT_TRUE(frame->isMaximized()) << count << " " << what;
             EXPECT_EQ(frame->geometry(), placed) << count << " " << what;

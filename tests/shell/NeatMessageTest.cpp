@@ -146,7 +146,7 @@ TEST_F(NeatMessageTest, DefaultButtonTakesEnterAndEscWantsCancel)
     EXPECT_TRUE(button(window, 4)->hasFocus());
     QTest::keyClick(button(window, 4), Qt::Key_Up); // back
     EXPECT_TRUE(button(window, 2)->hasFocus());
-    h.settle(30);
+    ASSERT_TRUE(h.delivered());
     EXPECT_FALSE(asked.answer.has_value());
     QTest::keyClick(button(window, 2), Qt::Key_Return);
     EXPECT_TRUE(answered(2));

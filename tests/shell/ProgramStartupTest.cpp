@@ -317,7 +317,7 @@ TEST_F(ProgramStartupTest, WritesAfterStartUpAreAuditedWithUserAndStation)
         co_await writeProducts(&user, &secondPutFailed, &stopsRightAfter, &stops);
     };
     ASSERT_EQ(h.result(shell::ProgramStartup(parts)), 0);
-    h.settle(100);
+    ASSERT_TRUE(h.delivered());
 
     // The login tables went to the chosen folder.
     for (files::DataFile *file : seclib::ds_DataFiles())

@@ -268,7 +268,7 @@ TEST_F(FontesTest, SwitchedOffTheChoiceAsksToSwitchOnFirst)
     EXPECT_EQ(answerMessage(win::Button::Ok),
               u"Aviso / Clique no botão \"Ativa Seleção de Fontes\" primeiro e depois volte a "
               "clicar neste botão."_qs);
-    h.settle(50);
+    ASSERT_TRUE(h.delivered());
     EXPECT_FALSE(dialog);
     EXPECT_EQ(fontKey("FontName"), u"(none)"_qs);
 }
@@ -318,7 +318,7 @@ TEST_F(FontesTest, ACancelledDialogWritesNothing)
     ASSERT_TRUE(open(shell::runFontes, u"P97$WINDOW_FONTES"_qs));
     ASSERT_TRUE(h.click(u"?SelecionaFonte"_qs));
     answerMessage(win::Button::Ok);
-    h.settle(50);
+    ASSERT_TRUE(h.delivered());
     EXPECT_EQ(fontKey("FontName"), u"(none)"_qs);
     EXPECT_FALSE(ui::WindowFontSettings::programWide().name.isEmpty()); // filled, not kept
 }

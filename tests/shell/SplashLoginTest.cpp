@@ -180,7 +180,7 @@ TEST_F(SplashLoginTest, AnInitialPasswordMustBeReplacedAtOnce)
     ASSERT_NE(change, nullptr);
     ASSERT_TRUE(h.click(h.findIn<QWidget>(change, u"?Cancelar"_qs)));
     ASSERT_TRUE(h.waitFor([&] { return !h.find(u"TrocaSenhaInicial"_qs, 0); }));
-    h.settle(50);
+    ASSERT_TRUE(h.delivered());
     EXPECT_EQ(ShellGlobals::loginHandle, 0); // not replaced: not logged in
     EXPECT_FALSE(ended);
 }
@@ -201,7 +201,7 @@ TEST_F(SplashLoginTest, ASecondCopyIsToldAndTheLoginStaysBlank)
     other.unlock();
     ended = false;
     ASSERT_NE(open(), nullptr);
-    h.settle(100);
+    ASSERT_TRUE(h.delivered());
     EXPECT_EQ(h.messageBox(0), nullptr);
 }
 

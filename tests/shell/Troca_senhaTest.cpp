@@ -101,7 +101,7 @@ TEST_F(Troca_senhaTest, ARefusalKeepsTheWindowTheEntriesAndThePassword)
         EXPECT_EQ(messageText(), seclib::passwordChangeText(refusal.why).replace(u'|', u'\n'));
         ASSERT_TRUE(h.answer(win::Button::Ok));
         ASSERT_TRUE(h.waitFor([&] { return !h.messageBox(0); }));
-        h.settle();
+        ASSERT_TRUE(h.delivered());
         EXPECT_FALSE(ended);
         EXPECT_EQ(h.find<QLineEdit>(u"?OldPassword"_qs)->text(), oldPassword);
         EXPECT_EQ(h.find<QLineEdit>(u"?NewPassword"_qs)->text(), newPassword);
@@ -138,7 +138,7 @@ TEST_F(Troca_senhaTest, HelpShowsTheNoticeAndChangesNothing)
     ASSERT_TRUE(h.click(u"?Ajuda"_qs));
     EXPECT_TRUE(messageText().contains(u"Login: ANA Senha: NOVA SENHA"_qs));
     ASSERT_TRUE(h.answer(win::Button::Ok));
-    h.settle();
+    ASSERT_TRUE(h.delivered());
     EXPECT_FALSE(ended);
     EXPECT_TRUE(logsIn(u"segredo"_qs));
     EXPECT_FALSE(logsIn(u"nova123"_qs));
@@ -157,7 +157,7 @@ TEST_F(Troca_senhaTest, OnlyCancelLeavesWithoutAChange)
     }
     // The title bar's close (or Ctrl+F4) is refused.
     window->close();
-    h.settle();
+    ASSERT_TRUE(h.delivered()); // the close is asked about once it has returned
     EXPECT_FALSE(ended);
     EXPECT_TRUE(window->isVisible());
 

@@ -152,7 +152,7 @@ protected:
         w->setFocus();
         ASSERT_TRUE(h.waitFor([&] { return w->hasFocus(); }));
         QTest::keyClick(w, Qt::Key_Return);
-        h.settle(30);
+        ASSERT_TRUE(h.delivered()); // what the key queued has run
     }
 
     Seen seen;
@@ -275,7 +275,7 @@ TEST_F(WindowProcedureTest, ResizeAndFocusGainRefresh)
 {
     shell::ProcedureWindow *window = start();
     ASSERT_TRUE(h.waitFor([&] { return seen.refreshes > 0; }));
-    h.settle(50);
+    ASSERT_TRUE(h.delivered()); // the opening's refreshes counted
     int before = seen.refreshes;
     window->resize(window->width() + 40, window->height() + 30);
     ASSERT_TRUE(h.waitFor([&] { return seen.refreshes > before; })); // through event 1023
@@ -354,7 +354,7 @@ TEST_F(WindowProcedureTest, CloseCheckCanKeepTheWindowOpen)
     ASSERT_NE(window, nullptr);
     window->close();
     ASSERT_TRUE(h.waitFor([&] { return seen.closeAsked == 1; }));
-    h.settle(50);
+    ASSERT_TRUE(h.delivered());
     EXPECT_TRUE(window->isOpen());
     seen.allowClose = true;
     window->close();

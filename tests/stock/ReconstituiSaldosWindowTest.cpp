@@ -92,7 +92,6 @@ TEST_F(ReconstituiSaldosWindowTest, OkRunsEveryStepAndClosesTheWindow)
     code->selectAll();
     ASSERT_TRUE(harness.type(code, QStringLiteral("1")));
     QTest::keyClick(code, Qt::Key_Return); // Enter as Tab: the code is accepted
-    harness.settle(30);
     EXPECT_TRUE(harness.waitFor([&] { return name->text() == QStringLiteral("CENTRAL"); }))
         << qPrintable(name->text());
     const QString screenshots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");

@@ -47,6 +47,15 @@ void WindowHarness::settle(int milliseconds)
     }
 }
 
+bool WindowHarness::delivered(int milliseconds)
+{
+    // Posted events of one priority arrive in the order they were posted.
+    auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
+    return waitFor([&] { return *reached; }, milliseconds);
+}
+
 namespace {
 
 // The opening order of the procedure window a widget belongs to.

@@ -36,6 +36,10 @@ public:
     bool waitFor(const std::function<bool()> &condition, int milliseconds = timeout);
     // Lets the event loop run for a while (to see that something does not happen).
     void settle(int milliseconds = 100);
+    // Every event posted before this call has been delivered (a window's posted event, a
+    // queued call): what such an event does at once is done, so a check that it changed
+    // nothing reads a known point, however busy the machine.
+    bool delivered(int milliseconds = timeout);
 
     // A shown widget with this object name (the control names the windows declare, such as
     // "?OK"), in the window opened last when there are several; waits for it to appear.

@@ -84,8 +84,8 @@ protected:
             result = co_await ITPreviewer1(*shown, queue, options);
         });
         auto *window = h.find<PreviewWindow>(u"ITPreviewer1"_qs);
-        if (window)
-            h.settle(50); // the open event
+        if (window && !h.delivered()) // the open step queued once the window has its size
+            return nullptr;
         return window;
     }
     bool finished()
@@ -175,8 +175,9 @@ TEST_F(PreviewWindowTest, PagesReadFromTheirFilesShowAsRecorded)
     shown = &files;
     PreviewWindow *window = open();
     ASSERT_NE(window, nullptr);
-    h.click(u"?Zoom100Percent"_qs);
-    h.settle(50);
+    ASSERT_TRUE(h.click(u"?Zoom100Percent"_qs));
+    ASSERT_TRUE(h.waitFor([&] { return window->zoom() == 100; }));
+    ASSERT_TRUE(h.delivered()); // the layout the new zoom asked for
     PageView *view = window->pageView();
     const QImage page = view->grab(view->pageRect()).toImage();
     if (const QString shots = qEnvironmentVariable("TREV_SHOTS"); !shots.isEmpty())

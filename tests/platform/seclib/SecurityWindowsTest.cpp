@@ -290,9 +290,10 @@ TEST_F(SecurityWindowsTest, LockedScreenOpensOnlyWithThePassword)
     lock->close();
     ASSERT_TRUE(h.type(u"?Senha"_qs, u"errada"_qs));
     ASSERT_TRUE(h.click(u"?Desbloquear"_qs));
-    h.settle();
+    auto *error = lock->findChild<QLabel *>(u"Error"_qs);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(h.waitFor([&] { return error->text() == u"Senha incorreta."_qs; }));
     EXPECT_FALSE(unlocked);
-    EXPECT_EQ(lock->findChild<QLabel *>(u"Error"_qs)->text(), u"Senha incorreta."_qs);
 
     ASSERT_TRUE(h.type(u"?Senha"_qs, firstPassword));
     ASSERT_TRUE(h.click(u"?Desbloquear"_qs));

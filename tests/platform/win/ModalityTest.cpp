@@ -149,7 +149,7 @@ TEST_F(ModalityTest, ToolbarEventsGoToTheActiveWindowsContext)
         h.waitFor([&] { return frame->mdiArea()->activeSubWindow() == form->subWindow(); }));
     EXPECT_EQ(frame->activeWindow(), form);
     ASSERT_TRUE(frame->forward(2008));
-    h.settle(50);
+    ASSERT_TRUE(h.delivered());
     EXPECT_TRUE(atForm.isEmpty());
     ASSERT_TRUE(h.answer(win::Button::No));
     ASSERT_TRUE(h.waitFor([&] { return atForm == QList<int>{2008}; }));

@@ -124,7 +124,7 @@ TEST_F(FormTest, TabPassesReadOnlyControlsBy)
     QStringList visited;
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        harness.settle(20);
+        ASSERT_TRUE(harness.delivered());
         visited << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                 : QStringLiteral("<none>"));
     }
@@ -164,7 +164,7 @@ TEST_F(FormTest, DeleteAsksAndRemovesTheHighlightedRecord)
     browse->scroll(Qt::Key_Down); // BETA
     ASSERT_TRUE(harness.click(QStringLiteral("?Delete")));
     ASSERT_TRUE(harness.answer(win::Button::Cancel));
-    harness.settle(50);
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(manufacturers().size(), 3);
     ASSERT_TRUE(harness.click(QStringLiteral("?Delete")));
     ASSERT_TRUE(harness.answer(win::Button::Ok));
@@ -187,7 +187,7 @@ TEST_F(FormTest, AConflictShowsTheOtherVersionAndTheHistoryKeyBringsBackTheUsers
     EXPECT_TRUE(box->windowTitle().contains(u"Registro Não Foi Atualizado"))
         << qPrintable(box->windowTitle());
     ASSERT_TRUE(harness.press(box, win::Button::Ok));
-    harness.settle(50);
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(formAnswer, WindowHarness::unanswered); // still open
     ASSERT_TRUE(formPanel());
     EXPECT_EQ(textOf(QStringLiteral("?FAB:NOMEFABRICANTE")), u"ALFA OUTRA");
@@ -296,7 +296,7 @@ TEST_F(FormTest, ClosingAnEditedFormAsksWhetherToSave)
     retype(QStringLiteral("?FAB:NOMEFABRICANTE"), QStringLiteral("GAMA NOVA"));
     ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
     ASSERT_TRUE(harness.answer(win::Button::Cancel)); // stays open
-    harness.settle(50);
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(formAnswer, WindowHarness::unanswered);
     ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
     ASSERT_TRUE(harness.answer(win::Button::No)); // leaves without storing

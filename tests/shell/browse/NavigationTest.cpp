@@ -23,9 +23,10 @@ protected:
     win::BrowsePanel *changeFirst()
     {
         win::BrowsePanel *browse = openBrowse();
-        if (!browse || !harness.click(QStringLiteral("?Change")) || !formPanel())
+        // The window-opened event, queued, puts the focus on the first entry.
+        if (!browse || !harness.click(QStringLiteral("?Change")) || !formPanel() ||
+            !harness.delivered())
             return nullptr;
-        harness.settle(50); // the window-opened event has put the focus on the first entry
         return browse;
     }
     QString nameShown()
@@ -142,7 +143,12 @@ TEST_F(NavigationTest, ARefusalKeepsTheFormOnItsControlUnwrittenAndTheBrowseUnmo
             ASSERT_TRUE(lookup) << c.control;
             ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
         }
-        harness.settle(100);
+        // Refused: the focus back on the entry, the move dropped.
+        ASSERT_TRUE(harness.waitFor([&] {
+            return form->window()->focusWidget() == form->control(control) &&
+                   browseContext->solicitacaoVCR == 0;
+        })) << c.control;
+        ASSERT_TRUE(harness.delivered());
         ASSERT_EQ(formPanel(0), form) << c.control;
         EXPECT_EQ(form->window()->focusWidget(), form->control(control)) << c.control;
         EXPECT_EQ(browseContext->solicitacaoVCR, 0) << c.control;

@@ -179,7 +179,7 @@ void PatternFixture::clickTab(win::BrowsePanel *panel, const QString &sheet, int
     auto *bar = panel->findChild<QTabBar *>(sheet);
     ASSERT_TRUE(bar) << qPrintable(sheet);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    harness.settle(20);
+    ASSERT_TRUE(harness.delivered());
 }
 
 void PatternFixture::selectOrder(win::BrowsePanel *panel, int tab)

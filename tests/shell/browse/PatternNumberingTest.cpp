@@ -148,7 +148,7 @@ TEST_F(PatternNumberingTest, WithoutTheScreenRightNothingCanBeTypedUntilItIsGran
     EXPECT_FALSE(form->sheet()->isEnabled());
     EXPECT_FALSE(harness.type(QStringLiteral("?REP:NOMEREPRESENT"), QStringLiteral("X")));
     ASSERT_TRUE(harness.click(QStringLiteral("?OK"))); // does nothing
-    harness.settle(50);
+    ASSERT_TRUE(harness.delivered());
     EXPECT_TRUE(formPanel(0));
 
     grantForm(3);

@@ -96,8 +96,7 @@ win::BrowsePanel *ProfileFixture::openBrowse()
     win::BrowsePanel *panel = browsePanel();
     if (panel)
         h.waitFor([&] { return panel->model().tab() >= 0; });
-    h.settle();
-    return panel;
+    return panel && h.delivered() ? panel : nullptr;
 }
 
 win::BrowsePanel *ProfileFixture::browsePanel(int wait)

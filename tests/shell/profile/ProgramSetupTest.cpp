@@ -151,8 +151,9 @@ TEST_F(ProgramSetupTest, EnterTakesThePathAndStaysThereEvenWhenEnterIsTab)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
     typePath(u"/dados/enter"_qs);
     QTest::keyClick(path(), Qt::Key_Return);
-    h.settle(50);
-    EXPECT_EQ(ShellGlobals::defaultPath, u"/dados/enter"_qs);
+    EXPECT_TRUE(h.waitFor([] { return ShellGlobals::defaultPath == u"/dados/enter"_qs; }))
+        << qPrintable(ShellGlobals::defaultPath);
+    ASSERT_TRUE(h.delivered());
     EXPECT_TRUE(path()->hasFocus()); // as Tab it would have moved on to "..."
     ASSERT_TRUE(h.click(u"?OkButton"_qs));
     ASSERT_TRUE(closed());

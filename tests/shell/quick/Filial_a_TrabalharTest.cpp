@@ -53,9 +53,11 @@ protected:
     {
         QWidget *browse = h.find(QStringLiteral("PesquisaTrevolandimes"));
         auto *panel = browse ? browse->findChild<win::BrowsePanel *>() : nullptr;
-        if (!panel || !h.waitFor([&] { return panel->model().rowCount() > 0; }))
+        // A user presses it on an entry: the list read, a row highlighted.
+        if (!panel || !h.waitFor([&] {
+                return panel->model().rowCount() > 0 && panel->model().highlighted() >= 0;
+            }))
             return false;
-        h.settle();
         return h.click(QStringLiteral("?Select"));
     }
     // Clicks the stock room named in the lookup's list, then its select button.
@@ -63,9 +65,9 @@ protected:
     {
         QWidget *browse = h.find(QStringLiteral("PesquisaTrevolandimes"));
         auto *panel = browse ? browse->findChild<win::BrowsePanel *>() : nullptr;
-        if (!panel || !h.waitFor([&] { return panel->model().rowCount() > 1; }))
+        if (!panel || !h.waitFor([&] { return panel->model().rowCount() > 1; }) ||
+            !h.delivered()) // the list laid out where the mouse reaches it
             return false;
-        h.settle();
         int row = -1;
         for (int r = 0; r < panel->model().rowCount() && row < 0; ++r)
             for (int c = 0; c < panel->model().columnCount() && row < 0; ++c)
@@ -76,9 +78,8 @@ protected:
         QTableView *list = panel->list();
         const QRect cell = list->visualRect(panel->model().index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
-        if (!h.waitFor([&] { return panel->model().highlighted() == row; }))
+        if (!h.waitFor([&] { return panel->model().highlighted() == row; }) || !h.delivered())
             return false;
-        h.settle();
         // As a window manager does: the lookup's window goes, the entry has the focus again.
         FocusBackOnHide back(browse, h.find<QLineEdit>(QStringLiteral("?GLO:FilialAtual")));
         return h.click(QStringLiteral("?Select"));
@@ -191,7 +192,9 @@ TEST_F(Filial_a_TrabalharTest, CancellingTheLookupKeepsTheFocusAndOkCannotComple
     // OK checks the stock room again: the lookup comes back, and cancelled, nothing closes.
     ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
     ASSERT_TRUE(h.click(QStringLiteral("?Close")));
-    h.settle(100);
+    // The cancelled lookup hands the focus back to the entry.
+    ASSERT_TRUE(h.waitFor([&] { return room->hasFocus(); }));
+    ASSERT_TRUE(h.delivered());
     EXPECT_FALSE(ended);
     EXPECT_EQ(h.messageBox(0), nullptr);
 }
@@ -204,7 +207,7 @@ TEST_F(Filial_a_TrabalharTest, NoToTheQuestionKeepsTheWindowAndOnlyOkLeaves)
     ASSERT_TRUE(h.waitFor([&] { return name() == u"MATRIZ"; }));
     EXPECT_FALSE(h.find(QStringLiteral("?CancelButton"), 0));
     room->window()->close();
-    h.settle(50);
+    ASSERT_TRUE(h.delivered()); // the close is asked about once it has returned
     EXPECT_FALSE(ended);
 
     ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));

@@ -111,7 +111,7 @@ TEST_F(QuickWindowsTest, OnlyTheFirstMenuOfTheRunAsksForTheWorkingRoom)
     ShellGlobals::menuPelaBarra = 1;
     h.start(shell::runMenuPrincipal);
     ASSERT_TRUE(h.find(QStringLiteral("?MenuDeAcesso")));
-    h.settle(200);
+    ASSERT_TRUE(h.delivered()); // the window-opened event, where the first copy asks
     EXPECT_FALSE(h.find(QStringLiteral("?GLO:FilialAtual"), 0));
 }
 
@@ -232,7 +232,7 @@ TEST_F(QuickWindowsTest, ADoubleClickStartsAProcedureOnANewContextAndAGroupNothi
 
     doubleClick(tree, quickIndexOf(tree, QStringLiteral("X-Estilos de Menu")));
     doubleClick(tree, quickIndexOf(tree, QStringLiteral("B-Editar")));
-    h.settle(100);
+    ASSERT_TRUE(h.delivered());
     EXPECT_TRUE(startedOn.isEmpty());
 
     ASSERT_TRUE(tree->isExpanded(quickIndexOf(tree, QStringLiteral("D-Outras Rotinas"))));
@@ -255,7 +255,7 @@ TEST_F(QuickWindowsTest, EntriesTheMenuRightsDoNotAllowAreGreyedAndStartNothing)
                  Qt::ItemIsEnabled);
     EXPECT_TRUE(quickIndexOf(tree, QStringLiteral("5-Auditoria")).flags() & Qt::ItemIsEnabled);
     doubleClick(tree, barred);
-    h.settle(100);
+    ASSERT_TRUE(h.delivered());
     EXPECT_TRUE(startedOn.isEmpty());
 }
 
@@ -277,7 +277,7 @@ TEST_F(QuickWindowsTest, TheReminderStoresItsBoxAtEveryClose)
         box->click();
         // Only "Saída" leaves.
         box->window()->close();
-        h.settle(50);
+        ASSERT_TRUE(h.delivered()); // the close is asked about once it has returned
         ASSERT_TRUE(h.find(QStringLiteral("?Saida"), 0)) << c.stored;
         ASSERT_TRUE(h.click(QStringLiteral("?Saida")));
         // Written by the closing steps, once the window has gone.
@@ -291,7 +291,7 @@ TEST_F(QuickWindowsTest, TheTreeBringsTheReminderUnlessItWasSwitchedOff)
 {
     storeReminder(QStringLiteral("1"));
     ASSERT_TRUE(openTree(true));
-    h.settle(200);
+    ASSERT_TRUE(h.delivered()); // the reminder starts as the tree opens
     EXPECT_FALSE(h.find(QStringLiteral("?Saida"), 0));
     ASSERT_TRUE(h.closeAll());
 

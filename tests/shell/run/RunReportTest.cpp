@@ -602,7 +602,6 @@ TEST_F(RunReportOutputTest, PdfChosenBeforeThePreviewIsWrittenAfterIt)
     EXPECT_EQ(printed, -1);
     ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }))
         << qPrintable(boxText()) << qPrintable(QDir(out.path()).entryList().join(u' '));
-    harness.settle(100);
     const QString info = reportToolOutput(u"pdfinfo"_qs, {file});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+ListagemDemoFabricantes"_qs)))
         << qPrintable(info);
@@ -631,7 +630,6 @@ TEST_F(RunReportOutputTest, DocumentNameNamesThePdfInPlaceOfTheJob)
     static_cast<QDialog *>(dialog)->accept();
     ASSERT_TRUE(finished());
     ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }));
-    harness.settle(100);
     const QString info = reportToolOutput(u"pdfinfo"_qs, {file});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+RelatorioDemo_1"_qs)))
         << qPrintable(info);

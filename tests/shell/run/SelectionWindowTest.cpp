@@ -149,7 +149,6 @@ protected:
         entry->selectAll();
         QTest::keyClicks(entry, text);
         QTest::keyClick(entry, Qt::Key_Return);
-        h.settle(30);
     }
     QString shownName() { return h.find<QLabel>(u"?LOC:NOME_1"_s)->text(); }
 
@@ -183,7 +182,7 @@ TEST_F(SelectionWindowTest, OkWaitsForTheRightUntilFocusComesBack)
     ASSERT_TRUE(h.waitFor([&] { return !ok()->isEnabled(); }));
 
     grant(0b11);
-    h.settle(50);
+    ASSERT_TRUE(h.delivered());
     EXPECT_FALSE(ok()->isEnabled()); // not before the window is active again
 
     QWidget other;
@@ -227,9 +226,9 @@ TEST_F(SelectionWindowTest, LookupChoiceAndFoundCodeFillTheEntryAndName)
     EXPECT_EQ(shownName(), u"ESCOLHIDO"_s);
 
     type(u"5"_s); // found: no lookup
+    EXPECT_TRUE(h.waitFor([&] { return shownName() == u"CINCO"_s; })) << qPrintable(shownName());
     EXPECT_EQ(seen.lookups, 1);
     EXPECT_EQ(selectionCode, 5);
-    EXPECT_EQ(shownName(), u"CINCO"_s);
 }
 
 TEST_F(SelectionWindowTest, ZeroOpensNothingAndCancelRunsNothing)
@@ -237,7 +236,8 @@ TEST_F(SelectionWindowTest, ZeroOpensNothingAndCancelRunsNothing)
     selectionCode = 3;
     ASSERT_NE(open(0b11), nullptr);
     type(u"0"_s);
-    EXPECT_EQ(selectionCode, 0);
+    EXPECT_TRUE(h.waitFor([&] { return selectionCode == 0; }));
+    ASSERT_TRUE(h.delivered());
     EXPECT_EQ(seen.lookups, 0);
 
     h.find<QPushButton>(u"?CancelButton"_s)->click();
@@ -252,7 +252,7 @@ TEST_F(SelectionWindowTest, LookupButtonCancelledChangesNothing)
     ASSERT_NE(open(0b11), nullptr);
     h.find<QPushButton>(u"?LookupButton"_s)->click();
     ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
-    h.settle(30);
+    ASSERT_TRUE(h.delivered());
     EXPECT_EQ(selectionCode, 5);
     EXPECT_EQ(h.find<QLineEdit>(u"?Numero1"_s)->text(), u"5"_s);
 }
@@ -365,8 +365,7 @@ TEST_F(SelectionWindowTest, UnguardedWindowAsksNoRights)
 {
     declaration.guarded = false;
     ASSERT_NE(open(0), nullptr); // no right at all on its name
-    h.settle(50);
-    ASSERT_TRUE(ok()->isEnabled());
+    ASSERT_TRUE(h.waitFor([&] { return ok()->isEnabled(); }));
     ok()->click();
     ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
     EXPECT_EQ(seen.reports, 1);
@@ -381,7 +380,7 @@ TEST_F(SelectionWindowTest, EntryCheckedOnOkStopsOrRunsWithTheChoice)
     ASSERT_NE(open(0b11), nullptr);
     ok()->click();
     ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
-    h.settle(50);
+    ASSERT_TRUE(h.delivered());
     EXPECT_EQ(seen.reports, 0);
     EXPECT_FALSE(seen.ended);
 
@@ -423,7 +422,7 @@ TEST_F(SelectionWindowTest, StaysOpenAndPrintsAgain)
     ASSERT_NE(window, nullptr);
     ok()->click();
     ASSERT_TRUE(h.waitFor([&] { return seen.reports == 1; }));
-    h.settle(50);
+    ASSERT_TRUE(h.delivered());
     EXPECT_FALSE(seen.ended);
     EXPECT_TRUE(window->isVisible());
     type(u"5"_s);
