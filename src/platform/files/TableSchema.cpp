@@ -413,11 +413,11 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
     return k;
 }
 
-QByteArray TableSchema::createTable() const
+QByteArray TableSchema::createTable(Positions positions) const
 {
-    QByteArray sql = "CREATE TABLE " + m_quotedTable +
-                     "(_position INTEGER PRIMARY KEY AUTOINCREMENT,"
-                     "_changes INTEGER NOT NULL DEFAULT 0";
+    QByteArray sql = "CREATE TABLE " + m_quotedTable + "(_position INTEGER PRIMARY KEY" +
+                     (positions == Positions::NeverReused ? " AUTOINCREMENT" : "") +
+                     ",_changes INTEGER NOT NULL DEFAULT 0";
     for (const auto &c : m_columns) {
         sql += "," + c.name;
         if (c.raw)
