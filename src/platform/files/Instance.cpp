@@ -251,7 +251,10 @@ bool Instance::create(bool replaceExisting)
     } else {
         if (exists)
             ok = c->exec(("DROP TABLE " + schema.quotedTable()).constData());
-        ok = ok && c->exec(schema.createTable().constData());
+        const auto positions = CreateRoots::isScratch(where.folder)
+                                   ? TableSchema::Positions::RunOwn
+                                   : TableSchema::Positions::NeverReused;
+        ok = ok && c->exec(schema.createTable(positions).constData());
         for (const auto &key : schema.keys())
             if (ok && key.usable)
                 ok = c->exec(key.createIndex.constData());

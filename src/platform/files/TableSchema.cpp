@@ -4,6 +4,7 @@
 #include "NoCaseCollation.h"
 #include "RecordBase.h"
 #include "platform/rt/Decimal.h"
+#include "platform/rt/DecimalText.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -93,24 +94,6 @@ template <class V> long long loadInteger(const char *p)
     return v;
 }
 
-// Packed decimal as rt::Decimal lays it out (digits high nibble first, the sign in the
-// last nibble: 0x0D or 0x0B negative), without exceptions on the hot path. False when
-// a nibble is not a digit.
-bool unpack(const char *p, int size, __int128 &units)
-{
-    const auto *in = reinterpret_cast<const unsigned char *>(p);
-    __int128 magnitude = 0;
-    for (int nibble = 0; nibble < 2 * size - 1; ++nibble) {
-        const unsigned digit = (nibble % 2 == 0) ? (in[nibble / 2] >> 4) : (in[nibble / 2] & 0x0F);
-        if (digit > 9)
-            return false;
-        magnitude = magnitude * 10 + digit;
-    }
-    const unsigned sign = in[size - 1] & 0x0F;
-    units = (sign == 0x0D || sign == 0x0B) ? -magnitude : magnitude;
-    return true;
-}
-
 // The units of a stored DECIMAL, or nullopt when the column holds no value the field
 // could have written.
 std::optional<__int128> storedDecimal(sqlite3_stmt *s, int col, const TableSchema::Column &c)
@@ -187,13 +170,14 @@ bool bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const 
     }
     case FieldType::Decimal: {
         __int128 units = 0;
-        const bool valid = unpack(p, c.size, units);
-        if (decimalAsInteger(c))
+        const bool valid = rt::unitsFromPacked(p, c.size, units);
+        if (decimalAsInteger(c)) {
             sqlite3_bind_int64(s, param, static_cast<sqlite3_int64>(units));
-        else
-            sqlite3_bind_text(
-                s, param, rt::Decimal::fromUnits(units, c.places).toString().toLatin1().constData(),
-                -1, SQLITE_TRANSIENT);
+        } else {
+            char text[rt::decimalTextSize];
+            const int n = rt::writeDecimalText(rt::Decimal::fromUnits(units, c.places), text);
+            sqlite3_bind_text(s, param, text, n, SQLITE_TRANSIENT);
+        }
         return valid || search;
     }
     default:
@@ -413,11 +397,11 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
     return k;
 }
 
-QByteArray TableSchema::createTable() const
+QByteArray TableSchema::createTable(Positions positions) const
 {
-    QByteArray sql = "CREATE TABLE " + m_quotedTable +
-                     "(_position INTEGER PRIMARY KEY AUTOINCREMENT,"
-                     "_changes INTEGER NOT NULL DEFAULT 0";
+    QByteArray sql = "CREATE TABLE " + m_quotedTable + "(_position INTEGER PRIMARY KEY" +
+                     (positions == Positions::NeverReused ? " AUTOINCREMENT" : "") +
+                     ",_changes INTEGER NOT NULL DEFAULT 0";
     for (const auto &c : m_columns) {
         sql += "," + c.name;
         if (c.raw)

@@ -57,7 +57,16 @@ public:
     // A run-time index of key `key` on the given components.
     KeySql indexOn(int key, const std::vector<KeyComponent> &components) const;
 
-    QByteArray createTable() const;
+    // NeverReused: a deleted record's position never passes to a later one (other
+    // stations and browses may hold it). RunOwn: a run's private work file, whose
+    // positions live only in that run: the next one after the highest, without the
+    // bookkeeping table that every insert would update.
+    enum class Positions
+    {
+        NeverReused,
+        RunOwn
+    };
+    QByteArray createTable(Positions positions = Positions::NeverReused) const;
     const QByteArray &insertSql() const { return m_insert; }
     // Values of `record` whose stored bytes differ from `storedImage`/`storedMemos`, as
     // indexes in columns() followed by the memos.

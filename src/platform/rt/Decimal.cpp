@@ -232,8 +232,19 @@ void Decimal::packUnits(__int128 units, char *p, int size)
         out[nibble / 2] |= static_cast<unsigned char>(nibble % 2 == 0 ? digit << 4 : digit);
         --nibble;
     };
-    // Most values fit 64 bits, whose division is far cheaper than the 128-bit one.
+    // Most values fit 64 bits, whose division is far cheaper than the 128-bit one; past
+    // the lowest digit (beside the sign) they go two digits a byte.
     u128 mag = magnitude(units);
+    if (mag <= UINT64_MAX) {
+        uint64_t small = uint64_t(mag);
+        out[size - 1] |= static_cast<unsigned char>((small % 10) << 4);
+        small /= 10;
+        for (int i = size - 2; i >= 0 && small != 0; --i, small /= 100) {
+            const auto pair = unsigned(small % 100);
+            out[i] = static_cast<unsigned char>((pair / 10) << 4 | pair % 10);
+        }
+        return;
+    }
     for (; nibble >= 0 && mag > UINT64_MAX; mag /= 10)
         put(unsigned(mag % 10));
     for (uint64_t small = uint64_t(mag); nibble >= 0 && small != 0; small /= 10)

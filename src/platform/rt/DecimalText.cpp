@@ -50,22 +50,59 @@ int writeDecimalText(const Decimal &value, char *out)
     return int(o - out);
 }
 
+namespace {
+
+// The digits of a packed image into `mag`; false when a half-byte is no digit. The last
+// byte holds the lowest digit and the sign.
+template <class Magnitude> bool packedMagnitude(const unsigned char *in, int size, Magnitude &mag)
+{
+    mag = 0;
+    for (int i = 0; i < size - 1; ++i) {
+        const unsigned high = in[i] >> 4;
+        const unsigned low = in[i] & 0x0F;
+        if (high > 9 || low > 9)
+            return false;
+        mag = mag * 100 + high * 10 + low;
+    }
+    const unsigned last = in[size - 1] >> 4;
+    if (last > 9)
+        return false;
+    mag = mag * 10 + last;
+    return true;
+}
+
+} // namespace
+
+bool unitsFromPacked(const char *bytes, int size, __int128 &units)
+{
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
+    const unsigned sign = in[size - 1] & 0x0F;
+    const bool negative = sign == 0x0D || sign == 0x0B;
+    // Up to 19 digits (10 bytes) the magnitude fits 64 bits, whose products are far
+    // cheaper than 128-bit ones: the common case of every record read.
+    if (size <= 10) {
+        uint64_t mag = 0;
+        if (!packedMagnitude(in, size, mag))
+            return false;
+        units = negative ? -__int128(mag) : __int128(mag);
+        return true;
+    }
+    u128 mag = 0;
+    if (!packedMagnitude(in, size, mag))
+        return false;
+    units = negative ? -__int128(mag) : __int128(mag);
+    return true;
+}
+
 Decimal decimalFromPacked(const char *bytes, int size, int digits, int places)
 {
     if (digits < 1 || digits > Decimal::maxDigits || places < 0 || places > digits ||
         size != Decimal::packedSize(digits))
         throw DecimalOverflow("campo decimal com tamanho inválido");
-    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
-    u128 mag = 0;
-    for (int nibble = 0; nibble < 2 * size - 1; ++nibble) {
-        const unsigned digit = (nibble % 2 == 0) ? (in[nibble / 2] >> 4) : (in[nibble / 2] & 0x0F);
-        if (digit > 9)
-            throw DecimalOverflow("campo decimal corrompido");
-        mag = mag * 10 + digit;
-    }
-    const unsigned sign = in[size - 1] & 0x0F;
-    const bool negative = (sign == 0x0D || sign == 0x0B) && mag != 0;
-    return Decimal::fromUnits(negative ? -__int128(mag) : __int128(mag), places);
+    __int128 units = 0;
+    if (!unitsFromPacked(bytes, size, units))
+        throw DecimalOverflow("campo decimal corrompido");
+    return Decimal::fromUnits(units, places);
 }
 
 } // namespace rt

@@ -12,6 +12,10 @@ constexpr int decimalTextSize = Decimal::maxDigits + 3;
 // Writes the text of value.toString() into `out` (decimalTextSize chars); returns its length.
 int writeDecimalText(const Decimal &value, char *out);
 
+// The units of a packed image of `size` bytes (sign half-byte D or B: negative); false
+// when a digit half-byte holds no digit.
+bool unitsFromPacked(const char *bytes, int size, __int128 &units);
+
 // Decimal::fromPacked() reading the bytes in place (a record image's field).
 Decimal decimalFromPacked(const char *bytes, int size, int digits, int places);
 

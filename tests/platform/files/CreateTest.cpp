@@ -1,6 +1,8 @@
 #include "FilesFixture.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,45 @@ TEST_F(CreateTest, AScratchRootIsScratchOnlyWhileItLives)
         EXPECT_TRUE(files::CreateRoots::admits(inside));
     }
     EXPECT_FALSE(files::CreateRoots::admits(inside));
+}
+
+// A run's own work file takes the position after the highest, so its inserts still come
+// in increasing order; a shared file never gives a deleted record's position to another.
+TEST_F(CreateTest, OnlyARunsOwnWorkFileMayGiveAPositionAgain)
+{
+    QTemporaryDir run;
+    ASSERT_TRUE(run.isValid());
+    const files::CreateRoot scratch(run.path(), files::CreateRoots::Use::Scratch);
+    const struct
+    {
+        QString folder;
+        bool reusesTheLast;
+    } cases[] = {{folder(), false}, {run.path(), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        LOG.setName(c.folder + u"/LOG"_s);
+        ASSERT_TRUE(LOG.create()) << files::error().toStdString();
+        ASSERT_TRUE(LOG.open());
+        std::vector<qint64> positions;
+        for (int code = 1; code <= 3; ++code) {
+            LOG.rec().clear();
+            LOG.rec().CODIGO = code;
+            ASSERT_TRUE(LOG.add()) << files::error().toStdString();
+            positions.push_back(LOG.pointer());
+        }
+        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+        EXPECT_EQ(std::adjacent_find(positions.begin(), positions.end()), positions.end());
+        ASSERT_TRUE(LOG.getPosition(positions.back()));
+        ASSERT_TRUE(LOG.deleteRecord());
+        LOG.rec().clear();
+        LOG.rec().CODIGO = 4;
+        ASSERT_TRUE(LOG.add());
+        if (c.reusesTheLast)
+            EXPECT_EQ(LOG.pointer(), positions.back());
+        else
+            EXPECT_GT(LOG.pointer(), positions.back());
+        LOG.close();
+    }
 }
 
 } // namespace

@@ -35,6 +35,19 @@ struct AllTypesRecord : files::Record<AllTypesRecord>
 
 inline files::File<AllTypesRecord> ALLTYPES{"ALLTYPES", "ALL"};
 
+struct DecimalsRecord : files::Record<DecimalsRecord>
+{
+    files::LongField CODIGO{this, "CODIGO"};
+    files::DecimalField PEQUENO{this, "PEQUENO", 4, 2};
+    files::DecimalField MEDIO{this, "MEDIO", 11, 4};
+    files::DecimalField GRANDE{this, "GRANDE", 18, 0};
+    files::DecimalField LONGO{this, "LONGO", 19, 8};
+    files::DecimalField ENORME{this, "ENORME", 38, 4};
+    files::Key CHAVE_01{this, "CHAVE_01", {CODIGO}};
+};
+
+inline files::File<DecimalsRecord> DECIMAIS{"DECIMAIS", "DEC"};
+
 using StorageTest = FilesTest;
 
 TEST_F(StorageTest, RecordImageSurvivesTheTableByteForByte)
@@ -263,6 +276,71 @@ TEST_F(StorageTest, TablesCreatedElsewhereWhileTheDatabaseIsHeldAreSeen)
     }
     ASSERT_TRUE(later.open());
     later.close();
+}
+
+// Each DECIMAL as stored (a scaled INTEGER up to 18 digits, TEXT above) and as read back:
+// rounding on assignment, signs, the largest values, a blank record.
+TEST_F(StorageTest, DecimalsKeepTheirValueAndStoredFormThroughTheTable)
+{
+    DECIMAIS.setName(pathOf("DECIMAIS"));
+    ASSERT_TRUE(DECIMAIS.create());
+    ASSERT_TRUE(DECIMAIS.open());
+    auto &r = DECIMAIS.rec();
+    const struct
+    {
+        files::DecimalField *field;
+        const char *assigned;
+        const char *read;
+        const char *stored; // quote() of the column
+    } cases[] = {
+        {nullptr, "0", "0", nullptr}, // a blank record
+        {&r.PEQUENO, "-12.345", "-12.35", "-1235"},
+        {&r.PEQUENO, "0.005", "0.01", "1"},
+        {&r.PEQUENO, "99.99", "99.99", "9999"},
+        {&r.MEDIO, "-1234567.89015", "-1234567.8902", "-12345678902"},
+        {&r.GRANDE, "-999999999999999999", "-999999999999999999", "-999999999999999999"},
+        {&r.GRANDE, "999999999999999999", "999999999999999999", "999999999999999999"},
+        {&r.LONGO, "-99999999999.99999999", "-99999999999.99999999", "'-99999999999.99999999'"},
+        {&r.LONGO, "0.000000005", "0.00000001", "'0.00000001'"},
+        {&r.ENORME, "-1234567890123456789012345678901234.5678",
+         "-1234567890123456789012345678901234.5678", "'-1234567890123456789012345678901234.5678'"},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        r.clear();
+        r.CODIGO = i;
+        if (cases[i].field)
+            *cases[i].field = rt::Decimal::parse(std::string_view(cases[i].assigned)).value();
+        ASSERT_TRUE(DECIMAIS.add()) << files::error().toStdString();
+    }
+    const auto database = files::FileName::resolve(pathOf("DECIMAIS")).database;
+    sqlite3 *station = nullptr;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &station), SQLITE_OK);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.assigned);
+        r.clear();
+        r.CODIGO = i;
+        ASSERT_TRUE(DECIMAIS.get(r.CHAVE_01)) << files::error().toStdString();
+        for (auto *field : {&r.PEQUENO, &r.MEDIO, &r.GRANDE, &r.LONGO, &r.ENORME}) {
+            const bool mine = field == c.field;
+            if (mine)
+                EXPECT_EQ(field->value().toString(), QString::fromLatin1(c.read));
+            else
+                EXPECT_EQ(field->value(), rt::Decimal(0)) << field->info().name.toStdString();
+            EXPECT_EQ(field->value().places(), field->places());
+        }
+        if (!c.field)
+            continue;
+        const QByteArray sql = "SELECT quote(" + c.field->info().name.toUtf8() +
+                               ") FROM DECIMAIS WHERE CODIGO=" + QByteArray::number(i);
+        sqlite3_stmt *s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(station, sql.constData(), -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), c.stored);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(station);
+    DECIMAIS.close();
 }
 
 // Another program wrote into the table what no DECIMAL(9,2) holds.

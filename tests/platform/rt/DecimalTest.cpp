@@ -1,4 +1,5 @@
 #include "platform/rt/Decimal.h"
+#include "platform/rt/DecimalText.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,83 @@ TEST(DecimalPacked, LongValuesKeepEveryDigit)
         EXPECT_EQ(image.toHex().toStdString(), nibbles) << value;
         EXPECT_EQ(Decimal::fromPacked(image, 38, 0), dec(value)) << value;
     }
+}
+
+// The nibbles of `text` packed in `size` bytes: its digits right-aligned, then the sign.
+static std::string packedHex(const std::string &text, int size)
+{
+    const bool negative = text[0] == '-';
+    std::string digits;
+    for (const char c : text)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    return std::string(size_t(2 * size - 1) - digits.size(), '0') + digits + (negative ? "d" : "0");
+}
+
+// Up to 10 bytes an image is read and written through 64 bits, past that through 128:
+// both sides of that line, odd and even digit counts, signs, the largest each size holds.
+TEST(DecimalPacked, EverySizeKeepsItsDigitsBothWays)
+{
+    const struct
+    {
+        const char *value;
+        int digits;
+        int places;
+    } cases[] = {
+        {"0", 1, 0},
+        {"-9", 1, 0},
+        {"-0.05", 2, 2},
+        {"99.99", 4, 2},
+        {"-999.99", 5, 2},
+        {"1000.0001", 11, 4},
+        {"-9999999999999.9999", 17, 4},
+        {"999999999999999999", 18, 0},
+        {"-99999999999.9999999", 18, 7},
+        {"9999999999999999999", 19, 0},
+        {"-99999999999.99999999", 19, 8},
+        {"18446744073709551615", 20, 0},
+        {"-18446744073709551616", 20, 0},
+        {"99999999999999999999", 20, 0},
+        {"-1234567890123456789012345678901234.5678", 38, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        const int size = Decimal::packedSize(c.digits);
+        const QByteArray image = dec(c.value).toPacked(c.digits, c.places);
+        EXPECT_EQ(image.toHex().toStdString(), packedHex(c.value, size));
+        const Decimal back = Decimal::fromPacked(image, c.digits, c.places);
+        EXPECT_EQ(back, dec(c.value));
+        EXPECT_EQ(back.places(), c.places);
+        __int128 units = 1;
+        ASSERT_TRUE(rt::unitsFromPacked(image.constData(), size, units));
+        EXPECT_TRUE(units == dec(c.value).rounded(c.places).units());
+    }
+    // Too many digits for the bytes: the low-order ones stay, on either path.
+    char image[3];
+    Decimal::packUnits(-1234567, image, 3);
+    EXPECT_EQ(QByteArray(image, 3).toHex(), "34567d");
+    char wide[11];
+    Decimal::packUnits(dec("-123456789012345678901234").units(), wide, 11);
+    EXPECT_EQ(QByteArray(wide, 11).toHex(), "456789012345678901234d");
+}
+
+// A half-byte that is no digit, wherever it lies, and on either side of the 10 bytes.
+TEST(DecimalPacked, NoDigitAnywhereIsRefused)
+{
+    for (const int digits : {5, 19, 21}) {
+        const int size = Decimal::packedSize(digits);
+        for (int nibble = 0; nibble < 2 * size - 1; ++nibble) {
+            QByteArray image(size, '\0');
+            image[nibble / 2] = char(nibble % 2 == 0 ? 0xA0 : 0x0F);
+            __int128 units = 0;
+            EXPECT_FALSE(rt::unitsFromPacked(image.constData(), size, units))
+                << digits << " " << nibble;
+            EXPECT_THROW(Decimal::fromPacked(image, digits, 2), DecimalOverflow);
+        }
+    }
+    // The sign half-byte may hold anything: only D and B are negative.
+    EXPECT_EQ(Decimal::fromPacked(bytes({0x12, 0x3F}), 3, 0), Decimal(123));
+    EXPECT_EQ(Decimal::fromPacked(bytes({0x00, 0x0D}), 3, 0), Decimal(0));
 }
 
 TEST(DecimalPacked, CorruptImagesAreRefused)
