@@ -181,7 +181,6 @@ void CatalogueFixture::selectOrder(win::BrowsePanel *panel, int tab)
 {
     panel->findChild<QTabBar *>(QStringLiteral("?CurrentTab"))->setCurrentIndex(tab);
     ASSERT_TRUE(harness.waitFor([&] { return panel->model().tab() == tab; }));
-    harness.settle(30);
 }
 
 QString CatalogueFixture::highlighted(win::BrowsePanel *panel, int column)
@@ -201,7 +200,7 @@ void CatalogueFixture::pressMenuItem(win::BrowsePanel *panel, const QString &tex
 {
     panel->list()->setFocus();
     QTest::keyClick(panel->list(), Qt::Key_Menu); // the Apps key: the highlighted row's popup
-    harness.settle(50);
+    harness.waitFor([panel] { return panel->popup()->isVisible(); });
     QAction *chosen = nullptr;
     QStringList texts;
     for (QAction *action : panel->popup()->actions()) {
@@ -222,7 +221,6 @@ void CatalogueFixture::typeOnList(win::BrowsePanel *panel, const QString &keys)
             QTest::keyClick(panel->list(), Qt::Key_Backspace);
         else
             QTest::keyClicks(panel->list(), QString(c));
-        harness.settle(20);
     }
 }
 

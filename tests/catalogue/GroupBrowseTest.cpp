@@ -87,12 +87,12 @@ TEST_F(GroupBrowseTest, ScrollingEmptiesTheLocatorSoTypingStartsAgain)
         ASSERT_EQ(panel->locatorText(), QStringLiteral("2"));
         ASSERT_EQ(highlighted(panel, 0), QStringLiteral("00002"));
         QTest::keyClick(panel->list(), Qt::Key(key));
-        harness.settle(30);
+        harness.waitFor([&] { return panel->locatorText().isEmpty(); });
         EXPECT_EQ(panel->locatorText(), QString()) << key;
         typeOnList(panel, QStringLiteral("3"));
         EXPECT_EQ(highlighted(panel, 0), QStringLiteral("00003")) << key; // not 23
         QTest::keyClick(panel->list(), Qt::Key_End);
-        harness.settle(30);
+        ASSERT_TRUE(harness.waitFor([&] { return highlighted(panel, 0) != u"00003"; }));
     }
 }
 

@@ -107,7 +107,7 @@ TEST_F(GroupFormTest, ARepeatedCodeNamesTheKeyAndKeepsTheFormOpen)
     ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
     ASSERT_TRUE(harness.waitFor([&] { return recorder.captions().contains(duplicateKey); }));
     EXPECT_TRUE(recorder.messages.last().text.endsWith(QStringLiteral("Código do grupo")));
-    harness.settle(50);
+    // The warning is the refusal's last step; the form is read as it stands after it.
     ASSERT_TRUE(form(0));
     // The form stays open with what was typed.
     const auto text = [&](const char *name) {

@@ -57,7 +57,7 @@ TEST_F(ManufacturerBrowseTest, TheCodeOrderListsEqualCodesTogetherAndItsThumbSte
         bar->setSliderDown(true);
         bar->setSliderPosition(position);
         bar->setSliderDown(false);
-        harness.settle(20);
+        harness.waitFor([&] { return highlighted(panel, 0) == QLatin1String(code); });
         EXPECT_EQ(highlighted(panel, 0), QString::fromLatin1(code)) << position;
     }
 }
@@ -73,14 +73,13 @@ TEST_F(ManufacturerBrowseTest, TheCodeEntryLocatesOnANonZeroCodeAndALetterGoesTo
     QLineEdit *entry = panel->locatorEntry();
     ASSERT_TRUE(entry);
     QTest::keyClick(entry, Qt::Key_Return);
-    harness.settle(30);
+    harness.waitFor([&] { return highlighted(panel, 0) == u"000041"; });
     EXPECT_EQ(highlighted(panel, 0), QStringLiteral("000041"));
     typeOnList(panel, QStringLiteral("0"));
     QTest::keyClick(entry, Qt::Key_Return);
-    harness.settle(30);
     EXPECT_EQ(highlighted(panel, 0), QStringLiteral("000041")); // 0 does not move the list
     panel->letters()->setCurrentIndex('K' - 'A');
-    harness.settle(30);
+    harness.waitFor([&] { return highlighted(panel, 0) == u"000005" && entry->text() == u"K"; });
     EXPECT_EQ(highlighted(panel, 0), QStringLiteral("000005"));
     EXPECT_EQ(entry->text(), QStringLiteral("K"));
 }

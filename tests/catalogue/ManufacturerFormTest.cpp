@@ -62,7 +62,6 @@ protected:
         const int index = box->findText(state);
         box->setCurrentIndex(index);
         emit box->activated(index);
-        harness.settle(10);
     }
     QString text(win::FormPanel *form, const QString &control)
     {
@@ -162,7 +161,7 @@ TEST_F(ManufacturerFormTest, EnteringTheCorrespondenceStreetFillsItsBlankFieldsF
         auto *street = form->control(QStringLiteral("?FAB:ENDERECOC"));
         form->sheet()->setCurrentIndex(1);
         street->setFocus();
-        harness.settle(20);
+        ASSERT_TRUE(harness.waitFor([&] { return street->hasFocus(); }));
         if (!c.typed[0].isEmpty())
             retype(form, QStringLiteral("?FAB:ENDERECOC"), c.typed[0]);
         pressOk(form);
@@ -183,7 +182,7 @@ TEST_F(ManufacturerFormTest, AViewShowsTheCopyButWritesNothing)
     ASSERT_TRUE(form);
     form->sheet()->setCurrentIndex(1);
     form->control(QStringLiteral("?FAB:ENDERECOC"))->setFocus();
-    harness.settle(20);
+    harness.waitFor([&] { return text(form, QStringLiteral("?FAB:CIDADEC")) == u"CIDADE ACME"; });
     EXPECT_EQ(text(form, QStringLiteral("?FAB:CIDADEC")), QStringLiteral("CIDADE ACME"));
     ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
     ASSERT_TRUE(formAnswered());
@@ -255,7 +254,7 @@ TEST_F(ManufacturerFormTest, WithoutTheScreenRightTheSheetIsDisabledAndOkWritesN
         EXPECT_FALSE(form->sheet()->isEnabled());
         EXPECT_FALSE(form->control(QString::fromLatin1(c.control))->isEnabled());
         ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
-        harness.settle(100);
+        // A late close would also leave Cancel below nothing to press.
         EXPECT_TRUE(formPanel(procedure, 0)); // OK did nothing
         ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
         ASSERT_TRUE(formAnswered());

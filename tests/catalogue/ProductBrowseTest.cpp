@@ -173,7 +173,7 @@ TEST_F(ProductBrowseTest, ChangeOfTheWorkingRoomShowsAtTheNextRefresh)
     ASSERT_EQ(shown(panel, 2).size(), 3);
     shell::ShellGlobals::filialAtual = 2; // as another window does
     panel->refresh();
-    harness.settle(50);
+    harness.waitFor([&] { return shown(panel, 2) == QStringList{"CAPACETE"}; });
     EXPECT_EQ(shown(panel, 2), QStringList{"CAPACETE"});
 }
 
@@ -187,7 +187,7 @@ TEST_F(ProductBrowseTest, PictureFollowsTheHighlightedProduct)
     ASSERT_EQ(highlighted(panel, 2), QStringLiteral("BOTA")); // first by name
     EXPECT_FALSE(picture->pixmap().isNull());
     panel->scroll(Qt::Key_Down);
-    harness.settle(30);
+    harness.waitFor([&] { return highlighted(panel, 2) == u"LUVA"; });
     ASSERT_EQ(highlighted(panel, 2), QStringLiteral("LUVA"));
     EXPECT_TRUE(picture->pixmap().isNull());
 }
@@ -236,7 +236,7 @@ TEST_F(ProductBrowseTest, DuplicaFromThePopupStartsTheFormOnACopy)
     ASSERT_TRUE(harness.ended(QStringLiteral("CadastraProdutos")));
     EXPECT_EQ(storedRoomProducts(1).last(), QStringLiteral("P9/LUVA/7.5000"));
     // The list locates at the new product.
-    harness.settle(50);
+    harness.waitFor([&] { return highlighted(panel, 0) == u"P9"; });
     EXPECT_EQ(highlighted(panel, 0), QStringLiteral("P9"));
 }
 
@@ -261,7 +261,9 @@ TEST_F(ProductBrowseTest, CodeTypedOnTheListLocatesAtThatCodeOrTheNext)
         QTest::keyClicks(entry, typed.mid(1));
         EXPECT_EQ(entry->text(), typed);
         QTest::keyClick(entry, Qt::Key_Return);
-        harness.settle(50);
+        harness.waitFor([&] {
+            return highlighted(panel, 0) == QLatin1String(c.highlighted) && entry->text().isEmpty();
+        });
         EXPECT_EQ(highlighted(panel, 0), QString::fromLatin1(c.highlighted)) << c.typed;
         EXPECT_TRUE(entry->text().isEmpty());
     }

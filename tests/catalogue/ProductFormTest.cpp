@@ -283,7 +283,7 @@ TEST_F(ProductFormTest, ShortBarCodeIsRefusedAndARepeatedCodeNamesTheKey)
     EXPECT_TRUE(
         recorder.messages.last().text.endsWith(QStringLiteral("Filial + Código do produto")))
         << recorder.messages.last().text.toStdString();
-    harness.settle(50);
+    // The warning is the refusal's last step: the form and the file are read after it.
     ASSERT_TRUE(form(0));
     EXPECT_EQ(storedProduct(QStringLiteral("A1")), QStringLiteral("0.00/789000000001/ATIVO"));
 }
@@ -304,7 +304,13 @@ TEST_F(ProductFormTest, RightsHideTheStockTheCriticalPointAndTheStatus)
         callProductForm(1);
         win::FormPanel *f = form();
         ASSERT_TRUE(f);
-        harness.settle(30);
+        harness.waitFor([&] {
+            for (const char *name : {"?PRO:ESTOQUEATUAL", "?PRO:PONTOCRITICO", "?PRO:SITUACAO"})
+                if (f->control(QString::fromLatin1(name))->isVisible() !=
+                    (std::string(name) != hidden))
+                    return false;
+            return true;
+        });
         for (const char *name : {"?PRO:ESTOQUEATUAL", "?PRO:PONTOCRITICO", "?PRO:SITUACAO"})
             EXPECT_EQ(f->control(QString::fromLatin1(name))->isVisible(),
                       std::string(name) != hidden)
@@ -331,7 +337,7 @@ TEST_F(ProductFormTest, DittoTakesTheCodeOfTheProductSavedLast)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
     code->setFocus();
     QTest::keyClick(code, Qt::Key_Apostrophe, Qt::ControlModifier);
-    harness.settle(30);
+    harness.waitFor([&] { return code->text().trimmed() == u"X9"; });
     EXPECT_EQ(code->text().trimmed(), QStringLiteral("X9"));
 }
 
@@ -373,7 +379,6 @@ TEST_F(ProductFormTest, DittoRepeatsTheReadOnlyStockAndCostOfTheProductSavedLast
         ASSERT_TRUE(edit && edit->isReadOnly()) << name;
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Apostrophe, Qt::ControlModifier);
-        harness.settle(30);
     }
     retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("A2"));
     ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
@@ -417,7 +422,7 @@ TEST_F(ProductFormTest, AProductWithAStockWaitsForAnotherStationsRebuildOfItsRoo
         return !recorder.messages.isEmpty() &&
                recorder.messages.last().text == stock::RebuildLock::busyMessage();
     }));
-    harness.settle(50);
+    // The warning is the refusal's last step: the form is read after it.
     ASSERT_TRUE(form(0));
     EXPECT_EQ(qobject_cast<QLineEdit *>(f->control(QStringLiteral("?PRO:CODIGOPRODUTO")))
                   ->text()
@@ -442,7 +447,15 @@ TEST_F(ProductFormTest, SearchModeHidesTheLookupAndPictureButtons)
     ASSERT_TRUE(harness.find(QStringLiteral("?QbeWork")));
     win::FormPanel *f = form();
     ASSERT_TRUE(f);
-    harness.settle(30);
+    harness.waitFor([&] {
+        for (const char *name :
+             {"?LookupButton", "?LookupButton:2", "?LookupButton:3", "?LookupButton:4"}) {
+            QWidget *control = f->findChild<QWidget *>(QString::fromLatin1(name));
+            if (!control || !control->isHidden())
+                return false;
+        }
+        return true;
+    });
     for (const char *name :
          {"?LookupButton", "?LookupButton:2", "?LookupButton:3", "?LookupButton:4"}) {
         QWidget *control = f->findChild<QWidget *>(QString::fromLatin1(name));
@@ -470,9 +483,9 @@ TEST_F(ProductFormTest, PictureOfTheCurrentFolderIsKeptByItsName)
     ASSERT_TRUE(f);
     f->sheet()->setCurrentIndex(1);
     ASSERT_TRUE(harness.click(QStringLiteral("?BuscaImagem")));
-    harness.settle(50);
-    shell::FileChooser::setHook(nullptr);
     auto *path = qobject_cast<QLineEdit *>(f->control(QStringLiteral("?PRO:IMAGEMDIR")));
+    harness.waitFor([&] { return path->text().trimmed() == u"luva.png"; });
+    shell::FileChooser::setHook(nullptr);
     EXPECT_EQ(path->text().trimmed(), QStringLiteral("luva.png"));
     auto *image = f->findChild<QLabel *>(QStringLiteral("?Image1"));
     ASSERT_TRUE(image);

@@ -167,11 +167,11 @@ TEST_F(SupplierProductBrowseTest, ProductMovedToAnotherSupplierLeavesAtTheNextRe
     ASSERT_EQ(shown(panel, 1), (QStringList{"BOTA", "LUVA"}));
     moveToSupplier(1, "P2", 8);
     panel->refresh();
-    harness.settle(50);
+    harness.waitFor([&] { return shown(panel, 1) == QStringList{"BOTA"}; });
     EXPECT_EQ(shown(panel, 1), QStringList{"BOTA"});
     moveToSupplier(1, "P1", 7);
     panel->refresh();
-    harness.settle(50);
+    harness.waitFor([&] { return shown(panel, 1) == QStringList{"BOTA", "MASCARA"}; });
     EXPECT_EQ(shown(panel, 1), (QStringList{"BOTA", "MASCARA"}));
 }
 
@@ -190,7 +190,10 @@ TEST_F(SupplierProductBrowseTest, TwoPurchaseWindowsEachListTheirOwnSupplier)
     first->refresh();
     second->refresh();
     first->refresh();
-    harness.settle(50);
+    harness.waitFor([&] {
+        return shown(first, 1) == QStringList{"BOTA", "LUVA"} &&
+               shown(second, 1) == QStringList{"MASCARA"};
+    });
     EXPECT_EQ(shown(first, 1), (QStringList{"BOTA", "LUVA"}));
     EXPECT_EQ(shown(second, 1), QStringList{"MASCARA"});
 }
@@ -203,7 +206,7 @@ TEST_F(SupplierProductBrowseTest, LettersAndTheEntryLocateOnTheNameWithinTheSupp
     auto *letters = panel->letters();
     ASSERT_TRUE(letters);
     letters->setCurrentIndex(int('L' - 'A'));
-    harness.settle(50);
+    harness.waitFor([&] { return highlighted(panel, 1) == u"LUVA"; });
     EXPECT_EQ(highlighted(panel, 1), QStringLiteral("LUVA"));
     EXPECT_EQ(shown(panel, 1), (QStringList{"BOTA", "LUVA"})); // still supplier 7
 
@@ -213,7 +216,8 @@ TEST_F(SupplierProductBrowseTest, LettersAndTheEntryLocateOnTheNameWithinTheSupp
     EXPECT_EQ(entry->objectName(), QStringLiteral("?PRO:NOMEPRODUTO"));
     harness.type(entry, QStringLiteral("ZZZ"));
     QTest::keyClick(entry, Qt::Key_Return);
-    harness.settle(50);
+    // The entry empties once the search is over: the list is read from there.
+    harness.waitFor([&] { return entry->text().isEmpty(); });
     EXPECT_EQ(highlighted(panel, 1), QStringLiteral("LUVA"));
     EXPECT_TRUE(entry->text().isEmpty());
 
@@ -223,7 +227,7 @@ TEST_F(SupplierProductBrowseTest, LettersAndTheEntryLocateOnTheNameWithinTheSupp
     EXPECT_EQ(entry->objectName(), QStringLiteral("?PRO:CODIGOPRODUTO"));
     harness.type(entry, QStringLiteral("p3"));
     QTest::keyClick(entry, Qt::Key_Return);
-    harness.settle(50);
+    harness.waitFor([&] { return highlighted(panel, 0) == u"P3"; });
     EXPECT_EQ(highlighted(panel, 0), QStringLiteral("P3"));
 }
 

@@ -173,7 +173,7 @@ TEST_F(ExitFormTest, KeysAndButtonsObeyTheRights)
         ASSERT_TRUE(exit) << c.what;
         // The items tab opens whatever the rights.
         exit->sheet()->setCurrentIndex(1);
-        harness.settle(50);
+        harness.waitFor([&] { return exit->sheet()->currentIndex() == 1; });
         EXPECT_EQ(exit->sheet()->currentIndex(), 1) << c.what;
         ASSERT_TRUE(key(exit, c.key)) << c.what;
         harness.settle(300);
@@ -225,7 +225,7 @@ TEST_F(ExitFormTest, ATypedConsumerOfAnotherDepartmentBringsItAlongBeforeTheHead
     // The "..." button changes only the consumer.
     chosenConsumer = {10, 1};
     ASSERT_TRUE(press(exit, QStringLiteral("?LookupButton:4")));
-    harness.settle(100);
+    harness.waitFor([&] { return shownText(exit, QStringLiteral("?VEN:CODIGOCLIENTE")) == u"20"; });
     EXPECT_EQ(shownText(exit, QStringLiteral("?VEN:CODIGOCLIENTE")), QStringLiteral("20"));
     EXPECT_EQ(shownText(exit, QStringLiteral("?VEN:CODIGOVENDED")), QStringLiteral("1"));
 }
@@ -306,7 +306,7 @@ TEST_F(ExitFormTest, TheFirstTabComesBackOnlyWithTheFocusFromAnotherWindow)
     exit->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(exit->window()));
     exit->sheet()->setCurrentIndex(1);
-    harness.settle(50);
+    ASSERT_TRUE(harness.waitFor([&] { return exit->sheet()->currentIndex() == 1; }));
     ASSERT_TRUE(press(exit, QStringLiteral("?Insert:2")));
     win::FormPanel *item = form(exitItemProcedure);
     ASSERT_TRUE(item);
@@ -314,7 +314,6 @@ TEST_F(ExitFormTest, TheFirstTabComesBackOnlyWithTheFocusFromAnotherWindow)
     ASSERT_TRUE(press(item, QStringLiteral("?Cancel")));
     ASSERT_TRUE(harness.ended(exitItemProcedure));
     ASSERT_TRUE(QTest::qWaitForWindowActive(exit->window()));
-    harness.settle(50);
     EXPECT_EQ(exit->sheet()->currentIndex(), 1);
 
     QWidget other;
@@ -338,7 +337,7 @@ TEST_F(ExitFormTest, AnExitTakesAtMostFifteenItemsNotCancelled)
     win::FormPanel *exit = form(exitProcedure, &context);
     ASSERT_TRUE(exit);
     exit->sheet()->setCurrentIndex(1);
-    harness.settle(50);
+    ASSERT_TRUE(harness.waitFor([&] { return exit->sheet()->currentIndex() == 1; }));
     ASSERT_TRUE(press(exit, QStringLiteral("?Insert:2")));
     ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
     EXPECT_EQ(messageTexts(),

@@ -208,7 +208,6 @@ TEST_F(ExitOrderTest, WithThePreviewAPdfCarriesTheOrderAndItsSubject)
     ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
     EXPECT_TRUE(printedPages.isEmpty());
     ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }));
-    harness.settle(100);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     text.waitForFinished(testing_patience::limit);

@@ -147,12 +147,16 @@ TEST_F(ExitsBrowseTest, ANumberTypedOnTheListPositionsIt)
     ASSERT_TRUE(panel);
     panel->list()->setFocus();
     QTest::keyClicks(panel->list(), QStringLiteral("12"));
-    harness.settle(50);
+    harness.waitFor([] {
+        QWidget *now = QApplication::focusWidget();
+        return now && now->objectName() == u"?VEN:NUMERONOTAF";
+    });
     QWidget *focus = QApplication::focusWidget();
     ASSERT_TRUE(focus);
     EXPECT_EQ(focus->objectName(), QStringLiteral("?VEN:NUMERONOTAF"));
     QTest::keyClick(focus, Qt::Key_Tab);
-    harness.settle(150);
+    harness.waitFor(
+        [&] { return panel->model().textAt(panel->model().highlighted(), 2).trimmed() == u"12"; });
     EXPECT_EQ(panel->model().textAt(panel->model().highlighted(), 2).trimmed(),
               QStringLiteral("12"));
 }
@@ -226,7 +230,7 @@ TEST_F(ExitsBrowseTest, TheWorkingStockRoomSurvivesClicksInTheBrowse)
     ASSERT_NO_FATAL_FAILURE(chooseRoom(panel, 0));
     panel->list()->setFocus();
     QTest::keyClick(panel->list(), Qt::Key_Down);
-    harness.settle(100);
+    harness.waitFor([] { return shell::ShellGlobals::filialAtual == 2; });
     EXPECT_EQ(shell::ShellGlobals::filialAtual, 2);
 }
 

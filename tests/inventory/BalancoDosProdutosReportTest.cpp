@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QSpinBox>
@@ -275,7 +276,11 @@ TEST_F(BalancoDosProdutosReportTest, CancelWithThePartialPreviewShowsThePagesSoF
     shell::run::reportTickInterval = 300;
     startWithPreview();
     ASSERT_TRUE(chooseOutput(QStringLiteral("Impressora")));
-    h.settle(1000); // a few slices: pages recorded
+    // A few slices, so pages are recorded: 25 rows a slice, 600 rows.
+    ASSERT_TRUE(h.waitFor([&] {
+        auto *line = h.find<QLabel>(QStringLiteral("?PROGRESS:PCTTEXT"), 0);
+        return line && line->text().trimmed().section(u'%', 0, 0).toInt() >= 13;
+    }));
     ASSERT_TRUE(h.click(QStringLiteral("?PROGRESS:CANCEL")));
     win::MessageBox *sure = h.messageBox();
     ASSERT_TRUE(sure);
@@ -326,7 +331,6 @@ TEST_F(BalancoDosProdutosReportTest, ThePdfChosenBeforeThePreviewHoldsTheTitleDa
     static_cast<QDialog *>(dialog)->accept();
     ASSERT_TRUE(finished());
     ASSERT_TRUE(h.waitFor([&] { return QFileInfo(file).size() > 0; }));
-    h.settle(100);
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     ASSERT_TRUE(tool.waitForFinished(testing_patience::limit));

@@ -69,7 +69,7 @@ TEST_F(CatalogueCopyWindowTest, ShowsTheSourceNameAndClosesOnNo)
     EXPECT_EQ(help->text(), u"&Ajuda"_qs);
     EXPECT_EQ(help->toolTip(), u"Ajuda desta Tela"_qs);
     ASSERT_TRUE(h.click(help));
-    h.settle();
+    ASSERT_TRUE(h.find(u"HelpTip"_qs));
     EXPECT_FALSE(ended); // the tip, not the run nor the close
     if (const QByteArray shot = qgetenv("TREV_SCREENSHOTS"); !shot.isEmpty())
         entry->window()->grab().save(QString::fromLocal8Bit(shot) + u"/Copia_PRODUTOS.png"_qs);

@@ -94,7 +94,6 @@ protected:
     void enter(const QString &control, const QString &text)
     {
         ASSERT_TRUE(typeInto(h, h.find<QLineEdit>(control), text)) << qPrintable(control);
-        h.settle(20);
     }
 
     bool ended = false;
@@ -141,6 +140,7 @@ TEST_F(InventoryBalanceRunTest, OkRunsTheFourStepsAndPrintsTheDaysWithTheirStock
     enter(u"?Data2"_qs, u"11/03/2026"_qs);
     enter(u"?Produto1"_qs, u"A1"_qs);
     enter(u"?Produto2"_qs, u"B2"_qs);
+    h.waitFor([] { return shell::SelectionRanges::Produto2 == u"B2"_qs; });
     ASSERT_EQ(shell::SelectionRanges::Data1, day1);
     ASSERT_EQ(shell::SelectionRanges::Data2, day2);
     ASSERT_EQ(shell::SelectionRanges::Produto2, u"B2"_qs);

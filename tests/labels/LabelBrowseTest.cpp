@@ -119,6 +119,7 @@ TEST_F(LabelBrowseTest, EachMissingRightDisablesItsButtonAndPopupEntry)
         {0b1011, true, false, true, "F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
         {0b0111, true, true, false, "F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
     };
+    QList<int> delivered; // the posted presses the browse window has taken
     for (const RightsCase &c : cases) {
         useRights(c.word);
         win::BrowsePanel *browse = openBrowse();
@@ -133,17 +134,21 @@ TEST_F(LabelBrowseTest, EachMissingRightDisablesItsButtonAndPopupEntry)
         EXPECT_EQ(toolbar.isEnabled(2002), c.remove) << c.word;
         auto *window = qobject_cast<win::Window *>(browse->window());
         ASSERT_TRUE(window);
+        // Connected after the browse's own handler: a press is read once that has run.
+        delivered.clear();
+        QObject::connect(window, &win::Window::posted, window,
+                         [&delivered](int event) { delivered << event; });
         // The keys and the toolbar's press of a missing right do nothing.
         if (!c.insert) {
             QTest::keyClick(browse->list(), Qt::Key_F2);
             window->post(2000);
-            h.settle(100);
+            ASSERT_TRUE(h.waitFor([&] { return delivered.contains(2000); }));
             EXPECT_EQ(formPanel(0), nullptr) << c.word;
         }
         if (!c.change) {
             QTest::keyClick(browse->list(), Qt::Key_F4);
             window->post(2001);
-            h.settle(100);
+            ASSERT_TRUE(h.waitFor([&] { return delivered.contains(2001); }));
             EXPECT_EQ(formPanel(0), nullptr) << c.word;
         }
         if (!c.remove) {

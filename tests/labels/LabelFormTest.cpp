@@ -175,7 +175,7 @@ TEST_F(LabelFormTest, ClosingAChangedFormAsksAndNoKeepsTheTypedValues)
     EXPECT_TRUE(box->windowTitle().contains(u"Alteração Cancelada"))
         << qPrintable(box->windowTitle());
     ASSERT_TRUE(h.press(box, win::Button::No));
-    h.settle(50);
+    ASSERT_TRUE(h.waitFor([&] { return formAfterMessage(); }));
     EXPECT_EQ(textOf(QStringLiteral("?DYN:LabelName")), u"PRATELEIRA");
     ASSERT_TRUE(h.click(QStringLiteral("?Cancel")));
     ASSERT_TRUE(h.answer(win::Button::Yes));
@@ -207,7 +207,12 @@ TEST_F(LabelFormTest, ARefusedChangeShowsTheOtherVersionAndDittoBringsBackEachTy
     EXPECT_TRUE(box->windowTitle().contains(u"Registro Não Foi Atualizado"))
         << qPrintable(box->windowTitle());
     ASSERT_TRUE(h.press(box, win::Button::Ok));
-    h.settle(50);
+    // The form shows the other station's version once the message has been answered.
+    h.waitFor([&] {
+        return !formPanel(0) || (textOf(QStringLiteral("?DYN:LabelName")) == u"ZEBRA" &&
+                                 textOf(QStringLiteral("?DYN:LabelWidth")) == u"4.000" &&
+                                 textOf(QStringLiteral("?DYN:PrinterName")) == u"OUTRA");
+    });
     EXPECT_EQ(formAnswer, -1);
     ASSERT_TRUE(formPanel());
     EXPECT_EQ(textOf(QStringLiteral("?DYN:LabelName")), u"ZEBRA");
@@ -239,7 +244,7 @@ TEST_F(LabelFormTest, ThePrinterButtonAsksWhenItTakesTheFocusAndCutsTheNameToThi
     QApplication::setActiveWindow(form->window());
     button->setFocus();
     ASSERT_TRUE(h.waitFor([&] { return printerDialogs == 1; }));
-    h.settle(50);
+    h.waitFor([&] { return textOf(QStringLiteral("?DYN:PrinterName")) == printerChosen.left(30); });
     EXPECT_EQ(textOf(QStringLiteral("?DYN:PrinterName")), printerChosen.left(30));
     ASSERT_TRUE(h.click(QStringLiteral("?OK")));
     ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));

@@ -202,7 +202,6 @@ protected:
         QTest::keyClick(entry, Qt::Key_Return);
         if (!h.waitFor([&] { return answer != -1 && QFileInfo(file).size() > 0; }))
             return u"<nothing written>"_qs;
-        h.settle(100);
         return file;
     }
 

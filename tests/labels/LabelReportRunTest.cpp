@@ -202,7 +202,6 @@ TEST_F(LabelReportRunTest, APdfChosenBeforeThePreviewHoldsTheLabelsAndNothingIsP
     ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
     EXPECT_EQ(prints, 0);
     ASSERT_TRUE(h.waitFor([&] { return QFileInfo(file).size() > 0; }));
-    h.settle(100);
     QProcess tool;
     tool.start(u"pdftotext"_qs, {file, u"-"_qs});
     tool.waitForFinished(testing_patience::limit);
@@ -268,7 +267,10 @@ TEST_F(LabelReportRunTest, TheSelectionWindowStaysOpenWithItsValuesAndPrintsAgai
     ASSERT_TRUE(h.waitFor([&] { return prints == 1; }));
     EXPECT_EQ(texts, QStringList({u"M05"_qs, u"M06"_qs, u"M07"_qs}));
     // The report is over and the window is still there with what was typed.
-    h.settle(100);
+    ASSERT_TRUE(h.waitFor([&] {
+        auto *selection = qobject_cast<win::Window *>(window);
+        return selection && !selection->isWaiting();
+    }));
     EXPECT_EQ(windowAnswer, -1);
     EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Cliente1"), 0)->text().trimmed(), u"M05");
     EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Cliente2"), 0)->text().trimmed(), u"M07");
@@ -301,9 +303,9 @@ TEST_F(LabelReportRunTest, TheFirstEntryShowsItsValueWhenTheDefinitionBrowseRetu
     ASSERT_TRUE(browse);
     browse->close(); // no definition chosen: the run ends
     ASSERT_TRUE(h.waitFor([&] { return !h.find(QStringLiteral("BrowseDynaLbls"), 0); }));
-    h.settle(200);
     auto *first = h.find<QLineEdit>(QStringLiteral("?Cliente1"));
     ASSERT_TRUE(first);
+    h.waitFor([&] { return first->displayText().trimmed() == u"M05"_qs; });
     EXPECT_EQ(first->displayText().trimmed(), u"M05"_qs);
     if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
         window->grab().save(dir + u"/AfterDefinitionBrowse.png"_qs);

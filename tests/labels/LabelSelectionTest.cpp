@@ -117,7 +117,11 @@ protected:
         if (w) {
             w->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-            h.settle(50);
+            // Typing starts once an entry of the window has the focus.
+            EXPECT_TRUE(h.waitFor([w] {
+                QWidget *focus = QApplication::focusWidget();
+                return focus && w->isAncestorOf(focus);
+            }));
         }
         return w;
     }
@@ -129,7 +133,6 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, QString::fromLatin1(text));
         QTest::keyClick(edit, Qt::Key_Tab);
-        h.settle(30);
     }
     QString text(const char *entry)
     {
@@ -167,7 +170,8 @@ TEST_F(LabelSelectionTest, GoingBackToTheFirstEntryStartsAtTheFirstLabelAgain)
         type("?GLO:Etiqueta", "5");
         EXPECT_EQ(SelectionRanges::Etiqueta, 5);
         h.find<QLineEdit>(QString::fromLatin1(c.first))->setFocus(Qt::BacktabFocusReason);
-        h.settle(30);
+        h.waitFor(
+            [&] { return SelectionRanges::Etiqueta == 1 && text("?GLO:Etiqueta") == u"001"; });
         EXPECT_EQ(SelectionRanges::Etiqueta, 1);
         EXPECT_EQ(text("?GLO:Etiqueta"), QStringLiteral("001"));
         if (QString::fromLatin1(c.first) == u"?GLO:Copias") {
@@ -234,7 +238,8 @@ TEST_F(LabelSelectionTest, ThreeHundredCopiesAreRefusedAndOkPrintsNothing)
     QTest::keyClicks(copies, QStringLiteral("300")); // then straight to OK
     EXPECT_EQ(SelectionRanges::Copias, 1);
     ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
-    h.settle(200);
+    // The refusal is OK's last step: the rest is read once it is said.
+    ASSERT_TRUE(h.waitFor([&] { return !recorder.messages.isEmpty(); }));
     // Nothing ran: the value is refused again, no step of the label run is asked for,
     // and the window still waits for a value.
     for (const win::Message &m : recorder.messages)
@@ -343,8 +348,8 @@ TEST_F(LabelSelectionTest, TheFirstEntryShowsItsValueAfterALookupReturns)
     type("?Cliente1", "ACME");
     type("?Cliente2", "NADA"); // not found: the lookup chooses ACME
     ASSERT_EQ(lookups, QStringList{QStringLiteral("PesquisaFabricantes")});
-    h.settle(100);
     auto *first = h.find<QLineEdit>(QStringLiteral("?Cliente1"));
+    h.waitFor([&] { return first->text() == u"ACME"_qs && first->displayText() == u"ACME"_qs; });
     EXPECT_EQ(first->text(), u"ACME"_qs);
     EXPECT_EQ(first->displayText(), u"ACME"_qs);
     if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())

@@ -206,6 +206,13 @@ win::FormPanel *LabelsFixture::formPanel(int wait)
     return window ? window->findChild<win::FormPanel *>() : nullptr;
 }
 
+bool LabelsFixture::formAfterMessage()
+{
+    win::FormPanel *form = formPanel(0);
+    auto *window = form ? win::Window::containing(form) : nullptr;
+    return !window || !window->isWaiting();
+}
+
 namespace {
 
 // The typing part of a form control: the entry itself, or the one inside a spin box or
@@ -270,7 +277,6 @@ void LabelsFixture::pick(const QString &control, const QString &entry)
     // As a choice from the open list: the index moves, then the choice is announced.
     box->setCurrentIndex(index);
     Q_EMIT box->activated(index);
-    h.settle(20);
 }
 
 QString LabelsFixture::highlightedName(win::BrowsePanel *panel) const

@@ -38,6 +38,8 @@ protected:
     // Calls the form on a context of its own with request 1, or 2 on the named record.
     void callForm(int request, const QString &name = {});
     win::FormPanel *formPanel(int wait = WindowHarness::timeout);
+    // The form takes keys again after a message, or has closed (for the checks to say so).
+    bool formAfterMessage();
     QString textOf(const QString &control);
     void retype(const QString &control, const QString &text, bool accept = true);
     // A choice from a pick list's list, as the user makes it.

@@ -55,10 +55,10 @@ TEST_F(DepartmentListingTest, TheWindowShowsThirtyCharactersAndTheListingTheWhol
         edit->selectAll();
         QTest::keyClicks(edit, QString::fromLatin1(code));
         QTest::keyClick(edit, Qt::Key_Tab);
-        harness.settle(30);
     }
     auto *upper = harness.find<QLabel>(QStringLiteral("?LOC:NOME_2"));
     ASSERT_TRUE(upper);
+    harness.waitFor([&] { return upper->text() == longDepartment.left(30); });
     EXPECT_EQ(upper->text(), longDepartment.left(30));
     EXPECT_EQ(shell::SelectionRanges::Numero2, 12);
     ASSERT_TRUE(harness.click(QStringLiteral("?OkButton")));

@@ -68,7 +68,6 @@ TEST_F(ListingOutputTest, TheDepartmentPdfCarriesItsOwnDocumentName)
     static_cast<QDialog *>(dialog)->accept();
     ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
     ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }));
-    harness.settle(100);
     QProcess pdfinfo;
     pdfinfo.start(QStringLiteral("pdfinfo"), {file});
     pdfinfo.waitForFinished(testing_patience::limit);

@@ -267,7 +267,6 @@ void ListingsFixture::type(const char *entry, const QString &text)
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Tab);
-    harness.settle(30);
 }
 
 QString ListingsFixture::entryText(const char *entry)

@@ -95,7 +95,6 @@ TEST_F(ManufacturerListingTest, ANameOfAnyCaseIsFoundAndAnUnknownOneOpensTheLook
         edit->selectAll();
         QTest::keyClicks(edit, QString::fromLatin1(text));
         QTest::keyClick(edit, Qt::Key_Tab);
-        harness.settle(30);
     };
     type("?NomeFornecedor1", "metal LEVE");
     EXPECT_EQ(lookups, 0);

@@ -245,8 +245,9 @@ TEST_F(StockPositionListingTest, UnknownGroupLeftInTheEntryIsAskedForAgainOnOk)
     QWidget *window = open(listings::LimitaProdutosEstoque, "LimitaProdutosEstoque");
     ASSERT_TRUE(window);
     ASSERT_TRUE(harness.click(QStringLiteral("?OkButton")));
+    // Cancelled, the lookup is the OK's last step: a late print or close would still
+    // show in the OK below, which finds the window open and prints once.
     ASSERT_TRUE(harness.waitFor([&] { return lookupsCalled.size() == 1; }));
-    harness.settle(100);
     EXPECT_EQ(lookupsCalled, QStringList{"PesquisaGrupos"});
     EXPECT_EQ(answer, -1) << "the window must stay open";
     EXPECT_EQ(printedPages(), 0);

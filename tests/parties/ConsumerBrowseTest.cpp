@@ -44,7 +44,9 @@ TEST_F(ConsumerBrowseTest, RowsShowTheDepartmentNameBlankWhenItIsGoneAndOddRowsS
     win::BrowsePanel *panel = openConsumers();
     ASSERT_TRUE(panel);
     sortTabs(panel)->setCurrentIndex(0);
-    harness.settle(50);
+    harness.waitFor([&] {
+        return shownNames(panel) == QStringList{"BRAGA", "COSTA", "MOURA", "SILVA"};
+    });
     ASSERT_EQ(shownNames(panel), (QStringList{"BRAGA", "COSTA", "MOURA", "SILVA"}));
     QStringList rows;
     for (int row = 0; row < panel->model().rowCount(); ++row)
@@ -62,7 +64,10 @@ TEST_F(ConsumerBrowseTest, RowsShowTheDepartmentNameBlankWhenItIsGoneAndOddRowsS
     }
     // The job of the highlighted consumer beside the list.
     panel->list()->setCurrentIndex(panel->model().index(3, 0));
-    harness.settle(30);
+    harness.waitFor([&] {
+        return harness.findIn<QLineEdit>(panel, QStringLiteral("?HIS:CARGO"))->text().trimmed() ==
+               u"SOLDADOR";
+    });
     EXPECT_EQ(harness.findIn<QLineEdit>(panel, QStringLiteral("?HIS:CARGO"))->text().trimmed(),
               QStringLiteral("SOLDADOR"));
 }
@@ -84,7 +89,8 @@ TEST_F(ConsumerBrowseTest, DepartmentAndCodeEntriesLocateOnTabTwo)
     EXPECT_TRUE(department->hasFocus());
     EXPECT_EQ(department->text(), QStringLiteral("20"));
     QTest::keyClick(department, Qt::Key_Tab);
-    harness.settle(30);
+    // The focus reaches the code after the department has been taken.
+    ASSERT_TRUE(harness.waitFor([&] { return code->hasFocus(); }));
     EXPECT_EQ(highlighted(panel), before); // the department alone locates nothing
     code->setFocus();
     QTest::keyClicks(code, QStringLiteral("4"));
@@ -167,9 +173,9 @@ TEST_F(ConsumerBrowseTest, LookupAnswersTheChosenConsumerAndSaidaAnswersTwo)
     EXPECT_EQ(panel->findChild<QPushButton *>(QStringLiteral("?Select"))->text(),
               QStringLiteral("F5 Este"));
     sortTabs(panel)->setCurrentIndex(0);
-    harness.settle(30);
+    ASSERT_TRUE(harness.waitFor([&] { return panel->model().tab() == 0; }));
     panel->list()->setCurrentIndex(panel->model().index(2, 0)); // MOURA
-    harness.settle(30);
+    ASSERT_TRUE(harness.waitFor([&] { return highlighted(panel) == "MOURA"; }));
     QTest::keyClick(panel->list(), Qt::Key_F5);
     ASSERT_TRUE(harness.waitFor([&] { return procedureAnswer != -1; }));
     EXPECT_EQ(procedureAnswer, 1);

@@ -132,7 +132,6 @@ win::BrowsePanel *ConsumerFixture::openConsumers(int request)
     win::BrowsePanel *panel = consumerList();
     if (panel)
         harness.waitFor([&] { return panel->model().tab() >= 0; });
-    harness.settle();
     return panel;
 }
 

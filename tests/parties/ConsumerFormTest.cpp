@@ -45,6 +45,14 @@ protected:
         addTwoDepartmentsAndSilva();
     }
     // The department lookup the form opened, closed without a choice.
+    // The list takes Close once the form's call has returned to it (the form's window
+    // goes first); a move left pending would open another form and keep it busy.
+    bool closeList()
+    {
+        return harness.waitFor([&] { return consumerList(0) && !consumerList(0)->busy(); }) &&
+               harness.click(harness.find(QStringLiteral("?Close"))) &&
+               harness.ended(QStringLiteral("PesquisaConsumidores"));
+    }
     bool cancelDepartmentLookup()
     {
         QWidget *lookup = harness.find(QStringLiteral("PesquisaDepartamentos"));
@@ -110,8 +118,7 @@ TEST_F(ConsumerFormTest, TheFormOpensAndStaysOnTheDepartmentField)
 
         harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
         ASSERT_TRUE(consumerFormClosed());
-        ASSERT_TRUE(harness.click(harness.find(QStringLiteral("?Close"))));
-        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
+        ASSERT_TRUE(closeList());
     }
 }
 
@@ -140,15 +147,16 @@ TEST_F(ConsumerFormTest, UnknownDepartmentWithItsLookupCancelledStoresNothing)
 
         win::Window::postTo(form->host().context(), 2008); // store and go to the next
         ASSERT_TRUE(cancelDepartmentLookup());             // asked again, cancelled again
-        harness.settle(100);
+        // The refused move ends with the focus back on the department.
+        harness.waitFor(
+            [&] { return !consumerForm(0) || edit(form, "?HIS:GRUPOHISTORICO")->hasFocus(); });
         EXPECT_TRUE(consumerForm(0));
         EXPECT_EQ(consumers(), QStringList{QStringLiteral("10/1/SILVA")});
         EXPECT_TRUE(consumerList(0));
 
         harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
         ASSERT_TRUE(consumerFormClosed());
-        ASSERT_TRUE(harness.click(harness.find(QStringLiteral("?Close"))));
-        ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
+        ASSERT_TRUE(closeList());
     }
     EXPECT_EQ(consumers(), QStringList{QStringLiteral("10/1/SILVA")});
 }
@@ -215,7 +223,9 @@ TEST_F(ConsumerFormTest, DuplicateDepartmentAndCodeIsNamedAndKeepsTheTypedValues
     ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
     EXPECT_TRUE(recorder.messages.last().text.contains(QStringLiteral("Grupo + histórico")))
         << qPrintable(recorder.messages.last().text);
-    harness.settle(50);
+    // After the warning the focus goes back to the department: the form is read from there.
+    harness.waitFor(
+        [&] { return !consumerForm(0) || edit(form, "?HIS:GRUPOHISTORICO")->hasFocus(); });
     ASSERT_TRUE(consumerForm(0));
     EXPECT_EQ(edit(form, "?HIS:NOMEHISTORICO")->text().trimmed(), QStringLiteral("OUTRO"));
     EXPECT_TRUE(edit(form, "?HIS:GRUPOHISTORICO")->hasFocus());
@@ -332,7 +342,6 @@ TEST_F(ConsumerFormTest, AuditKeysReachOnlyTheDepartmentName)
         ASSERT_TRUE(QTest::qWaitForWindowActive(control->window()));
         control->setFocus();
         QTest::keyClick(control, letter, Qt::ControlModifier | Qt::ShiftModifier);
-        harness.settle(30);
     };
     press(edit(form, "?HIS:NOMEHISTORICO"), Qt::Key_A);
     EXPECT_FALSE(harness.find(QStringLiteral("BrowseAUDITField"), 300));

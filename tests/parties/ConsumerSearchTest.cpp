@@ -73,10 +73,11 @@ protected:
         edit->setFocus();
         QTest::keyClicks(edit, name);
         QTest::keyClick(edit, Qt::Key_Return);
-        harness.settle(30);
+        auto *work = harness.findIn<QPushButton>(form, QStringLiteral("?QbeWork"));
+        harness.waitFor([&] { return work && work->isEnabled(); });
         if (!shot.isEmpty())
             form->window()->grab().save(shot);
-        harness.click(harness.findIn<QPushButton>(form, QStringLiteral("?QbeWork")));
+        harness.click(work);
         return form;
     }
     bool chooseAction(const char *button)
@@ -312,23 +313,27 @@ TEST_F(ConsumerSearchTest, TheCriteriaAndThePhotoTabAreLaidOutWhole)
     QPushButton *start = harness.findIn<QPushButton>(search, QStringLiteral("?QbeWork"));
     ASSERT_TRUE(kind && start);
     ASSERT_TRUE(harness.waitFor([&] { return start->text() == u"&Inicia Pesquisa"; }));
-    harness.settle(100);
-    QStringList faults;
-    const auto check = [&faults](const QString &fault) {
-        if (!fault.isEmpty())
-            faults << fault;
+    const auto criteriaFaults = [&] {
+        QStringList faults;
+        const auto check = [&faults](const QString &fault) {
+            if (!fault.isEmpty())
+                faults << fault;
+        };
+        check(layoutcheck::textWhole(kind));
+        check(layoutcheck::textWhole(start));
+        QWidget *page = search->sheet()->currentWidget();
+        for (int i = 0; i < search->controlCount(); ++i) {
+            QWidget *control = search->controlAt(i);
+            if (!control->isVisibleTo(search) || !page->isAncestorOf(control))
+                continue;
+            check(layoutcheck::inside(control, page));
+            check(layoutcheck::labelled(control));
+        }
+        return faults;
     };
-    check(layoutcheck::textWhole(kind));
-    check(layoutcheck::textWhole(start));
-    QWidget *page = search->sheet()->currentWidget();
-    for (int i = 0; i < search->controlCount(); ++i) {
-        QWidget *control = search->controlAt(i);
-        if (!control->isVisibleTo(search) || !page->isAncestorOf(control))
-            continue;
-        check(layoutcheck::inside(control, page));
-        check(layoutcheck::labelled(control));
-    }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    // Read once the layout has had its turn: a fault that stays is a fault.
+    harness.waitFor([&] { return criteriaFaults().isEmpty(); });
+    EXPECT_TRUE(criteriaFaults().isEmpty()) << criteriaFaults().join(u'\n').toStdString();
     harness.click(harness.findIn<QPushButton>(search, QStringLiteral("?Cancel")));
     ASSERT_TRUE(consumerFormClosed());
 
@@ -336,15 +341,26 @@ TEST_F(ConsumerSearchTest, TheCriteriaAndThePhotoTabAreLaidOutWhole)
     win::FormPanel *form = consumerForm();
     ASSERT_TRUE(form);
     form->sheet()->setCurrentIndex(1);
-    harness.settle(100);
-    QWidget *photoPage = form->sheet()->currentWidget();
-    for (const char *name : {"?HIS:IMAGEMDIR", "?LookupFile", "?Image1"}) {
-        QWidget *control = form->findChild<QWidget *>(QString::fromLatin1(name));
-        ASSERT_TRUE(control) << name;
-        for (const QString &fault :
-             {layoutcheck::inside(control, photoPage), layoutcheck::boxAround(control)})
-            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
-    }
+    QWidget *photoPage = form->sheet()->widget(1);
+    const auto photoFaults = [&] {
+        QStringList faults;
+        for (const char *name : {"?HIS:IMAGEMDIR", "?LookupFile", "?Image1"}) {
+            QWidget *control = form->findChild<QWidget *>(QString::fromLatin1(name));
+            if (!control) {
+                faults << QString::fromLatin1(name) + QStringLiteral(" missing");
+                continue;
+            }
+            for (const QString &fault :
+                 {layoutcheck::inside(control, photoPage), layoutcheck::boxAround(control)})
+                if (!fault.isEmpty())
+                    faults << fault;
+        }
+        return faults;
+    };
+    harness.waitFor(
+        [&] { return form->sheet()->currentWidget() == photoPage && photoFaults().isEmpty(); });
+    EXPECT_EQ(form->sheet()->currentWidget(), photoPage);
+    EXPECT_TRUE(photoFaults().isEmpty()) << photoFaults().join(u'\n').toStdString();
     harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
     ASSERT_TRUE(consumerFormClosed());
 }

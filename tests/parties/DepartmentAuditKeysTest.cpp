@@ -74,12 +74,17 @@ protected:
     void inspectionKey(QWidget *control, Qt::Key letter)
     {
         ASSERT_TRUE(harness.ctrlShiftKey(control, letter));
-        harness.settle(30);
     }
     QTableView *recordWindow(int wait = WindowHarness::timeout)
     {
         QWidget *window = harness.find(QStringLiteral("BrowseAuditRecord"), wait);
-        return window ? harness.findIn<QTableView>(window, QStringLiteral("?Browse:1")) : nullptr;
+        if (!window)
+            return nullptr;
+        // Open once its first page is read (the window shows before that).
+        auto *panel = window->findChild<win::BrowsePanel *>();
+        if (!panel || !harness.waitFor([&] { return panel->model().tab() >= 0; }, wait))
+            return nullptr;
+        return harness.findIn<QTableView>(window, QStringLiteral("?Browse:1"));
     }
     QWidget *fieldWindow(int wait = WindowHarness::timeout)
     {
@@ -109,7 +114,7 @@ protected:
         for (int r = 0; r < browse->model().rowCount(); ++r)
             if (browse->model().textAt(r, 1).trimmed() == name) {
                 browse->list()->setCurrentIndex(browse->model().index(r, 0));
-                harness.settle(30);
+                EXPECT_TRUE(harness.waitFor([&] { return highlightedName(browse) == name; }));
                 return;
             }
         ADD_FAILURE() << name.toStdString();
@@ -202,7 +207,7 @@ TEST_F(DepartmentAuditKeysTest, FormFieldWindowNamesTheFocusedFieldOnly)
     EXPECT_EQ(harness.findIn<QTableWidget>(window, QStringLiteral("?List1"))->rowCount(), 1);
     shoot(window, "BrowseAUDITField.png");
     closeWindow(window);
-    harness.settle();
+    harness.waitFor([&] { return name->text() == u"ALMOXARIFADO"; });
     // The field is shown again as the form holds it.
     EXPECT_EQ(name->text(), QStringLiteral("ALMOXARIFADO"));
     // Not on a field of the table: nothing.
@@ -265,10 +270,17 @@ TEST_F(DepartmentAuditKeysTest, RestoreFromAnOpenChangeFormKeepsItsTypedValues)
         ASSERT_TRUE(list);
         const int rows = list->model()->rowCount();
         // The form's save-and-move buttons reach the inspection window, which does
-        // nothing with 2000 and only moves its list with 2008.
+        // nothing with 2000 and only moves its list with 2008. Seen after the window's
+        // own handler, 2008 marks the point where both have been dealt with.
+        QList<int> delivered;
+        auto *inspection = win::Window::containing(list);
+        ASSERT_TRUE(inspection);
+        const QMetaObject::Connection seen = QObject::connect(
+            inspection, &win::Window::posted, inspection, [&](int event) { delivered << event; });
         toolbar(formContext, 2000);
         toolbar(formContext, 2008);
-        harness.settle();
+        ASSERT_TRUE(harness.waitFor([&] { return delivered.contains(2008); }));
+        QObject::disconnect(seen);
         EXPECT_EQ(departments(), before);
 
         harness.click(
@@ -285,7 +297,11 @@ TEST_F(DepartmentAuditKeysTest, RestoreFromAnOpenChangeFormKeepsItsTypedValues)
             shoot(list->window(), "BrowseAuditRecord.png");
         }
         closeWindow(list->window());
-        harness.settle();
+        // The form takes its window back; the OK below finds it as it was typed.
+        harness.waitFor([&] {
+            auto *own = formPanel(0) ? win::Window::containing(formPanel(0)) : nullptr;
+            return !own || !own->isWaiting();
+        });
         EXPECT_TRUE(formPanel(0)); // no save-and-move happened meanwhile
         EXPECT_EQ(
             qobject_cast<QLineEdit *>(form->control(QStringLiteral("?CLI:NOMECLIENTE")))->text(),

@@ -62,13 +62,32 @@ protected:
                                     panel->list()->viewport()->mapToGlobal(QPoint(5, 5)));
             QCoreApplication::sendEvent(panel->list()->viewport(), &event);
         });
-        harness.settle(50);
+        harness.waitFor([panel] { return panel->popup()->isVisible(); });
         for (QAction *action : panel->popup()->actions())
             if (action->text() == text)
                 action->trigger();
         panel->popup()->hide();
     }
 };
+
+// A toolbar move that reaches the browse while it is still opening, before its first
+// page is read, does nothing: the list then opens on its first department.
+TEST_F(DepartmentBrowseTest, AMoveBeforeTheFirstPageIsReadDoesNothing)
+{
+    addFew();
+    rt::Context &context = harness.start([this]() -> QCoro::Task<> {
+        co_await parties::PesquisaDepartamentos();
+        procedureAnswer = rt::Context::current().resposta;
+    });
+    for (const int move : {2008, 2004, 2009})
+        ASSERT_TRUE(win::Window::postTo(context, move));
+    win::BrowsePanel *panel = browsePanel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(harness.waitFor([&] { return panel->model().tab() >= 0; }));
+    EXPECT_EQ(panel->model().highlighted(), 0);
+    ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
+    ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaDepartamentos")));
+}
 
 TEST_F(DepartmentBrowseTest, OddRowsStayStripedAfterScrolling)
 {
@@ -77,8 +96,10 @@ TEST_F(DepartmentBrowseTest, OddRowsStayStripedAfterScrolling)
     win::BrowsePanel *panel = openBrowse();
     ASSERT_TRUE(panel);
     for (int key : {int(Qt::Key_PageDown), int(Qt::Key_Down), int(Qt::Key_End), int(Qt::Key_Up)}) {
+        const QString before = highlightedName(panel);
         QTest::keyClick(panel->list(), Qt::Key(key));
-        harness.settle(30);
+        // Each of these keys moves the highlight: the page is read once it has.
+        ASSERT_TRUE(harness.waitFor([&] { return highlightedName(panel) != before; })) << key;
         const int rows = panel->model().rowCount();
         ASSERT_GT(rows, 3);
         for (int row = 0; row < rows; ++row) {
@@ -124,7 +145,8 @@ TEST_F(DepartmentBrowseTest, LetterReachesFirstNameAtOrAfterItInEitherCase)
         {'M', "manutencao"}, {'N', "Oficina"}, {'C', "compras"}, {'Z', "ZELADORIA"}};
     for (const auto &[letter, name] : cases) {
         panel->letters()->setCurrentIndex(letter - 'A');
-        harness.settle(30);
+        const QString wanted = QString::fromLatin1(name);
+        harness.waitFor([&] { return highlightedName(panel) == wanted; });
         EXPECT_EQ(highlightedName(panel), QString::fromLatin1(name)) << letter;
     }
     ASSERT_TRUE(harness.click(QStringLiteral("?Close")));
@@ -151,7 +173,8 @@ TEST_F(DepartmentBrowseTest, LookupOpensOnTheCallersDepartmentUnlessALetterIsSto
             procedureAnswer = rt::Context::current().resposta;
         });
         win::BrowsePanel *panel = browsePanel();
-        harness.settle();
+        if (panel)
+            harness.waitFor([&] { return panel->model().tab() >= 0; });
         return panel;
     };
     win::BrowsePanel *panel = lookup();
@@ -294,7 +317,10 @@ TEST_F(DepartmentBrowseTest, DetailPanelShowsTheHighlightedDepartment)
     win::BrowsePanel *panel = openBrowse();
     ASSERT_TRUE(panel);
     panel->letters()->setCurrentIndex('O' - 'A');
-    harness.settle(30);
+    harness.waitFor([&] {
+        auto *shown = harness.find<QLineEdit>(QStringLiteral("?CLI:CIDADER"), 0);
+        return shown && shown->text().trimmed() == u"PORTO ALEGRE";
+    });
     auto *city = harness.find<QLineEdit>(QStringLiteral("?CLI:CIDADER"));
     ASSERT_TRUE(city);
     EXPECT_EQ(city->text().trimmed(), QStringLiteral("PORTO ALEGRE"));
@@ -317,7 +343,7 @@ TEST_F(DepartmentBrowseTest, Screenshot)
     win::BrowsePanel *panel = openBrowse();
     ASSERT_TRUE(panel);
     panel->letters()->setCurrentIndex('O' - 'A');
-    harness.settle(100);
+    ASSERT_TRUE(harness.waitFor([&] { return highlightedName(panel) == u"Oficina"; }));
     QTest::keyClick(panel->list(), Qt::Key_F4);
     win::FormPanel *form = formPanel();
     ASSERT_TRUE(form);

@@ -137,7 +137,6 @@ win::BrowsePanel *DepartmentFixture::openBrowse(int request)
     win::BrowsePanel *panel = browsePanel();
     if (panel)
         harness.waitFor([&] { return panel->model().tab() >= 0; });
-    harness.settle();
     return panel;
 }
 

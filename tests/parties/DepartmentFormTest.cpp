@@ -65,7 +65,6 @@ TEST_F(DepartmentFormTest, ChangingOnlyTheStateIsWrittenWithOneChangeEntry)
     state->setFocus();
     state->setCurrentIndex(state->findText(QStringLiteral("SC")));
     emit state->activated(state->currentIndex());
-    harness.settle(30);
     pressOk();
     ASSERT_TRUE(formEnded());
     EXPECT_EQ(formAnswer, 1);
@@ -174,7 +173,8 @@ TEST_F(DepartmentFormTest, TwoFormsOnTwoContextsShareOneHistoryRecord)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
     city->setFocus();
     QTest::keyClick(city, Qt::Key_Apostrophe, Qt::ControlModifier);
-    harness.settle(30);
+    harness.waitFor(
+        [&] { return qobject_cast<QLineEdit *>(city)->text().trimmed() == u"LONDRINA"; });
     EXPECT_EQ(qobject_cast<QLineEdit *>(city)->text().trimmed(), QStringLiteral("LONDRINA"));
 }
 

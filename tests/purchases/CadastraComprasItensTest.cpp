@@ -260,7 +260,7 @@ TEST_F(CadastraComprasItensTest, F12ThenOkCancelsTheItem)
     ASSERT_TRUE(harness.waitFor([&] { return WindowHarness::gone(QStringLiteral("?DataMov")); }));
     form = formPanel(itemFormName);
     ASSERT_TRUE(form);
-    harness.settle(50);
+    ASSERT_TRUE(harness.waitFor([&] { return form->okButton()->isEnabled(); }));
     ASSERT_TRUE(harness.click(form->okButton()));
     ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
     EXPECT_EQ(items(), QStringList{QStringLiteral("P1 1 20 C")});

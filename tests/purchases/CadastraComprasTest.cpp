@@ -75,7 +75,7 @@ TEST_F(CadastraComprasTest, ANewPurchaseDatedBeforeTheLastPostingIsNotStored)
               QStringLiteral("Aviso: Existe lançamento com data maior do que a data informada: ") +
                   rt::Picture::parse(u"@d06").format(rt::today()) +
                   QStringLiteral("|Informe a data do movimento corretamente"));
-    harness.settle(100);
+    // The warning is the refusal's last step: the file and the form are read after it.
     EXPECT_EQ(purchaseField(1, 7, 9, QString(), "CADASTRO"), QStringLiteral("<none>"));
     EXPECT_EQ(form->request(), 1);
 }
@@ -114,7 +114,7 @@ TEST_F(CadastraComprasTest, APurchaseBeforeTheLastPostingOpensLocked)
     EXPECT_TRUE(form->okButton()->isEnabled());
     // No new item by any key.
     form->sheet()->setCurrentIndex(1);
-    harness.settle(50);
+    ASSERT_TRUE(harness.waitFor([&] { return form->sheet()->currentIndex() == 1; }));
     ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F2));
     ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_Insert));
     EXPECT_FALSE(formPanel(QStringLiteral("CadastraComprasItens"), 300));

@@ -85,7 +85,7 @@ TEST_F(ImportaNFeLoteTest, AMissingFolderIsSaidAndTheWindowStays)
     ASSERT_TRUE(harness.click(QStringLiteral("?OkButton")));
     ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
     EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("não foi encontrada")));
-    harness.settle(100);
+    // The warning is the refusal's last step: the window is read after it.
     EXPECT_EQ(answer, -1);
     EXPECT_EQ(listed(), 0);
     EXPECT_EQ(purchases::NfeFolderListing::storedFolder(), QString());

@@ -139,7 +139,7 @@ TEST_F(ImportaNFeTest, TheLookupIsCalledByNameWhenOneIsRegistered)
 {
     h.start(purchases::runImportaNFe);
     ASSERT_TRUE(h.click(QStringLiteral("?CallLookup"))); // nothing registered: nothing happens
-    h.settle();
+    h.settle(); // kept: the lookup is registered below only once this click has had its turn
     EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), u"0");
 
     win::NamedProcedures::add(QStringLiteral("PesquisaTrevolandimes"), []() -> QCoro::Task<> {

@@ -138,7 +138,7 @@ TEST_F(PesquisaComprasTest, ACancelledPurchaseIsMarkedRedAndStripesSkipThatColum
     ASSERT_TRUE(browse);
     QAbstractItemModel *model = browse->panel()->list()->model();
     choose(browse->parentList()->list(), 0);
-    harness.settle(50);
+    ASSERT_TRUE(harness.waitFor([&] { return model->rowCount() >= 2; }));
     const auto background = [&](int row, int column) {
         return model->data(model->index(row, column), Qt::BackgroundRole).value<QBrush>().color();
     };

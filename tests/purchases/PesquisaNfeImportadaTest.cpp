@@ -278,7 +278,7 @@ TEST_F(PesquisaNfeImportadaTest, AChangeIsWrittenOnlyWhenSomethingChanged)
     }
     QTest::keyClick(name, Qt::Key_Return);
     ASSERT_TRUE(harness.waitFor([&] { return !panel->editor()->editing(); }));
-    harness.settle(50);
+    harness.waitFor([&] { return stored("a.xml")->number == 777; });
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.captions().join(u',').toStdString();
     EXPECT_EQ(stored("a.xml")->number, 777);
 
@@ -325,7 +325,8 @@ TEST_F(PesquisaNfeImportadaTest, EscPutsTheRecordBackAndABadDateKeepsTheEditOpen
     typeInto(name, QStringLiteral("outro.xml"));
     typeInto(emitted, QStringLiteral("31/02/2024"));
     QTest::keyClick(name, Qt::Key_Return);
-    harness.settle(100);
+    // Refused, the date takes the focus back.
+    harness.waitFor([&] { return emitted->hasFocus(); });
     EXPECT_TRUE(panel->editor()->editing());
     EXPECT_TRUE(emitted->hasFocus());
     QTest::keyClick(emitted, Qt::Key_Escape);

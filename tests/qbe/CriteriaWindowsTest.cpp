@@ -288,7 +288,7 @@ TEST_F(CriteriaWindowsTest, TheUpperBoundMustBeAboveTheLowerOne)
             EXPECT_EQ(q.criterion().limit, QString::fromUtf8(c.storedLimit));
             continue;
         }
-        h.settle(50);
+        // Refused: still asking. A late acceptance would show in Cancel's answer below.
         EXPECT_FALSE(confirmed.has_value());
         EXPECT_TRUE(limit->hasFocus() || !limit->window()->isActiveWindow());
         ASSERT_TRUE(h.click(h.findIn<QPushButton>(value->window(), "?Cancel")));

@@ -150,17 +150,18 @@ TEST_F(QbeFormTest, TypingIconButtonAndRightClickMakeCriteria)
     EXPECT_EQ(iconOf("?HIS:GRUPOHISTORICO"), "EQ");
     // Typing again replaces the value, type kept.
     ASSERT_TRUE(enter("?HIS:NOMEHISTORICO", "sou"));
-    h.settle(50);
 
     // A right click on a control of a tab not shown opens nothing; on a shown one it does.
     // (The click lands where the hidden control would be: a shown control there may answer.)
-    rightClick(name->window()->findChild<QWidget *>("?HIS:CARGO"));
-    h.settle(50);
-    EXPECT_FALSE(fake.matchTypeFields.contains(QStringLiteral("Cargo")));
+    // The shown control's answer comes after anything the hidden one could have opened.
     fake.matchTypeFields.clear();
+    rightClick(name->window()->findChild<QWidget *>("?HIS:CARGO"));
     rightClick(h.find<QWidget>("?HIS:ADMISSAO"));
-    ASSERT_TRUE(h.waitFor([&] { return fake.matchTypeFields.size() == 1; }));
+    ASSERT_TRUE(
+        h.waitFor([&] { return fake.matchTypeFields.contains(QStringLiteral("Admissao")); }));
+    EXPECT_FALSE(fake.matchTypeFields.contains(QStringLiteral("Cargo")));
     EXPECT_EQ(fake.matchTypeFields.last(), "Admissao");
+    fake.matchTypeFields = {fake.matchTypeFields.last()};
     // The icon button opens the match types of its own control.
     QToolButton *icon = nullptr;
     for (auto *b : name->parentWidget()->findChildren<QToolButton *>())

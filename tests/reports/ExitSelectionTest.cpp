@@ -72,7 +72,6 @@ protected:
         ASSERT_TRUE(ok);
         ASSERT_TRUE(h.waitFor([&] { return ok->isEnabled(); }));
         ok->click();
-        h.settle(50);
     }
 
     DepartmentLookupSeen seen;
@@ -85,6 +84,7 @@ TEST_F(ExitSelectionTest, AnUnknownDepartmentIsAskedForAgainWhenOkIsPressed)
     shell::SelectionRanges::Numero4 = 77; // no such department
     open();
     pressOk();
+    h.waitFor([&] { return seen.calls == 1; });
     EXPECT_EQ(seen.calls, 1);
     // The lookup was cancelled: no report, the window stays with the entry focused.
     EXPECT_EQ(h.messageBox(200), nullptr);
@@ -93,6 +93,7 @@ TEST_F(ExitSelectionTest, AnUnknownDepartmentIsAskedForAgainWhenOkIsPressed)
 
     seen.choice = 2;
     pressOk();
+    h.waitFor([&] { return seen.calls == 2 && shell::SelectionRanges::Numero4 == 2; });
     EXPECT_EQ(seen.calls, 2);
     EXPECT_EQ(shell::SelectionRanges::Numero4, 2);
     // The report runs now: its preview question, cancelled.

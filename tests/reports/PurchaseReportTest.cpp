@@ -182,17 +182,21 @@ TEST_F(PurchaseReportTest, AProductOfAnotherStockRoomOpensTheProductLookup)
         line->selectAll();
         QTest::keyClicks(line, text);
         QTest::keyClick(line, Qt::Key_Return);
-        h.settle(50);
     };
+    using shell::SelectionRanges;
     type("?Numero1", QStringLiteral("2")); // stock room 2 read: its name shows
+    ASSERT_TRUE(h.waitFor([] { return SelectionRanges::Numero1 == 2; }));
     type("?Numero1", QStringLiteral("1")); // then stock room 1, the last one read
+    ASSERT_TRUE(h.waitFor([] { return SelectionRanges::Numero1 == 1; }));
     type("?Produto1", QStringLiteral("A1"));
+    ASSERT_TRUE(h.waitFor([] { return SelectionRanges::Produto1.trimmed() == u"A1"; }));
     EXPECT_EQ(purchaseProductLookups, 0);
     type("?Produto1", QStringLiteral("Z9")); // only in stock room 2
-    EXPECT_EQ(purchaseProductLookups, 1);
+    ASSERT_TRUE(h.waitFor([] { return purchaseProductLookups > 0; }));
     h.find<QWidget>(QStringLiteral("?CancelButton"))->setFocus();
     QTest::mouseClick(h.find<QWidget>(QStringLiteral("?CancelButton")), Qt::LeftButton);
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
+    EXPECT_EQ(purchaseProductLookups, 1); // read once the window has ended: none came late
 }
 
 // An unknown supplier code opens the real supplier lookup; the chosen supplier's code
@@ -221,20 +225,28 @@ TEST_F(PurchaseReportTest, AnUnknownSupplierOpensTheSupplierLookupAndTakesTheCho
     QTest::keyClicks(supplier, QStringLiteral("20")); // no supplier 20
     QTest::keyClick(supplier, Qt::Key_Return);
     ASSERT_TRUE(h.find(QStringLiteral("PesquisaFornecedor")));
-    h.settle(50);
+    ASSERT_TRUE(h.waitFor([&] {
+        auto *select = h.find<QPushButton>(QStringLiteral("?Select"), 0);
+        return select && select->isEnabled();
+    }));
     ASSERT_TRUE(h.click(QStringLiteral("?Select")));
     ASSERT_TRUE(h.waitFor([] {
         return shell::SelectionRanges::Numero3 == 15 || shell::SelectionRanges::Numero3 == 30;
     }));
-    h.settle(50);
-    EXPECT_EQ(supplier->text().trimmed().toInt(), shell::SelectionRanges::Numero3);
     const QString name = shell::SelectionRanges::Numero3 == 15
                              ? QStringLiteral("Ferragens Quinze")
                              : QStringLiteral("Distribuidora Trinta");
-    bool shown = false;
-    for (auto *label : supplier->window()->findChildren<QLabel *>())
-        shown = shown || label->text().trimmed() == name;
-    EXPECT_TRUE(shown) << qPrintable(name);
+    const auto shown = [&] {
+        for (auto *label : supplier->window()->findChildren<QLabel *>())
+            if (label->text().trimmed() == name)
+                return true;
+        return false;
+    };
+    h.waitFor([&] {
+        return supplier->text().trimmed().toInt() == shell::SelectionRanges::Numero3 && shown();
+    });
+    EXPECT_EQ(supplier->text().trimmed().toInt(), shell::SelectionRanges::Numero3);
+    EXPECT_TRUE(shown()) << qPrintable(name);
     QTest::mouseClick(h.find<QWidget>(QStringLiteral("?CancelButton")), Qt::LeftButton);
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
 }
@@ -278,13 +290,19 @@ TEST_F(PurchaseReportTest, TheProductEntriesOfferTheirLastSixValues)
         line->selectAll();
         QTest::keyClicks(line, text);
         QTest::keyClick(line, Qt::Key_Return);
-        h.settle(50);
     };
+    const QString window = QStringLiteral("RelatorioComprasConf");
     type("?Numero1", QStringLiteral("1"));
     for (const char *entry : {"?Produto1", "?Produto2"})
-        for (int i = 1; i <= 8; ++i)
-            type(entry, QStringLiteral("P%1").arg(i));
-    const QString window = QStringLiteral("RelatorioComprasConf");
+        for (int i = 1; i <= 8; ++i) {
+            const QString value = QStringLiteral("P%1").arg(i);
+            type(entry, value);
+            // Each value is kept before the next is typed over it.
+            ASSERT_TRUE(h.waitFor([&] {
+                return autoentry::AutoEntry::values(window, QString::fromLatin1(entry)).value(0) ==
+                       value;
+            }));
+        }
     for (const char *entry : {"?Produto1", "?Produto2"}) {
         const QStringList kept = autoentry::AutoEntry::values(window, QString::fromLatin1(entry));
         EXPECT_EQ(kept.size(), 6) << entry << ": " << qPrintable(kept.join(u','));

@@ -136,7 +136,7 @@ TEST_F(RoomsBrowseTest, TheLetterStripLocatesByNameOnlyInNameOrder)
         selectOrder(panel, c.order);
         panel->scroll(Qt::Key_End);
         panel->letters()->setCurrentIndex(c.letter);
-        harness.settle(30);
+        harness.waitFor([&] { return highlightedRoom(panel) == QString::fromUtf8(c.room); });
         EXPECT_EQ(highlightedRoom(panel), QString::fromUtf8(c.room)) << c.order << c.letter;
         EXPECT_EQ(panel->locatorText(), QString(QChar(u'A' + c.letter)));
         ASSERT_TRUE(harness.closeAll());
@@ -241,7 +241,7 @@ TEST_F(RoomsBrowseTest, ALookupGivesBackTheCallersProductRecord)
     products->list()->setFocus();
     products->thumb()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     products->thumb()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    harness.settle(30);
+    harness.waitFor([&] { return products->model().textAt(0, 1).trimmed() != u"Arruela"; });
     EXPECT_NE(products->model().textAt(0, 1).trimmed(), u"Arruela");
     ASSERT_TRUE(harness.click(QStringLiteral("?Select")));
     ASSERT_TRUE(harness.waitFor([&] { return answer >= 0; }));
@@ -310,8 +310,8 @@ TEST_F(RoomsBrowseTest, CtrlShiftROpensTheHighlightedProductsTrail)
     panel->window()->activateWindow();
     QTest::keyClick(panel->list(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(panel->list(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    // Ctrl+Shift+R came after Ctrl+Shift+A: its trail is the point to read both at.
     ASSERT_TRUE(harness.waitFor([&] { return !opened.isEmpty(); }));
-    harness.settle(30);
     const QString key = u" 001 P2"_qs;
     EXPECT_EQ(opened, QStringList(u"PRODUTO|"_qs + key.leftJustified(20))); // not Ctrl+Shift+A
     // The product's own entry is the one under that key.

@@ -212,6 +212,8 @@ win::BrowsePanel *RoomsFixture::openBrowse(int request)
     win::BrowsePanel *panel = browsePanel();
     if (panel)
         harness.waitFor([&] { return panel->model().tab() >= 0; });
+    // Kept: without it a product added later in a test never shows after a refresh on a
+    // loaded machine; what the opening still does here is not yet known.
     harness.settle();
     return panel;
 }

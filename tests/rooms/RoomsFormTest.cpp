@@ -88,7 +88,7 @@ TEST_F(RoomsFormTest, ThePostalCodeIsTypedWithItsHyphenAndStoredAsEightDigits)
     ASSERT_TRUE(activeForm());
     retype(QStringLiteral("?FIL:CODIGOFILIAL"), QStringLiteral("3"));
     retype(QStringLiteral("?FIL:USUARIOCEP"), QStringLiteral("80010100"));
-    harness.settle(30);
+    harness.waitFor([&] { return entry("?FIL:USUARIOCEP")->text() == u"80010-100"; });
     EXPECT_EQ(entry("?FIL:USUARIOCEP")->text(), u"80010-100");
     auto *state = qobject_cast<QComboBox *>(formPanel()->control(u"?FIL:USUARIOESTADO"_qs));
     ASSERT_TRUE(state);
@@ -119,7 +119,10 @@ TEST_F(RoomsFormTest, ADuplicateCodeKeepsTheFormAndTheDittoBringsTheAttemptBack)
     retype(QStringLiteral("?FIL:USUARIOCIDADE"), QStringLiteral("Curitiba"));
     ASSERT_TRUE(pressOk());
     ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
-    harness.settle(50);
+    // After the warning the focus goes back to the code: the form is read from there.
+    harness.waitFor([&] {
+        return formPanel(0) && formPanel(0)->window()->focusWidget() == entry("?FIL:CODIGOFILIAL");
+    });
     const win::Message &warning = recorder.messages.first();
     EXPECT_EQ(warning.caption, u"Erro de Chave Duplicada");
     EXPECT_TRUE(warning.text.endsWith(
@@ -142,7 +145,7 @@ TEST_F(RoomsFormTest, ADuplicateCodeKeepsTheFormAndTheDittoBringsTheAttemptBack)
         QLineEdit *edit = entry(name);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Apostrophe, Qt::ControlModifier);
-        harness.settle(30);
+        harness.waitFor([&] { return !edit->text().trimmed().isEmpty(); });
     }
     EXPECT_EQ(entry("?FIL:NOMEFILIAL")->text().trimmed(), u"Repetida");
     EXPECT_EQ(entry("?FIL:USUARIOCIDADE")->text().trimmed(), u"Curitiba");

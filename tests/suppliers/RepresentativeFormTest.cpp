@@ -122,7 +122,10 @@ TEST_F(RepresentativeFormTest, BlankMailFieldsTakeTheCommercialAddress)
             activate(f);
             f->sheet()->setCurrentIndex(1);
             f->control(QStringLiteral("?REP:ENDERECOC"))->setFocus();
-            harness.settle(30);
+            harness.waitFor([&] {
+                return qobject_cast<QComboBox *>(f->control(QStringLiteral("?REP:ESTADOC")))
+                           ->currentText() == u"TO";
+            });
             // The mail city entry shows 15 characters but keeps all 20.
             EXPECT_EQ(qobject_cast<QLineEdit *>(f->control(QStringLiteral("?REP:CIDADEC")))
                           ->text()
@@ -150,7 +153,11 @@ TEST_F(RepresentativeFormTest, NameIsUniqueInItsLetterCaseAndCodeZeroIsRefused)
     ASSERT_TRUE(f);
     retype(f, QStringLiteral("?REP:NOMEREPRESENT"), QStringLiteral("Ana Souza"));
     pressOk(f);
-    harness.settle(50);
+    harness.waitFor([&] {
+        return !form(0) || f->findChild<QLabel *>(QStringLiteral("?FormMessage"))
+                               ->text()
+                               .contains(QStringLiteral("Código"));
+    });
     ASSERT_TRUE(form(0));
     EXPECT_TRUE(f->findChild<QLabel *>(QStringLiteral("?FormMessage"))
                     ->text()
@@ -164,7 +171,7 @@ TEST_F(RepresentativeFormTest, NameIsUniqueInItsLetterCaseAndCodeZeroIsRefused)
         [&] { return recorder.captions().contains(QStringLiteral("Erro de Chave Duplicada")); }));
     EXPECT_TRUE(recorder.messages.last().text.endsWith(QStringLiteral("Nome")))
         << recorder.messages.last().text.toStdString();
-    harness.settle(50);
+    // The warning is the refusal's last step; the typing and OK below need the form still open.
     ASSERT_TRUE(form(0));
 
     // In another letter case it is another name.

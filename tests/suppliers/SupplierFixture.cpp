@@ -212,7 +212,6 @@ win::BrowsePanel *SupplierFixture::openBrowse(win::Procedure browse, const QStri
     win::BrowsePanel *panel = browsePanel(name);
     if (panel)
         harness.waitFor([&] { return panel->model().tab() >= 0; });
-    harness.settle();
     return panel;
 }
 

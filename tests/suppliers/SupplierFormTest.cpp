@@ -148,7 +148,7 @@ TEST_F(SupplierFormTest, OnlyARepeatedTaxNumberIsRefused)
     ASSERT_TRUE(harness.waitFor([&] { return recorder.captions().contains(duplicateKey); }));
     EXPECT_TRUE(recorder.messages.last().text.endsWith(QStringLiteral("CNPJ/CPF")))
         << recorder.messages.last().text.toStdString();
-    harness.settle(50);
+    // The warning is the refusal's last step; the typing and OK below need the form still open.
     ASSERT_TRUE(form(0));
     EXPECT_EQ(shown(QStringLiteral("?FOR:NOMEFORNE")), QStringLiteral("Outra ACME"));
     retype(f, QStringLiteral("?FOR:CPFCGC"), QStringLiteral("98.765.432/0001-10"));
@@ -226,7 +226,7 @@ TEST_F(SupplierFormTest, CorrespondenceAddressIsProposedOnlyWhenBlank)
             // Reached while the commercial address is blank: nothing to propose.
             f->sheet()->setCurrentIndex(1);
             mail->setFocus();
-            harness.settle(30);
+            ASSERT_TRUE(harness.waitFor([&] { return mail->hasFocus(); }));
             EXPECT_EQ(mail->toPlainText(), QString());
             QTest::keyClicks(mail, QStringLiteral("Caixa Postal 12"));
             f->sheet()->setCurrentIndex(0);
@@ -238,10 +238,10 @@ TEST_F(SupplierFormTest, CorrespondenceAddressIsProposedOnlyWhenBlank)
         retype(f, QStringLiteral("?FOR:CEP_R"), QStringLiteral("87013000"));
         f->sheet()->setCurrentIndex(1);
         mail->setFocus();
-        harness.settle(30);
         const QString expected = typed
                                      ? QStringLiteral("Caixa Postal 12")
                                      : QStringLiteral("Av. Brasil, 50\nCentro Maringá \n87013-000");
+        harness.waitFor([&] { return mail->hasFocus() && mail->toPlainText() == expected; });
         EXPECT_EQ(mail->toPlainText(), expected) << typed;
         pressOk(f);
         ASSERT_TRUE(formEnded());

@@ -71,12 +71,12 @@ TEST_F(SupplierLookupTest, LookupWithAnUnknownNameHighlightsTheNextAndHandsItBac
     });
     win::BrowsePanel *panel = browsePanel(supplierBrowseName);
     ASSERT_TRUE(panel);
-    harness.settle();
+    harness.waitFor([&] { return highlightedName(panel) == u"Casa Nova"; });
     EXPECT_EQ(highlightedName(panel), QStringLiteral("Casa Nova"));
     // "S" twice: the names that begin with it, one after the other.
     for (const char *expected : {"Sul Peças", "Super Aço"}) {
         QTest::keyClicks(panel->list(), QStringLiteral("S"));
-        harness.settle(30);
+        harness.waitFor([&] { return highlightedName(panel) == QString::fromUtf8(expected); });
         EXPECT_EQ(highlightedName(panel), QString::fromUtf8(expected));
     }
     ASSERT_TRUE(harness.click(QStringLiteral("?Select")));
@@ -111,7 +111,9 @@ TEST_F(SupplierLookupTest, SearchThatTagsShowsOnlyTheTaggedSuppliers)
                                 : recorder.messages.last().text.toStdString());
     ASSERT_TRUE(harness.click(harness.findIn<QPushButton>(action, QStringLiteral("?Select"))));
     ASSERT_TRUE(harness.waitFor([&] { return panel->filtered(); }));
-    harness.settle();
+    harness.waitFor([&] {
+        return panel->filterButton()->text() == u"&Todos" && listedNames(panel).size() == 2;
+    });
     EXPECT_EQ(panel->filterButton()->text(), QStringLiteral("&Todos"));
     EXPECT_EQ(listedNames(panel),
               (QStringList{QStringLiteral("Sul Peças"), QStringLiteral("Super Aço")}));
@@ -127,7 +129,7 @@ TEST_F(SupplierLookupTest, InspectionKeyListsThatSuppliersEntries)
     ASSERT_TRUE(panel);
     ASSERT_EQ(highlightedName(panel), QStringLiteral("ACME"));
     QTest::keyClicks(panel->list(), QStringLiteral("C"));
-    harness.settle(30);
+    harness.waitFor([&] { return highlightedName(panel) == u"Casa Nova"; });
     ASSERT_EQ(highlightedName(panel), QStringLiteral("Casa Nova"));
     panel->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window()));
@@ -137,7 +139,10 @@ TEST_F(SupplierLookupTest, InspectionKeyListsThatSuppliersEntries)
     ASSERT_TRUE(window);
     auto *list = harness.findIn<QTableView>(window, QStringLiteral("?Browse:1"));
     ASSERT_TRUE(list);
-    harness.settle();
+    harness.waitFor([&] {
+        auto *key = harness.findIn<QLineEdit>(window, QStringLiteral("?LOC:SearchKey"));
+        return list->model()->rowCount() == 1 && key && key->text().trimmed() == u"000002";
+    });
     EXPECT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(harness.findIn<QLineEdit>(window, QStringLiteral("?LOC:SearchKey"))->text().trimmed(),
               QStringLiteral("000002"));
@@ -191,10 +196,11 @@ TEST_F(SupplierLookupTest, TheFilterSwitchShowsThePictureOfTheOtherView)
     for (const SwitchCase c : {SwitchCase{"&Filtrados", Qt::red}, SwitchCase{"&Todos", Qt::blue},
                                SwitchCase{"&Filtrados", Qt::red}}) {
         SCOPED_TRACE(c.text);
+        harness.waitFor(
+            [&] { return button->text() == QLatin1String(c.text) && shown() == QColor(c.colour); });
         EXPECT_EQ(button->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(shown(), QColor(c.colour));
         harness.click(button);
-        harness.settle(30);
     }
     shell::IconFolder::setPath(QString());
 }
@@ -215,14 +221,15 @@ TEST_F(SupplierLookupTest, RepresentativeCodeOrderLocatesByTypedDigitsAndEntry)
     panel = openBrowse(suppliers::PesquisaRepresentantes, representativeBrowseName);
     ASSERT_TRUE(panel);
     panel->findChild<QTabBar *>(QStringLiteral("?CurrentTab"))->setCurrentIndex(1);
-    harness.settle(30);
+    ASSERT_TRUE(harness.waitFor([&] { return panel->model().tab() == 1; }));
     QTest::keyClicks(panel->list(), QStringLiteral("12"));
-    harness.settle(30);
+    harness.waitFor(
+        [&] { return highlightedName(panel) == u"Rep 13" && panel->locatorText() == u"12"; });
     EXPECT_EQ(highlightedName(panel), QStringLiteral("Rep 13"));
     EXPECT_EQ(panel->locatorText(), QStringLiteral("12"));
     // A line move starts the string afresh.
     QTest::keyClick(panel->list(), Qt::Key_Down);
-    harness.settle(30);
+    harness.waitFor([&] { return panel->locatorText().isEmpty(); });
     EXPECT_EQ(panel->locatorText(), QString());
 
     auto *entry = harness.find<QLineEdit>(QStringLiteral("?REP:CODIGOREPRESENT"));
@@ -230,7 +237,8 @@ TEST_F(SupplierLookupTest, RepresentativeCodeOrderLocatesByTypedDigitsAndEntry)
     ASSERT_TRUE(entry->isEnabled());
     entry->setText(QStringLiteral("6"));
     emit entry->editingFinished();
-    harness.settle(30);
+    harness.waitFor(
+        [&] { return highlightedName(panel) == u"Rep 11" && panel->locatorText() == u"6"; });
     EXPECT_EQ(highlightedName(panel), QStringLiteral("Rep 11"));
     EXPECT_EQ(panel->locatorText(), QStringLiteral("6"));
 }

@@ -727,7 +727,8 @@ void BrowsePanel::refreshToolbar()
 
 void BrowsePanel::scroll(int key)
 {
-    if (m_busy)
+    // A move posted while the window opens finds no page and no order yet.
+    if (m_busy || !m_started)
         return;
     rt::ContextScope scope(m_host.context()); // the view reads this context's buffers
     if (!m_model->move(key))
