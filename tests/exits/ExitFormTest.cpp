@@ -1,5 +1,6 @@
 #include "ExitsFixture.h"
 
+#include "documents/MovementForm.h"
 #include "exits/ExitGlobals.h"
 
 #include "shell/AuditKeys.h"
@@ -45,7 +46,13 @@ protected:
         retype(exit, QStringLiteral("?VEN:CODIGOCLIENTE"), QStringLiteral("10"));
         retype(exit, QStringLiteral("?VEN:CODIGOVENDED"), QStringLiteral("1"));
         exit->sheet()->setCurrentIndex(1);
-        harness.settle(100);
+        documents::MovementForm *movement = movementOf(exit);
+        // Stored, or refused: told, and back on the first tab.
+        if (!movement || !harness.waitFor([&] {
+                return (exit->sheet()->currentIndex() == 1 && movement->headerIsStored()) ||
+                       (exit->sheet()->currentIndex() == 0 && !recorder.messages.isEmpty());
+            }))
+            return nullptr;
         return exit;
     }
     QString total(win::FormPanel *exit, const char *name)
@@ -176,7 +183,12 @@ TEST_F(ExitFormTest, KeysAndButtonsObeyTheRights)
         harness.waitFor([&] { return exit->sheet()->currentIndex() == 1; });
         EXPECT_EQ(exit->sheet()->currentIndex(), 1) << c.what;
         ASSERT_TRUE(key(exit, c.key)) << c.what;
-        harness.settle(300);
+        if (c.itemForm)
+            ASSERT_TRUE(form(exitItemProcedure)) << c.what;
+        else if (c.cancellation)
+            ASSERT_TRUE(harness.find(QStringLiteral("?DataMov"))) << c.what;
+        else
+            ASSERT_TRUE(harness.delivered()) << c.what; // what the key set going has had its turn
         win::FormPanel *item = form(exitItemProcedure, nullptr, 0);
         EXPECT_EQ(item != nullptr, c.itemForm) << c.what;
         QWidget *date = harness.find(QStringLiteral("?DataMov"), 0);
@@ -273,11 +285,12 @@ TEST_F(ExitFormTest, AnExitDatedBeforeTheLatestPostingOnlyShowsItsItemsAndCanBeC
     EXPECT_TRUE(recorder.messages.front().text.startsWith(
         QStringLiteral("Existe lançamento com data maior do que a data informada: ")));
     exit->sheet()->setCurrentIndex(1);
-    harness.settle(50);
+    ASSERT_TRUE(harness.waitFor([&] { return exit->sheet()->currentWidget()->isVisible(); }));
+    EXPECT_EQ(exit->sheet()->currentIndex(), 1);
     EXPECT_FALSE(exit->host().findChild<QPushButton *>(QStringLiteral("?Insert:2"))->isVisible());
     // F2 adds nothing; F4 only shows the item.
     ASSERT_TRUE(key(exit, Qt::Key_F2));
-    harness.settle(200);
+    ASSERT_TRUE(harness.delivered());
     EXPECT_FALSE(form(exitItemProcedure, nullptr, 0));
     ASSERT_TRUE(key(exit, Qt::Key_F4));
     win::FormPanel *item = form(exitItemProcedure);
@@ -458,7 +471,7 @@ TEST_F(ExitProfileTest, TheLastProfilesOrderOptionsAreTakenAndTheMemoIsStoredWit
     memo->setFocus();
     QTest::keyClicks(memo, QStringLiteral("Entregue na obra"));
     QTest::keyClick(memo, Qt::Key_Tab);
-    harness.settle(50);
+    ASSERT_TRUE(harness.waitFor([&] { return !memo->hasFocus(); }));
     exit->sheet()->setCurrentIndex(1);
     ASSERT_TRUE(harness.waitFor([&] { return !exitRows().isEmpty(); }));
     EXPECT_EQ(storedMemo(), QStringLiteral("Entregue na obra"));
@@ -480,11 +493,14 @@ TEST_F(ExitProfileTest, CtrlShiftAInspectsTheProductsStockOnly)
     retype(item, QStringLiteral("?MOVV:CODIGOPRODUTO"), QStringLiteral("P1"));
     for (const char *control : {"?MOVV:QUANTIDADE", "?PRO:ESTOQUEATUAL"}) {
         QWidget *widget = item->control(QString::fromLatin1(control));
+        widget->window()->activateWindow();
         widget->setFocus();
-        harness.settle(20);
-        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-        harness.settle(100);
+        ASSERT_TRUE(harness.waitFor([&] { return widget->hasFocus(); })) << control;
+        ASSERT_TRUE(harness.ctrlShiftKey(widget, Qt::Key_A)) << control;
     }
+    // Only the second key inspects: once its answer is in, the first one's would be too.
+    ASSERT_TRUE(harness.waitFor([&] { return !inspected.isEmpty(); }));
+    ASSERT_TRUE(harness.delivered());
     shell::AuditKeys::setHandler(nullptr);
     EXPECT_EQ(inspected, QStringList{QStringLiteral("?PRO:ESTOQUEATUAL 833")});
 }

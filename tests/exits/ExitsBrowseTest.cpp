@@ -92,8 +92,8 @@ protected:
         auto *panel = window ? window->findChild<win::BrowsePanel *>() : nullptr;
         if (panel)
             harness.waitFor([&] { return panel->model().rowCount() > 0; });
-        harness.settle(100);
-        return panel;
+        // The window's own first focus and layout have had their turn.
+        return panel && harness.delivered() ? panel : nullptr;
     }
     static win::DependentList *rooms(win::BrowsePanel *panel)
     {
@@ -112,8 +112,10 @@ protected:
         win::DependentList *list = rooms(panel);
         ASSERT_TRUE(list);
         list->list()->setFocus();
+        ASSERT_TRUE(harness.waitFor([&] { return list->list()->hasFocus(); }));
         list->list()->setCurrentIndex(list->model().index(row, 0));
-        harness.settle(150);
+        ASSERT_TRUE(harness.waitFor([&] { return list->list()->currentIndex().row() == row; }));
+        ASSERT_TRUE(harness.delivered());
     }
     bool pressKey(win::BrowsePanel *panel, int key)
     {
@@ -121,7 +123,6 @@ protected:
         (void)QTest::qWaitForWindowActive(panel->window());
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : panel;
         QTest::keyClick(target, Qt::Key(key));
-        harness.settle(100);
         return true;
     }
 
@@ -189,7 +190,7 @@ TEST_F(ExitsBrowseTest, F11PrintsTheHighlightedOrderAndClosesOnlyWithTheRight)
     EXPECT_FALSE(
         panel->window()->findChild<QPushButton *>(QStringLiteral("?Imprime"))->isEnabled());
     ASSERT_TRUE(pressKey(panel, Qt::Key_F11));
-    harness.settle(300);
+    ASSERT_TRUE(harness.delivered()); // what the key set going has had its turn
     EXPECT_TRUE(printedPages.isEmpty());
     EXPECT_EQ(browseAnswer, -1);
     ASSERT_TRUE(harness.closeAll());
@@ -214,7 +215,10 @@ TEST_F(ExitsBrowseTest, ARefusedPrintIsToldAndKeepsTheBrowse)
     ASSERT_TRUE(pressKey(panel, Qt::Key_F11));
     ASSERT_TRUE(harness.waitFor([&] { return recorder.captions().contains(u"Impressão"_qs); }))
         << recorder.captions().join(u',').toStdString();
-    harness.settle(200);
+    // The warning is the refusal's last step; the browse is read once it is back for input.
+    auto *print = panel->window()->findChild<QPushButton *>(QStringLiteral("?Imprime"));
+    ASSERT_TRUE(harness.waitFor([&] { return print->isEnabled(); }));
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(browseAnswer, -1);
     EXPECT_TRUE(harness.find(exitsBrowseProcedure, 0));
     EXPECT_TRUE(panel->window()->findChild<QPushButton *>(QStringLiteral("?Imprime"))->isEnabled());

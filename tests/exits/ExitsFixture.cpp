@@ -432,15 +432,17 @@ void ExitsFixture::retype(win::FormPanel *panel, const QString &control, const Q
     ASSERT_TRUE(panel);
     auto *edit = qobject_cast<QLineEdit *>(panel->control(control));
     ASSERT_TRUE(edit) << qPrintable(control);
-    harness.settle(50); // the window's own first focus has come and gone
+    ASSERT_TRUE(harness.delivered()); // the window's own first focus has come and gone
     panel->host().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window()));
     edit->setFocus();
-    harness.settle(20);
+    ASSERT_TRUE(harness.waitFor([&] { return edit->hasFocus(); })) << qPrintable(control);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Tab);
-    harness.settle(50);
+    // What the Tab set going (a lookup, the defaults) has had its turn.
+    ASSERT_TRUE(harness.delivered());
 }
 
 QString ExitsFixture::shownText(win::FormPanel *panel, const QString &control)
@@ -465,12 +467,15 @@ bool ExitsFixture::key(win::FormPanel *panel, int key)
     return true;
 }
 
+documents::MovementForm *ExitsFixture::movementOf(win::FormPanel *form)
+{
+    auto *window = form ? qobject_cast<shell::ProcedureWindow *>(&form->host()) : nullptr;
+    return window ? dynamic_cast<documents::MovementForm *>(&window->procedure()) : nullptr;
+}
+
 void ExitsFixture::confirmCancellation(win::FormPanel *form)
 {
-    ASSERT_TRUE(form);
-    auto *window = qobject_cast<shell::ProcedureWindow *>(&form->host());
-    auto *movement =
-        window ? dynamic_cast<documents::MovementForm *>(&window->procedure()) : nullptr;
+    documents::MovementForm *movement = movementOf(form);
     ASSERT_TRUE(movement);
     QLineEdit *date = nullptr;
     ASSERT_TRUE(harness.waitFor([&] {
@@ -480,7 +485,7 @@ void ExitsFixture::confirmCancellation(win::FormPanel *form)
     ASSERT_TRUE(harness.click(
         date->parentWidget()->parentWidget()->findChild<QPushButton *>(QStringLiteral("?OK"))));
     ASSERT_TRUE(harness.waitFor([&] { return movement->pendingCancellation().confirmed; }));
-    harness.settle(50);
+    ASSERT_TRUE(harness.waitFor([] { return WindowHarness::gone(QStringLiteral("?DataMov")); }));
 }
 
 void ExitsFixture::addItemThroughForm(win::FormPanel *exit, const QString &product,
@@ -488,7 +493,7 @@ void ExitsFixture::addItemThroughForm(win::FormPanel *exit, const QString &produ
 {
     ASSERT_TRUE(exit);
     exit->sheet()->setCurrentIndex(1);
-    harness.settle(50);
+    ASSERT_TRUE(harness.waitFor([&] { return exit->sheet()->currentIndex() == 1; }));
     ASSERT_TRUE(press(exit, QStringLiteral("?Insert:2")));
     win::FormPanel *item = form(QStringLiteral("CadastraVendasItens"));
     ASSERT_TRUE(item);
@@ -496,7 +501,6 @@ void ExitsFixture::addItemThroughForm(win::FormPanel *exit, const QString &produ
     retype(item, QStringLiteral("?MOVV:QUANTIDADE"), quantity);
     ASSERT_TRUE(press(item, QStringLiteral("?OK")));
     ASSERT_TRUE(harness.ended(QStringLiteral("CadastraVendasItens")));
-    harness.settle(50);
 }
 
 void ExitsFixture::fakePrinter()

@@ -16,6 +16,10 @@
 #include <memory>
 #include <ostream>
 
+namespace documents {
+class MovementForm;
+}
+
 // The rights of "Cadastra Balcao": Access, Cancela, (none), OK, Inclui, Altera, Exclui.
 constexpr int exitAllRights = 0b1111011;
 
@@ -67,6 +71,8 @@ protected:
     bool key(win::FormPanel *panel, int key);
     // F12's window answered with today; waits until the form holds the cancellation.
     void confirmCancellation(win::FormPanel *form);
+    // The movement procedure behind an exit or item form.
+    static documents::MovementForm *movementOf(win::FormPanel *form);
     // An item added through the items tab's Insert button of an open exit form.
     void addItemThroughForm(win::FormPanel *exit, const QString &product, const QString &quantity);
     QStringList messageTexts() const;
