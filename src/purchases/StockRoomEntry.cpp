@@ -6,6 +6,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/Procedure.h"
+#include "platform/win/TabStops.h"
 #include "platform/win/browse/FormPanel.h"
 #include "shell/ProcedureWindow.h"
 
@@ -111,12 +112,8 @@ QCoro::Task<> StockRoomEntry::lookupButton()
         m_code->selectAll();
         co_return;
     }
-    for (QWidget *w = m_code->nextInFocusChain(); w && w != m_code; w = w->nextInFocusChain())
-        if (w->window() == m_code->window() && w->isVisible() && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            co_return;
-        }
+    if (QWidget *next = win::nextTabStop(m_code, m_code->window()))
+        next->setFocus(Qt::TabFocusReason);
 }
 
 QCoro::Task<bool> StockRoomEntry::accept()

@@ -19,6 +19,7 @@
 #include "platform/win/Frame.h"
 #include "platform/win/Latch.h"
 #include "platform/win/ProcedureScope.h"
+#include "platform/win/TabStops.h"
 #include "ui/WindowAnimation.h"
 #include "ui/WindowHelperSet.h"
 
@@ -284,14 +285,8 @@ void WindowProcedure::focusFirstControl()
     if (QWidget *chosen = w->focusWidget();
         chosen && chosen != w && w->isAncestorOf(chosen) && chosen->isVisibleTo(w))
         return;
-    for (QWidget *next = w->nextInFocusChain(); next && next != w;
-         next = next->nextInFocusChain()) {
-        if (w->isAncestorOf(next) && next->isVisibleTo(w) && next->isEnabled() &&
-            (next->focusPolicy() & Qt::TabFocus)) {
-            next->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    if (QWidget *first = win::nextTabStop(w, w))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowProcedure::gainedFocus() {}

@@ -11,6 +11,7 @@
 #include "platform/win/Frame.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
+#include "platform/win/TabStops.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FieldAccess.h"
 #include "platform/win/browse/HistoryRecords.h"
@@ -448,12 +449,10 @@ void FormPanel::focusOnShownTab()
     // A tab without an entry to type into (a view, a photo): its first control that takes
     // the focus, else OK or Cancel below the sheet.
     if (QWidget *page = m_sheet->currentWidget())
-        for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
-            if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() &&
-                (w->focusPolicy() & Qt::TabFocus)) {
-                w->setFocus(Qt::OtherFocusReason);
-                return;
-            }
+        if (QWidget *first = nextTabStop(page, page)) {
+            first->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     for (QPushButton *button : {m_ok, findChild<QPushButton *>(QStringLiteral("?Cancel"))})
         if (button && button->isVisible() && button->isEnabled()) {
             button->setFocus(Qt::OtherFocusReason);
