@@ -722,12 +722,17 @@ void Instance::keepRead(const Row &row)
     m_keptReadGeneration = registry::readGeneration(m_tableWrites);
 }
 
-// The current record's kept row, when it is still what the table holds.
+// The kept row is the current record's and still what the table holds.
+bool Instance::keptReadCurrent() const
+{
+    return m_keptRead.position != 0 && m_keptRead.position == m_current &&
+           m_keptReadGeneration == registry::readGeneration(m_tableWrites) &&
+           m_connection->inTransaction();
+}
+
 bool Instance::takeKeptRead(Row &row)
 {
-    const bool current = m_keptRead.position != 0 && m_keptRead.position == m_current &&
-                         m_keptReadGeneration == registry::readGeneration(m_tableWrites) &&
-                         m_connection->inTransaction();
+    const bool current = keptReadCurrent();
     if (current)
         row = std::move(m_keptRead);
     m_keptRead.position = 0;
@@ -767,8 +772,7 @@ void Instance::keepServedAfterOwnWrite(const AheadStamp &before, qint64 position
 {
     if (m_servedRows.isEmpty() || m_servedRowsGeneration != before.generation + before.tableWrites)
         return;
-    if (registry::readGeneration() == before.generation &&
-        *m_tableWrites == before.tableWrites + 2) {
+    if (onlyOwnWriteSince(before)) {
         m_servedRows.remove(position);
         m_servedRowsGeneration = registry::readGeneration(m_tableWrites);
     }
@@ -883,7 +887,8 @@ bool Instance::get(int keyIndex)
     if (!key) {
         return failWith(RecordNotFound);
     }
-    const QByteArray values = keyValues(*key);
+    // Only a read inside the write transaction is kept, so only there are its values.
+    const QByteArray values = m_connection->inTransaction() ? keyValues(*key) : QByteArray();
     Row row;
     if (keptGetHolds(*key, values)) {
         row = m_keptRead;
@@ -931,10 +936,7 @@ QByteArray Instance::keyValues(const TableSchema::KeySql &key) const
 // read it: the same transaction, nothing written to the table since, so the same row.
 bool Instance::keptGetHolds(const TableSchema::KeySql &key, const QByteArray &values) const
 {
-    return m_keptRead.position != 0 && m_keptRead.position == m_current &&
-           m_keptReadGeneration == registry::readGeneration(m_tableWrites) &&
-           m_connection->inTransaction() && m_keptGet.values == values &&
-           m_keptGet.sql == key.equal;
+    return keptReadCurrent() && m_keptGet.values == values && m_keptGet.sql == key.equal;
 }
 
 bool Instance::getPosition(qint64 position)
@@ -1230,11 +1232,16 @@ Instance::AheadStamp Instance::aheadStamp() const
     return {current, registry::readGeneration(), *m_tableWrites};
 }
 
+// beginWrite() and endWrite() count this write twice; anything more is another write.
+bool Instance::onlyOwnWriteSince(const AheadStamp &before) const
+{
+    return registry::readGeneration() == before.generation &&
+           *m_tableWrites == before.tableWrites + 2;
+}
+
 void Instance::keepAheadAfterOwnWrite(const AheadStamp &before)
 {
-    // beginWrite() and endWrite() count this write twice; anything more is another write.
-    if (before.current && registry::readGeneration() == before.generation &&
-        *m_tableWrites == before.tableWrites + 2)
+    if (before.current && onlyOwnWriteSince(before))
         m_aheadGeneration = registry::readGeneration(m_tableWrites);
 }
 

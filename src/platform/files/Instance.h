@@ -110,9 +110,11 @@ private:
         uint64_t tableWrites = 0;
     };
     AheadStamp aheadStamp() const;
+    bool onlyOwnWriteSince(const AheadStamp &before) const;
     void keepAheadAfterOwnWrite(const AheadStamp &before);
     void keepServedAfterOwnWrite(const AheadStamp &before, qint64 position);
     bool changesOrder(const std::vector<int> &changed) const;
+    bool keptReadCurrent() const;
     bool takeKeptRead(Row &row);
     bool failDuplicate(qint64 ignoredPosition);
     bool fail(int rc);
