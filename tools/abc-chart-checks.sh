@@ -31,12 +31,9 @@ abc_products() {
 #     heights of their markers above the category axis (KIND line), in pixels.
 abc_measure() {
   python3 - "$(dirname "${BASH_SOURCE[0]}")/screen-image.py" "$@" <<'PY'
-import importlib.util, sys
+import runpy, sys
 # The screenshot reader of the other desktop checks.
-spec = importlib.util.spec_from_file_location("screen_image", sys.argv.pop(1))
-screen_image = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(screen_image)
-pixels = screen_image.pixels
+pixels = runpy.run_path(sys.argv.pop(1))["pixels"]
 what = sys.argv[1]
 if what == "box":
     w, h, a = pixels(sys.argv[2])
