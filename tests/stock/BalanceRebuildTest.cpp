@@ -348,10 +348,11 @@ TEST_F(BalanceRebuildTest, DeliveriesCountAsExitsAndOlderOnesByTheirCa)
     QString failure;
     ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
     const QStringList days = positions();
-    // 15 at 3,33 − 5 delivered at it: 7 at 33,30 / 7 = 4,76; 3 come back at 4,76 with the
-    // day's − 1 + 3 at 0: 12 at 47,60 / 12 = 3,97.
-    EXPECT_TRUE(days.contains("1/P1/80005 7.0000 4.76 1.00")) << qPrintable(days.join('\n'));
-    EXPECT_TRUE(days.contains("1/P1/80007 12.0000 3.97 1.00")) << qPrintable(days.join('\n'));
+    // 15 at 3,33 with the day's − 2 − 1 at 0: 12 at 49,95 / 12 = 4,16, then 5 delivered at
+    // it: 7 at 4,16; the day's − 1 + 3 at 0: 9 at 29,12 / 9 = 3,24, then 3 come back at it:
+    // 12 at 3,24.
+    EXPECT_TRUE(days.contains("1/P1/80005 7.0000 4.16 1.00")) << qPrintable(days.join('\n'));
+    EXPECT_TRUE(days.contains("1/P1/80007 12.0000 3.24 1.00")) << qPrintable(days.join('\n'));
     EXPECT_TRUE(days.contains("1/P3/80006 7.0000 0.00 0.00")) << qPrintable(days.join('\n'));
     EXPECT_EQ(stocks(), (QStringList{"12.0000", "29.0600", "77.0000", "7.0000", "50.0000"}));
     ASSERT_FALSE(recorder.messages.isEmpty());
