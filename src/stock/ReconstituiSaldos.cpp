@@ -1,5 +1,6 @@
 #include "stock/ReconstituiSaldos.h"
 
+#include "stock/AverageConversion.h"
 #include "stock/BalanceRebuild.h"
 #include "stock/DaySumsConversion.h"
 #include "stock/RebuildLock.h"
@@ -102,8 +103,10 @@ void registerProcedures()
 {
     win::NamedProcedures::add(QStringLiteral("ReconstituiSaldos"), ReconstituiSaldos);
     static bool converting = false;
-    if (!converting)
+    if (!converting) {
         registerDaySumsConversion();
+        registerAverageConversion(); // after the day sums: it recomputes from them
+    }
     converting = true;
 }
 
