@@ -1100,12 +1100,19 @@ TEST_F(StockPropertyTest, AnAdjustmentMovesTheProductsAverageWithItsDay)
     postAdjustment(adjustment);
     const QStringList expected{"1/P2/81001 2.0600 24.00 24.00", "1/P2/81002 1.1000 43.20 24.00",
                                "1/P2/81003 1.0800 43.56 24.00"};
+    // The ABC values a product at its cost price × its average: 24,00 × 43,56.
+    const auto abcValue = [this] {
+        const ProductRow row = product(1, u"P2"_qs);
+        return (row.cost * row.average).rounded(2);
+    };
     EXPECT_EQ(positions().filter(u"1/P2/"_qs), expected);
     EXPECT_EQ(product(1, u"P2"_qs).average, d("43.56"));
+    EXPECT_EQ(abcValue(), d("1045.44"));
     ASSERT_TRUE(rebuildRoom(1, firstDay, firstDay + 3));
     EXPECT_EQ(positions().filter(u"1/P2/"_qs), expected);
     EXPECT_EQ(product(1, u"P2"_qs).stock, d("1.08"));
     EXPECT_EQ(product(1, u"P2"_qs).average, d("43.56"));
+    EXPECT_EQ(abcValue(), d("1045.44"));
     catalogueCopy();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(product(copyRoom, u"P2"_qs).stock, d("1.08"));
