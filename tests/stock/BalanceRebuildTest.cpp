@@ -23,6 +23,7 @@
 #include "platform/files/FileErrors.h"
 #include "platform/rt/Context.h"
 #include "shell/ProgramGlobals.h"
+#include "shell/run/IndexWindow.h"
 #include "shell/run/RunProcess.h"
 
 #include <QCoro/QCoroTask>
@@ -387,6 +388,52 @@ TEST_F(BalanceRebuildTest, AStepWhoseLastSliceCannotCommitStopsTheRunWithNothing
         EXPECT_EQ(stocks(), stocksBefore) << step;
     }
     ASSERT_TRUE(rebuild());
+    EXPECT_EQ(positions(), rebuiltPositions);
+    EXPECT_EQ(stocks(), rebuiltStocks);
+}
+
+// The work file cannot be indexed (a full temporary folder): the rebuild stops before it
+// writes a product, names the cause, says it must run again, never ends as done and
+// changes no position, stock or average; with the index built the same run rebuilds.
+TEST_F(BalanceRebuildTest, AWorkFileThatCannotBeIndexedStopsTheRunWithNothingChanged)
+{
+    const auto averages = [this] {
+        QStringList out;
+        for (const auto &[fil, code] :
+             {std::pair{1u, "P1"}, {1u, "ab"}, {1u, "P2"}, {1u, "P3"}, {2u, "P1"}})
+            out << product(fil, QString::fromLatin1(code)).average.toString();
+        return out;
+    };
+    const QStringList before = positions();
+    const QStringList stocksBefore = stocks();
+    const QStringList averagesBefore = averages();
+    QStringList asked; // the steps that build an index
+    shell::run::indexBuildFault = [&asked](const QString &run) {
+        asked << run;
+        files::setError(files::FileSystemError, QStringLiteral("Disco ou pasta temporária cheio"));
+        return true;
+    };
+    shell::SelectionRanges::Numero1 = 1;
+    shell::SelectionRanges::Data1 = day3;
+    shell::SelectionRanges::Data2 = day7;
+    QCoro::waitFor(stock::runBalanceRebuild());
+    shell::run::indexBuildFault = {};
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ConsolidaSaldos")});
+    EXPECT_EQ(rt::Context::current().resposta, 2);
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(recorder.messages[0].text,
+              QStringLiteral("Não foi possível classificar o arquivo WORK_3: Disco ou pasta "
+                             "temporária cheio.|O processo foi interrompido: é preciso "
+                             "processá-lo novamente."));
+    EXPECT_EQ(recorder.messages[1].text,
+              QStringLiteral("Reconstituição interrompida: processe-a novamente."));
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(stocks(), stocksBefore);
+    EXPECT_EQ(averages(), averagesBefore);
+
+    QCoro::waitFor(stock::runBalanceRebuild());
+    EXPECT_EQ(rt::Context::current().resposta, 1);
+    EXPECT_EQ(recorder.messages.size(), 2);
     EXPECT_EQ(positions(), rebuiltPositions);
     EXPECT_EQ(stocks(), rebuiltStocks);
 }

@@ -22,7 +22,10 @@ bool PageRecorder::addPage(Page page)
     }
     if (!m_folder) {
         QString base = m_parentFolder.isEmpty() ? QDir::tempPath() : m_parentFolder;
-        m_folder = std::make_unique<QTemporaryDir>(QDir(base).filePath("paginas-XXXXXX"));
+        const QString prefix = QStringLiteral("paginas-");
+        rt::removeDeadOwnersFolders(base, prefix);
+        m_folder = std::make_unique<rt::OwnedTempFolder>(
+            QDir(base).filePath(prefix + QStringLiteral("XXXXXX")));
         if (!m_folder->isValid()) {
             m_folder.reset();
             return false;
