@@ -45,6 +45,10 @@ public:
     // Drops every page (and its file).
     void clear();
 
+    // Removes the page folders in `parentFolder` (the system's temporary folder when empty)
+    // that runs killed before their end left; never a live process's.
+    static void removeKilledRunsPages(const QString &parentFolder = {});
+
 private:
     Storage m_storage;
     QString m_parentFolder;

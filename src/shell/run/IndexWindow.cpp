@@ -44,8 +44,11 @@ QCoro::Task<QString> buildRunIndex(const QString &run, const std::function<QStri
 
 QCoro::Task<> indexNotBuilt(const QString &file, const QString &error, const QString &outcome)
 {
+    QString cause = error.trimmed();
+    if (cause.endsWith(u'.'))
+        cause.chop(1); // the sentence ends it
     const QString text = QStringLiteral("Não foi possível classificar o arquivo %1: %2.|%3")
-                             .arg(file, error, outcome);
+                             .arg(file, cause, outcome);
     co_await win::message(text, QStringLiteral("Atenção"), win::Icon::Warning);
 }
 

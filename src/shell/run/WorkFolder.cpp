@@ -2,6 +2,7 @@
 
 #include "platform/files/ContextFiles.h"
 #include "platform/files/DataFile.h"
+#include "platform/report/PageRecorder.h"
 
 #include <QDir>
 
@@ -11,10 +12,12 @@ namespace {
 
 const QString workFolderPrefix = QStringLiteral("estoque-trabalho-");
 
-// The folders of runs killed before their end go first: nobody else removes them.
+// The work and page folders of runs killed before their end go first: nobody else
+// removes them.
 QString workFolderTemplate()
 {
     rt::removeDeadOwnersFolders(QDir::tempPath(), workFolderPrefix);
+    report::PageRecorder::removeKilledRunsPages();
     return QDir(QDir::tempPath()).filePath(workFolderPrefix + QStringLiteral("XXXXXX"));
 }
 

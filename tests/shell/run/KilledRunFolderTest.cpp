@@ -1,11 +1,14 @@
 #include "Patience.h"
 #include "RunFixture.h"
 
+#include "shell/run/ReportSink.h"
 #include "shell/run/RunProcess.h"
+#include "shell/run/RunReport.h"
 
 #include "data/files/FABRICAN.h"
 #include "data/files/WORK_6.h"
 #include "platform/files/view/View.h"
+#include "platform/report/BandReport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +21,7 @@
 
 using data::FABRICAN;
 using shell::run::ProcessDeclaration;
+using shell::run::ReportDeclaration;
 
 namespace {
 
@@ -42,9 +46,35 @@ ProcessDeclaration workerRun(std::function<void()> atRow)
     return p;
 }
 
+// A report over the demo manufacturers, ten lines a page, with a work file of its own;
+// `atRecord` is called on its 25th record, once two pages are in their page files.
+ReportDeclaration workerReport(std::function<void()> atRecord)
+{
+    ReportDeclaration r;
+    r.name = QStringLiteral("RelatorioMorto");
+    r.files = {&FABRICAN};
+    r.primary = &FABRICAN;
+    r.workFiles = {&data::WORK_6};
+    r.preview = ReportDeclaration::Preview::Never;
+    r.outputs = ReportDeclaration::Outputs::None;
+    r.body = QRectF(250, 0, 8000, 1000);
+    r.view = [](files::View &view) { view.setOrder(QStringLiteral("+FAB:CODFABRICANTE")); };
+    auto records = std::make_shared<int>(0);
+    r.record = [records, atRecord](shell::run::ReportSink &sink) {
+        if (++*records == 25)
+            atRecord();
+        report::Band line(QStringLiteral("detail"), 100);
+        line.addText(QStringLiteral("?NOME"), QPointF(0, 0),
+                     FABRICAN.rec().NOMEFABRICANTE.clipped());
+        sink.print(line);
+    };
+    return r;
+}
+
+// The work folders of runs and the page folders of reports.
 QStringList runFolders(const QString &temp)
 {
-    return QDir(temp).entryList({QStringLiteral("estoque-trabalho-*")},
+    return QDir(temp).entryList({QStringLiteral("estoque-trabalho-*"), QStringLiteral("paginas-*")},
                                 QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
@@ -53,15 +83,22 @@ QStringList runFolders(const QString &temp)
 using RunFolderWorker = RunFixture;
 
 // The worker: this same program, started by the test below. "mata" kills itself in the
-// middle of a run; "espera" says it is running and waits for its input to end.
+// middle of a report, its pages recorded so far in their folder; "espera" runs a process,
+// says it is running and waits for its input to end.
 TEST_F(RunFolderWorker, RunsAndIsKilledOrWaits)
 {
     const QString role = qEnvironmentVariable("TREV_RUN_FOLDER_WORKER");
     if (role.isEmpty())
         GTEST_SKIP() << "runs only as a worker of the killed run's folder test";
-    const ProcessDeclaration p = workerRun([role] {
-        if (role == QStringLiteral("mata"))
-            std::raise(SIGKILL);
+    if (role == QStringLiteral("mata")) {
+        shell::run::setReportPrinter([](const auto &, const auto &) { return true; });
+        const ReportDeclaration r = workerReport([] { std::raise(SIGKILL); });
+        startRun([&r]() -> QCoro::Task<> { co_await shell::run::runReport(r); });
+        ASSERT_TRUE(finished());
+        ADD_FAILURE() << "the report ended before it was killed";
+        return;
+    }
+    const ProcessDeclaration p = workerRun([] {
         std::cout << "rodando" << std::endl;
         std::string line;
         std::getline(std::cin, line); // until the test closes our input
@@ -73,8 +110,8 @@ TEST_F(RunFolderWorker, RunsAndIsKilledOrWaits)
 
 using KilledRunFolderTest = RunFixture;
 
-// A run killed with kill -9 leaves its work folder; the next run, in another process,
-// removes it; a run of this process then leaves that living run's folder alone.
+// A report killed with kill -9 leaves its work and page folders; the next run, in another
+// process, removes them; a run of this process then leaves that living run's folder alone.
 TEST_F(KilledRunFolderTest, TheNextRunRemovesAKilledRunsFolderAndLeavesALiveOnes)
 {
     QTemporaryDir temp;
@@ -94,7 +131,8 @@ TEST_F(KilledRunFolderTest, TheNextRunRemovesAKilledRunsFolderAndLeavesALiveOnes
     ASSERT_TRUE(killed.waitForFinished(testing_patience::limit));
     ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit) << killed.readAll().toStdString();
     const QStringList left = runFolders(temp.path());
-    ASSERT_EQ(left.size(), 1) << "the killed run left its folder";
+    ASSERT_EQ(left.size(), 2) << "the killed report left its work and page folders: "
+                              << left.join(u' ').toStdString();
 
     QProcess living;
     worker(living, QStringLiteral("espera"));
@@ -102,10 +140,10 @@ TEST_F(KilledRunFolderTest, TheNextRunRemovesAKilledRunsFolderAndLeavesALiveOnes
     while (!said.contains("rodando") && living.waitForReadyRead(testing_patience::limit))
         said += living.readAllStandardOutput();
     ASSERT_TRUE(said.contains("rodando")) << said.toStdString();
-    // The living run is the next run: it removed the killed one's folder.
+    // The living run is the next run: it removed the killed one's folders.
     const QStringList withLiving = runFolders(temp.path());
-    ASSERT_EQ(withLiving.size(), 1);
-    EXPECT_NE(withLiving.front(), left.front());
+    ASSERT_EQ(withLiving.size(), 1) << withLiving.join(u' ').toStdString();
+    EXPECT_FALSE(left.contains(withLiving.front()));
 
     qputenv("TMPDIR", temp.path().toLocal8Bit());
     QStringList duringOurRun;
