@@ -268,8 +268,7 @@ TEST_F(DeliveryFormTest, TheCriticalPointWarningShowsThePointWhole)
         {703, "12000", "12345.5", "1", "12345.50"},
     };
     const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
-    if (!shots.isEmpty())
-        win::setMessageHook(nullptr); // the real box, to be seen
+    const win::MessageHook recorded = win::messageHook();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shown);
         addProduct(QStringLiteral("K%1").arg(c.ca), QStringLiteral("PROTETOR AURICULAR"), c.ca, 1,
@@ -280,6 +279,8 @@ TEST_F(DeliveryFormTest, TheCriticalPointWarningShowsThePointWhole)
         ASSERT_TRUE(deliveryForm(insert));
         retype(insert, date, asDate(dayOf(10, 3, 2026)));
         retype(insert, QStringLiteral("?EPI:CA"), QString::number(c.ca));
+        if (!shots.isEmpty())
+            win::setMessageHook(nullptr); // the real box, to be seen
         // The quantity typed as the clerk does: a click into it, its text replaced, Tab.
         QLineEdit *pieces = entry(insert, quantity);
         ASSERT_TRUE(harness.click(pieces));
@@ -304,6 +305,10 @@ TEST_F(DeliveryFormTest, TheCriticalPointWarningShowsThePointWhole)
             if (QScreen *screen = QGuiApplication::primaryScreen())
                 screen->grabWindow(0).save(QDir(shots).filePath(name + u"-tela.png"_qs));
             ASSERT_TRUE(harness.press(box, win::Button::Ok));
+            win::setMessageHook(recorded);
+            // The form takes input again once the box has gone.
+            QWidget *ok = formPanel(insert)->host().findChild<QPushButton *>(u"?OK"_qs);
+            ASSERT_TRUE(harness.waitFor([&] { return ok && ok->isEnabled(); }));
         }
         ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
         ASSERT_TRUE(closed(insert));

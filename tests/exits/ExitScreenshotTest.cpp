@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -51,7 +52,8 @@ TEST_F(ExitScreenshot, CriticalPointWarning)
     const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "only when a screenshot folder is given";
-    win::setMessageHook(nullptr); // the real box
+    const win::MessageHook recorded = win::messageHook();
+    win::setMessageHook(nullptr); // the real box, for this warning only
     setProduct(QStringLiteral("P1"), "30", "100");
     rt::Context &context = openExit(1);
     win::FormPanel *exit = form(QStringLiteral("CadastraVendas"), &context);
@@ -76,6 +78,9 @@ TEST_F(ExitScreenshot, CriticalPointWarning)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(QDir(dir).filePath(u"AvisoPontoCritico-Saida-tela.png"_qs));
     ASSERT_TRUE(harness.press(box, win::Button::Ok));
+    win::setMessageHook(recorded);
+    auto *cancel = item->host().findChild<QPushButton *>(QStringLiteral("?Cancel"));
+    ASSERT_TRUE(harness.waitFor([&] { return cancel && cancel->isEnabled(); }));
     ASSERT_TRUE(press(item, QStringLiteral("?Cancel")));
     ASSERT_TRUE(harness.ended(QStringLiteral("CadastraVendasItens")));
 }

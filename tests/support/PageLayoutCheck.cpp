@@ -183,13 +183,15 @@ void checkTextOutput(const report::Page &page, std::vector<Typed> typed,
                        QStringLiteral(" before ") + quoted(row[i + 1].text));
             starts << row[i].text.left(std::max<qsizetype>(1, room));
         }
-        // Each text, and a blank before the next one: two texts never read as one word.
+        // Each text, and a blank (or a ruled line) before the next one: two texts never
+        // read as one word.
         const auto holds = [&](const QString &line) {
             for (size_t i = 0; i < row.size(); ++i) {
                 if (QStringView(line).mid(row[i].column).left(starts[i].size()) != starts[i])
                     return false;
                 const qsizetype end = row[i].column + starts[i].size();
-                if (i + 1 < row.size() && end < line.size() && line[end] != u' ')
+                if (i + 1 < row.size() && end < line.size() && line[end] != u' ' &&
+                    line[end] != u'|')
                     return false;
             }
             return true;
