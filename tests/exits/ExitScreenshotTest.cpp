@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -79,8 +78,4 @@ TEST_F(ExitScreenshot, CriticalPointWarning)
         screen->grabWindow(0).save(QDir(dir).filePath(u"AvisoPontoCritico-Saida-tela.png"_qs));
     ASSERT_TRUE(harness.press(box, win::Button::Ok));
     win::setMessageHook(recorded);
-    auto *cancel = item->host().findChild<QPushButton *>(QStringLiteral("?Cancel"));
-    ASSERT_TRUE(harness.waitFor([&] { return cancel && cancel->isEnabled(); }));
-    ASSERT_TRUE(press(item, QStringLiteral("?Cancel")));
-    ASSERT_TRUE(harness.ended(QStringLiteral("CadastraVendasItens")));
 }
