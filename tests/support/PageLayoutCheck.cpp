@@ -120,7 +120,7 @@ Typed typedOf(const report::TextItem &item, double columnWidth)
     // The row's height is the font's: its size in points.
     const double height =
         item.font.pointSize / 72 * columnWidth / report::TextPage::columnWidthInches;
-    const bool withinBox = box.width() <= 0 || right || start + length <= end(box.right());
+    const bool withinBox = box.width() <= 0 || right || start + length <= end(box.right()) + 1;
     return {text, box.top(), height, start, right, withinBox};
 }
 
@@ -149,7 +149,7 @@ void checkTextOutput(const report::Page &page, std::vector<Typed> typed,
         // leaves no room at all may stand left of it, in blank room; a number whose
         // place the text before it reaches, or a text that the one before only touches,
         // starts a blank after that text where the room up to the next text holds it
-        // (a text that a number only touches steps a column left instead, where a blank
+        // (a text that only touches the next steps a column left instead, where a blank
         // is free), unless that text runs past its own box: then it is the one cut.
         for (size_t i = 0; i + 1 < row.size(); ++i) {
             if (row[i + 1].column - row[i].column > 1)
@@ -162,9 +162,9 @@ void checkTextOutput(const report::Page &page, std::vector<Typed> typed,
             if (!row[i - 1].withinBox)
                 continue;
             const int after = row[i - 1].column + int(row[i - 1].text.size()) + 1;
-            // A number only touched keeps its place; the text before it steps left.
+            // A text only touched keeps its place; the one before it steps left.
             const int leftmost = i > 1 ? row[i - 2].column + int(row[i - 2].text.size()) + 1 : 0;
-            if (row[i].number && after == row[i].column + 1 && row[i - 1].column > leftmost) {
+            if (after == row[i].column + 1 && row[i - 1].column > leftmost) {
                 --row[i - 1].column;
                 continue;
             }

@@ -214,8 +214,8 @@ private:
     // Two texts move, each only where the room up to the text after it holds it:
     // - a text that the next one leaves no room at all (a series before a long document
     //   number) moves left into blank room, a blank after the text before it;
-    // - a number merely touched by the text before it keeps its column: that text
-    //   steps a column left where a blank is free there;
+    // - a text merely touched by the one before it keeps its column: that one steps a
+    //   column left where a blank is free there;
     // - otherwise a number whose place a text before it reaches, and a text that the
     //   one before merely touches, start a blank after that text, but only when that
     //   text stays inside its own box (a caption, "Pedido:" before its number). A text
@@ -245,9 +245,10 @@ private:
             if (!sameRow(i - 1, i) || !m_texts[i - 1].withinBox)
                 continue;
             const int after = starts[i - 1] + length(i - 1) + 1;
-            // A number merely touched: the text before it steps left into a blank.
+            // A text merely touched keeps its place: the one before it steps left into a
+            // blank.
             const int leftmost = i > 1 && sameRow(i - 2, i) ? starts[i - 2] + length(i - 2) + 1 : 0;
-            if (t.anchoredRight && after == starts[i] + 1 && starts[i - 1] > leftmost) {
+            if (after == starts[i] + 1 && starts[i - 1] > leftmost) {
                 --starts[i - 1];
                 continue;
             }
@@ -330,9 +331,10 @@ public:
             while (text.endsWith(u' '))
                 text.chop(1);
             const int start = anchoredColumn(t->box, t->alignment, int(text.size()));
-            // Right-aligned texts end at their box's edge; others may run past it.
+            // Right-aligned texts end at their box's edge; others may run past it (a
+            // column's rounding aside).
             const bool withinBox = t->box.width() <= 0 || (t->alignment & Qt::AlignRight) ||
-                                   start + text.size() <= endColumn(t->box.right());
+                                   start + text.size() <= endColumn(t->box.right()) + 1;
             push(t->box.top(), t->font, t->box.height(), start, text,
                  bool(t->alignment & Qt::AlignRight), withinBox);
         } else if (auto memo = std::get_if<TextBoxItem>(&item)) {

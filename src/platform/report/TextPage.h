@@ -14,7 +14,8 @@ namespace report {
 // unless the row above took it.
 // Every text stands at its own column, as on paper (a right-aligned text, a number,
 // ends at its own column). A text that reaches the next text on its line is cut a
-// blank short of it; a number is never cut (left without room it shows as '#'). A
+// blank short of it; a number is never cut (left without room it shows as '#'). A text
+// that merely touches the next steps a column left where a blank is free; otherwise a
 // number whose place the text before it reaches, or a text that the one before merely
 // touches, starts a blank after that text where the room up to the next text holds it,
 // but only when that text stays inside its own box: a text longer than its box (a long
