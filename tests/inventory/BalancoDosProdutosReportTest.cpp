@@ -281,6 +281,11 @@ TEST_F(BalancoDosProdutosReportTest, EveryValueOfTheTextOutputStandsInItsColumnW
     PageLayoutCheck check;
     check.exceptions = {u"outside the margin: "_qs, u"cut: \"CAPACETE"_qs, u"cut: \"LUVA"_qs};
     EXPECT_EQ(check.faults(*firstPage).join(u'\n').toStdString(), "") << shown;
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QFile file(dir + u"/balanco-nomes-longos.txt"_qs);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.join(u'\n').toUtf8() + '\n');
+    }
 }
 
 TEST_F(BalancoDosProdutosReportTest, ADayTotalOfAHundredThousandOrMorePrintsWhole)
