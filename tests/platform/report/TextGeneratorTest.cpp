@@ -79,8 +79,8 @@ TEST(TextPage, EveryTextStandsAtItsOwnColumnAndALongTextIsCut)
         std::vector<PageItem> items;
         for (const Piece &p : c.pieces)
             items.push_back(text(p.x, 0, QString::fromUtf16(p.text), p.alignment, p.width));
-        EXPECT_EQ(TextPage::lines(pageWith(items)), QStringList{QString::fromUtf16(c.line)})
-            << QString::fromUtf16(c.line).toStdString();
+        EXPECT_EQ(TextPage::lines(pageWith(items)).join(u'\n').toStdString(),
+                  QString::fromUtf16(c.line).toStdString());
     }
 }
 
