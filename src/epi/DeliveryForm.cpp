@@ -18,7 +18,6 @@
 #include "platform/files/FileErrors.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
-#include "platform/rt/Picture.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FormPanel.h"
@@ -408,11 +407,8 @@ QCoro::Task<bool> DeliveryForm::quantityAccepted()
     const rt::Decimal critical = PRODUTO.rec().PONTOCRITICO.value();
     if (!(critical < *after)) {
         QApplication::beep();
-        const QString point = rt::Picture::parse(u"N_5.2").format(critical);
-        co_await win::message(QStringLiteral("O Ponto crítico deste produto ") + point +
-                                  QStringLiteral(" foi atingido.||É necessário repor o estoque "
-                                                 "deste item o mais breve possível"),
-                              QStringLiteral("Aviso"), win::Icon::Warning);
+        co_await win::message(stock::criticalPointWarning(critical), QStringLiteral("Aviso"),
+                              win::Icon::Warning);
     }
     co_return true;
 }

@@ -164,7 +164,7 @@ QCoro::Task<bool> quantityAccepted(ExitItemState &state)
             co_return false;
         }
         if (*after <= pro.PONTOCRITICO.value())
-            co_await warn(criticalPointWarning(pro.PONTOCRITICO), QStringLiteral("Aviso"),
+            co_await warn(stock::criticalPointWarning(pro.PONTOCRITICO), QStringLiteral("Aviso"),
                           win::Icon::Warning);
     }
     if (insert)

@@ -1,7 +1,5 @@
 #include "exits/ExitQuantity.h"
 
-#include "platform/rt/Picture.h"
-
 namespace exits {
 
 ExitQuantity::ExitQuantity(const rt::Decimal &quantity)
@@ -32,14 +30,6 @@ QString ExitQuantity::unitsRefusal(long long packageSize) const
                           "total da embalagem é de %2 unidades.")
         .arg(units, 2)
         .arg(packageSize, 2);
-}
-
-QString criticalPointWarning(const rt::Decimal &criticalPoint)
-{
-    return QStringLiteral("O Ponto crítico deste produto ") +
-           rt::Picture::parse(u"@n_5.2").format(criticalPoint) +
-           QStringLiteral(" foi atingido.||É necessário repor o estoque deste item o mais breve "
-                          "possível");
 }
 
 QString packageNotationNote()

@@ -26,9 +26,6 @@ struct ExitQuantity
     QString unitsRefusal(long long packageSize) const;
 };
 
-// The warning of a stock at or below the product's critical point.
-QString criticalPointWarning(const rt::Decimal &criticalPoint);
-
 // The text of "Informação Importante": how the package notation reads.
 QString packageNotationNote();
 

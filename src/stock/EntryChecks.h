@@ -18,4 +18,9 @@ std::optional<QString> negativeRefusal(const QString &field, const rt::Decimal &
 std::optional<QString> quantityRefusal(const QString &field, const rt::Decimal &size,
                                        const rt::Decimal &quantity);
 
+// The warning of a stock at or below the product's critical point, the point with two
+// decimals and whole for any value its field holds (at least five characters wide, as
+// the short figures have always been written).
+QString criticalPointWarning(const rt::Decimal &criticalPoint);
+
 } // namespace stock

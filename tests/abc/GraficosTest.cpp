@@ -1,3 +1,4 @@
+#include "PageLayoutCheck.h"
 #include "Patience.h"
 #include "ShellFixture.h"
 
@@ -14,6 +15,7 @@
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PrintOptions.h"
 #include "platform/report/PrinterOutput.h"
+#include "platform/report/TextPage.h"
 #include "platform/rt/Context.h"
 #include "platform/win/Frame.h"
 #include "shell/ProgramGlobals.h"
@@ -164,6 +166,7 @@ protected:
                 PrintJob job;
                 job.pages = pages.pageCount();
                 if (auto page = pages.page(0)) {
+                    job.page = *page;
                     job.landscape = page->setup.landscape;
                     for (const report::PageItem &item : page->items)
                         if (auto *image = std::get_if<report::ImageItem>(&item))
@@ -193,6 +196,7 @@ protected:
         bool landscape = false;
         QStringList images; // file and place of each image item
         QImage chart;
+        std::optional<report::Page> page;
     };
     std::vector<PrintJob> jobs;
 };
@@ -212,6 +216,10 @@ TEST_F(GraficosPrintTest, PrintGoesStraightToThePrinterWithTheLogoAndTheChart)
     // Millimetres: the header at 11, 1 and the body at 11, 17.
     EXPECT_EQ(job.images, (QStringList{u"LOGO.BMP 16,4"_qs, u"GRAFICO.PNG 16,21"_qs}));
     EXPECT_EQ(job.chart.size(), abc::Graficos::imageSize);
+    // Its heading as the text output writes it: every text at its column on paper.
+    ASSERT_TRUE(job.page);
+    EXPECT_EQ(PageLayoutCheck().faults(*job.page).join(u'\n').toStdString(), "")
+        << report::TextPage::lines(*job.page).join(u'\n').toStdString();
 
     QFile written(pathOf(u"GRAFICO.PNG"_qs));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

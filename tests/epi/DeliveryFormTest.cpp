@@ -1,4 +1,5 @@
 #include "EpiFixture.h"
+#include "Typist.h"
 
 #include "epi/DeliveryForm.h"
 
@@ -6,14 +7,19 @@
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Picture.h"
 #include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/FormPanel.h"
 #include "shell/ProgramGlobals.h"
 
 #include <QDate>
+#include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 
 using epi::DeliveryForm;
 
@@ -246,6 +252,66 @@ TEST_F(DeliveryFormTest, NegativeStockIsRefusedAndTheCriticalPointWarns)
     ASSERT_TRUE(closed(insert));
     EXPECT_EQ(stockOf(u"P1"_qs), d("2"));
     EXPECT_EQ(recorder.messages.size(), 2) << "OK does not repeat the checks";
+}
+
+// The warning writes the critical point whole, however many digits it has; the delivery
+// is stored all the same. With TREV_SCREENSHOT_DIR the box itself is shown and saved.
+TEST_F(DeliveryFormTest, TheCriticalPointWarningShowsThePointWhole)
+{
+    const struct
+    {
+        int ca;
+        const char *stock, *critical, *pieces, *shown;
+    } cases[] = {
+        {701, "10", "100", "1", "100.00"},
+        {702, "30", "15", "15", "15.00"},
+        {703, "12000", "12345.5", "1", "12345.50"},
+    };
+    const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    const win::MessageHook recorded = win::messageHook();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        addProduct(QStringLiteral("K%1").arg(c.ca), QStringLiteral("PROTETOR AURICULAR"), c.ca, 1,
+                   c.stock, c.critical, monthsAway(12, 5));
+        recorder.messages.clear();
+        int answer = -1;
+        rt::Context &insert = startDelivery(1, 0, &answer);
+        ASSERT_TRUE(deliveryForm(insert));
+        retype(insert, date, asDate(dayOf(10, 3, 2026)));
+        retype(insert, QStringLiteral("?EPI:CA"), QString::number(c.ca));
+        if (!shots.isEmpty())
+            win::setMessageHook(nullptr); // the real box, to be seen
+        // The quantity typed as the clerk does: a click into it, its text replaced, Tab.
+        QLineEdit *pieces = entry(insert, quantity);
+        ASSERT_TRUE(harness.click(pieces));
+        ASSERT_TRUE(harness.waitFor([&] { return pieces->hasFocus(); }));
+        QTest::keyClick(pieces, Qt::Key_A, Qt::ControlModifier);
+        typist::type(pieces->window(), QString::fromLatin1(c.pieces) + u'\t', typist::normalPace);
+        const QString text = u"O Ponto crítico deste produto "_qs + QString::fromLatin1(c.shown) +
+                             u" foi atingido.||É necessário repor o estoque deste item o mais "
+                             u"breve possível"_qs;
+        if (shots.isEmpty()) {
+            ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+            ASSERT_EQ(recorder.messages.size(), 1);
+            EXPECT_EQ(recorder.messages[0].caption, u"Aviso");
+            EXPECT_EQ(recorder.messages[0].text.toStdString(), text.toStdString());
+        } else {
+            win::MessageBox *box = harness.messageBox(insert);
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->message().text, text);
+            harness.settle(300);
+            const QString name = u"AvisoPontoCritico-EPI-"_qs + QString::fromLatin1(c.critical);
+            box->window()->grab().save(QDir(shots).filePath(name + u".png"_qs));
+            if (QScreen *screen = QGuiApplication::primaryScreen())
+                screen->grabWindow(0).save(QDir(shots).filePath(name + u"-tela.png"_qs));
+            ASSERT_TRUE(harness.press(box, win::Button::Ok));
+            win::setMessageHook(recorded);
+            continue; // left open: the picture needs only the box
+        }
+        ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
+        ASSERT_TRUE(closed(insert));
+        EXPECT_EQ(answer, 1);
+    }
 }
 
 // A product without a CA is no equipment: a new delivery (CA 0) shows no product and no

@@ -360,8 +360,10 @@ void EpiFixture::capturePrints()
 {
     shell::run::setReportPrinter(
         [this](const report::PageRecorder &recorder, const report::PrintOptions &) {
-            for (int i = 0; i < recorder.pageCount(); ++i)
+            for (int i = 0; i < recorder.pageCount(); ++i) {
                 printedPages << recorder.page(i)->texts();
+                printedPageItems.push_back(*recorder.page(i));
+            }
             return true;
         });
     shell::run::reportTickInterval = 20;

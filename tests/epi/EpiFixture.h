@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/Page.h"
+
 #include "CurrentFolder.h"
 #include "SecurityFixture.h"
 #include "WarningRecorder.h"
@@ -88,6 +90,7 @@ protected:
     void capturePrints();
 
     QList<QStringList> printedPages;
+    std::vector<report::Page> printedPageItems; // the same pages, as recorded
 
     WindowHarness harness;
     WarningRecorder recorder;

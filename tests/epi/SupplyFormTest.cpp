@@ -1,4 +1,5 @@
 #include "EpiFixture.h"
+#include "PageLayoutCheck.h"
 #include "Patience.h"
 
 #include "epi/ImpressaoEPI.h"
@@ -10,6 +11,7 @@
 #include "platform/report/Page.h"
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PrintOptions.h"
+#include "platform/report/TextPage.h"
 #include "platform/rt/Context.h"
 #include "shell/run/ReportDeclaration.h"
 
@@ -138,6 +140,23 @@ TEST_F(SupplyFormTest, TheTaggedConsumersFormListsHisDeliveriesNotCancelled)
     EXPECT_TRUE(page.contains(u"Página:"_qs));
     EXPECT_TRUE(page.contains(u"0001"_qs));
     EXPECT_LT(page.indexOf(u"05/03/2026"_qs), page.indexOf(u"Página:"_qs));
+}
+
+// The supply form as the text output writes it: every text at its column on paper.
+TEST_F(SupplyFormTest, TheFormsTextOutputKeepsEveryColumn)
+{
+    addProduct(QStringLiteral("P3"), QStringLiteral("RESPIRADOR SEMIFACIAL PFF2 COM VALVULA"), 4321,
+               1, "10");
+    addDelivery({10, 1, dayOf(10, 3, 2026), 4321, 100, 120, dayOf(10, 3, 2036), 0, {}});
+    EXPECT_EQ(run(10, 1, {}, supplyPrinter), 1);
+    ASSERT_FALSE(printedPageItems.empty());
+    const report::Page &page = printedPageItems.front();
+    // On paper, as placed by design: the name's field cuts a long name, and the page
+    // number stands a hair inside "Página:".
+    PageLayoutCheck check;
+    check.exceptions = {u"cut: \"RESPIRADOR"_qs, u"overlap: \"Página:\" and \"0001\""_qs};
+    EXPECT_EQ(check.faults(page).join(u'\n').toStdString(), "")
+        << report::TextPage::lines(page).join(u'\n').toStdString();
 }
 
 TEST_F(SupplyFormTest, TagsOfAnotherConsumerPrintNothing)

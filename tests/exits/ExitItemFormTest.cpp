@@ -65,6 +65,13 @@ TEST_F(ExitItemFormTest, AQuantityIsCheckedAgainstTheStockTheCriticalPointAndThe
         {"30", "0", "0.00", "30.00", "Saída de:  30 CXS",
          "Aviso: O Ponto crítico deste produto  0.00 foi atingido.||É necessário repor o "
          "estoque deste item o mais breve possível"},
+        // The point whole, however many digits it has.
+        {"1", "100", "29.00", "1.00", "Saída de:   1 CXS",
+         "Aviso: O Ponto crítico deste produto 100.00 foi atingido.||É necessário repor o "
+         "estoque deste item o mais breve possível"},
+        {"15", "15", "15.00", "15.00", "Saída de:  15 CXS",
+         "Aviso: O Ponto crítico deste produto 15.00 foi atingido.||É necessário repor o "
+         "estoque deste item o mais breve possível"},
     };
     for (const QuantityCase &c : cases) {
         setProduct(QStringLiteral("P1"), "30", c.critical);

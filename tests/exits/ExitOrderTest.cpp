@@ -1,4 +1,5 @@
 #include "ExitsFixture.h"
+#include "PageLayoutCheck.h"
 #include "Patience.h"
 
 #include "exits/ExitGlobals.h"
@@ -17,6 +18,7 @@
 #include "platform/report/OutputChooserWindow.h"
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PrintOptions.h"
+#include "platform/report/TextPage.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
 
@@ -149,6 +151,20 @@ TEST_F(ExitOrderTest, WithoutThePreviewTheOrderGoesToThePrinterOnceOrTwice)
         EXPECT_TRUE(all.contains(QStringLiteral("CENTRAL")));
         EXPECT_TRUE(all.contains(QStringLiteral("13010-000")));
     }
+}
+
+// The printed order as the text output writes it: every text at its column on paper.
+TEST_F(ExitOrderTest, TheOrdersTextOutputKeepsEveryColumn)
+{
+    print(1);
+    ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
+    ASSERT_FALSE(printedPageItems.empty());
+    const report::Page &page = printedPageItems.front();
+    // The order's left column stands within five millimetres of the paper's edge.
+    PageLayoutCheck check;
+    check.exceptions = {u"outside the margin: "_qs};
+    EXPECT_EQ(check.faults(page).join(u'\n').toStdString(), "")
+        << report::TextPage::lines(page).join(u'\n').toStdString();
 }
 
 TEST_F(ExitOrderTest, ACancelledExitPrintsNothing)

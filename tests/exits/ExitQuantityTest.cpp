@@ -56,11 +56,8 @@ TEST(ExitQuantityTest, UnitsAboveThePackageSizeAreRefused)
                              "total da embalagem é de 12 unidades."));
 }
 
-TEST(ExitQuantityTest, TheWarningTextsCarryTheirFigures)
+TEST(ExitQuantityTest, TheImportantNoteExplainsThePackageNotation)
 {
-    EXPECT_EQ(exits::criticalPointWarning(quantityOf("12.5")),
-              QStringLiteral("O Ponto crítico deste produto 12.50 foi atingido.||É necessário "
-                             "repor o estoque deste item o mais breve possível"));
     const QString note = exits::packageNotationNote();
     EXPECT_EQ(note.size(), 844);
     EXPECT_TRUE(note.contains(QStringLiteral("\"quantidade na embalagem\"")));

@@ -516,6 +516,7 @@ void ExitsFixture::fakePrinter()
                     if (const auto *t = std::get_if<report::TextItem>(&item))
                         texts << t->text;
                 printedPages << texts.join(u'\n');
+                printedPageItems.push_back(*page);
             }
             return true;
         });

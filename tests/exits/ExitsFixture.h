@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/Page.h"
+
 #include "CatalogueFixture.h" // its QString printer, shared by the folder's tests
 #include "CurrentFolder.h"
 #include "SecurityFixture.h"
@@ -79,6 +81,7 @@ protected:
     // Pages go to a stand-in printer: each printed page's texts, one a line.
     void fakePrinter();
     QStringList printedPages;
+    std::vector<report::Page> printedPageItems; // the same pages, as recorded
 
     WindowHarness harness;
     WarningRecorder recorder;

@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
 
 using data::WORK_3;
 
@@ -230,6 +231,60 @@ TEST_F(BalancoDosProdutosReportTest, TheFirstPageAndItsTextOutputKeepEveryRowAnd
         if (file.open(QIODevice::WriteOnly))
             file.write(text.join(u'\n').toUtf8() + '\n');
         writeHtmlAndPdf(*firstPage, dir + u"/balanco"_qs);
+    }
+}
+
+// Names of every length before the stock, from a short one to one that fills its
+// field: in the text output each value ends at one column in every row, as on paper,
+// and a name that would reach the stock before the day is cut a blank short of it.
+TEST_F(BalancoDosProdutosReportTest, EveryValueOfTheTextOutputStandsInItsColumnWhateverTheName)
+{
+    addProduct(1, u"CAP001"_qs, u"CAPACETE DE SEGURANÇA ABA FRONTAL BRANCO"_qs);
+    addProduct(1, u"LUV001"_qs, u"LUVA NITRÍLICA AZUL TAMANHO GRANDE PUNHO LONGO CAN"_qs);
+    addProduct(1, u"OCU001"_qs, u"ÓCULOS"_qs);
+    add({1, "A1", 0, 1, "4", "0", "11", "15", 1});
+    add({1, "CAP001", 0, 1, "5", "0", "22", "27", 2});
+    add({1, "LUV001", 0, 1, "6", "0", "33", "39", 3});
+    add({1, "OCU001", 0, 1, "7", "0", "44", "51", 4});
+    runBalance();
+    ASSERT_TRUE(firstPage);
+    const QStringList text = report::TextPage::lines(*firstPage);
+    const std::string shown = text.join(u'\n').toStdString();
+    // Where each value of a detail line ends, by its product's stock before the day.
+    struct Row
+    {
+        const char16_t *before, *entry, *after;
+    };
+    const Row rows[] = {{u"11.00", u"4.00", u"15.00"},
+                        {u"22.00", u"5.00", u"27.00"},
+                        {u"33.00", u"6.00", u"39.00"},
+                        {u"44.00", u"7.00", u"51.00"}};
+    std::set<qsizetype> beforeEnds, entryEnds, afterEnds;
+    for (const Row &r : rows) {
+        const QString before = QString::fromUtf16(r.before);
+        const auto line = std::find_if(text.begin(), text.end(), [&](const QString &l) {
+            return l.contains(u' ' + before + u' ');
+        });
+        ASSERT_NE(line, text.end()) << shown;
+        const auto end = [&](const char16_t *value) {
+            const QString v = QString::fromUtf16(value);
+            return line->indexOf(u' ' + v + u' ') + 1 + v.size();
+        };
+        beforeEnds.insert(end(r.before));
+        entryEnds.insert(end(r.entry));
+        afterEnds.insert(end(r.after));
+    }
+    EXPECT_EQ(beforeEnds.size(), 1u) << "\"Estoque Anterior\" moves:\n" << shown;
+    EXPECT_EQ(entryEnds.size(), 1u) << "\"Entradas\" moves:\n" << shown;
+    EXPECT_EQ(afterEnds.size(), 1u) << "\"Estoque Atual\" moves:\n" << shown;
+    // The page check compares every text's column with its place on paper.
+    PageLayoutCheck check;
+    check.exceptions = {u"outside the margin: "_qs, u"cut: \"CAPACETE"_qs, u"cut: \"LUVA"_qs};
+    EXPECT_EQ(check.faults(*firstPage).join(u'\n').toStdString(), "") << shown;
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QFile file(dir + u"/balanco-nomes-longos.txt"_qs);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.join(u'\n').toUtf8() + '\n');
     }
 }
 

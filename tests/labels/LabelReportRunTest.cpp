@@ -1,4 +1,5 @@
 #include "LabelsFixture.h"
+#include "PageLayoutCheck.h"
 #include "Patience.h"
 
 #include "labels/LabelSelections.h"
@@ -14,6 +15,7 @@
 #include "platform/report/OutputChooserWindow.h"
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PrintOptions.h"
+#include "platform/report/TextPage.h"
 #include "platform/rt/Context.h"
 #include "platform/win/MessageBox.h"
 
@@ -57,6 +59,8 @@ protected:
         });
         shell::run::setReportPrinter(
             [this](const report::PageRecorder &pages, const report::PrintOptions &options) {
+                if (!firstPrinted && !options.pages.isEmpty())
+                    firstPrinted = pages.page(options.pages.front());
                 printedOn = options.printerName;
                 printedDraft = options.draft;
                 for (int p : options.pages) {
@@ -132,6 +136,7 @@ protected:
     }
 
     QMap<QString, PrintedText> printed;
+    std::optional<report::Page> firstPrinted;
     QString printedOn;
     bool printedDraft = false;
     QStringList texts; // every text printed, in page order
@@ -165,6 +170,21 @@ TEST_F(LabelReportRunTest, TheUsedPositionsStayEmptyAndTheLabelsFillTheSheetInTh
             << n;
         EXPECT_EQ(t.family, u"Courier New") << n;
     }
+}
+
+// A sheet of three labels across as the text output writes it: every label's text at
+// its column on paper, none run into its neighbour.
+TEST_F(LabelReportRunTest, TheSheetsTextOutputKeepsEveryLabelAtItsColumn)
+{
+    start(1);
+    ASSERT_TRUE(h.answer(2)); // print, no preview
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    ASSERT_TRUE(firstPrinted);
+    // The sheet's left margin (0.1 inch) puts its first column inside five millimetres.
+    PageLayoutCheck check;
+    check.exceptions = {u"outside the margin: "_qs};
+    EXPECT_EQ(check.faults(*firstPrinted).join(u'\n').toStdString(), "")
+        << report::TextPage::lines(*firstPrinted).join(u'\n').toStdString();
 }
 
 TEST_F(LabelReportRunTest, APaperThePrinterCannotTakePrintsNothing)

@@ -57,3 +57,29 @@ TEST(EntryChecksTest, ANegativeValueIsRefusedNamingItsField)
               QStringLiteral("O campo \"Preço de Custo\" não pode ser negativo."));
     EXPECT_FALSE(stock::negativeRefusal(QStringLiteral("Preço de Custo"), typed("0")).has_value());
 }
+
+// The critical point is written whole for any value its field holds, with two decimals:
+// a five-wide picture showed "#####" from 100.00 up.
+TEST(EntryChecksTest, TheCriticalPointWarningShowsThePointWhole)
+{
+    const struct
+    {
+        const char *point;
+        const char *shown;
+    } cases[] = {
+        {"0", " 0.00"},
+        {"2", " 2.00"},
+        {"12.5", "12.50"},
+        {"15", "15.00"},
+        {"100", "100.00"},
+        {"1234.5678", "1234.57"},
+        {"9999999.9999", "10000000.00"},
+        {"-3", "-3.00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(stock::criticalPointWarning(typed(c.point)),
+                  QStringLiteral("O Ponto crítico deste produto ") + QString::fromLatin1(c.shown) +
+                      QStringLiteral(" foi atingido.||É necessário repor o estoque deste item o "
+                                     "mais breve possível"))
+            << c.point;
+}

@@ -89,7 +89,8 @@ struct Typed
     double top;
     double height;
     int column;
-    bool number; // right-aligned
+    bool number;    // right-aligned
+    bool withinBox; // its characters end inside its box, or it has no box width
 };
 
 Typed typedOf(const report::TextItem &item, double columnWidth)
@@ -119,13 +120,14 @@ Typed typedOf(const report::TextItem &item, double columnWidth)
     // The row's height is the font's: its size in points.
     const double height =
         item.font.pointSize / 72 * columnWidth / report::TextPage::columnWidthInches;
-    return {text, box.top(), height, start, right};
+    const bool withinBox = box.width() <= 0 || right || start + length <= end(box.right()) + 1;
+    return {text, box.top(), height, start, right, withinBox};
 }
 
 // The text output: each printed row (texts in top order, each less than a third of a
-// text height below the one before)
-// on a line of its own, in page order, each text at its own column, whole or cut a
-// blank short of the next text of its row.
+// text height below the one before) on a line of its own, in page order, each text at
+// the column of its place on paper, whole or cut a blank short of the next text of
+// its row; a number always whole, and never moved by a text longer than its box.
 void checkTextOutput(const report::Page &page, std::vector<Typed> typed,
                      const std::function<void(const QString &)> &report)
 {
@@ -143,11 +145,29 @@ void checkTextOutput(const report::Page &page, std::vector<Typed> typed,
     for (std::vector<Typed> &row : rows) {
         std::stable_sort(row.begin(), row.end(),
                          [](const Typed &a, const Typed &b) { return a.column < b.column; });
-        // A number whose place the text before it reaches, or a text that the one
-        // before only touches, starts a blank after that text, where the room up to
-        // the next text holds it; a number is never cut.
+        // Each text at the column its place on paper gives. A text that the next one
+        // leaves no room at all may stand left of it, in blank room; a number whose
+        // place the text before it reaches, or a text that the one before only touches,
+        // starts a blank after that text where the room up to the next text holds it
+        // (a text that only touches the next steps a column left instead, where a blank
+        // is free), unless that text runs past its own box: then it is the one cut.
+        for (size_t i = 0; i + 1 < row.size(); ++i) {
+            if (row[i + 1].column - row[i].column > 1)
+                continue;
+            const int leftmost = i > 0 ? row[i - 1].column + int(row[i - 1].text.size()) + 1 : 0;
+            const int whole = row[i + 1].column - 1 - int(row[i].text.size());
+            row[i].column = std::max(whole, std::min(leftmost, row[i].column));
+        }
         for (size_t i = 1; i < row.size(); ++i) {
+            if (!row[i - 1].withinBox)
+                continue;
             const int after = row[i - 1].column + int(row[i - 1].text.size()) + 1;
+            // A text only touched keeps its place; the one before it steps left.
+            const int leftmost = i > 1 ? row[i - 2].column + int(row[i - 2].text.size()) + 1 : 0;
+            if (after == row[i].column + 1 && row[i - 1].column > leftmost) {
+                --row[i - 1].column;
+                continue;
+            }
             const int limit = i + 1 < row.size() ? row[i + 1].column - 1 : INT_MAX;
             const bool runsIn = row[i].number ? after > row[i].column : after == row[i].column + 1;
             if (runsIn && after + row[i].text.size() <= limit)
@@ -163,13 +183,15 @@ void checkTextOutput(const report::Page &page, std::vector<Typed> typed,
                        QStringLiteral(" before ") + quoted(row[i + 1].text));
             starts << row[i].text.left(std::max<qsizetype>(1, room));
         }
-        // Each text, and a blank before the next one: two texts never read as one word.
+        // Each text, and a blank (or a ruled line) before the next one: two texts never
+        // read as one word.
         const auto holds = [&](const QString &line) {
             for (size_t i = 0; i < row.size(); ++i) {
                 if (QStringView(line).mid(row[i].column).left(starts[i].size()) != starts[i])
                     return false;
                 const qsizetype end = row[i].column + starts[i].size();
-                if (i + 1 < row.size() && end < line.size() && line[end] != u' ')
+                if (i + 1 < row.size() && end < line.size() && line[end] != u' ' &&
+                    line[end] != u'|')
                     return false;
             }
             return true;

@@ -2,6 +2,8 @@
 
 #include "platform/report/BarCode.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -22,6 +24,7 @@ struct Piece
     int column;
     QString text;
     bool anchoredRight = false;
+    bool withinBox = true; // its characters end inside its box, or it has no box width
 };
 
 // Printed rows to lines: each row's own line, and for any other height (rules, boxes)
@@ -141,7 +144,7 @@ public:
     // Texts are laid last, left to right on each line.
     void addText(int row, const Piece &piece)
     {
-        m_texts.push_back({row, piece.column, piece.text, piece.anchoredRight});
+        m_texts.push_back({row, piece.column, piece.text, piece.anchoredRight, piece.withinBox});
         // Where the row's words sit, to tell a rule above them from one below.
         const double middle = piece.top + std::max(piece.boxHeight, lineHeight()) / 2;
         const auto [it, added] = m_textMiddles.try_emplace(row, middle);
@@ -194,6 +197,7 @@ private:
         int column;
         QString text;
         bool anchoredRight;
+        bool withinBox;
     };
     struct Rule
     {
@@ -204,41 +208,73 @@ private:
     };
     double lineHeight() const { return m_perInch * TextPage::lineHeightInches; }
 
-    // Each text at its own column; one that reaches the next text on its line is cut
-    // a blank short of it, so that the two still read apart. A right-aligned text (a
-    // number) is never cut: where the text before it runs into its place it starts a
-    // blank after that text instead, when the room up to the next text holds it;
-    // otherwise the text before it is cut. A text that the one before merely touches
-    // ("Até:" and its date) starts a blank later on the same terms.
+    // Each text stands at its own column, as on paper. A text that reaches the next
+    // text on its line is cut a blank short of it; a number (right-aligned) is never
+    // cut: a number left without room shows as '#', never as fewer digits.
+    // Two texts move, each only where the room up to the text after it holds it:
+    // - a text that the next one leaves no room at all (a series before a long document
+    //   number) moves left into blank room, a blank after the text before it;
+    // - a text merely touched by the one before it keeps its column: that one steps a
+    //   column left where a blank is free there;
+    // - otherwise a number whose place a text before it reaches, and a text that the
+    //   one before merely touches, start a blank after that text, but only when that
+    //   text stays inside its own box (a caption, "Pedido:" before its number). A text
+    //   longer than its box (a long name) is cut instead, so that the values after it
+    //   stand in their columns whatever the name holds.
     void layTexts()
     {
         std::stable_sort(m_texts.begin(), m_texts.end(), [](const Text &a, const Text &b) {
             return a.row != b.row ? a.row < b.row : a.column < b.column;
         });
+        const auto sameRow = [this](size_t a, size_t b) {
+            return b < m_texts.size() && m_texts[a].row == m_texts[b].row;
+        };
+        const auto length = [this](size_t i) { return int(m_texts[i].text.size()); };
         std::vector<int> starts(m_texts.size());
+        for (size_t i = 0; i < m_texts.size(); ++i)
+            starts[i] = m_texts[i].column;
         for (size_t i = 0; i < m_texts.size(); ++i) {
-            const Text &t = m_texts[i];
-            starts[i] = t.column;
-            if (i == 0 || m_texts[i - 1].row != t.row)
+            if (!sameRow(i, i + 1) || starts[i + 1] - starts[i] > 1)
                 continue;
-            const int after = starts[i - 1] + int(m_texts[i - 1].text.size()) + 1;
-            const bool last = i + 1 == m_texts.size() || m_texts[i + 1].row != t.row;
-            const int limit = last ? INT_MAX : m_texts[i + 1].column - 1;
-            const bool runsIn = t.anchoredRight ? after > t.column : after == t.column + 1;
-            if (runsIn && after + t.text.size() <= limit)
+            const int leftmost = i > 0 && sameRow(i - 1, i) ? starts[i - 1] + length(i - 1) + 1 : 0;
+            const int whole = starts[i + 1] - 1 - length(i);
+            starts[i] = std::max(whole, std::min(leftmost, starts[i]));
+        }
+        for (size_t i = 1; i < m_texts.size(); ++i) {
+            const Text &t = m_texts[i];
+            if (!sameRow(i - 1, i) || !m_texts[i - 1].withinBox)
+                continue;
+            const int after = starts[i - 1] + length(i - 1) + 1;
+            // A text merely touched keeps its place: the one before it steps left into a
+            // blank.
+            const int leftmost = i > 1 && sameRow(i - 2, i) ? starts[i - 2] + length(i - 2) + 1 : 0;
+            if (after == starts[i] + 1 && starts[i - 1] > leftmost) {
+                --starts[i - 1];
+                continue;
+            }
+            const int limit = sameRow(i, i + 1) ? starts[i + 1] - 1 : INT_MAX;
+            const bool runsIn = t.anchoredRight ? after > starts[i] : after == starts[i] + 1;
+            if (runsIn && after + length(i) <= limit)
                 starts[i] = after;
         }
         for (size_t i = 0; i < m_texts.size(); ++i) {
             const Text &t = m_texts[i];
-            qsizetype length = t.text.size();
-            if (i + 1 < m_texts.size() && m_texts[i + 1].row == t.row) {
-                const qsizetype room = starts[i + 1] - starts[i];
-                if (length >= room)
-                    length = room - 1;
+            QString shown = t.text;
+            if (sameRow(i, i + 1)) {
+                const qsizetype room = std::max(0, starts[i + 1] - starts[i] - 1);
+                if (shown.size() > room)
+                    shown = t.anchoredRight && isNumber(t.text) ? QString(room, u'#')
+                                                                : shown.left(room);
             }
-            for (qsizetype c = 0; c < length; ++c)
-                put(t.row, starts[i] + int(c), t.text[c]);
+            for (qsizetype c = 0; c < shown.size(); ++c)
+                put(t.row, starts[i] + int(c), shown[c]);
         }
+    }
+
+    static bool isNumber(const QString &text)
+    {
+        static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9][0-9.,]*-?$"));
+        return number.match(text).hasMatch();
     }
 
     double m_perInch;
@@ -294,9 +330,13 @@ public:
             QString text = t->text;
             while (text.endsWith(u' '))
                 text.chop(1);
-            push(t->box.top(), t->font, t->box.height(),
-                 anchoredColumn(t->box, t->alignment, int(text.size())), text,
-                 bool(t->alignment & Qt::AlignRight));
+            const int start = anchoredColumn(t->box, t->alignment, int(text.size()));
+            // Right-aligned texts end at their box's edge; others may run past it (a
+            // column's rounding aside).
+            const bool withinBox = t->box.width() <= 0 || (t->alignment & Qt::AlignRight) ||
+                                   start + text.size() <= endColumn(t->box.right()) + 1;
+            push(t->box.top(), t->font, t->box.height(), start, text,
+                 bool(t->alignment & Qt::AlignRight), withinBox);
         } else if (auto memo = std::get_if<TextBoxItem>(&item)) {
             // As many lines as the box holds at six a inch, as on paper it clips.
             const int first = plainLine(memo->box.top());
@@ -340,12 +380,12 @@ private:
     int plainLine(double y) const { return std::max(0, int(std::lround(y / lineHeight()))); }
 
     void push(double top, const FontSpec &font, double boxHeight, int column, const QString &text,
-              bool anchoredRight = false)
+              bool anchoredRight = false, bool withinBox = true)
     {
         if (text.isEmpty())
             return;
         const double height = std::max(1.0, font.pointSize) / 72 * m_perInch;
-        m_pieces.push_back({top, height, boxHeight, column, text, anchoredRight});
+        m_pieces.push_back({top, height, boxHeight, column, text, anchoredRight, withinBox});
     }
 
     // A right edge ends at the column it reaches, never past it: a text that ends

@@ -37,37 +37,50 @@ TEST(TextPage, PlacesTextsByColumnAndLine)
     EXPECT_EQ(lines[2], u"P1"_qs);
 }
 
-// A text that reaches the next one on its line is cut a blank short of it; the next
-// text keeps its column. A number (right-aligned) is never cut: it starts a blank
-// after the text that reaches its place when the room up to the next text holds it;
-// a text that one just fitting touches ("Até:09/04/2026") does the same.
-TEST(TextPage, ALongTextIsCutBeforeTheNextAndMovesNothing)
+// Every text stands at its own column: a text that reaches the next one is cut a blank
+// short of it, a number (right-aligned) ends at its own column and is never cut (left
+// without room it shows as '#'). A number that a caption reaches, or a text that one
+// before merely touches, starts a blank after it where there is room; a text longer than
+// its box (a long name) moves nothing and is cut. A text left no room at all moves left.
+TEST(TextPage, EveryTextStandsAtItsOwnColumnAndALongTextIsCut)
 {
+    struct Piece
+    {
+        double x;
+        const char16_t *text;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        double width = 0; // its box: 500 is eight columns
+    };
     struct Case
     {
-        double secondX;
-        Qt::Alignment alignment;
+        std::vector<Piece> pieces;
         const char16_t *line;
-        double thirdX = 0; // "Q", when given
     };
+    const Piece caption{0, u"ABCDEFGHIJ"}, name{0, u"ABCDEFGHIJ", Qt::AlignLeft, 500};
     const Case cases[] = {
-        {188, Qt::AlignLeft, u"AB XYZ"},                 // column 3
-        {625, Qt::AlignLeft, u"ABCDEFGHIJ XYZ"},         // column 10: touches, moves on
-        {625, Qt::AlignLeft, u"ABCDEFGHI XYZ Q", 875},   // no room up to "Q": cut
-        {625, Qt::AlignLeft, u"ABCDEFGHIJ XYZ Q", 938},  // room enough
-        {688, Qt::AlignLeft, u"ABCDEFGHIJ XYZ"},         // column 11
-        {938, Qt::AlignRight, u"ABCDEFGHIJ  XYZ"},       // ends at 15: starts at 12
-        {750, Qt::AlignRight, u"ABCDEFGHIJ XYZ"},        // ends at 12: a blank after
-        {750, Qt::AlignRight, u"ABCDEFGH XYZ  Q", 875},  // no room up to "Q"
-        {750, Qt::AlignRight, u"ABCDEFGHIJ XYZ Q", 938}, // room enough
+        {{caption, {188, u"XYZ"}}, u"AB XYZ"},                          // column 3
+        {{caption, {625, u"XYZ"}}, u"ABCDEFGHIJ XYZ"},                  // touches: moves on
+        {{caption, {625, u"XYZ"}, {875, u"Q"}}, u"ABCDEFGHI XYZ Q"},    // no room to move
+        {{caption, {688, u"XYZ"}}, u"ABCDEFGHIJ XYZ"},                  // column 11
+        {{caption, {938, u"XYZ", Qt::AlignRight}}, u"ABCDEFGHIJ  XYZ"}, // ends at 15
+        {{caption, {750, u"XYZ", Qt::AlignRight}}, u"ABCDEFGHIJ XYZ"},  // reached: moves
+        {{caption, {750, u"XYZ", Qt::AlignRight}, {875, u"Q"}}, u"ABCDEFGH XYZ  Q"},
+        {{name, {750, u"XYZ", Qt::AlignRight}}, u"ABCDEFGH XYZ"}, // the name is cut
+        {{name, {625, u"XYZ"}}, u"ABCDEFGHI XYZ"},
+        {{name, {812, u"12.50", Qt::AlignRight}, {750, u"1"}}, u"ABCDEF 12.50 1"},
+        {{name, {812, u"12.50", Qt::AlignRight}, {750, u"1"}, {875, u"Q"}},
+         u"ABCDEF #### 1 Q"}, // no room to move "1": the number is not shown short
+        {{name, {812, u"ACE", Qt::AlignRight}, {750, u"1"}, {875, u"Q"}},
+         u"ABCDEFGH AC 1 Q"}, // a right-aligned word is cut as any text
+        {{{0, u"AB"}, {625, u"1"}, {1188, u"12345678", Qt::AlignRight}},
+         u"AB       1 12345678"}, // a series before a long number
     };
     for (const Case &c : cases) {
-        std::vector<PageItem> items{text(0, 0, u"ABCDEFGHIJ"_qs),
-                                    text(c.secondX, 0, u"XYZ"_qs, c.alignment)};
-        if (c.thirdX > 0)
-            items.push_back(text(c.thirdX, 0, u"Q"_qs));
-        EXPECT_EQ(TextPage::lines(pageWith(items)), QStringList{QString::fromUtf16(c.line)})
-            << c.secondX << " " << c.thirdX;
+        std::vector<PageItem> items;
+        for (const Piece &p : c.pieces)
+            items.push_back(text(p.x, 0, QString::fromUtf16(p.text), p.alignment, p.width));
+        EXPECT_EQ(TextPage::lines(pageWith(items)).join(u'\n').toStdString(),
+                  QString::fromUtf16(c.line).toStdString());
     }
 }
 
