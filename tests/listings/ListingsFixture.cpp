@@ -294,7 +294,8 @@ QStringList ListingsFixture::expected(const QString &name)
 
 void ListingsFixture::keepActual(const QString &name, const QStringList &lines)
 {
-    QFile file(QStringLiteral(TREV_LISTINGS_EXPECTED "/") + name + QStringLiteral(".actual.txt"));
+    // Beside the test in the build folder, never in the source tree.
+    QFile file(name + QStringLiteral(".actual.txt"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write((lines.join(u'\n') + u'\n').toUtf8());
 }
