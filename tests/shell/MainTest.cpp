@@ -19,6 +19,7 @@
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/RecordToolbar.h"
 #include "rooms/PesquisaTrevolandimes.h"
 #include "shell/DialogWindow.h"
 #include "shell/ProcedureWindow.h"
@@ -304,7 +305,11 @@ TEST_F(MainTest, AnEntryOpensItsWindowInANewContextAndTheToolbarReachesIt)
         window.setObjectName(u"PesquisaGruposTeste"_qs);
         QObject::connect(&window, &win::Window::posted, &window,
                          [browse](int event) { browse->events << event; });
+        // It stands for a browse: its record buttons lit.
+        win::RecordToolbar::drivenBy(&window);
         win::openAsChild(window);
+        win::RecordToolbar::instance().setEnabled(2010, true);
+        win::RecordToolbar::instance().setEnabled(2008, true);
         co_await window.closed();
     });
     shell::MainFrame *frame = openFrame();
