@@ -122,6 +122,7 @@ DeliveryBrowseParts::DeliveryBrowseParts()
     documents::RelatedBrowseDeclaration &r = declaration;
     win::BrowseDeclaration &d = r.main;
     d.procedure = QStringLiteral("PesquisaMovimentoEPI");
+    d.enterMovesOn = true;
     d.title = QStringLiteral("Pesquisa Movimento de EPI");
     d.file = &EPI;
     d.files = {&PRODUTO};

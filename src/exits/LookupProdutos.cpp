@@ -39,6 +39,7 @@ win::BrowseDeclaration declareProductLookup()
 {
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("LookupProdutos");
+    d.enterMovesOn = true;
     d.title = QStringLiteral("Seleciona PRODUTOS");
     d.file = &PRODUTO;
     d.accessName = QStringLiteral("LookupProdutos");

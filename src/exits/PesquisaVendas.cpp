@@ -83,6 +83,7 @@ documents::RelatedBrowseDeclaration declareExitsBrowse()
     documents::RelatedBrowseDeclaration d;
     win::BrowseDeclaration &main = d.main;
     main.procedure = exitsBrowseName;
+    main.enterMovesOn = true;
     main.title = QStringLiteral("Pesquisa SAÍDAS");
     main.file = &VENDAS;
     main.files = {&CLIENTES, &PRODUTO, &data::USUARIO};

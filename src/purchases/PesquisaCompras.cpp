@@ -114,6 +114,7 @@ documents::RelatedBrowseDeclaration declarePurchases()
     documents::RelatedBrowseDeclaration d;
     win::BrowseDeclaration &m = d.main;
     m.procedure = QStringLiteral("PesquisaCompras");
+    m.enterMovesOn = true;
     m.title = QStringLiteral("Pesquisa COMPRAS");
     m.file = &COMPRAS;
     m.files = {&PRODUTO}; // the items' product names

@@ -55,6 +55,7 @@ const win::BrowseDeclaration &nfeListDeclaration()
     static const win::BrowseDeclaration d = [] {
         win::BrowseDeclaration d;
         d.procedure = QStringLiteral("PesquisaNfeImportada");
+        d.enterMovesOn = true;
         d.title = QStringLiteral("Pesquisa Nf-e Importada");
         d.file = &XMLCAD;
         d.iniNumber = 8;

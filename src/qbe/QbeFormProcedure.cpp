@@ -10,6 +10,7 @@
 #include "qbe/QbeCriteriaWindows.h"
 #include "qbe/QbeForm.h"
 #include "qbe/StandardCriteriaWindows.h"
+#include "ui/ContentFit.h"
 #include "ui/RestoreWindowPlacement.h"
 
 #include <QVBoxLayout>
@@ -49,6 +50,9 @@ QCoro::Task<> runQbeForm(const QbeFormSetup &setup)
             search.beginQuery(setup.flags);
             if (setup.onQuery)
                 setup.onQuery(panel);
+            // The criteria's markers widen the rows: a size stored by the plain form
+            // would push the widest entries over the tab's frame.
+            ui::ContentFit::grow(&window);
             window.setWindowTitle(QStringLiteral("Entre Critério de Pesquisa"));
             co_await window.closed();
         } else {

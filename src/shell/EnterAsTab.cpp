@@ -1,5 +1,6 @@
 #include "shell/EnterAsTab.h"
 
+#include "platform/win/EnterKey.h"
 #include "ui/ControlKind.h"
 
 #include <QPushButton>
@@ -10,7 +11,7 @@ EnterAsTab::Action EnterAsTab::actionFor(const QWidget *focus)
 {
     switch (ui::controlKindOf(focus)) {
     case ui::ControlKind::List:
-        return Action::PressDefault;
+        return win::enterMovesOn(focus) ? Action::NextControl : Action::PressDefault;
     case ui::ControlKind::Button:
         return Action::Press;
     case ui::ControlKind::MultiLineText:

@@ -146,7 +146,7 @@ bool ProcedureWindow::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (m_discardKeys)
         return true;
-    if (!m_enterIsTab || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+    if (!enterIsTab() || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
         (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     QWidget *focus = QApplication::focusWidget();

@@ -22,10 +22,6 @@ public:
 
     WindowProcedure &procedure() const { return m_procedure; }
 
-    // Enter as Tab in this window (GLO:EnterTab or the procedure's own wish).
-    void setEnterIsTab(bool on) { m_enterIsTab = on; }
-    bool enterIsTab() const { return m_enterIsTab; }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -38,7 +34,6 @@ private:
     void watchRejectedInput();
 
     WindowProcedure &m_procedure;
-    bool m_enterIsTab = false;
     bool m_discardKeys = false; // keystrokes already waiting after an Enter
     bool m_wasActive = false;
 };

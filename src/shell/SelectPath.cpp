@@ -53,8 +53,6 @@ protected:
     {
         StandardBrowse::createControls(window);
         window.setWindowTitle(QStringLiteral("Selecionar o caminho da base de dados"));
-        if (auto *close = window.findChild<QPushButton *>(QStringLiteral("?Close")))
-            close->setText(QStringLiteral("Saí&da"));
         auto *hint = new QLabel(
             QStringLiteral("Clique no botão \"Seleciona\" para selecionar o caminho da base de "
                            "dados a ser utilizada.\nEm rede, cadastre a pasta compartilhada do "
@@ -181,6 +179,12 @@ const win::BrowseDeclaration &selectPathBrowse()
         d.iniNumber = 10;
         d.listName = QStringLiteral("Browse:1");
         d.form = UpdatePaths;
+        d.selectText = d.selectMenuText = QStringLiteral("&Seleciona");
+        d.insertText = d.insertMenuText = QStringLiteral("&Inclui");
+        d.changeText = d.changeMenuText = QStringLiteral("&Altera");
+        d.deleteText = d.deleteMenuText = QStringLiteral("&Exclui");
+        d.closeText = QStringLiteral("Saí&da");
+        d.menuItems = {win::BrowseMenuItem::Select};
         win::BrowseTab byPath;
         byPath.text = QStringLiteral("Caminho");
         byPath.key = Paths.layout().keyIndex(QStringLiteral("KEYSORT")); // UPPER(PAT:Path)

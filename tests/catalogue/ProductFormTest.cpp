@@ -581,3 +581,34 @@ TEST_F(ProductFormTest, ThePrimedBarCodeTakesTheDigitsTypedAfterIt)
                                 : QStringLiteral("0/ETIQUETA//789123456789"));
     }
 }
+
+// With Enter as Tab, a scanner's code and Enter with no pause between keys: each code
+// entry keeps the code and the focus is on the next field.
+TEST_F(ProductFormTest, AScannedCodeWithEnterAsTabMovesOnFromEachCodeEntry)
+{
+    addGroup(7, QStringLiteral("FERRAGENS"));
+    addManufacturer(3, QStringLiteral("TRES"));
+    struct Scan
+    {
+        const char *entry, *code, *shown;
+    };
+    const Scan scans[] = {
+        {"?PRO:CODIGOGRUPO", "7", "00007"},
+        {"?PRO:CODFABRICANTE", "3", "000003"},
+        {"?PRO:CODIGOPRODUTO", "BANCO9", "BANCO9"},
+        {"?PRO:CODIGO_BARRAS", "789987654321", "789987654321"},
+    };
+    shell::ShellGlobals::enterTab = 1;
+    callProductForm(1);
+    win::FormPanel *f = form();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(harness.delivered());
+    for (const Scan &s : scans) {
+        SCOPED_TRACE(s.entry);
+        auto *entry = qobject_cast<QLineEdit *>(f->control(QString::fromLatin1(s.entry)));
+        ASSERT_TRUE(entry);
+        EXPECT_TRUE(typist::scan(entry, QString::fromLatin1(s.code))); // and on to the next
+        EXPECT_EQ(entry->text().trimmed(), QString::fromLatin1(s.shown));
+        EXPECT_EQ(f->window(), QApplication::activeWindow()) << "no lookup over the form";
+    }
+}

@@ -11,6 +11,7 @@
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/FormPanel.h"
 #include "shell/ProgramGlobals.h"
+#include "shell/ShellGlobals.h"
 
 #include <QDate>
 #include <QDir>
@@ -413,4 +414,24 @@ TEST_F(DeliveryFormTest, TheValidityIsFilledFromTheCaOnlyWhileItIsZero)
         ASSERT_TRUE(closed(insert));
         EXPECT_EQ(deliveries().last().validity, c.filled ? c.filled : 3);
     }
+}
+
+// With Enter as Tab, a scanner's CA and Enter with no pause between keys: the product is
+// taken and the focus is on the next field.
+TEST_F(DeliveryFormTest, AScannedCaWithEnterAsTabMovesOn)
+{
+    shell::ShellGlobals::enterTab = 1;
+    int answer = -1;
+    rt::Context &insert = startDelivery(1, 0, &answer);
+    ASSERT_TRUE(deliveryForm(insert));
+    QLineEdit *code = entry(insert, ca);
+    ASSERT_TRUE(code);
+    ASSERT_TRUE(harness.delivered());
+    EXPECT_TRUE(typist::scan(code, QStringLiteral("1234"))); // and on to the next control
+    EXPECT_EQ(code->text().trimmed(), QStringLiteral("01234"));
+    QWidget *shown = formPanel(insert)->control(QStringLiteral("?PRO:NOMEPRODUTO"));
+    ASSERT_TRUE(shown);
+    const QString name = qobject_cast<QLineEdit *>(shown) ? qobject_cast<QLineEdit *>(shown)->text()
+                                                          : qobject_cast<QLabel *>(shown)->text();
+    EXPECT_EQ(name.trimmed(), QStringLiteral("LUVA DE VAQUETA"));
 }

@@ -1,9 +1,12 @@
 #include "ExitsFixture.h"
+#include "Typist.h"
 
 #include "platform/rt/DayDate.h"
 #include "platform/win/Message.h"
+#include "shell/ShellGlobals.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -189,4 +192,21 @@ TEST_F(ExitItemFormTest, AProductOfOneUnitAPackageTakesPlainDecimals)
     ASSERT_TRUE(press(item, QStringLiteral("?OK")));
     ASSERT_TRUE(harness.waitFor([&] { return itemAnswer == 1; }));
     EXPECT_EQ(productStock(QStringLiteral("P2")), QStringLiteral("7.50"));
+}
+
+// With Enter as Tab, a scanner's code and Enter with no pause between keys: the product
+// is taken and the focus is on the next field.
+TEST_F(ExitItemFormTest, AScannedCodeWithEnterAsTabMovesOn)
+{
+    shell::ShellGlobals::enterTab = 1;
+    openItem(1, number);
+    win::FormPanel *item = form(itemProcedure);
+    ASSERT_TRUE(item);
+    auto *code = qobject_cast<QLineEdit *>(item->control(QStringLiteral("?MOVV:CODIGOPRODUTO")));
+    ASSERT_TRUE(code);
+    ASSERT_TRUE(harness.delivered());
+    EXPECT_TRUE(typist::scan(code, QStringLiteral("P2"))); // and on to the next control
+    EXPECT_EQ(shownText(item, QStringLiteral("?MOVV:CODIGOPRODUTO")), QStringLiteral("P2"));
+    EXPECT_EQ(shownText(item, QStringLiteral("?PRO:NOMEPRODUTO")), QStringLiteral("LUVA"));
+    leave(item);
 }

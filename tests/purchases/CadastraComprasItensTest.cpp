@@ -1,6 +1,8 @@
 #include "PurchaseEntryFixture.h"
+#include "Typist.h"
 
 #include "shell/ProcedureWindow.h"
+#include "shell/ShellGlobals.h"
 
 #include "StockRecords.h"
 
@@ -360,4 +362,20 @@ TEST_F(CadastraComprasItensTest, DeleteIsRefused)
     ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
     EXPECT_EQ(answer, 2);
     EXPECT_EQ(items().size(), 1);
+}
+
+// With Enter as Tab, a scanner's code and Enter with no pause between keys: the product
+// is taken and the focus is on the next field.
+TEST_F(CadastraComprasItensTest, AScannedCodeWithEnterAsTabMovesOn)
+{
+    shell::ShellGlobals::enterTab = 1;
+    startItemForm(1, 100, &answer);
+    win::FormPanel *form = formPanel(itemFormName);
+    ASSERT_TRUE(form);
+    auto *code = qobject_cast<QLineEdit *>(form->control(QStringLiteral("?MOVE:CODIGOPRODUTO")));
+    ASSERT_TRUE(code);
+    ASSERT_TRUE(harness.delivered()); // the window's own first focus has come and gone
+    EXPECT_TRUE(typist::scan(code, QStringLiteral("P1"))); // and on to the next control
+    EXPECT_EQ(code->text().trimmed(), QStringLiteral("P1"));
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:NOMEPRODUTO")), QStringLiteral("Parafuso"));
 }

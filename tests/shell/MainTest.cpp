@@ -19,6 +19,7 @@
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/RecordToolbar.h"
 #include "rooms/PesquisaTrevolandimes.h"
 #include "shell/DialogWindow.h"
 #include "shell/ProcedureWindow.h"
@@ -304,7 +305,11 @@ TEST_F(MainTest, AnEntryOpensItsWindowInANewContextAndTheToolbarReachesIt)
         window.setObjectName(u"PesquisaGruposTeste"_qs);
         QObject::connect(&window, &win::Window::posted, &window,
                          [browse](int event) { browse->events << event; });
+        // It stands for a browse: its record buttons lit.
+        win::RecordToolbar::drivenBy(&window);
         win::openAsChild(window);
+        win::RecordToolbar::instance().setEnabled(2010, true);
+        win::RecordToolbar::instance().setEnabled(2008, true);
         co_await window.closed();
     });
     shell::MainFrame *frame = openFrame();
@@ -840,6 +845,18 @@ protected:
         }
         data::FILIAIS.close();
     }
+    // The groups' menu entry opens "Janela", a window inside the frame with one entry,
+    // neither a browse nor a form.
+    void registerPlainWindow()
+    {
+        registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
+            win::Window window;
+            window.setObjectName(u"Janela"_qs);
+            (new QVBoxLayout(&window))->addWidget(new QLineEdit(&window));
+            win::openAsChild(window);
+            co_await window.closed();
+        });
+    }
     // The stock-room browse from the menu, its first page read.
     win::BrowsePanel *openRooms(shell::MainFrame *frame)
     {
@@ -933,6 +950,158 @@ TEST_F(FrameWindowsTest, TheToolbarFollowsTheActiveBrowseOnTheFramesOwnButtons)
         ASSERT_TRUE(h.click(u"?Close"_qs));
         ASSERT_TRUE(h.waitFor([&] { return !h.find(u"PesquisaTrevolandimes"_qs, 0); }));
     }
+}
+
+// The frame's record buttons 2000 to 2012 in the toolbar's order, "+" enabled, "-" greyed.
+static QString recordButtonStates(shell::MainFrame *frame)
+{
+    static const char *const names[] = {
+        "?TBARBRWINSERT", "?TBARBRWCHANGE",   "?TBARBRWDELETE", "?TBARBRWSELECT", "?TBARBRWBOTTOM",
+        "?TBARBRWTOP",    "?TBARBRWPAGEDOWN", "?TBARBRWPAGEUP", "?TBARBRWDOWN",   "?TBARBRWUP",
+        "?TBARBRWLOCATE", "?TBARBRWHISTORY",  "?TBARBRWHELP"};
+    auto *bar = frame->mainWindow()->findChild<QToolBar *>(u"?TOOLBAR"_qs);
+    QString states;
+    for (const char *name : names) {
+        QAction *a = frame->findChild<QAction *>(QString::fromLatin1(name));
+        QWidget *button = bar && a ? bar->widgetForAction(a) : nullptr;
+        states += !button ? u'?' : button->isEnabled() ? u'+' : u'-';
+    }
+    return states;
+}
+
+// A browse's Este, Inclui, Altera and Exclui, "+" enabled, "-" greyed.
+static QString browseButtonStates(QWidget *window)
+{
+    QString states;
+    for (const char *name : {"?Select", "?Insert", "?Change", "?Delete"}) {
+        auto *button = window->findChild<QPushButton *>(QString::fromLatin1(name));
+        states += !button ? u'?' : button->isEnabled() ? u'+' : u'-';
+    }
+    return states;
+}
+
+struct RecordButtonsCase
+{
+    const char *moment;
+    int rooms;          // in the file
+    int request;        // of the browse: 0 from the menu, 4 to select; -1 none open
+    const char *form;   // "" none, "F2" or "F4": the form opened from the browse
+    const char *browse; // Este, Inclui, Altera, Exclui
+    const char *toolbar;
+};
+
+// The browse's buttons and the frame's toolbar agree: Este greyed outside select mode,
+// Altera and Exclui (and Este) over an empty list; a form shows its own buttons; with
+// neither a browse nor a form active every record button is greyed.
+TEST_F(FrameWindowsTest, RecordButtonsFollowTheActiveWindowAndGreyWhatWouldDoNothing)
+{
+    const RecordButtonsCase cases[] = {
+        {"no window yet", 0, -1, "", "", "-------------"},
+        {"empty, from the menu", 0, 0, "", "-+--", "+---+++++++-+"},
+        {"empty, to select", 0, 4, "", "-+--", "+---+++++++-+"},
+        {"rows, from the menu", 3, 0, "", "-+++", "+++-+++++++-+"},
+        {"rows, to select", 3, 4, "", "++++", "+++++++++++-+"},
+        {"insert form", 3, 0, "F2", "", "+-------+--+-"},
+        {"change form", 3, 0, "F4", "", "+---++++++-+-"},
+        {"every window closed", 3, -1, "", "", "-------------"},
+    };
+    shell::MainFrame *frame = openFrameWithRooms();
+    ASSERT_NE(frame, nullptr);
+    int added = 0;
+    for (const RecordButtonsCase &c : cases) {
+        SCOPED_TRACE(c.moment);
+        if (c.rooms > added) {
+            addRooms(c.rooms - added);
+            added = c.rooms;
+        }
+        if (c.request < 0) {
+            EXPECT_TRUE(h.waitFor([&] {
+                return recordButtonStates(frame) == QString::fromLatin1(c.toolbar);
+            })) << recordButtonStates(frame).toStdString();
+            continue;
+        }
+        win::BrowsePanel *rooms = nullptr;
+        if (c.request == 0) {
+            rooms = openRooms(frame);
+        } else {
+            h.start([]() -> QCoro::Task<> {
+                rt::Context::current().solicitacao = 4;
+                co_await rooms::PesquisaTrevolandimes();
+            });
+            QWidget *window = h.find(u"PesquisaTrevolandimes"_qs);
+            rooms = window ? window->findChild<win::BrowsePanel *>() : nullptr;
+        }
+        ASSERT_NE(rooms, nullptr);
+        ASSERT_TRUE(h.waitFor([&] { return rooms->model().rowCount() == c.rooms; }));
+        ASSERT_TRUE(h.waitFor([&] { return rooms->list()->hasFocus(); }));
+        QWidget *browse = rooms->window();
+        if (*c.form) {
+            QTest::keyClick(frame->windowHandle(),
+                            *c.form == 'F' && c.form[1] == '2' ? Qt::Key_F2 : Qt::Key_F4);
+            QWidget *form = h.find(u"CadastraTrevolandimes"_qs);
+            ASSERT_NE(form, nullptr);
+            EXPECT_TRUE(h.waitFor([&] {
+                return recordButtonStates(frame) == QString::fromLatin1(c.toolbar);
+            })) << recordButtonStates(frame).toStdString();
+            ASSERT_TRUE(h.click(h.findIn<QPushButton>(form, u"?Cancel"_qs)));
+            ASSERT_TRUE(h.ended(u"CadastraTrevolandimes"_qs));
+        } else {
+            EXPECT_EQ(browseButtonStates(browse), QString::fromLatin1(c.browse));
+            EXPECT_TRUE(h.waitFor([&] {
+                return recordButtonStates(frame) == QString::fromLatin1(c.toolbar);
+            })) << recordButtonStates(frame).toStdString();
+        }
+        ASSERT_TRUE(h.click(h.findIn<QPushButton>(browse, u"?Close"_qs)));
+        ASSERT_TRUE(h.waitFor([&] { return !h.find(u"PesquisaTrevolandimes"_qs, 0); }));
+    }
+}
+
+TEST_F(FrameWindowsTest, AnotherWindowActiveGreysTheRecordButtonsUntilTheBrowseIsAgain)
+{
+    registerPlainWindow();
+    addRooms(3);
+    shell::MainFrame *frame = openFrameWithRooms();
+    ASSERT_NE(frame, nullptr);
+    win::BrowsePanel *rooms = openRooms(frame);
+    ASSERT_NE(rooms, nullptr);
+    const QString overRows = u"+++-+++++++-+"_qs;
+    ASSERT_TRUE(h.waitFor([&] { return recordButtonStates(frame) == overRows; }));
+    action(frame, u"?GRUPOS"_qs)->trigger();
+    QWidget *other = h.find(u"Janela"_qs);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(
+        h.waitFor([&] { return frame->mdiArea()->activeSubWindow() == other->parentWidget(); }));
+    EXPECT_TRUE(h.waitFor([&] { return recordButtonStates(frame) == u"-------------"_qs; }))
+        << recordButtonStates(frame).toStdString();
+    QTableView *list = rooms->list();
+    clickThroughWindow(list->viewport(), Qt::LeftButton,
+                       list->visualRect(rooms->model().index(0, 1)).center());
+    EXPECT_TRUE(h.waitFor([&] { return recordButtonStates(frame) == overRows; }))
+        << recordButtonStates(frame).toStdString();
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb shell_tests --gtest_filter=*Screenshot*
+TEST_F(FrameWindowsTest, ScreenshotsOfTheRecordButtons)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "TREV_SCREENSHOT_DIR not set";
+    shell::MainFrame *frame = openFrameWithRooms();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1100, 720);
+    frame->move(0, 0);
+    h.settle(300);
+    EXPECT_TRUE(frame->grab().save(dir + u"/frame-no-window.png"_qs));
+    win::BrowsePanel *rooms = openRooms(frame);
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return rooms->list()->hasFocus(); }));
+    h.settle(300);
+    EXPECT_TRUE(frame->grab().save(dir + u"/frame-empty-browse.png"_qs));
+    addRooms(3);
+    rooms->refresh();
+    ASSERT_TRUE(h.waitFor([&] { return rooms->model().rowCount() == 3; }));
+    h.settle(300);
+    EXPECT_TRUE(frame->grab().save(dir + u"/frame-browse-with-rows.png"_qs));
 }
 
 TEST_F(FrameWindowsTest, ARightClickOnAListHighlightsTheRowUnderTheMouseAndOpensItsMenu)
@@ -1272,13 +1441,7 @@ TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveWindowsOneByOne)
 {
     addRooms(3);
     registerProcedure(u"MostraRegistro"_qs, shell::runMostraRegistro);
-    registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
-        win::Window window;
-        window.setObjectName(u"Janela"_qs);
-        (new QVBoxLayout(&window))->addWidget(new QLineEdit(&window));
-        win::openAsChild(window);
-        co_await window.closed();
-    });
+    registerPlainWindow();
     shell::MainFrame *frame = openFrameWithRooms();
     ASSERT_NE(frame, nullptr);
     win::BrowsePanel *rooms = openRooms(frame);

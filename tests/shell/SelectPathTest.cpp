@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -68,10 +70,10 @@ protected:
         return list;
     }
     // Starts SelectPath as the start-up does, with request 4.
-    QWidget *start()
+    QWidget *start(int request = 4)
     {
-        h.start([this]() -> QCoro::Task<> {
-            rt::Context::current().solicitacao = 4;
+        h.start([this, request]() -> QCoro::Task<> {
+            rt::Context::current().solicitacao = request;
             co_await shell::SelectPath();
             ended = true;
         });
@@ -124,6 +126,67 @@ TEST_F(SelectPathTest, AnEmptyListOffersOnlyInsertThenTheNewPathIsSelected)
     EXPECT_TRUE(DataPathManager::instance().IsAccepted());
     EXPECT_EQ(QDir::cleanPath(DataPathManager::instance().GetPathToData()), dados);
     EXPECT_EQ(rt::getIni(u"SelectPath"_qs, u"PreviousPath"_qs, {}, u"GALVERO.INI"_qs), dados);
+}
+
+struct PathMenuCase
+{
+    int request;
+    int paths;
+    const char *menu; // "~" before a greyed item
+};
+
+// The buttons and the list menu read as the window's hint names them, and grey what
+// would act on nothing.
+TEST_F(SelectPathTest, ButtonsAndListMenuCarryTheirOwnWords)
+{
+    const PathMenuCase cases[] = {
+        {4, 0, "&Inclui|~&Altera|~&Exclui|-|~&Seleciona|-|&Clique Aqui"},
+        {4, 2, "&Inclui|&Altera|&Exclui|-|&Seleciona|-|&Clique Aqui"},
+        {0, 2, "&Inclui|&Altera|&Exclui|-|~&Seleciona|-|&Clique Aqui"},
+    };
+    int added = 0;
+    for (const PathMenuCase &c : cases) {
+        SCOPED_TRACE(c.menu);
+        if (c.paths > added) {
+            addPaths({pathOf(u"um"_qs), pathOf(u"dois"_qs)});
+            added = c.paths;
+        }
+        ended = false;
+        QWidget *window = start(c.request);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(h.waitFor([&] { return listRows() == c.paths; }));
+        const std::pair<const char *, const char *> buttons[] = {{"?Select", "&Seleciona"},
+                                                                 {"?Insert", "&Inclui"},
+                                                                 {"?Change", "&Altera"},
+                                                                 {"?Delete", "&Exclui"},
+                                                                 {"?Close", "Saí&da"}};
+        for (const auto &[name, text] : buttons) {
+            auto *button = h.findIn<QPushButton>(window, QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_EQ(button->text(), QString::fromUtf8(text));
+        }
+        // The hint's button is there to click.
+        auto *hint = h.findIn<QLabel>(window, u"?Hint"_qs);
+        ASSERT_NE(hint, nullptr);
+        EXPECT_TRUE(hint->text().contains(u"\"Seleciona\""_qs));
+        EXPECT_TRUE(h.findIn<QPushButton>(window, u"?Select"_qs)->isVisible());
+
+        auto *list = h.findIn<QTableView>(window, u"?Browse:1"_qs);
+        ASSERT_TRUE(h.waitFor([&] { return list->hasFocus(); }));
+        QTest::keyClick(list, Qt::Key_Menu);
+        QMenu *menu = window->findChild<QMenu *>(u"?BrowsePopup"_qs);
+        ASSERT_TRUE(h.waitFor([&] { return menu && menu->isVisible(); }));
+        QStringList items;
+        for (QAction *item : menu->actions())
+            items << (item->isSeparator()
+                          ? u"-"_qs
+                          : (item->isEnabled() ? QString() : u"~"_qs) + item->text());
+        EXPECT_EQ(items.join(u'|'), QString::fromUtf8(c.menu));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(h.waitFor([&] { return !menu->isVisible(); }));
+        ASSERT_TRUE(h.click(h.findIn<QPushButton>(window, u"?Close"_qs)));
+        ASSERT_TRUE(h.waitFor([&] { return ended; }));
+    }
 }
 
 TEST_F(SelectPathTest, AMissingFolderIsMadeOnYesAndNotAcceptedOnNo)
@@ -221,6 +284,14 @@ TEST_F(SelectPathTest, Screenshot)
     const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "only when a screenshot folder is given";
+    QWidget *empty = start();
+    ASSERT_NE(empty, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return !h.find(u"?Change"_qs)->isEnabled(); }));
+    h.settle(300);
+    EXPECT_TRUE(empty->grab().save(QDir(dir).filePath(u"SelectPath-empty.png"_qs)));
+    ASSERT_TRUE(h.click(h.findIn<QPushButton>(empty, u"?Close"_qs)));
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+    ended = false;
     addPaths({u"\\\\SERVIDOR\\DADOS"_qs, u".\\DADOS"_qs});
     QWidget *window = start();
     ASSERT_NE(window, nullptr);

@@ -1,3 +1,4 @@
+#include "LayoutCheck.h"
 #include "SupplierFixture.h"
 
 #include "suppliers/PesquisaFornecedor.h"
@@ -10,6 +11,7 @@
 #include "shell/IconFolder.h"
 
 #include "data/files/FORNECE.h"
+#include "platform/win/Frame.h"
 #include "platform/win/NamedProcedures.h"
 
 #include <QImage>
@@ -117,6 +119,45 @@ TEST_F(SupplierLookupTest, SearchThatTagsShowsOnlyTheTaggedSuppliers)
     EXPECT_EQ(panel->filterButton()->text(), QStringLiteral("&Todos"));
     EXPECT_EQ(listedNames(panel),
               (QStringList{QStringLiteral("Sul Peças"), QStringLiteral("Super Aço")}));
+}
+
+// Every control of the data tab stands inside the tab's frame, with the criteria's
+// markers in search mode as without them in insert mode: inside the frame the search
+// opens at the size the insert left, and grows to what its markers add.
+TEST_F(SupplierLookupTest, TheDataTabsControlsStayInsideItsFrameInBothModes)
+{
+    win::Frame frame;
+    frame.resize(1000, 860);
+    frame.open();
+    win::BrowsePanel *panel = openBrowse(suppliers::PesquisaFornecedor, supplierBrowseName);
+    ASSERT_TRUE(panel);
+    for (const char *button : {"?Insert", "?QBE"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(harness.click(panel->findChild<QPushButton *>(QString::fromLatin1(button))));
+        win::FormPanel *form = formPanel(QStringLiteral("CadastraFornecedor"));
+        ASSERT_TRUE(form);
+        QWidget *page = form->sheet()->widget(0);
+        const auto faults = [&] {
+            QStringList found;
+            for (int i = 0; i < form->controlCount(); ++i) {
+                QWidget *control = form->controlAt(i);
+                if (!control->isVisibleTo(form) || !page->isAncestorOf(control))
+                    continue;
+                if (const QString fault = layoutcheck::inside(control, page); !fault.isEmpty())
+                    found << fault;
+            }
+            return found;
+        };
+        // Read once the layout has had its turn: a fault that stays is a fault.
+        harness.waitFor([&] { return form->sheet()->currentIndex() == 0 && faults().isEmpty(); });
+        EXPECT_TRUE(faults().isEmpty()) << faults().join(u'\n').toStdString();
+        ASSERT_TRUE(harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel"))));
+        ASSERT_TRUE(harness.ended(QStringLiteral("CadastraFornecedor")));
+    }
+    ASSERT_TRUE(harness.click(panel->findChild<QPushButton *>(QStringLiteral("?Close"))));
+    ASSERT_TRUE(harness.ended(supplierBrowseName));
+    frame.close();
+    ASSERT_TRUE(harness.waitFor([&] { return frame.isClosed(); }));
 }
 
 TEST_F(SupplierLookupTest, InspectionKeyListsThatSuppliersEntries)

@@ -34,4 +34,12 @@ TEST_F(SupplierScreenshot, Screenshot)
     harness.settle(300);
     EXPECT_TRUE(
         form->window()->grab().save(QDir(dir).filePath(QStringLiteral("SupplierForm.png"))));
+    ASSERT_TRUE(harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel"))));
+    ASSERT_TRUE(harness.ended(QStringLiteral("CadastraFornecedor")));
+    ASSERT_TRUE(harness.click(QStringLiteral("?QBE")));
+    win::FormPanel *search = formPanel(QStringLiteral("CadastraFornecedor"));
+    ASSERT_TRUE(search);
+    harness.settle(300);
+    EXPECT_TRUE(search->window()->grab().save(
+        QDir(dir).filePath(QStringLiteral("SupplierSearchForm.png"))));
 }

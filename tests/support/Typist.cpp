@@ -1,5 +1,8 @@
 #include "Typist.h"
 
+#include "Patience.h"
+
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -17,6 +20,23 @@ void type(QWidget *window, const QString &keys, int delay)
         else
             QTest::keyClick(handle, c.toLatin1(), Qt::NoModifier, delay);
     }
+}
+
+bool scan(QLineEdit *entry, const QString &code)
+{
+    QWidget *window = entry->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    entry->setFocus(Qt::TabFocusReason);
+    entry->selectAll();
+    type(window, code + u'\r', 0);
+    return QTest::qWaitFor(
+        [&] {
+            QWidget *focus = window->focusWidget();
+            return focus && focus != entry;
+        },
+        testing_patience::limit);
 }
 
 } // namespace typist

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 // Keys as a user or a bar-code scanner types them: each goes through the window's event
@@ -13,5 +14,10 @@ inline constexpr int normalPace = 120; // about eight keys a second
 inline constexpr int scannerPace = 40; // twenty-five keys a second
 
 void type(QWidget *window, const QString &keys, int delay);
+
+// A bar-code scanner reading `code` into `entry`: its window active, the entry focused
+// with its text selected (as Tab leaves it), then the code and Enter with no pause
+// between keys. True once the focus has moved on to another control of the window.
+bool scan(QLineEdit *entry, const QString &code);
 
 } // namespace typist

@@ -3,6 +3,7 @@
 #include "Contexts.h"
 #include "DialogOwner.h"
 #include "WindowStack.h"
+#include "browse/RecordToolbar.h"
 
 #include <QCloseEvent>
 #include <QMainWindow>
@@ -35,6 +36,16 @@ Frame::Frame(QWidget *parent) : Window(parent), m_main(new QMainWindow(this)), m
     auto *closeChild = new QShortcut(closeChildKey(), this);
     closeChild->setContext(Qt::WindowShortcut);
     connect(closeChild, &QShortcut::activated, m_area, &QMdiArea::closeActiveSubWindow);
+    // The record buttons act on the active child: greyed while it is no browse or form,
+    // or there is none. A browse or form sets them itself when it becomes active.
+    RecordToolbar::instance().clear();
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *activated) {
+        // None active while a box outside the area has the keyboard: the child under it
+        // still holds the buttons.
+        QMdiSubWindow *sub = activated ? activated : m_area->currentSubWindow();
+        if (!sub || !RecordToolbar::drives(sub->widget()))
+            RecordToolbar::instance().clear();
+    });
 }
 
 Frame::~Frame()

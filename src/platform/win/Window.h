@@ -71,6 +71,12 @@ public:
     void bringToFront();
     QMdiSubWindow *subWindow() const { return m_sub; }
 
+    // Enter acts as Tab here (the profile's option, or the window's own wish): the
+    // control with the focus decides what Enter does, and a browse's list ignores
+    // Insert and Delete.
+    void setEnterIsTab(bool on) { m_enterIsTab = on; }
+    bool enterIsTab() const { return m_enterIsTab; }
+
     // Keys as in a dialog: Enter that no control takes presses the window's default
     // button, Escape presses `cancel` (when given).
     void setDialogKeys(QPushButton *cancel = nullptr);
@@ -123,6 +129,7 @@ private:
     rt::Context *m_context;
     State m_state = State::New;
     bool m_waiting = false;
+    bool m_enterIsTab = false;
     bool m_deliveryScheduled = false;
     int m_handlers = 0;
     int m_interval = 0;

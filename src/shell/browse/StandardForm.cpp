@@ -51,6 +51,7 @@ void StandardForm::opened()
 void StandardForm::gainedFocus()
 {
     m_panel->reloadRights();
+    m_panel->setUpToolbar();
 }
 
 void StandardForm::refreshControls()

@@ -15,6 +15,7 @@ void RecordButtons::follow(const QList<QAction *> &buttons)
         const int number = action->property(FrameMenu::buttonProperty).toInt();
         if (number < win::RecordToolbar::first || number > win::RecordToolbar::last)
             continue;
+        action->setEnabled(toolbar.isEnabled(number)); // none active yet: greyed
         QObject::connect(&toolbar, &win::RecordToolbar::changed, action,
                          [action, number, &toolbar](int button) {
                              if (button != number)

@@ -158,7 +158,15 @@ struct BrowseDeclaration
     QString copyMenuText = QStringLiteral("Copia");
     unsigned copyRight = 0;
     std::vector<BrowseMenuItem> menuItems;
-    QString changeMenuText = QStringLiteral("F4 Altera"); // the change item of the list's menu
+    // The update and select buttons' texts and their items in the list's menu.
+    QString insertText = QStringLiteral("F2 Inclui");
+    QString changeText = QStringLiteral("F4 Altera");
+    QString deleteText = QStringLiteral("F6 Exclui");
+    QString selectText = QStringLiteral("&Este");
+    QString insertMenuText = QStringLiteral("F2 Inclui");
+    QString changeMenuText = QStringLiteral("F4 Altera");
+    QString deleteMenuText = QStringLiteral("F6 Exclui");
+    QString selectMenuText = QStringLiteral("F5 Este");
     // Items of its own before "F2 Inclui" (the copy first, say), without a separator.
     std::vector<BrowseMenuItem> leadingMenuItems;
     // The 26 letter tabs (-1: none): a letter locates in the current order, as its
@@ -171,7 +179,10 @@ struct BrowseDeclaration
     bool digitTabs = false;
     bool stripes = false; // odd rows coloured
     QColor stripeColour = QColor(255, 255, 0);
-    bool enterChanges = false;        // Enter (not as Tab) selects, or changes outside select mode
+    bool enterChanges = false; // Enter (not as Tab) selects, or changes outside select mode
+    // Enter as Tab on the list moves the focus to the next control instead of pressing
+    // the default button (the purchase, exit and delivery browses and their lookups).
+    bool enterMovesOn = false;
     bool escapeCloses = false;        // Esc closes as the close box does (answer 2)
     std::vector<BrowseDetail> detail; // under the list
     QString auditLabel; // audited file: Ctrl+Shift+R shows the highlighted record's trail

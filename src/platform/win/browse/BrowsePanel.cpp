@@ -3,6 +3,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/rt/Ini.h"
+#include "platform/win/EnterKey.h"
 #include "platform/win/Frame.h"
 #include "platform/win/ProcedureScope.h"
 #include "platform/win/WindowStack.h"
@@ -55,6 +56,7 @@ BrowsePanel::BrowsePanel(const BrowseDeclaration &declaration, int request, Wind
       m_model(new BrowseModel(declaration, this))
 {
     host.setWindowTitle(declaration.title);
+    RecordToolbar::drivenBy(&host);
     if (!declaration.accessName.isEmpty())
         m_rights = BrowseServices::instance().rights(declaration.accessName);
     build();
@@ -126,6 +128,8 @@ void BrowsePanel::build()
     m_list->horizontalHeader()->setStretchLastSection(false);
     // A menu of its own: the window leaves the right button to it (see eventFilter).
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    if (m_declaration.enterMovesOn)
+        setEnterMovesOn(m_list);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
@@ -165,6 +169,7 @@ void BrowsePanel::build()
         return b;
     };
     m_select = button("?Select", "&Este", "Seleciona o Item Iluminado");
+    m_select->setText(m_declaration.selectText);
     buttons->addStretch();
     if (m_declaration.search)
         m_search = button("?QBE", "&Procura", "Procura Imediata");
@@ -182,6 +187,9 @@ void BrowsePanel::build()
     m_insert = button("?Insert", "F2 Inclui", "Inclui Informações");
     m_change = button("?Change", "F4 Altera", "Altera Informações");
     m_delete = button("?Delete", "F6 Exclui", "Exclui Informações");
+    m_insert->setText(m_declaration.insertText);
+    m_change->setText(m_declaration.changeText);
+    m_delete->setText(m_declaration.deleteText);
     buttons->addStretch();
     m_close = button("?Close", "&Saída", "Fecha Esta Tela");
     if (!m_declaration.closeText.isEmpty())
@@ -813,12 +821,13 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const bool rows = m_model->rowCount() > 0;
         switch (key->key()) {
+        // With Enter as Tab these two do nothing on the list.
         case Qt::Key_Insert:
-            if (offered(m_insert) && m_insert->isEnabled())
+            if (!m_host.enterIsTab() && offered(m_insert) && m_insert->isEnabled())
                 m_host.run([this]() { return press(1); });
             return true;
         case Qt::Key_Delete:
-            if (rows && m_delete->isVisible() && m_delete->isEnabled())
+            if (!m_host.enterIsTab() && rows && m_delete->isVisible() && m_delete->isEnabled())
                 m_host.run([this]() { return press(3); });
             return true;
         case Qt::Key_Return:
@@ -900,13 +909,13 @@ QString BrowsePanel::popupText() const
         if (item == BrowseMenuItem::Copy)
             return (rows ? QString() : QStringLiteral("~")) + m_declaration.copyMenuText;
         return (rows && m_request == 4 ? QString() : QStringLiteral("~")) +
-               QStringLiteral("F5 Este");
+               m_declaration.selectMenuText;
     };
     QString text;
     for (BrowseMenuItem item : m_declaration.leadingMenuItems)
         text += itemText(item) + u'|';
-    text += QStringLiteral("F2 Inclui|") + change + m_declaration.changeMenuText + u'|' + remove +
-            QStringLiteral("F6 Exclui|-|");
+    text += m_declaration.insertMenuText + u'|' + change + m_declaration.changeMenuText + u'|' +
+            remove + m_declaration.deleteMenuText + QStringLiteral("|-|");
     if (!m_declaration.menuItems.empty()) {
         QStringList own;
         for (BrowseMenuItem item : m_declaration.menuItems)

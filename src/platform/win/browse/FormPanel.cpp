@@ -71,6 +71,7 @@ QString withoutAmpersand(QString text)
 FormPanel::FormPanel(const FormDeclaration &declaration, int request, Window &host)
     : QWidget(&host), m_declaration(declaration), m_host(host), m_request(request)
 {
+    RecordToolbar::drivenBy(&host);
     build();
     setTitle();
 }
@@ -288,6 +289,8 @@ void FormPanel::setTitle()
 
 void FormPanel::setUpToolbar()
 {
+    if (Window::topOf(m_host.context()) != &m_host)
+        return; // a lookup or inspection over the form holds the buttons
     auto &toolbar = RecordToolbar::instance();
     for (int b = RecordToolbar::first; b <= RecordToolbar::last; ++b)
         toolbar.setEnabled(b, false);

@@ -90,6 +90,9 @@ public:
     void opened();
     // The rights word asked again (the window gained the focus): "Tela" enables the sheet.
     void reloadRights();
+    // The frame's record buttons as this form offers them (at opening, and each time it
+    // becomes the active window again while no window of its own stands over it).
+    void setUpToolbar();
     bool mayEdit() const { return m_mayEdit; }
     // Closing: an insert that did not complete takes its numbered record out again.
     void finish();
@@ -109,7 +112,6 @@ private:
 
     void build();
     void setTitle();
-    void setUpToolbar();
     files::expr::Value valueOf(int field) const;
     void setValue(int field, const files::expr::Value &value);
     QString textOf(int field) const;

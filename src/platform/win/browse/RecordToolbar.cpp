@@ -1,11 +1,35 @@
 #include "platform/win/browse/RecordToolbar.h"
 
+#include <QVariant>
+#include <QWidget>
+
 namespace win {
 
 RecordToolbar &RecordToolbar::instance()
 {
     static RecordToolbar toolbar;
     return toolbar;
+}
+
+namespace {
+constexpr char drivesProperty[] = "trevRecordButtons";
+}
+
+void RecordToolbar::drivenBy(QWidget *window)
+{
+    if (window)
+        window->setProperty(drivesProperty, true);
+}
+
+bool RecordToolbar::drives(const QWidget *window)
+{
+    return window && window->property(drivesProperty).toBool();
+}
+
+void RecordToolbar::clear()
+{
+    for (int b = first; b <= last; ++b)
+        setEnabled(b, false);
 }
 
 void RecordToolbar::set(int button, bool enabled, const QString &tip)
