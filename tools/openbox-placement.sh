@@ -133,6 +133,7 @@ check_frame_windows
 # The ABC chart window over products with stock, each kind of chart.
 source "$(dirname "$0")/abc-chart-checks.sh"
 check_abc_chart_window
+source "$(dirname "$0")/dialog-checks.sh"; check_font_pickers # the toolkit's dialogs over the frame
 
 [ $failed = 0 ] && echo "every window on the screen, each message over its caller"
 exit $failed

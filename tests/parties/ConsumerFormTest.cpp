@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -328,6 +329,21 @@ TEST_F(ConsumerFormTest, ChosenPhotoIsStoredBareInTheWorkingFolderAndWholeElsewh
         harness.click(harness.find(QStringLiteral("?Close")));
         ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
     }
+}
+
+// The photo's file chooser stays above the consumer form that opened it: a click on
+// the window behind must not hide it.
+TEST_F(ConsumerFormTest, ThePhotoChooserStaysAboveTheFormThatOpensIt)
+{
+    win::FormPanel *form = nullptr;
+    QFileDialog *dialog = photoDialog(form);
+    ASSERT_TRUE(dialog);
+    QWindow *chooser = dialog->window()->windowHandle();
+    ASSERT_TRUE(chooser);
+    EXPECT_NE(dialog->window(), form->window());
+    EXPECT_EQ(chooser->transientParent(), form->window()->windowHandle());
+    QMetaObject::invokeMethod(dialog, "reject");
+    harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
 }
 
 // Consumers have no trail: Ctrl+Shift+A reaches only the department's name, whose
