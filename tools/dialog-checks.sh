@@ -55,7 +55,10 @@ check_font_pickers() {
   xdotool mousemove $(((left + right) / 2)) $((top + (bottom - top) / 3)) click 1
   screen_settles
   snap "fontes-window"
-  xdotool key Return # " Seleciona uma Fonte", which has the focus
+  # " Seleciona uma Fonte": the first button, 52 pixels below the top of the window's
+  # title bar (the active window's, blue).
+  read -r left top right _ <<<"$(screen_tool active-title "$work/settle.png" $((bottom + 1)))"
+  xdotool mousemove $(((left + right) / 2)) $((top + 52)) click 1
   answer_box "$(window "Aviso")"
   check_owned_dialog "Selecione uma Fonte" "font-picker-after-a-click-on-the-frame"
   [ -n "$owned_dialog" ] || return

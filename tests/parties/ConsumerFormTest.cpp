@@ -1,4 +1,5 @@
 #include "ConsumerFixture.h"
+#include "DialogProbe.h"
 
 #include "parties/ConsumerPhoto.h"
 
@@ -21,7 +22,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -338,10 +338,8 @@ TEST_F(ConsumerFormTest, ThePhotoChooserStaysAboveTheFormThatOpensIt)
     win::FormPanel *form = nullptr;
     QFileDialog *dialog = photoDialog(form);
     ASSERT_TRUE(dialog);
-    QWindow *chooser = dialog->window()->windowHandle();
-    ASSERT_TRUE(chooser);
     EXPECT_NE(dialog->window(), form->window());
-    EXPECT_EQ(chooser->transientParent(), form->window()->windowHandle());
+    EXPECT_EQ(keptAboveTitle(dialog->window()), form->window()->windowTitle());
     QMetaObject::invokeMethod(dialog, "reject");
     harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
 }

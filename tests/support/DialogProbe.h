@@ -13,6 +13,18 @@
 // Watches for the next shown toolkit dialog of type T, wherever it stands (held in a
 // window of the program, or modal in an event loop of its own), notes the window the
 // window manager is told to keep it above, and then answers it.
+// The title of the window the window manager is told to keep `window` above: its
+// transient parent, which only a window of a dialog's kind passes on; empty for none.
+inline QString keptAboveTitle(QWidget *window)
+{
+    const Qt::WindowType kind = window->windowType();
+    QWindow *handle = window->windowHandle();
+    if (!handle || !handle->transientParent() ||
+        (kind != Qt::Dialog && kind != Qt::Sheet && kind != Qt::Tool))
+        return QString();
+    return handle->transientParent()->title();
+}
+
 template <class T> class DialogProbe
 {
 public:
@@ -29,7 +41,7 @@ public:
     }
 
     bool seen() const { return m_seen; }
-    // The title of the window it stays above (its transient parent), when it was seen;
+    // The title of the window the window manager keeps it above, when it was seen;
     // empty for none.
     QString ownerTitle() const { return m_ownerTitle; }
     QString title() const { return m_title; }
@@ -44,8 +56,7 @@ private:
             m_poll.stop();
             QWidget *top = dialog->window();
             m_title = top->windowTitle();
-            if (QWindow *handle = top->windowHandle(); handle && handle->transientParent())
-                m_ownerTitle = handle->transientParent()->title();
+            m_ownerTitle = keptAboveTitle(top);
             m_seen = true;
             // Through the base class: a dialog may hide accept() behind its own rules.
             auto *answered = static_cast<QDialog *>(dialog);
