@@ -100,6 +100,21 @@ protected:
         ShellFixture::TearDown();
         NeatMessageOptions::clear();
         data::Messages.setHooks(nullptr);
+        win::setStopHook(nullptr);
+        win::setHaltHook(nullptr);
+    }
+
+    // STOP and HALT noted in place of ending anything, until the test ends.
+    void noteStopsAndHalts()
+    {
+        win::setStopHook([this](bool, QString text) -> QCoro::Task<> {
+            stops << text;
+            co_return;
+        });
+        win::setHaltHook([this](int, QString text) -> QCoro::Task<> {
+            halts << text;
+            co_return;
+        });
     }
 
     QWidget *askAndFind(const win::Message &message)
@@ -117,6 +132,7 @@ protected:
     }
 
     Asked asked;
+    QStringList stops, halts;
 };
 
 TEST_F(NeatMessageTest, ButtonsAnswerTheirValueOrPosition)
@@ -236,15 +252,7 @@ TEST_F(NeatMessageTest, EachTextIsRecordedOnceWithACounterPerUser)
 // still to be made) loses that record alone: the answer stands, nothing stops or halts.
 TEST_F(NeatMessageTest, ALogThatCannotRecordSkipsTheRecordAndNothingElse)
 {
-    QStringList stops, halts;
-    win::setStopHook([&stops](bool, QString text) -> QCoro::Task<> {
-        stops << text;
-        co_return;
-    });
-    win::setHaltHook([&halts](int, QString text) -> QCoro::Task<> {
-        halts << text;
-        co_return;
-    });
+    noteStopsAndHalts();
     auto answerOne = [&](const QString &text) {
         asked = {};
         QWidget *window = askAndFind(win::Message(text));
