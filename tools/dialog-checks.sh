@@ -44,7 +44,7 @@ check_font_pickers() {
   xdotool mousemove 640 $(($(client_area "$frame" | awk '{print $2 + $4}') - 8))
   screen_settles
   # The record buttons' band of 13, then the tools' band of 7 below it.
-  read -r _ bottom <<<"$(screen_tool toolbar "$work/settle.png" "$(client_area "$frame" | awk '{print $2}')" 13 | head -1)"
+  read -r _ bottom <<<"$(screen_tool toolbar "$work/settle.png" "$(client_area "$frame" | awk '{print $2}')" 13 | sed -n 1p)"
   mapfile -t buttons < <(screen_tool toolbar "$work/settle.png" $((${bottom:-0} + 1)) 7 2>/dev/null)
   if [ ${#buttons[@]} != 8 ]; then
     fail "the frame's tool buttons (Fontes among them) are not found on the screen"
