@@ -134,6 +134,7 @@ check_frame_windows
 source "$(dirname "$0")/abc-chart-checks.sh"
 check_abc_chart_window
 source "$(dirname "$0")/button-checks.sh" && check_record_buttons # the toolbar follows the windows
+source "$(dirname "$0")/dialog-checks.sh" && check_font_pickers # the toolkit's dialogs over the frame
 
 [ $failed = 0 ] && echo "every window on the screen, each message over its caller"
 exit $failed

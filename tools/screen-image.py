@@ -10,6 +10,8 @@
                               exit 0 when the rectangle is the same in both
   caret-only A B              exit 0 when all that differs fits in a text caret's box
                               (a blinking caret never lets the screen stand still)
+  active-title PNG TOP        "left top right bottom" of the blue title bar of the active
+                              window inside the frame, below row TOP
   toolbar PNG TOP COUNT       the first toolbar below row TOP with COUNT buttons (icons
                               over labels): "top bottom" of its rows, then "left right"
                               of each button, separators left out
@@ -89,6 +91,25 @@ def same(a_png, b_png, left, top, right, bottom):
                for y in range(top, bottom + 1) for x in range(left, right + 1))
 
 
+def active_title(png, top):
+    image = pixels(png)
+    w, h, _ = image
+
+    def blue(x, y):
+        r, g, b = pixel(image, x, y)
+        return b >= 180 and r <= 70 and g >= 120
+
+    rows = [y for y in range(top, h) if sum(blue(x, y) for x in range(0, w, 4)) >= 40]
+    if not rows:
+        sys.exit(f"no active title below row {top}")
+    first = rows[0]
+    last = first
+    while last + 1 in rows:
+        last += 1
+    xs = [x for x in range(w) if blue(x, (first + last) // 2)]
+    print(min(xs), first, max(xs), last)
+
+
 def buttons(image, top, bottom):
     w, _, _ = image
     # The bar's background shades from top to bottom: each row's own at its right end.
@@ -139,6 +160,8 @@ if __name__ == "__main__":
     what, args = sys.argv[1], sys.argv[2:]
     if what == "changed":
         changed(*args)
+    elif what == "active-title":
+        active_title(args[0], int(args[1]))
     elif what == "striped-rows":
         striped_rows(args[0])
     elif what == "colour":

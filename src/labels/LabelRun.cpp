@@ -64,7 +64,7 @@ QCoro::Task<std::optional<report::LabelSheet>> LabelRun::apply(LabelLayout &layo
     if (typeface) {
         QString face = PrinterFonts::typeface(device);
         if (face == PrinterFonts::none) {
-            face = PrinterFonts::choose(device);
+            face = co_await PrinterFonts::choose(device);
             if (face.isEmpty())
                 co_return std::nullopt; // given up: the run ends without a word
         }

@@ -1,6 +1,7 @@
 #include "labels/PrinterFonts.h"
 
 #include "platform/rt/Ini.h"
+#include "shell/DialogWindow.h"
 
 #include <QFile>
 #include <QFontDialog>
@@ -47,22 +48,26 @@ void PrinterFonts::setDialog(Dialog dialog)
     installedDialog() = std::move(dialog);
 }
 
-QString PrinterFonts::choose(const QString &printer)
+QCoro::Task<QString> PrinterFonts::choose(QString printer)
 {
     const QString title = QStringLiteral("Pick a Font for ") + clippedName(printer);
     QString chosen;
     if (installedDialog()) {
         chosen = installedDialog()(title);
     } else {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, QFont(), nullptr, title);
-        if (ok)
-            chosen = font.family();
+        auto *fonts = new QFontDialog;
+        fonts->setWindowTitle(title);
+        fonts->setOption(QFontDialog::DontUseNativeDialog);
+        shell::DialogWindow window(fonts);
+        window.open();
+        co_await window.closed();
+        if (window.result() == QDialog::Accepted)
+            chosen = fonts->selectedFont().family();
     }
     chosen = clippedName(chosen);
     if (!chosen.isEmpty())
         store(printer, chosen);
-    return chosen;
+    co_return chosen;
 }
 
 void PrinterFonts::apply(report::Band &band, const QString &typeface)

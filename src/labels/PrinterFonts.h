@@ -2,6 +2,7 @@
 
 #include "platform/report/Band.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
 
@@ -24,8 +25,9 @@ public:
     // The font dialog: a typeface, or empty when the user gave up. Tests replace it.
     using Dialog = std::function<QString(const QString &title)>;
     static void setDialog(Dialog dialog);
-    // Asks "Pick a Font for <printer>" and stores the choice; empty when given up.
-    static QString choose(const QString &printer);
+    // Asks "Pick a Font for <printer>" and stores the choice; empty when given up. The
+    // dialog stays above the window that asks, which waits without a nested event loop.
+    static QCoro::Task<QString> choose(QString printer);
 
     // Every control takes the typeface; sizes and styles stay as designed.
     static void apply(report::Band &band, const QString &typeface);

@@ -136,7 +136,7 @@ private:
         com.VALORTOTALNF = total;
         com.HISTORICO = "NF-e de compra importada de arquivo XML";
         if (!COMPRAS.add())
-            return writeFailed("Erro incluindo Nfe em COMPRAS ");
+            return writeFailed("Erro incluindo Nfe em COMPRAS: ");
         return std::nullopt;
     }
 
@@ -295,12 +295,8 @@ NfeImportResult NfeImport::importInvoices(const QString &file,
         return *stop;
     files::Transaction tx({&FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA, &POSESTOK, &LASTLANC},
                           lockTimeoutSeconds);
-    if (!tx.active() && files::errorCode() == files::FileLocked)
-        return stopped(
-            NfeImportResult::WriteFailed,
-            NfeMessages::refusal(file, QStringLiteral("os arquivos de dados estão em uso "
-                                                      "por outra estação; tente de novo (%1)")
-                                           .arg(files::error())));
+    if (!tx.active() && files::errorCode() == files::FileLocked) // named as every busy file
+        return stopped(NfeImportResult::Busy, files::busyText(FORNECE.label()));
     if (!tx.active()) // a full disk, a damaged file: its own cause
         return stopped(NfeImportResult::WriteFailed,
                        NfeMessages::writeFailure(file, QStringLiteral("Erro gravando a NF-e: "),

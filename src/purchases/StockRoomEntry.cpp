@@ -3,6 +3,8 @@
 #include "purchases/NfeMessages.h"
 
 #include "data/files/FILIAIS.h"
+#include "platform/files/BusyText.h"
+#include "platform/files/FileErrors.h"
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/Procedure.h"
@@ -61,18 +63,24 @@ void StockRoomEntry::setCode(int code)
     m_code->setText(QString::number(code));
 }
 
-void StockRoomEntry::showName()
+bool StockRoomEntry::showName()
 {
     auto &fil = data::FILIAIS.rec();
     fil.clear();
     fil.CODIGOFILIAL = code();
-    const bool found = fil.CODIGOFILIAL != 0 && data::FILIAIS.get(fil.CHAVE_01);
+    if (fil.CODIGOFILIAL == 0) {
+        m_name->clear();
+        return true;
+    }
+    const bool found = data::FILIAIS.get(fil.CHAVE_01);
     m_name->setText(found ? fil.NOMEFILIAL.clipped() : QString());
+    return found || files::errorCode() != files::FileLocked;
 }
 
 QCoro::Task<> StockRoomEntry::entered()
 {
-    showName();
+    if (!showName())
+        co_return; // not a missing room: OK says the file is busy
     if (m_lookingUp || !m_name->text().isEmpty() || code() == 0 ||
         !win::NamedProcedures::find(stockRoomLookup))
         co_return;
@@ -118,10 +126,13 @@ QCoro::Task<> StockRoomEntry::lookupButton()
 
 QCoro::Task<bool> StockRoomEntry::accept()
 {
-    showName();
+    const bool read = showName();
     if (!m_name->text().isEmpty())
         co_return true;
-    if (code() != 0 && win::NamedProcedures::find(stockRoomLookup)) {
+    if (!read) {
+        co_await win::message(files::busyText(data::FILIAIS.label()), m_caption,
+                              win::Icon::Warning);
+    } else if (code() != 0 && win::NamedProcedures::find(stockRoomLookup)) {
         co_await lookup();
         if (!m_name->text().isEmpty())
             co_return true;

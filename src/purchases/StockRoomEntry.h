@@ -29,7 +29,7 @@ public:
     void setCode(int code);
 
     // The name beside the code, when the code is a registered stock room.
-    void showName();
+    bool showName(); // false: another station's lock kept the stock room from being read
     // A code that is not registered opens the lookup; a cancel there keeps the focus.
     QCoro::Task<> entered();
     // True when a stock room was chosen.

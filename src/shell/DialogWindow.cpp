@@ -8,6 +8,10 @@ namespace shell {
 DialogWindow::DialogWindow(QDialog *dialog)
 {
     setObjectName(QStringLiteral("DialogWindow"));
+    // A dialog to the window manager too: only a window of a dialog's kind carries its
+    // owner to it (WM_TRANSIENT_FOR), and a plain window falls behind the frame at the
+    // frame's first click, the frame then looking frozen.
+    setWindowFlag(Qt::Dialog);
     setWindowTitle(dialog->windowTitle());
     dialog->setParent(this, Qt::Widget);
     auto *layout = new QVBoxLayout(this);

@@ -5,13 +5,11 @@
 #include "shell/NeatMessageRecorder.h"
 #include "shell/NeatMessageWindow.h"
 
-#include "data/files/MesControls.h"
-#include "data/files/Messages.h"
 #include "platform/seclib/SecLib.h"
-#include "platform/win/Termination.h"
 #include "ui/WindowHelperProfile.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -105,8 +103,8 @@ NeatMessage::NeatMessage(const win::Message &message)
     setInQueue(false);
     setTopLevel(true);
     setCloseCheck(true);
-    addFile(data::Messages);
-    addFile(data::MesControls);
+    // The log's files are taken by the recorder for the answer alone: a log that cannot
+    // be opened never stops the message or the program.
 }
 
 QCoro::Task<int> NeatMessage::show(win::Message message)
@@ -235,15 +233,15 @@ QCoro::Task<> NeatMessage::answerWith(int index)
     m_answered = true;
     m_answer = m_content.buttons[index].value;
     if (m_content.recorded) {
+        // A log that is busy, full or damaged loses this record only: the answer stands
+        // and the clerk is not asked to end the program over it.
         QString error;
         const int32_t user = seclib::ds_CurrentUserId();
-        if (!NeatMessageRecorder::record(m_content.recordText(), user, error)) {
-            const QString text =
-                QStringLiteral("Erro durante o ADD() ao arquivo de Mensagens: ") + error;
-            co_await win::stop(text);
-        }
+        if (!NeatMessageRecorder::record(m_content.recordText(), user, error))
+            qInfo() << "message not recorded:" << error;
     }
     NeatMessageOptions::clear();
+    co_return;
 }
 
 void NeatMessage::timedOut()

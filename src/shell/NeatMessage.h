@@ -13,8 +13,9 @@ namespace shell {
 
 // The program's message window, behind every message once installed as the message
 // hook: Portuguese buttons, sized to its text, the caller's options for one message,
-// and each answered text recorded in Messages and MesControls. While one is up,
-// messages go to the runtime's own box (also those raised while its files open).
+// and each answered text recorded in Messages and MesControls when their database can
+// take it (else the record alone is skipped). While one is up, messages go to the
+// runtime's own box.
 class NeatMessage : public WindowProcedure
 {
 public:

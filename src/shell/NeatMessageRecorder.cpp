@@ -1,9 +1,13 @@
 #include "shell/NeatMessageRecorder.h"
 
+#include "data/MessageLog.h"
 #include "data/files/MesControls.h"
 #include "data/files/Messages.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/Transaction.h"
+
+#include <array>
+#include <vector>
 
 namespace shell {
 
@@ -68,10 +72,44 @@ bool countAnswer(int32_t userId, int32_t messageId)
     return false;
 }
 
+// The log's files, open on the current context for one answer (created when missing),
+// and closed again if they were closed before.
+class LogFiles
+{
+public:
+    bool open()
+    {
+        for (files::DataFile *file : m_files) {
+            if (file->isOpen())
+                continue;
+            if (!file->open() && !(files::errorCode() == files::FileNotFound &&
+                                   file->createIfMissing() && file->open()))
+                return false;
+            m_opened.push_back(file);
+        }
+        return true;
+    }
+    ~LogFiles()
+    {
+        for (files::DataFile *file : m_opened)
+            file->close();
+    }
+
+private:
+    const std::array<files::DataFile *, 2> m_files{&Messages, &MesControls};
+    std::vector<files::DataFile *> m_opened;
+};
+
 } // namespace
 
 bool NeatMessageRecorder::record(const QString &text, int32_t userId, QString &errorText)
 {
+    LogFiles log;
+    if (!log.open()) {
+        errorText = files::error();
+        return false;
+    }
+    data::MessageLog::moveEarlierRows();
     // One short transaction: a text looked up and added by two stations at once is
     // still stored once.
     files::Transaction transaction({&Messages, &MesControls}, 2);

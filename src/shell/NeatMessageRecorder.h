@@ -6,9 +6,10 @@
 namespace shell {
 
 // Records an answered message: its text once in Messages, and how many times this user
-// answered it in MesControls. The two files must be open on the current context.
-// Another station adding a text or a counter at the same moment is met by reading
-// again (a bounded number of times); any other failure answers false with the error
+// answered it in MesControls, in the log's own database (data/MessageLog.h). The files
+// are opened for the answer alone, created when missing. Another station adding a text
+// or a counter at the same moment is met by reading again (a bounded number of times);
+// any other failure (a busy or full disk, a damaged file) answers false with the error
 // text, and nothing of the answer is kept.
 class NeatMessageRecorder
 {

@@ -35,7 +35,7 @@ public:
     PopupHelpStore &operator=(const PopupHelpStore &) = delete;
     ~PopupHelpStore();
 
-    // False when the program is ending because a table could not be opened.
+    // False when a table could not be opened (already said).
     QCoro::Task<bool> take(QString helpFile);
 
     static std::optional<Entry> find(const QString &application, const QString &procedure,

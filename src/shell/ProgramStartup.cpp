@@ -28,6 +28,7 @@
 #include "platform/seclib/SecuritySettings.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/Contexts.h"
+#include "platform/win/DialogOwner.h"
 #include "platform/win/Message.h"
 #include "platform/win/Termination.h"
 #include "ui/WindowFontSettings.h"
@@ -197,6 +198,9 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
     // The login tables are opened once the data folder is known (applyPath): opened
     // here they would make a database of their own in the program's folder.
     installAuditWiring(); // before any file is used, the path windows' own included
+    // The folder dialog of the path windows, shown before the frame exists, stays above
+    // the window that asks as every dialog does once the frame is up.
+    win::DialogOwner::install();
     manager.setFolderDialog([](const QString &title, const QString &start) {
         const QString chosen = QFileDialog::getExistingDirectory(nullptr, title, start);
         return chosen.isEmpty() ? start : chosen;

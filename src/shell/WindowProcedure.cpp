@@ -182,7 +182,7 @@ QCoro::Task<bool> WindowProcedure::open(Running &running)
     for (files::DataFile *file : m_files) {
         const bool taken = co_await data::TakeDataFile(*file);
         if (!taken)
-            co_return false; // the program is ending
+            co_return false; // could not be opened (already said)
         m_taken.push_back(file);
         m_filesOpened = true;
     }

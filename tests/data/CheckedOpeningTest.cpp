@@ -72,24 +72,15 @@ const QString rebuildError = QStringLiteral("Erro de reconstrução de chave");
 const QString createError = QStringLiteral("Erro de criação de Arquivo");
 const QString createdOpenError = QStringLiteral("Erro de Criação de Arquivo");
 const QString accessError = QStringLiteral("Erro de Acesso de Arquivo");
-const QString diskError = QStringLiteral("Disk Error");
 const QString open42 = QStringLiteral("open 42");
 const QString convert42 = QStringLiteral("convert 42");
 
+// A file that cannot be opened ends the procedure that asked for it, never the program.
 const OpenCase cases[] = {
     {"open", {0}, 0, 0, false, {}, true, {}, {}, {}},
     {"already open", {52}, 0, 0, false, {}, true, {}, {}, {}},
     {"locked, then open", {32, 0}, 0, 0, false, {}, true, {"recover", open42}, {}, {}},
-    {"locked twice",
-     {32, 32},
-     0,
-     0,
-     false,
-     {},
-     false,
-     {"recover", open42},
-     {accessError},
-     {diskError}},
+    {"locked twice", {32, 32}, 0, 0, false, {}, false, {"recover", open42}, {accessError}, {}},
     {"locked, then missing",
      {32, 2},
      0,
@@ -131,7 +122,7 @@ const OpenCase cases[] = {
      false,
      {convert42},
      {accessError},
-     {diskError}},
+     {}},
     {"missing, create not 1",
      {2},
      0,
@@ -162,7 +153,7 @@ const OpenCase cases[] = {
      false,
      {"build", open42},
      {invalidKey, accessError},
-     {diskError}},
+     {}},
     {"keys rebuild fails",
      {46},
      0,
@@ -185,12 +176,12 @@ const OpenCase cases[] = {
      {invalidFile},
      {"Arquivo Inválido!"}},
     {"invalid data file converted", {36}, 0, 0, true, {}, true, {convert42}, {}, {}},
-    {"invalid data file", {36}, 0, 0, false, {}, false, {convert42}, {accessError}, {diskError}},
-    {"invalid key file", {38}, 0, 0, false, {}, false, {convert42}, {accessError}, {diskError}},
+    {"invalid data file", {36}, 0, 0, false, {}, false, {convert42}, {accessError}, {}},
+    {"invalid key file", {38}, 0, 0, false, {}, false, {convert42}, {accessError}, {}},
     {"memo file missing converted", {73}, 0, 0, true, {}, true, {convert42}, {}, {}},
-    {"memo file missing", {73}, 0, 0, false, {}, false, {convert42}, {accessError}, {diskError}},
-    {"other error: no conversion", {5}, 0, 0, true, {}, false, {}, {accessError}, {diskError}},
-    {"driver error", {90}, 0, 0, true, {}, false, {}, {accessError}, {diskError}},
+    {"memo file missing", {73}, 0, 0, false, {}, false, {convert42}, {accessError}, {}},
+    {"other error: no conversion", {5}, 0, 0, true, {}, false, {}, {accessError}, {}},
+    {"driver error", {90}, 0, 0, true, {}, false, {}, {accessError}, {}},
 };
 
 } // namespace
@@ -238,6 +229,16 @@ TEST(CheckedOpeningTest, WarningsNameTheFileAndItsError)
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_EQ(recorder.messages[0].text,
               QStringLiteral("Arquivo (/dados/PRODUTO) não pode ser aberto.  Erro: Erro 36 (36)."));
+
+    // Held by another station past the retry: the busy text names the file.
+    WarningRecorder busy;
+    ScriptedFile held;
+    held.opens = {32, 32};
+    EXPECT_FALSE(QCoro::waitFor(OpenDataFile(held)));
+    ASSERT_EQ(busy.messages.size(), 1);
+    EXPECT_TRUE(busy.messages[0].text.startsWith(
+        QStringLiteral("O arquivo /dados/PRODUTO está em uso por outra estação.")))
+        << busy.messages[0].text.toStdString();
 
     WarningRecorder again;
     ScriptedFile keys;

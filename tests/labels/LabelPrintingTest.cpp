@@ -1,4 +1,6 @@
+#include "DialogProbe.h"
 #include "LabelsFixture.h"
+#include "WindowHarness.h"
 
 #include "labels/LabelBarCode.h"
 #include "labels/LabelDefinitionSheet.h"
@@ -14,6 +16,7 @@
 #include "platform/rt/Context.h"
 
 #include <QFile>
+#include <QFontDialog>
 #include <algorithm>
 
 namespace {
@@ -326,7 +329,7 @@ TEST_F(LabelPrintingTest, APrinterWithoutTypefaceAsksOnceAndEveryFieldTakesTheCh
         return u"Courier New"_qs;
     });
     EXPECT_EQ(labels::PrinterFonts::typeface(u"Epson LX-300"_qs), labels::PrinterFonts::none);
-    EXPECT_EQ(labels::PrinterFonts::choose(u"Epson LX-300   "_qs), u"Courier New");
+    EXPECT_EQ(QCoro::waitFor(labels::PrinterFonts::choose(u"Epson LX-300   "_qs)), u"Courier New");
     EXPECT_EQ(title, u"Pick a Font for Epson LX-300");
     EXPECT_EQ(labels::PrinterFonts::typeface(u"Epson LX-300"_qs), u"Courier New");
     QFile ini(folder() + u"/PRTFONTS.INI"_qs);
@@ -343,8 +346,32 @@ TEST_F(LabelPrintingTest, APrinterWithoutTypefaceAsksOnceAndEveryFieldTakesTheCh
     }
     // Given up: nothing is stored.
     labels::PrinterFonts::setDialog([](const QString &) { return QString(); });
-    EXPECT_EQ(labels::PrinterFonts::choose(u"Zebra"_qs), QString());
+    EXPECT_EQ(QCoro::waitFor(labels::PrinterFonts::choose(u"Zebra"_qs)), QString());
     EXPECT_EQ(labels::PrinterFonts::typeface(u"Zebra"_qs), labels::PrinterFonts::none);
     labels::PrinterFonts::setDialog({});
     EXPECT_EQ(asked, 1);
 }
+
+namespace {
+
+// The printer's font picker stays above the window that asks and lets it wait without
+// an event loop of its own; given up, nothing is stored.
+TEST_F(LabelPrintingTest, ThePrinterFontPickerStaysAboveTheWindowThatAsks)
+{
+    labels::PrinterFonts::setDialog({});
+    WindowHarness h;
+    DialogProbe<QFontDialog> fonts;
+    AskingWindow asking;
+    h.start([&asking] {
+        return askFrom(&asking, []() -> QCoro::Task<> {
+            co_await labels::PrinterFonts::choose(QStringLiteral("Zebra"));
+        });
+    });
+    ASSERT_TRUE(h.waitFor([&] { return asking.done; }));
+    ASSERT_TRUE(fonts.seen());
+    EXPECT_EQ(fonts.title(), u"Pick a Font for Zebra");
+    EXPECT_EQ(fonts.ownerTitle(), AskingWindow::title);
+    EXPECT_EQ(labels::PrinterFonts::typeface(u"Zebra"_qs), labels::PrinterFonts::none);
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "ConsumerFixture.h"
+#include "DialogProbe.h"
 
 #include "parties/ConsumerPhoto.h"
 
@@ -328,6 +329,19 @@ TEST_F(ConsumerFormTest, ChosenPhotoIsStoredBareInTheWorkingFolderAndWholeElsewh
         harness.click(harness.find(QStringLiteral("?Close")));
         ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaConsumidores")));
     }
+}
+
+// The photo's file chooser stays above the consumer form that opened it: a click on
+// the window behind must not hide it.
+TEST_F(ConsumerFormTest, ThePhotoChooserStaysAboveTheFormThatOpensIt)
+{
+    win::FormPanel *form = nullptr;
+    QFileDialog *dialog = photoDialog(form);
+    ASSERT_TRUE(dialog);
+    EXPECT_NE(dialog->window(), form->window());
+    EXPECT_EQ(keptAboveTitle(dialog->window()), form->window()->windowTitle());
+    QMetaObject::invokeMethod(dialog, "reject");
+    harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
 }
 
 // Consumers have no trail: Ctrl+Shift+A reaches only the department's name, whose

@@ -2,6 +2,7 @@
 #include "TinyDisk.h"
 
 #include "data/files/FILIAIS.h"
+#include "data/files/FORNECE.h"
 #include "purchases/NfeImport.h"
 
 #include "platform/files/CreateRoots.h"
@@ -47,17 +48,25 @@ TEST(NfeFullDisk, SaysTheDiskIsFullAndImportsNothing)
     fil.clear();
     fil.CODIGOFILIAL = 1;
     ASSERT_TRUE(data::FILIAIS.add());
+    // The issuer is known: the purchase header is the first thing written.
+    auto &forn = data::FORNECE.rec();
+    forn.clear();
+    forn.CODIGOFORNE = 1;
+    forn.CPFCGC = QStringLiteral("11222333000181");
+    ASSERT_TRUE(data::FORNECE.add());
 
     ASSERT_TRUE(disk.fill());
     const auto result = purchases::NfeImport::importFile(xml, 1);
     EXPECT_EQ(result.outcome, purchases::NfeImportResult::WriteFailed);
     EXPECT_EQ(files::errorCode(), files::DiskFull);
-    EXPECT_TRUE(result.message.contains(QStringLiteral("Disco ou pasta temporária cheio")))
+    // The operation and its cause apart.
+    EXPECT_TRUE(result.message.contains(
+        QStringLiteral("Erro incluindo Nfe em COMPRAS: Disco ou pasta temporária cheio")))
         << result.message.toStdString();
     EXPECT_TRUE(result.message.endsWith(QStringLiteral(" Nada foi importado.")))
         << result.message.toStdString();
     for (files::DataFile *file : dataFiles)
-        if (file != &data::FILIAIS)
+        if (file != &data::FILIAIS && file != &data::FORNECE)
             EXPECT_EQ(records(*file), 0) << file->label().toStdString();
 
     ASSERT_TRUE(QFile::remove(disk.pathOf(QStringLiteral("filler.bin"))));

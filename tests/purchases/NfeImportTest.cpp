@@ -258,7 +258,7 @@ TEST_F(NfeImportTest, AnotherSuppliersInvoiceOfEqualNumberAndSeriesIsADuplicate)
     const auto result = import(path);
     EXPECT_EQ(result.outcome, purchases::NfeImportResult::WriteFailed);
     EXPECT_TRUE(result.message.startsWith(
-        QStringLiteral("Não foi possível importar o arquivo %1: Erro incluindo Nfe em COMPRAS %2")
+        QStringLiteral("Não foi possível importar o arquivo %1: Erro incluindo Nfe em COMPRAS: %2")
             .arg(QDir::toNativeSeparators(path), files::errorText(files::DuplicateKey))))
         << result.message.toStdString();
     EXPECT_TRUE(result.message.endsWith(QStringLiteral(" Nada foi importado.")));
@@ -291,9 +291,8 @@ TEST_F(NfeImportTest, FilesLockedByAnotherWindowRefuseTheFileAtOnce)
         ASSERT_TRUE(held->active());
     }
     const auto result = import(path);
-    EXPECT_EQ(result.outcome, purchases::NfeImportResult::WriteFailed);
-    EXPECT_TRUE(result.message.contains(QStringLiteral("em uso por outra estação")))
-        << result.message.toStdString();
+    EXPECT_EQ(result.outcome, purchases::NfeImportResult::Busy);
+    EXPECT_EQ(result.message, files::busyText(QStringLiteral("FORNECE"))); // the first it writes
     {
         rt::ContextScope scope(other);
         held.reset();

@@ -1,8 +1,12 @@
 #include "Patience.h"
 #include "ShellFixture.h"
+#include "TinyDisk.h"
+
+#include "data/MessageLog.h"
 
 #include "data/files/MesControls.h"
 #include "data/files/Messages.h"
+#include "platform/files/CreateRoots.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/FileHooks.h"
 #include "platform/rt/Context.h"
@@ -19,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
@@ -95,6 +100,21 @@ protected:
         ShellFixture::TearDown();
         NeatMessageOptions::clear();
         data::Messages.setHooks(nullptr);
+        win::setStopHook(nullptr);
+        win::setHaltHook(nullptr);
+    }
+
+    // STOP and HALT noted in place of ending anything, until the test ends.
+    void noteStopsAndHalts()
+    {
+        win::setStopHook([this](bool, QString text) -> QCoro::Task<> {
+            stops << text;
+            co_return;
+        });
+        win::setHaltHook([this](int, QString text) -> QCoro::Task<> {
+            halts << text;
+            co_return;
+        });
     }
 
     QWidget *askAndFind(const win::Message &message)
@@ -112,6 +132,7 @@ protected:
     }
 
     Asked asked;
+    QStringList stops, halts;
 };
 
 TEST_F(NeatMessageTest, ButtonsAnswerTheirValueOrPosition)
@@ -227,24 +248,124 @@ TEST_F(NeatMessageTest, EachTextIsRecordedOnceWithACounterPerUser)
     EXPECT_EQ(s.counters, (QList<std::array<int, 3>>{{user, 1, 2}, {user, 2, 1}}));
 }
 
-TEST_F(NeatMessageTest, ARecordingFailureStopsAfterTheAnswer)
+// A log that cannot take the record (a failed write, a full disk with the log there or
+// still to be made) loses that record alone: the answer stands, nothing stops or halts.
+TEST_F(NeatMessageTest, ALogThatCannotRecordSkipsTheRecordAndNothingElse)
 {
-    QStringList stops;
-    win::setStopHook([&stops](bool, QString text) -> QCoro::Task<> {
-        stops << text;
-        co_return;
-    });
+    noteStopsAndHalts();
+    auto answerOne = [&](const QString &text) {
+        asked = {};
+        QWidget *window = askAndFind(win::Message(text));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(h.click(button(window, 1)));
+        ASSERT_TRUE(answered(1));
+        EXPECT_TRUE(stops.isEmpty()) << stops.join(u'\n').toStdString();
+        EXPECT_TRUE(halts.isEmpty()) << halts.join(u'\n').toStdString();
+    };
+
     data::Messages.setHooks<FailingInsert>();
-    QWidget *window = askAndFind(win::Message(u"Não grava"_qs));
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(h.click(button(window, 1)));
-    ASSERT_TRUE(answered(1));
-    ASSERT_EQ(stops.size(), 1);
-    EXPECT_TRUE(stops[0].startsWith(u"Erro durante o ADD() ao arquivo de Mensagens: "_qs));
-    EXPECT_TRUE(stops[0].contains(u"disco cheio"_qs)) << stops[0].toStdString();
+    answerOne(u"Não grava"_qs);
     data::Messages.setHooks(nullptr);
     EXPECT_TRUE(stored().texts.isEmpty());
     EXPECT_TRUE(stored().counters.isEmpty());
+
+    TinyDisk disk(256);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    files::CreateRoot root(disk.path());
+    for (const bool made : {true, false}) {
+        SCOPED_TRACE(made ? "log made before the disk filled" : "log still to be made");
+        const QString folder = disk.pathOf(made ? u"feito"_qs : u"novo"_qs);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        data::Messages.setName(data::MessageLog::nameIn(folder, u"Messages"_qs));
+        data::MesControls.setName(data::MessageLog::nameIn(folder, u"MesContr"_qs));
+        if (made) {
+            rt::Context context;
+            rt::ContextScope scope(context);
+            ASSERT_TRUE(data::Messages.create());
+            ASSERT_TRUE(data::MesControls.create());
+        }
+        QFile::remove(disk.pathOf(u"filler.bin"_qs));
+        ASSERT_TRUE(disk.fill());
+        answerOne(u"Disco cheio"_qs);
+    }
+}
+
+// Rows an earlier version kept in the data folder's own database move into the log at
+// the first answer, once: a text the log has already keeps its number there and adds the
+// earlier counter to its own; the others keep their numbers.
+TEST_F(NeatMessageTest, EarlierRowsMoveIntoTheLogOnce)
+{
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        auto &nmf = data::Messages.rec();
+        auto &nmc = data::MesControls.rec();
+        // First the log, which already took one answer of user 7; then the tables of the
+        // folder's database, as an earlier version left them.
+        for (const QString &earlier : {QString(), pathOf(u"Messages"_qs)}) {
+            data::Messages.setContextName(earlier);
+            data::MesControls.setContextName(earlier.isEmpty() ? earlier : pathOf(u"MesContr"_qs));
+            ASSERT_TRUE(data::Messages.create());
+            ASSERT_TRUE(data::MesControls.create());
+            ASSERT_TRUE(data::Messages.open());
+            ASSERT_TRUE(data::MesControls.open());
+            if (!earlier.isEmpty())
+                break;
+            nmf.clear();
+            nmf.MESSAGEID = 1;
+            nmf.MESSAGE = u"Comum"_qs;
+            ASSERT_TRUE(data::Messages.add());
+            nmc.clear();
+            nmc.USERID = 7;
+            nmc.MESSAGEID = 1;
+            nmc.RANKING = 1;
+            ASSERT_TRUE(data::MesControls.add());
+            data::Messages.close();
+            data::MesControls.close();
+        }
+        const struct
+        {
+            int id;
+            const char16_t *text;
+        } texts[] = {{1, u"Antigo"}, {2, u"Comum"}, {5, u"Outro"}};
+        for (const auto &t : texts) {
+            nmf.clear();
+            nmf.MESSAGEID = t.id;
+            nmf.MESSAGE = QString::fromUtf16(t.text);
+            ASSERT_TRUE(data::Messages.add());
+        }
+        for (const std::array<int, 3> &c : {std::array{7, 1, 4}, {7, 2, 3}, {0, 5, 2}}) {
+            nmc.clear();
+            nmc.USERID = c[0];
+            nmc.MESSAGEID = c[1];
+            nmc.RANKING = c[2];
+            ASSERT_TRUE(data::MesControls.add());
+        }
+        data::Messages.close();
+        data::MesControls.close();
+    }
+    for (int round = 0; round < 2; ++round) {
+        asked = {};
+        QWidget *window = askAndFind(win::Message(u"Novo"_qs));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(h.click(button(window, 1)));
+        ASSERT_TRUE(answered(1));
+    }
+    const Stored s = stored();
+    // "Comum" is 1 in the log, so "Antigo" takes the next free number.
+    EXPECT_EQ(s.texts, (QStringList{u"1:Comum"_qs, u"2:Antigo"_qs, u"5:Outro"_qs, u"6:Novo"_qs}));
+    EXPECT_EQ(s.counters, (QList<std::array<int, 3>>{{0, 5, 2}, {0, 6, 2}, {7, 1, 4}, {7, 2, 4}}));
+    rt::Context context;
+    rt::ContextScope scope(context);
+    data::Messages.setContextName(pathOf(u"Messages"_qs));
+    data::MesControls.setContextName(pathOf(u"MesContr"_qs));
+    ASSERT_TRUE(data::Messages.open());
+    ASSERT_TRUE(data::MesControls.open());
+    EXPECT_EQ(data::Messages.records(), 0);
+    EXPECT_EQ(data::MesControls.records(), 0);
+    data::Messages.close();
+    data::MesControls.close();
 }
 
 TEST_F(NeatMessageTest, AMessageWhileOneIsUpGoesToThePlainBoxAndNothingIsQueued)
@@ -371,8 +492,8 @@ TEST(NeatMessageWorker, RecordsOneTextManyTimes)
     const QString folder = qEnvironmentVariable("TREV_NEATMESSAGE_WORKER_FOLDER");
     if (folder.isEmpty())
         GTEST_SKIP() << "runs only as the worker of the two-process test";
-    data::Messages.setName(folder + u"/Messages"_qs);
-    data::MesControls.setName(folder + u"/MesControls"_qs);
+    data::Messages.setName(data::MessageLog::nameIn(folder, u"Messages"_qs));
+    data::MesControls.setName(data::MessageLog::nameIn(folder, u"MesContr"_qs));
     rt::Context context;
     rt::ContextScope scope(context);
     ASSERT_TRUE(data::Messages.open());

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "data/MessageLog.h"
 #include "data/files/GRUPO.h"
 #include "data/files/MesControls.h"
 #include "data/files/Messages.h"
@@ -15,8 +16,8 @@ void ShellFixture::SetUp()
     rt::IniLocations::setUserFolder(folder());
     rt::IniLocations::setWorkingFolder(folder());
     data::GRUPO.setName(pathOf(u"GRUPO"_qs));
-    data::Messages.setName(pathOf(u"Messages"_qs));
-    data::MesControls.setName(pathOf(u"MesControls"_qs));
+    data::Messages.setName(data::MessageLog::nameIn(folder(), u"Messages"_qs));
+    data::MesControls.setName(data::MessageLog::nameIn(folder(), u"MesContr"_qs));
     shell::ShellGlobals::enterTab = 0;
     shell::ShellGlobals::loginHandle = 0;
 }

@@ -18,8 +18,8 @@ namespace data {
 
 namespace {
 
-// Takes the files of the parent's cascade; false when the program is ending because
-// one could not be opened (those already taken are released).
+// Takes the files of the parent's cascade; false when one could not be opened (those already taken
+// are released).
 QCoro::Task<bool> takeCascadeFiles(const std::vector<files::DataFile *> &taken)
 {
     for (size_t i = 0; i < taken.size(); ++i) {

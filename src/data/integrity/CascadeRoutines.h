@@ -27,7 +27,7 @@ QCoro::Task<int> CascadeUpdate(files::DataFile &file, int showRefreshNotice);
 
 // For a caller that stores an update together with writes of its own in one
 // transaction. The files that transaction must cover (the file and its children);
-// the children taken for the caller (false when the program is ending) and released;
+// the children taken for the caller (false when one could not be opened) and released;
 // the update run inside the open transaction (a savepoint; no BEGIN, COMMIT or box;
 // a failure undoes only the update); its outcome shown once the transaction is over.
 std::vector<files::DataFile *> UpdateTransactionFiles(files::DataFile &file);

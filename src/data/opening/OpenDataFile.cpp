@@ -3,10 +3,12 @@
 #include "data/opening/OpenTarget.h"
 #include "data/opening/ShowFileWarning.h"
 
+#include "data/opening/FileWarning.h"
+
+#include "platform/files/BusyText.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
 #include "platform/win/Message.h"
-#include "platform/win/Termination.h"
 
 namespace data {
 
@@ -23,7 +25,9 @@ bool mayBeOlderLayout(int code)
            code == files::MemoFileMissing;
 }
 
-// The last resort: the file cannot be opened at all.
+// The last resort: the file cannot be opened at all. Only the procedure that asked for
+// it ends; the program and every other window go on (a halt here closed them all, and
+// their typing with them, over one file another station held for a moment).
 QCoro::Task<bool> failOpen(OpenTarget &target, int code, int mode)
 {
     if (mayBeOlderLayout(code)) {
@@ -31,11 +35,13 @@ QCoro::Task<bool> failOpen(OpenTarget &target, int code, int mode)
         if (!notConverted)
             co_return true;
     }
-    const int answer = co_await warn(target, 30);
-    if (answer != 0) {
-        QString haltText = QStringLiteral("Disk Error");
-        co_await win::halt(fileWarningHaltStatus, std::move(haltText));
+    if (code == files::FileLocked) {
+        QString text = files::busyText(target.name());
+        co_await win::message(std::move(text), FileWarning::compose(30, {}, {})->caption,
+                              win::Icon::Warning);
+        co_return false;
     }
+    co_await warn(target, 30);
     co_return false;
 }
 

@@ -20,9 +20,9 @@ struct OpenOptions
 
 // Opens the current context's instance of `file`: retries once after a lock, sends an
 // older layout to the conversion, creates a missing file, rebuilds damaged keys after
-// asking, and otherwise shows its numbered warning and ends the program. Resumes with
-// true when the file is open; false means the program is ending and the caller
-// should just return.
+// asking, and otherwise shows its numbered warning (1 to 5 end the program; 30, a file
+// that cannot be opened, ends only the caller). Resumes with true when the file is open;
+// false means the file is not open and the caller should just return.
 QCoro::Task<bool> OpenDataFile(files::DataFile &file, OpenOptions options = {});
 QCoro::Task<bool> OpenDataFile(OpenTarget &target, OpenOptions options = {});
 

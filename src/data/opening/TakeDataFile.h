@@ -10,7 +10,7 @@ namespace data {
 
 // Takes a data file for a procedure as FileUse::take does, but opens it through the
 // checked opening when this context's use counter is 0. Resumes with false, counting
-// nothing, when the program is ending because the file could not be opened.
+// nothing, when the file could not be opened (the warning has been shown).
 QCoro::Task<bool> TakeDataFile(files::DataFile &file);
 
 } // namespace data

@@ -43,6 +43,9 @@ FileName resolveName(const QString &name, bool &lasting)
         out.folder = canonical;
     lasting = !canonical.isEmpty() && QDir::isAbsolutePath(path);
     out.database = out.folder + u'/' + QLatin1String(FileName::databaseFileName);
+    // "/dados/mensagens.db3\\!Messages": a database of its own beside the folder's.
+    if (!table.isEmpty() && info.fileName().endsWith(QLatin1String(".db3"), Qt::CaseInsensitive))
+        out.database = out.folder + u'/' + info.fileName();
     if (table.isEmpty()) {
         table = info.fileName();
         if (table.endsWith(QLatin1String(".dat"), Qt::CaseInsensitive))

@@ -7,7 +7,8 @@ namespace files {
 
 // Where a file NAME lives: the folder's database and the table in it.
 // "/dados/PRODUTO" -> (/dados/trevolandime.db3, PRODUTO); "AUDIT.DAT" -> table AUDIT
-// in the current folder; "/x/HELP.DAT\!HelpFile" -> table HelpFile in /x.
+// in the current folder; "/x/HELP.DAT\!HelpFile" -> table HelpFile in /x;
+// "/x/other.db3\!Log" -> table Log in the database /x/other.db3, apart from the folder's.
 struct FileName
 {
     QString folder;

@@ -7,6 +7,9 @@
 
 #include "platform/files/Cp1252.h"
 #include "platform/files/FileName.h"
+#include "platform/files/Transaction.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -219,6 +222,36 @@ TEST_F(StorageTest, NamesAddressTablesOfTheFolderDatabase)
 } // namespace
 
 namespace {
+
+// A ".db3" name before "\\!" is a database of its own in that folder: another station
+// writing the folder's database leaves it free.
+TEST_F(StorageTest, ADatabaseNamedBeforeTheTableStandsApartFromTheFolders)
+{
+    ITEM.close();
+    ITEM.setName(pathOf("apart.db3") + u"\\!ITEM"_s);
+    const auto where = files::FileName::resolve(ITEM.name());
+    EXPECT_EQ(where.database, QFileInfo(pathOf("apart.db3")).absoluteFilePath());
+    EXPECT_EQ(where.table, u"ITEM"_s);
+    ASSERT_TRUE(ITEM.create()) << files::error().toStdString();
+    ASSERT_TRUE(ITEM.open());
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(
+        sqlite3_open(pathOf(QLatin1String(files::FileName::databaseFileName)).toUtf8().constData(),
+                     &other),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        files::Transaction tx({&ITEM}, 0);
+        ASSERT_TRUE(tx.active()) << files::error().toStdString();
+        EXPECT_TRUE(addItem(1, u"A"_s));
+        EXPECT_TRUE(tx.commit());
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(ITEM.records(), 1);
+    ITEM.close();
+}
 
 TEST_F(StorageTest, CorruptDecimalInTheBufferIsRefusedNotStored)
 {

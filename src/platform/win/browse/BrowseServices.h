@@ -23,7 +23,7 @@ struct BrowseServices
     // Numbered file warning (14, 16, 18, 23, 24, 32, 33, 35, 36): answers a button code.
     std::function<QCoro::Task<int>(int number, QString text1, QString text2)> warning;
     // Takes a file for a procedure (opens it when this context's count is 0). False:
-    // the program is ending.
+    // it could not be opened (already said); the procedure ends.
     std::function<QCoro::Task<bool>(files::DataFile &file)> take;
     std::function<void(files::DataFile &file)> release;
     // A change of the buffer's record: 0 stored, 1 not stored (warned), 2 changed by

@@ -1,0 +1,75 @@
+# Sourced by tools/openbox-placement.sh after frame-checks.sh (frame_id, dialog_id,
+# stacked_above, screen_tool, client_area, within) with the frame entered: the toolkit's
+# own dialogs opened from a window inside the frame belong to the frame. The font picker
+# of "Fontes" and the colour picker after it are transient for the frame
+# (WM_TRANSIENT_FOR), stay above it after a click on the frame, and take the keyboard
+# back to the frame's windows when they close.
+
+# The window a client names in WM_TRANSIENT_FOR, as a number ("" for none).
+transient_for() {
+  xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p'
+}
+
+# A dialog opened over the frame: the owner is the frame, and a click on the frame's
+# status bar leaves the dialog above it. $1 the dialog's title, $2 its screenshot name;
+# the dialog's id is left in owned_dialog (empty when it did not open).
+owned_dialog=""
+check_owned_dialog() {
+  local title=$1 shot=$2 frame dialog owner
+  owned_dialog=""
+  frame=$(frame_id)
+  dialog=$(window "$title") || { fail "\"$title\" did not open"; return 1; }
+  owned_dialog=$dialog
+  screen_settles
+  owner=$(transient_for "$dialog")
+  if [ -z "$owner" ] || [ $((owner)) != $((frame)) ]; then
+    fail "\"$title\" is transient for \"${owner:-nothing}\", not for the frame $frame"
+  fi
+  xdotool mousemove 640 $(($(client_area "$frame" | awk '{print $2 + $4}') - 8)) click 1
+  screen_settles
+  snap "$shot"
+  if stacked_above "$dialog" "$frame"; then
+    echo "\"$title\" is the frame's dialog and stays above it after a click on the frame"
+  else
+    fail "a click on the frame put \"$title\" behind it"
+  fi
+  xdotool windowactivate "$dialog" >/dev/null 2>&1 || true
+}
+
+# Fontes from the toolbar (the fifth button of its second row), its font picker, then
+# (the font confirmed as it was) the colour picker, given up; Fontes closed.
+check_font_pickers() {
+  local frame top bottom buttons left right
+  frame=$(frame_id)
+  xdotool mousemove 640 $(($(client_area "$frame" | awk '{print $2 + $4}') - 8))
+  screen_settles
+  # The record buttons' band of 13, then the tools' band of 7 below it.
+  read -r _ bottom <<<"$(screen_tool toolbar "$work/settle.png" "$(client_area "$frame" | awk '{print $2}')" 13 | sed -n 1p)"
+  mapfile -t buttons < <(screen_tool toolbar "$work/settle.png" $((${bottom:-0} + 1)) 7 2>/dev/null)
+  if [ ${#buttons[@]} != 8 ]; then
+    fail "the frame's tool buttons (Fontes among them) are not found on the screen"
+    return
+  fi
+  read -r top bottom <<<"${buttons[0]}"
+  read -r left right <<<"${buttons[5]}"
+  xdotool mousemove $(((left + right) / 2)) $((top + (bottom - top) / 3)) click 1
+  screen_settles
+  snap "fontes-window"
+  # " Seleciona uma Fonte": the first button, 52 pixels below the top of the window's
+  # title bar (the active window's, blue).
+  read -r left top right _ <<<"$(screen_tool active-title "$work/settle.png" $((bottom + 1)))"
+  xdotool mousemove $(((left + right) / 2)) $((top + 52)) click 1
+  answer_box "$(window "Aviso")"
+  check_owned_dialog "Selecione uma Fonte" "font-picker-after-a-click-on-the-frame"
+  [ -n "$owned_dialog" ] || return
+  xdotool key Return # the font as it was
+  check_owned_dialog "Selecione a Cor da Fonte" "colour-picker-after-a-click-on-the-frame"
+  if [ -n "$owned_dialog" ]; then
+    xdotool key Escape
+    gone "Selecione a Cor da Fonte" || fail "the colour picker stays after Escape"
+  fi
+  screen_settles
+  snap "fontes-after-the-pickers"
+  xdotool key ctrl+F4
+  screen_settles
+}
