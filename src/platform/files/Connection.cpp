@@ -146,6 +146,12 @@ bool Connection::commit()
         releaseWriteLock();
         return true;
     }
+    if (m_writeFailed) { // half a write of it stands: nothing of it is kept
+        rollback();
+        setError(DriverError,
+                 QStringLiteral("uma gravação da transação falhou; nada dela foi gravado"));
+        return false;
+    }
     if (!exec("COMMIT"))
         return false;
     m_undo.clear();
@@ -266,6 +272,8 @@ void Connection::releaseWriteLock()
     if (registry::writer(m_path) == this)
         registry::setWriter(m_path, nullptr);
     m_userTransaction = false;
+    m_allOrNothing = false;
+    m_writeFailed = false;
 }
 
 StatementScope::~StatementScope()
