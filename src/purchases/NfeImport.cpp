@@ -284,8 +284,9 @@ NfeImportResult NfeImport::importInvoices(const QString &file,
 {
     if (Stop stop = stockRoomRefusal(stockRoom))
         return *stop;
+    // Any failed write stops the file and rolls it all back.
     files::Transaction tx({&FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA, &POSESTOK, &LASTLANC},
-                          lockTimeoutSeconds);
+                          lockTimeoutSeconds, files::Transaction::AllOrNothing);
     if (!tx.active() && files::errorCode() == files::FileLocked)
         return stopped(
             NfeImportResult::WriteFailed,
