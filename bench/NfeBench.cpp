@@ -1,6 +1,7 @@
 // The NF-e import: reading an invoice of 990 items (the most an NF-e holds), and
 // importing one of 50 items into a stock room whose catalogue holds 100,000 products.
 #include "BenchSupport.h"
+#include "NfeImportTwin.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/FORNECE.h"
@@ -28,20 +29,9 @@ QString codeOf(int i)
 // An invoice whose items are products 0, step, 2*step ... of the catalogue.
 QByteArray invoice(int items, int number, int step)
 {
-    QByteArray xml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe versao=\"4.00\">"
-        "<ide><serie>1</serie><nNF>" +
-        QByteArray::number(number) +
-        "</nNF><dhEmi>2024-03-15T10:20:30-03:00</dhEmi><tpNF>1</tpNF></ide>"
-        "<emit><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome><enderEmit>"
-        "<xLgr>RUA</xLgr><nro>1</nro><xMun>CAMPINAS</xMun><UF>SP</UF></enderEmit></emit>";
-    for (int i = 1; i <= items; ++i)
-        xml += "<det nItem=\"" + QByteArray::number(i) + "\"><prod><cProd>" +
-               codeOf((i - 1) * step).toLatin1() +
-               "</cProd><xProd>PRODUTO DE TESTE COM NOME LONGO</xProd><qCom>12.0000</qCom>"
-               "<vUnCom>12.8400000000</vUnCom><vProd>154.08</vProd></prod></det>";
-    return xml + "</infNFe></NFe></nfeProc>";
+    return bench::nfeXml(
+        number, items, [step](int i) { return codeOf((i - 1) * step).toLatin1(); },
+        "PRODUTO DE TESTE COM NOME LONGO");
 }
 
 void BM_ReadInvoiceOf990Items(benchmark::State &state)

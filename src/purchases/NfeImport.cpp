@@ -293,8 +293,9 @@ NfeImportResult NfeImport::importInvoices(const QString &file,
 {
     if (Stop stop = stockRoomRefusal(stockRoom))
         return *stop;
+    // Any failed write stops the file and rolls it all back.
     files::Transaction tx({&FORNECE, &PRODUTO, &COMPRAS, &MOVENTRA, &POSESTOK, &LASTLANC},
-                          lockTimeoutSeconds);
+                          lockTimeoutSeconds, files::Transaction::AllOrNothing);
     if (!tx.active() && files::errorCode() == files::FileLocked) // named as every busy file
         return stopped(NfeImportResult::Busy, files::busyText(FORNECE.label()));
     if (!tx.active()) // a full disk, a damaged file: its own cause

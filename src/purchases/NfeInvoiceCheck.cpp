@@ -3,6 +3,7 @@
 #include "platform/rt/DayDate.h"
 
 #include <QDate>
+#include <QHash>
 #include <optional>
 
 namespace purchases {
@@ -51,19 +52,21 @@ rt::Decimal amountOf(const NfeRawItem &item, int number, const char *name, const
                      const char *negative, int digits, int places)
 {
     const NfeRawValue &raw = valueOf(item.prod, name);
-    const QString label =
-        QStringLiteral("%1 (%2) do item %3").arg(what, QLatin1String(name)).arg(number);
+    // Only a refusal says it.
+    const auto label = [&] {
+        return QStringLiteral("%1 (%2) do item %3").arg(what, QLatin1String(name)).arg(number);
+    };
     const QString value = NfeInvoiceCheck::clean(raw.text).trimmed();
     if (!raw.present || value.isEmpty())
-        refuse(QStringLiteral("falta %1").arg(label), raw.present ? raw.where : item.where);
+        refuse(QStringLiteral("falta %1").arg(label()), raw.present ? raw.where : item.where);
     const std::optional<rt::Decimal> parsed = rt::Decimal::parse(value);
     if (!parsed)
-        refuse(QStringLiteral("%1 não é um número: %2").arg(label, quoted(value)), raw.where);
+        refuse(QStringLiteral("%1 não é um número: %2").arg(label(), quoted(value)), raw.where);
     if (parsed->isNegative())
-        refuse(QStringLiteral("%1 é %2: %3").arg(label, QLatin1String(negative), quoted(value)),
+        refuse(QStringLiteral("%1 é %2: %3").arg(label(), QLatin1String(negative), quoted(value)),
                raw.where);
     if (!parsed->fitsIn(digits, places))
-        refuse(QStringLiteral("%1 é grande demais para o campo: %2").arg(label, quoted(value)),
+        refuse(QStringLiteral("%1 é grande demais para o campo: %2").arg(label(), quoted(value)),
                raw.where);
     return *parsed;
 }
@@ -133,6 +136,8 @@ void checkItems(const NfeRawInvoice &raw, NfeInvoice &nfe)
     if (raw.items.empty())
         refuse(QStringLiteral("a NF-e não tem itens (det)"), raw.where);
     const int count = static_cast<int>(raw.items.size());
+    // The first item of each cut code: the items cut alike so far all have its full code.
+    QHash<QString, int> firstOfCode;
     for (int i = 0; i < count; ++i) {
         const NfeRawItem &r = raw.items[i];
         if (r.number != QString::number(i + 1))
@@ -158,17 +163,19 @@ void checkItems(const NfeRawInvoice &raw, NfeInvoice &nfe)
                                   "negativo", 11, 4);
         item.value =
             amountOf(r, item.number, "vProd", QStringLiteral("o valor"), "negativo", 11, 2);
-        for (const NfeItem &earlier : nfe.items)
-            if (earlier.code == item.code && earlier.fullCode != item.fullCode)
-                refuse(QStringLiteral(
-                           "os itens %1 (%2) e %3 (%4) têm códigos diferentes com os mesmos "
-                           "%5 primeiros caracteres e iriam para o mesmo produto")
-                           .arg(earlier.number)
-                           .arg(quoted(earlier.fullCode))
-                           .arg(item.number)
-                           .arg(quoted(item.fullCode))
-                           .arg(codeWidth),
-                       r.where);
+        const auto first = firstOfCode.constFind(item.code);
+        if (first == firstOfCode.constEnd())
+            firstOfCode.insert(item.code, i);
+        else if (const NfeItem &earlier = nfe.items[size_t(*first)];
+                 earlier.fullCode != item.fullCode)
+            refuse(QStringLiteral("os itens %1 (%2) e %3 (%4) têm códigos diferentes com os mesmos "
+                                  "%5 primeiros caracteres e iriam para o mesmo produto")
+                       .arg(earlier.number)
+                       .arg(quoted(earlier.fullCode))
+                       .arg(item.number)
+                       .arg(quoted(item.fullCode))
+                       .arg(codeWidth),
+                   r.where);
         nfe.items.push_back(std::move(item));
     }
 }

@@ -112,4 +112,26 @@ TEST(NfeReaderTest, AReaderErrorGivesItsPlaceAndAPortugueseReason)
     EXPECT_GT(result.refusal->where.column, 0);
 }
 
+// Items whose codes are cut alike go to one product only when their full codes agree too;
+// the refusal names the first item of that cut code, however many agreed with it before.
+TEST(NfeReaderTest, CodesCutAlikeAgreeInFullOrTheFirstOfThemIsNamed)
+{
+    const QString cut = QStringLiteral("ABCDEFGHIJKLMNO");
+    QByteArray text = nfeInvoice(7, QStringLiteral("11222333000181"), 4);
+    text.replace("<cProd>7-1<",
+                 (QStringLiteral("<cProd>7-1-") + cut + QStringLiteral("-X<")).toUtf8());
+    text.replace("<cProd>7-2<", (QStringLiteral("<cProd>") + cut + QStringLiteral("-1<")).toUtf8());
+    text.replace("<cProd>7-3<", (QStringLiteral("<cProd>") + cut + QStringLiteral("-1<")).toUtf8());
+    const auto agreeing = NfeReader::readBytes(text);
+    ASSERT_FALSE(agreeing.refusal) << agreeing.refusal->reason.toStdString();
+    EXPECT_EQ(agreeing.invoices.front().items[2].code, cut);
+
+    text.replace("<cProd>7-4<", (QStringLiteral("<cProd>") + cut + QStringLiteral("-2<")).toUtf8());
+    const auto result = NfeReader::readBytes(text);
+    ASSERT_TRUE(result.refusal);
+    EXPECT_EQ(result.refusal->reason,
+              u"os itens 2 (\"ABCDEFGHIJKLMNO-1\") e 4 (\"ABCDEFGHIJKLMNO-2\") têm códigos "
+              u"diferentes com os mesmos 15 primeiros caracteres e iriam para o mesmo produto");
+}
+
 } // namespace

@@ -24,12 +24,25 @@ QHash<QString, std::vector<Connection *>> &snapshotHolders()
     return *map;
 }
 
+// SQLite counts every allocation under a process-wide mutex for statistics nobody reads
+// here; without the count an allocation is a plain one. Only possible before SQLite's
+// first use in the process, else left as it is.
+void configureSqliteOnce()
+{
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool create)
 {
     // SQLite's own statement-journal spill stays: 3.40 writes a spilled journal of more
     // than 128 KiB in one piece and fails it as a full disk.
+    configureSqliteOnce();
     sqlite3 *db = nullptr;
     const bool isNew = create && !QFileInfo::exists(databasePath);
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |
@@ -145,6 +158,12 @@ bool Connection::commit()
         runUndo(0);
         releaseWriteLock();
         return true;
+    }
+    if (m_writeFailed) { // half a write of it stands: nothing of it is kept
+        rollback();
+        setError(DriverError,
+                 QStringLiteral("uma gravação da transação falhou; nada dela foi gravado"));
+        return false;
     }
     if (!exec("COMMIT"))
         return false;
@@ -266,6 +285,8 @@ void Connection::releaseWriteLock()
     if (registry::writer(m_path) == this)
         registry::setWriter(m_path, nullptr);
     m_userTransaction = false;
+    m_allOrNothing = false;
+    m_writeFailed = false;
 }
 
 StatementScope::~StatementScope()

@@ -64,6 +64,13 @@ public:
     bool userTransaction() const { return m_userTransaction; }
     void setUserTransaction(bool on) { m_userTransaction = on; }
 
+    // A transaction undone whole whenever one of its writes fails (the caller's promise,
+    // Transaction::AllOrNothing): outside any savepoint a write with hooks needs none of
+    // its own, and after such a write failed, commit() rolls back and refuses.
+    bool allOrNothing() const { return m_allOrNothing && m_savepoints.empty(); }
+    void setAllOrNothing(bool on) { m_allOrNothing = on; }
+    void writeFailed() { m_writeFailed = true; }
+
     void setLockTimeout(int ms) { m_lockTimeoutMs = ms; }
 
 private:
@@ -80,6 +87,8 @@ private:
     int m_lockTimeoutMs = defaultLockTimeoutMs;
     std::chrono::steady_clock::time_point m_busySince;
     bool m_userTransaction = false;
+    bool m_allOrNothing = false;
+    bool m_writeFailed = false;
     bool m_readSnapshot = false;
     std::vector<std::function<void()>> m_undo;
     std::vector<size_t> m_savepoints; // m_undo's size when each open savepoint began

@@ -1004,7 +1004,9 @@ bool Instance::beginWrite(bool readsStoredRow)
     const bool inTransaction = m_connection->inTransaction();
     if (!writeHooks() && (!readsStoredRow || inTransaction))
         return true;
-    if (inTransaction) {
+    if (inTransaction && m_connection->allOrNothing()) {
+        m_writeUnit = WriteUnit::WholeTransaction;
+    } else if (inTransaction) {
         if (!m_connection->savepoint())
             return false;
         m_writeUnit = WriteUnit::Savepoint;
@@ -1026,6 +1028,12 @@ bool Instance::endWrite(bool ok)
         return ok;
     --m_writeDepth;
     const bool own = m_writeUnit == WriteUnit::OwnTransaction;
+    if (m_writeUnit == WriteUnit::WholeTransaction) {
+        m_writeUnit = WriteUnit::None;
+        if (!ok)
+            m_connection->writeFailed();
+        return ok;
+    }
     m_writeUnit = WriteUnit::None;
     if (ok) {
         ok = own ? m_connection->commit() : m_connection->releaseSavepoint();

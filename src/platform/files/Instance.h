@@ -202,7 +202,8 @@ private:
     {
         None,
         Savepoint,
-        OwnTransaction
+        OwnTransaction,
+        WholeTransaction // undone with the caller's transaction if it fails
     } m_writeUnit = WriteUnit::None;
 };
 

@@ -57,6 +57,12 @@ bool isAscii(const char *p, int n)
 
 void bindText(sqlite3_stmt *s, int param, const char *p, int n)
 {
+    // A blank value needs no copy: most columns of a new record are blank, and each copy
+    // is an allocation and its release.
+    if (n == 0) {
+        sqlite3_bind_text(s, param, "", 0, SQLITE_STATIC);
+        return;
+    }
     if (isAscii(p, n)) {
         sqlite3_bind_text(s, param, p, n, SQLITE_TRANSIENT);
         return;
@@ -521,8 +527,10 @@ void TableSchema::bindMemo(sqlite3_stmt *s, int param, const RecordBase &record,
 {
     const auto &bytes = record.memo(memo);
     if (m_layout.memos[size_t(memo)].blob) {
-        sqlite3_bind_blob(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()),
-                          SQLITE_TRANSIENT);
+        if (bytes.isEmpty())
+            sqlite3_bind_blob(s, param, "", 0, SQLITE_STATIC);
+        else
+            sqlite3_bind_blob(s, param, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     } else {
         bindText(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()));
     }

@@ -137,13 +137,17 @@ void rollbackToSavepoint()
         c->rollbackToSavepoint();
 }
 
-Transaction::Transaction(std::initializer_list<DataFile *> files, int lockTimeoutSeconds)
-    : m_active(logout(lockTimeoutSeconds, files)), m_context(&ContextFiles::current())
+Transaction::Transaction(std::initializer_list<DataFile *> files, int lockTimeoutSeconds, Undo undo)
+    : Transaction(std::vector<DataFile *>(files), lockTimeoutSeconds, undo)
 {}
 
-Transaction::Transaction(const std::vector<DataFile *> &files, int lockTimeoutSeconds)
+Transaction::Transaction(const std::vector<DataFile *> &files, int lockTimeoutSeconds, Undo undo)
     : m_active(logout(lockTimeoutSeconds, files)), m_context(&ContextFiles::current())
-{}
+{
+    if (m_active)
+        for (auto *c : m_context->transaction)
+            c->setAllOrNothing(undo == AllOrNothing);
+}
 
 // Leaving the scope uncommitted undoes the writes but keeps the error that made the
 // caller leave, for its warning.

@@ -21,8 +21,20 @@ class DataFile;
 class Transaction
 {
 public:
-    Transaction(std::initializer_list<DataFile *> files, int lockTimeoutSeconds);
-    Transaction(const std::vector<DataFile *> &files, int lockTimeoutSeconds);
+    // What a failed write undoes. EachWrite: the write alone (with its hooks' writes,
+    // inside a savepoint of its own). AllOrNothing, for a caller that gives up the whole
+    // transaction at any failed write: no savepoint per write, and commit() after a
+    // failed write rolls everything back and fails.
+    enum Undo
+    {
+        EachWrite,
+        AllOrNothing
+    };
+
+    Transaction(std::initializer_list<DataFile *> files, int lockTimeoutSeconds,
+                Undo undo = EachWrite);
+    Transaction(const std::vector<DataFile *> &files, int lockTimeoutSeconds,
+                Undo undo = EachWrite);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -132,3 +132,73 @@ TEST_F(HooksTest, RolledBackTransactionLeavesFilesAndHookWritesUnchanged)
 }
 
 } // namespace
+
+namespace {
+
+struct UndoCase
+{
+    files::Transaction::Undo undo;
+    bool committed;
+    std::vector<int> stored; // ITEM's codes after the transaction
+};
+
+class HookFailureUndoTest : public HooksTest, public testing::WithParamInterface<UndoCase>
+{
+protected:
+    static std::vector<int> storedCodes()
+    {
+        std::vector<int> codes;
+        ITEM.setRecordOrder();
+        while (ITEM.next())
+            codes.push_back(ITEM.rec().CODIGO);
+        return codes;
+    }
+};
+
+// A hook failing after its write (13's delete): each write undone alone keeps the rest of
+// the transaction; a transaction given up whole at any failure stores nothing of it.
+TEST_P(HookFailureUndoTest, FailedWriteAfterItsChange)
+{
+    ASSERT_TRUE(addItem(13, u"T"_s));
+    {
+        files::Transaction tx({&ITEM, &LOG}, 1, GetParam().undo);
+        ASSERT_TRUE(tx.active());
+        ASSERT_TRUE(addItem(1, u"A"_s));
+        ITEM.rec().CODIGO = 13;
+        ASSERT_TRUE(ITEM.get(ITEM.rec().CHAVE_01));
+        EXPECT_FALSE(ITEM.deleteRecord());
+        EXPECT_EQ(files::errorCode(), files::AccessDenied);
+        EXPECT_EQ(tx.commit(), GetParam().committed);
+        if (!GetParam().committed)
+            EXPECT_EQ(files::error(), u"uma gravação da transação falhou; nada dela foi gravado"_s);
+    }
+    EXPECT_EQ(storedCodes(), GetParam().stored);
+
+    // The next transaction starts clear whatever the last one was.
+    files::Transaction tx({&ITEM, &LOG}, 1);
+    ASSERT_TRUE(addItem(2, u"B"_s));
+    ASSERT_TRUE(tx.commit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Undo, HookFailureUndoTest,
+                         testing::Values(UndoCase{files::Transaction::EachWrite, true, {13, 1}},
+                                         UndoCase{files::Transaction::AllOrNothing, false, {13}}));
+
+// Inside a routine's own savepoint the writes are undone one by one again, so the
+// routine can roll its part back and the transaction go on.
+TEST_F(HooksTest, AllOrNothingTransactionUndoesEachWriteInsideASavepoint)
+{
+    ASSERT_TRUE(addItem(13, u"T"_s));
+    files::Transaction tx({&ITEM, &LOG}, 1, files::Transaction::AllOrNothing);
+    ASSERT_TRUE(addItem(1, u"A"_s));
+    ASSERT_TRUE(files::savepoint());
+    ITEM.rec().CODIGO = 13;
+    ASSERT_TRUE(ITEM.get(ITEM.rec().CHAVE_01));
+    EXPECT_FALSE(ITEM.deleteRecord());
+    files::rollbackToSavepoint();
+    ASSERT_TRUE(tx.commit()) << files::error().toStdString();
+    EXPECT_EQ(ITEM.records(), 2);
+    EXPECT_EQ(logged(), (std::vector<QString>{u"IN13/0"_s, u"IN1/0"_s}));
+}
+
+} // namespace
