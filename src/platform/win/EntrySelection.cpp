@@ -79,7 +79,8 @@ private:
         edit->setProperty(leftSelection, QVariant());
         switch (event->reason()) {
         case Qt::MouseFocusReason:
-        case Qt::PopupFocusReason: // a menu or a list of its own closed: as it was
+        case Qt::PopupFocusReason:   // a menu or a list of its own closed: as it was
+        case Qt::MenuBarFocusReason: // back from the menu bar, whose item acts on it
             return;
         case Qt::ActiveWindowFocusReason:
         case Qt::OtherFocusReason:
