@@ -39,7 +39,7 @@ check_name_beside_code() {
   keys 40 "77"; xdotool key Tab
   screen_settles
   snap "department-77-lookup-open"
-  xdotool key Escape # the lookup closed without a choice
+  xdotool key ctrl+F4 # the lookup closed without a choice
   screen_settles
   snap "department-77-lookup-closed-name-blank"
   keys 40 "20"; xdotool key Tab
@@ -75,7 +75,7 @@ check_validity_after_box() {
   keys 40 "6"; xdotool key Tab
   screen_settles
   snap "delivery-validity-typed-6"
-  xdotool key alt+o
+  xdotool key Return # OK, the form's default button (its text has no letter)
   stored_as "SELECT VALIDADE FROM EPI WHERE CA = 777" "6" \
     "the validity typed after the critical point's box"
 }
