@@ -75,7 +75,7 @@ check_validity_after_box() {
   keys 40 "6"; xdotool key Tab
   screen_settles
   snap "delivery-validity-typed-6"
-  xdotool key Return # OK, the form's default button (its text has no letter)
+  xdotool mousemove 247 804 click 1 # OK (its text has no letter), where the form opens
   stored_as "SELECT VALIDADE FROM EPI WHERE CA = 777" "6" \
     "the validity typed after the critical point's box"
 }
