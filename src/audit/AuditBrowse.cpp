@@ -220,6 +220,8 @@ void AuditBrowse::acceptLocator(int tab)
             return;
         value = Value::number(rt::Decimal(number));
     }
+    // The search runs: the entry history keeps what it searched for.
+    autoentry::AutoEntry::rememberEntries(m_locatorEntries[size_t(tab)]);
     // The rest of the key starts at its lowest value: the first entry at or after it.
     panel()->locateValue(value);
     panel()->list()->setFocus();

@@ -163,6 +163,7 @@ DeliveryFormParts::DeliveryFormParts()
     products.browse = exits::LookupProdutos;
     products.copy = {{products.keyField, ca.field}};
     products.copied = [this] { form->readProduct(); };
+    products.reread = products.copied;
     products.blankAllowed = false;
     products.button = QStringLiteral("?CallLookup:3");
     ca.lookup = products;

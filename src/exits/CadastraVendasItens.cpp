@@ -350,6 +350,7 @@ documents::MovementFormDeclaration declareExitItemForm(ExitItemState &state)
         takeStockBefore(state);
         state.checked = false;
     };
+    lookup.reread = lookup.copied;
     lookup.blankAllowed = false;
     lookup.button = QStringLiteral("?LookupButton");
     product.lookup = lookup;

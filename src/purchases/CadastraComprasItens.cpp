@@ -334,6 +334,7 @@ documents::MovementFormDeclaration itemDeclaration(const ItemState &state)
         readItemProduct();
         state->stockBefore = PRODUTO.rec().ESTOQUEATUAL;
     };
+    lookup.reread = lookup.copied;
     lookup.button = QStringLiteral("?LookupButton");
     product.lookup = lookup;
     product.entered = [state] { state->okPressed = false; };

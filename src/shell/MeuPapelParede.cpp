@@ -112,6 +112,7 @@ QCoro::Task<> MeuPapelParede::lookupFile()
 QCoro::Task<> MeuPapelParede::accept()
 {
     ShellGlobals::meuPapelParede = m_file->text();
+    window()->act();
     if (SelectionRanges::Numero1 == 1)
         ShellGlobals::meuPapelParede.clear();
     QApplication::beep();

@@ -186,6 +186,7 @@ void SobreOSistema::go()
     const QString typed = m_url->text().trimmed();
     if (typed.isEmpty())
         return;
+    window()->act();
     open(QUrl::fromUserInput(typed, QDir::currentPath(), QUrl::AssumeLocalFile));
 }
 

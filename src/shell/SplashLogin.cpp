@@ -188,6 +188,7 @@ QCoro::Task<> SplashLogin::confirm()
     if (handle != 0) {
         ShellGlobals::loginHandle = handle;
         ShellGlobals::login = login;
+        window()->act();
         setResponse(1);
         close();
         co_return;

@@ -16,6 +16,7 @@
 #include "platform/seclib/AccessCheck.h"
 #include "platform/seclib/SecLib.h"
 #include "platform/style/StyleKit.h"
+#include "platform/win/EntrySelection.h"
 #include "platform/win/Frame.h"
 #include "platform/win/Latch.h"
 #include "platform/win/ProcedureScope.h"
@@ -224,6 +225,9 @@ QCoro::Task<bool> WindowProcedure::open(Running &running)
                                                              : autoentry::AutoEntry::maxValues);
         }
     }
+    // Whatever registered its entries, they keep what the window acts on.
+    QObject::connect(&window, &win::Window::acting, &window,
+                     [&window] { autoentry::AutoEntry::rememberEntries(&window); });
     window.setEnterIsTab(enterIsTab());
     style::StyleKit::styleWindow(&window);
     for (QTabWidget *tabs : window.findChildren<QTabWidget *>()) {
@@ -285,8 +289,11 @@ void WindowProcedure::focusFirstControl()
     if (QWidget *chosen = w->focusWidget();
         chosen && chosen != w && w->isAncestorOf(chosen) && chosen->isVisibleTo(w))
         return;
-    if (QWidget *first = win::nextTabStop(w, w))
+    if (QWidget *first = win::nextTabStop(w, w)) {
         first->setFocus(Qt::OtherFocusReason);
+        // Selected now: keys typed before the window is active replace the text too.
+        win::EntrySelection::selectAll(first);
+    }
 }
 
 void WindowProcedure::gainedFocus() {}

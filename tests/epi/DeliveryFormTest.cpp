@@ -315,6 +315,52 @@ TEST_F(DeliveryFormTest, TheCriticalPointWarningShowsThePointWhole)
     }
 }
 
+// After the critical point's box the focus comes back to the validity with its whole
+// text selected: the months typed replace the 18 the CA filled in, at a scanner's pace
+// and with no pause between the keys.
+TEST_F(DeliveryFormTest, AfterTheCriticalPointBoxTheValidityTypedReplacesItsText)
+{
+    addProduct(QStringLiteral("P7"), QStringLiteral("PROTETOR AURICULAR"), 777, 1, "100", "99",
+               monthsAway(18, 5));
+    const int paces[] = {0, typist::scannerPace};
+    for (const int pace : paces) {
+        SCOPED_TRACE(pace);
+        int answer = -1;
+        rt::Context &insert = startDelivery(1, 0, &answer);
+        ASSERT_TRUE(deliveryForm(insert));
+        retype(insert, date, asDate(dayOf(10, 3, 2026)));
+        retype(insert, ca, QStringLiteral("777"));
+        ASSERT_EQ(entry(insert, validity)->text().trimmed(), u"018");
+        win::setMessageHook(nullptr); // a real box, which takes the focus away and gives it back
+        QLineEdit *pieces = entry(insert, quantity);
+        pieces->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pieces->window()));
+        QTest::mouseClick(pieces, Qt::LeftButton);
+        ASSERT_TRUE(harness.waitFor([&] { return pieces->hasFocus(); }));
+        QTest::keyClick(pieces, Qt::Key_A, Qt::ControlModifier);
+        typist::type(pieces, QStringLiteral("1\t"), pace);
+        win::MessageBox *box = harness.messageBox();
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->findChild<QLabel *>(QStringLiteral("Text"))
+                        ->text()
+                        .contains(QStringLiteral("Ponto crítico")));
+        ASSERT_TRUE(harness.answer(win::Button::Ok));
+        QLineEdit *months = entry(insert, validity);
+        ASSERT_TRUE(
+            harness.waitFor([&] { return months->hasFocus() && months->isActiveWindow(); }));
+        EXPECT_EQ(months->selectedText().trimmed(), u"018");
+        typist::type(months, QStringLiteral("6\t"), pace);
+        ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
+        ASSERT_TRUE(closed(insert));
+        EXPECT_EQ(answer, 1);
+    }
+    QList<int> months;
+    for (const StoredDelivery &stored : deliveries())
+        if (stored.ca == 777)
+            months << stored.validity;
+    EXPECT_EQ(months, (QList<int>{6, 6}));
+}
+
 // A product without a CA is no equipment: a new delivery (CA 0) shows no product and no
 // stock, and the CA still has to be chosen.
 TEST_F(DeliveryFormTest, ANewDeliveryDoesNotShowAProductWithoutCa)

@@ -246,13 +246,17 @@ TEST_F(GridFiltersTest, AStockRoomFoundShowsItsNameAndOneMissingOpensTheList)
     EXPECT_EQ(answer, 1);
 }
 
-TEST_F(GridFiltersTest, AFirstSupplierOfZeroShowsTheNameLastRead)
+// A zero is no supplier: no name beside it, not the one the other entry read last.
+TEST_F(GridFiltersTest, AFirstSupplierOfZeroShowsNoName)
 {
     open(GridKind::Compras);
     enter(QStringLiteral("?Numero4"), QStringLiteral("2"));
     EXPECT_TRUE(shows(QStringLiteral("?LOC:FORNECE_2"), QStringLiteral("BETA")));
     enter(QStringLiteral("?Numero3"), QStringLiteral("0"));
-    EXPECT_TRUE(shows(QStringLiteral("?LOC:FORNECE_1"), QStringLiteral("BETA")));
+    ASSERT_TRUE(h.waitFor([] { return SelectionRanges::Numero3 == 0; }));
+    ASSERT_TRUE(h.delivered());
+    EXPECT_EQ(name(QStringLiteral("?LOC:FORNECE_1")), QString());
+    EXPECT_EQ(name(QStringLiteral("?LOC:FORNECE_2")), QStringLiteral("BETA"));
     EXPECT_TRUE(seen.calls.isEmpty());
 }
 

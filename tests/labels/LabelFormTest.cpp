@@ -350,16 +350,26 @@ TEST_F(LabelFormTest, EachControlAsksForItsTipUnderItsOwnKindAndName)
     EXPECT_EQ(printerDialogs, 0);
 }
 
+// Stored with OK, each entry's value joins the six latest; a value typed over before OK
+// is not kept.
 TEST_F(LabelFormTest, TheNamePaperAndPrinterEntriesRememberTheirLastSixValues)
 {
     autoentry::AutoEntry::initialise(pathOf(QStringLiteral("AutoEntry.dat")));
-    callForm(1);
-    ASSERT_TRUE(formPanel());
     const char *entries[] = {"?DYN:LabelName", "?DYN:PaperName", "?DYN:PrinterName"};
     for (const char *entry : entries)
-        for (int n = 1; n <= 8; ++n)
-            retype(QString::fromLatin1(entry), QStringLiteral("VALOR %1").arg(n));
+        for (int n = 1; n <= 7; ++n) // stored by earlier forms
+            autoentry::AutoEntry::remember(QStringLiteral("UpdateDynaLbls"),
+                                           QString::fromLatin1(entry),
+                                           QStringLiteral("VALOR %1").arg(n));
+    callForm(1);
+    ASSERT_TRUE(formPanel());
+    for (const char *entry : entries)
+        for (const char *typed : {"RASCUNHO", "VALOR 8"})
+            retype(QString::fromLatin1(entry), QString::fromLatin1(typed));
     retype(QStringLiteral("?DYN:LabelWidth"), QStringLiteral("2.5"));
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
+    EXPECT_EQ(formAnswer, 1);
     const QStringList latest{u"VALOR 8"_qs, u"VALOR 7"_qs, u"VALOR 6"_qs,
                              u"VALOR 5"_qs, u"VALOR 4"_qs, u"VALOR 3"_qs};
     for (const char *entry : entries)

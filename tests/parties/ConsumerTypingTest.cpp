@@ -4,6 +4,9 @@
 
 #include "parties/ConsumerPhoto.h"
 
+#include "platform/autoentry/AutoEntry.h"
+#include "platform/win/Message.h"
+
 #include "data/files/HISTORIC.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Ini.h"
@@ -16,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 // What the clerk types, at a typist's and at a scanner's pace, lands in the field that
 // has the focus: after a department accepted with Tab, after a row chosen in the
@@ -228,4 +232,86 @@ TEST_F(ConsumerTypingTest, AnEntryTakesWhatItsFieldHoldsAndADateItsLongerForms)
     EXPECT_EQ(stored, QStringList({name.left(40), ctps.left(8),
                                    QString::number(rt::makeDate(12, 15, 2026))}));
     closeBrowse();
+}
+
+// The name beside the department is always the name of the code the entry holds: blank
+// for a code the lookup was closed on (the lookup leaves the row it highlighted in the
+// departments' buffer), the held department's after the "..." is closed on another row;
+// at a scanner's pace and with no pause at all.
+TEST_F(ConsumerTypingTest, TheNameBesideTheDepartmentIsThatOfTheCodeItHolds)
+{
+    const Pace fast[] = {{"no pause", 0}, {"scanner", typist::scannerPace}};
+    for (const Pace &pace : fast) {
+        SCOPED_TRACE(pace.name);
+        win::FormPanel *form = formByKey(Qt::Key_F2);
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
+        const auto name = [&] {
+            // What a refresh of the window shows, too.
+            ([&] { ASSERT_TRUE(harness.delivered()); })();
+            const QString now = edit(form, "?CLI:NOMECLIENTE")->text().trimmed();
+            form->redisplay();
+            EXPECT_EQ(edit(form, "?CLI:NOMECLIENTE")->text().trimmed(), now);
+            return now;
+        };
+        const auto closeLookup = [&](bool moveUp) {
+            QWidget *lookup = departmentLookup();
+            ASSERT_TRUE(lookup);
+            if (moveUp) // the clerk walks the list to the first row, then thinks better of it
+                QTest::keyClick(lookup->window()->windowHandle(), Qt::Key_Home);
+            harness.click(harness.findIn<QPushButton>(lookup, QStringLiteral("?Close")));
+            ASSERT_TRUE(harness.ended(QStringLiteral("PesquisaDepartamentos")));
+            ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
+            ASSERT_TRUE(harness.waitFor([&] { return form->window()->isActiveWindow(); }));
+        };
+
+        typist::type(form, QStringLiteral("77\t"), pace.delay);
+        closeLookup(false);
+        EXPECT_EQ(edit(form, "?HIS:GRUPOHISTORICO")->text(), QStringLiteral("077"));
+        EXPECT_EQ(name(), QString());
+
+        typist::type(form, QStringLiteral("20\t"), pace.delay);
+        ASSERT_TRUE(focusOn(form, "?HIS:CODIGOHISTORICO"));
+        EXPECT_EQ(name(), QStringLiteral("COMPRAS"));
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("?LookupButton")),
+                          Qt::LeftButton);
+        closeLookup(true);
+        EXPECT_EQ(edit(form, "?HIS:GRUPOHISTORICO")->text(), QStringLiteral("020"));
+        EXPECT_EQ(name(), QStringLiteral("COMPRAS"));
+
+        recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
+        harness.click(form->findChild<QPushButton *>(QStringLiteral("?Cancel")));
+        ASSERT_TRUE(consumerFormClosed());
+        closeBrowse();
+    }
+}
+
+// A value that stood in an entry only while it was edited is not offered later: the
+// name typed, left, copied and pasted after itself, and stored with OK is the only value
+// the entry history keeps.
+TEST_F(ConsumerTypingTest, OnlyTheValueStoredWithOkIsRemembered)
+{
+    autoentry::AutoEntry::initialise(pathOf(QStringLiteral("AutoEntry.dat")));
+    win::FormPanel *form = formByKey(Qt::Key_F2);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
+    typist::type(form, QStringLiteral("20\t7\tXDEPOSITO\t"), typist::scannerPace);
+    ASSERT_TRUE(focusOn(form, "?HIS:CARGO"));
+    QWindow *keys = form->window()->windowHandle();
+    QTest::keyClick(keys, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusOn(form, "?HIS:NOMEHISTORICO"));
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_End);
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(edit(form, "?HIS:NOMEHISTORICO")->text(), QStringLiteral("XDEPOSITOXDEPOSITO"));
+    typist::type(form, QStringLiteral("\t"), typist::scannerPace);
+    harness.click(form->okButton());
+    ASSERT_TRUE(consumerFormClosed());
+    ASSERT_TRUE(consumers().contains(QStringLiteral("20/7/XDEPOSITOXDEPOSITO")));
+    EXPECT_EQ(autoentry::AutoEntry::values(QStringLiteral("CadastraConsumidores"),
+                                           QStringLiteral("?HIS:NOMEHISTORICO")),
+              QStringList{QStringLiteral("XDEPOSITOXDEPOSITO")});
+    closeBrowse();
+    autoentry::AutoEntry::initialise(QString());
 }

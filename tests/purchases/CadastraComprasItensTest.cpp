@@ -261,6 +261,51 @@ TEST_F(CadastraComprasItensTest, AnUnknownCodeAsksTheSuppliersLookup)
     EXPECT_EQ(form->host().focusWidget(), form->control(QStringLiteral("?MOVE:CODIGOPRODUTO")));
 }
 
+// A lookup closed without a choice leaves the row it showed last in the product buffer;
+// the name beside the code is still that of the code the entry holds: none for an
+// unknown code, none once the quantity has sent the unknown code back blank, none after
+// the "..." closed over a blank code. Typed at a scanner's pace and with no pause.
+TEST_F(CadastraComprasItensTest, TheNameBesideTheCodeIsNeverARowNobodyChose)
+{
+    addProduct(1, QStringLiteral("P9"), QStringLiteral("LUVA NITRILICA AZUL"), "5", "2.00");
+    ProductLookupStandIn::highlighted = QStringLiteral("P9");
+    const QString code = QStringLiteral("?MOVE:CODIGOPRODUTO");
+    const QString name = QStringLiteral("?PRO:NOMEPRODUTO");
+    for (const int pace : {0, typist::scannerPace}) {
+        SCOPED_TRACE(pace);
+        ProductLookupStandIn::calls = 0;
+        startItemForm(1, 100, &answer);
+        win::FormPanel *form = formPanel(itemFormName);
+        ASSERT_TRUE(form);
+        QWidget *codeEntry = form->control(code);
+        const auto focusOnCode = [&] {
+            return harness.waitFor([&] { return form->host().focusWidget() == codeEntry; });
+        };
+        ASSERT_TRUE(focusOnCode());
+        typist::type(form, QStringLiteral("XYZ\t"), pace);
+        ASSERT_TRUE(harness.waitFor([&] { return ProductLookupStandIn::calls == 1; }));
+        ASSERT_TRUE(focusOnCode());
+        ASSERT_TRUE(harness.delivered());
+        EXPECT_EQ(shown(form, code), QStringLiteral("XYZ"));
+        EXPECT_EQ(shown(form, name), QString());
+
+        typist::type(form, QStringLiteral("\t"), pace); // the quantity sends it back
+        ASSERT_TRUE(harness.waitFor([&] { return shown(form, code).isEmpty(); }));
+        ASSERT_TRUE(focusOnCode());
+        ASSERT_TRUE(harness.delivered());
+        EXPECT_EQ(shown(form, name), QString());
+
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("?LookupButton")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(harness.waitFor([&] { return ProductLookupStandIn::calls == 2; }));
+        ASSERT_TRUE(harness.delivered());
+        form->redisplay(); // what any refresh shows
+        EXPECT_EQ(shown(form, code), QString());
+        EXPECT_EQ(shown(form, name), QString());
+        ASSERT_TRUE(harness.closeAll());
+    }
+}
+
 TEST_F(CadastraComprasItensTest, OkWithoutAProductPostsNothing)
 {
     startItemForm(1, 100, &answer);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -105,7 +106,9 @@ TEST_F(ImportaNFeLoteTest, Screenshot)
         QDir(dir).filePath(QStringLiteral("ImportaNFeLote.png"))));
 }
 
-// The NF-e file, the batch folder and the XML viewer's file offer their last six values.
+// The NF-e file, the batch folder and the XML viewer's file keep their last six values,
+// each taken when the window acts on it (the import, the listing, the reading of the
+// file): a path entered and left without that is not kept.
 TEST_F(ImportaNFeLoteTest, ThePathEntriesOfTheNfeWindowsKeepTheirLastSixValues)
 {
     autoentry::AutoEntry::initialise(pathOf(QStringLiteral("AutoEntry.dat")));
@@ -114,23 +117,42 @@ TEST_F(ImportaNFeLoteTest, ThePathEntriesOfTheNfeWindowsKeepTheirLastSixValues)
         QCoro::Task<> (*procedure)();
         const char *window;
         const char *entry;
+        const char *action; // the control that makes the window act on the path
     };
     const PathEntryCase cases[] = {
-        {purchases::runImportaNFe, "ImportaNFe", "?LOC:Arquivo_XML_Lote"},
-        {purchases::runImportaNFeLote, "ImportaNFeLote", "?GLO:CaminhoArquivo"},
-        {purchases::runArvoreXML, "ArvoreXML", "?XmlFile"},
+        {purchases::runImportaNFe, "ImportaNFe", "?LOC:Arquivo_XML_Lote", "?OK"},
+        {purchases::runImportaNFeLote, "ImportaNFeLote", "?GLO:CaminhoArquivo", "?OkButton"},
+        {purchases::runArvoreXML, "ArvoreXML", "?XmlFile", "?bUseAttributes"},
     };
     for (const PathEntryCase &c : cases) {
         SCOPED_TRACE(c.window);
+        const QString window = QString::fromLatin1(c.window);
+        const QString control = QString::fromLatin1(c.entry);
+        for (int i = 1; i <= 7; ++i) // kept by earlier runs
+            autoentry::AutoEntry::remember(window, control,
+                                           QStringLiteral("/nao/existe/%1").arg(i));
         harness.start(c.procedure);
-        auto *entry = harness.find<QLineEdit>(QString::fromLatin1(c.entry));
+        QPointer<QLineEdit> entry = harness.find<QLineEdit>(control);
         ASSERT_TRUE(entry);
-        for (int i = 1; i <= 8; ++i) {
-            entry->setText(QStringLiteral("/nao/existe/%1").arg(i));
-            emit entry->editingFinished(); // the value is entered
+        if (auto *room = harness.find<QLineEdit>(QStringLiteral("?Numero1"), 200)) {
+            room->setText(QStringLiteral("1"));
+            emit room->editingFinished();
         }
-        const QStringList kept = autoentry::AutoEntry::values(QString::fromLatin1(c.window),
-                                                              QString::fromLatin1(c.entry));
+        entry->setText(QStringLiteral("/nao/existe/8"));
+        emit entry->editingFinished();
+        const int said = int(recorder.messages.size());
+        ASSERT_TRUE(harness.click(QString::fromLatin1(c.action)));
+        ASSERT_TRUE(harness.waitFor([&] {
+            return autoentry::AutoEntry::values(window, control).value(0) ==
+                   QStringLiteral("/nao/existe/8");
+        }));
+        harness.waitFor([&] { return recorder.messages.size() > said; }); // the path's refusal
+        if (entry) {
+            entry->setText(QStringLiteral("/nao/existe/9")); // entered, never acted on
+            emit entry->editingFinished();
+        }
+        ASSERT_TRUE(harness.delivered());
+        const QStringList kept = autoentry::AutoEntry::values(window, control);
         EXPECT_EQ(kept.size(), 6) << qPrintable(kept.join(u','));
         EXPECT_EQ(kept.value(0), QStringLiteral("/nao/existe/8"));
         ASSERT_TRUE(harness.closeAll());

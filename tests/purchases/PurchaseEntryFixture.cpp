@@ -46,13 +46,14 @@ QCoro::Task<> productLookupStandIn()
     ++ProductLookupStandIn::calls;
     ProductLookupStandIn::supplierSeen = COMPRAS.rec().FORNECE;
     context.resposta = 2;
-    if (ProductLookupStandIn::choice.isEmpty())
+    const bool cancels = ProductLookupStandIn::choice.isEmpty();
+    if (cancels && ProductLookupStandIn::highlighted.isEmpty())
         co_return;
     auto &pro = PRODUTO.rec();
     pro.clear();
     pro.CODIGOFILIAL = static_cast<quint16>(shell::ShellGlobals::filialAtual);
-    pro.CODIGOPRODUTO = ProductLookupStandIn::choice;
-    if (PRODUTO.get(pro.CHAVE_01))
+    pro.CODIGOPRODUTO = cancels ? ProductLookupStandIn::highlighted : ProductLookupStandIn::choice;
+    if (PRODUTO.get(pro.CHAVE_01) && !cancels)
         context.resposta = 1;
 }
 
@@ -104,6 +105,7 @@ void PurchaseEntryFixture::SetUp()
     purchases::registerProcedures();
     win::NamedProcedures::add(QStringLiteral("PesquisaProdutosForne"), productLookupStandIn);
     ProductLookupStandIn::choice.clear();
+    ProductLookupStandIn::highlighted.clear();
     ProductLookupStandIn::supplierSeen = 0;
     ProductLookupStandIn::calls = 0;
     addRoom(1, QStringLiteral("Central"));

@@ -25,10 +25,12 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
 #include "CurrentFolder.h"
 
 // The stand-in for the supplier's product lookup: it chooses `choice` in the working
-// stock room (blank: the user cancels) and notes the purchase's supplier it was given.
+// stock room (blank: the user cancels, leaving the product `highlighted` in the buffer
+// as a list leaves the row it shows last) and notes the purchase's supplier it was given.
 struct ProductLookupStandIn
 {
     static inline QString choice;
+    static inline QString highlighted;
     static inline quint32 supplierSeen = 0;
     static inline int calls = 0;
 };

@@ -174,6 +174,11 @@ TEST_F(PurchaseReportTest, AProductOfAnotherStockRoomOpensTheProductLookup)
         ended = true;
     });
     ASSERT_TRUE(h.find(QStringLiteral("RelatorioComprasConf")));
+    for (const char *entry : {"?Produto1", "?Produto2"})
+        for (int i = 1; i <= 7; ++i) // kept by earlier runs
+            autoentry::AutoEntry::remember(QStringLiteral("RelatorioComprasConf"),
+                                           QString::fromLatin1(entry),
+                                           QStringLiteral("P%1").arg(i));
     auto type = [&](const char *entry, const QString &text) {
         auto *line = h.find<QLineEdit>(QString::fromLatin1(entry));
         ASSERT_TRUE(line);
@@ -282,6 +287,11 @@ TEST_F(PurchaseReportTest, TheProductEntriesOfferTheirLastSixValues)
         ended = true;
     });
     ASSERT_TRUE(h.find(QStringLiteral("RelatorioComprasConf")));
+    for (const char *entry : {"?Produto1", "?Produto2"})
+        for (int i = 1; i <= 7; ++i) // kept by earlier runs
+            autoentry::AutoEntry::remember(QStringLiteral("RelatorioComprasConf"),
+                                           QString::fromLatin1(entry),
+                                           QStringLiteral("P%1").arg(i));
     auto type = [&](const char *entry, const QString &text) {
         auto *line = h.find<QLineEdit>(QString::fromLatin1(entry));
         ASSERT_TRUE(line);
@@ -293,25 +303,21 @@ TEST_F(PurchaseReportTest, TheProductEntriesOfferTheirLastSixValues)
     };
     const QString window = QStringLiteral("RelatorioComprasConf");
     type("?Numero1", QStringLiteral("1"));
+    // Typed over before the report runs: only what it runs with is kept.
     for (const char *entry : {"?Produto1", "?Produto2"})
-        for (int i = 1; i <= 8; ++i) {
-            const QString value = QStringLiteral("P%1").arg(i);
-            type(entry, value);
-            // Each value is kept before the next is typed over it.
-            ASSERT_TRUE(h.waitFor([&] {
-                return autoentry::AutoEntry::values(window, QString::fromLatin1(entry)).value(0) ==
-                       value;
-            }));
-        }
+        for (const char *typed : {"P3", "P8"})
+            type(entry, QString::fromLatin1(typed));
+    ASSERT_TRUE(h.delivered());
+    EXPECT_EQ(autoentry::AutoEntry::values(window, QStringLiteral("?Produto1")).size(), 7);
+    QTest::mouseClick(h.find<QWidget>(QStringLiteral("?OkButton")), Qt::LeftButton);
+    ASSERT_TRUE(h.messageBox()); // the report runs: its preview question, cancelled
+    ASSERT_TRUE(h.answer(3));
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
     for (const char *entry : {"?Produto1", "?Produto2"}) {
         const QStringList kept = autoentry::AutoEntry::values(window, QString::fromLatin1(entry));
-        EXPECT_EQ(kept.size(), 6) << entry << ": " << qPrintable(kept.join(u','));
-        EXPECT_EQ(kept.value(0), QStringLiteral("P8")) << entry;
+        EXPECT_EQ(kept.join(u','), QStringLiteral("P8,P7,P6,P5,P4,P3")) << entry;
     }
     EXPECT_TRUE(autoentry::AutoEntry::values(window, QStringLiteral("?Numero1")).isEmpty());
-    h.find<QWidget>(QStringLiteral("?CancelButton"))->setFocus();
-    QTest::mouseClick(h.find<QWidget>(QStringLiteral("?CancelButton")), Qt::LeftButton);
-    ASSERT_TRUE(h.waitFor([&] { return ended; }));
 }
 
 // An NF-e item whose code differs from its product's only in case is the product's

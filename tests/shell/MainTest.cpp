@@ -1322,7 +1322,7 @@ const AskingCase askings[] = {{"message box", Asking::Box},
 
 // The status window beside a form whose F9 asks: when the question closes, the form is
 // the active window again (not the status window) with the focus in the entry the clerk
-// was typing in, and the next keys land there.
+// was typing in, its text selected, and the next keys land there, replacing it.
 TEST_F(FrameWindowsTest, AfterAQuestionTheAskingFormIsActiveWithTheFocusWhereItWas)
 {
     addAna(allFrameRights);
@@ -1369,8 +1369,9 @@ TEST_F(FrameWindowsTest, AfterAQuestionTheAskingFormIsActiveWithTheFocusWhereItW
                    QApplication::focusWidget() == second;
         })) << c.name
             << ": " << qPrintable(whereTheKeysGo(frame));
+        EXPECT_EQ(second->selectedText(), u"ab"_qs) << c.name;
         typist::type(frame, u"cd"_qs, typist::normalPace);
-        EXPECT_EQ(second->text(), u"abcd"_qs) << c.name;
+        EXPECT_EQ(second->text(), u"cd"_qs) << c.name;
         form->close();
         ASSERT_TRUE(h.waitFor([&] { return !h.find(u"FormaTeste"_qs, 0); })) << c.name;
     }

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QWidget>
 #include <algorithm>
 
 namespace autoentry {
@@ -83,16 +84,26 @@ bool AutoEntry::registerEntry(QLineEdit *entry, const QString &window, const QSt
 {
     if (!entry || entry->echoMode() != QLineEdit::Normal)
         return false;
-    auto *list = new RememberedList(entry);
+    auto *list = new RememberedList(entry, window, control, kept);
     list->setValues(values(window, control));
-    QObject::connect(entry, &QLineEdit::editingFinished, list, [=] {
-        // A password mode set after registering still keeps the value out.
-        if (entry->echoMode() != QLineEdit::Normal)
-            return;
-        remember(window, control, entry->text(), kept);
-        list->setValues(values(window, control));
-    });
     return true;
+}
+
+void AutoEntry::rememberEntries(const QWidget *within)
+{
+    if (!within)
+        return;
+    QList<QLineEdit *> entries = within->findChildren<QLineEdit *>();
+    if (auto *self = qobject_cast<QLineEdit *>(const_cast<QWidget *>(within)))
+        entries.prepend(self);
+    for (QLineEdit *entry : entries) {
+        RememberedList *list = RememberedList::of(entry);
+        // A password mode set after registering still keeps the value out.
+        if (!list || entry->echoMode() != QLineEdit::Normal)
+            continue;
+        remember(list->window(), list->control(), entry->text(), list->kept());
+        list->setValues(values(list->window(), list->control()));
+    }
 }
 
 } // namespace autoentry

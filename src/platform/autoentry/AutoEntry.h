@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QLineEdit;
+class QWidget;
 
 namespace autoentry {
 
@@ -20,11 +21,14 @@ public:
     static void initialise(const QString &historyFile);
     static QString historyFile();
 
-    // Offers the control's earlier values while typing and remembers what is entered.
-    // A password entry is refused (false): its values are never kept. `kept` is how
-    // many values the control keeps.
+    // Offers the control's earlier values while typing. A password entry is refused
+    // (false): its values are never kept. `kept` is how many values the control keeps.
     static bool registerEntry(QLineEdit *entry, const QString &window, const QString &control,
                               int kept = maxValues);
+    // The window acts on what its entries hold (an OK that stores, a search or a print
+    // that runs): the registered entries among `within` and its children remember their
+    // values. Text that stood in an entry only while it was edited is never kept.
+    static void rememberEntries(const QWidget *within);
     static QStringList values(const QString &window, const QString &control);
     static void remember(const QString &window, const QString &control, const QString &value,
                          int kept = maxValues);

@@ -15,7 +15,9 @@ constexpr int shownRows = 8;
 
 } // namespace
 
-RememberedList::RememberedList(QLineEdit *entry) : QObject(entry), m_entry(entry)
+RememberedList::RememberedList(QLineEdit *entry, QString window, QString control, int kept)
+    : QObject(entry), m_entry(entry), m_window(std::move(window)), m_control(std::move(control)),
+      m_kept(kept)
 {
     entry->setProperty(listProperty, QVariant::fromValue<QObject *>(this));
     entry->installEventFilter(this);

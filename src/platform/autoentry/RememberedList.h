@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 
 class QLineEdit;
@@ -18,8 +19,13 @@ class RememberedList : public QObject
     Q_OBJECT
 
 public:
-    explicit RememberedList(QLineEdit *entry);
+    // The entry's values are kept under `window` and `control`, at most `kept` of them.
+    RememberedList(QLineEdit *entry, QString window, QString control, int kept);
     ~RememberedList() override;
+
+    const QString &window() const { return m_window; }
+    const QString &control() const { return m_control; }
+    int kept() const { return m_kept; }
 
     void setValues(const QStringList &values) { m_values = values; }
     const QStringList &values() const { return m_values; }
@@ -41,6 +47,9 @@ private:
     void pick(int row);
 
     QLineEdit *m_entry;
+    QString m_window;
+    QString m_control;
+    int m_kept;
     QPointer<QListWidget> m_list;
     QStringList m_values;
 };

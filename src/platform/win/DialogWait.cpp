@@ -1,5 +1,7 @@
 #include "platform/win/DialogWait.h"
 
+#include "platform/win/EntrySelection.h"
+
 #include "platform/rt/CoroutineFrameWarning.h"
 #include "platform/win/Latch.h"
 #include "platform/win/Window.h"
@@ -72,8 +74,10 @@ QCoro::Task<int> awaitDialog(QDialog *dialog, QWidget *waiting)
             widget->setEnabled(true);
     if (QPointer<Window> window = Window::containing(waiting); window && window->isOpen())
         window->bringToFront();
-    if (focus && focus->isEnabled() && focus->isVisible())
+    if (focus && focus->isEnabled() && focus->isVisible()) {
         focus->setFocus(Qt::ActiveWindowFocusReason);
+        EntrySelection::selectAll(focus);
+    }
     co_return answer->result;
 }
 

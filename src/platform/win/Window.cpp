@@ -2,6 +2,7 @@
 
 #include "DesktopPlacement.h"
 #include "DialogOwner.h"
+#include "EntrySelection.h"
 #include "Frame.h"
 #include "WindowStack.h"
 
@@ -21,6 +22,7 @@ namespace win {
 
 Window::Window(QWidget *parent) : QWidget(parent), m_context(&rt::Context::current())
 {
+    EntrySelection::install();
     connect(&m_timer, &QTimer::timeout, this, [this] {
         rt::ContextScope scope(*m_context);
         emit timer();
@@ -266,8 +268,10 @@ void Window::restoreFocus()
 {
     QWidget *focus = m_focusBeforeWaiting;
     m_focusBeforeWaiting = nullptr;
-    if (focus && focus->isEnabled() && focus->isVisibleTo(this) && isAncestorOf(focus))
+    if (focus && focus->isEnabled() && focus->isVisibleTo(this) && isAncestorOf(focus)) {
         focus->setFocus(Qt::ActiveWindowFocusReason);
+        EntrySelection::selectAll(focus); // back from a box or a lookup: typing replaces
+    }
 }
 
 void Window::startHandler(std::function<QCoro::Task<>()> handler)

@@ -91,9 +91,14 @@ public:
     static bool postTo(rt::Context &context, int event);
     virtual bool takesPostedEvents() const { return true; }
 
+    // The window acts on what its entries hold: an OK that stores, a search or a print
+    // that runs (the entry history keeps those values, and no text typed on the way).
+    void act() { emit acting(); }
+
 signals:
     void posted(int event);
     void timer();
+    void acting();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -78,7 +78,10 @@ void ProgramSetup::createControls(ProcedureWindow &window)
     QObject::connect(m_fixed, &QCheckBox::toggled, &window,
                      [](bool on) { ShellGlobals::setDefaultPath = on ? 1 : 0; });
     // Neither button takes back what was typed: both leave the globals as they stand.
-    window.on(ok, &QPushButton::clicked, [this] { close(); });
+    window.on(ok, &QPushButton::clicked, [this, &window] {
+        window.act();
+        close();
+    });
     window.on(cancel, &QPushButton::clicked, [this] { close(); });
 }
 

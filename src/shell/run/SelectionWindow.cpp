@@ -8,6 +8,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/browse/FieldAccess.h"
 #include "platform/win/browse/FormPanel.h"
+#include "platform/win/browse/HeldRecord.h"
 #include "shell/CloseCommand.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/ShellGlobals.h"
@@ -29,11 +30,6 @@ namespace shell {
 using files::expr::Value;
 
 namespace {
-
-bool isBlankSelection(const Value &value)
-{
-    return value.isString() ? value.toText().trimmed().isEmpty() : value.toNumber().isZero();
-}
 
 rt::Picture selectionPictureOf(const win::FormField &field)
 {
@@ -266,12 +262,7 @@ void SelectionWindow::readName(size_t index)
     const SelectionEntry &e = m_declaration.entries[index];
     if (!e.field.lookup || !e.field.get)
         return;
-    const win::FormLookup &l = *e.field.lookup;
-    files::RecordBase &record = l.file->record();
-    record.clear();
-    win::FieldAccess::write(record, l.keyField, e.field.get());
-    if (!l.find || !l.find())
-        record.clear();
+    win::readHeldRecord(*e.field.lookup, e.field.get());
     showName(index);
 }
 
@@ -388,9 +379,8 @@ QCoro::Task<bool> SelectionWindow::lookup(size_t index, bool forced)
     const win::FormLookup &l = *e.field.lookup;
     files::RecordBase &record = l.file->record();
     const Value value = e.field.get ? e.field.get() : Value();
-    if (!forced && isBlankSelection(value) && !e.field.required) {
-        if (m_declaration.blankShowsName)
-            showName(index);
+    if (!forced && win::isBlankValue(value) && !e.field.required) {
+        readName(index); // none: a blank name
         co_return true;
     }
     bool found = false;
@@ -407,6 +397,8 @@ QCoro::Task<bool> SelectionWindow::lookup(size_t index, bool forced)
         m_lookingUp = false;
         rt::Context::current().resposta = 2;
         if (answer != 1) {
+            // Not the row the lookup highlighted last: the name of what the entry holds.
+            readName(index);
             m_controls[index].entry->setFocus();
             m_controls[index].entry->selectAll();
             co_return false;
@@ -500,7 +492,7 @@ QCoro::Task<bool> SelectionWindow::acceptAll()
             co_return false;
         }
         const win::FormField &f = m_declaration.entries[i].field;
-        if (f.required && isBlankSelection(f.get ? f.get() : Value())) {
+        if (f.required && win::isBlankValue(f.get ? f.get() : Value())) {
             c.entry->setFocus();
             c.entry->selectAll();
             co_return false;
@@ -559,6 +551,8 @@ QCoro::Task<> SelectionWindow::finishOk()
             co_return;
         }
     }
+    if (window())
+        window()->act();
     for (const win::Procedure &run : m_declaration.runs) {
         const win::Procedure next = run;
         co_await next();

@@ -22,12 +22,14 @@ protected:
         TempFolderTest::SetUp();
         AutoEntry::initialise(pathOf(u"AutoEntry.dat"_qs));
     }
+    // Typed and entered, then acted on by its window (an OK that stores).
     void enter(QLineEdit &entry, const QString &text)
     {
         entry.setFocus();
         entry.clear();
         QTest::keyClicks(&entry, text);
         QTest::keyClick(&entry, Qt::Key_Return);
+        AutoEntry::rememberEntries(&entry);
     }
 };
 
@@ -61,6 +63,39 @@ TEST_F(AutoEntryTest, APasswordEntryIsRefusedAndNeverKept)
     turned.setEchoMode(QLineEdit::Password);
     enter(turned, u"segredo"_qs);
     EXPECT_TRUE(AutoEntry::values(u"SplashLogin"_qs, u"?GLO:Password"_qs).isEmpty());
+}
+
+// Only what an entry holds when its window acts is kept: text that stood in it while it
+// was edited (entered, left, edited again) never is, and every registered entry under
+// the window keeps its own value.
+TEST_F(AutoEntryTest, OnlyTheValuesTheWindowActsOnAreRemembered)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *name = new QLineEdit(&window);
+    auto *city = new QLineEdit(&window);
+    auto *other = new QLineEdit(&window); // not registered
+    for (QLineEdit *e : {name, city, other})
+        layout->addWidget(e);
+    ASSERT_TRUE(AutoEntry::registerEntry(name, u"CadastraGrupos"_qs, u"?GRU:NOMEGRUPO"_qs));
+    ASSERT_TRUE(AutoEntry::registerEntry(city, u"CadastraGrupos"_qs, u"?GRU:CIDADE"_qs));
+
+    QTest::keyClicks(name, u"XDEPOSITO"_qs);
+    QTest::keyClick(name, Qt::Key_Return); // entered and left: no action of the window yet
+    emit name->editingFinished();
+    name->end(false);
+    QTest::keyClicks(name, u"XDEPOSITO"_qs);
+    QTest::keyClicks(city, u"Campinas"_qs);
+    QTest::keyClicks(other, u"solto"_qs);
+    EXPECT_TRUE(AutoEntry::values(u"CadastraGrupos"_qs, u"?GRU:NOMEGRUPO"_qs).isEmpty());
+
+    AutoEntry::rememberEntries(&window);
+    EXPECT_EQ(AutoEntry::values(u"CadastraGrupos"_qs, u"?GRU:NOMEGRUPO"_qs),
+              QStringList{u"XDEPOSITOXDEPOSITO"_qs});
+    EXPECT_EQ(AutoEntry::values(u"CadastraGrupos"_qs, u"?GRU:CIDADE"_qs),
+              QStringList{u"Campinas"_qs});
+    // What the entry now offers is what was kept.
+    EXPECT_EQ(autoentry::RememberedList::of(name)->values(), QStringList{u"XDEPOSITOXDEPOSITO"_qs});
 }
 
 TEST_F(AutoEntryTest, KeepsAtMostTheLatestValues)

@@ -29,6 +29,7 @@ struct SelectionSeen
     int lookupRequest = -1;
     QString nameAtLookup; // what the lookup found in the buffer
     uint32_t choice = 0;  // 0: the lookup is cancelled
+    QString highlighted;  // cancelled: the name of the row a list would leave in the buffer
     int reports = 0;
     int32_t codeAtReport = -1;
     int32_t quantityAtReport = -1;
@@ -49,6 +50,9 @@ QCoro::Task<> standInLookup()
         GRUPO.rec().CODIGOGRUPO = selectionSeen->choice;
         GRUPO.rec().NOMEGRUPO = u"ESCOLHIDO"_s;
         rt::Context::current().resposta = 1;
+    } else if (!selectionSeen->highlighted.isEmpty()) {
+        GRUPO.rec().CODIGOGRUPO = 5;
+        GRUPO.rec().NOMEGRUPO = selectionSeen->highlighted;
     }
     co_return;
 }
@@ -359,6 +363,57 @@ TEST_F(SelectionTypingTest, AfterTheLookupButtonTheFocusIsOnTheNextEntryOrBackOn
     runWithOk();
     EXPECT_EQ(seen.codeAtReport, 5);
     EXPECT_EQ(seen.quantityAtReport, 30);
+}
+
+// The window opens with its first entry's whole text selected: a code typed at once
+// replaces it, with no pause between the keys and at a scanner's pace.
+TEST_F(SelectionTypingTest, TheFirstEntrySelectsItsTextSoACodeTypedAtOnceReplacesIt)
+{
+    for (const int pace : {0, typist::scannerPace}) {
+        SCOPED_TRACE(pace);
+        seen = SelectionSeen();
+        selectionCode = 9; // what the last run left
+        shell::ProcedureWindow *window = pace == 0 ? open(0b11) : openAgain();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(focusOn(u"?Numero1"_s));
+        EXPECT_EQ(h.find<QLineEdit>(u"?Numero1"_s)->selectedText(), u"9"_s);
+        typist::type(window, u"5\t12"_s, pace);
+        runWithOk();
+        EXPECT_EQ(seen.lookups, 0);
+        EXPECT_EQ(seen.codeAtReport, 5);
+        EXPECT_EQ(seen.quantityAtReport, 12);
+        ASSERT_TRUE(h.closeAll());
+    }
+}
+
+// The name beside the code is the name of the code the entry holds: blank for a code the
+// lookup was closed on (whatever row it leaves in the buffer) and for none.
+TEST_F(SelectionTypingTest, TheNameBesideTheCodeIsThatOfTheCodeItHolds)
+{
+    shell::ProcedureWindow *window = open(0b11);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(focusOn(u"?Numero1"_s));
+    seen.highlighted = u"DESTACADO"_s;
+    typist::type(window, u"5\t"_s, typist::scannerPace);
+    ASSERT_TRUE(h.waitFor([&] { return shownName() == u"CINCO"_s; })) << qPrintable(shownName());
+    QTest::keyClick(window->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusOn(u"?Numero1"_s));
+    typist::type(window, u"9\t"_s, typist::scannerPace);
+    ASSERT_TRUE(h.waitFor([&] { return seen.lookups == 1; }));
+    ASSERT_TRUE(focusOn(u"?Numero1"_s));
+    ASSERT_TRUE(h.delivered());
+    EXPECT_EQ(h.find<QLineEdit>(u"?Numero1"_s)->text(), u"9"_s);
+    EXPECT_EQ(shownName(), QString());
+
+    typist::type(window, u"5\t"_s, typist::scannerPace);
+    ASSERT_TRUE(h.waitFor([&] { return shownName() == u"CINCO"_s; }));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusOn(u"?Numero1"_s));
+    typist::type(window, u"0\t"_s, typist::scannerPace);
+    ASSERT_TRUE(h.waitFor([&] { return selectionCode == 0; }));
+    ASSERT_TRUE(h.delivered());
+    EXPECT_EQ(shownName(), QString());
+    EXPECT_EQ(seen.lookups, 1);
 }
 
 TEST_F(SelectionWindowTest, UnguardedWindowAsksNoRights)

@@ -492,6 +492,7 @@ void BrowsePanel::entryAccepted(int tab)
             value.isNumber() ? Value::textFromNumber(value.toNumber()) : value.toText();
         m_locator->setText(m_locatorTexts[size_t(tab)]);
     }
+    m_host.act(); // a search that runs
     m_model->locate(value);
     synchronise();
     m_list->setFocus();

@@ -33,6 +33,9 @@ struct FormLookup
     Procedure browse;           // called with request 4 on the form's context
     std::vector<std::pair<int, int>> copy; // {lookup file field, form file field}
     std::function<void()> copied;          // after the copy: locals that show the choice
+    // After the buffer was read again for the value the entry holds (cleared when none
+    // or unknown), as a lookup left without a choice does: what the form takes from it.
+    std::function<void()> reread;
     bool blankAllowed = true; // a blank entry looks nothing up (a required one always does)
     QString button;           // object name of the "..." button; empty: none
     // Looked up again by the final pass after OK even where the form declares

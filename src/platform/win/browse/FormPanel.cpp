@@ -14,6 +14,7 @@
 #include "platform/win/TabStops.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FieldAccess.h"
+#include "platform/win/browse/HeldRecord.h"
 #include "platform/win/browse/HistoryRecords.h"
 #include "platform/win/browse/PanelWindow.h"
 #include "platform/win/browse/RecordToolbar.h"
@@ -46,11 +47,6 @@ QString formTrimmedRight(const QString &text)
     while (end > 0 && text.at(end - 1) == u' ')
         --end;
     return text.left(end);
-}
-
-bool isBlank(const Value &value)
-{
-    return value.isString() ? value.toText().trimmed().isEmpty() : value.toNumber().isZero();
 }
 
 QString requiredText(const QString &prompt)
@@ -246,6 +242,10 @@ bool FormPanel::eventFilter(QObject *watched, QEvent *event)
         for (size_t i = 0; i < m_controls.size(); ++i) {
             const FormField &f = m_declaration.fields[i];
             if (m_controls[i].widget != watched || !f.entered || f.readOnly)
+                continue;
+            // Typed into before its window was active (the focus event comes with the
+            // activation): nothing to start, and the typed text stays.
+            if (textOf(int(i)) != m_controls[i].shown)
                 continue;
             rt::ContextScope scope(m_host.context());
             const QString before = textOf(int(i));
@@ -577,13 +577,13 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
         all && (m_declaration.finalPassLookups || (f.lookup && f.lookup->onFinalPass));
     const bool looksUp = f.lookup && (touched || finalPass);
     // A required entry with a lookup offers the list for a blank rather than refusing it.
-    if (f.required && isBlank(valueOf(field)) && !looksUp)
+    if (f.required && isBlankValue(valueOf(field)) && !looksUp)
         co_return refuse(field, requiredText(prompt));
     if (looksUp) {
         const bool found = co_await lookup(field, false);
         if (!found)
             co_return false;
-        if (f.required && isBlank(valueOf(field)))
+        if (f.required && isBlankValue(valueOf(field)))
             co_return refuse(field, requiredText(prompt));
     }
     if (f.rule) {
@@ -603,8 +603,10 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
     const FormLookup &l = *f.lookup;
     files::RecordBase &record = l.file->record();
     const Value value = valueOf(field);
-    if (!forced && isBlank(value) && l.blankAllowed && !f.required)
+    if (!forced && isBlankValue(value) && l.blankAllowed && !f.required) {
+        followHeld(field);
         co_return true;
+    }
     bool found = false;
     bool chosen = false;
     if (!forced) {
@@ -620,7 +622,7 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
         const int answer = co_await call(4, l.browse);
         m_host.context().resposta = 2;
         if (answer != 1) {
-            show(field);
+            followHeld(field);
             focusField(field);
             co_return false;
         }
@@ -630,6 +632,16 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
         FieldAccess::write(m_declaration.file->record(), to, FieldAccess::read(record, from));
     if (l.copied)
         l.copied();
+    showLookedUp(field);
+    // The lookup took the focus away: typing goes on in the next control.
+    if (chosen)
+        focusAfter(field);
+    co_return true;
+}
+
+void FormPanel::showLookedUp(int field)
+{
+    const FormLookup &l = *m_declaration.fields[size_t(field)].lookup;
     // Shown again but for a value still being typed (OK and the record buttons take
     // it later in the same pass): what the lookup filled shows either way.
     for (size_t i = 0; i < m_controls.size(); ++i) {
@@ -641,10 +653,16 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
         if (int(i) == field || filled || textOf(int(i)) == m_controls[i].shown)
             show(int(i));
     }
-    // The lookup took the focus away: typing goes on in the next control.
-    if (chosen)
-        focusAfter(field);
-    co_return true;
+}
+
+void FormPanel::followHeld(int field)
+{
+    // Left without a choice (or blank), the lookup file's buffer goes back to the record
+    // of the value the entry holds: the names beside it are never a row nobody chose.
+    readHeldRecord(*m_declaration.fields[size_t(field)].lookup, valueOf(field));
+    for (size_t i = 0; i < m_controls.size(); ++i)
+        if (int(i) == field || textOf(int(i)) == m_controls[i].shown)
+            show(int(i));
 }
 
 void FormPanel::replaceButton(QPushButton *replaced, QPushButton *button)
@@ -765,7 +783,7 @@ QCoro::Task<> FormPanel::complete()
             co_await recordwrites::warnInsertFailed(file, m_declaration.keyDescriptions);
         }
         if (result == 0) {
-            m_response = 1;
+            setResponse(1);
             closeNow();
             co_return;
         }
@@ -775,21 +793,21 @@ QCoro::Task<> FormPanel::complete()
         co_return;
     }
     if (m_request != 2) {
-        m_response = 1;
+        setResponse(1);
         closeNow();
         co_return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!changed()) {
         QApplication::restoreOverrideCursor();
-        m_response = m_host.context().solicitacaoVCR != 0 ? 2 : 1;
+        setResponse(m_host.context().solicitacaoVCR != 0 ? 2 : 1);
         closeNow();
         co_return;
     }
     const int written = co_await recordwrites::change(file, m_declaration.write);
     QApplication::restoreOverrideCursor();
     if (written == 0 || written == 1) {
-        m_response = written == 0 ? 1 : 2;
+        setResponse(written == 0 ? 1 : 2);
         closeNow();
         co_return;
     }
@@ -831,9 +849,16 @@ QString FormPanel::historyKey() const
     return m_declaration.procedure + QStringLiteral("@%1").arg(m_host.context().id());
 }
 
-void FormPanel::finishWith(int response)
+void FormPanel::setResponse(int response)
 {
     m_response = response;
+    if (response == 1 && m_request != 3)
+        m_host.act(); // stored: the entry history keeps what the entries hold
+}
+
+void FormPanel::finishWith(int response)
+{
+    setResponse(response);
     closeNow();
 }
 
@@ -893,7 +918,7 @@ QCoro::Task<bool> FormPanel::prepare()
     }
     // A delete opens no window: confirmation, then the cascade, retried on request.
     if (co_await recordwrites::removeConfirmed(file))
-        m_response = 1;
+        setResponse(1);
     co_return false;
 }
 

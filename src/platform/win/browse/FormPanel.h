@@ -40,7 +40,7 @@ public:
     int controlCount() const { return int(m_controls.size()); }
     QWidget *controlAt(int index) const { return m_controls.at(size_t(index)).widget; }
     Window &host() const { return m_host; }
-    void setResponse(int response) { m_response = response; }
+    void setResponse(int response);
     // Closes the window with this answer, past the close check.
     void finishWith(int response);
     // The final pass after OK is running.
@@ -128,6 +128,10 @@ private:
 
     QCoro::Task<bool> acceptField(int field, bool all);
     QCoro::Task<bool> lookup(int field, bool forced);
+    // After a lookup: the field, what it filled and every control not being typed in.
+    void showLookedUp(int field);
+    // The lookup file's buffer holds the record of the field's value again.
+    void followHeld(int field);
     QCoro::Task<> edited(int field);
     QCoro::Task<> picked(int field);
     QCoro::Task<> lookupButton(int field);

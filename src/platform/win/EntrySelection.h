@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+
+namespace win {
+
+// Every single-line entry that receives the focus from the program or from Tab selects
+// its whole text, so that what the clerk types next replaces it: when its window opens,
+// when the focus comes back after a box or a lookup, when a window puts the focus there.
+// A click keeps the caret where it is clicked, and an entry whose window the user
+// brings back to the front keeps the selection it had when the window was left.
+class EntrySelection
+{
+public:
+    static void install(); // once is enough; later calls do nothing
+    // The focus comes back to `control` after a wait: its whole text is selected, whether
+    // the focus event comes now or when the window is activated later.
+    static void selectAll(QWidget *control);
+};
+
+} // namespace win
