@@ -17,12 +17,13 @@
 # Environment:
 #   CPU=n        the core to pin to (default: the last one)
 #   BURNERS=n    start n CPU-burning loops beside the runs (a loaded machine on demand)
-#   KEEP=folder  keep each run's JSON output there
+#   KEEP=folder  keep each run's JSON output and messages there
+# Benchmarks whose data drifts with every run (the rebuild) want TREV_BENCH_FRESH=1.
 # Release builds only: a Debug or sanitized program measures the checks, not the engine.
 set -euo pipefail
 
 if (($# < 3)); then
-  sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 program=$1
@@ -58,8 +59,13 @@ done
 # CPU time in seconds of the cases `filter` selects, from one pinned run.
 run() {
   local filter=$1 json=$2
-  taskset -c "$cpu" "$program" "--benchmark_filter=^($filter)(/.*)?\$" --benchmark_format=json \
-    "--benchmark_out=$json" --benchmark_out_format=json "${extra[@]}" >/dev/null
+  if ! taskset -c "$cpu" "$program" "--benchmark_filter=^($filter)(/.*)?\$" \
+    --benchmark_format=json "--benchmark_out=$json" --benchmark_out_format=json "${extra[@]}" \
+    >/dev/null 2>"$json.log"; then
+    echo "pair.sh: $program failed:" >&2
+    tail -20 "$json.log" >&2
+    exit 1
+  fi
   local failed
   failed=$(jq -r '[.benchmarks[] | select(.error_occurred == true) |
                    .name + ": " + .error_message] | join("; ")' "$json")
