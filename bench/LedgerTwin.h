@@ -110,27 +110,29 @@ struct TwinDaySums
     __int128 enteredValue = 0, leftValue = 0;     // 8 places
 };
 
-// The day rule: balance = start + entered − left − at average in the package's
-// arithmetic; average = value ÷ balance to two places (half away from zero), the start's
-// average kept where the balance ends at 0 or less or the value would be negative.
+// The day rule: the priced balance = start + entered − left in the package's arithmetic;
+// average = value ÷ priced balance to two places (half away from zero), the start's average
+// kept where the priced balance ends at 0 or less or the value would be negative; the
+// deliveries then leave at that average: balance = priced − at average.
 inline std::optional<TwinDayEnd> closeTwinDay(const TwinDayEnd &start, const TwinDaySums &sums,
                                               const PackageSum &package)
 {
-    auto balance = package.add(start.balance, sums.entered, 1);
-    if (balance)
-        balance = package.add(*balance, sums.left, -1);
-    if (balance)
-        balance = package.add(*balance, sums.atAverage, -1);
+    auto priced = package.add(start.balance, sums.entered, 1);
+    if (priced)
+        priced = package.add(*priced, sums.left, -1);
+    if (!priced)
+        return std::nullopt;
+    const auto balance = package.add(*priced, sums.atAverage, -1);
     if (!balance)
         return std::nullopt;
     const int64_t average = start.average < 0 ? 0 : start.average;
     // 10^-4 × 10^-2 is 10^-6: a hundred times that is the values' 10^-8.
-    const __int128 value = __int128(start.balance) * average * 100 + sums.enteredValue -
-                           sums.leftValue - __int128(sums.atAverage) * average * 100;
-    if (*balance <= 0 || value < 0)
+    const __int128 value =
+        __int128(start.balance) * average * 100 + sums.enteredValue - sums.leftValue;
+    if (*priced <= 0 || value < 0)
         return TwinDayEnd{*balance, average};
-    // value / balance is in 10^-4 of a unit: 100 × balance divides it into 10^-2.
-    const __int128 divisor = __int128(*balance) * 100;
+    // value / priced is in 10^-4 of a unit: 100 × priced divides it into 10^-2.
+    const __int128 divisor = __int128(*priced) * 100;
     return TwinDayEnd{*balance, int64_t((value * 2 + divisor) / (divisor * 2))};
 }
 

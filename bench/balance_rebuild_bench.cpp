@@ -399,17 +399,18 @@ struct RawProduct
                 cost = d.cost;
             if (!d.moved && !d.opened)
                 continue;
+            // The priced movements make the average; the deliveries go at it.
             const sqlite3_int64 start = std::max<sqlite3_int64>(average, 0);
-            const sqlite3_int64 end = balance + d.sums.entered - d.sums.left - d.sums.atAverage;
-            const __int128 value = (__int128(balance) - d.sums.atAverage) * start * 100 +
-                                   d.sums.enteredValue - d.sums.leftValue;
-            if (end <= 0 || value < 0) {
+            const sqlite3_int64 priced = balance + d.sums.entered - d.sums.left;
+            const __int128 value =
+                __int128(balance) * start * 100 + d.sums.enteredValue - d.sums.leftValue;
+            if (priced <= 0 || value < 0) {
                 average = start;
             } else { // rounded half away from zero to 2 places
-                const __int128 divisor = __int128(end) * 100;
+                const __int128 divisor = __int128(priced) * 100;
                 average = sqlite3_int64((value * 2 + divisor) / (divisor * 2));
             }
-            balance = end;
+            balance = priced - d.sums.atAverage;
             positions.push_back(Position{d.day, balance, cost, average, d.sums});
         }
         endBalance = balance;

@@ -10,6 +10,7 @@
 #include "stock/EntryChecks.h"
 #include "stock/GravaAcertoBalanco.h"
 #include "stock/LastPostingDate.h"
+#include "stock/OpeningNotice.h"
 
 #include "qbe/QBEClass.h"
 #include "qbe/QbeFormProcedure.h"
@@ -241,6 +242,11 @@ QCoro::Task<bool> prepareProduct(AdjustmentFormState &state)
         form.redisplay();
         co_await warnRefusal(*refusal);
         focusControl(form, quantityControl);
+        co_return false;
+    }
+    if (!co_await stock::confirmBeforeOpening(ace.CODIGOFILIAL, ace.CODIGOPRODUTO.clipped(),
+                                              ace.DATAMOVIMENTO)) {
+        focusControl(form, dateControl);
         co_return false;
     }
     ace.VALORTOTAL = ace.QUANTIDADE.value() * ace.PRECOCUSTO.value();

@@ -227,6 +227,9 @@ QCoro::Task<int> writeProduct()
         // Inside the transaction, as a posting checks it: a rebuild of the room running on
         // another station would lose or double the opening.
         refused = tx.active() && stock::openingRefused(rt::today());
+        // Typed with a stock, it opens at its cost price: the average it has from then on.
+        if (!PRODUTO.rec().ESTOQUEATUAL.value().isZero())
+            PRODUTO.rec().PRECOCUSTOMEDIO = stock::openingAverage();
         written = tx.active() && !refused && PRODUTO.add() && stock::writeOpening(rt::today()) &&
                   tx.commit();
     }

@@ -8,6 +8,7 @@
 #include "stock/CalculaEstoque.h"
 #include "stock/DeliveryPostings.h"
 #include "stock/EntryChecks.h"
+#include "stock/OpeningNotice.h"
 #include "ui/TimeDiffClass.h"
 
 #include "data/files/CLIENTES.h"
@@ -445,6 +446,10 @@ QCoro::Task<int> DeliveryForm::postDelivery(bool isNew)
         co_await win::message(*refusal, QStringLiteral("ATENÇÃO"), win::Icon::Warning);
         co_return 1;
     }
+    const auto &pro = PRODUTO.rec();
+    if (isNew && !co_await stock::confirmBeforeOpening(
+                     pro.CODIGOFILIAL, pro.CODIGOPRODUTO.clipped(), epi.DATAENTREGA))
+        co_return 1; // the clerk changes the date
     // From the stock as read, whatever was shown: a quantity entered but never
     // accepted is taken all the same.
     const auto stock = cancelling ? m_stock.before() : m_stock.after(epi.QUANTIDADE.value());

@@ -8,6 +8,7 @@
 #include "stock/CalculaEstoque.h"
 #include "stock/EntryChecks.h"
 #include "stock/ExitPostings.h"
+#include "stock/OpeningNotice.h"
 
 #include "data/files/CLIENTES.h"
 #include "data/files/LASTLANC.h"
@@ -204,6 +205,9 @@ QCoro::Task<int> postItem(ExitItemState &state)
         co_await warn(*refusal, QStringLiteral("ATENÇÃO"), win::Icon::Error);
         co_return 2; // nothing posted, the form stays open
     }
+    if (!co_await stock::confirmBeforeOpening(ven.CODIGOFILIAL, movv.CODIGOPRODUTO.clipped(),
+                                              ven.DATAMOVIMENTO))
+        co_return 2; // the clerk changes the date
     const auto after =
         stock::CalculaEstoque(u"-", packageSize(), movv.QUANTIDADE.value(), state.before);
     if (!after || after->isNegative()) {

@@ -24,6 +24,7 @@
 #include "data/files/WORK_3.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/view/View.h"
+#include "platform/rt/Context.h"
 #include "platform/rt/Text.h"
 #include "platform/win/Message.h"
 #include "shell/ProgramGlobals.h"
@@ -161,8 +162,8 @@ template <class Side> Step addItemRows(int operation)
 // The documents of the rooms issued in the period, read by an index on room and issue
 // date built for the run.
 template <class Side>
-QCoro::Task<> fillFromDocuments(shell::run::ProcessDeclaration p, const char *order,
-                                const char *prefix, int operation)
+QCoro::Task<bool> fillFromDocuments(shell::run::ProcessDeclaration p, const char *order,
+                                    const char *prefix, int operation)
 {
     files::DataFile *document = &Side::document();
     files::DataFile *items = &Side::item();
@@ -185,7 +186,7 @@ QCoro::Task<> fillFromDocuments(shell::run::ProcessDeclaration p, const char *or
         view.setFilter(filter);
     };
     p.row = [operation] { return addItemRows<Side>(operation); };
-    co_await shell::run::runProcess(p);
+    co_return co_await shell::run::runProcess(p);
 }
 
 // FinalizaBalanco's running state: the day group read last and where its last row is.
@@ -287,7 +288,7 @@ const shell::SelectionDeclaration &balanceSelection()
 
 // An opening is its day's opening stock: what came before it in the room no longer
 // counts, so its day starts from nothing. Run first, so that it heads its day.
-QCoro::Task<> GeraBalancoAberturas()
+QCoro::Task<bool> GeraBalancoAberturas()
 {
     using data::ABERTURA;
     shell::run::ProcessDeclaration p =
@@ -301,26 +302,26 @@ QCoro::Task<> GeraBalancoAberturas()
         WORK_3.rec().ESTOQUEANTERIOR = rt::Decimal();
         return WORK_3.add() ? Step::Next : Step::AddFailed;
     };
-    co_await shell::run::runProcess(p);
+    co_return co_await shell::run::runProcess(p);
 }
 
-QCoro::Task<> GeraBalancoCompras()
+QCoro::Task<bool> GeraBalancoCompras()
 {
     shell::run::ProcessDeclaration p =
         balanceProcess("GeraBalancoCompras", "Gerando COMPRAS. Aguarde...", data::COMPRAS);
-    co_await fillFromDocuments<stock::PurchaseSide>(
+    co_return co_await fillFromDocuments<stock::PurchaseSide>(
         std::move(p), "+COM:CODIGOFILIAL,+COM:DATAEMISSAO", "COM", balancePurchase);
 }
 
-QCoro::Task<> GeraBalancoSaidas()
+QCoro::Task<bool> GeraBalancoSaidas()
 {
     shell::run::ProcessDeclaration p =
         balanceProcess("GeraBalancoSaidas", "Gerando SAÍDAS. Aguarde...", data::VENDAS);
-    co_await fillFromDocuments<stock::ExitSide>(std::move(p), "+VEN:CODIGOFILIAL,+VEN:DATAEMISSAO",
-                                                "VEN", balanceExit);
+    co_return co_await fillFromDocuments<stock::ExitSide>(
+        std::move(p), "+VEN:CODIGOFILIAL,+VEN:DATAEMISSAO", "VEN", balanceExit);
 }
 
-QCoro::Task<> GeraBalancoAcertos()
+QCoro::Task<bool> GeraBalancoAcertos()
 {
     using data::ACERTBAL;
     shell::run::ProcessDeclaration p =
@@ -345,13 +346,13 @@ QCoro::Task<> GeraBalancoAcertos()
         lookUpBalances();
         return WORK_3.add() ? Step::Next : Step::AddFailed;
     };
-    co_await shell::run::runProcess(p);
+    co_return co_await shell::run::runProcess(p);
 }
 
 // Live deliveries of protective equipment of the rooms, period and products, among the
 // exits under an operation of their own. Every delivery is read: they have no key on
 // the stock room.
-QCoro::Task<> GeraBalancoEntregas()
+QCoro::Task<bool> GeraBalancoEntregas()
 {
     using data::EPI;
     shell::run::ProcessDeclaration p =
@@ -382,10 +383,10 @@ QCoro::Task<> GeraBalancoEntregas()
         lookUpBalances();
         return WORK_3.add() ? Step::Next : Step::AddFailed;
     };
-    co_await shell::run::runProcess(p);
+    co_return co_await shell::run::runProcess(p);
 }
 
-QCoro::Task<> FinalizaBalanco()
+QCoro::Task<bool> FinalizaBalanco()
 {
     shell::run::ProcessDeclaration p =
         balanceProcess("FinalizaBalanco", "FINALIZANDO. Aguarde...", WORK_3);
@@ -407,23 +408,26 @@ QCoro::Task<> FinalizaBalanco()
     p.ended = [&completed](const shell::run::RunEngine &engine) {
         completed = engine.outcome() == shell::run::Outcome::Completed;
     };
-    co_await shell::run::runProcess(p);
+    if (!co_await shell::run::runProcess(p))
+        co_return false;
     if (completed && group->rows.size() > 1) {
         const data::FileUseGuard use{&WORK_3};
         if (!closeGroup(*group))
             co_await win::message(QStringLiteral("WORK_3: ") + files::error());
     }
+    co_return true;
 }
 
 QCoro::Task<> runInventoryBalance()
 {
     shell::run::WorkFolder work({&WORK_3}); // one work file for the steps and the report
-    co_await GeraBalancoAberturas();
-    co_await GeraBalancoCompras();
-    co_await GeraBalancoSaidas();
-    co_await GeraBalancoAcertos();
-    co_await GeraBalancoEntregas();
-    co_await FinalizaBalanco();
+    const bool filled = co_await GeraBalancoAberturas() && co_await GeraBalancoCompras() &&
+                        co_await GeraBalancoSaidas() && co_await GeraBalancoAcertos() &&
+                        co_await GeraBalancoEntregas() && co_await FinalizaBalanco();
+    if (!filled) {
+        rt::Context::current().resposta = 2;
+        co_return; // its message said so; a balance missing rows is never printed
+    }
     co_await BalancoDosProdutos_7();
 }
 

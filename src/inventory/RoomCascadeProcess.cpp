@@ -57,10 +57,10 @@ QCoro::Task<bool> RoomCascadeProcess::resume()
 
 QCoro::Task<> RoomCascadeProcess::run()
 {
-    co_await shell::run::runProcess(m_process);
+    const bool ran = co_await shell::run::runProcess(m_process);
     // Set either way: an answer left by a lookup in the selection window must not read
-    // as a cancel.
-    rt::Context::current().resposta = m_cancelled || !m_failure.notice.isEmpty() ? 2 : 0;
+    // as a cancel. A failed run stops what follows as a cancel does.
+    rt::Context::current().resposta = !ran || m_cancelled || !m_failure.notice.isEmpty() ? 2 : 0;
 }
 
 } // namespace inventory

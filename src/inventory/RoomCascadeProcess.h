@@ -11,7 +11,7 @@ namespace inventory {
 // file's delete cascade, one transaction per record. A failed record shows the
 // cascade's warning, then 31 "Delete", and the run stops; a record its file refuses to
 // delete shows the refusal alone. The answer is 2 when the user cancelled or a delete
-// was refused, else 0.
+// was refused, else 0; 2 also when the run failed (its run-time index not built).
 class RoomCascadeProcess
 {
 public:

@@ -9,6 +9,7 @@
 #include "shell/run/RangeEntries.h"
 #include "stock/CalculaEstoque.h"
 #include "stock/EntryChecks.h"
+#include "stock/OpeningNotice.h"
 #include "stock/PurchasePostings.h"
 
 #include "data/audit/AuditSearchKey.h"
@@ -220,6 +221,9 @@ QCoro::Task<int> postItem(ItemState state)
         co_await refuse(*refusal);
         co_return 1;
     }
+    if (!co_await stock::confirmBeforeOpening(com.CODIGOFILIAL, item.CODIGOPRODUTO.clipped(),
+                                              com.DATAMOVIMENTO))
+        co_return 1; // the clerk changes the date
     const rt::Decimal invoiceBefore = com.VALORNOTAFISCAL, totalBefore = com.VALORTOTALNF;
     const QByteArray productBefore = PRODUTO.record().image();
     const QByteArray itemBefore = MOVENTRA.record().image();

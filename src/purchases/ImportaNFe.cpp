@@ -139,6 +139,10 @@ QCoro::Task<> ImportaNFe::importFile()
         });
     m_progress->setVisible(false);
     if (result.imported()) {
+        if (!result.notes.isEmpty()) {
+            const QString text = result.notes.join(u'|');
+            co_await win::message(text, caption, win::Icon::Information);
+        }
         setResponse(1);
         close();
         co_return;

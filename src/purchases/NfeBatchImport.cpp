@@ -42,6 +42,8 @@ bool NfeBatchImport::importEntry()
         NfeImport::importInvoices(path, read.invoices, m_settings.stockRoom);
     switch (result.outcome) {
     case NfeImportResult::Imported:
+        for (const QString &line : result.notes)
+            m_beforeOpening << name + QStringLiteral(" - ") + line;
         break;
     case NfeImportResult::Refused:
         note(name, result.message);
@@ -132,6 +134,11 @@ QCoro::Task<> runNfeBatch(NfeBatchSettings settings)
     if (!batch.notImported().isEmpty()) {
         const QString text = QStringLiteral("Arquivos não importados:|") +
                              batch.notImported().join(QLatin1Char('|'));
+        co_await win::message(text, QStringLiteral("Importa NF-e"), win::Icon::Information);
+    }
+    if (!batch.beforeOpening().isEmpty()) {
+        const QString text = QStringLiteral("Importados com data anterior à abertura:|") +
+                             batch.beforeOpening().join(QLatin1Char('|'));
         co_await win::message(text, QStringLiteral("Importa NF-e"), win::Icon::Information);
     }
     rt::Context::current().resposta = outcome == shell::run::Outcome::Completed ? 1 : 2;

@@ -26,6 +26,8 @@ public:
     // must end (stopMessage()).
     bool importEntry();
     const QStringList &notImported() const { return m_notImported; }
+    // Items imported dated before their product's opening, named with their file.
+    const QStringList &beforeOpening() const { return m_beforeOpening; }
     const QString &stopMessage() const { return m_stop; }
     int imported() const { return m_imported; }
 
@@ -37,6 +39,7 @@ private:
 
     NfeBatchSettings m_settings;
     QStringList m_notImported;
+    QStringList m_beforeOpening;
     QString m_stop;
     int m_imported = 0;
 };

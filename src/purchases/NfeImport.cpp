@@ -14,6 +14,8 @@
 #include "purchases/NfeMessages.h"
 #include "purchases/NfeReader.h"
 #include "stock/CalculaEstoque.h"
+#include "stock/Carry.h"
+#include "stock/OpeningNotice.h"
 #include "stock/PostingRun.h"
 #include "stock/RebuildLock.h"
 
@@ -57,6 +59,8 @@ public:
                 return stop;
         return postingDate(nfe);
     }
+
+    const QStringList &notes() const { return m_notes; }
 
 private:
     Stop writeFailed(const char *operation) const
@@ -217,6 +221,10 @@ private:
         m.quantity = item.quantity;
         m.unitPrice = item.unitPrice;
         m.direction = stock::DayMovement::Entry;
+        if (const int32_t opening = stock::nextOpeningAfter(m.stockRoom, m.product, m.day))
+            m_notes << QStringLiteral("Item %1 (produto %2): %3")
+                           .arg(item.number)
+                           .arg(m.product, stock::beforeOpeningText(opening));
         stock::PostingRun run(1);
         if (run.dayPosition(m))
             return std::nullopt;
@@ -241,6 +249,7 @@ private:
 
     QString m_file;
     int m_stockRoom;
+    QStringList m_notes;
 };
 
 // Why the import cannot start in this stock room; nullopt when it can. A read refused by
@@ -312,6 +321,7 @@ NfeImportResult NfeImport::importInvoices(const QString &file,
         return stopped(NfeImportResult::WriteFailed,
                        NfeMessages::writeFailure(file, QStringLiteral("Erro gravando a NF-e: "),
                                                  files::error()));
+    result.notes = writer.notes();
     return result;
 }
 

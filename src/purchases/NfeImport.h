@@ -3,6 +3,7 @@
 #include "purchases/NfeInvoice.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct NfeImportResult
     QString message; // empty when imported
     int invoices = 0;
     int items = 0;
+    // Items imported dated before their product's opening in the room: they stand in their
+    // day and leave the stock that opening counted (one line each).
+    QStringList notes;
 
     bool imported() const { return outcome == Imported; }
 };

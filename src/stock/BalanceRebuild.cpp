@@ -141,10 +141,10 @@ QCoro::Task<bool> BalanceRebuild::runStep(const shell::run::ProcessDeclaration &
     m_readFailed = false;
     m_code.clear();
     m_balances.reset();
-    co_await shell::run::runProcess(process);
+    const bool ran = co_await shell::run::runProcess(process);
     if (m_outcome == shell::run::Outcome::Cancelled)
         m_cancelled = true;
-    co_return !m_failed && !m_cancelled && !m_readFailed &&
+    co_return ran && !m_failed && !m_cancelled && !m_readFailed &&
         m_outcome != shell::run::Outcome::Stopped;
 }
 

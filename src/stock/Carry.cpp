@@ -73,8 +73,11 @@ bool carryThrough(quint32 room, const QString &product, int32_t afterDay,
 }
 
 std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afterDay,
-                              const DayEnd &from, const rt::Decimal &packageSize)
+                              const DayEnd &from, const rt::Decimal &packageSize,
+                              bool *stoppedAtOpening)
 {
+    if (stoppedAtOpening)
+        *stoppedAtOpening = false;
     auto &pose = data::POSESTOK.rec();
     pose.CODIGOFILIAL = static_cast<quint16>(room);
     pose.CODIGOPRODUTO = product;
@@ -93,8 +96,11 @@ std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afte
         if (stop < 0)
             stop = nextOpeningAfter(room, product, afterDay);
         // An opening starts its day afresh: what it follows no longer counts.
-        if (stop != 0 && pose.ULTIMAATUALIZACAO >= stop)
+        if (stop != 0 && pose.ULTIMAATUALIZACAO >= stop) {
+            if (stoppedAtOpening)
+                *stoppedAtOpening = true;
             return last;
+        }
         const auto end = closeDay({last.balance, last.average}, DaySums::of(pose), packageSize);
         if (!end || !end->balance.fitsIn(pose.SALDO.digits(), pose.SALDO.places()) ||
             !end->average.fitsIn(pose.PRECOCUSTOMEDIO.digits(), pose.PRECOCUSTOMEDIO.places())) {

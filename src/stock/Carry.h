@@ -19,10 +19,13 @@ namespace stock {
 bool carryThrough(quint32 room, const QString &product, int32_t afterDay,
                   const rt::Decimal &packageSize);
 
-// The same from the end of `afterDay` known to the caller: what the last position ends
-// with (`from` when none follows); nothing on a failure, with the error kept.
+// The same from the end of `afterDay` known to the caller: what the last position carried
+// ends with (`from` when none follows); nothing on a failure, with the error kept.
+// `stoppedAtOpening`, when given, tells whether an opening ended the carry: the product's
+// latest position then lies beyond it.
 std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afterDay,
-                              const DayEnd &from, const rt::Decimal &packageSize);
+                              const DayEnd &from, const rt::Decimal &packageSize,
+                              bool *stoppedAtOpening = nullptr);
 
 // The latest position of the room and product at or before `day` (every day when 0):
 // its day, balance and average; nothing when it has none.

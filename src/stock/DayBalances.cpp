@@ -42,6 +42,7 @@ bool DayBalances::add(int32_t day, int operation, const rt::Decimal &quantity,
     if (!d.sums.add(kind, moved, unitPrice, m_size))
         return false;
     d.moved = true;
+    m_deliveries = m_deliveries || atAverage;
     return true;
 }
 
@@ -64,6 +65,19 @@ bool DayBalances::hasOpening() const
         if (d.opening)
             return true;
     return false;
+}
+
+std::vector<int32_t> DayBalances::valueOpeningsAtCost()
+{
+    std::vector<int32_t> valued;
+    const rt::Decimal zero;
+    for (Day &d : m_days)
+        if (d.opening && d.opening->average.isZero() && d.opening->balance > zero &&
+            *d.openingCost > zero) {
+            d.opening->average = *d.openingCost;
+            valued.push_back(d.day);
+        }
+    return valued;
 }
 
 DaySums DayBalances::sumsOf(int32_t day) const

@@ -57,6 +57,11 @@ public:
 
     // Whether a row opened a day: what came before it no longer counts.
     bool hasOpening() const;
+    // Whether a delivery or its cancellation moved a day.
+    bool hasDeliveries() const { return m_deliveries; }
+    // Openings of a stock without an average of their own (0, with a cost price) take
+    // their cost price; the days of those changed, for the caller to store.
+    std::vector<int32_t> valueOpeningsAtCost();
     // The movements of `day` summed (none when it had no row).
     DaySums sumsOf(int32_t day) const;
     // Whether an opening comes on or before `day`.
@@ -87,6 +92,7 @@ private:
     std::vector<Day> m_days;
     std::vector<Position> m_positions;
     rt::Decimal m_end;
+    bool m_deliveries = false;
 };
 
 } // namespace stock

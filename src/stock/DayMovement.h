@@ -23,9 +23,8 @@ struct DayMovement
     rt::Decimal quantity;  // in package notation; negative takes a movement back
     rt::Decimal unitPrice; // what the movement is valued at (none at the average)
     Direction direction = Entry;
-    // Valued at the average before the day, which it leaves as it is (deliveries).
+    // Goes at the day's average, which it never changes (deliveries).
     bool atAverage = false;
-    bool setsProductAverage = true; // PRO:PRECOCUSTOMEDIO takes the latest average
 };
 
 } // namespace stock

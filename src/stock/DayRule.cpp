@@ -69,20 +69,21 @@ bool DaySums::storeInto(data::PosestokRecord &p) const
 std::optional<DayEnd> closeDay(const DayStart &start, const DaySums &sums,
                                const rt::Decimal &packageSize)
 {
-    auto balance = plus(packageSize, start.balance, sums.entered);
-    if (balance)
-        balance = minus(packageSize, *balance, sums.left);
-    if (balance)
-        balance = minus(packageSize, *balance, sums.atAverage);
+    // The priced movements make the day's average; deliveries then go at it.
+    auto priced = plus(packageSize, start.balance, sums.entered);
+    if (priced)
+        priced = minus(packageSize, *priced, sums.left);
+    if (!priced)
+        return std::nullopt;
+    const auto balance = minus(packageSize, *priced, sums.atAverage);
     if (!balance)
         return std::nullopt;
     const rt::Decimal zero;
     const rt::Decimal average = start.average.isNegative() ? zero : start.average;
-    const rt::Decimal value =
-        start.balance * average + sums.enteredValue - sums.leftValue - sums.atAverage * average;
-    if (*balance <= zero || value.isNegative())
+    const rt::Decimal value = start.balance * average + sums.enteredValue - sums.leftValue;
+    if (*priced <= zero || value.isNegative())
         return DayEnd{*balance, average};
-    return DayEnd{*balance, (value / *balance).rounded(2)};
+    return DayEnd{*balance, (value / *priced).rounded(2)};
 }
 
 std::optional<rt::Decimal> balanceBeforeDay(const rt::Decimal &end, const DaySums &sums,

@@ -54,11 +54,12 @@ struct DayEnd
     friend bool operator==(const DayEnd &, const DayEnd &) = default;
 };
 
-// The one rule for a day: balance = start + entered − left − atAverage in the product's
-// package arithmetic (nullopt when it cannot hold it); average = (start balance × start
-// average + entry values − exit values − atAverage × start average) ÷ balance, to two
-// places. A balance of 0 or less, or a negative value, keeps the start's average; a
-// negative start average counts as 0.
+// The one rule for a day: the priced balance = start + entered − left in the product's
+// package arithmetic, and the average = (start balance × start average + entry values −
+// exit values) ÷ that priced balance, to two places; a priced balance of 0 or less, or a
+// negative value, keeps the start's average (a negative one counts as 0). Deliveries then
+// leave at that average, which they never change: balance = priced − atAverage (nullopt
+// when the package arithmetic cannot hold it). The order of the day's movements is moot.
 std::optional<DayEnd> closeDay(const DayStart &start, const DaySums &sums,
                                const rt::Decimal &packageSize);
 

@@ -2,6 +2,7 @@
 
 #include "stock/BalanceRebuild.h"
 #include "stock/ExplainedProduct.h"
+#include "stock/PositionRooms.h"
 #include "stock/ReconstituiSaldos.h"
 
 #include "data/files/ABERTURA.h"
@@ -10,28 +11,6 @@
 #include <limits>
 
 namespace stock {
-
-namespace {
-
-// The stock rooms that hold positions, in order.
-std::vector<quint32> roomsWithPositions()
-{
-    using data::POSESTOK;
-    std::vector<quint32> rooms;
-    auto &pose = POSESTOK.rec();
-    for (quint32 next = 0; next <= std::numeric_limits<quint16>::max();) {
-        pose.clear();
-        pose.CODIGOFILIAL = static_cast<quint16>(next);
-        POSESTOK.set(pose.CHAVEPRODUTO);
-        if (!POSESTOK.next())
-            break;
-        rooms.push_back(pose.CODIGOFILIAL);
-        next = quint32(pose.CODIGOFILIAL) + 1;
-    }
-    return rooms;
-}
-
-} // namespace
 
 QString DaySumsConversion::name() const
 {

@@ -29,7 +29,7 @@ QString failureText(const QString &error)
     return QStringLiteral("Erro na transação - ") + error.left(errorTextSize);
 }
 
-// The delivery as the day's position sees it, at the average before its day; nullopt
+// The delivery as the day's position sees it, at the day's average; nullopt
 // when it moves no stock. A cancellation gives the stored quantity back on its day, a
 // change posts the difference.
 std::optional<DayMovement> movementOf(bool isNew, qint64 storedQuantity)
@@ -41,7 +41,6 @@ std::optional<DayMovement> movementOf(bool isNew, qint64 storedQuantity)
     m.product = pro.CODIGOPRODUTO.clipped();
     m.atAverage = true;
     m.direction = DayMovement::Exit;
-    m.setsProductAverage = false; // a delivery is valued at the average: it stays
     const bool cancelling = !isNew && epi.CANCELADA.clipped() == u"C";
     if (cancelling) {
         m.day = epi.DATACANCELA;

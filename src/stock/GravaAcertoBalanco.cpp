@@ -30,7 +30,6 @@ DayMovement movementOf(const data::AcertbalRecord &ace)
     movement.quantity = ace.QUANTIDADE.value();
     movement.unitPrice = ace.PRECOCUSTO;
     movement.direction = directionOf(ace.TIPOMOVIMENTO.clipped());
-    movement.setsProductAverage = false;
     return movement;
 }
 

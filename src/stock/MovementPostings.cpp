@@ -27,8 +27,7 @@ int32_t cancellationDay()
     return rt::dayFromDigits(dataMov());
 }
 
-template <class Side>
-DayMovement movementOf(int32_t day, DayMovement::Direction direction, bool setsProductAverage)
+template <class Side> DayMovement movementOf(int32_t day, DayMovement::Direction direction)
 {
     auto &doc = Side::document().rec();
     auto &item = Side::item().rec();
@@ -39,7 +38,6 @@ DayMovement movementOf(int32_t day, DayMovement::Direction direction, bool setsP
     m.quantity = item.QUANTIDADE.value();
     m.unitPrice = Side::unitPrice(item);
     m.direction = direction;
-    m.setsProductAverage = setsProductAverage;
     return m;
 }
 
@@ -81,7 +79,7 @@ template <class Side> bool itemSteps(PostingRun &run)
     auto &doc = Side::document().rec();
     const int32_t day = doc.DATAMOVIMENTO;
     return run.add(Side::item()) && run.put(Side::document(), doc.CHAVE_01) &&
-           run.dayPosition(movementOf<Side>(day, Side::itemDirection, true)) &&
+           run.dayPosition(movementOf<Side>(day, Side::itemDirection)) &&
            run.put(PRODUTO, PRODUTO.rec().CHAVE_01) && run.postingDate(day);
 }
 
@@ -98,7 +96,7 @@ template <class Side> bool itemCancellationSteps(PostingRun &run)
         !run.put(Side::document(), doc.CHAVE_01))
         return false;
     return readProduct<Side>(run) && run.moveStock(Side::cancelOperation, item.QUANTIDADE) &&
-           run.dayPosition(movementOf<Side>(day, Side::cancelDirection, true)) &&
+           run.dayPosition(movementOf<Side>(day, Side::cancelDirection)) &&
            run.put(PRODUTO, PRODUTO.rec().CHAVE_01) && run.postingDate(day);
 }
 
@@ -117,10 +115,9 @@ template <class Side> bool documentCancellationSteps(PostingRun &run)
             break;
         if (Side::passedOver(item))
             continue;
-        // The product takes its stock from the positions; the average cost stays.
         if (!markItem<Side>(run, day) || !logCancellation<Side>(run) || !readProduct<Side>(run) ||
             !run.moveStock(Side::cancelOperation, item.QUANTIDADE) ||
-            !run.dayPosition(movementOf<Side>(day, Side::cancelDirection, false)) ||
+            !run.dayPosition(movementOf<Side>(day, Side::cancelDirection)) ||
             !run.put(PRODUTO, PRODUTO.rec().CHAVE_01))
             return false;
     }

@@ -58,6 +58,13 @@ bool openingRefused(int32_t day)
     return opensDay(day) && RebuildLock::busy(data::PRODUTO.rec().CODIGOFILIAL.value(), QString());
 }
 
+rt::Decimal openingAverage()
+{
+    const auto &pro = data::PRODUTO.rec();
+    const rt::Decimal own = pro.PRECOCUSTOMEDIO.value();
+    return own > rt::Decimal() ? own : pro.PRECOCUSTO.value();
+}
+
 bool writeOpening(int32_t day, std::optional<rt::Decimal> average)
 {
     const auto &pro = data::PRODUTO.rec();
@@ -65,7 +72,7 @@ bool writeOpening(int32_t day, std::optional<rt::Decimal> average)
     const QString product = pro.CODIGOPRODUTO.clipped();
     if (!opensDay(day))
         return true;
-    const rt::Decimal cost = average ? *average : pro.PRECOCUSTOMEDIO.value();
+    const rt::Decimal cost = average ? *average : openingAverage();
     if (!writeOpeningRecord(room, product, day, cost))
         return false;
 
@@ -83,7 +90,21 @@ bool writeOpening(int32_t day, std::optional<rt::Decimal> average)
     pose.PRECOCUSTO = pro.PRECOCUSTO.value();
     if (!(*found ? data::POSESTOK.put() : data::POSESTOK.add()))
         return false;
-    return carryOn(room, product, day, *end, size).has_value();
+    bool stoppedAtOpening = false;
+    auto latest = carryOn(room, product, day, *end, size, &stoppedAtOpening);
+    if (!latest)
+        return false;
+    if (stoppedAtOpening)
+        if (const auto newest = positionAtOrBefore(room, product))
+            latest = newest->end;
+    // One stock and one average: the latest position's.
+    auto &stored = data::PRODUTO.rec();
+    if (stored.ESTOQUEATUAL.value() == latest->balance &&
+        stored.PRECOCUSTOMEDIO.value() == latest->average)
+        return true;
+    stored.ESTOQUEATUAL = latest->balance;
+    stored.PRECOCUSTOMEDIO = latest->average;
+    return data::PRODUTO.put();
 }
 
 } // namespace stock

@@ -184,15 +184,24 @@ bool PostingRun::dayPosition(const DayMovement &m)
         return false;
 
     // The later days follow; the product holds what the latest one ends with.
-    const auto latest = carryOn(m.stockRoom, m.product, m.day, *end, size);
+    bool stoppedAtOpening = false;
+    auto latest = carryOn(m.stockRoom, m.product, m.day, *end, size, &stoppedAtOpening);
     if (!latest) {
         data::SaveErrorAndRollback();
         return accept(PostingOutcome::failed(warning::update, QStringLiteral("POSESTOK")));
     }
-    // The stock stays as the form computed it: the same as the latest balance wherever
-    // the positions explained the stock before, and a rest they never explained is kept.
-    if (m.setsProductAverage)
-        pro.PRECOCUSTOMEDIO = latest->average;
+    if (stoppedAtOpening) {
+        // A later opening counted the stock afresh: the movement does not reach it.
+        const auto newest = positionAtOrBefore(m.stockRoom, m.product);
+        if (newest && !assign(pro.ESTOQUEATUAL, newest->end.balance, data::PRODUTO))
+            return false;
+        if (newest)
+            latest = newest->end;
+    }
+    // Otherwise the stock stays as the form computed it: the same as the latest balance
+    // wherever the positions explained the stock before, and a rest they never explained is
+    // kept. The average is always the latest position's: one average, whatever moved it.
+    pro.PRECOCUSTOMEDIO = latest->average;
     return true;
 }
 

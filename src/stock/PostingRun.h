@@ -43,8 +43,8 @@ public:
 
     // The movement into its day's sums, the day closed again by the day rule from its
     // start (dayStart), GravaPosicaoEstoque, then the later days carried. The product in
-    // the buffer takes the latest position's average where the movement sets it; the
-    // caller writes the product afterwards.
+    // the buffer takes the latest position's average (and, where a later opening counted
+    // the stock afresh, its balance); the caller writes the product afterwards.
     bool dayPosition(const DayMovement &movement);
     // The posting date into LASTLANC, through GravaUltimoLancamento.
     bool postingDate(int32_t day);

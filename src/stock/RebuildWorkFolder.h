@@ -9,5 +9,8 @@ namespace stock {
 QString rebuildWorkTemplate(const QString &station);
 // Removes the work folders of `station`'s runs (a station whose lock went stale).
 void removeRebuildWorkFolders(const QString &station);
+// Removes the work folders whose run was killed on this machine, whatever its room: a
+// folder made as an rt::OwnedTempFolder whose owner is gone.
+void removeDeadRebuildWorkFolders();
 
 } // namespace stock

@@ -116,10 +116,12 @@ bool RebuiltProduct::write(QString &failure, QStringList &keptStocks)
         failure = writeFailure(QStringLiteral("POSESTOK"), code);
         return false;
     }
-    if (!kept && !setProduct()) {
+    bool productWritten = false;
+    if (!kept && !takeLatestPosition(room, code, &productWritten)) {
         failure = writeFailure(QStringLiteral("PRODUTO"), code);
         return false;
     }
+    changed = changed || productWritten;
     return true;
 }
 
@@ -151,6 +153,7 @@ bool RebuiltProduct::writePositions()
     }
     const auto add = [&](const DayBalances::Position &p) {
         clearPosition(room, code, p.day);
+        changed = true;
         return fill(pose, p) && POSESTOK.add();
     };
     auto next = rebuilt.begin();
@@ -168,6 +171,7 @@ bool RebuiltProduct::writePositions()
         }
         if (!POSESTOK.getPosition(record.at))
             return false;
+        changed = true;
         if (!keep) {
             if (!POSESTOK.deleteRecord())
                 return false;
@@ -184,8 +188,10 @@ bool RebuiltProduct::writePositions()
 }
 
 // The product's stock is its latest position's balance, its average that position's.
-bool RebuiltProduct::setProduct()
+bool RebuiltProduct::takeLatestPosition(quint32 room, const QString &code, bool *changed)
 {
+    if (changed)
+        *changed = false;
     auto &pose = POSESTOK.rec();
     if (!positionNear(room, code, std::numeric_limits<int32_t>::max(),
                       [] { return POSESTOK.previous(); }))
@@ -204,7 +210,11 @@ bool RebuiltProduct::setProduct()
     pro.ESTOQUEATUAL = balance;
     pro.PRECOCUSTOMEDIO = average;
     const RebuildWritesProduct own;
-    return PRODUTO.put();
+    if (!PRODUTO.put())
+        return false;
+    if (changed)
+        *changed = true;
+    return true;
 }
 
 } // namespace stock

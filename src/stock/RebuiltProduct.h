@@ -23,10 +23,14 @@ struct RebuiltProduct
     // false on a failed write, `failure` naming the file and the error. Stock that no
     // movement explains is kept and named in `keptStocks`.
     bool write(QString &failure, QStringList &keptStocks);
+    bool changed = false; // a position or the product written
+
+    // The product takes its latest position's balance and average (no write when it holds
+    // them, none without a position or a product); `changed` tells whether it was written.
+    static bool takeLatestPosition(quint32 room, const QString &code, bool *changed = nullptr);
 
 private:
     bool writePositions();
-    bool setProduct();
 };
 
 } // namespace stock

@@ -1,5 +1,6 @@
 #include "stock/ReconstituiSaldos.h"
 
+#include "stock/AverageConversion.h"
 #include "stock/BalanceRebuild.h"
 #include "stock/DaySumsConversion.h"
 #include "stock/RebuildLock.h"
@@ -9,6 +10,7 @@
 
 #include "data/files/FILIAIS.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/OwnedTempFolder.h"
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "shell/ProgramGlobals.h"
@@ -16,7 +18,6 @@
 #include "shell/run/SelectionWindow.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 namespace stock {
 
@@ -63,8 +64,9 @@ QCoro::Task<std::optional<bool>> runLockedRebuild(quint32 room, int32_t from, in
         co_return std::nullopt;
     }
     if (!lock.staleStation().isEmpty())
-        removeRebuildWorkFolders(lock.staleStation()); // a dead run's: nobody uses them
-    QTemporaryDir work(rebuildWorkTemplate(station));  // this run's own WORK_3
+        removeRebuildWorkFolders(lock.staleStation());      // a dead run's: nobody uses them
+    removeDeadRebuildWorkFolders();                         // of runs killed in any room
+    rt::OwnedTempFolder work(rebuildWorkTemplate(station)); // this run's own WORK_3
     bool done = false;
     if (!work.isValid()) {
         const QString text = QStringLiteral("WORK_3: ") + work.errorString();
@@ -102,8 +104,10 @@ void registerProcedures()
 {
     win::NamedProcedures::add(QStringLiteral("ReconstituiSaldos"), ReconstituiSaldos);
     static bool converting = false;
-    if (!converting)
+    if (!converting) {
         registerDaySumsConversion();
+        registerAverageConversion(); // after the day sums: it recomputes from them
+    }
     converting = true;
 }
 

@@ -111,11 +111,12 @@ QStringList positions()
     auto &pose = data::POSESTOK.rec();
     data::POSESTOK.setRecordOrder();
     while (data::POSESTOK.next())
-        found << QStringLiteral("%1/%2/%3 %4 %5")
+        found << QStringLiteral("%1/%2/%3 %4 %5 %6")
                      .arg(pose.CODIGOFILIAL.value())
                      .arg(pose.CODIGOPRODUTO.clipped())
                      .arg(pose.ULTIMAATUALIZACAO.value())
-                     .arg(pose.SALDO.value().toString(), pose.PRECOCUSTO.value().toString());
+                     .arg(pose.SALDO.value().toString(), pose.PRECOCUSTO.value().toString(),
+                          pose.PRECOCUSTOMEDIO.value().toString());
     data::POSESTOK.close();
     return found;
 }
@@ -393,9 +394,13 @@ TEST_F(ProductFormTest, DittoRepeatsTheReadOnlyStockAndCostOfTheProductSavedLast
     EXPECT_EQ(PRODUTO.rec().ESTOQUEATUAL.value().toString(), QStringLiteral("7.5000"));
     EXPECT_EQ(PRODUTO.rec().PRECOCUSTO.value(),
               rt::Decimal::parse(QStringLiteral("12.34")).value());
+    // With no average of its own the stock opens at its cost price, the product's average.
+    EXPECT_EQ(PRODUTO.rec().PRECOCUSTOMEDIO.value(),
+              rt::Decimal::parse(QStringLiteral("12.34")).value());
     PRODUTO.close();
     // Saved with a stock: the day's position opens with it, so a rebuild starts there.
-    EXPECT_EQ(positions(), QStringList{QStringLiteral("1/A2/%1 7.5000 12.34").arg(rt::today())});
+    EXPECT_EQ(positions(),
+              QStringList{QStringLiteral("1/A2/%1 7.5000 12.34 12.34").arg(rt::today())});
 }
 
 TEST_F(ProductFormTest, AProductWithAStockWaitsForAnotherStationsRebuildOfItsRoom)
@@ -437,7 +442,8 @@ TEST_F(ProductFormTest, AProductWithAStockWaitsForAnotherStationsRebuildOfItsRoo
     ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
     ASSERT_TRUE(formEnded());
     EXPECT_EQ(typedProduct(QStringLiteral("A2")), QStringLiteral("0/Arruela//789000000002"));
-    EXPECT_EQ(positions(), QStringList{QStringLiteral("1/A2/%1 7.5000 12.34").arg(rt::today())});
+    EXPECT_EQ(positions(),
+              QStringList{QStringLiteral("1/A2/%1 7.5000 12.34 12.34").arg(rt::today())});
     EXPECT_EQ(openings(), 1);
 }
 

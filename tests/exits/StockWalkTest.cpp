@@ -213,12 +213,11 @@ protected:
 //   Exit of 1 today at the product's cost (the last invoice's 7.155, kept as 7.16):
 //     today: (8 × 6.11 − 7.16) / 7 = 41.72 / 7 = 5.96 → 7 at 5.96
 //   Copy to room 2 today: an opening of 7 at 5.96. Then an exit of 2 at 7.16 and a
-//   delivery of 1 (at the average before the day) the same day:
-//     today: (7 × 5.96 − 14.32 − 5.96) / 4 = 21.44 / 4 = 5.36 → 4 at 5.36
-//   The exit, posted first, set the product's average from the day as it then stood:
-//     (7 × 5.96 − 14.32) / 5 = 27.40 / 5 = 5.48; the delivery leaves it, and the
-//     rebuild gives the product its latest position's 5.36.
-//   P1 and P2 (no movements, no average) open room 2 with their stocks, 30 and 10.
+//   delivery of 1 the same day, at the average the priced exit leaves:
+//     today: (7 × 5.96 − 14.32) / 5 = 27.40 / 5 = 5.48, less 1 delivered → 4 at 5.48,
+//   the product's too, before and after the rebuild.
+//   P1 and P2 (no movements, no average) open room 2 with their stocks, 30 and 10, at
+//   their cost prices 12.50 and 4.00.
 TEST_F(StockWalkTest, OutOfOrderInvoicesACopyMovedTheSameDayAndAKilledRebuildKeepTheFigures)
 {
     const int32_t today = rt::today();
@@ -260,8 +259,8 @@ TEST_F(StockWalkTest, OutOfOrderInvoicesACopyMovedTheSameDayAndAKilledRebuildKee
     ASSERT_TRUE(press(delivery, QStringLiteral("?OK")));
     ASSERT_TRUE(closed(delivering)) << qPrintable(messageTexts().join(u'\n'));
     EXPECT_EQ(deliveryAnswer, 1);
-    const QStringList room2{QStringLiteral("P1 30.00 0.00"), QStringLiteral("P2 10.00 0.00"),
-                            QStringLiteral("W1 4.00 5.36")};
+    const QStringList room2{QStringLiteral("P1 30.00 12.50"), QStringLiteral("P2 10.00 4.00"),
+                            QStringLiteral("W1 4.00 5.48")};
     EXPECT_EQ(positions(2), room2);
     EXPECT_EQ(stored(w1, 2), QStringLiteral("4.00 5.48"));
 
@@ -281,8 +280,8 @@ TEST_F(StockWalkTest, OutOfOrderInvoicesACopyMovedTheSameDayAndAKilledRebuildKee
     EXPECT_EQ(messageTexts(), QStringList{});
     EXPECT_FALSE(QDir(deadWork).exists()); // the dead run's work folder went with its lock
     EXPECT_EQ(positions(2), room2);
-    EXPECT_EQ(stored(w1, 2), QStringLiteral("4.00 5.36"));
-    EXPECT_EQ(stored(QStringLiteral("P1"), 2), QStringLiteral("30.00 0.00"));
+    EXPECT_EQ(stored(w1, 2), QStringLiteral("4.00 5.48"));
+    EXPECT_EQ(stored(QStringLiteral("P1"), 2), QStringLiteral("30.00 12.50"));
 
     // Room 1 rebuilt over the same period keeps its figures too.
     shell::ShellGlobals::filialAtual = 1;

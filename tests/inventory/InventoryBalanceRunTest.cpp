@@ -8,9 +8,11 @@
 #include "data/files/EPI.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/WORK_3.h"
+#include "platform/files/FileErrors.h"
 #include "platform/rt/Context.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
+#include "shell/run/IndexWindow.h"
 #include "shell/run/ProcessDeclaration.h"
 
 #include <QLabel>
@@ -91,6 +93,17 @@ protected:
         });
     }
 
+    // The report's preview question after the steps, answered "straight to the printer";
+    // true once the run has ended with its page printed.
+    bool printedWithoutPreview()
+    {
+        win::MessageBox *question = h.messageBox();
+        if (!question)
+            return false;
+        EXPECT_EQ(question->message().text, u"Deseja uma PREVISÃO deste Relatório ?"_qs);
+        return h.press(question, 2) && h.waitFor([&] { return ended; }) && pagesPrinted == 1;
+    }
+
     void enter(const QString &control, const QString &text)
     {
         ASSERT_TRUE(typeInto(h, h.find<QLineEdit>(control), text)) << qPrintable(control);
@@ -146,13 +159,7 @@ TEST_F(InventoryBalanceRunTest, OkRunsTheFourStepsAndPrintsTheDaysWithTheirStock
     ASSERT_EQ(shell::SelectionRanges::Produto2, u"B2"_qs);
 
     ASSERT_TRUE(h.click(u"?OkButton"_qs));
-    // The report's preview question after the four steps: straight to the printer.
-    win::MessageBox *question = h.messageBox();
-    ASSERT_TRUE(question);
-    EXPECT_EQ(question->message().text, u"Deseja uma PREVISÃO deste Relatório ?"_qs);
-    ASSERT_TRUE(h.press(question, 2));
-    ASSERT_TRUE(h.waitFor([&] { return ended; }));
-    EXPECT_EQ(pagesPrinted, 1);
+    ASSERT_TRUE(printedWithoutPreview());
 
     EXPECT_NE(header().find("10/03/2026"), std::string::npos) << header();
     EXPECT_NE(header().find("11/03/2026"), std::string::npos) << header();
@@ -176,6 +183,75 @@ TEST_F(InventoryBalanceRunTest, OkRunsTheFourStepsAndPrintsTheDaysWithTheirStock
                          "2.00");
     // The selection window closed after the report.
     EXPECT_EQ(h.find(u"BalancoDosProdutos"_qs, 200), nullptr);
+}
+
+// A step whose run-time index cannot be built ends the chain: no later step runs, the
+// report never asks or prints, and the message names the step's file and the cause.
+// Without the fault the same balance prints.
+TEST_F(InventoryBalanceRunTest, AStepWhoseIndexCannotBeBuiltEndsTheChainWithNothingPrinted)
+{
+    addPosition("A1", day1 - 5, "10");
+    storePurchase(1, 12, day1, day1, {{u"A1", "4"}});
+    addExit({.number = 13, .date = day1}, {{"A1", "0", false, "1"}});
+    addPosition("A1", day1, "13");
+    shell::SelectionRanges::Numero1 = 1;
+    shell::SelectionRanges::Numero2 = 1;
+    shell::SelectionRanges::Data1 = day1;
+    shell::SelectionRanges::Data2 = day1;
+    const QString processAgain =
+        u"O processo foi interrompido: é preciso processá-lo novamente."_qs;
+    const QString printAgain = u"Nada foi impresso: é preciso emitir o relatório novamente."_qs;
+    struct StepCase
+    {
+        const char *run;
+        const char *file;
+        bool report;
+    };
+    const StepCase cases[] = {{"GeraBalancoCompras", "COMPRAS", false},
+                              {"GeraBalancoSaidas", "VENDAS", false},
+                              {"FinalizaBalanco", "WORK_3", false},
+                              {"BalancoDosProdutos_7", "WORK_3", true}};
+    const auto runBalance = [this] {
+        ended = false;
+        answer = -1;
+        h.start([this]() -> QCoro::Task<> {
+            co_await inventory::runInventoryBalance();
+            answer = rt::Context::current().resposta;
+            ended = true;
+        });
+    };
+    for (const StepCase &c : cases) {
+        QStringList asked;
+        shell::run::indexBuildFault = [&c, &asked](const QString &run) {
+            asked << run;
+            files::setError(files::FileSystemError, u"Disco ou pasta temporária cheio"_qs);
+            return run == QLatin1String(c.run);
+        };
+        runBalance();
+        win::MessageBox *box = h.messageBox();
+        ASSERT_TRUE(box) << c.run;
+        if (c.report) {
+            EXPECT_EQ(box->message().text, u"Deseja uma PREVISÃO deste Relatório ?"_qs);
+            ASSERT_TRUE(h.press(box, 2));
+            ASSERT_TRUE(h.waitFor([&] { return h.messageBox() && h.messageBox() != box; }));
+            box = h.messageBox();
+        }
+        EXPECT_EQ(box->message().text, u"Não foi possível classificar o arquivo "_qs +
+                                           QLatin1String(c.file) +
+                                           u": Disco ou pasta temporária cheio.|"_qs +
+                                           (c.report ? printAgain : processAgain))
+            << c.run;
+        ASSERT_TRUE(h.press(box, box->message().defaultAnswer()));
+        ASSERT_TRUE(h.waitFor([&] { return ended; })) << c.run;
+        shell::run::indexBuildFault = {};
+        EXPECT_EQ(asked.back(), QLatin1String(c.run)) << "no later step ran";
+        EXPECT_EQ(pagesPrinted, 0) << c.run;
+        EXPECT_EQ(answer, 2) << c.run;
+    }
+
+    runBalance();
+    ASSERT_TRUE(printedWithoutPreview());
+    EXPECT_EQ(answer, 1);
 }
 
 } // namespace

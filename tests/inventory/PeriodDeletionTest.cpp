@@ -25,6 +25,7 @@
 #include "platform/files/FileHooks.h"
 #include "platform/rt/Context.h"
 #include "shell/ProgramGlobals.h"
+#include "shell/run/IndexWindow.h"
 #include "shell/run/ProcessDeclaration.h"
 
 using namespace data;
@@ -288,5 +289,59 @@ TEST_F(PeriodDeletionTest, ARoomUnderRebuildIsRefused)
     EXPECT_EQ(purchases().size(), 5);
     EXPECT_EQ(adjustments().size(), 3);
 }
+
+// A deletion whose run-time index cannot be built stops the clearing-out there: what the
+// steps before it deleted stays deleted, its own documents and the later steps' stay,
+// and the message names the file and the cause. Run again without the fault, the rest
+// goes.
+struct IndexFailure
+{
+    const char *run;
+    const char *file;
+    QStringList purchasesLeft;
+    QStringList exitsLeft;
+};
+
+class PeriodDeletionIndexTest : public PeriodDeletionTest,
+                                public testing::WithParamInterface<IndexFailure>
+{
+};
+
+TEST_P(PeriodDeletionIndexTest, AStepWhoseIndexCannotBeBuiltStopsTheLaterSteps)
+{
+    const IndexFailure &c = GetParam();
+    const QStringList before = balances();
+    shell::run::indexBuildFault = [&c](const QString &run) {
+        files::setError(files::FileSystemError, u"Disco ou pasta temporária cheio"_qs);
+        return run == QLatin1String(c.run);
+    };
+    ASSERT_TRUE(runDeletion());
+    shell::run::indexBuildFault = {};
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].text,
+              u"Não foi possível classificar o arquivo "_qs + QLatin1String(c.file) +
+                  u": Disco ou pasta temporária cheio.|O processo foi interrompido: é preciso "
+                  u"processá-lo novamente."_qs);
+    EXPECT_EQ(purchases(), c.purchasesLeft);
+    EXPECT_EQ(exits(), c.exitsLeft);
+    EXPECT_EQ(adjustments().size(), 3);
+    EXPECT_EQ(balances(), before);
+
+    ASSERT_TRUE(runDeletion());
+    EXPECT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(purchases(), (QStringList{u"1/13"_qs, u"2/14"_qs}));
+    EXPECT_EQ(exits(), QStringList{u"21"_qs});
+    EXPECT_EQ(adjustments(), (QStringList{u"1/80009"_qs, u"2/80005"_qs}));
+}
+
+const QStringList allPurchases = {u"1/10"_qs, u"1/11"_qs, u"1/12"_qs, u"1/13"_qs, u"2/14"_qs};
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, PeriodDeletionIndexTest,
+    testing::Values(
+        IndexFailure{"ExcluiComprasPeriodo", "COMPRAS", allPurchases, {u"20"_qs, u"21"_qs}},
+        IndexFailure{
+            "ExcluiSaidasPeriodo", "VENDAS", {u"1/13"_qs, u"2/14"_qs}, {u"20"_qs, u"21"_qs}},
+        IndexFailure{"ExcluiAcertosPeriodo", "ACERTBAL", {u"1/13"_qs, u"2/14"_qs}, {u"21"_qs}}));
 
 } // namespace

@@ -2,15 +2,20 @@
 
 #include "shell/ProcedureWindow.h"
 
+#include "StockRecords.h"
+
 #include "data/files/PRODUTO.h"
 
 #include "platform/rt/DayDate.h"
 #include "platform/rt/DayDigits.h"
 #include "platform/rt/Picture.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -37,6 +42,31 @@ protected:
         return form;
     }
     bool pressOk(win::FormPanel *form) { return harness.click(form->okButton()); }
+
+    // "P3", 12 at 5,07, opened in room 1 today (a catalogue copy), and purchase 101 dated
+    // six days before; its new item of 5 at 3,00 typed in the form.
+    win::FormPanel *itemBeforeTheOpening()
+    {
+        addProduct(1, QStringLiteral("P3"), QStringLiteral("Luva"), "12", "5.07");
+        {
+            rt::Context writer;
+            rt::ContextScope in(writer);
+            const rt::Decimal twelve(12), cost = *rt::Decimal::parse(QStringLiteral("5.07"));
+            writeOpening({1, QStringLiteral("P3"), rt::today(), twelve, cost, cost});
+            writePosition({1, QStringLiteral("P3"), rt::today(), twelve, cost, cost});
+        }
+        addPurchase(1, 7, 101, QStringLiteral("1"), rt::today() - 6);
+        startItemForm(1, 101, &answer);
+        win::FormPanel *form = formPanel(itemFormName);
+        if (!form)
+            return nullptr;
+        retype(form, QStringLiteral("?MOVE:CODIGOPRODUTO"), QStringLiteral("P3"));
+        retype(form, QStringLiteral("?MOVE:QUANTIDADE"), QStringLiteral("5"));
+        retype(form, QStringLiteral("?MOVE:PRECOCUSTO"), QStringLiteral("3"));
+        return form;
+    }
+
+    static inline const QString beforeOpeningCaption = QStringLiteral("Data anterior à abertura");
 
     int answer = -1;
 };
@@ -68,6 +98,63 @@ TEST_F(CadastraComprasItensTest, DiscountArithmeticAndTheCostPriceThatOnlyRises)
     EXPECT_EQ(purchaseField(1, 7, 100, QStringLiteral("1"), "VALORTOTALNF"), QStringLiteral("54"));
     EXPECT_EQ(postingDays(), QList<int32_t>{rt::today()});
     EXPECT_EQ(positions().size(), 1);
+}
+
+// An item dated before its product's opening in the room: the form says so, naming the
+// opening's date, before it posts. No leaves nothing posted and the form open for another
+// date; Yes posts it into its day, and the stock the opening counted stays.
+TEST_F(CadastraComprasItensTest, AnItemDatedBeforeTheOpeningIsAskedAboutFirst)
+{
+    win::FormPanel *form = itemBeforeTheOpening();
+    ASSERT_TRUE(form);
+    recorder.answers[beforeOpeningCaption] = 2;
+    ASSERT_TRUE(pressOk(form));
+    ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+    const win::Message asked = recorder.messages.front();
+    EXPECT_EQ(asked.caption, beforeOpeningCaption);
+    EXPECT_TRUE(asked.text.startsWith(
+        QStringLiteral("Este produto tem abertura de estoque em %1 neste Trevolandime: este "
+                       "lançamento não altera o estoque atual.")
+            .arg(rt::toQDate(rt::today()).toString(u"dd/MM/yyyy"))))
+        << qPrintable(asked.text);
+    EXPECT_EQ(asked.buttons, QStringLiteral("&Sim|&Não"));
+    EXPECT_EQ(answer, -1); // the form stays open
+    EXPECT_EQ(items(), QStringList{});
+
+    recorder.answers[beforeOpeningCaption] = 1;
+    ASSERT_TRUE(pressOk(form));
+    ASSERT_TRUE(formClosed(itemFormName));
+    EXPECT_EQ(items(), QStringList{QStringLiteral("P3 5 15")});
+    EXPECT_EQ(productField(1, QStringLiteral("P3"), "ESTOQUEATUAL"), QStringLiteral("12"));
+    EXPECT_EQ(productField(1, QStringLiteral("P3"), "PRECOCUSTOMEDIO"), QStringLiteral("5.07"));
+    QStringList stored = positions(); // in record order
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("1 P3 %1 5 3").arg(rt::today() - 6),
+                                   QStringLiteral("1 P3 %1 12 5.07").arg(rt::today())}));
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb purchases_tests
+// --gtest_filter=*BeforeOpeningScreenshot*
+TEST_F(CadastraComprasItensTest, BeforeOpeningScreenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    win::FormPanel *form = itemBeforeTheOpening();
+    ASSERT_TRUE(form);
+    win::setMessageHook(nullptr); // the program's own box, as the clerk sees it
+    ASSERT_TRUE(pressOk(form));
+    QWidget *box = nullptr;
+    ASSERT_TRUE(harness.waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == beforeOpeningCaption)
+                box = w;
+        return box != nullptr;
+    }));
+    harness.settle(300);
+    QPixmap shot = box->grab();
+    EXPECT_TRUE(shot.save(QDir(dir).filePath(QStringLiteral("AntesDaAbertura.png"))));
+    QTest::keyClick(box, Qt::Key_Escape);
 }
 
 TEST_F(CadastraComprasItensTest, ADearerItemRaisesTheCostPriceACheaperOneDoesNot)

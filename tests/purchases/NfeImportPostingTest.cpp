@@ -1,5 +1,6 @@
 #include "NfeFixture.h"
 #include "NfeText.h"
+#include "StockRecords.h"
 
 #include "data/files/LASTLANC.h"
 #include "data/files/MOVENTRA.h"
@@ -175,4 +176,32 @@ TEST_F(NfeImportPostingTest, AFractionOnAProductCountedInBoxesIsRefused)
     EXPECT_TRUE(result.message.contains(u"E-COM11")) << qPrintable(result.message);
     EXPECT_TRUE(result.message.contains(u"2,95")) << qPrintable(result.message);
     EXPECT_EQ(dump(), before);
+}
+
+// The product opened in the room after the invoice's date (a catalogue copy of 12 at 5,07):
+// the item stands in its day, the counted stock stays, and the outcome names it.
+TEST_F(NfeImportPostingTest, AnItemDatedBeforeTheProductsOpeningIsNamed)
+{
+    const int32_t opened = emissionDay() + 10;
+    addProduct("E-COM11", 1, "12", "5.07");
+    {
+        rt::Context writer; // as the copy wrote them, on a context of its own
+        rt::ContextScope in(writer);
+        writeOpening({1, QStringLiteral("E-COM11"), opened, dec("12"), dec("5.07"), dec("5.07")});
+        writePosition({1, QStringLiteral("E-COM11"), opened, dec("12"), dec("5.07"), dec("5.07")});
+    }
+
+    const auto result = import(fractionalInvoice());
+    ASSERT_TRUE(result.imported()) << qPrintable(result.message);
+    EXPECT_EQ(result.notes,
+              QStringList{QStringLiteral("Item 1 (produto E-COM11): Este produto tem abertura de "
+                                         "estoque em %1 neste Trevolandime: este lançamento não "
+                                         "altera o estoque atual.")
+                              .arg(rt::toQDate(opened).toString(u"dd/MM/yyyy"))});
+    EXPECT_EQ(product("E-COM11").stock, dec("12"));
+    EXPECT_EQ(product("E-COM11").average, dec("5.07"));
+    QStringList stored = positions(); // in record order
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("1/E-COM11/%1 2.9500 14.00").arg(emissionDay()),
+                                   QStringLiteral("1/E-COM11/%1 12.0000 5.07").arg(opened)}));
 }

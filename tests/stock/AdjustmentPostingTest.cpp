@@ -67,7 +67,7 @@ TEST_F(AdjustmentPostingTest, EntryAddsTheDaysPositionFromTheEarlierDay)
     EXPECT_EQ(postingDates(), QList<int32_t>{day7});
     const auto pro = product(1, "P1");
     EXPECT_EQ(pro.stock, d("15"));
-    EXPECT_EQ(pro.average, d("5.00")); // an adjustment leaves the product's average
+    EXPECT_EQ(pro.average, d("6.00")); // the latest day's, as every posting leaves it
     EXPECT_EQ(pro.cost, d("8.00"));
 
     // A second adjustment that day rewrites the same record.

@@ -23,6 +23,7 @@
 #include "platform/files/FileErrors.h"
 #include "platform/rt/Context.h"
 #include "shell/ProgramGlobals.h"
+#include "shell/run/IndexWindow.h"
 #include "shell/run/RunProcess.h"
 
 #include <QCoro/QCoroTask>
@@ -348,10 +349,11 @@ TEST_F(BalanceRebuildTest, DeliveriesCountAsExitsAndOlderOnesByTheirCa)
     QString failure;
     ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
     const QStringList days = positions();
-    // 15 at 3,33 − 5 delivered at it: 7 at 33,30 / 7 = 4,76; 3 come back at 4,76 with the
-    // day's − 1 + 3 at 0: 12 at 47,60 / 12 = 3,97.
-    EXPECT_TRUE(days.contains("1/P1/80005 7.0000 4.76 1.00")) << qPrintable(days.join('\n'));
-    EXPECT_TRUE(days.contains("1/P1/80007 12.0000 3.97 1.00")) << qPrintable(days.join('\n'));
+    // 15 at 3,33 with the day's − 2 − 1 at 0: 12 at 49,95 / 12 = 4,16, then 5 delivered at
+    // it: 7 at 4,16; the day's − 1 + 3 at 0: 9 at 29,12 / 9 = 3,24, then 3 come back at it:
+    // 12 at 3,24.
+    EXPECT_TRUE(days.contains("1/P1/80005 7.0000 4.16 1.00")) << qPrintable(days.join('\n'));
+    EXPECT_TRUE(days.contains("1/P1/80007 12.0000 3.24 1.00")) << qPrintable(days.join('\n'));
     EXPECT_TRUE(days.contains("1/P3/80006 7.0000 0.00 0.00")) << qPrintable(days.join('\n'));
     EXPECT_EQ(stocks(), (QStringList{"12.0000", "29.0600", "77.0000", "7.0000", "50.0000"}));
     ASSERT_FALSE(recorder.messages.isEmpty());
@@ -386,6 +388,52 @@ TEST_F(BalanceRebuildTest, AStepWhoseLastSliceCannotCommitStopsTheRunWithNothing
         EXPECT_EQ(stocks(), stocksBefore) << step;
     }
     ASSERT_TRUE(rebuild());
+    EXPECT_EQ(positions(), rebuiltPositions);
+    EXPECT_EQ(stocks(), rebuiltStocks);
+}
+
+// The work file cannot be indexed (a full temporary folder): the rebuild stops before it
+// writes a product, names the cause, says it must run again, never ends as done and
+// changes no position, stock or average; with the index built the same run rebuilds.
+TEST_F(BalanceRebuildTest, AWorkFileThatCannotBeIndexedStopsTheRunWithNothingChanged)
+{
+    const auto averages = [this] {
+        QStringList out;
+        for (const auto &[fil, code] :
+             {std::pair{1u, "P1"}, {1u, "ab"}, {1u, "P2"}, {1u, "P3"}, {2u, "P1"}})
+            out << product(fil, QString::fromLatin1(code)).average.toString();
+        return out;
+    };
+    const QStringList before = positions();
+    const QStringList stocksBefore = stocks();
+    const QStringList averagesBefore = averages();
+    QStringList asked; // the steps that build an index
+    shell::run::indexBuildFault = [&asked](const QString &run) {
+        asked << run;
+        files::setError(files::FileSystemError, QStringLiteral("Disco ou pasta temporária cheio"));
+        return true;
+    };
+    shell::SelectionRanges::Numero1 = 1;
+    shell::SelectionRanges::Data1 = day3;
+    shell::SelectionRanges::Data2 = day7;
+    QCoro::waitFor(stock::runBalanceRebuild());
+    shell::run::indexBuildFault = {};
+    EXPECT_EQ(asked, QStringList{QStringLiteral("ConsolidaSaldos")});
+    EXPECT_EQ(rt::Context::current().resposta, 2);
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(recorder.messages[0].text,
+              QStringLiteral("Não foi possível classificar o arquivo WORK_3: Disco ou pasta "
+                             "temporária cheio.|O processo foi interrompido: é preciso "
+                             "processá-lo novamente."));
+    EXPECT_EQ(recorder.messages[1].text,
+              QStringLiteral("Reconstituição interrompida: processe-a novamente."));
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(stocks(), stocksBefore);
+    EXPECT_EQ(averages(), averagesBefore);
+
+    QCoro::waitFor(stock::runBalanceRebuild());
+    EXPECT_EQ(rt::Context::current().resposta, 1);
+    EXPECT_EQ(recorder.messages.size(), 2);
     EXPECT_EQ(positions(), rebuiltPositions);
     EXPECT_EQ(stocks(), rebuiltStocks);
 }

@@ -192,7 +192,9 @@ TEST_F(DaySumsConversionTest, RunsAtStartWithTheProgramsOtherConversions)
     EXPECT_EQ(logLines(), (QStringList{"Código dos itens igual ao do produto: 0 (MOVENTRA 0, "
                                        "MOVVENDA 0, EPI 0, CANCELA1 0, ACERTBAL 0)",
                                        "Somas do dia e aberturas das posições: 7 "
-                                       "(POSESTOK 5, ABERTURA 2)"}));
+                                       "(POSESTOK 5, ABERTURA 2)",
+                                       "Custo médio único: entregas e aberturas: 0 "
+                                       "(recalculados 0, alterados 0)"}));
     EXPECT_EQ(openings().size(), 2);
 }
 

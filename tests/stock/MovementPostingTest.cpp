@@ -53,7 +53,7 @@ TEST_F(MovementPostingTest, PurchaseItemsAndTheirCancellations)
     EXPECT_EQ(auditEntries(), auditBefore + 1);
 
     // The whole purchase: the cancelled item is passed over, the next purchase's is not
-    // reached, the totals and the product's average stay.
+    // reached, the totals stay.
     cancelAt("80009");
     readPurchase(1);
     EXPECT_EQ(QCoro::waitFor(stock::GravaCancelamentoCompra(1)), 0);
@@ -61,8 +61,8 @@ TEST_F(MovementPostingTest, PurchaseItemsAndTheirCancellations)
     EXPECT_EQ(purchaseItems(),
               (QStringList{"1 P1 5.0000 C 80008", "1 P1 0.0600 C 80009", "2 P1 1.0000 -"}));
     EXPECT_EQ(cancellations(), (QStringList{"1/100/1/A P1 [80008   ]", "1/100/1/A P1 [80009   ]"}));
-    EXPECT_EQ(stockOf("P1"), QStringLiteral("11.0000 5.12"));
-    // (11.06 x 5.12 - 0.72) / 11 = 5.0824...: the position has its average, the product not.
+    // (11.06 x 5.12 - 0.72) / 11 = 5.0824...: the latest day's average, the product's too.
+    EXPECT_EQ(stockOf("P1"), QStringLiteral("11.0000 5.08"));
     EXPECT_EQ(positions(),
               (QStringList{"1/P1/80003 10.0000 5.00 4.00", "1/P1/80007 16.0600 6.02 12.00",
                            "1/P1/80008 11.0600 5.12 12.00", "1/P1/80009 11.0000 5.08 12.00"}));

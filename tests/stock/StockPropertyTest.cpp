@@ -143,14 +143,17 @@ protected:
     static constexpr quint32 twinShift = 10;
     quint32 roomOf(int product) const { return products[product].room + m_shift; }
 
-    // The stock a movement leaves, as the forms compute it.
-    std::optional<Decimal> moved(int product, bool in, const Decimal &quantity)
+    // The stock a movement leaves, as the forms compute it (from `from`, else what the
+    // product holds by now).
+    std::optional<Decimal> moved(int product, bool in, const Decimal &quantity,
+                                 std::optional<Decimal> from = {})
     {
         const Product &p = products[product];
         const Decimal size(p.size);
+        const Decimal stock = from.value_or(m_stock[product]);
         if (p.size == 1)
-            return in ? m_stock[product] + quantity : m_stock[product] - quantity;
-        return stock::CalculaEstoque(in ? u"+" : u"-", size, quantity, m_stock[product]);
+            return in ? stock + quantity : stock - quantity;
+        return stock::CalculaEstoque(in ? u"+" : u"-", size, quantity, stock);
     }
 
     Decimal quantity(int product)
@@ -182,10 +185,18 @@ protected:
     // The room's movements start after its opening: the first day, or the copy's day.
     int32_t openingDay(quint32 room) const { return room == copyRoom ? m_copyDay : firstDay; }
     int32_t &lastDay(quint32 room) { return room == copyRoom ? m_lastCopyRoomDay : m_lastDay; }
+    // A movement dated before its room's opening stands in its day: the opening counts the
+    // stock afresh, so what the product holds now does not move.
+    bool beforeOpening(quint32 room, int32_t day) const
+    {
+        return room == copyRoom && day < m_copyDay;
+    }
 
     int32_t postingDay(quint32 room)
     {
         int32_t &last = lastDay(room);
+        if (room == copyRoom && pick(0, 4) == 0)
+            return int32_t(pick(m_copyDay - 10, m_copyDay - 1)); // before the opening
         if (pick(0, 6) == 0)
             return int32_t(pick(openingDay(room) + 1, last)); // backdated
         last += int32_t(pick(0, 2));
@@ -235,6 +246,7 @@ protected:
         int product = 0;
         Decimal quantity, price;
         bool in = false;       // an adjustment's entry
+        int32_t cancelDay = 0; // a delivery cancelled (given back) on that day
         quint32 number = 0;    // the document; a cancellation's target
         bool purchase = false; // a cancellation's document kind
         bool whole = false;
@@ -270,36 +282,71 @@ protected:
                                                           : Decimal(pick(1, 3));
             m.lines.push_back({which, q, Decimal::fromUnits(pick(100, 5000), 2)});
         }
+        const bool counted = beforeOpening(m.room, m.day);
         for (size_t i = 0; i < m.lines.size(); ++i) {
-            m_stock[size_t(m.lines[i].product)] =
-                *moved(m.lines[i].product, true, m.lines[i].quantity);
+            if (!counted)
+                m_stock[size_t(m.lines[i].product)] =
+                    *moved(m.lines[i].product, true, m.lines[i].quantity);
             m_live.push_back(
                 {true, m.number, int(i), m.lines[i].product, m.lines[i].quantity, m_moves.size()});
         }
+        const int32_t day = m.day;
         m_moves.push_back(std::move(m));
+        // Now and then a delivery beside it, the product's first day maybe.
+        if (pick(0, 2) == 0)
+            generateDelivery(product, day, m_moves.size() - 1);
     }
 
     void generateExitOrDelivery(bool delivery)
     {
         const int product = presentProduct();
-        if (delivery && !products[product].ca)
+        const quint32 room = products[product].room;
+        if (delivery) {
+            generateDelivery(product, postingDay(room), noMove);
             return;
-        const Decimal q = delivery ? Decimal(pick(1, 3)) : quantity(product);
+        }
+        const Decimal q = quantity(product);
         const auto after = moved(product, false, q);
         if (!after || after->isNegative() || q.isZero())
             return; // the forms refuse a negative stock
         Move m;
-        m.kind = delivery ? Move::Delivery : Move::Exit;
-        m.room = products[product].room;
+        m.kind = Move::Exit;
+        m.room = room;
         m.day = postingDay(m.room);
         m.product = product;
         m.quantity = q;
         m.price = Decimal::fromUnits(pick(100, 5000), 2);
-        m_stock[size_t(product)] = *after;
-        if (!delivery) {
-            m.number = ++m_number;
-            m_live.push_back({false, m.number, 0, product, q, m_moves.size()});
-        }
+        if (!beforeOpening(m.room, m.day))
+            m_stock[size_t(product)] = *after;
+        m.number = ++m_number;
+        m_live.push_back({false, m.number, 0, product, q, m_moves.size()});
+        m_moves.push_back(std::move(m));
+    }
+
+    // A delivery of whole packages, after the move `follows` when there is one; one in
+    // four is cancelled, that day or on the room's last one.
+    void generateDelivery(int product, int32_t day, size_t follows)
+    {
+        const Decimal q(pick(1, 3));
+        const auto after = moved(product, false, q);
+        if (!after || after->isNegative())
+            return; // the form refuses a negative stock
+        Move m;
+        m.kind = Move::Delivery;
+        m.room = products[product].room;
+        m.day = day;
+        m.product = product;
+        m.quantity = q;
+        if (follows != noMove)
+            m.after.push_back(follows);
+        if (pick(0, 3) == 0)
+            m.cancelDay = std::max(day, pick(0, 1) == 0 ? day : lastDay(m.room));
+        Decimal stock = m_stock[size_t(product)];
+        if (!beforeOpening(m.room, day))
+            stock = *after;
+        if (m.cancelDay && !beforeOpening(m.room, m.cancelDay))
+            stock = *moved(product, true, q, stock);
+        m_stock[size_t(product)] = stock;
         m_moves.push_back(std::move(m));
     }
 
@@ -319,7 +366,8 @@ protected:
         m.quantity = q;
         m.in = in;
         m.price = Decimal::fromUnits(pick(100, 3000), 2);
-        m_stock[size_t(product)] = *after;
+        if (!beforeOpening(m.room, m.day))
+            m_stock[size_t(product)] = *after;
         m_moves.push_back(std::move(m));
     }
 
@@ -434,9 +482,9 @@ protected:
                 generateCancellation();
             }
             // Room 1's movements after the copy come after it; room 3's too.
-            if (m_moves.size() > before && m_copyMove != noMove &&
-                (m_moves.back().room == 1 || m_moves.back().room == copyRoom))
-                m_moves.back().after.push_back(m_copyMove);
+            for (size_t k = before; k < m_moves.size() && m_copyMove != noMove; ++k)
+                if (m_moves[k].room == 1 || m_moves[k].room == copyRoom)
+                    m_moves[k].after.push_back(m_copyMove);
         }
     }
 
@@ -494,6 +542,8 @@ protected:
                 postExitOrDelivery(m.kind == Move::Delivery, m.product, m.day, m.quantity, m.price,
                                    m.number);
                 m_exitNumbers[{shift, k}] = m_exitNumber;
+                if (m.cancelDay && !HasFatalFailure())
+                    cancelDelivery(m);
                 break;
             case Move::Adjustment:
                 postAdjustment(m);
@@ -662,6 +712,21 @@ protected:
                      product, q, price);
     }
 
+    // The delivery just posted, cancelled as its form cancels it: the stored quantity back.
+    void cancelDelivery(const Move &m)
+    {
+        auto &epi = EPI.rec();
+        epi.CANCELADA = "C";
+        epi.DATACANCELA = m.cancelDay;
+        if (!readProductOf(m.product))
+            return;
+        auto &pro = PRODUTO.rec();
+        pro.ESTOQUEATUAL = *stock::CalculaEstoque(
+            u"+", Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM)), m.quantity, pro.ESTOQUEATUAL);
+        ASSERT_EQ(QCoro::waitFor(stock::GravaAlteracaoMovimentoEPI(m.quantity.toInt64())), 0);
+        noteMovement(u"entrega cancelada"_qs, m.cancelDay, m.product, m.quantity, Decimal());
+    }
+
     void postAdjustment(const Move &m)
     {
         auto &ace = ACERTBAL.rec();
@@ -751,14 +816,14 @@ protected:
                  .arg(m.day));
     }
 
-    // The products' stock and every position's balance and average of one set of rooms,
-    // told by the first set's numbers. A product's average follows the postings that set it
-    // (not the adjustments, deliveries and whole cancellations), and a day's cost price is the
-    // product's at its last posting: both depend on the order of posting.
+    // The products' stock and average and every position's balance and average of one set
+    // of rooms, told by the first set's numbers. A day's cost price is the product's at its
+    // last posting: it depends on the order of posting, and `lines` holds whole positions.
     struct State
     {
         QStringList products;
         QStringList positions;
+        QStringList lines;
     };
 
     State state(quint32 shift)
@@ -769,18 +834,44 @@ protected:
                 continue;
             const Product &p = products[k];
             const ProductRow row = product(p.room + shift, QString::fromLatin1(p.code));
-            s.products << QStringLiteral("%1/%2 %3")
+            s.products << QStringLiteral("%1/%2 %3 %4")
                               .arg(p.room)
-                              .arg(QString::fromLatin1(p.code), row.stock.toString());
+                              .arg(QString::fromLatin1(p.code), row.stock.toString(),
+                                   row.average.toString());
         }
         for (const QString &line : positions()) {
             const quint32 room = line.section(u'/', 0, 0).toUInt();
             const bool ours = shift == 0 ? room < twinShift : room >= twinShift;
-            if (ours)
-                s.positions << QString::number(room - shift) +
-                                   line.section(u' ', 0, 2).mid(line.indexOf(u'/'));
+            if (!ours)
+                continue;
+            const QString told = QString::number(room - shift) + line.mid(line.indexOf(u'/'));
+            s.positions << told.section(u' ', 0, 2);
+            s.lines << told;
         }
         return s;
+    }
+
+    // Each product's average is its latest position's (a product without one keeps its own).
+    void checkOneAverage(const QString &log)
+    {
+        std::map<QString, QString> latest; // "room/code": the average of its last position
+        for (const QString &line : positions())
+            latest[line.section(u'/', 0, 1).toUpper()] = line.section(u' ', 2, 2);
+        for (const quint32 shift : {0u, twinShift})
+            for (size_t k = 0; k < std::size(products); ++k) {
+                if (!m_present[k])
+                    continue;
+                const Product &p = products[k];
+                const QString key = QStringLiteral("%1/%2")
+                                        .arg(p.room + shift)
+                                        .arg(QString::fromLatin1(p.code).toUpper());
+                if (!latest.count(key))
+                    continue;
+                EXPECT_EQ(product(p.room + shift, QString::fromLatin1(p.code)).average.toString(),
+                          latest[key])
+                    << qPrintable(key) << '\n'
+                    << qPrintable(log);
+            }
     }
 
     bool rebuildRoom(quint32 room, int32_t from, int32_t to)
@@ -852,6 +943,7 @@ protected:
                                                        << qPrintable(log);
             }
         checkAverages(log);
+        checkOneAverage(log);
         // Either order of posting gives the same positions and products.
         const State inDateOrder = state(0);
         const State shuffled = state(twinShift);
@@ -869,7 +961,7 @@ protected:
             }
             const State rebuilt = state(0);
             EXPECT_EQ(rebuilt.products, inDateOrder.products) << round << '\n' << qPrintable(log);
-            EXPECT_EQ(rebuilt.positions, inDateOrder.positions) << round << '\n' << qPrintable(log);
+            EXPECT_EQ(rebuilt.lines, inDateOrder.lines) << round << '\n' << qPrintable(log);
         }
     }
 
@@ -949,6 +1041,109 @@ TEST_F(StockPropertyTest, HandComputedPurchasesDeliveryAndRebuild)
 } // namespace
 
 namespace {
+
+// Gloves bought 20 at 15,00 and 3 delivered the same day, then sent out twice at 15,00:
+// every day and the product stay at 15,00, and a rebuild keeps them.
+TEST_F(StockPropertyTest, ADeliveryOnTheFirstPurchaseDayKeepsItsPrice)
+{
+    const int gloves = 2; // room 1, P3: nothing yet
+    postPurchase(firstDay + 1, {{gloves, Decimal(20), d("15.00")}});
+    postExitOrDelivery(true, gloves, firstDay + 1, Decimal(3));
+    postExitOrDelivery(false, gloves, firstDay + 2, Decimal(2), d("15.00"));
+    postExitOrDelivery(false, gloves, firstDay + 3, Decimal(2), d("15.00"));
+    const QStringList expected{"1/P3/81001 17.0000 15.00 15.00", "1/P3/81002 15.0000 15.00 15.00",
+                               "1/P3/81003 13.0000 15.00 15.00"};
+    EXPECT_EQ(positions().filter(u"1/P3/"_qs), expected);
+    EXPECT_EQ(product(1, u"P3"_qs).stock, d("13"));
+    EXPECT_EQ(product(1, u"P3"_qs).average, d("15.00"));
+    ASSERT_TRUE(rebuildRoom(1, firstDay, firstDay + 3));
+    EXPECT_EQ(positions().filter(u"1/P3/"_qs), expected);
+    EXPECT_EQ(product(1, u"P3"_qs).average, d("15.00"));
+}
+
+// 2 at 10,00, then on one day a delivery of 2 and a purchase of 10 at 20,00: 10 at 18,33,
+// posted in either order (room 1 one way, its twin the other).
+TEST_F(StockPropertyTest, ADeliveryBesideAPurchaseGivesOneDayInEitherOrder)
+{
+    const int p3 = 2; // room 1, P3: nothing yet
+    for (const quint32 shift : {0u, twinShift}) {
+        m_shift = shift;
+        postPurchase(firstDay + 1, {{p3, Decimal(2), d("10.00")}});
+        if (shift == 0)
+            postExitOrDelivery(true, p3, firstDay + 2, Decimal(2));
+        postPurchase(firstDay + 2, {{p3, Decimal(10), d("20.00")}});
+        if (shift != 0)
+            postExitOrDelivery(true, p3, firstDay + 2, Decimal(2));
+        const auto day = position(1 + shift, u"P3"_qs, firstDay + 2);
+        ASSERT_TRUE(day);
+        EXPECT_EQ(day->saldo, d("10"));
+        EXPECT_EQ(day->average, d("18.33"));
+        EXPECT_EQ(product(1 + shift, u"P3"_qs).average, d("18.33"));
+    }
+    m_shift = 0;
+}
+
+// A box of 12 bought 2,06 at 24,00, sent out 0,08 at 24,00 and adjusted out 0,02 at its
+// cost of 24,00: the days run 24,00, 43,20, 43,56 (notation × price), and the product
+// holds the last of them, before a rebuild, after it and in the copy of its catalogue.
+TEST_F(StockPropertyTest, AnAdjustmentMovesTheProductsAverageWithItsDay)
+{
+    const int box = 1; // room 1, P2: a box of 12, nothing yet
+    postPurchase(firstDay + 1, {{box, d("2.06"), d("24.00")}});
+    postExitOrDelivery(false, box, firstDay + 2, d("0.08"), d("24.00"));
+    Move adjustment;
+    adjustment.kind = Move::Adjustment;
+    adjustment.product = box;
+    adjustment.day = firstDay + 3;
+    adjustment.quantity = d("0.02");
+    adjustment.price = d("24.00");
+    postAdjustment(adjustment);
+    const QStringList expected{"1/P2/81001 2.0600 24.00 24.00", "1/P2/81002 1.1000 43.20 24.00",
+                               "1/P2/81003 1.0800 43.56 24.00"};
+    // The ABC values a product at its cost price × its average: 24,00 × 43,56.
+    const auto abcValue = [this] {
+        const ProductRow row = product(1, u"P2"_qs);
+        return (row.cost * row.average).rounded(2);
+    };
+    EXPECT_EQ(positions().filter(u"1/P2/"_qs), expected);
+    EXPECT_EQ(product(1, u"P2"_qs).average, d("43.56"));
+    EXPECT_EQ(abcValue(), d("1045.44"));
+    ASSERT_TRUE(rebuildRoom(1, firstDay, firstDay + 3));
+    EXPECT_EQ(positions().filter(u"1/P2/"_qs), expected);
+    EXPECT_EQ(product(1, u"P2"_qs).stock, d("1.08"));
+    EXPECT_EQ(product(1, u"P2"_qs).average, d("43.56"));
+    EXPECT_EQ(abcValue(), d("1045.44"));
+    catalogueCopy();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(product(copyRoom, u"P2"_qs).stock, d("1.08"));
+    EXPECT_EQ(product(copyRoom, u"P2"_qs).average, d("43.56"));
+    const auto opening = position(copyRoom, u"P2"_qs, m_copyDay);
+    ASSERT_TRUE(opening);
+    EXPECT_EQ(opening->average, d("43.56"));
+    EXPECT_EQ(product(1, u"P2"_qs).average, d("43.56"));
+}
+
+// Room 1's 12 at 5,07 copied into room 3; a purchase of 5 at 3,00 there dated six days
+// before the copy stands in its day, and the opening counts the stock afresh: 12 at 5,07,
+// and so after a rebuild.
+TEST_F(StockPropertyTest, APurchaseBeforeTheOpeningLeavesTheCountedStock)
+{
+    const int p3 = 2, copied = 7; // room 1's P3 and its copy in room 3
+    postPurchase(firstDay + 1, {{p3, Decimal(12), d("5.07")}});
+    catalogueCopy();
+    ASSERT_FALSE(HasFatalFailure());
+    postPurchase(m_copyDay - 6, {{copied, Decimal(5), d("3.00")}});
+    const auto roomThree = [this] { return positions().filter(u"3/P3/"_qs); };
+    const QStringList expected{QStringLiteral("3/P3/%1 5.0000 3.00 3.00").arg(m_copyDay - 6),
+                               QStringLiteral("3/P3/%1 12.0000 5.07 5.07").arg(m_copyDay)};
+    EXPECT_EQ(roomThree(), expected);
+    EXPECT_EQ(product(copyRoom, u"P3"_qs).stock, d("12"));
+    EXPECT_EQ(product(copyRoom, u"P3"_qs).average, d("5.07"));
+    ASSERT_TRUE(rebuildRoom(copyRoom, firstDay, m_copyDay));
+    EXPECT_EQ(roomThree(), expected);
+    EXPECT_EQ(product(copyRoom, u"P3"_qs).stock, d("12"));
+    EXPECT_EQ(product(copyRoom, u"P3"_qs).average, d("5.07"));
+}
 
 // Invoices arrive out of date order: 2 at 2,9717 on day 8, then 6 at 7,155 on day 7,
 // then 2 more at 2,9717 on day 8. Day 7: 6 at 7,16; day 8: (6 x 7,16 + 2 x 5,9434) / 10.

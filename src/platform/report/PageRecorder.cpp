@@ -8,6 +8,22 @@
 
 namespace report {
 
+namespace {
+
+const QString pagesPrefix = QStringLiteral("paginas-");
+
+QString pagesParent(const QString &parentFolder)
+{
+    return parentFolder.isEmpty() ? QDir::tempPath() : parentFolder;
+}
+
+} // namespace
+
+void PageRecorder::removeKilledRunsPages(const QString &parentFolder)
+{
+    rt::removeDeadOwnersFolders(pagesParent(parentFolder), pagesPrefix);
+}
+
 PageRecorder::PageRecorder(Storage storage, const QString &parentFolder)
     : m_storage(storage), m_parentFolder(parentFolder)
 {}
@@ -21,8 +37,9 @@ bool PageRecorder::addPage(Page page)
         return true;
     }
     if (!m_folder) {
-        QString base = m_parentFolder.isEmpty() ? QDir::tempPath() : m_parentFolder;
-        m_folder = std::make_unique<QTemporaryDir>(QDir(base).filePath("paginas-XXXXXX"));
+        removeKilledRunsPages(m_parentFolder);
+        m_folder = std::make_unique<rt::OwnedTempFolder>(
+            QDir(pagesParent(m_parentFolder)).filePath(pagesPrefix + QStringLiteral("XXXXXX")));
         if (!m_folder->isValid()) {
             m_folder.reset();
             return false;

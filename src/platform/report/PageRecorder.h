@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/report/Page.h"
+#include "platform/rt/OwnedTempFolder.h"
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,10 +45,14 @@ public:
     // Drops every page (and its file).
     void clear();
 
+    // Removes the page folders in `parentFolder` (the system's temporary folder when empty)
+    // that runs killed before their end left; never a live process's.
+    static void removeKilledRunsPages(const QString &parentFolder = {});
+
 private:
     Storage m_storage;
     QString m_parentFolder;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<rt::OwnedTempFolder> m_folder; // a killed run's goes at the next
     std::vector<Page> m_pages;
     QStringList m_files;
     // The bytes of the page being written, reused from page to page.

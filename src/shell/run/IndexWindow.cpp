@@ -1,6 +1,7 @@
 #include "shell/run/IndexWindow.h"
 
-#include "platform/win/Termination.h"
+#include "platform/files/FileErrors.h"
+#include "platform/win/Message.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,24 +28,28 @@ IndexWindow::IndexWindow(const QString &secondLine)
     }
 }
 
-QCoro::Task<> buildRunIndex(const std::function<QString()> &build, const QString &secondLine)
+QCoro::Task<QString> buildRunIndex(const QString &run, const std::function<QString()> &build,
+                                   const QString &secondLine)
 {
     if (!build)
-        co_return;
+        co_return QString();
     IndexWindow aviso(secondLine);
     aviso.open();
     QApplication::processEvents(); // the text shows while the index is built
-    const QString error = build();
+    const QString error = indexBuildFault && indexBuildFault(run) ? files::error() : build();
     aviso.close();
     co_await aviso.closed();
-    if (!error.isEmpty())
-        co_await win::stop(error);
+    co_return error;
 }
 
-QCoro::Task<> buildRunIndex(const std::function<QString()> &build)
+QCoro::Task<> indexNotBuilt(const QString &file, const QString &error, const QString &outcome)
 {
-    static const QString escHint;
-    co_await buildRunIndex(build, escHint);
+    QString cause = error.trimmed();
+    if (cause.endsWith(u'.'))
+        cause.chop(1); // the sentence ends it
+    const QString text = QStringLiteral("Não foi possível classificar o arquivo %1: %2.|%3")
+                             .arg(file, cause, outcome);
+    co_await win::message(text, QStringLiteral("Atenção"), win::Icon::Warning);
 }
 
 } // namespace shell::run

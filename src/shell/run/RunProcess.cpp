@@ -168,6 +168,12 @@ Outcome processSlice(const ProcessDeclaration &process, RunEngine &engine, Proce
     return engine.outcome() == Outcome::Running ? outcome : engine.outcome();
 }
 
+// What the engine of a run that never read sees: no row.
+struct NoRows : RowSource
+{
+    Read next() override { return Read::End; }
+};
+
 int tickOf(const ProcessDeclaration &process)
 {
     return process.tickInterval > 0 ? process.tickInterval : processTickInterval;
@@ -175,7 +181,7 @@ int tickOf(const ProcessDeclaration &process)
 
 } // namespace
 
-QCoro::Task<> runProcess(const ProcessDeclaration &process)
+QCoro::Task<bool> runProcess(const ProcessDeclaration &process)
 {
     win::ProcedureScope scope(process.name); // never enqueued: no queue entry of its own
     files::expr::BindScope names;
@@ -186,7 +192,22 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
         process.removeFirst->removeFile(); // the opening below creates it again, empty
     data::FileUseGuard files(process.files);
 
-    co_await buildRunIndex(process.buildIndex, process.indexText);
+    const QString indexError =
+        co_await buildRunIndex(process.name, process.buildIndex, process.indexText);
+    if (!indexError.isEmpty()) {
+        // No view is opened and nothing written: the rows read unordered would be
+        // taken wrongly (a product written from fragments of its movements).
+        co_await indexNotBuilt(
+            process.primary->label(), indexError,
+            QStringLiteral("O processo foi interrompido: é preciso processá-lo novamente."));
+        NoRows none;
+        RunEngine never(none, 0);
+        never.stop();
+        if (process.ended)
+            process.ended(never);
+        scope.response = 2;
+        co_return false;
+    }
 
     ViewRowSource source(*process.primary, process.countBytes, process.rowBytes);
     std::unique_ptr<RowSource> declaredRows = process.rows ? process.rows(source) : nullptr;
@@ -263,8 +284,10 @@ QCoro::Task<> runProcess(const ProcessDeclaration &process)
     if (process.ended)
         process.ended(engine);
     const Outcome outcome = engine.outcome();
+    const bool failed = processFailed(process, engine, failure);
     const bool answered = outcome == Outcome::Completed || outcome == Outcome::Stopped;
-    scope.response = answered && !processFailed(process, engine, failure) ? 1 : 2;
+    scope.response = answered && !failed ? 1 : 2;
+    co_return !failed;
 }
 
 } // namespace shell::run

@@ -274,7 +274,15 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
     data::FileUseGuard files(used);
     if (report.readsProfile)
         CompanyProfile::toReportHeader();
-    co_await buildRunIndex(report.buildIndex);
+    const QString indexError = co_await buildRunIndex(report.name, report.buildIndex);
+    if (!indexError.isEmpty()) {
+        // Read in no order, the report would print wrong groups and totals.
+        co_await indexNotBuilt(report.primary->label(), indexError,
+                               QStringLiteral("Nada foi impresso: é preciso emitir o relatório "
+                                              "novamente."));
+        scope.response = 2;
+        co_return;
+    }
 
     report::ReportOutputChooser chooser;
     addGenerators(chooser, report);

@@ -2,6 +2,7 @@
 
 #include "platform/files/ContextFiles.h"
 #include "platform/files/DataFile.h"
+#include "platform/report/PageRecorder.h"
 
 #include <QDir>
 
@@ -9,9 +10,15 @@ namespace shell::run {
 
 namespace {
 
+const QString workFolderPrefix = QStringLiteral("estoque-trabalho-");
+
+// The work and page folders of runs killed before their end go first: nobody else
+// removes them.
 QString workFolderTemplate()
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("estoque-trabalho-XXXXXX"));
+    rt::removeDeadOwnersFolders(QDir::tempPath(), workFolderPrefix);
+    report::PageRecorder::removeKilledRunsPages();
+    return QDir(QDir::tempPath()).filePath(workFolderPrefix + QStringLiteral("XXXXXX"));
 }
 
 } // namespace
@@ -40,7 +47,7 @@ WorkFolder::~WorkFolder()
         file->setContextName({});
     }
     // The folder's database connection goes with the context's files; the folder itself
-    // is removed by QTemporaryDir.
+    // is removed by its owner object.
 }
 
 } // namespace shell::run

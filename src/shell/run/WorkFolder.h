@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/files/CreateRoots.h"
+#include "platform/rt/OwnedTempFolder.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <optional>
 #include <vector>
 
@@ -17,6 +17,8 @@ namespace shell::run {
 // the current context alone, so two runs (or two stations sharing a folder) never mix
 // their rows; at its end the files close, get their shared NAMEs back and the folder
 // goes. A file that already has a NAME of this context's (an outer run's) keeps it.
+// The folder is marked as this process's while it lives: a run killed before its end
+// leaves one that the next run removes.
 class WorkFolder
 {
 public:
@@ -29,7 +31,7 @@ public:
     QString path() const { return m_folder.path(); }
 
 private:
-    QTemporaryDir m_folder;
+    rt::OwnedTempFolder m_folder;
     std::optional<files::CreateRoot> m_root; // the engine makes the work files here
     std::vector<files::DataFile *> m_files;  // the files this folder named
 };

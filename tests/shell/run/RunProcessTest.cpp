@@ -10,6 +10,7 @@
 #include "platform/files/view/View.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Termination.h"
+#include "shell/run/IndexWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,7 +58,7 @@ protected:
 
     void start()
     {
-        startRun([this] { return shell::run::runProcess(process); });
+        startRun([this]() -> QCoro::Task<> { co_await shell::run::runProcess(process); });
     }
     int marked()
     {
@@ -187,17 +188,67 @@ TEST_F(RunProcessTest, BadFilterWarnsThenEndsOnTheReadError)
     EXPECT_EQ(rows, 0);
 }
 
-TEST_F(RunProcessTest, IndexBuildErrorGoesToStop)
+// An index that cannot be built (a full temporary folder) ends the run failed before it
+// reads a row: no STOP offers to go on unordered, the message names the file and the
+// cause and says the run must start again, and the caller sees the failure. The same
+// run with the index built completes.
+TEST_F(RunProcessTest, AnIndexThatCannotBeBuiltEndsTheRunFailedWithoutReadingARow)
 {
-    QString stopped;
-    win::setStopHook([&](bool, QString text) -> QCoro::Task<> {
-        stopped = text;
+    bool stopped = false;
+    win::setStopHook([&](bool, QString) -> QCoro::Task<> {
+        stopped = true;
         co_return;
     });
-    process.buildIndex = [] { return QStringLiteral("Chave inválida"); };
-    start();
-    ASSERT_TRUE(finished());
-    EXPECT_EQ(stopped, QStringLiteral("Chave inválida"));
+    struct IndexCase
+    {
+        const char *hookFor; // the run whose index the fault hook fails; null: none
+        QString buildError;  // what the build itself answers
+        bool fails;
+    };
+    const QString full = QStringLiteral("Disco ou pasta temporária cheio");
+    // The failing cases first: their runs must leave every row unmarked.
+    const IndexCase cases[] = {
+        {nullptr, full, true},                     // the build's own error
+        {"MarcaDemoFabricantes", QString(), true}, // the fault hook on this run
+        {"OutraRotina", QString(), false},         // the hook on another run: built
+        {nullptr, QString(), false},               // built
+    };
+    for (const IndexCase &c : cases) {
+        rows = 0;
+        process.buildIndex = [&c] { return c.buildError; };
+        shell::run::indexBuildFault = [&c](const QString &run) {
+            if (!c.hookFor || run != QLatin1String(c.hookFor))
+                return false;
+            files::setError(files::FileSystemError,
+                            QStringLiteral("Disco ou pasta temporária cheio"));
+            return true;
+        };
+        std::optional<shell::run::Outcome> outcome;
+        process.ended = [&outcome](const shell::run::RunEngine &engine) {
+            outcome = engine.outcome();
+        };
+        std::optional<bool> ran;
+        startRun(
+            [this, &ran]() -> QCoro::Task<> { ran = co_await shell::run::runProcess(process); });
+        if (c.fails) {
+            win::MessageBox *box = harness.messageBox();
+            ASSERT_TRUE(box) << c.hookFor;
+            EXPECT_EQ(box->message().text,
+                      QStringLiteral("Não foi possível classificar o arquivo FABRICAN: Disco ou "
+                                     "pasta temporária cheio.|O processo foi interrompido: é "
+                                     "preciso processá-lo novamente."));
+            EXPECT_EQ(harness.find(QStringLiteral("MarcaDemoFabricantes"), 0), nullptr)
+                << "no progress window opens";
+            ASSERT_TRUE(harness.press(box, box->message().defaultAnswer()));
+        }
+        ASSERT_TRUE(finished());
+        shell::run::indexBuildFault = {};
+        EXPECT_EQ(ran, !c.fails) << c.hookFor;
+        EXPECT_EQ(answer, c.fails ? 2 : 1) << c.hookFor;
+        EXPECT_EQ(outcome, c.fails ? shell::run::Outcome::Stopped : shell::run::Outcome::Completed);
+        EXPECT_EQ(marked(), c.fails ? 0 : 60) << c.hookFor;
+    }
+    EXPECT_FALSE(stopped);
     win::setStopHook({});
 }
 

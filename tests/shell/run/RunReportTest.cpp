@@ -2,12 +2,14 @@
 #include "RunFixture.h"
 
 #include "shell/ProgramGlobals.h"
+#include "shell/run/IndexWindow.h"
 #include "shell/run/ReportSink.h"
 #include "shell/run/RunReport.h"
 
 #include "data/files/FABRICAN.h"
 #include "data/files/USUARIO.h"
 #include "data/files/WORK_6.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/Files.h"
 #include "platform/files/view/View.h"
 #include "platform/printlib/PrintSupport.h"
@@ -16,6 +18,7 @@
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PrintOptions.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Termination.h"
 #include "shell/ShellGlobals.h"
 
 #include <QDir>
@@ -80,6 +83,16 @@ protected:
         report.body = QRectF(250, bodyTop, 8000, perPage * 100);
         startRun([this] { return shell::run::runReport(report); });
     }
+    // Without the preview every record is read and every page printed.
+    void printEveryPage()
+    {
+        start();
+        ASSERT_TRUE(answerBox(QStringLiteral("&Não")));
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(records, 60);
+        EXPECT_EQ(printed, 6);
+        EXPECT_EQ(answer, 1);
+    }
     // Presses the box's button with this caption.
     bool answerBox(const QString &caption)
     {
@@ -132,12 +145,7 @@ protected:
 
 TEST_F(RunReportTest, NoPreviewPrintsEveryPage)
 {
-    start();
-    ASSERT_TRUE(answerBox(QStringLiteral("&Não")));
-    ASSERT_TRUE(finished());
-    EXPECT_EQ(records, 60);
-    EXPECT_EQ(printed, 6);
-    EXPECT_EQ(answer, 1);
+    printEveryPage();
 }
 
 TEST_F(RunReportTest, PreviewQuestionCancelEndsWithoutReading)
@@ -147,6 +155,44 @@ TEST_F(RunReportTest, PreviewQuestionCancelEndsWithoutReading)
     ASSERT_TRUE(finished());
     EXPECT_EQ(records, 0);
     EXPECT_EQ(answer, 2);
+}
+
+// A report whose index cannot be built reads nothing and prints nothing, in either mode,
+// and says so naming the file and the cause; with the index built it prints.
+TEST_F(RunReportTest, AnIndexThatCannotBeBuiltPrintsNothingAndSaysSo)
+{
+    bool stopped = false;
+    win::setStopHook([&](bool, QString) -> QCoro::Task<> {
+        stopped = true;
+        co_return;
+    });
+    report.buildIndex = [] { return QString(); };
+    for (const QString &mode : {QStringLiteral("&Sim"), QStringLiteral("&Não")}) {
+        records = 0;
+        shell::run::indexBuildFault = [](const QString &run) {
+            files::setError(files::FileSystemError,
+                            QStringLiteral("Disco ou pasta temporária cheio"));
+            return run == QStringLiteral("ListagemDemoFabricantes");
+        };
+        start();
+        ASSERT_TRUE(answerBox(mode));
+        EXPECT_EQ(boxText(),
+                  QStringLiteral("Não foi possível classificar o arquivo FABRICAN: Disco "
+                                 "ou pasta temporária cheio.|Nada foi impresso: é "
+                                 "preciso emitir o relatório novamente."))
+            << qPrintable(mode);
+        ASSERT_TRUE(answerBox(QStringLiteral("&Ok")));
+        ASSERT_TRUE(finished());
+        shell::run::indexBuildFault = {};
+        EXPECT_EQ(records, 0);
+        EXPECT_EQ(printed, -1);
+        EXPECT_EQ(harness.find(QStringLiteral("ITPreviewer1"), 0), nullptr);
+        EXPECT_EQ(answer, 2);
+    }
+    EXPECT_FALSE(stopped);
+    win::setStopHook({});
+    records = 0;
+    printEveryPage();
 }
 
 TEST_F(RunReportTest, EmptyRangeGivesTheNoteOfItsMode)

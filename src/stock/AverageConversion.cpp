@@ -1,0 +1,127 @@
+#include "stock/AverageConversion.h"
+
+#include "stock/BalanceRebuild.h"
+#include "stock/PositionRooms.h"
+#include "stock/RebuiltProduct.h"
+#include "stock/ReconstituiSaldos.h"
+
+#include "data/files/ABERTURA.h"
+#include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
+
+#include "platform/files/FileErrors.h"
+
+#include <limits>
+
+namespace stock {
+
+namespace {
+
+// Every day a rebuild can name: the last one leaves room for the day after it.
+constexpr int32_t lastRebuiltDay = std::numeric_limits<int32_t>::max() - 1;
+
+// The openings of those days valued at their cost price, stored so.
+bool storeOpeningsAtCost(quint32 room, const QString &code, const std::vector<int32_t> &days,
+                         QString &failure)
+{
+    auto &abe = data::ABERTURA.rec();
+    for (const int32_t day : days) {
+        abe.clear();
+        abe.CODIGOFILIAL = static_cast<quint16>(room);
+        abe.CODIGOPRODUTO = code;
+        abe.DATA = day;
+        bool stored = data::ABERTURA.get(abe.CHAVE_01);
+        if (stored) {
+            abe.PRECOCUSTOMEDIO = abe.PRECOCUSTO.value();
+            stored = data::ABERTURA.put();
+        }
+        if (!stored) {
+            failure =
+                QStringLiteral("Erro gravando ABERTURA (produto %1): %2").arg(code, files::error());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString AverageConversion::name() const
+{
+    return QStringLiteral("Custo médio único: entregas e aberturas");
+}
+
+std::vector<files::DataFile *> AverageConversion::files() const
+{
+    return {&data::POSESTOK, &data::ABERTURA, &data::PRODUTO};
+}
+
+qint64 AverageConversion::total()
+{
+    return data::PRODUTO.records();
+}
+
+// Room by room, the rebuild's gathering over every day; each product written in the
+// slices' transactions, as a rebuild of every day writes it.
+QCoro::Task<bool> AverageConversion::work()
+{
+    m_products = m_recomputed = 0;
+    m_changed.clear();
+    for (const quint32 room : roomsWithPositions()) {
+        const auto done =
+            co_await runLockedRebuild(room, 0, lastRebuiltDay, [this, room](BalanceRebuild &run) {
+                run.productWriter = [this, room](const QString &code, const DayBalances &gathered,
+                                                 QString &failure) {
+                    ++m_products;
+                    DayBalances days = gathered;
+                    const auto valued = days.valueOpeningsAtCost();
+                    bool changed = false;
+                    if (!valued.empty() || days.hasDeliveries()) {
+                        if (!storeOpeningsAtCost(room, code, valued, failure))
+                            return false;
+                        QStringList kept;
+                        RebuiltProduct rebuilt{room, 0, lastRebuiltDay, code, days};
+                        if (!rebuilt.write(failure, kept))
+                            return false;
+                        ++m_recomputed;
+                        changed = rebuilt.changed;
+                    } else if (!RebuiltProduct::takeLatestPosition(room, code, &changed)) {
+                        failure = QStringLiteral("Erro gravando PRODUTO (produto %1): %2")
+                                      .arg(code, files::error());
+                        return false;
+                    }
+                    if (changed)
+                        m_changed << QStringLiteral("%1/%2").arg(room).arg(code);
+                    return true;
+                };
+            });
+        if (!done.value_or(false))
+            co_return false;
+    }
+    co_return true;
+}
+
+// The counts, then the products changed as far as the log's line holds them.
+QString AverageConversion::summary() const
+{
+    constexpr int logSize = 200;
+    QString text =
+        QStringLiteral("recalculados %1, alterados %2").arg(m_recomputed).arg(m_changed.size());
+    if (!m_changed.isEmpty())
+        text += u':';
+    for (const QString &product : m_changed) {
+        if (text.size() + 1 + product.size() > logSize - 2) {
+            text += QStringLiteral(" …");
+            break;
+        }
+        text += u' ' + product;
+    }
+    return text;
+}
+
+void registerAverageConversion()
+{
+    data::addOnceConversion([] { return std::make_unique<AverageConversion>(); });
+}
+
+} // namespace stock

@@ -1,0 +1,41 @@
+#include "stock/OpeningNotice.h"
+
+#include "stock/Carry.h"
+
+#include "data/FileUse.h"
+#include "data/files/ABERTURA.h"
+
+#include "platform/rt/DayDate.h"
+#include "platform/win/Message.h"
+
+namespace stock {
+
+int32_t openingAfter(quint32 room, const QString &product, int32_t day)
+{
+    data::FileUse::take(data::ABERTURA);
+    const int32_t opening = nextOpeningAfter(room, product, day);
+    data::FileUse::release(data::ABERTURA);
+    return opening;
+}
+
+QString beforeOpeningText(int32_t openingDay)
+{
+    return QStringLiteral("Este produto tem abertura de estoque em %1 neste Trevolandime: este "
+                          "lançamento não altera o estoque atual.")
+        .arg(rt::toQDate(openingDay).toString(u"dd/MM/yyyy"));
+}
+
+QCoro::Task<bool> confirmBeforeOpening(quint32 room, const QString &product, int32_t day)
+{
+    const int32_t opening = openingAfter(room, product, day);
+    if (opening == 0)
+        co_return true;
+    const QString text = beforeOpeningText(opening) +
+                         QStringLiteral("||Deseja lançar assim mesmo? Responda Não para "
+                                        "alterar a data.");
+    const int answer = co_await win::message(text, QStringLiteral("Data anterior à abertura"),
+                                             win::Icon::Question, QStringLiteral("&Sim|&Não"), 2);
+    co_return answer == 1;
+}
+
+} // namespace stock

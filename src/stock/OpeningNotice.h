@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <cstdint>
+
+namespace stock {
+
+// The first day after `day` on which the room opened the product's stock (its next opening
+// in ABERTURA, taken here), 0 when none: a movement of `day` stands in its day and does not
+// reach the stock that opening counted.
+int32_t openingAfter(quint32 room, const QString &product, int32_t day);
+
+// What the movement forms and the NF-e import say of a movement dated before that opening.
+QString beforeOpeningText(int32_t openingDay);
+
+// Before a movement form posts a movement of `day`: where a later opening counted the
+// product's stock, the clerk is told so and may go on (true) or change the date (false).
+QCoro::Task<bool> confirmBeforeOpening(quint32 room, const QString &product, int32_t day);
+
+} // namespace stock

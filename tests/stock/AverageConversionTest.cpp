@@ -1,0 +1,186 @@
+#include "RebuildFixture.h"
+
+#include "stock/AverageConversion.h"
+#include "stock/ReconstituiSaldos.h"
+
+#include "data/conversion/OnceConversion.h"
+#include "data/files/CONVLOG.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+
+using namespace data;
+
+namespace {
+
+// A folder kept by the earlier rules. Room 1: gloves "L" bought 20 at 15,00 and 3 delivered
+// on day 3, then 2 sent out at 15,00 on days 5 and 7: the delivery went at the average of
+// nothing, so the days ran 17,65, 18,00, 18,46. "T" typed in the product form with 20 at a
+// cost of 15,00 on day 5 (an opening at an average of 0), then bought 20 at 15,00 on day 7:
+// 7,50. "B", a box of 12, bought 2,06 at 24,00, sent out 0,08 and adjusted out 0,02 at
+// 24,00: its days are right (24,00, 43,20, 43,56) but the product kept 43,20. Room 2's "X"
+// is as the rules leave it.
+class AverageConversionTest : public RebuildFixture
+{
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        CONVLOG.setName(QDir(folder()).filePath(CONVLOG.label()));
+        {
+            rt::Context setup;
+            rt::ContextScope in(setup);
+            ASSERT_TRUE(CONVLOG.create());
+        }
+        addProduct(1, "L", 1, "13", "18.46", "15.00");
+        addPosition(1, "L", day3, "17", "17.65", "15.00");
+        addPosition(1, "L", day5, "15", "18.00", "15.00");
+        addPosition(1, "L", day7, "13", "18.46", "15.00");
+        purchase(1, 1, day3, {{"L", "20", false, "15.00"}});
+        deliver(1, "L", day3, 3);
+        exitOf(1, 10, 1, day5, {{"L", "2", false, "15.00"}});
+        exitOf(1, 10, 2, day7, {{"L", "2", false, "15.00"}});
+
+        addProduct(1, "T", 1, "40", "7.50", "15.00");
+        addOpening(1, "T", day5, "20", "15.00", "0"); // quantity, cost, average
+        addPosition(1, "T", day5, "20", "0", "15.00");
+        addPosition(1, "T", day7, "40", "7.50", "15.00");
+        purchase(1, 2, day7, {{"T", "20", false, "15.00"}});
+
+        addProduct(1, "B", 12, "1.08", "43.20", "24.00");
+        addPosition(1, "B", day3, "2.06", "24.00", "24.00");
+        addPosition(1, "B", day5, "1.10", "43.20", "24.00");
+        addPosition(1, "B", day7, "1.08", "43.56", "24.00");
+        purchase(1, 3, day3, {{"B", "2.06", false, "24.00"}});
+        exitOf(1, 10, 3, day5, {{"B", "0.08", false, "24.00"}});
+        adjustment(1, "B", day7, "S", "0.02");
+        setAdjustmentCost("24.00");
+
+        addProduct(2, "X", 1, "7", "3.00", "3.00");
+        addPosition(2, "X", day5, "7", "3.00", "3.00");
+        purchase(2, 4, day5, {{"X", "7", false, "3.00"}});
+    }
+    void TearDown() override
+    {
+        while (CONVLOG.useCount() > 0)
+            FileUse::release(CONVLOG);
+        StockFixture::TearDown();
+    }
+
+    void deliver(quint16 fil, const char *code, int32_t day, qint32 quantity)
+    {
+        FileUse::take(EPI);
+        auto &epi = EPI.rec();
+        epi.clear();
+        epi.CODIGOEMPRESA = 1;
+        epi.MATRICULA = 7;
+        epi.DATAENTREGA = day;
+        epi.QUANTIDADE = quantity;
+        epi.CODIGOFILIAL = fil;
+        epi.CODIGOPRODUTO = code;
+        EXPECT_TRUE(EPI.add()) << qPrintable(files::error());
+        FileUse::release(EPI);
+    }
+
+    void setAdjustmentCost(const char *cost)
+    {
+        FileUse::take(ACERTBAL);
+        ACERTBAL.setRecordOrder();
+        while (ACERTBAL.next()) {
+            ACERTBAL.rec().PRECOCUSTO = d(cost);
+            EXPECT_TRUE(ACERTBAL.put());
+        }
+        FileUse::release(ACERTBAL);
+    }
+
+    // Every one-time conversion of the program, as a start runs them.
+    void convertAtStart()
+    {
+        stock::registerProcedures();
+        QCoro::waitFor(RunOnceConversions());
+    }
+
+    QString logOf(const QString &name)
+    {
+        const QStringList lines = dump(CONVLOG, [] {
+            const auto &l = CONVLOG.rec();
+            return QStringLiteral("%1: %2 (%3)")
+                .arg(l.NOME.clipped())
+                .arg(qint64(l.REGISTROS))
+                .arg(l.RESUMO.clipped());
+        });
+        for (const QString &line : lines)
+            if (line.startsWith(name))
+                return line;
+        return {};
+    }
+
+    QStringList productsRows()
+    {
+        QStringList rows;
+        for (const auto &[fil, code] : {std::pair(1, "B"), {1, "L"}, {1, "T"}, {2, "X"}}) {
+            const auto row = product(quint32(fil), QString::fromLatin1(code));
+            rows << QStringLiteral("%1/%2 %3 %4")
+                        .arg(fil)
+                        .arg(QString::fromLatin1(code), row.stock.toString(),
+                             row.average.toString());
+        }
+        return rows;
+    }
+
+    const QStringList convertedPositions = {
+        "1/B/80003 2.0600 24.00 24.00",  "1/B/80005 1.1000 43.20 24.00",
+        "1/B/80007 1.0800 43.56 24.00",  "1/L/80003 17.0000 15.00 15.00",
+        "1/L/80005 15.0000 15.00 15.00", "1/L/80007 13.0000 15.00 15.00",
+        "1/T/80005 20.0000 15.00 15.00", "1/T/80007 40.0000 15.00 15.00",
+        "2/X/80005 7.0000 3.00 3.00"};
+    const QStringList convertedProducts = {"1/B 1.0800 43.56", "1/L 13.0000 15.00",
+                                           "1/T 40.0000 15.00", "2/X 7.0000 3.00"};
+};
+
+TEST_F(AverageConversionTest, RecomputesDeliveriesAndTypedOpeningsAndGivesOneAverage)
+{
+    convertAtStart();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.value(0).text);
+    EXPECT_EQ(positions(), convertedPositions);
+    EXPECT_EQ(productsRows(), convertedProducts);
+    // The typed opening now holds its cost price as its average.
+    FileUse::take(ABERTURA);
+    auto &abe = ABERTURA.rec();
+    abe.clear();
+    abe.CODIGOFILIAL = 1;
+    abe.CODIGOPRODUTO = "T";
+    abe.DATA = day5;
+    ASSERT_TRUE(ABERTURA.get(abe.CHAVE_01));
+    EXPECT_EQ(abe.PRECOCUSTOMEDIO.value(), d("15.00"));
+    FileUse::release(ABERTURA);
+    EXPECT_EQ(logOf(u"Custo médio"_qs),
+              u"Custo médio único: entregas e aberturas: 3 (recalculados 2, alterados 3: 1/B "
+              "1/L 1/T)"_qs);
+}
+
+// Afterwards a rebuild of each room over every day changes nothing; nor does the conversion
+// run again whole, as after a stop halfway.
+TEST_F(AverageConversionTest, ARebuildOrASecondRunChangesNothing)
+{
+    convertAtStart();
+    const QStringList after = snapshot();
+    for (const quint32 room : {1u, 2u}) {
+        stock::BalanceRebuild run(room, rebuildBefore, rebuildAfter, work.path());
+        ASSERT_TRUE(QCoro::waitFor(run.run()));
+    }
+    EXPECT_EQ(positions(), convertedPositions);
+    EXPECT_EQ(productsRows(), convertedProducts);
+    EXPECT_EQ(snapshot(), after);
+
+    stock::AverageConversion again;
+    for (files::DataFile *file : again.files())
+        FileUse::take(*file);
+    EXPECT_TRUE(QCoro::waitFor(again.work()));
+    for (files::DataFile *file : again.files())
+        FileUse::release(*file);
+    EXPECT_EQ(snapshot(), after);
+    EXPECT_EQ(again.changed(), 0);
+}
+
+} // namespace
