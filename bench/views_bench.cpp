@@ -293,24 +293,33 @@ qint64 rawAll()
     return sum;
 }
 
-// Every record in key order, through next() or a page of 256 at a time.
+// Every record in key order, through next() or a page of 256 at a time; the sum of the
+// positions read.
+qint64 engineAll(bool byPage)
+{
+    View view(*data().table);
+    view.setOrder(0);
+    if (!view.open())
+        return -1;
+    qint64 sum = 0;
+    if (byPage)
+        while (view.readPage(256, true, [&](qint64 at) { sum += at; }) > 0)
+            ;
+    else
+        while (view.next())
+            sum += BENCHPRODUTO.pointer();
+    return sum;
+}
+
+// Each side reads the whole file once untimed first, on its own connection: neither is
+// timed filling a page cache the other found full.
 void everyRecord(benchmark::State &state, bool byPage)
 {
     const qint64 wanted = rawAll();
+    engineAll(byPage);
     qint64 sum = 0;
-    for (auto _ : state) {
-        View view(*data().table);
-        view.setOrder(0);
-        if (!view.open())
-            state.SkipWithError("open failed");
-        sum = 0;
-        if (byPage)
-            while (view.readPage(256, true, [&](qint64 at) { sum += at; }) > 0)
-                ;
-        else
-            while (view.next())
-                sum += BENCHPRODUTO.pointer();
-    }
+    for (auto _ : state)
+        sum = engineAll(byPage);
     if (sum != wanted)
         state.SkipWithError("different records");
 }
@@ -329,6 +338,7 @@ BENCHMARK(BM_EveryRecordReadPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_EveryRecordRaw(benchmark::State &state)
 {
+    rawAll();
     for (auto _ : state)
         benchmark::DoNotOptimize(rawAll());
 }

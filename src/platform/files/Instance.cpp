@@ -24,7 +24,9 @@ constexpr qint64 maxPosition = std::numeric_limits<qint64>::max();
 // positioning served (a lookup that read one record reads two, a document's items about
 // as many as the last document had, a browse 32); while the caller reads on, each batch
 // is four times the last, up to 128. Going back from a positioning is a lookup of the last
-// record at or before a key: its first batch is a lookup's, whatever a scan before it read.
+// record at or before a key: its first batch is a lookup's, whatever a scan before it read,
+// and a single row when the last reading back served one (the usual "last position before
+// this day", which a second row would only cost).
 constexpr int browseBatch = 32;
 constexpr int lookupBatch = 2;
 constexpr int laterBatch = 128;
@@ -493,6 +495,8 @@ void Instance::positionAt(int key, Anchor anchor, QByteArray image, qint64 nextP
     m_equalOnly = false;
     m_equalEnded = false;
     m_firstBatch = firstBatchAfter(m_servedSincePositioning);
+    if (m_readingBack && m_servedSincePositioning > 0)
+        m_backBatch = std::min(m_servedSincePositioning, lookupBatch);
     m_servedSincePositioning = 0;
     m_batch = 0;
 }
@@ -573,6 +577,7 @@ bool Instance::step(bool forward)
 {
     if (!checkOpen(false))
         return false;
+    m_readingBack = !forward;
     const bool current = m_aheadGeneration == registry::readGeneration(m_tableWrites);
     const bool aheadValid = m_aheadIndex < m_ahead.size() && m_aheadForward == forward && current;
     // The equal records were all served and nothing was written since: no query to say so.
@@ -599,7 +604,7 @@ bool Instance::fetch(bool forward)
     }
     const bool fromEdge = m_anchor != Anchor::At;
     const auto *key = keySql(m_sequenceKey);
-    const int firstBatch = forward ? m_firstBatch : std::min(m_firstBatch, lookupBatch);
+    const int firstBatch = forward ? m_firstBatch : std::min(m_firstBatch, m_backBatch);
     m_batch = m_batch == 0 ? firstBatch : std::min(m_batch * 4, laterBatch);
     const int limit = m_batch;
     m_equalOnly = m_equalOnly && forward && key && !fromEdge; // going back reads on as SET

@@ -158,9 +158,11 @@ private:
     uint64_t m_aheadGeneration = 0;
     int m_batch = 0; // rows of the last fetch since the positioning (0: none yet)
     int m_servedSincePositioning = 0;
-    int m_firstBatch = 32;     // rows of the first fetch after a positioning
-    bool m_equalOnly = false;  // reading forward the records equal to the anchor's key
-    bool m_equalEnded = false; // and the last fetch found no more of them
+    int m_firstBatch = 32;      // rows of the first fetch after a positioning
+    int m_backBatch = 2;        // at most, going back
+    bool m_readingBack = false; // the last step went back
+    bool m_equalOnly = false;   // reading forward the records equal to the anchor's key
+    bool m_equalEnded = false;  // and the last fetch found no more of them
 
     // The current record as stored, when it was read inside the open write transaction:
     // a put() of it needs no second read while nothing was written to the table since.

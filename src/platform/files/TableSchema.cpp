@@ -100,6 +100,35 @@ template <class V> long long loadInteger(const char *p)
     return v;
 }
 
+// The units of a DECIMAL stored as the text this engine writes ("-123.45600000"), in
+// `places`, without making a Decimal: wide DECIMALs are read on every row. Nullopt for any
+// other text (the general reading decides about it).
+std::optional<__int128> plainDecimalText(const char *text, int places)
+{
+    const char *p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    constexpr int mostDigits = 36; // with the places still to scale, well inside __int128
+    __int128 units = 0;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits)
+        units = units * 10 + (*p - '0');
+    if (digits == 0)
+        return std::nullopt;
+    int fraction = 0;
+    if (*p == '.') {
+        for (++p; *p >= '0' && *p <= '9'; ++p, ++fraction)
+            units = units * 10 + (*p - '0');
+        if (fraction == 0)
+            return std::nullopt;
+    }
+    if (*p != '\0' || fraction > places || digits + places > mostDigits)
+        return std::nullopt;
+    units *= rt::Decimal::powerOfTen(places - fraction);
+    return negative ? -units : units;
+}
+
 // The units of a stored DECIMAL, or nullopt when the column holds no value the field
 // could have written.
 std::optional<__int128> storedDecimal(sqlite3_stmt *s, int col, const TableSchema::Column &c)
@@ -116,10 +145,14 @@ std::optional<__int128> storedDecimal(sqlite3_stmt *s, int col, const TableSchem
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
         if (!text || !*text)
             return 0; // a column added by a layout change
-        const auto value = rt::Decimal::parse(std::string_view(text));
-        if (!value || value->places() > c.places || !value->fitsIn(c.digits, c.places))
-            return std::nullopt;
-        units = value->rounded(c.places).units();
+        if (const auto plain = plainDecimalText(text, c.places)) {
+            units = *plain;
+        } else {
+            const auto value = rt::Decimal::parse(std::string_view(text));
+            if (!value || value->places() > c.places || !value->fitsIn(c.digits, c.places))
+                return std::nullopt;
+            units = value->rounded(c.places).units();
+        }
     }
     if (units >= limit || units <= -limit)
         return std::nullopt;

@@ -376,6 +376,61 @@ TEST_F(StorageTest, DecimalsKeepTheirValueAndStoredFormThroughTheTable)
     DECIMAIS.close();
 }
 
+// A wide DECIMAL(19,8) as another program may have written its text: the forms the field
+// can hold read as their value, the others are a read error of the file.
+TEST_F(StorageTest, WideDecimalTextWrittenByAnotherProgramReadsAsTheGeneralParserSays)
+{
+    DECIMAIS.setName(pathOf("DECIMAIS"));
+    ASSERT_TRUE(DECIMAIS.create());
+    ASSERT_TRUE(DECIMAIS.open());
+    auto &r = DECIMAIS.rec();
+    r.clear();
+    r.CODIGO = 1;
+    ASSERT_TRUE(DECIMAIS.add());
+    const struct
+    {
+        const char *stored;
+        const char *read; // nullptr: error 36
+    } cases[] = {
+        {"'12.5'", "12.50000000"},
+        {"'-0.00000001'", "-0.00000001"},
+        {"'-99999999999.99999999'", "-99999999999.99999999"},
+        {"'007'", "7.00000000"},
+        {"' 7.25 '", "7.25000000"},
+        {"'+3'", "3.00000000"},
+        {"'.5'", "0.50000000"},
+        {"'12.'", "12.00000000"},
+        {"'0.000000001'", nullptr},  // more places than the field has
+        {"'100000000000'", nullptr}, // more whole digits
+        {"'1e3'", nullptr},
+        {"'--1'", nullptr},
+        {"'1.2.3'", nullptr},
+        {"'-'", nullptr},
+        {"x'3132'", nullptr}, // a blob
+    };
+    const auto database = files::FileName::resolve(pathOf("DECIMAIS")).database;
+    sqlite3 *station = nullptr;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &station), SQLITE_OK);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray sql = QByteArray("UPDATE DECIMAIS SET LONGO=") + c.stored;
+        ASSERT_EQ(sqlite3_exec(station, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        r.clear();
+        r.CODIGO = 1;
+        const bool read = DECIMAIS.get(r.CHAVE_01);
+        if (c.read) {
+            ASSERT_TRUE(read) << files::error().toStdString();
+            EXPECT_EQ(r.LONGO.value().toString(), QString::fromLatin1(c.read));
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(files::errorCode(), files::InvalidDataFile);
+            EXPECT_EQ(r.LONGO.value(), rt::Decimal(0));
+        }
+    }
+    sqlite3_close(station);
+    DECIMAIS.close();
+}
+
 // Another program wrote into the table what no DECIMAL(9,2) holds.
 TEST_F(StorageTest, StoredDecimalThatTheFieldCannotHoldIsAReadErrorOfTheFile)
 {

@@ -126,6 +126,18 @@ void DataFileViewTable::readRecord(sqlite3_stmt *statement, StoredRow &row) cons
     m_schema->readRow(statement, row.image.data(), row.memos);
 }
 
+int DataFileViewTable::recordColumnOf(int field) const
+{
+    if (!m_schema || field < 0 || field >= int(m_fields.size()))
+        return -1;
+    const QByteArray name = TableSchema::quote(m_fields[size_t(field)].column);
+    const auto &columns = m_schema->columns();
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].name == name)
+            return 2 + int(c); // after the position and the change counter
+    return -1;
+}
+
 bool DataFileViewTable::loadRecord(const StoredRow &row)
 {
     return m_file.load(row);

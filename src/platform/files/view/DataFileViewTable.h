@@ -29,6 +29,7 @@ public:
     int recordColumnCount() const override;
     void readRecord(sqlite3_stmt *statement, StoredRow &row) const override;
     bool loadRecord(const StoredRow &row) override;
+    int recordColumnOf(int field) const override;
     const uint64_t *writeCounter() override;
     std::vector<PartialIndex> partialIndexes() override;
     expr::Value bufferValue(int field) const override;

@@ -322,7 +322,7 @@ bool View::open()
     for (size_t j = 0; j < m_joins.size(); ++j)
         m_slotValues[j + 1].resize(m_joins[j].table->fields().size());
     m_recordColumns = m_primary.recordColumns(alias(0) + u'.');
-    m_valuesAt = m_recordColumns.isEmpty() ? 1 : m_primary.recordColumnCount();
+    placeValueColumns();
     m_open = true;
     m_anchor = m_origin;
     m_resume = m_origin;
@@ -679,15 +679,34 @@ QString View::keysetCondition(bool forward, const Anchor &anchor, int firstParam
              alternatives.join(QStringLiteral(" OR ")));
 }
 
+void View::placeValueColumns()
+{
+    m_valuesAt = m_recordColumns.isEmpty() ? 1 : m_primary.recordColumnCount();
+    int next = m_valuesAt;
+    const auto place = [&](int field) {
+        const int column = m_recordColumns.isEmpty() ? -1 : m_primary.recordColumnOf(field);
+        return column >= 0 ? column : next++;
+    };
+    m_orderAt.clear();
+    for (const auto &c : m_order.components)
+        m_orderAt.push_back(place(c.field));
+    m_readAt.clear();
+    for (int field : m_readFields)
+        m_readAt.push_back(place(field));
+}
+
 QString View::selectSql(bool forward, const Anchor *anchor) const
 {
     QStringList columns{m_recordColumns.isEmpty()
                             ? alias(0) + u'.' + quoted(m_primary.positionColumn())
                             : m_recordColumns};
-    for (const auto &c : m_order.components)
-        columns << fieldSql(0, c.field);
-    for (int field : m_readFields)
-        columns << fieldSql(0, field);
+    // Values the record columns hold already are not selected twice.
+    for (size_t i = 0; i < m_order.components.size(); ++i)
+        if (m_orderAt[i] >= m_valuesAt)
+            columns << fieldSql(0, m_order.components[i].field);
+    for (size_t i = 0; i < m_readFields.size(); ++i)
+        if (m_readAt[i] >= m_valuesAt)
+            columns << fieldSql(0, m_readFields[i]);
 
     QStringList conditions;
     if (!m_positionCondition.isEmpty())
@@ -854,15 +873,14 @@ bool View::fetch(bool forward)
         row.position = sqlite3_column_int64(stmt, 0);
         row.order.resize(size_t(orderCount));
         for (int i = 0; i < orderCount; ++i)
-            row.order[size_t(i)].read(stmt, m_valuesAt + i);
+            row.order[size_t(i)].read(stmt, m_orderAt[size_t(i)]);
         row.values.clear();
         if (!m_readFields.empty()) {
             row.values.resize(fields.size());
             for (size_t i = 0; i < m_readFields.size(); ++i) {
                 const int field = m_readFields[i];
                 row.values[size_t(field)] =
-                    SqlScalar::fromColumn(stmt, m_valuesAt + orderCount + int(i))
-                        .toValue(fields[size_t(field)]);
+                    SqlScalar::fromColumn(stmt, m_readAt[i]).toValue(fields[size_t(field)]);
             }
         }
         if (records)

@@ -198,6 +198,10 @@ private:
     // read again from where the reading stands, so other stations' commits show).
     QString m_recordColumns;
     int m_valuesAt = 1; // first column after the position or the whole record
+    // Result columns of the order values and of m_readFields: within the record's own
+    // columns when it has them, else selected after it.
+    std::vector<int> m_orderAt, m_readAt;
+    void placeValueColumns();
     uint64_t m_bufferGeneration = 0;
     const uint64_t *m_tableWrites = nullptr; // the primary table's writes, when counted
     uint64_t m_bufferTurns = 0;

@@ -75,6 +75,8 @@ public:
     virtual int recordColumnCount() const { return 0; }
     virtual void readRecord(sqlite3_stmt *statement, StoredRow &row) const {}
     virtual bool loadRecord(const StoredRow &row) { return load(row.position, false); }
+    // The column of recordColumns() that holds a field's value, -1 when none does.
+    virtual int recordColumnOf(int field) const { return -1; }
     // This process's writes to the table, when the table counts them: rows read ahead
     // then stay valid across writes to other tables. nullptr: any write ends them.
     virtual const uint64_t *writeCounter() { return nullptr; }
