@@ -786,16 +786,23 @@ void Instance::keepServedAfterOwnWrite(const AheadStamp &before, qint64 position
 // The audit trail peeks twice a write with the same few field lists: their SQL and
 // columns are worked out once.
 const Instance::PeekSql &Instance::peekSqlOf(int keyIndex, const TableSchema::KeySql *key,
-                                             bool forward, const std::vector<int> &fields)
+                                             bool forward, int leading,
+                                             const std::vector<int> &fields)
 {
     for (const PeekSql &known : m_peekSql)
-        if (known.key == keyIndex && known.forward == forward && known.fields == fields)
+        if (known.key == keyIndex && known.forward == forward && known.leading == leading &&
+            known.fields == fields)
             return known;
-    const QByteArray &full =
-        key ? (forward ? key->nextAfter : key->previousBefore)
-            : (forward ? m_schema->recordOrderNextSql() : m_schema->recordOrderPreviousSql());
-    PeekSql made{keyIndex, forward, fields, {}, m_schema->columnsOf(fields)};
-    made.sql = m_schema->narrowed(full, made.columns);
+    const QByteArray *full =
+        forward ? &m_schema->recordOrderNextSql() : &m_schema->recordOrderPreviousSql();
+    if (key && leading > 0) {
+        const auto &within = forward ? key->nextWithin : key->previousWithin;
+        full = &within[size_t(std::min(leading, int(within.size())) - 1)];
+    } else if (key) {
+        full = forward ? &key->nextAfter : &key->previousBefore;
+    }
+    PeekSql made{keyIndex, forward, leading, fields, {}, m_schema->columnsOf(fields)};
+    made.sql = m_schema->narrowed(*full, made.columns);
     constexpr size_t keptAtMost = 16;
     if (m_peekSql.size() >= keptAtMost)
         m_peekSql.clear();
@@ -803,12 +810,12 @@ const Instance::PeekSql &Instance::peekSqlOf(int keyIndex, const TableSchema::Ke
     return m_peekSql.back();
 }
 
-bool Instance::peek(int keyIndex, bool forward, const std::vector<int> &fields)
+bool Instance::peek(int keyIndex, bool forward, const std::vector<int> &fields, int leading)
 {
     if (!checkOpen(false))
         return false;
     const auto *key = keySql(keyIndex);
-    const PeekSql &peekSql = peekSqlOf(keyIndex, key, forward, fields);
+    const PeekSql &peekSql = peekSqlOf(keyIndex, key, forward, key ? leading : 0, fields);
     const auto &columns = peekSql.columns;
     auto *s = m_connection->prepare(peekSql.sql);
     if (!s)

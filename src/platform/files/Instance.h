@@ -51,7 +51,9 @@ public:
     bool previous() { return step(false); }
     // The record set(key) then next() (or previous()) would read, with only `fields`
     // read into the buffer: one row, no read-ahead, the position and order untouched.
-    bool peek(int key, bool forward, const std::vector<int> &fields);
+    // With `leading`, only a record whose first `leading` key components equal the
+    // buffer's.
+    bool peek(int key, bool forward, const std::vector<int> &fields, int leading = 0);
     // Reads in order fill only `fields` and the reading key's columns (none: whole rows).
     void narrowReads(const std::vector<int> &fields);
 
@@ -79,6 +81,7 @@ private:
     {
         int key;
         bool forward;
+        int leading;
         std::vector<int> fields;
         QByteArray sql;
         std::vector<int> columns;
@@ -95,7 +98,7 @@ public:
 
 private:
     const PeekSql &peekSqlOf(int keyIndex, const TableSchema::KeySql *key, bool forward,
-                             const std::vector<int> &fields);
+                             int leading, const std::vector<int> &fields);
     void positionAt(int key, Anchor anchor, QByteArray image = {}, qint64 nextPosition = 0,
                     qint64 previousPosition = 0);
     bool step(bool forward);

@@ -11,12 +11,12 @@ class Engine
 {
 public:
     static bool peek(DataFile &file, const Key &key, bool forward,
-                     std::initializer_list<const FieldBase *> fields)
+                     std::initializer_list<const FieldBase *> fields, int leading = 0)
     {
         std::vector<int> indexes;
         for (const auto *field : fields)
             indexes.push_back(field->index());
-        return file.instance().peek(key.index(), forward, indexes);
+        return file.instance().peek(key.index(), forward, indexes, leading);
     }
 
     static void narrow(DataFile &file, std::initializer_list<const FieldBase *> fields)
@@ -36,6 +36,18 @@ bool peekNext(DataFile &file, const Key &key, std::initializer_list<const FieldB
 bool peekPrevious(DataFile &file, const Key &key, std::initializer_list<const FieldBase *> fields)
 {
     return Engine::peek(file, key, false, fields);
+}
+
+bool peekNextWithin(DataFile &file, const Key &key, int leading,
+                    std::initializer_list<const FieldBase *> fields)
+{
+    return Engine::peek(file, key, true, fields, leading);
+}
+
+bool peekPreviousWithin(DataFile &file, const Key &key, int leading,
+                        std::initializer_list<const FieldBase *> fields)
+{
+    return Engine::peek(file, key, false, fields, leading);
 }
 
 NarrowReads::NarrowReads(DataFile &file, std::initializer_list<const FieldBase *> fields)

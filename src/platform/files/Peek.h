@@ -15,6 +15,13 @@ namespace files {
 //   files::peekPrevious(Audit, aud.BYINTNUMBER, {&aud.INTERNALNUMBER}); // the highest
 bool peekNext(DataFile &file, const Key &key, std::initializer_list<const FieldBase *> fields);
 bool peekPrevious(DataFile &file, const Key &key, std::initializer_list<const FieldBase *> fields);
+// The same, but only a record whose first `leading` components of `key` equal the
+// buffer's: the query stays within those values and never reads a neighbour's row.
+//   files::peekPreviousWithin(POSESTOK, pose.CHAVEPRODUTO, 2, {&pose.SALDO}); // room, product
+bool peekNextWithin(DataFile &file, const Key &key, int leading,
+                    std::initializer_list<const FieldBase *> fields);
+bool peekPreviousWithin(DataFile &file, const Key &key, int leading,
+                        std::initializer_list<const FieldBase *> fields);
 
 // While it lives, the file's reads in order (next(), previous()) fill only `fields` and
 // the columns of the reading order's key, the other fields as clear() leaves them and the

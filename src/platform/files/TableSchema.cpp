@@ -392,18 +392,24 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
     // first component); otherwise the rows are taken as a chain of index ranges: same
     // values and a later position, then a greater last component with the others
     // equal, and so on down to a greater first component.
-    const auto past = [&](bool forward) -> QByteArray {
+    // With `leading` components, the rows whose first ones equal the anchor's alone.
+    const auto past = [&](bool forward, int leading) -> QByteArray {
         const QByteArray &order = forward ? orderNext : orderPrevious;
+        std::vector<QByteArray> same;
+        for (int j = 0; j < leading; ++j)
+            same.push_back(exprs[j] + "=" + param(j + 1) + " AND ");
         if (uniform) {
-            std::vector<QByteArray> params;
-            for (int i = 0; i < n; ++i)
-                params.push_back(param(i + 1) + collations[size_t(i)]);
-            return m_selectList + " WHERE (" + join(plain, ",") + ",_position)" +
-                   (forward ? ">" : "<") + "(" + join(params, ",") + "," + positionParam + ")" +
-                   optAnd + order;
+            std::vector<QByteArray> columns, params;
+            for (int i = leading; i < n; ++i) {
+                columns.push_back(plain[size_t(i)] + ",");
+                params.push_back(param(i + 1) + collations[size_t(i)] + ",");
+            }
+            return m_selectList + " WHERE " + join(same, "") + "(" + join(columns, "") +
+                   "_position)" + (forward ? ">" : "<") + "(" + join(params, "") + positionParam +
+                   ")" + optAnd + order;
         }
         std::vector<QByteArray> branches;
-        for (int i = n; i >= 0; --i) {
+        for (int i = n; i >= leading; --i) {
             std::vector<QByteArray> parts;
             for (int j = 0; j < i; ++j)
                 parts.push_back(exprs[j] + "=" + param(j + 1));
@@ -420,8 +426,12 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
     };
     k.nextFromStart = m_selectList + optWhere + orderNext;
     k.previousFromEnd = m_selectList + optWhere + orderPrevious;
-    k.nextAfter = past(true);
-    k.previousBefore = past(false);
+    k.nextAfter = past(true, 0);
+    k.previousBefore = past(false, 0);
+    for (int leading = 1; leading <= n; ++leading) {
+        k.nextWithin.push_back(past(true, leading));
+        k.previousWithin.push_back(past(false, leading));
+    }
     std::vector<QByteArray> equal;
     for (int i = 0; i < n; ++i)
         equal.push_back(exprs[i] + "=" + param(i + 1));

@@ -40,6 +40,9 @@ public:
         QByteArray createIndex;
         QByteArray nextFromStart, nextAfter; // parameters: anchor values, position, limit
         QByteArray previousFromEnd, previousBefore;
+        // The same past the anchor among the rows whose first `leading` components equal
+        // the anchor's, at [leading - 1]: a look-up that stays within one product's rows.
+        std::vector<QByteArray> nextWithin, previousWithin;
         QByteArray equal;        // GET: component values
         QByteArray equalAfter;   // the same values past a position: values, position, limit
         QByteArray optCondition; // an OPT key's: the rows its partial index holds, else empty

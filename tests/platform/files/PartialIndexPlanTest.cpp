@@ -4,6 +4,7 @@
 // before, blank ones included where the read asks for them.
 #include "FilesFixture.h"
 
+#include "platform/files/Peek.h"
 #include "platform/files/expr/GlobalNames.h"
 #include "platform/files/view/DataFileViewTable.h"
 #include "platform/files/view/View.h"
@@ -177,6 +178,22 @@ protected:
         };
     }
 
+    // The record peeked from these values with the first `leading` components kept.
+    static std::function<std::vector<int>()> peekWithin(const files::Key &key, int leading,
+                                                        int filial, int dia, bool forward)
+    {
+        return [&key, leading, filial, dia, forward] {
+            auto &mov = MOVIMENTO.rec();
+            mov.clear();
+            mov.CODIGOFILIAL = filial;
+            mov.DATAMOVIMENTO = dia;
+            const bool found =
+                forward ? files::peekNextWithin(MOVIMENTO, key, leading, {&mov.NUMERO})
+                        : files::peekPreviousWithin(MOVIMENTO, key, leading, {&mov.NUMERO});
+            return found ? std::vector<int>{int(mov.NUMERO)} : std::vector<int>{};
+        };
+    }
+
     int32_t numero1 = 1;
     int32_t data1 = 100;
     int32_t data2 = 300;
@@ -285,6 +302,27 @@ TEST_F(PartialIndexPlanTest, EveryReadPathOverAPartialIndexSearchesItAndKeepsIts
                                                   : std::vector<int>{};
          },
          {3},
+         true},
+        {"peek back within the stock room on an OPT key",
+         peekWithin(mov.CHAVE_DATA, 1, 2, 60, false),
+         {6},
+         true},
+        {"peek back within the stock room, none before its first day",
+         peekWithin(mov.CHAVE_DATA, 1, 2, 40, false),
+         {},
+         true},
+        {"peek on within the stock room, none past its last day",
+         peekWithin(mov.CHAVE_DATA, 1, 1, 400, true),
+         {},
+         true},
+        {"peek on within the day", peekWithin(mov.CHAVE_DATA, 2, 1, 300, true), {3}, true},
+        {"peek back within the stock room on a descending OPT key",
+         peekWithin(mov.CHAVE_RECENTE, 1, 2, 60, false),
+         {2},
+         true},
+        {"peek on within the stock room on a descending OPT key, none past its first day",
+         peekWithin(mov.CHAVE_RECENTE, 1, 2, 40, true),
+         {},
          true},
         {"the equal records of an OPT key",
          [&] {

@@ -50,6 +50,28 @@ protected:
         }
         return found ? int(r.CODIGO) : 0;
     }
+
+    // The start values of a look-up.
+    using Start = std::function<void(ItemRecord &)>;
+    static Start code(int c)
+    {
+        return [c](ItemRecord &r) { r.CODIGO = c; };
+    }
+    static Start name(const char *n)
+    {
+        return [n](ItemRecord &r) { r.NOME = QString::fromLatin1(n); };
+    }
+    static Start group(const char *g, int cents)
+    {
+        return [g, cents](ItemRecord &r) {
+            r.GRUPO = QString::fromLatin1(g);
+            r.PRECO = rt::Decimal::fromUnits(cents, 2);
+        };
+    }
+    static Start ca(const char *c)
+    {
+        return [c](ItemRecord &r) { r.CA = QString::fromLatin1(c); };
+    }
 };
 
 TEST_F(PeekTest, FindsTheRecordThatSetAndNextOrPreviousRead)
@@ -59,20 +81,7 @@ TEST_F(PeekTest, FindsTheRecordThatSetAndNextOrPreviousRead)
     {
         const char *what;
         const files::Key &key;
-        std::function<void(ItemRecord &)> start;
-    };
-    const auto code = [](int c) { return [c](ItemRecord &r) { r.CODIGO = c; }; };
-    const auto name = [](const char *n) {
-        return [n](ItemRecord &r) { r.NOME = QString::fromLatin1(n); };
-    };
-    const auto group = [](const char *g, int cents) {
-        return [g, cents](ItemRecord &r) {
-            r.GRUPO = QString::fromLatin1(g);
-            r.PRECO = rt::Decimal::fromUnits(cents, 2);
-        };
-    };
-    const auto ca = [](const char *c) {
-        return [c](ItemRecord &r) { r.CA = QString::fromLatin1(c); };
+        Start start;
     };
     const Case cases[] = {
         {"code below all", r.CHAVE_01, code(0)},
@@ -92,6 +101,46 @@ TEST_F(PeekTest, FindsTheRecordThatSetAndNextOrPreviousRead)
         for (bool forward : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (forward ? " forward" : " back"));
             EXPECT_EQ(readByPeek(c.key, c.start, forward), readBySet(c.key, c.start, forward));
+        }
+    }
+}
+
+// Bounded to the first components of the key: the record set() and next()/previous()
+// would read when it shares them, none when the read would cross into other values.
+TEST_F(PeekTest, WithinLeadingComponentsFindsNoNeighbour)
+{
+    auto &r = ITEM.rec();
+    struct Case
+    {
+        const char *what;
+        const files::Key &key;
+        Start start;
+        int next, previous; // codes, 0 for none
+    };
+    // Group ascending, price descending: G0 is 20, 80 (2,00), 40 (1,00), 60 (0,00); G10
+    // is 50 (2,00), 10, 70 (1,00), 30, 90 (0,00).
+    const Case cases[] = {
+        {"code equal", r.CHAVE_01, code(50), 50, 50},
+        {"code absent", r.CHAVE_01, code(55), 0, 0},
+        {"name in other case", r.CHAVE_02, name("N50"), 50, 50},
+        {"name absent", r.CHAVE_02, name("N55"), 0, 0},
+        {"group, between prices", r.CHAVE_03, group("G10", 150), 10, 50},
+        {"group, at its lowest price", r.CHAVE_03, group("G10", 0), 30, 90},
+        {"group, above its prices", r.CHAVE_03, group("G10", 300), 50, 0},
+        {"group, below its prices", r.CHAVE_03, group("G0", -100), 0, 60},
+        {"group absent", r.CHAVE_03, group("G5", 0), 0, 0},
+        {"optional key equal", r.CHAVE_04, ca("C50"), 50, 50},
+        {"optional key blank", r.CHAVE_04, ca(""), 0, 0},
+    };
+    for (const auto &c : cases) {
+        for (bool forward : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (forward ? " forward" : " back"));
+            r.clear();
+            c.start(r);
+            const bool found = forward ? files::peekNextWithin(ITEM, c.key, 1, {&r.CODIGO})
+                                       : files::peekPreviousWithin(ITEM, c.key, 1, {&r.CODIGO});
+            EXPECT_EQ(found ? int(r.CODIGO) : 0, forward ? c.next : c.previous);
+            EXPECT_EQ(files::errorCode(), found ? 0 : files::RecordNotAvailable);
         }
     }
 }
