@@ -5,6 +5,7 @@
 
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/Peek.h"
 #include "platform/rt/Text.h"
 
 #include <limits>
@@ -34,9 +35,9 @@ std::optional<Position> positionAtOrBefore(quint32 room, const QString &product,
     pose.CODIGOFILIAL = static_cast<quint16>(room);
     pose.CODIGOPRODUTO = product;
     pose.ULTIMAATUALIZACAO = day == 0 ? lastDay : day;
-    data::POSESTOK.set(pose.CHAVEPRODUTO);
-    if (!data::POSESTOK.previous() ||
-        !sameProduct(room, product, pose.CODIGOFILIAL, pose.CODIGOPRODUTO.clipped()))
+    // Within the room and product: the neighbouring product's rows are never read.
+    if (!files::peekPreviousWithin(data::POSESTOK, pose.CHAVEPRODUTO, productComponents,
+                                   {&pose.ULTIMAATUALIZACAO, &pose.SALDO, &pose.PRECOCUSTOMEDIO}))
         return std::nullopt;
     return Position{pose.ULTIMAATUALIZACAO, {pose.SALDO.value(), pose.PRECOCUSTOMEDIO.value()}};
 }
@@ -58,9 +59,7 @@ int32_t nextOpeningAfter(quint32 room, const QString &product, int32_t day)
     abe.CODIGOFILIAL = static_cast<quint16>(room);
     abe.CODIGOPRODUTO = product;
     abe.DATA = day + 1;
-    data::ABERTURA.set(abe.CHAVE_01);
-    if (!data::ABERTURA.next() ||
-        !sameProduct(room, product, abe.CODIGOFILIAL, abe.CODIGOPRODUTO.clipped()))
+    if (!files::peekNextWithin(data::ABERTURA, abe.CHAVE_01, productComponents, {&abe.DATA}))
         return 0;
     return abe.DATA;
 }
@@ -82,8 +81,14 @@ std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afte
     pose.CODIGOFILIAL = static_cast<quint16>(room);
     pose.CODIGOPRODUTO = product;
     pose.ULTIMAATUALIZACAO = afterDay + 1;
-    data::POSESTOK.set(pose.CHAVEPRODUTO);
     DayEnd last = from;
+    // Usually no later position: found so, without reading the rows that follow (another
+    // product's).
+    if (!files::peekNextWithin(data::POSESTOK, pose.CHAVEPRODUTO, productComponents,
+                               {&pose.ULTIMAATUALIZACAO}))
+        return files::errorCode() == files::RecordNotAvailable ? std::optional(last) : std::nullopt;
+    pose.ULTIMAATUALIZACAO = afterDay + 1;
+    data::POSESTOK.set(pose.CHAVEPRODUTO);
     int32_t stop = -1; // looked up once a later position shows
     for (;;) {
         if (!data::POSESTOK.next()) {

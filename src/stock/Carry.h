@@ -8,6 +8,10 @@
 
 namespace stock {
 
+// The leading components of POSESTOK's CHAVEPRODUTO and ABERTURA's CHAVE_01 that name one
+// room's product (the day follows): a look-up within them never reads another product's rows.
+constexpr int productComponents = 2;
+
 // Inside the caller's transaction over POSESTOK (and reading ABERTURA): every position of
 // the room and product dated after `afterDay` is closed again by the day rule from the one
 // before it, starting at the position at or before `afterDay`, with each day's stored sums,

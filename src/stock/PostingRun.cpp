@@ -14,7 +14,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/files/DecimalField.h"
 #include "platform/files/FileErrors.h"
-#include "platform/rt/Text.h"
+#include "platform/files/Peek.h"
 
 namespace stock {
 
@@ -107,13 +107,6 @@ rt::Decimal packageSize()
     return rt::Decimal(static_cast<quint32>(data::PRODUTO.rec().QUANTEMBALAGEM));
 }
 
-bool ofProduct(const DayMovement &m)
-{
-    const auto &pose = data::POSESTOK.rec();
-    return pose.CODIGOFILIAL == m.stockRoom &&
-           rt::compareNoCase(pose.CODIGOPRODUTO.clipped(), m.product) == 0;
-}
-
 } // namespace
 
 std::optional<DayStart> PostingRun::dayStart(const DayMovement &m)
@@ -134,8 +127,9 @@ std::optional<DayStart> PostingRun::dayStart(const DayMovement &m)
     pose.CODIGOFILIAL = static_cast<quint16>(m.stockRoom);
     pose.CODIGOPRODUTO = m.product;
     pose.ULTIMAATUALIZACAO = m.day;
-    data::POSESTOK.set(pose.CHAVEPRODUTO);
-    if (data::POSESTOK.next() && ofProduct(m)) {
+    if (files::peekNextWithin(data::POSESTOK, pose.CHAVEPRODUTO, productComponents,
+                              {&pose.ULTIMAATUALIZACAO, &pose.SALDO, &pose.ENTRADAS, &pose.SAIDAS,
+                               &pose.SAIDASMEDIO, &pose.VALORENTRADAS, &pose.VALORSAIDAS})) {
         if (openingOf(m.stockRoom, m.product, pose.ULTIMAATUALIZACAO))
             return DayStart{};
         const auto before = balanceBeforeDay(pose.SALDO.value(), DaySums::of(pose), packageSize());
