@@ -42,6 +42,13 @@ QByteArray join(const std::vector<QByteArray> &parts, const char *separator)
 // Length of a STRING value without its trailing blanks.
 int clippedLength(const char *p, int n)
 {
+    // Eight blanks at a time: most text fields of a new record are blank.
+    constexpr uint64_t blanks = 0x2020202020202020ULL;
+    for (uint64_t word = 0; n >= 8; n -= 8) {
+        std::memcpy(&word, p + n - 8, 8);
+        if (word != blanks)
+            break;
+    }
     while (n > 0 && (p[n - 1] == ' '))
         --n;
     return n;

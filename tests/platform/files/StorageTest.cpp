@@ -89,6 +89,41 @@ TEST_F(StorageTest, RecordImageSurvivesTheTableByteForByte)
     ALLTYPES.close();
 }
 
+// A text is stored without its trailing blanks, wherever its last other character stands;
+// blanks before it stay.
+TEST_F(StorageTest, TextIsStoredWithoutItsTrailingBlanks)
+{
+    ALLTYPES.setName(pathOf("ALLTYPES"));
+    ASSERT_TRUE(ALLTYPES.create());
+    ASSERT_TRUE(ALLTYPES.open());
+    auto &r = ALLTYPES.rec();
+    std::vector<QString> texts;
+    for (int last = 0; last <= 15; ++last)
+        texts.push_back(last == 0 ? QString() : QString(last - 1, u' ') + u'x');
+    texts.push_back(u"a         b"_s);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        r.clear();
+        r.FILIAL = quint32(i);
+        r.CODIGO = texts[i];
+        ASSERT_TRUE(ALLTYPES.add()) << files::error().toStdString();
+    }
+    const auto database = files::FileName::resolve(pathOf("ALLTYPES")).database;
+    sqlite3 *station = nullptr;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &station), SQLITE_OK);
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(station, "SELECT CODIGO FROM ALLTYPES ORDER BY FILIAL", -1, &s, nullptr),
+        SQLITE_OK);
+    for (const QString &text : texts) {
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))),
+                  text);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(station);
+    ALLTYPES.close();
+}
+
 // Texts read from the table become Windows-1252 without a QString where they can: the
 // same bytes as through one, cut or padded alike; other texts are left to the QString.
 TEST(Cp1252Test, Utf8TextGivesTheBytesItsCharactersGive)

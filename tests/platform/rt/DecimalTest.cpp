@@ -251,6 +251,25 @@ TEST(DecimalPacked, EverySizeKeepsItsDigitsBothWays)
     EXPECT_EQ(QByteArray(wide, 11).toHex(), "456789012345678901234d");
 }
 
+// A cleared image (every byte 0) reads as zero without its digits: a single digit in any
+// byte of any size is still read, not taken for a cleared field.
+TEST(DecimalPacked, OneDigitInAnyByteIsNoZero)
+{
+    for (int size = 1; size <= 20; ++size) {
+        for (int at = 0; at < size; ++at) {
+            SCOPED_TRACE("size " + std::to_string(size) + ", byte " + std::to_string(at));
+            QByteArray image(size, '\0');
+            image[at] = char(0x10); // the digit 1 in the byte's high half
+            __int128 units = 0;
+            ASSERT_TRUE(rt::unitsFromPacked(image.constData(), size, units));
+            EXPECT_TRUE(units == Decimal::powerOfTen(2 * (size - 1 - at)));
+        }
+        __int128 units = 1;
+        ASSERT_TRUE(rt::unitsFromPacked(QByteArray(size, '\0').constData(), size, units));
+        EXPECT_TRUE(units == 0);
+    }
+}
+
 // A half-byte that is no digit, wherever it lies, and on either side of the 10 bytes.
 TEST(DecimalPacked, NoDigitAnywhereIsRefused)
 {
