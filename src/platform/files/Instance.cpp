@@ -1099,12 +1099,14 @@ bool Instance::add()
         ok = false;
     qint64 position = 0;
     if (ok) {
-        auto *s = m_connection->prepare(m_schema->insertSql());
+        // The fields left at their column's default are not bound: it stores the same.
+        const auto values = m_schema->insertedValues(*m_record);
+        auto *s = m_connection->prepare(m_schema->insertSql(values));
         ok = s != nullptr;
         if (ok) {
             StatementScope scope(s);
-            const int rc =
-                m_schema->bindRecord(s, 1, *m_record) < 0 ? SQLITE_MISMATCH : sqlite3_step(s);
+            const int rc = m_schema->bindValues(s, 1, *m_record, values) < 0 ? SQLITE_MISMATCH
+                                                                             : sqlite3_step(s);
             if (rc == SQLITE_DONE) {
                 position = sqlite3_last_insert_rowid(m_connection->db());
             } else {

@@ -586,17 +586,6 @@ void TableSchema::bindMemo(sqlite3_stmt *s, int param, const RecordBase &record,
     }
 }
 
-int TableSchema::bindRecord(sqlite3_stmt *s, int first, const RecordBase &record) const
-{
-    int param = first;
-    for (const auto &c : m_columns)
-        if (!bindColumn(s, param++, c, record.data(), false))
-            return -1;
-    for (size_t m = 0; m < m_memoColumns.size(); ++m)
-        bindMemo(s, param++, record, int(m));
-    return param;
-}
-
 std::vector<int> TableSchema::changedValues(const RecordBase &record, const QByteArray &storedImage,
                                             const std::vector<QByteArray> &storedMemos) const
 {
@@ -612,6 +601,69 @@ std::vector<int> TableSchema::changedValues(const RecordBase &record, const QByt
         if (size_t(m) >= storedMemos.size() || record.memo(m) != storedMemos[size_t(m)])
             changed.push_back(int(m_columns.size()) + m);
     return changed;
+}
+
+namespace {
+
+// What the column's DEFAULT stores (0, ''), as bindColumn() would bind the value: a
+// DECIMAL kept as text, an array kept whole never, for the field's own text would differ.
+bool holdsDefault(const TableSchema::Column &c, const char *image)
+{
+    const char *p = image + c.offset;
+    if (c.raw)
+        return false;
+    switch (c.type) {
+    case FieldType::String:
+        return clippedLength(p, c.size) == 0;
+    case FieldType::CString:
+        return strnlen(p, size_t(c.size)) == 0;
+    case FieldType::Decimal: {
+        __int128 units = 0;
+        return decimalAsInteger(c) && rt::unitsFromPacked(p, c.size, units) && units == 0;
+    }
+    default:
+        return integerAt(p, c.type) == 0;
+    }
+}
+
+} // namespace
+
+std::vector<int> TableSchema::insertedValues(const RecordBase &record) const
+{
+    std::vector<int> values;
+    values.reserve(m_columns.size() + m_memoColumns.size());
+    for (int i = 0; i < int(m_columns.size()); ++i)
+        if (!holdsDefault(m_columns[size_t(i)], record.data()))
+            values.push_back(i);
+    for (int m = 0; m < int(m_memoColumns.size()); ++m)
+        values.push_back(int(m_columns.size()) + m);
+    return values;
+}
+
+const QByteArray &TableSchema::insertSql(const std::vector<int> &values) const
+{
+    if (values.size() == m_columns.size() + m_memoColumns.size())
+        return m_insert;
+    constexpr size_t keptInserts = 64; // a bound, as for the updates
+    auto known = m_inserts.find(values);
+    if (known != m_inserts.end())
+        return known->second;
+    if (m_inserts.size() >= keptInserts)
+        m_inserts.clear();
+    QByteArray sql = "INSERT INTO " + m_quotedTable;
+    if (values.empty()) {
+        sql += " DEFAULT VALUES";
+    } else {
+        std::vector<QByteArray> names, params;
+        for (int v : values) {
+            names.push_back(v < int(m_columns.size())
+                                ? m_columns[size_t(v)].name
+                                : m_memoColumns[size_t(v) - m_columns.size()]);
+            params.push_back('?' + QByteArray::number(qulonglong(params.size() + 1)));
+        }
+        sql += "(" + join(names, ",") + ") VALUES(" + join(params, ",") + ")";
+    }
+    return m_inserts.emplace(values, std::move(sql)).first->second;
 }
 
 const QByteArray &TableSchema::updateSql(const std::vector<int> &values, bool watched) const

@@ -70,7 +70,12 @@ public:
         RunOwn
     };
     QByteArray createTable(Positions positions = Positions::NeverReused) const;
-    const QByteArray &insertSql() const { return m_insert; }
+    // The values a new row of `record` is given, as indexes in columns() followed by the
+    // memos: all but those whose column's DEFAULT stores the same (a cleared number, a
+    // blank text), which most fields of a new record are.
+    std::vector<int> insertedValues(const RecordBase &record) const;
+    // INSERT of those values alone; parameters: the values.
+    const QByteArray &insertSql(const std::vector<int> &values) const;
     // Values of `record` whose stored bytes differ from `storedImage`/`storedMemos`, as
     // indexes in columns() followed by the memos.
     std::vector<int> changedValues(const RecordBase &record, const QByteArray &storedImage,
@@ -106,10 +111,9 @@ public:
     // The columns of a narrowed() row, from its third on, into the image; false as
     // readRow() is.
     bool readColumns(sqlite3_stmt *statement, const std::vector<int> &columns, char *image) const;
-    // Binds every field and memo from `record`, from parameter `first` on; returns the
-    // next parameter, or -1 when a DECIMAL of the image holds no valid packed number.
-    int bindRecord(sqlite3_stmt *statement, int first, const RecordBase &record) const;
-    // The same for the values of changedValues() only.
+    // Binds the values of `record` given as indexes in columns() followed by the memos
+    // (changedValues(), insertedValues()), from parameter `first` on; returns the next
+    // parameter, or -1 when a DECIMAL of the image holds no valid packed number.
     int bindValues(sqlite3_stmt *statement, int first, const RecordBase &record,
                    const std::vector<int> &values) const;
     // Binds the key's component values taken from a record image (a string of the
@@ -132,6 +136,7 @@ private:
     std::vector<KeySql> m_keys;
     // The UPDATEs made so far, by values and `watched`: the same few come back.
     mutable std::map<std::pair<std::vector<int>, bool>, QByteArray> m_updates;
+    mutable std::map<std::vector<int>, QByteArray> m_inserts; // the same for INSERTs
     QByteArray m_insert, m_delete, m_deleteWatched, m_byPosition, m_recordNext, m_recordPrevious,
         m_count;
 };

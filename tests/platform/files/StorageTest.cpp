@@ -89,6 +89,67 @@ TEST_F(StorageTest, RecordImageSurvivesTheTableByteForByte)
     ALLTYPES.close();
 }
 
+// A new record's blank fields are left to their columns' defaults: each stores what its
+// bound value would, never NULL; a number 0 as an integer, a text as '', the memos and
+// blobs empty, an array kept whole as its bytes.
+TEST_F(StorageTest, BlankFieldsOfANewRecordStoreWhatTheirValueWould)
+{
+    ALLTYPES.setName(pathOf("ALLTYPES"));
+    ASSERT_TRUE(ALLTYPES.create());
+    ASSERT_TRUE(ALLTYPES.open());
+    auto &r = ALLTYPES.rec();
+    r.clear();
+    r.FILIAL = 1;
+    ASSERT_TRUE(ALLTYPES.add()) << files::error().toStdString();
+    r.clear();
+    r.FILIAL = 2;
+    // A zero with the sign half-byte of a negative number.
+    r.data()[r.D.offset() + rt::Decimal::packedSize(13) - 1] = char(0x0D);
+    ASSERT_TRUE(ALLTYPES.add()) << files::error().toStdString();
+
+    const auto database = files::FileName::resolve(pathOf("ALLTYPES")).database;
+    sqlite3 *station = nullptr;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &station), SQLITE_OK);
+    std::vector<std::pair<QByteArray, QByteArray>> columns; // name, declared type
+    sqlite3_stmt *info = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(station, "PRAGMA table_info(ALLTYPES)", -1, &info, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(info) == SQLITE_ROW)
+        columns.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(info, 1)),
+                             reinterpret_cast<const char *>(sqlite3_column_text(info, 2)));
+    sqlite3_finalize(info);
+    ASSERT_GT(columns.size(), 10u);
+    for (const auto &[name, type] : columns) {
+        if (name.startsWith('_') || name == "FILIAL")
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray sql = "SELECT typeof(\"" + name + "\"), quote(\"" + name +
+                               "\") FROM ALLTYPES ORDER BY FILIAL";
+        sqlite3_stmt *s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(station, sql.constData(), -1, &s, nullptr), SQLITE_OK);
+        for (int row = 0; row < 2; ++row) {
+            ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+            const QByteArray stored = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
+            const QByteArray value = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
+            if (type.startsWith("INTEGER")) {
+                EXPECT_EQ(stored, "integer");
+                EXPECT_EQ(value, "0");
+            } else if (type.startsWith("TEXT")) {
+                EXPECT_EQ(stored, "text");
+                EXPECT_EQ(value, "''");
+            } else {
+                EXPECT_EQ(stored, "blob");
+                EXPECT_EQ(value.count('X'), 1);
+                EXPECT_EQ(QByteArray(value).replace("X'", "").replace("0", "").replace("'", ""),
+                          "");
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(station);
+    ALLTYPES.close();
+}
+
 // A text is stored without its trailing blanks, wherever its last other character stands;
 // blanks before it stay.
 TEST_F(StorageTest, TextIsStoredWithoutItsTrailingBlanks)
