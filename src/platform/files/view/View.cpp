@@ -900,7 +900,13 @@ bool View::fetch(bool forward)
         if (rc != SQLITE_ROW)
             break;
         Row &row = m_buffer.append();
-        row.position = sqlite3_column_int64(stmt, 0);
+        if (records) {
+            m_primary.readRecord(stmt, row.record);
+            row.position = row.record.position;
+        } else {
+            row.position = sqlite3_column_int64(stmt, 0);
+            row.record.position = 0;
+        }
         row.order.resize(size_t(orderCount));
         for (int i = 0; i < orderCount; ++i)
             row.order[size_t(i)].read(stmt, m_orderAt[size_t(i)]);
@@ -913,10 +919,6 @@ bool View::fetch(bool forward)
                     SqlScalar::fromColumn(stmt, m_readAt[i]).toValue(fields[size_t(field)]);
             }
         }
-        if (records)
-            m_primary.readRecord(stmt, row.record);
-        else
-            row.record.position = 0;
         rc = SQLITE_OK;
         ++fetched;
     }
