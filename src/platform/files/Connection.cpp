@@ -77,6 +77,7 @@ Connection::Connection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(p
 
 Connection::~Connection()
 {
+    registry::stopAllStepping();
     endReadSnapshot();
     m_undo.clear(); // whatever they would restore may be gone already
     m_savepoints.clear();
@@ -175,6 +176,7 @@ bool Connection::commit()
 
 void Connection::rollback()
 {
+    registry::stopAllStepping();
     if (inTransaction())
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_savepoints.clear();
@@ -213,6 +215,7 @@ bool Connection::releaseSavepoint()
 
 void Connection::rollbackToSavepoint()
 {
+    registry::stopAllStepping();
     sqlite3_exec(m_db, "ROLLBACK TO trev_write; RELEASE trev_write", nullptr, nullptr, nullptr);
     size_t from = 0;
     if (!m_savepoints.empty()) {
@@ -246,6 +249,7 @@ bool Connection::inTransaction() const
 
 void Connection::beginReadSnapshot()
 {
+    registry::stopAllStepping();
     if (m_readSnapshot || !sqlite3_get_autocommit(m_db))
         return;
     m_readSnapshot = stepQuietly(QByteArrayLiteral("BEGIN DEFERRED"));
@@ -257,6 +261,7 @@ void Connection::endReadSnapshot()
 {
     if (!m_readSnapshot)
         return;
+    registry::stopAllStepping(); // else the commit would leave their shared lock held
     m_readSnapshot = false;
     auto &holders = snapshotHolders();
     if (const auto it = holders.find(m_path); it != holders.end()) {
@@ -297,6 +302,7 @@ StatementScope::~StatementScope()
 
 void Connection::writesFollow()
 {
+    registry::stopAllStepping();
     auto &holders = snapshotHolders();
     if (holders.isEmpty())
         return;

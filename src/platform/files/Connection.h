@@ -47,7 +47,8 @@ public:
     // exec(), a write: writesFollow()), whichever context writes.
     void beginReadSnapshot();
     void endReadSnapshot();
-    // Ends every read snapshot of this process on this database: a commit waits for
+    // Ends every read snapshot of this process on this database and resets the
+    // statements readers left stepped (registry::keepStepping): a commit waits for
     // shared locks, and only this thread could let them go.
     void writesFollow();
 

@@ -3,7 +3,10 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QHash>
+#include <algorithm>
+#include <sqlite3.h>
 #include <unordered_map>
+#include <vector>
 
 namespace files::registry {
 
@@ -27,6 +30,12 @@ std::unordered_map<QString, uint64_t> &tableWriteCounts()
     return *map;
 }
 
+std::vector<sqlite3_stmt *> &stepping()
+{
+    static auto *list = new std::vector<sqlite3_stmt *>; // outlives every context
+    return *list;
+}
+
 uint64_t g_generation = 1;
 uint64_t g_turns = 0;
 QAbstractEventDispatcher *g_watched = nullptr;
@@ -43,7 +52,11 @@ void watchEventLoop()
     QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [] {
         ++g_generation;
         ++g_turns;
+        stopAllStepping();
     });
+    // Before it sleeps too: an idle program holds no lock.
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
+                     [] { stopAllStepping(); });
 }
 
 } // namespace
@@ -86,6 +99,39 @@ uint64_t *tableWrites(const QString &database, const QString &table)
 void bumpReadGeneration()
 {
     ++g_generation;
+}
+
+void keepStepping(sqlite3_stmt *statement)
+{
+    if (!stillStepping(statement))
+        stepping().push_back(statement);
+}
+
+bool stillStepping(sqlite3_stmt *statement)
+{
+    const auto &list = stepping();
+    return statement && std::find(list.begin(), list.end(), statement) != list.end();
+}
+
+void stopStepping(sqlite3_stmt *statement)
+{
+    auto &list = stepping();
+    const auto it = std::find(list.begin(), list.end(), statement);
+    if (it == list.end())
+        return;
+    list.erase(it);
+    sqlite3_reset(statement);
+}
+
+void stopAllStepping()
+{
+    auto &list = stepping();
+    if (list.empty())
+        return;
+    const std::vector<sqlite3_stmt *> stopped = std::move(list);
+    list.clear();
+    for (sqlite3_stmt *statement : stopped)
+        sqlite3_reset(statement);
 }
 
 } // namespace files::registry

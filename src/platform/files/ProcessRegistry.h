@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+struct sqlite3_stmt;
+
 namespace files {
 
 class Connection;
@@ -38,6 +40,18 @@ inline uint64_t readGeneration(const uint64_t *tableWrites)
 }
 // Changes only when the event loop runs: other stations may have committed meanwhile.
 uint64_t eventLoopTurns();
+
+// Statements a reader leaves stepped between its calls, to read on without a new query
+// while nothing can have changed what they read. Every one is reset before this process
+// writes or begins, commits or rolls back a transaction or a read snapshot (any context,
+// any database), and before the event loop waits or turns: no lock outlives the turn,
+// and no write waits for a shared lock only this thread could let go.
+void keepStepping(sqlite3_stmt *statement);
+// Still stepped as its reader left it (not reset since).
+bool stillStepping(sqlite3_stmt *statement);
+// Resets it now when it is still stepped.
+void stopStepping(sqlite3_stmt *statement);
+void stopAllStepping();
 
 } // namespace registry
 } // namespace files

@@ -78,11 +78,14 @@ void bindText(sqlite3_stmt *s, int param, const char *p, int n)
     sqlite3_bind_text(s, param, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-// Text of a column into `n` bytes of the image, padded with `pad`.
+// Text of a column into `n` bytes of the image, padded with `pad`. A column is looked up
+// once (sqlite3_column_value) and read from its value: each sqlite3_column_* call finds
+// the column again, and a row has many.
 void readText(sqlite3_stmt *s, int col, char *out, int n, char pad)
 {
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
-    const int length = sqlite3_column_bytes(s, col);
+    sqlite3_value *value = sqlite3_column_value(s, col);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    const int length = sqlite3_value_bytes(value);
     if (text && isAscii(text, length)) {
         const int copied = std::min(n, length);
         std::memcpy(out, text, copied);
@@ -142,14 +145,15 @@ std::optional<__int128> storedDecimal(sqlite3_stmt *s, int col, const TableSchem
 {
     const __int128 limit = rt::Decimal::powerOfTen(c.digits);
     __int128 units = 0;
+    sqlite3_value *stored = sqlite3_column_value(s, col);
     if (decimalAsInteger(c)) {
-        if (sqlite3_column_type(s, col) != SQLITE_INTEGER)
+        if (sqlite3_value_type(stored) != SQLITE_INTEGER)
             return std::nullopt;
-        units = sqlite3_column_int64(s, col);
+        units = sqlite3_value_int64(stored);
     } else {
-        if (sqlite3_column_type(s, col) != SQLITE_TEXT)
+        if (sqlite3_value_type(stored) != SQLITE_TEXT)
             return std::nullopt;
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(stored));
         if (!text || !*text)
             return 0; // a column added by a layout change
         if (const auto plain = plainDecimalText(text, c.places)) {

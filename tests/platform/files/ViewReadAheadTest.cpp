@@ -3,8 +3,13 @@
 #include "platform/files/view/DataFileViewTable.h"
 #include "platform/files/view/View.h"
 
+#include "platform/files/FileName.h"
+#include "platform/files/NoCaseCollation.h"
+
 #include <QCoreApplication>
 #include <algorithm>
+#include <map>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -206,6 +211,71 @@ TEST_F(ViewReadAheadTest, AKeyOrderReadOnAcrossGrowingBatchesDeliversEachRecordO
         EXPECT_EQ(back[i], passing[passing.size() - 2 - i]);
     ASSERT_TRUE(filtered.next());
     EXPECT_EQ(int(ITEM.rec().CODIGO), passing[passing.size() - 20]);
+}
+
+// A long read goes on with the query it began while nothing can have changed: a write
+// of another context in the middle does not wait for it, another station writes as soon
+// as the event loop has turned, and every record still comes once, in order, with what
+// was written before it was reached.
+TEST_F(ViewReadAheadTest, AReadOnLetsWritersInAndShowsTheirWrites)
+{
+    {
+        files::Transaction tx({&ITEM}, 1);
+        for (int codigo = 7; codigo <= 2000; ++codigo)
+            ASSERT_TRUE(addItem(codigo, QStringLiteral("ITEM %1").arg(codigo)));
+        ASSERT_TRUE(tx.commit());
+    }
+    sqlite3 *station = nullptr;
+    const auto database = files::FileName::resolve(pathOf("ITEM")).database;
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &station), SQLITE_OK);
+    files::registerNoCaseCollation(station);
+
+    const auto stationWrites = [&](int codigo, const QString &nome) {
+        const QByteArray sql = "UPDATE ITEM SET NOME='" + nome.toUtf8() +
+                               "' WHERE CODIGO=" + QByteArray::number(codigo);
+        return sqlite3_exec(station, sql.constData(), nullptr, nullptr, nullptr);
+    };
+    std::map<int, QString> names;
+    for (int codigo = 7; codigo <= 2000; ++codigo)
+        names[codigo] = u"ITEM %1"_s.arg(codigo);
+    // Twice: the second view of the shape knows its queries from the first.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        files::View view(*table);
+        view.setOrder(0);
+        view.setBatchSize(3);
+        ASSERT_TRUE(view.open());
+        std::vector<int> read;
+        while (view.next()) {
+            const int codigo = ITEM.rec().CODIGO;
+            read.push_back(codigo);
+            if (names.count(codigo))
+                EXPECT_EQ(ITEM.rec().NOME.clipped(), names[codigo]) << codigo;
+            if (codigo == 600) { // another context: its write does not wait for the read
+                names[900 + round] = u"CONTEXTO %1"_s.arg(round);
+                otherStation([&] { rename(900 + round, names[900 + round]); });
+            }
+            if (codigo == 1000) {
+                QCoreApplication::processEvents();
+                names[1500 + round] = u"ESTACAO %1"_s.arg(round);
+                ASSERT_EQ(stationWrites(1500 + round, names[1500 + round]), SQLITE_OK)
+                    << sqlite3_errmsg(station);
+            }
+        }
+        EXPECT_EQ(view.errorCode(), files::View::endOfFile);
+        ASSERT_EQ(read.size(), 1999u);
+        EXPECT_TRUE(std::is_sorted(read.begin(), read.end()));
+        EXPECT_EQ(read.back(), 2000);
+    }
+    // Nothing stays locked when the loop turns with a read half done.
+    files::View half(*table);
+    half.setOrder(0);
+    ASSERT_TRUE(half.open());
+    for (int i = 0; i < 500; ++i)
+        ASSERT_TRUE(half.next());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stationWrites(1800, u"LIVRE"_s), SQLITE_OK) << sqlite3_errmsg(station);
+    sqlite3_close(station);
 }
 
 } // namespace

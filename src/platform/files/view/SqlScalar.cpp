@@ -16,22 +16,24 @@ SqlScalar SqlScalar::fromColumn(sqlite3_stmt *statement, int column)
 
 void SqlScalar::read(sqlite3_stmt *statement, int column)
 {
-    switch (sqlite3_column_type(statement, column)) {
+    // The column looked up once, then read from its value.
+    sqlite3_value *value = sqlite3_column_value(statement, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
         m_type = Type::Integer;
-        m_integer = sqlite3_column_int64(statement, column);
+        m_integer = sqlite3_value_int64(value);
         break;
     case SQLITE_FLOAT:
         m_type = Type::Real;
-        m_real = sqlite3_column_double(statement, column);
+        m_real = sqlite3_value_double(value);
         break;
     case SQLITE_NULL:
         m_type = Type::Null;
         break;
     default: {
         m_type = Type::Text;
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-        const int size = sqlite3_column_bytes(statement, column);
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        const int size = sqlite3_value_bytes(value);
         m_text.resize(size);
         if (size > 0)
             std::memcpy(m_text.data(), text, size_t(size));

@@ -112,12 +112,13 @@ void collectColumns(const expr::Node &node, int slot, std::set<int> &fields, boo
         collectColumns(*child, slot, fields, otherSlots);
 }
 
-bool readsColumns(const expr::Node &node)
+// The node or one below it is of this type.
+bool holds(const expr::Node &node, expr::Node::Type type)
 {
-    if (node.type == expr::Node::Type::Column)
+    if (node.type == type)
         return true;
     for (const auto &child : node.children)
-        if (readsColumns(*child))
+        if (holds(*child, type))
             return true;
     return false;
 }
@@ -130,8 +131,8 @@ int fixedField(const expr::Node &term)
     for (int side = 0; side < 2; ++side) {
         const expr::Node &column = *term.children[size_t(side)];
         const expr::Node &value = *term.children[size_t(1 - side)];
-        if (column.type == expr::Node::Type::Column && column.slot == 0 && !readsColumns(value) &&
-            column.kind == value.kind)
+        if (column.type == expr::Node::Type::Column && column.slot == 0 &&
+            !holds(value, expr::Node::Type::Column) && column.kind == value.kind)
             return column.column;
     }
     return -1;
@@ -167,7 +168,7 @@ struct View::Shape : StatementPool::PooledShape
     std::vector<const expr::Node *> primaryResidual, pairTerms;
     std::vector<int> readFields;
     int fixedLeading = 0;
-    std::map<int, QString> selectSql;
+    std::map<int, Query> selectSql;
     QStringList partialConditions;
     std::vector<Row> rows;
 };
@@ -288,6 +289,7 @@ bool View::open()
     if (!takeShape(key) && !translateFilter())
         return false;
     m_shapeKey = key;
+    m_valuesFixed = !m_tree || !holds(*m_tree, expr::Node::Type::Bound);
 
     // The registered functions live on the connection; add them once.
     if (!StatementPool::functionsRegistered(db)) {
@@ -336,7 +338,7 @@ bool View::open()
     findPartialUses();
     m_partialStated = partialStated();
     // Prepare the first query now, so that an error shows at opening.
-    if (!statement(selectSqlFor(true))) {
+    if (!statement(selectQueryFor(true).sql)) {
         m_open = false;
         return false;
     }
@@ -520,6 +522,7 @@ void View::close()
 
 void View::clearStatements()
 {
+    stopReadingOn();
     for (auto &[sql, stmt] : m_statements)
         StatementPool::giveBack(stmt, sql);
     m_statements.clear();
@@ -540,6 +543,8 @@ sqlite3_stmt *View::statement(const QString &sql, sqlite3 *db)
         return nullptr;
     }
     if (m_statements.size() >= 8 + m_joins.size()) {
+        if (m_statements.front().second == m_live)
+            stopReadingOn();
         StatementPool::giveBack(m_statements.front().second, m_statements.front().first);
         m_statements.erase(m_statements.begin());
     }
@@ -814,38 +819,34 @@ QString View::sqlCondition() const
                                  : m_sql.where + QStringLiteral(" AND ") + m_pairCondition;
 }
 
-QString &View::selectSqlFor(bool forward)
+int View::selectKeyFor(bool forward) const
 {
     // The query depends on the anchor's shape only: built once for each.
     const Anchor *anchor = m_anchor ? &*m_anchor : nullptr;
     const int shape = !anchor ? 0
                               : 1 + int(anchor->withPosition) * 2 + int(anchor->inclusive) * 4 +
                                     int(anchor->order.size()) * 8;
-    QString &sql = m_selectSql[(shape * 2 + int(forward)) | int(m_partialStated << 20)];
-    if (sql.isEmpty())
-        sql = selectSql(forward, anchor);
-    return sql;
+    return (shape * 2 + int(forward)) | int(m_partialStated << 20);
+}
+
+View::Query &View::selectQueryFor(bool forward)
+{
+    Query &query = m_selectSql[selectKeyFor(forward)];
+    if (query.sql.isEmpty())
+        query.sql = selectSql(forward, m_anchor ? &*m_anchor : nullptr);
+    return query;
+}
+
+void View::stopReadingOn()
+{
+    if (m_live)
+        registry::stopStepping(m_live);
+    m_live = nullptr;
 }
 
 bool View::fetch(bool forward)
 {
     m_partialStated = partialStated(); // the filter's bound names may have changed
-    sqlite3_stmt *stmt = statement(selectSqlFor(forward));
-    if (!stmt)
-        return false;
-    int rc = m_sql.bind(stmt);
-    if (rc == SQLITE_OK && !m_pairCondition.isEmpty())
-        rc = m_pairSql.bind(stmt);
-    if (rc == SQLITE_OK && !m_pairCondition.isEmpty())
-        rc = m_blankPairSql.bind(stmt);
-    if (m_anchor && rc == SQLITE_OK) {
-        int index = filterParameters() + 1;
-        for (const SqlScalar &value : m_anchor->order)
-            if (rc == SQLITE_OK)
-                rc = value.bind(stmt, index++);
-        if (m_anchor->withPosition && rc == SQLITE_OK)
-            rc = sqlite3_bind_int64(stmt, index++, m_anchor->position);
-    }
     // A page asks for about as many rows as it needs first, then full batches. Sorted
     // batches grow within one turn of the event loop only: rows read ahead are dropped
     // when it turns, and a run's slice reads a few hundred.
@@ -853,13 +854,39 @@ bool View::fetch(bool forward)
         m_sortedBatch = 0;
     const int batch = std::max(m_batchSize, m_sortedBatch);
     const int limit = m_pageHint > 0 ? std::min(m_pageHint, batch) : batch;
+    const bool page = m_pageHint > 0;
     m_pageHint = 0;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_bind_int(
-            stmt,
-            filterParameters() + 1 +
-                (m_anchor ? int(m_anchor->order.size()) + (m_anchor->withPosition ? 1 : 0) : 0),
-            limit);
+    const int key = selectKeyFor(forward);
+    Query &query = selectQueryFor(forward);
+    const bool continuing = m_live && m_liveKey == key && registry::stillStepping(m_live) &&
+                            m_liveGeneration == registry::readGeneration(m_tableWrites);
+    if (!continuing)
+        stopReadingOn();
+    // Left stepped, the query serves every fetch that follows: no limit of its own then.
+    // Only on tables whose every write goes through this process's engine, which resets it.
+    const bool readOn =
+        continuing || (!page && m_valuesFixed && m_tableWrites && query.sorts == Query::Sorts::No);
+    sqlite3_stmt *stmt = continuing ? m_live : statement(query.sql);
+    if (!stmt)
+        return false;
+    int rc = SQLITE_OK;
+    if (!continuing) {
+        rc = m_sql.bind(stmt);
+        if (rc == SQLITE_OK && !m_pairCondition.isEmpty())
+            rc = m_pairSql.bind(stmt);
+        if (rc == SQLITE_OK && !m_pairCondition.isEmpty())
+            rc = m_blankPairSql.bind(stmt);
+        int index = filterParameters() + 1;
+        if (m_anchor) {
+            for (const SqlScalar &value : m_anchor->order)
+                if (rc == SQLITE_OK)
+                    rc = value.bind(stmt, index++);
+            if (m_anchor->withPosition && rc == SQLITE_OK)
+                rc = sqlite3_bind_int64(stmt, index++, m_anchor->position);
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_int(stmt, index, readOn ? -1 : limit);
+    }
     const auto &fields = m_primary.fields();
     const int orderCount = int(m_order.components.size());
     const bool records = !m_recordColumns.isEmpty();
@@ -868,9 +895,18 @@ bool View::fetch(bool forward)
     int fetched = 0;
     if (m_buffer.empty())
         m_buffer.clear(); // from the start of its rows again
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while (rc == SQLITE_OK && fetched < limit) {
+        rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW)
+            break;
         Row &row = m_buffer.append();
-        row.position = sqlite3_column_int64(stmt, 0);
+        if (records) {
+            m_primary.readRecord(stmt, row.record);
+            row.position = row.record.position;
+        } else {
+            row.position = sqlite3_column_int64(stmt, 0);
+            row.record.position = 0;
+        }
         row.order.resize(size_t(orderCount));
         for (int i = 0; i < orderCount; ++i)
             row.order[size_t(i)].read(stmt, m_orderAt[size_t(i)]);
@@ -883,21 +919,32 @@ bool View::fetch(bool forward)
                     SqlScalar::fromColumn(stmt, m_readAt[i]).toValue(fields[size_t(field)]);
             }
         }
-        if (records)
-            m_primary.readRecord(stmt, row.record);
-        else
-            row.record.position = 0;
         rc = SQLITE_OK;
         ++fetched;
     }
-    const bool ok = rc == SQLITE_DONE;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_SORT, 1) > 0 && fetched == limit)
+    // SQLITE_OK: stopped at the limit, more rows may follow.
+    const bool ok = rc == SQLITE_OK || rc == SQLITE_DONE;
+    const QString message = ok ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+    const bool sorted = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_SORT, 1) > 0;
+    if (!continuing && fetched > 0) // a sorting query has sorted before its first row
+        query.sorts = sorted ? Query::Sorts::Yes : Query::Sorts::No;
+    if (sorted && fetched == limit)
         m_sortedBatch = std::min(batch * 4, sortedBatchLimit);
     else if (fetched == limit && limit == batch)
         m_sortedBatch = std::min(batch * 2, readOnBatchLimit);
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    if (readOn && rc == SQLITE_OK) {
+        if (!continuing) {
+            m_live = stmt;
+            m_liveKey = key;
+            registry::keepStepping(stmt);
+        }
+        m_liveGeneration = m_bufferGeneration;
+    } else {
+        if (continuing)
+            stopReadingOn();
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
     if (!ok)
         return fail(driverError, message);
     if (fetched < limit)
@@ -1004,6 +1051,7 @@ bool View::read(bool forward)
                     m_errorText.isEmpty() ? QStringLiteral("View não aberta") : m_errorText);
     const Direction wanted = forward ? Direction::Forward : Direction::Backward;
     if (m_direction != wanted) {
+        stopReadingOn();
         m_buffer.clear();
         m_bufferAtEnd = false;
         keepCurrent();
@@ -1018,6 +1066,7 @@ bool View::read(bool forward)
     }
     for (;;) {
         if ((!m_buffer.empty() || m_bufferAtEnd) && m_bufferTurns != registry::eventLoopTurns()) {
+            stopReadingOn();
             m_buffer.clear();
             m_bufferAtEnd = false;
             m_anchor = m_resume;
@@ -1118,6 +1167,7 @@ bool View::reset(qint64 position)
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_ROW)
         return fail(35, QStringLiteral("Registro não encontrado"));
+    stopReadingOn();
     m_origin = anchor;
     m_resume = anchor;
     m_anchor = std::move(anchor);

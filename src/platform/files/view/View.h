@@ -118,7 +118,19 @@ private:
     bool fail(int code, const QString &text);
     bool read(bool forward);
     bool fetch(bool forward);
-    QString &selectSqlFor(bool forward);
+    // A query of the view and what its first run showed: whether SQLite sorts for it.
+    struct Query
+    {
+        QString sql;
+        enum class Sorts
+        {
+            Unknown,
+            No,
+            Yes
+        } sorts = Sorts::Unknown;
+    };
+    int selectKeyFor(bool forward) const;
+    Query &selectQueryFor(bool forward);
     bool accept(Row &row);
     bool pairs(const Row &row, size_t join, std::vector<qint64> &chosen);
     QString orderExpression(const ViewOrder::Component &c) const;
@@ -212,9 +224,21 @@ private:
     std::vector<std::vector<expr::Value>> m_slotValues; // rows being tested, by slot
 
     std::vector<std::pair<QString, sqlite3_stmt *>> m_statements;
-    sqlite3 *m_db = nullptr;            // the primary file's, when the view opened
-    QString m_table;                    // its table, quoted
-    std::map<int, QString> m_selectSql; // by anchor shape, direction and partial conditions
+    sqlite3 *m_db = nullptr;          // the primary file's, when the view opened
+    QString m_table;                  // its table, quoted
+    std::map<int, Query> m_selectSql; // by anchor shape, direction and partial conditions
+    // Reading on with next() or previous(), the query of the last fetch is left stepped
+    // (registry::keepStepping) and the next fetch takes its following rows, instead of
+    // asking anew from the last row, while it is the same query and nothing was written,
+    // begun or rolled back since (the registry resets it at any of these, and before the
+    // event loop waits or turns). Only for queries SQLite does not sort, filters whose
+    // values cannot change between fetches (no bound names) and tables whose writes the
+    // engine counts.
+    sqlite3_stmt *m_live = nullptr;
+    int m_liveKey = 0;
+    uint64_t m_liveGeneration = 0;
+    bool m_valuesFixed = false; // the filter reads no bound names
+    void stopReadingOn();
     // The table's partial indexes that the filter can leave the blank rows out of: the
     // filter's terms on the index's fields alone. While one of them is false for a row
     // blank in those fields, the query states the index's condition (the rows stay the

@@ -69,8 +69,9 @@ public:
 
     // Tables that hand whole records over with a view's own rows, saving a read by
     // position for each: the columns to select first (the position first among them;
-    // `qualifier` as "t0."), reading them into a row, and loading that row into the
-    // record buffer as load() would. Without columns records are loaded by position.
+    // `qualifier` as "t0."), reading them into a row (its position too), and loading
+    // that row into the record buffer as load() would. Without columns records are
+    // loaded by position.
     virtual QString recordColumns(const QString &qualifier) { return {}; }
     virtual int recordColumnCount() const { return 0; }
     virtual void readRecord(sqlite3_stmt *statement, StoredRow &row) const {}
