@@ -24,7 +24,10 @@ ExportColumns::ExportColumns(const ExportTable &table, const files::Layout &layo
             if (column.picture.kind() == ExportPicture::Kind::Text && text)
                 column.path = Path::StoredText;
             else if (column.picture.kind() == ExportPicture::Kind::Number && !text)
-                column.path = Path::Number;
+                column.path = column.field >= 0 && layout.fields[size_t(column.field)].type ==
+                                                       files::FieldType::Decimal
+                                  ? Path::PackedNumber
+                                  : Path::Number;
             if (column.field >= 0 || column.memo >= 0)
                 m_columns.push_back(column);
             break;
@@ -49,6 +52,11 @@ void ExportColumns::addTo(ExportLine &line, const files::RecordBase &record) con
         case Path::Number:
             line.addNumber(files::RecordFieldValue::number(record, column.field));
             break;
+        case Path::PackedNumber: {
+            const files::FieldInfo &f = record.layout().fields[size_t(column.field)];
+            line.addPackedNumber(record.data() + f.offset, f.size, f.digits, f.places);
+            break;
+        }
         case Path::Value:
             if (column.memo >= 0) {
                 const QByteArray &memo = record.memo(column.memo);

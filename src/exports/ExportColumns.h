@@ -36,6 +36,7 @@ private:
     {
         StoredText,
         Number,
+        PackedNumber, // a DECIMAL field: its digits straight from the record's bytes
         Value
     };
     struct Column

@@ -42,27 +42,42 @@ qsizetype clippedSize(const char *text, qsizetype size)
 
 void ExportLine::start()
 {
-    m_line.clear();
+    m_size = 0;
     m_firstField = true;
+}
+
+const QByteArray &ExportLine::bytes() const
+{
+    m_line.resize(m_size); // within its capacity: the room comes back without allocating
+    return m_line;
 }
 
 QString ExportLine::text() const
 {
-    return files::cp1252::decode(m_line.constData(), int(m_line.size()));
+    return files::cp1252::decode(m_line.constData(), int(m_size));
+}
+
+void ExportLine::reserve(qsizetype size)
+{
+    m_line.resize(std::max<qsizetype>(m_size + size, 2 * m_line.size()));
+}
+
+void ExportLine::append(const char *bytes, qsizetype size)
+{
+    if (size > 0)
+        std::memcpy(grow(size), bytes, size_t(size));
 }
 
 void ExportLine::separate()
 {
     if (!m_firstField)
-        m_line.append(',');
+        append(',');
     m_firstField = false;
 }
 
 void ExportLine::appendEncoded(const QString &text)
 {
-    const qsizetype at = m_line.size();
-    m_line.resize(at + text.size());
-    files::cp1252::encode(text, m_line.data() + at, int(text.size()), ' ');
+    files::cp1252::encode(text, grow(text.size()), int(text.size()), ' ');
 }
 
 void ExportLine::addField(const ExportValue &value, bool header, const ExportPicture &picture)
@@ -101,23 +116,36 @@ void ExportLine::addNumber(const rt::Decimal &value)
     appendNumber(value);
 }
 
+void ExportLine::addPackedNumber(const char *bytes, int size, int digits, int places)
+{
+    separate();
+    char *at = grow(rt::decimalTextSize);
+    // Bytes that hold no packed number of that size write 0, as their value reads.
+    int written = rt::writePackedText(bytes, size, digits, places, at);
+    if (written < 0) {
+        *at = '0';
+        written = 1;
+    }
+    m_size = at - m_line.constData() + written;
+}
+
 void ExportLine::appendNumber(const rt::Decimal &value)
 {
-    char digits[rt::decimalTextSize];
-    m_line.append(digits, rt::writeDecimalText(value, digits));
+    char *at = grow(rt::decimalTextSize);
+    m_size = at - m_line.constData() + rt::writeDecimalText(value, at);
 }
 
 void ExportLine::addText(const char *text, qsizetype size, bool header)
 {
     size = std::min<qsizetype>(size, workAreaSize);
-    m_line.append(quote);
+    append(quote);
     if (header) {
         QByteArray name(text, size);
         cleanArrayName(name);
-        m_line.append(name.constData(), clippedSize(name.constData(), name.size()));
+        append(name.constData(), clippedSize(name.constData(), name.size()));
     } else {
         // Doubled quotes count against the work area; trailing blanks go after the cut.
-        const qsizetype at = m_line.size();
+        const qsizetype at = m_size;
         qsizetype written = 0;
         for (qsizetype i = 0; i < size && written < workAreaSize;) {
             // The run up to the next quote in one append, then the quote doubled.
@@ -125,22 +153,22 @@ void ExportLine::addText(const char *text, qsizetype size, bool header)
                 static_cast<const char *>(std::memchr(text + i, quote, size_t(size - i)));
             const qsizetype run =
                 std::min<qsizetype>(next ? next - (text + i) : size - i, workAreaSize - written);
-            m_line.append(text + i, run);
+            append(text + i, run);
             written += run;
             i += run;
             if (i < size && written < workAreaSize) {
-                m_line.append(quote);
+                append(quote);
                 ++written;
                 ++i;
                 if (written < workAreaSize) {
-                    m_line.append(quote);
+                    append(quote);
                     ++written;
                 }
             }
         }
-        m_line.truncate(at + clippedSize(m_line.constData() + at, written));
+        m_size = at + clippedSize(m_line.constData() + at, written);
     }
-    m_line.append(quote);
+    append(quote);
 }
 
 void ExportLine::addFormatted(const ExportValue &value, const rt::Picture &picture)
@@ -164,9 +192,9 @@ void ExportLine::addFormatted(const ExportValue &value, const rt::Picture &pictu
         shown = value.isNumber ? picture.format(value.decimal) : picture.format(value.string);
         break;
     }
-    m_line.append(quote);
+    append(quote);
     appendEncoded(shown);
-    m_line.append(quote);
+    append(quote);
 }
 
 } // namespace exports

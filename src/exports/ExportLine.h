@@ -27,18 +27,35 @@ public:
     void addTextBytes(const char *text, qsizetype size);
     // A number under an "@N" picture.
     void addNumber(const rt::Decimal &value);
+    // A DECIMAL field's packed bytes under an "@N" picture, as addNumber() writes its value.
+    void addPackedNumber(const char *bytes, int size, int digits, int places);
 
-    const QByteArray &bytes() const { return m_line; }
+    const QByteArray &bytes() const;
     QString text() const; // the line as characters
 
 private:
     void separate();
+    // Room for `size` more bytes at the end of the line.
+    char *grow(qsizetype size)
+    {
+        if (m_size + size > m_line.size())
+            reserve(size);
+        char *at = m_line.data() + m_size;
+        m_size += size;
+        return at;
+    }
+    void reserve(qsizetype size);
+    void append(char c) { *grow(1) = c; }
+    void append(const char *bytes, qsizetype size);
     void addText(const char *text, qsizetype size, bool header);
     void addFormatted(const ExportValue &value, const rt::Picture &picture);
     void appendEncoded(const QString &text);
     void appendNumber(const rt::Decimal &value);
 
-    QByteArray m_line;
+    // The line is the first m_size bytes; the rest is room kept from line to line, so
+    // that a field costs no call into the byte array.
+    mutable QByteArray m_line;
+    qsizetype m_size = 0;
     bool m_firstField = true;
 };
 

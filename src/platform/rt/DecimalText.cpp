@@ -1,5 +1,6 @@
 #include "platform/rt/DecimalText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -130,6 +131,54 @@ Decimal decimalFromPacked(const char *bytes, int size, int digits, int places)
     if (!unitsFromPacked(bytes, size, units))
         throw DecimalOverflow("campo decimal corrompido");
     return Decimal::fromUnits(units, places);
+}
+
+int writePackedText(const char *bytes, int size, int digits, int places, char *out)
+{
+    if (digits < 1 || digits > Decimal::maxDigits || places < 0 || places > digits ||
+        size != Decimal::packedSize(digits))
+        return -1;
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
+    // Every half-byte but the last (the sign) is a digit, the highest first.
+    char text[2 * (Decimal::maxDigits / 2 + 1)];
+    int count = 0;
+    int firstSignificant = -1;
+    const auto take = [&](unsigned digit) {
+        if (digit != 0 && firstSignificant < 0)
+            firstSignificant = count;
+        text[count++] = char('0' + digit);
+    };
+    for (int i = 0; i + 1 < size; ++i) {
+        const unsigned high = in[i] >> 4;
+        const unsigned low = in[i] & 0x0F;
+        if (high > 9 || low > 9)
+            return -1;
+        take(high);
+        take(low);
+    }
+    const unsigned last = in[size - 1] >> 4;
+    if (last > 9)
+        return -1;
+    take(last);
+    if (firstSignificant == 0 && count > Decimal::maxDigits)
+        return -1; // past the most digits a Decimal holds
+    const unsigned sign = in[size - 1] & 0x0F;
+    char *o = out;
+    if ((sign == 0x0D || sign == 0x0B) && firstSignificant >= 0)
+        *o++ = '-'; // a zero has no sign
+    // The whole part keeps one digit at least.
+    const int wholeEnd = count - places;
+    if (wholeEnd <= 0)
+        *o++ = '0';
+    for (int i = std::min(firstSignificant < 0 ? count : firstSignificant, wholeEnd - 1);
+         i >= 0 && i < wholeEnd; ++i)
+        *o++ = text[i];
+    if (places > 0) {
+        *o++ = '.';
+        for (int i = wholeEnd; i < count; ++i)
+            *o++ = text[i];
+    }
+    return int(o - out);
 }
 
 } // namespace rt

@@ -19,4 +19,9 @@ bool unitsFromPacked(const char *bytes, int size, __int128 &units);
 // Decimal::fromPacked() reading the bytes in place (a record image's field).
 Decimal decimalFromPacked(const char *bytes, int size, int digits, int places);
 
+// Writes the text of decimalFromPacked(bytes, size, digits, places).toString() into `out`
+// (decimalTextSize chars) straight from the digits; returns its length, or -1 where
+// decimalFromPacked() throws.
+int writePackedText(const char *bytes, int size, int digits, int places, char *out);
+
 } // namespace rt

@@ -1,6 +1,7 @@
 #include "platform/rt/Decimal.h"
 #include "platform/rt/DecimalText.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 using rt::Decimal;
@@ -293,4 +294,83 @@ TEST(DecimalPacked, CorruptImagesAreRefused)
 {
     EXPECT_THROW(Decimal::fromPacked(bytes({0x0A, 0x00, 0x00}), 5, 2), DecimalOverflow);
     EXPECT_THROW(Decimal::fromPacked(bytes({0x00, 0x00}), 5, 2), DecimalOverflow);
+}
+
+namespace {
+
+// The text of an image through its value, or -1 where the value cannot be read.
+std::string textThroughValue(const QByteArray &image, int digits, int places)
+{
+    try {
+        char out[rt::decimalTextSize];
+        const Decimal value =
+            rt::decimalFromPacked(image.constData(), int(image.size()), digits, places);
+        return std::string(out, size_t(rt::writeDecimalText(value, out)));
+    } catch (const DecimalOverflow &) {
+        return "-1";
+    }
+}
+
+std::string textStraight(const QByteArray &image, int digits, int places)
+{
+    char out[rt::decimalTextSize];
+    const int n = rt::writePackedText(image.constData(), int(image.size()), digits, places, out);
+    return n < 0 ? "-1" : std::string(out, size_t(n));
+}
+
+} // namespace
+
+// Exports write a DECIMAL's text from its image's digits: the same text as its value's,
+// and a refusal wherever reading the value fails.
+TEST(DecimalPacked, TextStraightFromTheImageIsTheValuesText)
+{
+    const struct
+    {
+        const char *image; // hex
+        int digits, places;
+        const char *text;
+    } cases[] = {
+        {"000c", 3, 0, "0"},
+        {"000d", 3, 2, "0.00"}, // a negative zero has no sign
+        {"005d", 3, 2, "-0.05"},
+        {"12345c", 5, 5, "0.12345"},
+        {"12345d", 5, 0, "-12345"},
+        {"00000000100f", 11, 2, "1.00"},
+        {"0a0c", 3, 0, "-1"},
+        {"00ac", 3, 0, "-1"},
+        {"000c", 5, 2, "-1"}, // bytes of another size
+        {"000c", 3, 4, "-1"}, // more places than digits
+        // 39 half-bytes hold one digit more than any value: past it, no value.
+        {"900000000000000000000000000000000000000c", 38, 2, "-1"},
+        {"099999999999999999999999999999999999999d", 38, 2,
+         "-999999999999999999999999999999999999.99"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.image);
+        EXPECT_EQ(textStraight(QByteArray::fromHex(c.image), c.digits, c.places), c.text);
+    }
+    // Random images of every size on both sides of 64 bits, digits or not, any sign.
+    uint32_t seed = 7;
+    const auto random = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+    for (const int digits : {1, 2, 4, 5, 11, 18, 19, 20, 21, 25, 37}) {
+        const int size = Decimal::packedSize(digits);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray image(size, '\0');
+            const bool anyNibble = round % 10 == 0;
+            for (int i = 0; i < size; ++i) {
+                const unsigned high = anyNibble ? random() % 16 : random() % 10;
+                const unsigned low = anyNibble ? random() % 16 : random() % 10;
+                image[i] = char(high << 4 | low);
+            }
+            if (round % 3 == 0) // leading zeros
+                std::memset(image.data(), 0, size_t(random() % size));
+            if (!anyNibble && round % 2)
+                image[size - 1] = char((image[size - 1] & 0xF0) | (round % 4 ? 0x0D : 0x0B));
+            for (const int places : {0, 2, digits / 2, digits}) {
+                SCOPED_TRACE(image.toHex().toStdString() + " places " + std::to_string(places));
+                EXPECT_EQ(textStraight(image, digits, places),
+                          textThroughValue(image, digits, places));
+            }
+        }
+    }
 }
