@@ -428,6 +428,18 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
     k.equal = m_selectList + " WHERE " + join(equal, " AND ") + optAnd + orderNext;
     k.equalAfter = m_selectList + " WHERE " + join(equal, " AND ") + " AND _position>" +
                    positionParam + optAnd + orderNext;
+    // The leading values equal, the rest past the anchor: the index range ends where the
+    // leading values do, so no row beyond them is read.
+    for (int lead = 1; uniform && lead < n; ++lead) {
+        std::vector<QByteArray> terms(equal.begin(), equal.begin() + lead), rest, params;
+        for (int i = lead; i < n; ++i) {
+            rest.push_back(plain[size_t(i)]);
+            params.push_back(param(i + 1) + collations[size_t(i)]);
+        }
+        k.leadingAfter.push_back(m_selectList + " WHERE " + join(terms, " AND ") + " AND (" +
+                                 join(rest, ",") + ",_position)>(" + join(params, ",") + "," +
+                                 positionParam + ")" + optAnd + orderNext);
+    }
 
     const bool unique = info.unique() && !(info.flags & Index);
     k.createIndex = QByteArray("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +

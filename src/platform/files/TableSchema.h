@@ -40,8 +40,12 @@ public:
         QByteArray createIndex;
         QByteArray nextFromStart, nextAfter; // parameters: anchor values, position, limit
         QByteArray previousFromEnd, previousBefore;
-        QByteArray equal;        // GET: component values
-        QByteArray equalAfter;   // the same values past a position: values, position, limit
+        QByteArray equal;      // GET: component values
+        QByteArray equalAfter; // the same values past a position: values, position, limit
+        // Past the anchor within the rows whose first i+1 values equal the anchor's, for
+        // i + 1 below the count of components; parameters as nextAfter's. Empty for a key
+        // with a descending component.
+        std::vector<QByteArray> leadingAfter;
         QByteArray optCondition; // an OPT key's: the rows its partial index holds, else empty
     };
 
