@@ -58,7 +58,7 @@ int32_t nextOpeningAfter(quint32 room, const QString &product, int32_t day)
     abe.CODIGOFILIAL = static_cast<quint16>(room);
     abe.CODIGOPRODUTO = product;
     abe.DATA = day + 1;
-    data::ABERTURA.set(abe.CHAVE_01);
+    data::ABERTURA.setWithin(abe.CHAVE_01, 2);
     if (!data::ABERTURA.next() ||
         !sameProduct(room, product, abe.CODIGOFILIAL, abe.CODIGOPRODUTO.clipped()))
         return 0;
@@ -82,7 +82,7 @@ std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afte
     pose.CODIGOFILIAL = static_cast<quint16>(room);
     pose.CODIGOPRODUTO = product;
     pose.ULTIMAATUALIZACAO = afterDay + 1;
-    data::POSESTOK.set(pose.CHAVEPRODUTO);
+    data::POSESTOK.setWithin(pose.CHAVEPRODUTO, 2); // this product's alone
     DayEnd last = from;
     int32_t stop = -1; // looked up once a later position shows
     for (;;) {
