@@ -472,6 +472,11 @@ QCoro::Task<bool> BalanceRebuild::consolidate()
     p.row = [this] { return consolidateRow(); };
     m_code.clear();
     m_balances.reset();
+    // Of the work rows' columns, those a product's days are made of.
+    auto &wk = WORK_3.rec();
+    const files::NarrowReads narrow(WORK_3, {&wk.CODIGOFILIAL, &wk.CODIGOPRODUTO, &wk.DATAMOVIMENTO,
+                                             &wk.OPERACAO, &wk.ENTRADAS, &wk.SAIDAS,
+                                             &wk.ESTOQUEANTERIOR, &wk.ESTOQUEATUAL});
     bool done = co_await runStep(p);
     if (done && m_balances) {
         // The last product's rows are all in: its own transaction.

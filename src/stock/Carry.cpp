@@ -88,7 +88,7 @@ std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afte
                                {&pose.ULTIMAATUALIZACAO}))
         return files::errorCode() == files::RecordNotAvailable ? std::optional(last) : std::nullopt;
     pose.ULTIMAATUALIZACAO = afterDay + 1;
-    data::POSESTOK.set(pose.CHAVEPRODUTO);
+    data::POSESTOK.setWithin(pose.CHAVEPRODUTO, productComponents); // this product's alone
     int32_t stop = -1; // looked up once a later position shows
     for (;;) {
         if (!data::POSESTOK.next()) {

@@ -26,18 +26,25 @@ bool sameCode(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Reads the record of `room` and `code` that `step` finds from `day`: next() the first at
-// or after it, previous() the last at or before it; false when that product has none.
-template <class Step> bool positionNear(quint32 room, const QString &code, int32_t day, Step step)
+// Reads the record of `room` and `code` nearest `day`: forward the first at or after it
+// (the next() that follow read that product's alone), else the last at or before it;
+// false when that product has none.
+bool positionNear(quint32 room, const QString &code, int32_t day, bool forward)
 {
     auto &pose = POSESTOK.rec();
     pose.clear();
     pose.CODIGOFILIAL = room;
     pose.CODIGOPRODUTO = code;
     pose.ULTIMAATUALIZACAO = day;
-    POSESTOK.set(pose.CHAVEPRODUTO);
-    return step() && pose.CODIGOFILIAL == room && sameCode(pose.CODIGOPRODUTO.clipped(), code);
+    if (forward)
+        POSESTOK.setWithin(pose.CHAVEPRODUTO, 2);
+    else
+        POSESTOK.set(pose.CHAVEPRODUTO);
+    return (forward ? POSESTOK.next() : POSESTOK.previous()) && pose.CODIGOFILIAL == room &&
+           sameCode(pose.CODIGOPRODUTO.clipped(), code);
 }
+
+constexpr bool forward = true, back = false;
 
 bool samePosition(const data::PosestokRecord &pose, const DayBalances::Position &p)
 {
@@ -73,7 +80,7 @@ bool RebuiltProduct::write(QString &failure, QStringList &keptStocks)
     // The start: the last position before the period, else the product's own values.
     std::optional<DayStart> before;
     rt::Decimal startCost;
-    if (positionNear(room, code, from - 1, [] { return POSESTOK.previous(); })) {
+    if (positionNear(room, code, from - 1, back)) {
         before = DayStart{pose.SALDO, pose.PRECOCUSTOMEDIO};
         startCost = pose.PRECOCUSTO;
     }
@@ -96,8 +103,7 @@ bool RebuiltProduct::write(QString &failure, QStringList &keptStocks)
     // its movements give is an opening never recorded, kept rather than zeroed. The product
     // stays as it is: its average is that rest's, the next run's start again.
     bool kept = false;
-    if (!before && known && !days.hasOpening() &&
-        !positionNear(room, code, to + 1, [] { return POSESTOK.next(); })) {
+    if (!before && known && !days.hasOpening() && !positionNear(room, code, to + 1, forward)) {
         const rt::Decimal stock = pro.ESTOQUEATUAL;
         const auto rest = CalculaEstoque(u"-", size, days.balance(), stock);
         if (rest && *rest > rt::Decimal()) {
@@ -141,7 +147,7 @@ bool RebuiltProduct::writePositions()
     const auto &rebuilt = days.days();
     std::vector<Stored> stored;
     auto match = rebuilt.begin();
-    for (bool found = positionNear(room, code, from, [] { return POSESTOK.next(); });
+    for (bool found = positionNear(room, code, from, forward);
          found && pose.ULTIMAATUALIZACAO <= to;
          found = POSESTOK.next() && pose.CODIGOFILIAL == room &&
                  sameCode(pose.CODIGOPRODUTO.clipped(), code)) {
@@ -193,8 +199,7 @@ bool RebuiltProduct::takeLatestPosition(quint32 room, const QString &code, bool 
     if (changed)
         *changed = false;
     auto &pose = POSESTOK.rec();
-    if (!positionNear(room, code, std::numeric_limits<int32_t>::max(),
-                      [] { return POSESTOK.previous(); }))
+    if (!positionNear(room, code, std::numeric_limits<int32_t>::max(), back))
         return true; // no position: the product keeps what it has
     const rt::Decimal balance = pose.SALDO;
     const rt::Decimal average = pose.PRECOCUSTOMEDIO;

@@ -224,6 +224,11 @@ void DataFile::setEqual(const Key &key)
     instance().setEqual(key.index());
 }
 
+void DataFile::setWithin(const Key &key, int leading)
+{
+    instance().setWithin(key.index(), leading);
+}
+
 bool DataFile::next()
 {
     return instance().next();

@@ -117,6 +117,10 @@ public:
     // query instead of a range that runs on into the next value. previous() reads on
     // as after SET.
     void setEqual(const Key &key);
+    // The same over the records whose first `leading` key values equal the buffer's, from
+    // the buffer's key values on: a product's positions from a day, never running on into
+    // the next product's. A key with a descending component reads on as after SET.
+    void setWithin(const Key &key, int leading);
     bool next();
     bool previous();
 

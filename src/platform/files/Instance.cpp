@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <sqlite3.h>
+#include <utility>
 
 namespace files {
 
@@ -493,6 +494,7 @@ void Instance::positionAt(int key, Anchor anchor, QByteArray image, qint64 nextP
     m_aheadIndex = 0;
     m_servedRows.clear();
     m_equalOnly = false;
+    m_equalLeading = 0;
     m_equalEnded = false;
     m_firstBatch = firstBatchAfter(m_servedSincePositioning);
     if (m_readingBack && m_servedSincePositioning > 0)
@@ -573,6 +575,22 @@ void Instance::setEqual(int key)
     clearError();
 }
 
+void Instance::setWithin(int key, int leading)
+{
+    if (!checkOpen(false))
+        return;
+    positionAt(key, Anchor::At, m_record->image(), 0, maxPosition);
+    const auto *k = keySql(key);
+    if (k && leading >= int(k->columns.size())) {
+        m_equalOnly = true;
+    } else if (k && leading > 0 &&
+               std::none_of(k->descending.begin(), k->descending.end(), [](bool d) { return d; })) {
+        m_equalOnly = true;
+        m_equalLeading = leading;
+    } // else read on as after SET: the caller checks the values it reads
+    clearError();
+}
+
 bool Instance::step(bool forward)
 {
     if (!checkOpen(false))
@@ -597,7 +615,9 @@ bool Instance::step(bool forward)
 // Reads the next batch of rows past the anchor, in the current order.
 bool Instance::fetch(bool forward)
 {
-    m_ahead.clear();
+    // The last batch's rows lend their buffers to this one's: reading on allocates no
+    // image a row. Any early return leaves no row to serve.
+    std::vector<Row> spare = std::exchange(m_ahead, {});
     m_aheadIndex = 0;
     if ((forward && m_anchor == Anchor::End) || (!forward && m_anchor == Anchor::Start)) {
         return failWith(RecordNotAvailable);
@@ -618,7 +638,8 @@ bool Instance::fetch(bool forward)
         return m_connection->prepare(narrow->sql);
     };
     if (m_equalOnly) {
-        s = prepare(key->equalAfter);
+        s = prepare(m_equalLeading > 0 ? key->nextWithin[size_t(m_equalLeading - 1)]
+                                       : key->equalAfter);
         if (!s)
             return false;
         const int n = int(key->columns.size());
@@ -649,13 +670,21 @@ bool Instance::fetch(bool forward)
     StatementScope scope(s);
     int rc;
     const int size = m_file.layout().recordSize;
+    m_ahead.reserve(size_t(limit));
+    size_t reused = 0;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        Row row;
-        row.image = narrow ? m_narrowBlank : QByteArray(size, '\0');
+        Row row = reused < spare.size() ? std::move(spare[reused++]) : Row();
+        if (row.image.size() != size)
+            row.image = narrow ? m_narrowBlank : QByteArray(size, '\0');
+        else if (narrow) // data() copies an image still shared elsewhere first
+            std::memcpy(row.image.data(), m_narrowBlank.constData(), size_t(size));
+        else
+            std::memset(row.image.data(), 0, size_t(size));
         row.position = sqlite3_column_int64(s, 0);
         row.changes = sqlite3_column_int64(s, 1);
+        row.partial = narrow != nullptr;
         if (narrow) {
-            row.partial = true;
+            row.memos.clear();
             row.damaged = !m_schema->readColumns(s, narrow->columns, row.image.data());
         } else {
             row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);

@@ -47,6 +47,7 @@ public:
     void setKeyOrder(int key);
     void set(int key, qint64 position); // position 0: from the buffer's key values
     void setEqual(int key);
+    void setWithin(int key, int leading);
     bool next() { return step(true); }
     bool previous() { return step(false); }
     // The record set(key) then next() (or previous()) would read, with only `fields`
@@ -165,6 +166,7 @@ private:
     int m_backBatch = 2;        // at most, going back
     bool m_readingBack = false; // the last step went back
     bool m_equalOnly = false;   // reading forward the records equal to the anchor's key
+    int m_equalLeading = 0;     // in its first values alone (0: all of them)
     bool m_equalEnded = false;  // and the last fetch found no more of them
 
     // The current record as stored, when it was read inside the open write transaction:
