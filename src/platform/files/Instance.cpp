@@ -180,6 +180,8 @@ bool Instance::open(int mode)
     m_tableWrites = registry::tableWrites(where.database, where.table);
     m_schema = TableSchema::of(m_file.layout(), where.table);
     m_peekSql.clear();
+    m_narrowSql.clear();
+    m_narrowSqlFields.clear();
     m_mode = mode;
     m_open = true;
     (exclusive ? opens.exclusive : opens.shared) += 1;
@@ -872,9 +874,13 @@ bool Instance::peek(int keyIndex, bool forward, const std::vector<int> &fields, 
 void Instance::narrowReads(const std::vector<int> &fields)
 {
     m_narrowFields = fields;
-    m_narrowSql.clear();
-    m_narrowBlank.clear();
-    if (!fields.empty()) {
+    // The statements and the blank are kept for the next narrowing to the same fields:
+    // a loop narrows each document's items in turn.
+    if (!fields.empty() && fields != m_narrowSqlFields) {
+        m_narrowSql.clear();
+        m_narrowSqlFields = fields;
+    }
+    if (!fields.empty() && m_narrowBlank.isEmpty()) {
         const auto blank = m_file.newRecord();
         blank->clear();
         m_narrowBlank = blank->image();

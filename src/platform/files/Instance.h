@@ -196,8 +196,9 @@ private:
     const NarrowSql &narrowSqlOf(const QByteArray &full, const TableSchema::KeySql *key);
     std::vector<int> m_narrowFields;
     std::vector<NarrowSql> m_narrowSql;
-    QByteArray m_narrowBlank;     // a cleared record: the fields a narrow read leaves
-    qint64 m_partialPosition = 0; // the current record, when it was read in part
+    std::vector<int> m_narrowSqlFields; // the fields m_narrowSql was made for
+    QByteArray m_narrowBlank;           // a cleared record: the fields a narrow read leaves
+    qint64 m_partialPosition = 0;       // the current record, when it was read in part
     uint64_t m_keptReadGeneration = 0;
 
     std::map<int, TableSchema::KeySql> m_builtIndexes;
