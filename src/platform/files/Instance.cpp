@@ -182,6 +182,7 @@ bool Instance::open(int mode)
     m_peekSql.clear();
     m_narrowSql.clear();
     m_narrowSqlFields.clear();
+    m_insert = nullptr;
     m_mode = mode;
     m_open = true;
     (exclusive ? opens.exclusive : opens.shared) += 1;
@@ -1135,13 +1136,22 @@ bool Instance::add()
     qint64 position = 0;
     if (ok) {
         // The fields left at their column's default are not bound: it stores the same.
-        const auto values = m_schema->insertedValues(*m_record);
-        auto *s = m_connection->prepare(m_schema->insertSql(values));
+        using SameInsert = TableSchema::SameInsert;
+        auto *s = m_insert;
+        auto same =
+            s ? m_schema->bindSameInsert(s, *m_record, m_insertValues) : SameInsert::OtherValues;
+        if (same == SameInsert::OtherValues) {
+            m_insertValues = m_schema->insertedValues(*m_record);
+            s = m_insert = m_connection->prepare(m_schema->insertSql(m_insertValues));
+            if (s)
+                same = m_schema->bindValues(s, 1, *m_record, m_insertValues) < 0
+                           ? SameInsert::Invalid
+                           : SameInsert::Bound;
+        }
         ok = s != nullptr;
         if (ok) {
             StatementScope scope(s);
-            const int rc = m_schema->bindValues(s, 1, *m_record, values) < 0 ? SQLITE_MISMATCH
-                                                                             : sqlite3_step(s);
+            const int rc = same == SameInsert::Invalid ? SQLITE_MISMATCH : sqlite3_step(s);
             if (rc == SQLITE_DONE) {
                 position = sqlite3_last_insert_rowid(m_connection->db());
             } else {

@@ -194,6 +194,10 @@ private:
         std::vector<int> columns;
     };
     const NarrowSql &narrowSqlOf(const QByteArray &full, const TableSchema::KeySql *key);
+    // The INSERT of the last add and its values: the next add of the same shape binds it
+    // again. The connection keeps its statements while it is open.
+    sqlite3_stmt *m_insert = nullptr;
+    std::vector<int> m_insertValues;
     std::vector<int> m_narrowFields;
     std::vector<NarrowSql> m_narrowSql;
     std::vector<int> m_narrowSqlFields; // the fields m_narrowSql was made for

@@ -630,6 +630,58 @@ bool holdsDefault(const TableSchema::Column &c, const char *image)
     }
 }
 
+enum class NewValue
+{
+    Default,
+    Bound,
+    Invalid
+};
+
+// A new row's value of the column: left to its DEFAULT where holdsDefault() says so, else
+// bound as bindColumn() binds it; the common types read from the image once.
+NewValue bindNewValue(sqlite3_stmt *s, int param, const TableSchema::Column &c, const char *image)
+{
+    const char *p = image + c.offset;
+    if (!c.raw) {
+        switch (c.type) {
+        case FieldType::String: {
+            const int n = clippedLength(p, c.size);
+            if (n == 0)
+                return NewValue::Default;
+            bindText(s, param, p, n);
+            return NewValue::Bound;
+        }
+        case FieldType::Decimal:
+            if (decimalAsInteger(c)) {
+                __int128 units = 0;
+                if (!rt::unitsFromPacked(p, c.size, units))
+                    return NewValue::Invalid;
+                if (units == 0)
+                    return NewValue::Default;
+                sqlite3_bind_int64(s, param, static_cast<sqlite3_int64>(units));
+                return NewValue::Bound;
+            }
+            break;
+        case FieldType::Byte:
+        case FieldType::Short:
+        case FieldType::UShort:
+        case FieldType::Long:
+        case FieldType::ULong: {
+            const long long value = integerAt(p, c.type);
+            if (value == 0)
+                return NewValue::Default;
+            sqlite3_bind_int64(s, param, value);
+            return NewValue::Bound;
+        }
+        default:
+            break;
+        }
+    }
+    if (holdsDefault(c, image))
+        return NewValue::Default;
+    return bindColumn(s, param, c, image, false) ? NewValue::Bound : NewValue::Invalid;
+}
+
 } // namespace
 
 std::vector<int> TableSchema::insertedValues(const RecordBase &record) const
@@ -642,6 +694,29 @@ std::vector<int> TableSchema::insertedValues(const RecordBase &record) const
     for (int m = 0; m < int(m_memoColumns.size()); ++m)
         values.push_back(int(m_columns.size()) + m);
     return values;
+}
+
+TableSchema::SameInsert TableSchema::bindSameInsert(sqlite3_stmt *s, const RecordBase &record,
+                                                    const std::vector<int> &values) const
+{
+    const char *image = record.data();
+    size_t next = 0;
+    for (int i = 0; i < int(m_columns.size()); ++i) {
+        const auto &c = m_columns[size_t(i)];
+        const bool inserted = next < values.size() && values[next] == i;
+        const NewValue value = bindNewValue(s, int(next + 1), c, image);
+        if ((value == NewValue::Default) == inserted)
+            return SameInsert::OtherValues;
+        if (value == NewValue::Invalid)
+            return SameInsert::Invalid;
+        if (inserted)
+            ++next;
+    }
+    if (values.size() - next != m_memoColumns.size())
+        return SameInsert::OtherValues;
+    for (int m = 0; m < int(m_memoColumns.size()); ++m)
+        bindMemo(s, int(++next), record, m);
+    return SameInsert::Bound;
 }
 
 const QByteArray &TableSchema::insertSql(const std::vector<int> &values) const

@@ -76,6 +76,18 @@ public:
     std::vector<int> insertedValues(const RecordBase &record) const;
     // INSERT of those values alone; parameters: the values.
     const QByteArray &insertSql(const std::vector<int> &values) const;
+    // Binds `record` to the INSERT of `values` (an earlier record's insertedValues()) when
+    // they are its own inserted values too, from parameter 1 on, in one pass: adds of the
+    // same shape take their statement again without making the list. OtherValues leaves
+    // some parameters bound.
+    enum class SameInsert
+    {
+        Bound,
+        OtherValues,
+        Invalid // a DECIMAL of the image holds no valid packed number
+    };
+    SameInsert bindSameInsert(sqlite3_stmt *statement, const RecordBase &record,
+                              const std::vector<int> &values) const;
     // Values of `record` whose stored bytes differ from `storedImage`/`storedMemos`, as
     // indexes in columns() followed by the memos.
     std::vector<int> changedValues(const RecordBase &record, const QByteArray &storedImage,

@@ -150,6 +150,58 @@ TEST_F(StorageTest, BlankFieldsOfANewRecordStoreWhatTheirValueWould)
     ALLTYPES.close();
 }
 
+// Adds of one shape after another take the INSERT of the last one again: each row stores
+// its own values, a field left blank after a filled one stores blank, and a damaged decimal
+// is refused in a repeated shape as in a new one.
+TEST_F(StorageTest, RepeatedAddsStoreEachRowsOwnValues)
+{
+    ALLTYPES.setName(pathOf("ALLTYPES"));
+    ASSERT_TRUE(ALLTYPES.create());
+    ASSERT_TRUE(ALLTYPES.open());
+    auto &r = ALLTYPES.rec();
+    struct Case
+    {
+        quint32 filial;
+        const char16_t *codigo;
+        const char *decimal;
+        const char16_t *memo;
+    };
+    const Case cases[] = {
+        {1, u"A", "1.5", u"primeira"},  {2, u"B", "2.25", u""},     // same shape, memo emptied
+        {3, u"", "0", u"terceira"},     {4, u"D", "-7", u"quarta"}, // fewer fields, then more
+        {5, u"E", "0.0001", u"quinta"}, {6, u"", "0", u""},
+    };
+    std::vector<QByteArray> images;
+    for (const Case &c : cases) {
+        r.clear();
+        r.FILIAL = c.filial;
+        r.CODIGO = QString::fromUtf16(c.codigo);
+        r.D = rt::Decimal::parse(std::string_view(c.decimal)).value();
+        r.OBS = QString::fromUtf16(c.memo);
+        images.push_back(r.image());
+        ASSERT_TRUE(ALLTYPES.add()) << files::error().toStdString();
+    }
+    // The shape of the last row again, with a decimal no field holds.
+    r.clear();
+    r.FILIAL = 7;
+    std::memset(r.data() + r.D.offset(), 0xEE, rt::Decimal::packedSize(13));
+    EXPECT_FALSE(ALLTYPES.add());
+    r.clear();
+    r.FILIAL = 8;
+    images.push_back(r.image());
+    ASSERT_TRUE(ALLTYPES.add()) << files::error().toStdString();
+    ASSERT_EQ(ALLTYPES.records(), qint64(images.size()));
+
+    for (size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(i);
+        r.clear();
+        ASSERT_TRUE(ALLTYPES.getPosition(qint64(i + 1)));
+        EXPECT_EQ(r.image().toHex(), images[i].toHex());
+        EXPECT_EQ(r.OBS.text(), i < std::size(cases) ? QString::fromUtf16(cases[i].memo) : "");
+    }
+    ALLTYPES.close();
+}
+
 // A text is stored without its trailing blanks, wherever its last other character stands;
 // blanks before it stay.
 TEST_F(StorageTest, TextIsStoredWithoutItsTrailingBlanks)
