@@ -77,6 +77,16 @@ std::function<void(files::View &)> periodOf(files::File<Record> &file, const cha
     };
 }
 
+// Of the document's many columns, those its row reads: its own, its items' key and the
+// item test's.
+template <class Side> files::NarrowReads documentReads()
+{
+    auto &doc = Side::document().rec();
+    return files::NarrowReads(
+        Side::document(), {&doc.CODIGOFILIAL, &Side::party(doc), &doc.NUMERONOTAF, &doc.SERIE,
+                           &doc.DATAMOVIMENTO, &doc.DATAEMISSAO, &doc.CANCELADA, &doc.DATACANCELA});
+}
+
 // At most this many products are named; the rest are counted.
 constexpr int listedAtMost = 20;
 
@@ -231,6 +241,7 @@ QCoro::Task<bool> BalanceRebuild::collectPurchases()
         gatherStep("ReconstituiEntradas", "ENTRADAS. Aguarde...", {&COMPRAS, &MOVENTRA},
                    periodOf(COMPRAS, u"CHAVE_07", "DATAMOVIMENTO", m_room, 0, m_to),
                    &BalanceRebuild::purchaseRow);
+    const files::NarrowReads narrow = documentReads<PurchaseSide>();
     const bool done = co_await gather(step);
     co_return done;
 }
@@ -245,9 +256,12 @@ Step BalanceRebuild::purchaseRow()
 QCoro::Task<bool> BalanceRebuild::collectExits()
 {
     using namespace data;
-    return gather(gatherStep("ReconstituiSaidas", "VENDAS. Aguarde...", {&VENDAS, &MOVVENDA},
-                             periodOf(VENDAS, u"CHAVE_06", "DATAMOVIMENTO", m_room, 0, m_to),
-                             &BalanceRebuild::exitRow));
+    const files::NarrowReads narrow = documentReads<ExitSide>();
+    const shell::run::ProcessDeclaration step = gatherStep(
+        "ReconstituiSaidas", "VENDAS. Aguarde...", {&VENDAS, &MOVVENDA},
+        periodOf(VENDAS, u"CHAVE_06", "DATAMOVIMENTO", m_room, 0, m_to), &BalanceRebuild::exitRow);
+    const bool done = co_await gather(step);
+    co_return done;
 }
 
 Step BalanceRebuild::exitRow()
@@ -425,10 +439,16 @@ Step BalanceRebuild::openingRow()
 QCoro::Task<bool> BalanceRebuild::collectPositions()
 {
     using namespace data;
-    return gather(
+    // Of the position's columns, those its row reads: the view decodes no whole record.
+    auto &pose = POSESTOK.rec();
+    const files::NarrowReads narrow(POSESTOK, {&pose.CODIGOFILIAL, &pose.ULTIMAATUALIZACAO,
+                                               &pose.CODIGOPRODUTO, &pose.PRECOCUSTO});
+    const shell::run::ProcessDeclaration step =
         gatherStep("ReconstituiPosicoes", "Posições de estoque. Aguarde...", {&POSESTOK},
                    periodOf(POSESTOK, u"CHAVEPRODUTO", "ULTIMAATUALIZACAO", m_room, m_from, m_to),
-                   &BalanceRebuild::positionRow));
+                   &BalanceRebuild::positionRow);
+    const bool done = co_await gather(step);
+    co_return done;
 }
 
 Step BalanceRebuild::positionRow()

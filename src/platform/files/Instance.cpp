@@ -891,6 +891,13 @@ void Instance::narrowReads(const std::vector<int> &fields)
     m_aheadIndex = 0;
 }
 
+std::vector<int> Instance::narrowedColumns() const
+{
+    if (m_narrowFields.empty() || !m_schema)
+        return {};
+    return m_schema->columnsOf(m_narrowFields);
+}
+
 const Instance::NarrowSql &Instance::narrowSqlOf(const QByteArray &full,
                                                  const TableSchema::KeySql *key)
 {

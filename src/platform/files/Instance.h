@@ -57,6 +57,10 @@ public:
     bool peek(int key, bool forward, const std::vector<int> &fields, int leading = 0);
     // Reads in order fill only `fields` and the reading key's columns (none: whole rows).
     void narrowReads(const std::vector<int> &fields);
+    // While reads are narrowed, the columns that hold their fields (in table order) and
+    // a cleared record, what the other fields read as; else no columns.
+    std::vector<int> narrowedColumns() const;
+    const QByteArray &narrowBlank() const { return m_narrowBlank; }
 
     QByteArray position() const;
     bool reset(int key, const QByteArray &position);

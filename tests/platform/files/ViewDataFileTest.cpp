@@ -1,5 +1,7 @@
 #include "FilesFixture.h"
 
+#include "platform/files/Peek.h"
+
 #include "platform/files/expr/BoundNames.h"
 #include "platform/files/expr/FilterError.h"
 #include "platform/files/expr/GlobalNames.h"
@@ -156,6 +158,64 @@ TEST_F(ViewDataFileTest, FiltersAndOrdersOnEngineFiles)
         ASSERT_TRUE(view.open()) << view.errorText().toStdString();
         EXPECT_EQ(notas(view), c.expected);
     }
+}
+
+// While the file's reads are narrowed a view over it fills only those fields, filtering and
+// ordering on the others all the same; its record cannot be written back, a read by key
+// gives the whole of it, and once the narrowing ends a view reads whole records again.
+TEST_F(ViewDataFileTest, ANarrowedFileIsReadInPartByAViewAndWholeByKey)
+{
+    auto &r = SAIDAS.rec();
+    files::DataFileViewTable saidas(SAIDAS);
+    struct Read
+    {
+        int nota;
+        rt::Decimal valor;
+        QString nome;
+    };
+    const auto readAll = [&](files::View &view) {
+        std::vector<Read> out;
+        while (view.next())
+            out.push_back({int(r.NUMERONOTAF), r.VALOR.value(), r.NOME.clipped()});
+        EXPECT_EQ(view.errorCode(), files::View::endOfFile) << view.errorText().toStdString();
+        return out;
+    };
+    const auto openView = [&](files::View &view) {
+        ASSERT_TRUE(view.setOrder(QStringLiteral("-VEN:VALOR")));
+        view.setFilter(QStringLiteral("VEN:CODIGOFILIAL = 1 AND VEN:NOME <> ''"));
+        ASSERT_TRUE(view.open()) << view.errorText().toStdString();
+    };
+    {
+        const files::NarrowReads narrow(SAIDAS, {&r.NUMERONOTAF, &r.VALOR});
+        files::View view(saidas);
+        openView(view);
+        ASSERT_TRUE(view.next());
+        EXPECT_EQ(int(r.NUMERONOTAF), 10);
+        EXPECT_EQ(r.NOME.clipped(), u"");
+        r.NOME = u"Outro";
+        EXPECT_FALSE(SAIDAS.put()); // its blank fields would overwrite the stored ones
+        const auto rest = readAll(view);
+        ASSERT_EQ(rest.size(), 2u);
+        EXPECT_EQ(rest[0].nota, 12);
+        EXPECT_EQ(rest[0].valor, rt::Decimal::parse(std::string_view("12.50")).value());
+        EXPECT_EQ(rest[0].nome, u"");
+        EXPECT_EQ(rest[1].nota, 11);
+
+        r.clear();
+        r.CODIGOFILIAL = 1;
+        r.NUMERONOTAF = 10;
+        r.SERIE = u"1";
+        ASSERT_TRUE(SAIDAS.get(r.CHAVE_01));
+        EXPECT_EQ(r.NOME.clipped(), u"Silva");
+        EXPECT_EQ(int(r.DATAEMISSAO), rt::makeDate(3, 1, 2024));
+    }
+    files::View whole(saidas);
+    openView(whole);
+    const auto all = readAll(whole);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].nome, u"Silva");
+    EXPECT_EQ(all[1].nome, u"Ávila");
+    EXPECT_EQ(all[2].nome, u"souza");
 }
 
 TEST_F(ViewDataFileTest, ABlankOrderTextIsRecordOrderAndAWrongOneIsRefused)

@@ -8,6 +8,7 @@
 #include "platform/files/TableSchema.h"
 #include "platform/files/view/RecordFieldValue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -96,13 +97,29 @@ bool DataFileViewTable::load(qint64 position, bool watch)
     return m_file.getPosition(position);
 }
 
+// While the file's reads are narrowed, only the columns of their fields: a scan that wants
+// a few values of many rows decodes no whole record. Such a row is loaded as read in part.
 QString DataFileViewTable::recordColumns(const QString &qualifier)
 {
     // Every opening of a view asks: the list is made again only for another table.
     const QString table = tableName();
-    if (!m_schema || m_schema->table() != table || qualifier != m_columnsQualifier) {
+    std::vector<int> narrowed =
+        m_file.isOpen() ? m_file.instance().narrowedColumns() : std::vector<int>();
+    if (!m_schema || m_schema->table() != table || qualifier != m_columnsQualifier ||
+        narrowed != m_readColumns) {
         m_schema = TableSchema::of(m_file.layout(), table);
-        m_columns = QString::fromUtf8(m_schema->columnList(qualifier.toUtf8()));
+        m_readColumns = std::move(narrowed);
+        const QByteArray q = qualifier.toUtf8();
+        QByteArray list;
+        if (m_readColumns.empty()) {
+            list = m_schema->columnList(q);
+        } else {
+            list = q + "_position," + q + "_changes";
+            for (int c : m_readColumns)
+                list += ',' + q + m_schema->columns()[size_t(c)].name;
+            m_blank = m_file.instance().narrowBlank();
+        }
+        m_columns = QString::fromUtf8(list);
         m_columnsQualifier = qualifier;
     }
     return m_columns;
@@ -110,20 +127,33 @@ QString DataFileViewTable::recordColumns(const QString &qualifier)
 
 int DataFileViewTable::recordColumnCount() const
 {
-    return m_schema ? m_schema->columnListSize() : 0;
+    if (!m_schema)
+        return 0;
+    return m_readColumns.empty() ? m_schema->columnListSize() : 2 + int(m_readColumns.size());
 }
 
 void DataFileViewTable::readRecord(sqlite3_stmt *statement, StoredRow &row) const
 {
     // A row slot read again keeps its image when no one else holds it.
     const int size = m_file.layout().recordSize;
-    if (row.image.size() == size && row.image.isDetached())
-        std::memset(row.image.data(), 0, size_t(size));
-    else
-        row.image = QByteArray(size, '\0');
+    const bool narrowed = !m_readColumns.empty();
+    if (row.image.size() == size && row.image.isDetached()) {
+        if (narrowed)
+            std::memcpy(row.image.data(), m_blank.constData(), size_t(size));
+        else
+            std::memset(row.image.data(), 0, size_t(size));
+    } else {
+        row.image = narrowed ? QByteArray(m_blank.constData(), size) : QByteArray(size, '\0');
+    }
     row.position = sqlite3_column_int64(statement, 0);
     row.changes = sqlite3_column_int64(statement, 1);
-    m_schema->readRow(statement, row.image.data(), row.memos);
+    row.partial = narrowed;
+    if (narrowed) {
+        row.memos.clear();
+        m_schema->readColumns(statement, m_readColumns, row.image.data());
+    } else {
+        m_schema->readRow(statement, row.image.data(), row.memos);
+    }
 }
 
 int DataFileViewTable::recordColumnOf(int field) const
@@ -132,9 +162,14 @@ int DataFileViewTable::recordColumnOf(int field) const
         return -1;
     const QByteArray name = TableSchema::quote(m_fields[size_t(field)].column);
     const auto &columns = m_schema->columns();
-    for (size_t c = 0; c < columns.size(); ++c)
-        if (columns[c].name == name)
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].name != name)
+            continue;
+        if (m_readColumns.empty())
             return 2 + int(c); // after the position and the change counter
+        const auto read = std::find(m_readColumns.begin(), m_readColumns.end(), int(c));
+        return read == m_readColumns.end() ? -1 : 2 + int(read - m_readColumns.begin());
+    }
     return -1;
 }
 

@@ -44,6 +44,10 @@ private:
     std::vector<ViewKey> m_keys;
     std::shared_ptr<const TableSchema> m_schema; // of the table recordColumns() named
     QString m_columns, m_columnsQualifier;       // what it gave last
+    // The columns it named while the file's reads were narrowed (none: all of them), and
+    // the cleared record their rows start from.
+    std::vector<int> m_readColumns;
+    QByteArray m_blank;
 };
 
 } // namespace files

@@ -417,7 +417,8 @@ bool View::translateFilter()
 }
 
 // Everything the kept shape depends on besides the connection: the filter, each file's
-// table and fields, the pairing, the order, and whether a list of positions is asked.
+// table and fields, the primary's record columns, the pairing, the order, and whether a
+// list of positions is asked.
 QString View::shapeKey() const
 {
     QString key = m_filterText;
@@ -425,6 +426,8 @@ QString View::shapeKey() const
         key += u'\x1f' + table.tableName() + u'\x1e' + table.signature();
     };
     addTable(m_primary);
+    // The columns its rows are read from: a file's narrowed reads name fewer.
+    key += u'\x1d' + m_primary.recordColumns(alias(0) + u'.');
     for (const Join &join : m_joins) {
         addTable(*join.table);
         key += join.inner ? u'i' : u'o';
