@@ -143,7 +143,14 @@ bool Connection::begin(int timeoutMs)
     }
     const int saved = m_lockTimeoutMs;
     m_lockTimeoutMs = timeoutMs;
+    // The savepoints of this transaction keep their undo pages in memory: past 64 KiB
+    // SQLite would move them to a temporary file until the commit, a write call for each
+    // page every later savepoint touches. The setting counts when a write transaction
+    // begins (and is read when a pragma is compiled, hence no kept statement); sorts and
+    // temporary tables made meanwhile keep the default.
+    sqlite3_exec(m_db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     const bool ok = exec("BEGIN IMMEDIATE");
+    sqlite3_exec(m_db, "PRAGMA temp_store=DEFAULT", nullptr, nullptr, nullptr);
     m_lockTimeoutMs = saved;
     if (!ok)
         return false;

@@ -52,3 +52,57 @@ TEST_F(ConnectionTest, OneStatementOverManyRowsInsideATransactionIsStored)
                                        " QUANTIDADE = -CODIGO + 1 AND NOME LIKE '% NOVO'"),
               200000);
 }
+
+// Savepoints over pages the transaction wrote before them keep those pages in memory; a
+// transaction's later savepoints, rolled back or released, must still undo and keep
+// exactly their own writes, and sorts afterwards keep the connection's default store.
+TEST_F(ConnectionTest, SavepointsOverManyWrittenPagesUndoOnlyTheirOwn)
+{
+    const auto connection = files::Connection::open(
+        pathOf(QString::fromLatin1(files::FileName::databaseFileName)), true);
+    ASSERT_TRUE(connection) << files::error().toStdString();
+    ASSERT_TRUE(connection->exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, CODIGO INTEGER,"
+                                 " NOME TEXT); CREATE INDEX T_CODIGO ON T (CODIGO);"))
+        << files::error().toStdString();
+    ASSERT_TRUE(connection->exec(
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 20000)"
+        " INSERT INTO T (CODIGO, NOME) SELECT I, printf('PRODUTO %06d', I) FROM N;"))
+        << files::error().toStdString();
+
+    ASSERT_TRUE(connection->begin(files::Connection::defaultLockTimeoutMs));
+    // Every page written once, so that each savepoint below must keep what it changes.
+    ASSERT_TRUE(connection->exec("UPDATE T SET NOME = NOME || ' A'"));
+    struct Case
+    {
+        const char *write;
+        bool kept;
+    };
+    const Case cases[] = {{"UPDATE T SET NOME = NOME || ' B', CODIGO = CODIGO + 1", false},
+                          {"UPDATE T SET NOME = NOME || ' C' WHERE ID % 2 = 0", true},
+                          {"DELETE FROM T WHERE ID % 3 = 0", false},
+                          {"UPDATE T SET CODIGO = -CODIGO WHERE ID % 5 = 0", true}};
+    for (const Case &c : cases) {
+        ASSERT_TRUE(connection->savepoint()) << files::error().toStdString();
+        ASSERT_TRUE(connection->exec(c.write)) << c.write;
+        if (c.kept) {
+            ASSERT_TRUE(connection->releaseSavepoint());
+        } else {
+            connection->rollbackToSavepoint();
+        }
+    }
+    ASSERT_TRUE(connection->commit()) << files::error().toStdString();
+
+    sqlite3 *db = connection->db();
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM T"), 20000);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM T WHERE NOME LIKE '% B%'"), 0);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM T WHERE NOME = printf('PRODUTO %06d A C', ID)"),
+              10000);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM T WHERE CODIGO = -ID"), 4000);
+    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM T WHERE CODIGO = ID OR CODIGO = -ID"), 20000);
+    sqlite3_stmt *check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    EXPECT_EQ(scalar(db, "PRAGMA temp_store"), 0);
+}
