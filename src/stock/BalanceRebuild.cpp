@@ -458,7 +458,7 @@ Step BalanceRebuild::positionRow()
     wk.clear();
     wk.CODIGOFILIAL = pose.CODIGOFILIAL;
     wk.DATAMOVIMENTO = pose.ULTIMAATUALIZACAO;
-    wk.CODIGOPRODUTO = pose.CODIGOPRODUTO.clipped();
+    wk.CODIGOPRODUTO = pose.CODIGOPRODUTO;
     wk.OPERACAO = DayBalances::keptPosition;
     wk.ESTOQUEANTERIOR = pose.PRECOCUSTO;
     if (!data::WORK_3.add())

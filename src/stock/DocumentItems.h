@@ -52,10 +52,10 @@ template <class Side> void fillItemRow(int operation)
     wk.DATAMOVIMENTO = doc.DATAMOVIMENTO;
     wk.DATAEMISSAO = doc.DATAEMISSAO;
     wk.NUMERONOTAF = item.NUMERONOTAF;
-    wk.CODIGOPRODUTO = item.CODIGOPRODUTO.clipped();
+    wk.CODIGOPRODUTO = item.CODIGOPRODUTO;
     wk.OPERACAO = operation;
     if constexpr (Side::itemDirection == DayMovement::Entry) {
-        wk.SERIE = item.SERIE.clipped();
+        wk.SERIE = item.SERIE;
         wk.ENTRADAS = item.QUANTIDADE;
     } else {
         wk.SAIDAS = item.QUANTIDADE;
@@ -72,7 +72,7 @@ inline void fillOpeningRow(int operation)
     wk.CODIGOFILIAL = abe.CODIGOFILIAL;
     wk.DATAMOVIMENTO = abe.DATA;
     wk.DATAEMISSAO = abe.DATA;
-    wk.CODIGOPRODUTO = abe.CODIGOPRODUTO.clipped();
+    wk.CODIGOPRODUTO = abe.CODIGOPRODUTO;
     wk.OPERACAO = operation;
     wk.ENTRADAS = abe.QUANTIDADE;
 }

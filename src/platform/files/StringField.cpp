@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace files {
@@ -28,6 +29,14 @@ QString StringField::text() const
 QString StringField::clipped() const
 {
     return clipView(text()).toString();
+}
+
+StringField &StringField::operator=(const StringField &other)
+{
+    const int n = std::min(m_size, other.m_size);
+    std::memmove(bytes(), other.bytes(), size_t(n));
+    std::memset(bytes() + n, ' ', size_t(m_size - n));
+    return *this;
 }
 
 StringField &StringField::operator=(QStringView text)

@@ -24,7 +24,8 @@ public:
     StringField &operator=(QStringView text);
     StringField &operator=(const QString &text) { return *this = QStringView(text); }
     StringField &operator=(const char *utf8) { return *this = QString::fromUtf8(utf8); }
-    StringField &operator=(const StringField &other) { return *this = other.text(); }
+    // Both hold Windows-1252 bytes: copied as they stand (what the text would encode to).
+    StringField &operator=(const StringField &other);
 
     friend bool operator==(const StringField &a, QStringView b);
     friend bool operator==(const StringField &a, const QString &b) { return a == QStringView(b); }

@@ -273,6 +273,38 @@ TEST(Cp1252Test, Utf8TextGivesTheBytesItsCharactersGive)
         }
 }
 
+// A text field given another's takes its bytes as its text would give them: the same
+// bytes, every one of Windows-1252's included, cut or padded with blanks to its size.
+TEST(Cp1252Test, FieldGivenFieldHoldsWhatItsTextGives)
+{
+    struct Texts : files::Record<Texts>
+    {
+        files::StringField SHORT{this, "SHORT", 4};
+        files::StringField MIDDLE{this, "MIDDLE", 10};
+        files::StringField LONG{this, "LONG", 20};
+    };
+    Texts from, byField, byText;
+    const std::vector<files::StringField Texts::*> fields = {&Texts::SHORT, &Texts::MIDDLE,
+                                                             &Texts::LONG};
+    QByteArray every(256, '\0');
+    for (int b = 0; b < 256; ++b)
+        every[b] = char(b);
+    for (int start = 0; start < 256; start += 7)
+        for (auto source : fields)
+            for (auto target : fields) {
+                SCOPED_TRACE(start);
+                auto &field = from.*source;
+                std::memcpy(field.bytes(),
+                            every.mid(start).leftJustified(field.size(), ' ').constData(),
+                            size_t(field.size()));
+                std::memset(byField.data(), 'x', size_t(byField.image().size()));
+                std::memset(byText.data(), 'x', size_t(byText.image().size()));
+                byField.*target = field;
+                byText.*target = field.text();
+                EXPECT_EQ(byField.image().toHex(), byText.image().toHex());
+            }
+}
+
 TEST_F(StorageTest, PositionIsNeverReused)
 {
     ASSERT_TRUE(addItem(1, u"A"_s));
