@@ -294,9 +294,9 @@ TEST(Cp1252Test, FieldGivenFieldHoldsWhatItsTextGives)
             for (auto target : fields) {
                 SCOPED_TRACE(start);
                 auto &field = from.*source;
-                std::memcpy(field.bytes(),
-                            every.mid(start).leftJustified(field.size(), ' ').constData(),
-                            size_t(field.size()));
+                // every byte, the undefined ones included, as its own character
+                field = files::cp1252::decode(
+                    every.mid(start).leftJustified(field.size(), ' ').constData(), field.size());
                 std::memset(byField.data(), 'x', size_t(byField.image().size()));
                 std::memset(byText.data(), 'x', size_t(byText.image().size()));
                 byField.*target = field;
