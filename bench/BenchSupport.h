@@ -16,6 +16,7 @@
 #include <functional>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
@@ -109,6 +110,13 @@ inline sqlite3 *openFolderDatabase(const QString &folder, const char *pragmas = 
 // TREV_BENCH_FRESH is set), creates them anew and lets `fill` write the data, then
 // `finish` work on it once the files are closed. Large fixtures take minutes to write,
 // so they are kept between runs.
+// Every page written so far on the disk, before anything is timed: otherwise the first
+// commit that waits for the disk (either side's) also writes back what the setup left.
+inline void settleWrites()
+{
+    ::sync();
+}
+
 inline void prepareDataFolder(const QString &folder,
                               const std::vector<files::DataFile *> &dataFiles,
                               const std::function<void()> &fill,
@@ -139,6 +147,7 @@ inline void prepareDataFolder(const QString &folder,
         finish();
     QFile marker(ready);
     marker.open(QIODevice::WriteOnly);
+    settleWrites();
 }
 
 // Steps a statement to its end, reading every column of every row as a caller

@@ -244,6 +244,7 @@ void unsettleRebuildFolder(int64_t items)
                     "= 0 WHERE CODIGOFILIAL = 1");
     sqlite3_close(db);
     files::registry::bumpReadGeneration(); // rows the engine kept from before are stale
+    bench::settleWrites();
 }
 
 // Each run adds its audit entries: they go again after it, so that every run, ours or
