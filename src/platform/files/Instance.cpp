@@ -672,26 +672,12 @@ bool Instance::fetch(bool forward)
     }
     StatementScope scope(s);
     int rc;
-    const int size = m_file.layout().recordSize;
     m_ahead.reserve(size_t(limit));
     size_t reused = 0;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         Row row = reused < spare.size() ? std::move(spare[reused++]) : Row();
-        if (row.image.size() != size)
-            row.image = narrow ? m_narrowBlank : QByteArray(size, '\0');
-        else if (narrow) // data() copies an image still shared elsewhere first
-            std::memcpy(row.image.data(), m_narrowBlank.constData(), size_t(size));
-        else
-            std::memset(row.image.data(), 0, size_t(size));
-        row.position = sqlite3_column_int64(s, 0);
-        row.changes = sqlite3_column_int64(s, 1);
-        row.partial = narrow != nullptr;
-        if (narrow) {
-            row.memos.clear();
-            row.damaged = !m_schema->readColumns(s, narrow->columns, row.image.data());
-        } else {
-            row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);
-        }
+        row.damaged = !(narrow ? m_schema->readStoredRow(s, row, &narrow->columns, m_narrowBlank)
+                               : m_schema->readStoredRow(s, row, nullptr, {}));
         m_ahead.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
@@ -927,10 +913,7 @@ bool Instance::readByPosition(qint64 position, Row &row)
     }
     if (rc != SQLITE_ROW)
         return fail(rc);
-    row.image = QByteArray(m_file.layout().recordSize, '\0');
-    row.position = sqlite3_column_int64(s, 0);
-    row.changes = sqlite3_column_int64(s, 1);
-    row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);
+    row.damaged = !m_schema->readStoredRow(s, row, nullptr, {});
     return true;
 }
 
@@ -960,10 +943,7 @@ bool Instance::get(int keyIndex)
         }
         if (rc != SQLITE_ROW)
             return fail(rc);
-        row.image = QByteArray(m_file.layout().recordSize, '\0');
-        row.position = sqlite3_column_int64(s, 0);
-        row.changes = sqlite3_column_int64(s, 1);
-        row.damaged = !m_schema->readRow(s, row.image.data(), row.memos);
+        row.damaged = !m_schema->readStoredRow(s, row, nullptr, {});
     }
     m_ahead.clear();
     m_batch = 0;

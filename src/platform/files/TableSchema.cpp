@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "NoCaseCollation.h"
 #include "RecordBase.h"
+#include "StoredRow.h"
 #include "platform/rt/Decimal.h"
 #include "platform/rt/DecimalText.h"
 
@@ -575,6 +576,27 @@ bool TableSchema::readColumns(sqlite3_stmt *s, const std::vector<int> &columns, 
     for (int c : columns)
         sound = readColumn(s, col++, m_columns[size_t(c)], image) && sound;
     return sound;
+}
+
+bool TableSchema::readStoredRow(sqlite3_stmt *s, StoredRow &row, const std::vector<int> *columns,
+                                const QByteArray &blank) const
+{
+    const int size = m_layout.recordSize;
+    if (row.image.size() == size && row.image.isDetached()) {
+        if (blank.isEmpty())
+            std::memset(row.image.data(), 0, size_t(size));
+        else
+            std::memcpy(row.image.data(), blank.constData(), size_t(size));
+    } else {
+        row.image = blank.isEmpty() ? QByteArray(size, '\0') : QByteArray(blank.constData(), size);
+    }
+    row.position = sqlite3_column_int64(s, 0);
+    row.changes = sqlite3_column_int64(s, 1);
+    row.partial = columns != nullptr;
+    if (!columns)
+        return readRow(s, row.image.data(), row.memos);
+    row.memos.clear();
+    return readColumns(s, *columns, row.image.data());
 }
 
 void TableSchema::bindMemo(sqlite3_stmt *s, int param, const RecordBase &record, int memo) const

@@ -13,6 +13,7 @@ struct sqlite3_stmt;
 namespace files {
 
 class RecordBase;
+struct StoredRow;
 
 // How one layout is stored in one table: its columns, the SQL of every operation and
 // the conversion between record images and column values.
@@ -123,6 +124,12 @@ public:
     // The columns of a narrowed() row, from its third on, into the image; false as
     // readRow() is.
     bool readColumns(sqlite3_stmt *statement, const std::vector<int> &columns, char *image) const;
+    // A row selected with the select list, or with narrowed(`*columns`), into `row`: its
+    // position, change counter and fields, the fields not read as in `blank` (empty:
+    // zeros). The row's image buffer is taken again when no one else holds it. False as
+    // readRow() is.
+    bool readStoredRow(sqlite3_stmt *statement, StoredRow &row, const std::vector<int> *columns,
+                       const QByteArray &blank) const;
     // Binds the values of `record` given as indexes in columns() followed by the memos
     // (changedValues(), insertedValues()), from parameter `first` on; returns the next
     // parameter, or -1 when a DECIMAL of the image holds no valid packed number.

@@ -9,7 +9,6 @@
 #include "platform/files/view/RecordFieldValue.h"
 
 #include <algorithm>
-#include <cstring>
 #include <sqlite3.h>
 
 namespace files {
@@ -135,25 +134,10 @@ int DataFileViewTable::recordColumnCount() const
 void DataFileViewTable::readRecord(sqlite3_stmt *statement, StoredRow &row) const
 {
     // A row slot read again keeps its image when no one else holds it.
-    const int size = m_file.layout().recordSize;
-    const bool narrowed = !m_readColumns.empty();
-    if (row.image.size() == size && row.image.isDetached()) {
-        if (narrowed)
-            std::memcpy(row.image.data(), m_blank.constData(), size_t(size));
-        else
-            std::memset(row.image.data(), 0, size_t(size));
-    } else {
-        row.image = narrowed ? QByteArray(m_blank.constData(), size) : QByteArray(size, '\0');
-    }
-    row.position = sqlite3_column_int64(statement, 0);
-    row.changes = sqlite3_column_int64(statement, 1);
-    row.partial = narrowed;
-    if (narrowed) {
-        row.memos.clear();
-        m_schema->readColumns(statement, m_readColumns, row.image.data());
-    } else {
-        m_schema->readRow(statement, row.image.data(), row.memos);
-    }
+    if (m_readColumns.empty())
+        m_schema->readStoredRow(statement, row, nullptr, {});
+    else
+        m_schema->readStoredRow(statement, row, &m_readColumns, m_blank);
 }
 
 int DataFileViewTable::recordColumnOf(int field) const
