@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/Connection.h"
 #include "platform/files/CreateRoots.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
@@ -257,6 +258,8 @@ inline QByteArray compressedImage(const QByteArray &image)
 // Runs the benchmarks, then `closeFiles` before the process-wide registries go away.
 inline int runBenchmarks(int argc, char **argv, const std::function<void()> &closeFiles = {})
 {
+    // As the program runs it: the fixtures' own SQLite use comes first here.
+    files::configureSqlite();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

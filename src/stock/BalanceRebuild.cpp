@@ -280,7 +280,7 @@ Step BalanceRebuild::itemsRow(int operation, int cancelOperation, const QString 
     auto &item = Side::item().rec();
     auto &wk = data::WORK_3.rec();
     const int32_t day = doc.DATAMOVIMENTO;
-    const bool documentCancelled = !doc.CANCELADA.clipped().isEmpty();
+    const bool documentCancelled = !doc.CANCELADA.isBlank();
     const int32_t documentCancelDay = doc.DATACANCELA;
     if (!files::savepoint())
         return rowFailed(prefix + files::error());
@@ -290,7 +290,7 @@ Step BalanceRebuild::itemsRow(int operation, int cancelOperation, const QString 
                        &item.CODIGOPRODUTO, &item.QUANTIDADE, &item.CANCELADA, &item.DATACANCELA,
                        &Side::unitPriceField(item)});
     const bool added = forEachItem<Side>([&] {
-        const bool itemCancelled = !item.CANCELADA.clipped().isEmpty();
+        const bool itemCancelled = !item.CANCELADA.isBlank();
         const bool cancelled = itemCancelled || documentCancelled;
         const int32_t cancelDay = itemCancelled ? int32_t(item.DATACANCELA) : documentCancelDay;
         if (cancelled && cancelDay < day)
@@ -372,7 +372,7 @@ Step BalanceRebuild::deliveryRow()
     using namespace data;
     const auto &epi = EPI.rec();
     const int32_t day = epi.DATAENTREGA;
-    const bool cancelled = !epi.CANCELADA.clipped().isEmpty();
+    const bool cancelled = !epi.CANCELADA.isBlank();
     const int32_t cancelDay = epi.DATACANCELA;
     if (day > m_to || (cancelled && cancelDay < day))
         return Step::Next;
@@ -526,9 +526,14 @@ Step BalanceRebuild::consolidateRow()
     auto &wk = WORK_3.rec();
     if (wk.CODIGOFILIAL != m_room)
         return Step::Next;
-    const QString product = wk.CODIGOPRODUTO.clipped();
-    if (m_balances && !sameCode(product, m_code) && !writeProduct())
+    // A product's rows mostly carry the very same bytes: no text made nor compared.
+    const QByteArrayView codeBytes = wk.CODIGOPRODUTO.storedBytes();
+    const bool sameBytes = m_balances && codeBytes == m_codeBytes;
+    const QString product = sameBytes ? QString() : wk.CODIGOPRODUTO.clipped();
+    if (!sameBytes && m_balances && !sameCode(product, m_code) && !writeProduct())
         return rowFailed(m_rowFailure);
+    if (!sameBytes)
+        m_codeBytes = codeBytes.toByteArray();
     if (!m_balances) {
         m_code = product;
         auto &pro = PRODUTO.rec();

@@ -105,6 +105,7 @@ private:
 
     // The product being consolidated: its rows so far.
     QString m_code;
+    QByteArray m_codeBytes; // the code field's bytes in the last row read
     std::optional<DayBalances> m_balances;
 
     QStringList m_keptStocks; // stock no movement explains, kept

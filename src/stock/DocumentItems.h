@@ -7,7 +7,6 @@
 #include "data/files/WORK_3.h"
 
 #include <QByteArray>
-#include <vector>
 
 namespace stock {
 
@@ -20,11 +19,13 @@ template <class Side, class Each> bool forEachItem(Each &&each)
     const auto &doc = Side::document().rec();
     auto &item = Side::item().rec();
     data::seekItemsOf(doc);
-    std::vector<QByteArray> items; // item images: the item files have no memos
+    // The item images one after the other (the item files have no memos).
+    const qsizetype size = item.size();
+    QByteArray images;
     while (data::nextItemOf(doc))
-        items.push_back(item.image());
-    for (const QByteArray &image : items) {
-        item.setImage(image);
+        images.append(item.data(), size);
+    for (qsizetype at = 0; at < images.size(); at += size) {
+        item.setImage(QByteArrayView(images.constData() + at, size));
         if (!each())
             return false;
     }
@@ -36,7 +37,7 @@ template <class Side, class Each> bool forEachItem(Each &&each)
 template <class Side, class Each> bool forEachLiveItem(Each &&each)
 {
     auto &item = Side::item().rec();
-    return forEachItem<Side>([&] { return !item.CANCELADA.clipped().isEmpty() || each(); });
+    return forEachItem<Side>([&] { return !item.CANCELADA.isBlank() || each(); });
 }
 
 // The WORK_3 row of the item in the Side's buffers, cleared first: the document's room

@@ -29,7 +29,7 @@ struct PurchaseSide
     static rt::Decimal unitPrice(Item &item) { return unitPriceField(item); }
     // What cancelling an item takes off the document's totals.
     static rt::Decimal cancelledValue(Item &item) { return item.VALORTOTAL + item.IPI; }
-    static bool passedOver(Item &item) { return !item.CANCELADA.clipped().isEmpty(); }
+    static bool passedOver(Item &item) { return !item.CANCELADA.isBlank(); }
 
     static constexpr DayMovement::Direction itemDirection = DayMovement::Entry;
     static constexpr DayMovement::Direction cancelDirection = DayMovement::Exit;

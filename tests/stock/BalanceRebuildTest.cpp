@@ -76,6 +76,22 @@ TEST_F(BalanceRebuildTest, ASecondRunChangesNothing)
     EXPECT_EQ(stocks(), rebuiltStocks);
 }
 
+// A code typed in another case is the same product: its rows count in the product's
+// days wherever they fall among those of the code as registered, and nothing is written
+// under the other spelling.
+TEST_F(BalanceRebuildTest, RowsOfACodeInAnotherCaseCountForTheSameProduct)
+{
+    exitOf(1, 10, 5, day5, {{"AB", "0.06"}});
+    exitOf(1, 10, 6, day7, {{"Ab", "1"}, {"ab", "1"}});
+    ASSERT_TRUE(rebuild());
+    QStringList expected = rebuiltPositions;
+    expected.replace(1, "1/ab/80005 29.0000 0.00 0.00");
+    expected.insert(2, "1/ab/80007 27.0000 0.00 0.00");
+    EXPECT_EQ(positions(), expected);
+    EXPECT_EQ(product(1, "ab").stock.toString(), u"27.0000");
+    EXPECT_EQ(stocks().mid(2), rebuiltStocks.mid(2));
+}
+
 // A failed write stops the run with a message naming the file and the error: the product
 // being written stays as it was, those before it stay rebuilt.
 TEST_F(BalanceRebuildTest, AFailedWriteStopsTheRunAndLeavesItsProductAsItWas)

@@ -24,10 +24,12 @@ QHash<QString, std::vector<Connection *>> &snapshotHolders()
     return *map;
 }
 
+} // namespace
+
 // SQLite counts every allocation under a process-wide mutex for statistics nobody reads
 // here; without the count an allocation is a plain one. Only possible before SQLite's
 // first use in the process, else left as it is.
-void configureSqliteOnce()
+void configureSqlite()
 {
     static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
@@ -36,13 +38,11 @@ void configureSqliteOnce()
     (void)configured;
 }
 
-} // namespace
-
 std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool create)
 {
     // SQLite's own statement-journal spill stays: 3.40 writes a spilled journal of more
     // than 128 KiB in one piece and fails it as a full disk.
-    configureSqliteOnce();
+    configureSqlite();
     sqlite3 *db = nullptr;
     const bool isNew = create && !QFileInfo::exists(databasePath);
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) |
@@ -254,14 +254,17 @@ bool Connection::inTransaction() const
     return sqlite3_get_autocommit(m_db) == 0 && !m_readSnapshot;
 }
 
-void Connection::beginReadSnapshot()
+bool Connection::beginReadSnapshot()
 {
+    if (m_readSnapshot)
+        return false;
     registry::stopAllStepping();
-    if (m_readSnapshot || !sqlite3_get_autocommit(m_db))
-        return;
+    if (!sqlite3_get_autocommit(m_db))
+        return false;
     m_readSnapshot = stepQuietly(QByteArrayLiteral("BEGIN DEFERRED"));
     if (m_readSnapshot)
         snapshotHolders()[m_path].push_back(this);
+    return m_readSnapshot;
 }
 
 void Connection::endReadSnapshot()

@@ -13,6 +13,11 @@ struct sqlite3_stmt;
 
 namespace files {
 
+// SQLite's process-wide settings, before its first use (later they cannot change).
+// Every connection's opening calls it; a program that uses SQLite before any connection
+// calls it first.
+void configureSqlite();
+
 // One context's connection to one folder's database: pragmas, the NOCASE collation,
 // a busy handler that never sleeps on a lock held by this same process, cached
 // prepared statements and the transaction state.
@@ -44,8 +49,9 @@ public:
     // One read transaction over many reads: the database is locked and checked for
     // changes once instead of at every statement. Begun only outside any transaction;
     // ended before anything is written to the database by this process (begin(),
-    // exec(), a write: writesFollow()), whichever context writes.
-    void beginReadSnapshot();
+    // exec(), a write: writesFollow()), whichever context writes. False when none was
+    // begun: one is held already (its holder ends it), or a transaction is open.
+    bool beginReadSnapshot();
     void endReadSnapshot();
     // Ends every read snapshot of this process on this database and resets the
     // statements readers left stepped (registry::keepStepping): a commit waits for

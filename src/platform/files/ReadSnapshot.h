@@ -10,7 +10,8 @@ class Connection;
 // read transaction each: a run's slice of keyed reads locks and checks each database
 // once instead of once a statement. Anything written on a connection ends its snapshot
 // first, so writes keep their own transactions. Held only while no event loop turns:
-// another station's commit waits for the shared lock to go.
+// another station's commit waits for the shared lock to go. Snapshots nest: each ends
+// only what it began.
 class ReadSnapshot
 {
 public:
@@ -20,7 +21,7 @@ public:
     ReadSnapshot &operator=(const ReadSnapshot &) = delete;
 
 private:
-    std::vector<Connection *> m_connections;
+    std::vector<Connection *> m_connections; // those this one began
 };
 
 } // namespace files

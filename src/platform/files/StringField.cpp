@@ -31,6 +31,12 @@ QString StringField::clipped() const
     return clipView(text()).toString();
 }
 
+bool StringField::isBlank() const
+{
+    const char *b = bytes();
+    return std::all_of(b, b + m_size, [](char c) { return c == ' '; });
+}
+
 StringField &StringField::operator=(const StringField &other)
 {
     const int n = std::min(m_size, other.m_size);

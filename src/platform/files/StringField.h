@@ -2,6 +2,7 @@
 
 #include "platform/files/FieldBase.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -19,6 +20,9 @@ public:
     int size() const { return m_size; }
     QString text() const;    // n characters
     QString clipped() const; // trailing blanks removed
+    bool isBlank() const;    // clipped() is empty, without making the text
+    // The n Windows-1252 bytes as stored: equal bytes are equal text.
+    QByteArrayView storedBytes() const { return {bytes(), m_size}; }
     operator QString() const { return text(); }
 
     StringField &operator=(QStringView text);

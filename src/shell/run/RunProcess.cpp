@@ -12,6 +12,7 @@
 #include "data/opening/ShowFileWarning.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/ReadSnapshot.h"
 #include "platform/files/Transaction.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/win/Message.h"
@@ -138,6 +139,9 @@ Outcome processSlice(const ProcessDeclaration &process, RunEngine &engine, Proce
     QElapsedTimer clock;
     clock.start();
     auto batches = [&] {
+        // The batches of a slice read in one snapshot, not one a batch: the read-ahead
+        // goes on from batch to batch instead of querying again.
+        const files::ReadSnapshot snapshot;
         Outcome outcome = engine.tick(step);
         while (outcome == Outcome::Running && process.sliceMillis > 0 && !engine.held() &&
                failure.step == ProcessDeclaration::Step::Next &&

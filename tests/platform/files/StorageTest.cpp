@@ -305,6 +305,26 @@ TEST(Cp1252Test, FieldGivenFieldHoldsWhatItsTextGives)
             }
 }
 
+// A field is blank when its text clipped is empty: blanks only, not a zero byte nor a
+// non-breaking space.
+TEST(Cp1252Test, BlankFieldIsOneWhoseClippedTextIsEmpty)
+{
+    struct Mark : files::Record<Mark>
+    {
+        files::StringField FLAG{this, "FLAG", 3};
+    };
+    Mark mark;
+    const QByteArray images[] = {"   ",  "C  ",    "  C", QByteArray(3, '\0'),
+                                 " \0 ", "\xA0  ", "\t  "};
+    for (const QByteArray &image : images) {
+        SCOPED_TRACE(image.toHex().toStdString());
+        std::memcpy(mark.data(), image.constData(), 3);
+        EXPECT_EQ(mark.FLAG.isBlank(), mark.FLAG.clipped().isEmpty());
+    }
+    mark.FLAG = u"";
+    EXPECT_TRUE(mark.FLAG.isBlank());
+}
+
 TEST_F(StorageTest, PositionIsNeverReused)
 {
     ASSERT_TRUE(addItem(1, u"A"_s));
