@@ -528,22 +528,13 @@ Step BalanceRebuild::consolidateRow()
         return Step::Next;
     // A product's rows mostly carry the very same bytes: no text made nor compared.
     const QByteArrayView codeBytes = wk.CODIGOPRODUTO.storedBytes();
-    const bool sameBytes = m_balances && codeBytes == m_codeBytes;
-    const QString product = sameBytes ? QString() : wk.CODIGOPRODUTO.clipped();
-    if (!sameBytes && m_balances && !sameCode(product, m_code) && !writeProduct())
-        return rowFailed(m_rowFailure);
-    if (!sameBytes)
+    if (!m_balances || codeBytes != m_codeBytes) {
+        const QString product = wk.CODIGOPRODUTO.clipped();
+        if (m_balances && !sameCode(product, m_code) && !writeProduct())
+            return rowFailed(m_rowFailure);
         m_codeBytes = codeBytes.toByteArray();
-    if (!m_balances) {
-        m_code = product;
-        auto &pro = PRODUTO.rec();
-        pro.clear();
-        pro.CODIGOFILIAL = m_room;
-        pro.CODIGOPRODUTO = m_code;
-        std::optional<rt::Decimal> size;
-        if (PRODUTO.get(pro.CHAVE_01))
-            size = rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM));
-        m_balances.emplace(size);
+        if (!m_balances)
+            startProduct(product);
     }
     const int operation = wk.OPERACAO;
     const int32_t day = wk.DATAMOVIMENTO;
@@ -559,6 +550,21 @@ Step BalanceRebuild::consolidateRow()
         return rowFailed(text);
     }
     return Step::Next;
+}
+
+// The product whose rows follow: its days gathered afresh, loose units by its package.
+void BalanceRebuild::startProduct(const QString &product)
+{
+    using namespace data;
+    m_code = product;
+    auto &pro = PRODUTO.rec();
+    pro.clear();
+    pro.CODIGOFILIAL = m_room;
+    pro.CODIGOPRODUTO = m_code;
+    std::optional<rt::Decimal> size;
+    if (PRODUTO.get(pro.CHAVE_01))
+        size = rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM));
+    m_balances.emplace(size);
 }
 
 // Inside the slice's transaction: the product's writes are undone together when one fails.

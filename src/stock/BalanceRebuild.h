@@ -86,6 +86,7 @@ private:
     shell::run::ProcessDeclaration::Step openingRow();
     shell::run::ProcessDeclaration::Step positionRow();
     shell::run::ProcessDeclaration::Step consolidateRow();
+    void startProduct(const QString &product);
     bool writeProduct();
 
     quint32 m_room;
