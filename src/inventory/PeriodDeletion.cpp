@@ -1,11 +1,15 @@
 #include "inventory/PeriodDeletion.h"
 
+#include "inventory/DeletedMovementDays.h"
 #include "inventory/RoomCascadeProcess.h"
 #include "inventory/RoomRangeEntries.h"
 #include "shell/run/RangeEntries.h"
 
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/view/View.h"
@@ -28,6 +32,7 @@ struct PeriodDeletionKind
     const char *order;
     const char *filter;
     const char *label;
+    bool (*keepDaysAfter)(int32_t lastDay, QString &file);
 };
 
 QCoro::Task<> deletePeriod(const PeriodDeletionKind &kind)
@@ -35,6 +40,13 @@ QCoro::Task<> deletePeriod(const PeriodDeletionKind &kind)
     RoomCascadeProcess process(kind.file, QString::fromLatin1(kind.name),
                                QString::fromUtf8(kind.userText), QString::fromLatin1(kind.label));
     shell::run::ProcessDeclaration &d = process.declaration();
+    // The days after the period keep their start: the openings go with each record.
+    d.files.push_back(&data::ABERTURA);
+    d.files.push_back(&data::POSESTOK);
+    d.files.push_back(&data::PRODUTO);
+    const int32_t lastDay = shell::SelectionRanges::Data2;
+    const auto keep = kind.keepDaysAfter;
+    process.beforeDelete = [keep, lastDay](QString &file) { return keep(lastDay, file); };
     const auto index = kind.index;
     files::DataFile *file = &kind.file;
     const QString order = QString::fromLatin1(kind.order);
@@ -92,7 +104,8 @@ QCoro::Task<> ExcluiComprasPeriodo()
         "+COM:CODIGOFILIAL,+COM:DATAEMISSAO",
         "COM:CODIGOFILIAL >= Numero1 AND COM:CODIGOFILIAL <= Numero2 AND COM:DATAEMISSAO >= "
         "Data1 AND COM:DATAEMISSAO <= Data2",
-        "MOVENTRA"};
+        "MOVENTRA",
+        keepDaysAfterPurchase};
     co_await deletePeriod(kind);
 }
 
@@ -106,7 +119,8 @@ QCoro::Task<> ExcluiSaidasPeriodo()
         "+VEN:CODIGOFILIAL,+VEN:DATAEMISSAO",
         "VEN:CODIGOFILIAL >= Numero1 AND VEN:CODIGOFILIAL <= Numero2 AND VEN:DATAEMISSAO >= "
         "Data1 AND VEN:DATAEMISSAO <= Data2",
-        "VENDAS"};
+        "VENDAS",
+        keepDaysAfterExit};
     co_await deletePeriod(kind);
 }
 
@@ -120,7 +134,8 @@ QCoro::Task<> ExcluiAcertosPeriodo()
         "+ACE:CODIGOFILIAL,+ACE:DATAMOVIMENTO",
         "ACE:CODIGOFILIAL >= Numero1 AND ACE:CODIGOFILIAL <= Numero2 AND ACE:DATAMOVIMENTO >= "
         "Data1 AND ACE:DATAMOVIMENTO <= Data2",
-        "ACERTBAL"};
+        "ACERTBAL",
+        keepDaysAfterAdjustment};
     co_await deletePeriod(kind);
 }
 

@@ -37,7 +37,7 @@ shell::run::ProcessDeclaration::Step RoomCascadeProcess::row()
         m_failure = data::CascadeOutcome::failed(17, m_file.label());
         return Step::Hold;
     }
-    const data::CascadeOutcome outcome = data::DeleteCascade::run(*member);
+    const data::CascadeOutcome outcome = data::DeleteCascade::run(*member, beforeDelete);
     if (outcome.result == 0)
         return Step::Next;
     m_failure = outcome;

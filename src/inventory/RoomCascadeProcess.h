@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/integrity/CascadeOutcome.h"
+#include "data/integrity/DeleteCascade.h"
 #include "shell/run/ProcessDeclaration.h"
 
 #include <QCoro/QCoroTask>
@@ -18,6 +19,8 @@ public:
     RoomCascadeProcess(files::DataFile &file, QString name, QString userText, QString label);
 
     shell::run::ProcessDeclaration &declaration() { return m_process; }
+    // Written in each record's transaction before it goes.
+    data::DeleteCascade::BeforeDelete beforeDelete;
     QCoro::Task<> run();
 
 private:

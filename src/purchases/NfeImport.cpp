@@ -40,6 +40,12 @@ NfeImportResult stopped(NfeImportResult::Outcome outcome, const QString &message
     return result;
 }
 
+// The item's unit price as MOVE:PRECOCUSTO holds it: four places, half away from zero.
+rt::Decimal storedPrice(const NfeItem &item)
+{
+    return item.unitPrice.rounded(4);
+}
+
 class InvoiceWriter
 {
 public:
@@ -202,7 +208,7 @@ private:
         move.SERIE = nfe.series;
         move.CODIGOPRODUTO = code;
         move.QUANTIDADE = item.quantity;
-        move.PRECOCUSTO = item.unitPrice;
+        move.PRECOCUSTO = storedPrice(item);
         move.VALORTOTAL = item.value;
         move.DATAMOVIMENTO = nfe.emissionDate;
         move.DATAEMISSAO = nfe.emissionDate;
@@ -219,7 +225,7 @@ private:
         m.product = PRODUTO.rec().CODIGOPRODUTO.clipped();
         m.day = nfe.emissionDate;
         m.quantity = item.quantity;
-        m.unitPrice = item.unitPrice;
+        m.unitPrice = storedPrice(item); // valued as it is stored, so a rebuild finds the same
         m.direction = stock::DayMovement::Entry;
         if (const int32_t opening = stock::nextOpeningAfter(m.stockRoom, m.product, m.day))
             m_notes << QStringLiteral("Item %1 (produto %2): %3")

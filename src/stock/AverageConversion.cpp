@@ -1,6 +1,7 @@
 #include "stock/AverageConversion.h"
 
 #include "stock/BalanceRebuild.h"
+#include "stock/ConversionSummary.h"
 #include "stock/PositionRooms.h"
 #include "stock/RebuiltProduct.h"
 #include "stock/ReconstituiSaldos.h"
@@ -101,22 +102,11 @@ QCoro::Task<bool> AverageConversion::work()
     co_return true;
 }
 
-// The counts, then the products changed as far as the log's line holds them.
 QString AverageConversion::summary() const
 {
-    constexpr int logSize = 200;
-    QString text =
-        QStringLiteral("recalculados %1, alterados %2").arg(m_recomputed).arg(m_changed.size());
-    if (!m_changed.isEmpty())
-        text += u':';
-    for (const QString &product : m_changed) {
-        if (text.size() + 1 + product.size() > logSize - 2) {
-            text += QStringLiteral(" …");
-            break;
-        }
-        text += u' ' + product;
-    }
-    return text;
+    return listedSummary(
+        QStringLiteral("recalculados %1, alterados %2").arg(m_recomputed).arg(m_changed.size()),
+        m_changed);
 }
 
 void registerAverageConversion()

@@ -208,7 +208,8 @@ QCoro::Task<bool> BalanceRebuild::run()
     if (!m_keptStocks.isEmpty()) {
         const QString text =
             listMessage(QStringLiteral("Produtos com estoque sem posição de abertura que os "
-                                       "movimentos não explicam; o estoque foi mantido:\n"),
+                                       "movimentos não explicam; o estoque foi mantido numa "
+                                       "abertura em 01/01/1801:\n"),
                         m_keptStocks);
         co_await win::message(text);
     }

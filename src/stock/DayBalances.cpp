@@ -1,5 +1,7 @@
 #include "stock/DayBalances.h"
 
+#include <algorithm>
+
 namespace stock {
 
 DayBalances::DayBalances(std::optional<rt::Decimal> packageSize)
@@ -49,7 +51,15 @@ bool DayBalances::add(int32_t day, int operation, const rt::Decimal &quantity,
 void DayBalances::open(int32_t day, const rt::Decimal &quantity, const rt::Decimal &cost,
                        const rt::Decimal &average)
 {
-    Day &d = dayOf(day);
+    // Usually the day of the rows read so far; an opening written for stock no record
+    // explains comes before all of them.
+    auto at = std::lower_bound(m_days.begin(), m_days.end(), day,
+                               [](const Day &d, int32_t value) { return d.day < value; });
+    if (at == m_days.end() || at->day != day) {
+        at = m_days.insert(at, Day{});
+        at->day = day;
+    }
+    Day &d = *at;
     d.opening = DayStart{quantity, average};
     d.openingCost = cost;
 }
@@ -78,6 +88,17 @@ std::vector<int32_t> DayBalances::valueOpeningsAtCost()
             valued.push_back(d.day);
         }
     return valued;
+}
+
+DayBalances DayBalances::since(int32_t day) const
+{
+    DayBalances later(m_size);
+    for (const Day &d : m_days)
+        if (d.day >= day) {
+            later.m_days.push_back(d);
+            later.m_deliveries = later.m_deliveries || !d.sums.atAverage.isZero();
+        }
+    return later;
 }
 
 DaySums DayBalances::sumsOf(int32_t day) const

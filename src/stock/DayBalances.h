@@ -62,6 +62,8 @@ public:
     // Openings of a stock without an average of their own (0, with a cost price) take
     // their cost price; the days of those changed, for the caller to store.
     std::vector<int32_t> valueOpeningsAtCost();
+    // The days from `day` on, not yet closed.
+    DayBalances since(int32_t day) const;
     // The movements of `day` summed (none when it had no row).
     DaySums sumsOf(int32_t day) const;
     // Whether an opening comes on or before `day`.

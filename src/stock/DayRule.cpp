@@ -97,4 +97,17 @@ std::optional<rt::Decimal> balanceBeforeDay(const rt::Decimal &end, const DaySum
     return before;
 }
 
+std::optional<rt::Decimal> averageBeforeDay(const DayEnd &end, const DaySums &sums,
+                                            const rt::Decimal &packageSize)
+{
+    const auto start = balanceBeforeDay(end.balance, sums, packageSize);
+    const auto priced = plus(packageSize, end.balance, sums.atAverage);
+    if (!start || !priced || *start <= rt::Decimal() || *priced <= rt::Decimal())
+        return std::nullopt;
+    const rt::Decimal value = *priced * end.average - sums.enteredValue + sums.leftValue;
+    if (value <= rt::Decimal())
+        return std::nullopt;
+    return (value / *start).rounded(2);
+}
+
 } // namespace stock

@@ -68,4 +68,10 @@ std::optional<DayEnd> closeDay(const DayStart &start, const DaySums &sums,
 std::optional<rt::Decimal> balanceBeforeDay(const rt::Decimal &end, const DaySums &sums,
                                             const rt::Decimal &packageSize);
 
+// The average a day started from, given its end and its movements: the end's priced value
+// taken back (nullopt where the day cannot tell: nothing before it, a value of 0 or less).
+// Within a cent of the start's, the end's average being rounded.
+std::optional<rt::Decimal> averageBeforeDay(const DayEnd &end, const DaySums &sums,
+                                            const rt::Decimal &packageSize);
+
 } // namespace stock

@@ -1,9 +1,7 @@
 #include "stock/DaySumsConversion.h"
 
-#include "stock/BalanceRebuild.h"
+#include "stock/EveryRoomGathering.h"
 #include "stock/ExplainedProduct.h"
-#include "stock/PositionRooms.h"
-#include "stock/ReconstituiSaldos.h"
 
 #include "data/files/ABERTURA.h"
 #include "data/files/POSESTOK.h"
@@ -32,24 +30,17 @@ qint64 DaySumsConversion::total()
 QCoro::Task<bool> DaySumsConversion::work()
 {
     m_positions = m_sums = m_openings = 0;
-    for (const quint32 room : roomsWithPositions()) {
-        const auto done = co_await runLockedRebuild(
-            room, 0, std::numeric_limits<int32_t>::max(), [this, room](BalanceRebuild &run) {
-                run.productWriter = [this, room](const QString &product, const DayBalances &days,
-                                                 QString &failure) {
-                    ExplainedProduct explained{room, product, days};
-                    if (!explained.write(failure))
-                        return false;
-                    m_positions += explained.positions;
-                    m_sums += explained.sumsWritten;
-                    m_openings += explained.openingAdded ? 1 : 0;
-                    return true;
-                };
-            });
-        if (!done.value_or(false))
-            co_return false;
-    }
-    co_return true;
+    co_return co_await writeEveryRoomsProducts(
+        std::numeric_limits<int32_t>::max(),
+        [this](quint32 room, const QString &product, const DayBalances &days, QString &failure) {
+            ExplainedProduct explained{room, product, days};
+            if (!explained.write(failure))
+                return false;
+            m_positions += explained.positions;
+            m_sums += explained.sumsWritten;
+            m_openings += explained.openingAdded ? 1 : 0;
+            return true;
+        });
 }
 
 QString DaySumsConversion::summary() const

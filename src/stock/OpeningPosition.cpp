@@ -4,8 +4,8 @@
 #include "stock/DayPositionRecord.h"
 #include "stock/DayRule.h"
 #include "stock/RebuildLock.h"
+#include "stock/RestOpening.h"
 
-#include "data/files/ABERTURA.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 
@@ -20,25 +20,6 @@ bool failOverflow()
     files::setFileError(files::DriverError, QStringLiteral("estouro"),
                         QStringLiteral("Saldo não cabe em POSE:SALDO"));
     return false;
-}
-
-bool writeOpeningRecord(quint16 room, const QString &product, int32_t day,
-                        const rt::Decimal &average)
-{
-    const auto &pro = data::PRODUTO.rec();
-    auto &abe = data::ABERTURA.rec();
-    const auto found = getOrClear(data::ABERTURA, abe.CHAVE_01, [&] {
-        abe.clear();
-        abe.CODIGOFILIAL = room;
-        abe.CODIGOPRODUTO = product;
-        abe.DATA = day;
-    });
-    if (!found)
-        return false;
-    abe.QUANTIDADE = pro.ESTOQUEATUAL.value();
-    abe.PRECOCUSTO = pro.PRECOCUSTO.value();
-    abe.PRECOCUSTOMEDIO = average;
-    return *found ? data::ABERTURA.put() : data::ABERTURA.add();
 }
 
 // A stock of 0 where the room holds no earlier position of the product writes nothing.
@@ -73,7 +54,8 @@ bool writeOpening(int32_t day, std::optional<rt::Decimal> average)
     if (!opensDay(day))
         return true;
     const rt::Decimal cost = average ? *average : openingAverage();
-    if (!writeOpeningRecord(room, product, day, cost))
+    if (!writeOpeningRecord(room, product, day, pro.ESTOQUEATUAL.value(), pro.PRECOCUSTO.value(),
+                            cost))
         return false;
 
     const rt::Decimal size(static_cast<quint32>(pro.QUANTEMBALAGEM));

@@ -4,7 +4,9 @@
 #include "stock/Carry.h"
 #include "stock/DayPositionRecord.h"
 #include "stock/PositionWriters.h"
+#include "stock/RestOpening.h"
 
+#include "data/files/ABERTURA.h"
 #include "data/files/LASTLANC.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
@@ -109,38 +111,53 @@ rt::Decimal packageSize()
 
 } // namespace
 
-std::optional<DayStart> PostingRun::dayStart(const DayMovement &m)
+bool PostingRun::dayStart(const DayMovement &m, DayStart &start)
 {
-    if (const auto opening = openingOf(m.stockRoom, m.product, m.day))
-        return opening;
-    if (const auto before = positionAtOrBefore(m.stockRoom, m.product, m.day - 1))
-        return DayStart{before->end.balance, before->end.average};
-    // No position before the day: what the first one started from, 0 when the openings
-    // and movements explain the product's stock, else the rest at the product's average.
-    // An opening explains its day; otherwise the first day's movements are taken back
-    // from its balance; with no position at all, the stock before the movement is the rest.
-    const auto rest = [](const rt::Decimal &balance) {
-        return balance.isZero() ? DayStart{}
-                                : DayStart{balance, data::PRODUTO.rec().PRECOCUSTOMEDIO.value()};
-    };
+    if (const auto opening = openingOf(m.stockRoom, m.product, m.day)) {
+        start = *opening;
+        return true;
+    }
+    if (const auto before = positionAtOrBefore(m.stockRoom, m.product, m.day - 1)) {
+        start = DayStart{before->end.balance, before->end.average};
+        return true;
+    }
+    // No record before the day. The stock that none explains gets an opening before every
+    // movement, once, and every later posting and rebuild starts from that record: what the
+    // first position started from (at the average its day started from), or with no
+    // position the stock before the movement, at the average the product held before this
+    // posting.
+    const auto &pro = data::PRODUTO.rec();
+    std::optional<rt::Decimal> rest;
+    rt::Decimal average = pro.PRECOCUSTOMEDIO.value();
     auto &pose = data::POSESTOK.rec();
     pose.CODIGOFILIAL = static_cast<quint16>(m.stockRoom);
     pose.CODIGOPRODUTO = m.product;
     pose.ULTIMAATUALIZACAO = m.day;
     if (files::peekNextWithin(data::POSESTOK, pose.CHAVEPRODUTO, productComponents,
-                              {&pose.ULTIMAATUALIZACAO, &pose.SALDO, &pose.ENTRADAS, &pose.SAIDAS,
-                               &pose.SAIDASMEDIO, &pose.VALORENTRADAS, &pose.VALORSAIDAS})) {
-        if (openingOf(m.stockRoom, m.product, pose.ULTIMAATUALIZACAO))
-            return DayStart{};
-        const auto before = balanceBeforeDay(pose.SALDO.value(), DaySums::of(pose), packageSize());
-        if (!before)
-            return std::nullopt;
-        return rest(*before);
+                              {&pose.ULTIMAATUALIZACAO, &pose.SALDO, &pose.PRECOCUSTOMEDIO,
+                               &pose.ENTRADAS, &pose.SAIDAS, &pose.SAIDASMEDIO, &pose.VALORENTRADAS,
+                               &pose.VALORSAIDAS})) {
+        // An opening explains its day: a movement before it starts from nothing.
+        if (openingOf(m.stockRoom, m.product, pose.ULTIMAATUALIZACAO)) {
+            start = DayStart{};
+            return true;
+        }
+        const DayEnd end{pose.SALDO.value(), pose.PRECOCUSTOMEDIO.value()};
+        rest = balanceBeforeDay(end.balance, DaySums::of(pose), packageSize());
+        average = averageBeforeDay(end, DaySums::of(pose), packageSize()).value_or(average);
+    } else {
+        rest = stockBeforeMovement(m);
     }
-    const auto stock = stockBeforeMovement(m);
-    if (!stock)
-        return std::nullopt;
-    return rest(*stock);
+    if (!rest)
+        return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:SALDO"));
+    start = rest->isZero() ? DayStart{} : DayStart{*rest, average};
+    // Less than nothing is no opening: the day starts from it, as the movements left it.
+    if (*rest <= rt::Decimal() || m.day <= firstOpeningDay())
+        return true;
+    if (writeRestOpening(m.stockRoom, m.product, *rest, pro.PRECOCUSTO.value(), average))
+        return true;
+    data::SaveErrorAndRollback();
+    return accept(PostingOutcome::failed(warning::add, data::ABERTURA.label()));
 }
 
 bool PostingRun::dayPosition(const DayMovement &m)
@@ -148,9 +165,9 @@ bool PostingRun::dayPosition(const DayMovement &m)
     auto &pose = data::POSESTOK.rec();
     auto &pro = data::PRODUTO.rec();
     const rt::Decimal size = packageSize();
-    const auto start = dayStart(m);
-    if (!start)
-        return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:SALDO"));
+    DayStart start;
+    if (!dayStart(m, start))
+        return false;
 
     data::POSESTOK.watch();
     const auto read = getOrClearPosition(m.stockRoom, m.product, m.day);
@@ -165,7 +182,7 @@ bool PostingRun::dayPosition(const DayMovement &m)
         if (!sums.add(kind, m.quantity, m.unitPrice, size))
             return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:SALDO"));
     }
-    const auto end = closeDay(*start, sums, size);
+    const auto end = closeDay(start, sums, size);
     if (!end)
         return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:SALDO"));
     if (!assign(pose.SALDO, end->balance, data::POSESTOK) ||

@@ -63,11 +63,11 @@ public:
     int fromForm() const { return m_fromForm; }
 
 private:
-    // What the movement's day starts from: its opening, else the position before it, else
-    // what the product's first position started from, else (no position at all) the
-    // product's stock before the movement; at the product's average where no position
-    // gives one. Nothing when the package arithmetic cannot hold it.
-    std::optional<DayStart> dayStart(const DayMovement &movement);
+    // What the movement's day starts from: its opening, else the position before it. With
+    // neither, the stock no record explains becomes an opening before every movement (at
+    // the product's average as it stood before the posting), written once. False when the
+    // posting failed (the package arithmetic cannot hold it, or the opening's write).
+    bool dayStart(const DayMovement &movement, DayStart &start);
     std::optional<rt::Decimal> stockBeforeMovement(const DayMovement &movement);
     bool readFailed(files::DataFile &file);
 

@@ -4,6 +4,7 @@
 #include "stock/Carry.h"
 #include "stock/DayPositionRecord.h"
 #include "stock/ProductRebuildGuard.h"
+#include "stock/RestOpening.h"
 
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
@@ -66,6 +67,12 @@ bool fill(data::PosestokRecord &pose, const DayBalances::Position &p)
     return false;
 }
 
+QString overflowFailure(const QString &code)
+{
+    return QStringLiteral("Erro atualizando Saldos: ") + code + QStringLiteral(": ") +
+           packageOverflowMessage();
+}
+
 QString writeFailure(const QString &file, const QString &code)
 {
     return QStringLiteral("Erro gravando %1 (produto %2): %3").arg(file, code, files::error());
@@ -95,23 +102,26 @@ bool RebuiltProduct::write(QString &failure, QStringList &keptStocks)
     // Nothing before: from nothing (the product's own average is what this run sets).
     const DayStart start = before.value_or(DayStart{});
     if (!days.close(start, startCost)) {
-        failure = QStringLiteral("Erro atualizando Saldos: ") + code + QStringLiteral(": ") +
-                  packageOverflowMessage();
+        failure = overflowFailure(code);
         return false;
     }
-    // Rebuilt from nothing, with no later position to take its stock from: more stock than
-    // its movements give is an opening never recorded, kept rather than zeroed. The product
-    // stays as it is: its average is that rest's, the next run's start again.
-    bool kept = false;
-    if (!before && known && !days.hasOpening() && !positionNear(room, code, to + 1, forward)) {
-        const rt::Decimal stock = pro.ESTOQUEATUAL;
-        const auto rest = CalculaEstoque(u"-", size, days.balance(), stock);
-        if (rest && *rest > rt::Decimal()) {
+    // Rebuilt from nothing: stock its movements do not give was there before them, and no
+    // record says so (an older folder's, a deleted period's). It becomes an opening before
+    // every movement, at the average of the latest position before the first rebuilt day
+    // (read before any is replaced), else the product's own; every later run starts there.
+    if (!before && known && !days.hasOpening()) {
+        const auto rest = restBeforePeriod(size);
+        if (!rest) {
+            failure = overflowFailure(code);
+            return false;
+        }
+        // Less stock than the movements give is theirs to repair, not an opening.
+        if (*rest > rt::Decimal()) {
             keptStocks << QStringLiteral("%1 (estoque %2, movimentos %3)")
-                              .arg(code, stock.toString(), days.balance().toString());
-            if (!days.close(DayStart{*rest, pro.PRECOCUSTOMEDIO}, startCost))
+                              .arg(code, pro.ESTOQUEATUAL.value().toString(),
+                                   days.balance().toString());
+            if (!openRest(*rest, startCost, failure))
                 return false;
-            kept = true;
         }
     }
     if (!writePositions()) {
@@ -123,11 +133,66 @@ bool RebuiltProduct::write(QString &failure, QStringList &keptStocks)
         return false;
     }
     bool productWritten = false;
-    if (!kept && !takeLatestPosition(room, code, &productWritten)) {
+    if (!takeLatestPosition(room, code, &productWritten)) {
         failure = writeFailure(QStringLiteral("PRODUTO"), code);
         return false;
     }
     changed = changed || productWritten;
+    return true;
+}
+
+// What the product held before its first rebuilt day that its movements do not give (none
+// where a later opening counted the stock afresh): the
+// stored balance at the period's end (the position at or before it, else what the first
+// later one started from; with no later position, the product's stock) less what the
+// rebuilt days end with.
+std::optional<rt::Decimal> RebuiltProduct::restBeforePeriod(const rt::Decimal &size)
+{
+    auto &pose = POSESTOK.rec();
+    std::optional<rt::Decimal> stored = PRODUTO.rec().ESTOQUEATUAL.value();
+    if (to < std::numeric_limits<int32_t>::max() && positionNear(room, code, to + 1, forward)) {
+        // An opening there counts the stock afresh: it tells nothing of what came before.
+        if (openingOf(room, code, pose.ULTIMAATUALIZACAO))
+            return rt::Decimal();
+        const rt::Decimal later = pose.SALDO;
+        const DaySums laterSums = DaySums::of(pose);
+        stored = positionNear(room, code, to, back) ? std::optional<rt::Decimal>(pose.SALDO.value())
+                                                    : balanceBeforeDay(later, laterSums, size);
+    }
+    if (!stored)
+        return std::nullopt;
+    return CalculaEstoque(u"-", size, days.balance(), *stored);
+}
+
+// The rest's opening, valued at the latest stored position before the first rebuilt day
+// (still the one read before this run), else at the product's average; the days closed
+// again from it.
+bool RebuiltProduct::openRest(const rt::Decimal &rest, const rt::Decimal &cost, QString &failure)
+{
+    auto &pose = POSESTOK.rec();
+    const auto &pro = PRODUTO.rec();
+    const int32_t firstRebuilt = days.days().empty() ? to : days.days().front().day - 1;
+    const rt::Decimal average = positionNear(room, code, firstRebuilt, back)
+                                    ? pose.PRECOCUSTOMEDIO.value()
+                                    : pro.PRECOCUSTOMEDIO.value();
+    const int32_t day = firstOpeningDay();
+    const bool inPeriod = day >= from && day <= to;
+    // Within the period its position is one of the rebuilt days; before it, its own.
+    const bool written = inPeriod ? writeOpeningRecord(room, code, day, rest, cost, average)
+                                  : writeRestOpening(room, code, rest, cost, average);
+    if (!written) {
+        failure = writeFailure(QStringLiteral("ABERTURA"), code);
+        return false;
+    }
+    changed = true;
+    if (inPeriod)
+        days.open(day, rest, cost, average);
+    const bool closed =
+        inPeriod ? days.close(DayStart{}, cost) : days.close(DayStart{rest, average}, cost);
+    if (!closed) {
+        failure = overflowFailure(code);
+        return false;
+    }
     return true;
 }
 

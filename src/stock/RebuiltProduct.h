@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace stock {
 
@@ -21,7 +22,7 @@ struct RebuiltProduct
     DayBalances &days;
 
     // false on a failed write, `failure` naming the file and the error. Stock that no
-    // movement explains is kept and named in `keptStocks`.
+    // record or movement explains is kept in an opening and named in `keptStocks`.
     bool write(QString &failure, QStringList &keptStocks);
     bool changed = false; // a position or the product written
 
@@ -31,6 +32,8 @@ struct RebuiltProduct
 
 private:
     bool writePositions();
+    std::optional<rt::Decimal> restBeforePeriod(const rt::Decimal &packageSize);
+    bool openRest(const rt::Decimal &rest, const rt::Decimal &cost, QString &failure);
 };
 
 } // namespace stock

@@ -3,8 +3,10 @@
 #include "stock/AverageConversion.h"
 #include "stock/BalanceRebuild.h"
 #include "stock/DaySumsConversion.h"
+#include "stock/NfePriceConversion.h"
 #include "stock/RebuildLock.h"
 #include "stock/RebuildWorkFolder.h"
+#include "stock/RestOpeningConversion.h"
 
 #include "data/audit/AuditIdentity.h"
 
@@ -107,6 +109,8 @@ void registerProcedures()
     if (!converting) {
         registerDaySumsConversion();
         registerAverageConversion(); // after the day sums: it recomputes from them
+        registerRestOpeningConversion();
+        registerNfePriceConversion(); // after the openings: it closes days from them
     }
     converting = true;
 }

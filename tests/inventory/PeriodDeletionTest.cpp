@@ -7,6 +7,7 @@
 #include "stock/RebuildLock.h"
 
 #include "data/FileUse.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/ACERTBAL.h"
 #include "data/files/CANCELA1.h"
 #include "data/files/COMPRAS.h"
@@ -28,6 +29,8 @@
 #include "shell/run/IndexWindow.h"
 #include "shell/run/ProcessDeclaration.h"
 
+#include <algorithm>
+
 using namespace data;
 
 namespace {
@@ -39,17 +42,7 @@ protected:
     void SetUp() override
     {
         StockFixture::SetUp();
-        {
-            rt::Context setup;
-            rt::ContextScope in(setup);
-            for (files::DataFile *file : {static_cast<files::DataFile *>(&PAGAMEN),
-                                          static_cast<files::DataFile *>(&CONTPAG),
-                                          static_cast<files::DataFile *>(&RECEBER),
-                                          static_cast<files::DataFile *>(&CONTREC)}) {
-                file->setName(pathOf(file->label()));
-                ASSERT_TRUE(file->create());
-            }
-        }
+        createCascadeFiles();
         shell::bindProgramGlobals();
         shell::run::processTickInterval = 1;
         shell::SelectionRanges::Numero1 = 1;
@@ -181,15 +174,28 @@ protected:
                    QString::number(ACERTBAL.rec().DATAMOVIMENTO);
         });
     }
-    // What the deletion must leave as it was.
+    // What the deletion must leave as it was: the positions but those of the days it opens.
     QStringList balances()
     {
         QStringList out;
+        const QStringList opened = openings();
         for (files::DataFile *file :
              {static_cast<files::DataFile *>(&PRODUTO), static_cast<files::DataFile *>(&POSESTOK),
               static_cast<files::DataFile *>(&LASTLANC), static_cast<files::DataFile *>(&CANCELA1)})
-            out +=
-                dump(*file, [file] { return QString::fromLatin1(file->record().image().toHex()); });
+            out += dump(*file, [file, &opened] {
+                if (file == &POSESTOK) {
+                    const auto &pose = POSESTOK.rec();
+                    const QString day = QStringLiteral("%1/%2/%3")
+                                            .arg(pose.CODIGOFILIAL.value())
+                                            .arg(pose.CODIGOPRODUTO.clipped())
+                                            .arg(pose.ULTIMAATUALIZACAO.value());
+                    if (std::any_of(opened.begin(), opened.end(),
+                                    [&](const QString &o) { return o.startsWith(day + u' '); }))
+                        return QString();
+                }
+                return QString::fromLatin1(file->record().image().toHex());
+            });
+        out.removeAll(QString());
         return out;
     }
 
@@ -222,6 +228,9 @@ TEST_F(PeriodDeletionTest, DeletesEachDocumentOfThePeriodOnceWithItsChildren)
     EXPECT_EQ(exitItems(), QStringList{u"21"_qs});
     EXPECT_EQ(adjustments(), (QStringList{u"1/80009"_qs, u"2/80005"_qs}));
     EXPECT_EQ(balances(), before);
+    // The day after the period starts from the position before it, so that a rebuild that
+    // no longer finds the deleted movements keeps the later days.
+    EXPECT_EQ(openings(), QStringList{u"1/A/80008 10.0000 2.00"_qs});
     // Several items of one document give no warning for the rows already gone.
     for (const win::Message &m : recorder.messages)
         ADD_FAILURE() << qPrintable(m.text);

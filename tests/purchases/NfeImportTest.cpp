@@ -207,7 +207,9 @@ TEST_F(NfeImportTest, ACodeDifferingOnlyInCaseIsTheStoredProduct)
     while (POSESTOK.next())
         codes << pose.CODIGOPRODUTO.clipped();
     codes.sort();
-    EXPECT_EQ(codes, (QStringList{QStringLiteral("A1"), QStringLiteral("b2")}));
+    // b2's 1 held before any position opens its days.
+    EXPECT_EQ(codes,
+              (QStringList{QStringLiteral("A1"), QStringLiteral("b2"), QStringLiteral("b2")}));
 }
 
 TEST_F(NfeImportTest, ANewSupplierTakesTheNextCode)

@@ -81,9 +81,11 @@ TEST_F(PurchaseEntryFlowTest, NewPurchaseWithTwoItemsThenOneItemCancelled)
     EXPECT_EQ(productField(1, QStringLiteral("P1"), "ESTOQUEATUAL"), QStringLiteral("7"));
     EXPECT_EQ(productField(1, QStringLiteral("P2"), "ESTOQUEATUAL"), QStringLiteral("2"));
     const QString today = QString::number(rt::today());
-    // P1 held 4 at 20.00 before any position: (4 x 20 + 60) / 7 = 20, not 60 / 7.
-    EXPECT_EQ(positions(), (QStringList{QStringLiteral("1 P1 %1 7 20").arg(today),
-                                        QStringLiteral("1 P2 %1 2 5").arg(today)}));
+    // P1 held 4 at 20.00 before any position: (4 x 20 + 60) / 7 = 20, not 60 / 7; the 4
+    // open its days, dated before every movement.
+    EXPECT_EQ(positions(),
+              (QStringList{QStringLiteral("1 P1 4 4 20"), QStringLiteral("1 P1 %1 7 20").arg(today),
+                           QStringLiteral("1 P2 %1 2 5").arg(today)}));
     EXPECT_EQ(postingDays(), QList<int32_t>{rt::today()});
 
     // Change, the items tab, the first item, F12 and OK cancel it.

@@ -158,7 +158,9 @@ TEST_F(AverageCostPostingTest, AChangedDeliveryPostsTheDifference)
     PRODUTO.rec().ESTOQUEATUAL = d("5");
     ASSERT_EQ(QCoro::waitFor(stock::GravaAlteracaoMovimentoEPI(2)), 0);
     EXPECT_EQ(stockOf("LUVA"), QStringLiteral("5.0000 4.00"));
-    EXPECT_EQ(positions(), QStringList{"1/LUVA/80005 5.0000 4.00 0.00"});
+    // The 10 held before any position open the product's days.
+    EXPECT_EQ(positions(),
+              (QStringList{"1/LUVA/4 10.0000 4.00 0.00", "1/LUVA/80005 5.0000 4.00 0.00"}));
 }
 
 // Stock held before any position (an older folder, a product typed in): the first

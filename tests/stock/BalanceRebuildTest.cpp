@@ -182,7 +182,8 @@ TEST_F(BalanceRebuildTest, StockNoMovementExplainsIsKeptAndListed)
     ASSERT_FALSE(recorder.messages.isEmpty());
     EXPECT_EQ(recorder.messages.back().text,
               QStringLiteral("Produtos com estoque sem posição de abertura que os movimentos "
-                             "não explicam; o estoque foi mantido:\nP4 (estoque 20.0000, "
+                             "não explicam; o estoque foi mantido numa abertura em "
+                             "01/01/1801:\nP4 (estoque 20.0000, "
                              "movimentos 5.0000)"));
     ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure); // the same again
     EXPECT_TRUE(positions().contains("1/P4/80005 20.0000 2.25 0.00"));

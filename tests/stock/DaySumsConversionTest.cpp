@@ -194,7 +194,10 @@ TEST_F(DaySumsConversionTest, RunsAtStartWithTheProgramsOtherConversions)
                                        "Somas do dia e aberturas das posições: 7 "
                                        "(POSESTOK 5, ABERTURA 2)",
                                        "Custo médio único: entregas e aberturas: 0 "
-                                       "(recalculados 0, alterados 0)"}));
+                                       "(recalculados 0, alterados 0)",
+                                       "Aberturas do estoque sem registro: 0 (aberturas 0)",
+                                       "Preço das NF-e nas posições do dia: 0 (dias 0, "
+                                       "alterados 0)"}));
     EXPECT_EQ(openings().size(), 2);
 }
 

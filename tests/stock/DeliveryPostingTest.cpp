@@ -72,8 +72,10 @@ TEST_F(DeliveryPostingTest, DeliveryAndItsCancellationMoveTheStockAndTheDaysPosi
     ASSERT_EQ(stored.size(), 1);
     EXPECT_TRUE(recorder.messages.isEmpty());
     // Each day's position, valued at the product's average, which stays; no posting date.
+    // The 10 held before any position open the product's days.
     EXPECT_EQ(positions(),
-              (QStringList{"1/LUVA/80007 8.0000 3.00 0.00", "1/LUVA/80008 10.0000 3.00 0.00"}));
+              (QStringList{"1/LUVA/4 10.0000 3.00 0.00", "1/LUVA/80007 8.0000 3.00 0.00",
+                           "1/LUVA/80008 10.0000 3.00 0.00"}));
     EXPECT_EQ(product(1, "LUVA").average, d("3.00"));
     EXPECT_TRUE(postingDates().isEmpty());
 }

@@ -8,13 +8,17 @@
 #include "data/files/Audit.h"
 #include "data/files/CANCELA1.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/CONTPAG.h"
+#include "data/files/CONTREC.h"
 #include "data/files/EPI.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/LASTLANC.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
+#include "data/files/PAGAMEN.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
+#include "data/files/RECEBER.h"
 #include "data/files/VENDAS.h"
 #include "data/triggers/AuditedFileTrigger.h"
 #include "data/triggers/FileTriggers.h"
@@ -233,6 +237,30 @@ QStringList StockFixture::positions()
         FileUse::release(POSESTOK);
     });
     return out;
+}
+
+QStringList StockFixture::openings()
+{
+    return dump(ABERTURA, [] {
+        const auto &abe = ABERTURA.rec();
+        return QStringLiteral("%1/%2/%3 %4 %5")
+            .arg(abe.CODIGOFILIAL.value())
+            .arg(abe.CODIGOPRODUTO.clipped())
+            .arg(abe.DATA.value())
+            .arg(abe.QUANTIDADE.value().toString(), abe.PRECOCUSTOMEDIO.value().toString());
+    });
+}
+
+void StockFixture::createCascadeFiles()
+{
+    rt::Context setup;
+    rt::ContextScope in(setup);
+    for (files::DataFile *file :
+         {static_cast<files::DataFile *>(&PAGAMEN), static_cast<files::DataFile *>(&CONTPAG),
+          static_cast<files::DataFile *>(&RECEBER), static_cast<files::DataFile *>(&CONTREC)}) {
+        file->setName(QDir(dataFolder()).filePath(file->label()));
+        ASSERT_TRUE(file->create()) << qPrintable(file->label());
+    }
 }
 
 QList<int32_t> StockFixture::postingDates()

@@ -92,6 +92,9 @@ protected:
     };
     std::optional<PositionRow> position(quint32 fil, const QString &code, int32_t day);
     QStringList positions(); // "fil/code/day saldo average cost", in key order
+    QStringList openings();  // "fil/code/day quantity average", in record order
+    // The payables and receivables the documents' delete cascades reach.
+    void createCascadeFiles();
     QList<int32_t> postingDates();
     struct ProductRow
     {

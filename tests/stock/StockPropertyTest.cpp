@@ -3,6 +3,7 @@
 
 #include "data/FileUse.h"
 #include "inventory/CatalogueCopy.h"
+#include "inventory/PeriodDeletion.h"
 #include "purchases/NfeImport.h"
 #include "shell/ProgramGlobals.h"
 
@@ -24,6 +25,7 @@
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 #include "data/files/VENDAS.h"
+#include "data/integrity/CascadeRoutines.h"
 
 #include "platform/files/CreateRoots.h"
 #include "platform/files/FileErrors.h"
@@ -57,15 +59,22 @@ struct Product
     const char *opening; // stock the product arrives with on the first day
     const char *average;
     qint32 ca;
+    bool recorded = true; // its stock has an opening; else no record explains it
 };
 
 // A CA held by products of every room; package sizes of 1 and above. Room 3's products
-// arrive by the catalogue copy, with room 1's stock as their opening.
+// arrive by the catalogue copy, with room 1's stock as their opening; room 2's Q3 holds a
+// stock that no record explains.
 const Product products[] = {
-    {1, "P1", 1, "20", "5.00", 900}, {1, "P2", 12, "0", "0", 0},
-    {1, "P3", 1, "0", "0", 0},       {2, "P1", 1, "8", "6.00", 900},
-    {2, "Q2", 10, "3", "4.00", 0},   {copyRoom, "P1", 1, "", "", 900},
-    {copyRoom, "P2", 12, "", "", 0}, {copyRoom, "P3", 1, "", "", 0},
+    {1, "P1", 1, "20", "5.00", 900},
+    {1, "P2", 12, "0", "0", 0},
+    {1, "P3", 1, "0", "0", 0},
+    {2, "P1", 1, "8", "6.00", 900},
+    {2, "Q2", 10, "3", "4.00", 0},
+    {copyRoom, "P1", 1, "", "", 900},
+    {copyRoom, "P2", 12, "", "", 0},
+    {copyRoom, "P3", 1, "", "", 0},
+    {2, "Q3", 1, "15", "3.00", 0, false},
 };
 
 constexpr quint32 rooms[] = {1, 2, copyRoom};
@@ -100,6 +109,8 @@ protected:
             rt::ContextScope in(setup);
             ASSERT_TRUE(FORNECE.create());
         }
+        createCascadeFiles(); // the period deletion reaches them
+        shell::bindProgramGlobals();
         for (files::DataFile *file :
              {static_cast<files::DataFile *>(&COMPRAS), static_cast<files::DataFile *>(&MOVENTRA),
               static_cast<files::DataFile *>(&VENDAS), static_cast<files::DataFile *>(&MOVVENDA),
@@ -122,13 +133,14 @@ protected:
                     continue;
                 const quint32 room = p.room + shift;
                 addProduct(room, QString::fromLatin1(p.code), p.size, p.opening, p.average);
-                if (d(p.opening) > Decimal())
+                if (d(p.opening) > Decimal() && p.recorded)
                     addOpening(room, QString::fromLatin1(p.code), firstDay, p.opening, p.average);
                 if (p.ca)
                     setCa(room, p.code, p.ca);
             }
             m_stock.push_back(copied ? Decimal() : d(p.opening));
             m_present.push_back(!copied);
+            m_opened.push_back(false);
         }
         ASSERT_TRUE(work.isValid());
     }
@@ -185,11 +197,12 @@ protected:
     // The room's movements start after its opening: the first day, or the copy's day.
     int32_t openingDay(quint32 room) const { return room == copyRoom ? m_copyDay : firstDay; }
     int32_t &lastDay(quint32 room) { return room == copyRoom ? m_lastCopyRoomDay : m_lastDay; }
-    // A movement dated before its room's opening stands in its day: the opening counts the
-    // stock afresh, so what the product holds now does not move.
-    bool beforeOpening(quint32 room, int32_t day) const
+    // A movement dated before its product's opening stands in its day: the opening counts
+    // the stock afresh, so what the product holds now does not move. The copy opens only
+    // the products it brings a stock.
+    bool beforeOpening(int product, int32_t day) const
     {
-        return room == copyRoom && day < m_copyDay;
+        return products[product].room == copyRoom && day < m_copyDay && m_opened[size_t(product)];
     }
 
     int32_t postingDay(quint32 room)
@@ -280,11 +293,13 @@ protected:
             const Decimal q = !nfe                        ? quantity(which)
                               : products[which].size == 1 ? Decimal::fromUnits(pick(1, 150000), 4)
                                                           : Decimal(pick(1, 3));
-            m.lines.push_back({which, q, Decimal::fromUnits(pick(100, 5000), 2)});
+            // An invoice's price may carry more places than the item stores.
+            const Decimal price = nfe ? Decimal::fromUnits(pick(1000000, 50000000), 6)
+                                      : Decimal::fromUnits(pick(100, 5000), 2);
+            m.lines.push_back({which, q, price});
         }
-        const bool counted = beforeOpening(m.room, m.day);
         for (size_t i = 0; i < m.lines.size(); ++i) {
-            if (!counted)
+            if (!beforeOpening(m.lines[i].product, m.day))
                 m_stock[size_t(m.lines[i].product)] =
                     *moved(m.lines[i].product, true, m.lines[i].quantity);
             m_live.push_back(
@@ -316,7 +331,7 @@ protected:
         m.product = product;
         m.quantity = q;
         m.price = Decimal::fromUnits(pick(100, 5000), 2);
-        if (!beforeOpening(m.room, m.day))
+        if (!beforeOpening(m.product, m.day))
             m_stock[size_t(product)] = *after;
         m.number = ++m_number;
         m_live.push_back({false, m.number, 0, product, q, m_moves.size()});
@@ -342,9 +357,9 @@ protected:
         if (pick(0, 3) == 0)
             m.cancelDay = std::max(day, pick(0, 1) == 0 ? day : lastDay(m.room));
         Decimal stock = m_stock[size_t(product)];
-        if (!beforeOpening(m.room, day))
+        if (!beforeOpening(product, day))
             stock = *after;
-        if (m.cancelDay && !beforeOpening(m.room, m.cancelDay))
+        if (m.cancelDay && !beforeOpening(product, m.cancelDay))
             stock = *moved(product, true, q, stock);
         m_stock[size_t(product)] = stock;
         m_moves.push_back(std::move(m));
@@ -366,7 +381,7 @@ protected:
         m.quantity = q;
         m.in = in;
         m.price = Decimal::fromUnits(pick(100, 3000), 2);
-        if (!beforeOpening(m.room, m.day))
+        if (!beforeOpening(m.product, m.day))
             m_stock[size_t(product)] = *after;
         m_moves.push_back(std::move(m));
     }
@@ -443,6 +458,7 @@ protected:
                 if (products[source].room == 1 && !qstrcmp(products[source].code, products[k].code))
                     m_stock[k] = m_stock[source];
             m_present[k] = true;
+            m_opened[k] = !m_stock[k].isZero();
         }
         m_copyMove = m_moves.size();
         m_moves.push_back(std::move(m));
@@ -573,7 +589,7 @@ protected:
                                "</det>\n")
                     .arg(++n)
                     .arg(QString::fromLatin1(products[line.product].code), line.quantity.toString(),
-                         line.price.toString(2), (line.quantity * line.price).toString(2));
+                         line.price.toString(), (line.quantity * line.price).toString(2));
         QString xml = nfeText();
         const qsizetype from = xml.indexOf(u"<det ");
         xml.replace(from, xml.indexOf(u"</infNFe>") - from, items);
@@ -965,6 +981,83 @@ protected:
         }
     }
 
+    // The documents of `shift`'s rooms issued (adjustments: moved) up to `lastDay`, each
+    // deleted by its cascade alone: nothing written in their place.
+    template <class Record>
+    void deleteBare(files::File<Record> &file, quint32 shift, int32_t lastDay,
+                    const std::function<int32_t(const Record &)> &day)
+    {
+        std::vector<qint64> doomed;
+        auto &rec = file.rec();
+        file.setRecordOrder();
+        while (file.next())
+            if (rec.CODIGOFILIAL >= shift + 1 && rec.CODIGOFILIAL <= shift + copyRoom &&
+                day(rec) <= lastDay)
+                doomed.push_back(file.pointer());
+        for (const qint64 at : doomed) {
+            ASSERT_TRUE(file.getPosition(at));
+            ASSERT_EQ(QCoro::waitFor(data::CascadeDelete(file)), 0);
+        }
+    }
+
+    static QStringList after(const QStringList &lines, int32_t lastDay)
+    {
+        QStringList later;
+        for (const QString &line : lines)
+            if (line.section(u'/', 2, 2).section(u' ', 0, 0).toInt() > lastDay)
+                later << line;
+        return later;
+    }
+
+    void rebuildRooms(quint32 shift, int32_t from, int32_t to, const QString &log)
+    {
+        for (const quint32 room : rooms)
+            if (room != copyRoom || m_copyDay)
+                ASSERT_TRUE(rebuildRoom(room + shift, from, std::min(to, lastDay(room))))
+                    << qPrintable(log);
+    }
+
+    // The movements up to a random day deleted: in rooms 1 to 3 by the deletion, whose
+    // openings keep the later days, so rebuilds over every day and over the deleted ones
+    // change no later position and no product; in their twins by the bare cascade, where
+    // the first rebuild records what no movement explains and the next change nothing.
+    void checkDeletion(const QString &log)
+    {
+        const int32_t lastDeleted = int32_t(pick(firstDay, m_lastDay - 1));
+        const QString told = log + QStringLiteral("\nexcluídos até o dia %1").arg(lastDeleted);
+        shell::SelectionRanges::Numero1 = 1;
+        shell::SelectionRanges::Numero2 = copyRoom;
+        shell::SelectionRanges::Data1 = firstDay;
+        shell::SelectionRanges::Data2 = lastDeleted;
+        QCoro::waitFor(inventory::deletePeriodMovements());
+        ASSERT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.front().text);
+        deleteBare<ComprasRecord>(COMPRAS, twinShift, lastDeleted,
+                                  [](const ComprasRecord &r) { return r.DATAEMISSAO.value(); });
+        deleteBare<VendasRecord>(VENDAS, twinShift, lastDeleted,
+                                 [](const VendasRecord &r) { return r.DATAEMISSAO.value(); });
+        deleteBare<AcertbalRecord>(ACERTBAL, twinShift, lastDeleted,
+                                   [](const AcertbalRecord &r) { return r.DATAMOVIMENTO.value(); });
+        if (HasFatalFailure())
+            return;
+        const State deleted = state(0);
+        const int32_t everyDay = 1; // the openings of what no record explained included
+        for (const auto &[from, to] : {std::pair(everyDay, std::numeric_limits<int32_t>::max() - 1),
+                                       std::pair(lastDeleted - 3, lastDeleted + 3)}) {
+            rebuildRooms(0, from, to, told);
+            const State rebuilt = state(0);
+            EXPECT_EQ(rebuilt.products, deleted.products) << from << '\n' << qPrintable(told);
+            EXPECT_EQ(after(rebuilt.lines, lastDeleted), after(deleted.lines, lastDeleted))
+                << from << '\n'
+                << qPrintable(told);
+        }
+        rebuildRooms(twinShift, everyDay, std::numeric_limits<int32_t>::max() - 1, told);
+        const State bare = state(twinShift);
+        rebuildRooms(twinShift, everyDay, std::numeric_limits<int32_t>::max() - 1, told);
+        EXPECT_EQ(state(twinShift).lines, bare.lines) << qPrintable(told);
+        EXPECT_EQ(state(twinShift).products, bare.products) << qPrintable(told);
+        checkOneAverage(told);
+    }
+
     void runSequence(unsigned seed, int movements)
     {
         generate(seed, movements);
@@ -973,6 +1066,8 @@ protected:
             post(shuffledOrder(), twinShift);
         if (!HasFatalFailure())
             checkSequence(seed);
+        if (!HasFatalFailure())
+            checkDeletion(QStringLiteral("semente %1:\n").arg(seed) + m_log.join(u'\n'));
     }
 
     struct LiveItem
@@ -989,6 +1084,7 @@ protected:
     std::mt19937 m_random;
     std::vector<Decimal> m_stock; // what the generated movements leave
     std::vector<bool> m_present;  // room 3's products arrive with the copy
+    std::vector<bool> m_opened;   // the copy opened them with a stock
     std::vector<LiveItem> m_live;
     std::vector<Move> m_moves;
     size_t m_copyMove = noMove;
@@ -1016,7 +1112,8 @@ TEST_P(StockPropertySeedTest, RandomMovementsKeepStockAndAverageAndARebuildChang
     runSequence(GetParam(), 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, StockPropertySeedTest, testing::Values(11u, 2027u, 77u));
+INSTANTIATE_TEST_SUITE_P(Seeds, StockPropertySeedTest,
+                         testing::Values(11u, 2027u, 77u, 5u, 19u, 303u, 4242u));
 
 // Buy 10 at 10,00 and 5 at 13,00: 11,00; deliver 2: stock 13, still 11,00; a rebuild
 // keeps both, and a second one changes nothing.
@@ -1158,6 +1255,27 @@ TEST_F(StockPropertyTest, BackdatedPurchaseCarriesIntoTheLaterDay)
               (QStringList{"1/P3/81007 6.0000 7.16 7.16", "1/P3/81008 10.0000 5.48 2.97"}));
     EXPECT_EQ(product(1, u"P3"_qs).stock, d("10"));
     EXPECT_EQ(product(1, u"P3"_qs).average, d("5.48"));
+}
+
+// An invoice prices one unit at 2,4849999; the item stores 2,4850 and the day is valued so:
+// 2,49 at the import and after a rebuild, where the unrounded price gave 2,48 and then 2,49.
+TEST_F(StockPropertyTest, AnInvoicePriceIsValuedAtTheFourPlacesItsItemStores)
+{
+    const int p3 = 2; // room 1, P3: nothing yet
+    Move invoice;
+    invoice.kind = Move::Nfe;
+    invoice.room = 1;
+    invoice.day = firstDay + 1;
+    invoice.number = ++m_number;
+    invoice.lines = {{p3, Decimal(1), d("2.4849999")}};
+    postNfe(invoice);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(product(1, u"P3"_qs).average, d("2.49"));
+    const QStringList imported = positions().filter(u"1/P3/"_qs);
+    EXPECT_EQ(imported, QStringList{u"1/P3/81001 1.0000 2.49 2.48"_qs});
+    ASSERT_TRUE(rebuildRoom(1, firstDay, firstDay + 1));
+    EXPECT_EQ(positions().filter(u"1/P3/"_qs), imported);
+    EXPECT_EQ(product(1, u"P3"_qs).average, d("2.49"));
 }
 
 // The copy opens room 3 today with room 1's stock; an exit and a delivery there the same

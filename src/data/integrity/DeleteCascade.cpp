@@ -20,7 +20,7 @@ CascadeOutcome deleteFailed(int warning, const files::DataFile &file)
 
 } // namespace
 
-CascadeOutcome DeleteCascade::run(const CascadeMember &member)
+CascadeOutcome DeleteCascade::run(const CascadeMember &member, const BeforeDelete &before)
 {
     files::DataFile &file = *member.file;
     const QByteArray position = member.position();
@@ -37,6 +37,10 @@ CascadeOutcome DeleteCascade::run(const CascadeMember &member)
     // Another station may have removed it meanwhile: then nothing is touched.
     if (!member.reget(position))
         return deleteFailed(cascadeWarning::access, file);
+    if (QString failedFile; before && !before(failedFile)) {
+        SaveErrorAndRollback();
+        return CascadeOutcome::failedWrite(cascadeWarning::update, failedFile);
+    }
     for (const Relation *relation : table.relationsOf(file)) {
         auto outcome = deleteChildren(*relation);
         if (outcome.result != 0)

@@ -2,6 +2,8 @@
 
 #include "data/integrity/CascadeOutcome.h"
 
+#include <functional>
+
 namespace data {
 
 struct CascadeMember;
@@ -16,7 +18,11 @@ class DeleteCascade
 public:
     static constexpr int lockTimeoutSeconds = 2;
 
-    static CascadeOutcome run(const CascadeMember &member);
+    // What the caller writes in the same transaction before the record goes (the record
+    // still in its buffer); false with the error current and `file` the label it failed on.
+    using BeforeDelete = std::function<bool(QString &file)>;
+
+    static CascadeOutcome run(const CascadeMember &member, const BeforeDelete &before = {});
     // Removes the children of the relation's parent as its buffer holds it; inside
     // the transaction, rolled back on failure.
     static CascadeOutcome deleteChildren(const Relation &relation);

@@ -1,0 +1,21 @@
+#include "stock/ConversionSummary.h"
+
+namespace stock {
+
+QString listedSummary(QString counts, const QStringList &products)
+{
+    constexpr int logSize = 200;
+    QString text = std::move(counts);
+    if (!products.isEmpty())
+        text += u':';
+    for (const QString &product : products) {
+        if (text.size() + 1 + product.size() > logSize - 2) {
+            text += QStringLiteral(" …");
+            break;
+        }
+        text += u' ' + product;
+    }
+    return text;
+}
+
+} // namespace stock

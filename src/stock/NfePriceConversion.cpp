@@ -1,0 +1,137 @@
+#include "stock/NfePriceConversion.h"
+
+#include "stock/Carry.h"
+#include "stock/ConversionSummary.h"
+#include "stock/DayPositionRecord.h"
+#include "stock/EveryRoomGathering.h"
+#include "stock/RebuiltProduct.h"
+
+#include "data/files/ABERTURA.h"
+#include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
+
+#include "platform/files/FileErrors.h"
+
+#include <limits>
+#include <vector>
+
+namespace stock {
+
+namespace {
+
+using data::POSESTOK;
+
+// The same movements, valued otherwise.
+bool onlyValuesDiffer(const DaySums &stored, const DaySums &moved)
+{
+    return stored.entered == moved.entered && stored.left == moved.left &&
+           stored.atAverage == moved.atAverage &&
+           (stored.enteredValue != moved.enteredValue || stored.leftValue != moved.leftValue);
+}
+
+QString failed(const QString &file, const QString &code)
+{
+    return QStringLiteral("Erro gravando %1 (produto %2): %3").arg(file, code, files::error());
+}
+
+// The days of the product whose values its movements do not give.
+std::vector<int32_t> misvaluedDays(quint32 room, const QString &code, const DayBalances &days)
+{
+    std::vector<int32_t> misvalued;
+    auto &pose = POSESTOK.rec();
+    pose.clear();
+    pose.CODIGOFILIAL = static_cast<quint16>(room);
+    pose.CODIGOPRODUTO = code;
+    POSESTOK.setWithin(pose.CHAVEPRODUTO, productComponents);
+    while (POSESTOK.next() && pose.CODIGOFILIAL == room &&
+           pose.CODIGOPRODUTO.clipped().compare(code, Qt::CaseInsensitive) == 0)
+        if (onlyValuesDiffer(DaySums::of(pose), days.sumsOf(pose.ULTIMAATUALIZACAO)))
+            misvalued.push_back(pose.ULTIMAATUALIZACAO);
+    return misvalued;
+}
+
+// Each such day takes its movements' values; the first is closed again from its start and
+// the later days carried; the product holds the latest.
+bool realign(quint32 room, const QString &code, const DayBalances &days,
+             const std::vector<int32_t> &misvalued, QString &failure)
+{
+    auto &pose = POSESTOK.rec();
+    for (const int32_t day : misvalued) {
+        if (!getOrClearPosition(room, code, day).value_or(false) ||
+            !days.sumsOf(day).storeInto(pose) || !POSESTOK.put()) {
+            failure = failed(QStringLiteral("POSESTOK"), code);
+            return false;
+        }
+    }
+    const int32_t first = misvalued.front();
+    const auto before = positionAtOrBefore(room, code, first - 1);
+    const DayStart start = before ? DayStart{before->end.balance, before->end.average}
+                                  : openingOf(room, code, first).value_or(DayStart{});
+    const auto closed = closeDay(start, days.sumsOf(first), days.packageSize());
+    if (!closed || !getOrClearPosition(room, code, first).value_or(false)) {
+        failure = failed(QStringLiteral("POSESTOK"), code);
+        return false;
+    }
+    pose.PRECOCUSTOMEDIO = closed->average;
+    if (!POSESTOK.put() || !carryThrough(room, code, first, days.packageSize())) {
+        failure = failed(QStringLiteral("POSESTOK"), code);
+        return false;
+    }
+    if (!RebuiltProduct::takeLatestPosition(room, code)) {
+        failure = failed(QStringLiteral("PRODUTO"), code);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString NfePriceConversion::name() const
+{
+    return QStringLiteral("Preço das NF-e nas posições do dia");
+}
+
+std::vector<files::DataFile *> NfePriceConversion::files() const
+{
+    return {&data::POSESTOK, &data::ABERTURA, &data::PRODUTO};
+}
+
+qint64 NfePriceConversion::total()
+{
+    return data::PRODUTO.records();
+}
+
+// Room by room, the rebuild's gathering over every day; each product written in the
+// slices' transactions.
+QCoro::Task<bool> NfePriceConversion::work()
+{
+    m_products = m_days = 0;
+    m_changed.clear();
+    constexpr int32_t everyDay = std::numeric_limits<int32_t>::max() - 1;
+    co_return co_await writeEveryRoomsProducts(
+        everyDay,
+        [this](quint32 room, const QString &code, const DayBalances &days, QString &failure) {
+            ++m_products;
+            const std::vector<int32_t> misvalued = misvaluedDays(room, code, days);
+            if (misvalued.empty())
+                return true;
+            if (!realign(room, code, days, misvalued, failure))
+                return false;
+            m_days += qint64(misvalued.size());
+            m_changed << QStringLiteral("%1/%2").arg(room).arg(code);
+            return true;
+        });
+}
+
+QString NfePriceConversion::summary() const
+{
+    return listedSummary(QStringLiteral("dias %1, alterados %2").arg(m_days).arg(m_changed.size()),
+                         m_changed);
+}
+
+void registerNfePriceConversion()
+{
+    data::addOnceConversion([] { return std::make_unique<NfePriceConversion>(); });
+}
+
+} // namespace stock
