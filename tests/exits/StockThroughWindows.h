@@ -4,6 +4,7 @@
 #include "ExitsFixture.h"
 
 #include "catalogue/PesquisaProdutos.h"
+#include "inventory/InventoryBalance.h"
 #include "purchases/ImportaNFe.h"
 #include "stock/ReconstituiSaldos.h"
 
@@ -15,11 +16,13 @@
 #include "platform/win/browse/BrowsePanel.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
+#include "ui/preview/PreviewWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +125,42 @@ protected:
                                              {QStringLiteral("?Data2"), shown(to)}}));
         ASSERT_TRUE(harness.click(harness.find<QPushButton>(QStringLiteral("?OkButton"))));
         ASSERT_TRUE(harness.ended(context));
+    }
+
+    // The inventory balance of rooms 1 to `lastRoom` over the period, through its window,
+    // as its preview shows it.
+    QImage balancePreview(int32_t from, int32_t to, quint32 lastRoom = 1)
+    {
+        fakePrinter();
+        recorder.answers[QStringLiteral("Previsão")] = 1; // "Sim"
+        bool ended = false;
+        harness.start([&ended]() -> QCoro::Task<> {
+            co_await inventory::BalancoDosProdutos();
+            ended = true;
+        });
+        QImage page;
+        typeEntries({{QStringLiteral("?Numero1"), QStringLiteral("1")},
+                     {QStringLiteral("?Numero2"), QString::number(lastRoom)},
+                     {QStringLiteral("?Data1"), shown(from)},
+                     {QStringLiteral("?Data2"), shown(to)}});
+        if (testing::Test::HasFatalFailure())
+            return page;
+        EXPECT_TRUE(harness.click(harness.find<QPushButton>(QStringLiteral("?OkButton"))));
+        // The output: its first row, the printer, which the preview stands before.
+        QWidget *output = harness.find(QStringLiteral("OutputChooserWindow"));
+        EXPECT_TRUE(output);
+        if (!output)
+            return page;
+        EXPECT_TRUE(harness.click(harness.findIn(output, QStringLiteral("?OkButton"))));
+        QWidget *preview = harness.find(ui::PreviewWindow::procedureName);
+        EXPECT_TRUE(preview) << qPrintable(messageTexts().join(u'\n'));
+        if (!preview)
+            return page;
+        harness.settle(300);
+        page = preview->grab().toImage();
+        EXPECT_TRUE(harness.click(harness.findIn(preview, QStringLiteral("?CancelButton"))));
+        EXPECT_TRUE(harness.waitFor([&] { return ended; }));
+        return page;
     }
 
     int deliveryAnswer = -1;

@@ -180,28 +180,10 @@ protected:
     // The inventory balance of rooms 1 and 2 over the period, on its preview.
     void balancePreviewShot(int32_t from, int32_t to, const QString &name)
     {
-        fakePrinter();
-        recorder.answers[QStringLiteral("Previsão")] = 1; // "Sim"
-        bool ended = false;
-        harness.start([&ended]() -> QCoro::Task<> {
-            co_await inventory::BalancoDosProdutos();
-            ended = true;
-        });
-        ASSERT_NO_FATAL_FAILURE(typeEntries({{QStringLiteral("?Numero1"), QStringLiteral("1")},
-                                             {QStringLiteral("?Numero2"), QStringLiteral("2")},
-                                             {QStringLiteral("?Data1"), shown(from)},
-                                             {QStringLiteral("?Data2"), shown(to)}}));
-        ASSERT_TRUE(harness.click(harness.find<QPushButton>(QStringLiteral("?OkButton"))));
-        // The output: its first row, the printer, which the preview stands before.
-        QWidget *output = harness.find(QStringLiteral("OutputChooserWindow"));
-        ASSERT_TRUE(output);
-        ASSERT_TRUE(harness.click(harness.findIn(output, QStringLiteral("?OkButton"))));
-        QWidget *preview = harness.find(ui::PreviewWindow::procedureName);
-        ASSERT_TRUE(preview) << qPrintable(messageTexts().join(u'\n'));
-        harness.settle(300);
-        saveShot(preview, name);
-        ASSERT_TRUE(harness.click(harness.findIn(preview, QStringLiteral("?CancelButton"))));
-        ASSERT_TRUE(harness.waitFor([&] { return ended; }));
+        QImage page;
+        ASSERT_NO_FATAL_FAILURE(page = balancePreview(from, to, 2));
+        if (const QString shots = qEnvironmentVariable("TREV_SHOTS"); !shots.isEmpty())
+            page.save(QDir(shots).filePath(name));
     }
 };
 
