@@ -122,6 +122,23 @@ TEST_F(ArvoreXMLTest, AFileThatIsNotXmlGivesTheLoadBoxAndAnEmptyTree)
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
+// A byte not valid in the file's encoding: the load box names its own line and column.
+TEST_F(ArvoreXMLTest, AByteNotValidInItsEncodingIsNamedWhereItStands)
+{
+    const QString bad = writeXml("codificacao.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                    "<a>\n<b>ok</b>\n<c>x\xC7</c></a>\n");
+    QTreeWidget *tree = open();
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(harness.type(harness.find<QLineEdit>(QStringLiteral("?XmlFile")), bad));
+    ASSERT_TRUE(harness.click(QStringLiteral("?bUseAttributes")));
+    ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+    EXPECT_EQ(recorder.messages.front().caption, QStringLiteral("Carregar"));
+    EXPECT_EQ(recorder.messages.front().text,
+              QStringLiteral("Seu documento XML falhou devido ao seguinte erro.|codificação de "
+                             "caracteres inválida ou não suportada (linha 4, coluna 5)"));
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb purchases_tests
 // --gtest_filter=*ArvoreXML*Screenshot*
 TEST_F(ArvoreXMLTest, TheColumnWidthsAndTheTabAreKeptUnderTheViewersOwnKeys)

@@ -1,4 +1,5 @@
 #include "Patience.h"
+#include "PrivateTemp.h"
 #include "RunFixture.h"
 
 #include "shell/ProgramGlobals.h"
@@ -523,7 +524,11 @@ TEST_F(RunReportTest, PagesAreTemporaryFilesGoneWithTheRun)
     ASSERT_TRUE(finished());
     EXPECT_EQ(printed, 6);
     EXPECT_EQ(filesWhilePrinting.size(), 6);
-    EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    // The account's own folder stays, empty, for the next run.
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(privateTempIn(temporary.path())).fileName()});
+    EXPECT_TRUE(
+        QDir(privateTempIn(temporary.path())).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 }
 
 // A page file that cannot be written (full disk, no temporary folder) is said, and the
