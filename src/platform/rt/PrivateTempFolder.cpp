@@ -19,8 +19,8 @@ constexpr qint64 minimumFree = 64 * 1024; // less than this is a full disk for a
 
 QString notOwnText(const QString &folder)
 {
-    return QStringLiteral("A pasta temporária %1 não é só deste usuário (é um atalho, é de "
-                          "outra conta ou outras contas podem gravar nela): o programa não a "
+    return QStringLiteral("A pasta temporária %1 não é só deste usuário:|é um atalho, é de "
+                          "outra conta ou outras contas podem gravar nela.|O programa não a "
                           "usa e nada foi removido.")
         .arg(QDir::toNativeSeparators(folder));
 }
