@@ -753,7 +753,7 @@ QCoro::Task<bool> CrossTabPainter::band(GridPass &pass)
     m_items.clear();
     if (!pass.pages.addPage(std::move(page))) {
         pass.goOn = 2;
-        co_await shell::run::pagesNotRecorded();
+        co_await shell::run::pagesNotRecorded(pass.pages.folderError());
         co_return true;
     }
     co_return false;

@@ -2,6 +2,7 @@
 
 #include "purchases/NfeInvoiceCheck.h"
 #include "purchases/NfeRawInvoice.h"
+#include "purchases/XmlErrorPlace.h"
 #include "purchases/XmlErrorReason.h"
 
 #include <QFile>
@@ -129,7 +130,7 @@ NfeReadResult NfeReader::readBytes(const QByteArray &bytes)
         }
     }
     if (xml.hasError())
-        return refused(xmlErrorReason(xml), placeOf(xml), true);
+        return refused(xmlErrorReason(xml), xmlErrorPlace(xml, bytes), true);
     if (raws.empty())
         return refused(QStringLiteral("o arquivo não contém nenhuma NF-e (infNFe)"));
 

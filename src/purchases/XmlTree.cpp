@@ -1,6 +1,7 @@
 #include "purchases/XmlTree.h"
 
 #include "purchases/NfeReader.h"
+#include "purchases/XmlErrorPlace.h"
 #include "purchases/XmlErrorReason.h"
 
 #include <QFile>
@@ -113,7 +114,7 @@ XmlTree XmlTreeReader::readBytes(const QByteArray &bytes, bool attributes)
         }
     }
     if (xml.hasError())
-        return refusedTree(xmlErrorReason(xml), place(), true);
+        return refusedTree(xmlErrorReason(xml), xmlErrorPlace(xml, bytes), true);
     return tree;
 }
 

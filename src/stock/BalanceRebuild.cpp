@@ -19,6 +19,7 @@
 #include "data/files/VENDAS.h"
 #include "data/files/WORK_3.h"
 
+#include "platform/files/ContextFiles.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/Peek.h"
 #include "platform/files/Transaction.h"
@@ -114,6 +115,8 @@ BalanceRebuild::~BalanceRebuild()
     if (data::WORK_3.isOpen())
         data::WORK_3.close();
     data::WORK_3.setContextName({});
+    // Its database goes before the folder does, so its space is given back at once.
+    files::ContextFiles::current().closeFolder(m_workFolder);
     for (files::DataFile *file : rebuildFiles())
         data::FileUse::release(*file);
 }
@@ -130,18 +133,24 @@ shell::run::ProcessDeclaration BalanceRebuild::declaration(const char *name, con
     p.sliceMillis = sliceMillis;
     p.tickInterval = tickInterval;
     p.failureText = [this] { return m_rowFailure; };
-    p.beforeSlice = [this] {
-        if (!heartbeat || heartbeat())
-            return true;
-        m_rowFailure = RebuildLock::busyMessage();
-        m_failed = true;
-        return false;
-    };
+    p.beforeSlice = [this] { return !lostRoom(heartbeat); };
+    p.beforeCommit = [this] { return !lostRoom(roomHeld); };
     p.ended = [this](const shell::run::RunEngine &engine) {
         m_outcome = engine.outcome();
         m_readFailed = engine.readFailed();
     };
     return p;
+}
+
+// Another station took the room meanwhile (this run stopped for a while): nothing more of
+// this run may be written.
+bool BalanceRebuild::lostRoom(const std::function<bool()> &stillOurs)
+{
+    if (!stillOurs || stillOurs())
+        return false;
+    m_rowFailure = RebuildLock::busyMessage();
+    m_failed = true;
+    return true;
 }
 
 QCoro::Task<bool> BalanceRebuild::runStep(const shell::run::ProcessDeclaration &process)
@@ -503,7 +512,7 @@ QCoro::Task<bool> BalanceRebuild::consolidate()
         // The last product's rows are all in: its own transaction.
         if (!files::logout(2, {&POSESTOK, &PRODUTO}))
             m_rowFailure = QStringLiteral("POSESTOK: ") + files::error();
-        else if (!writeProduct())
+        else if (!writeProduct() || lostRoom(roomHeld))
             files::rollback();
         else if (!files::commit()) {
             m_rowFailure = QStringLiteral("Erro ao gravar POSESTOK: ") + files::error();

@@ -53,6 +53,9 @@ public:
 
     // Called before each slice (the run lock's heartbeat); false stops the run.
     std::function<bool()> heartbeat;
+    // Called inside each slice's transaction before it commits (the room still the run's);
+    // false rolls the slice back and stops the run.
+    std::function<bool()> roomHeld;
     // Called inside the slice's transaction once a product's writes are done.
     std::function<void(const QString &product)> productWritten;
     // Writes a product's gathered days instead of replacing its positions (the one-time
@@ -68,6 +71,7 @@ private:
                                                files::DataFile &primary);
     QCoro::Task<bool> runStep(const shell::run::ProcessDeclaration &process);
     bool openWork();
+    bool lostRoom(const std::function<bool()> &stillOurs);
     shell::run::ProcessDeclaration::Step rowFailed(const QString &text);
 
     shell::run::ProcessDeclaration

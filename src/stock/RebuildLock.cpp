@@ -171,6 +171,20 @@ void RebuildLock::release()
     closeLockFile();
 }
 
+bool RebuildLock::holds()
+{
+    if (!m_held)
+        return false;
+    // Another station holding the data folder for a moment: asked again before the next
+    // commit (a commit on the data folder asks inside its own transaction).
+    if (!openLockFile())
+        return files::errorCode() == files::FileLocked;
+    const bool ours = readRoom(m_room) && RECONLCK.rec().ESTACAO.clipped() == m_station;
+    const bool busy = !ours && files::errorCode() == files::FileLocked;
+    closeLockFile();
+    return ours || busy;
+}
+
 RebuildLock::~RebuildLock()
 {
     release();

@@ -35,6 +35,9 @@ public:
     bool beat();
     void release();
     ~RebuildLock();
+    // Whether the room is still this run's, read now. Asked inside a transaction on the
+    // data folder, no other station can take the room before it commits.
+    bool holds();
 
     // true when a live run of another station than `station` holds the room; an empty
     // `station` (the postings) counts every live run.

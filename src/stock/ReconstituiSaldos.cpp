@@ -65,10 +65,9 @@ QCoro::Task<std::optional<bool>> runLockedRebuild(quint32 room, int32_t from, in
         co_await win::message(refused);
         co_return std::nullopt;
     }
-    if (!lock.staleStation().isEmpty())
-        removeRebuildWorkFolders(lock.staleStation());      // a dead run's: nobody uses them
-    removeDeadRebuildWorkFolders();                         // of runs killed in any room
-    rt::OwnedTempFolder work(rebuildWorkTemplate(station)); // this run's own WORK_3
+    // A stale room's run may only be stopped: its folder goes once its process is gone.
+    removeDeadRebuildWorkFolders();
+    rt::OwnedTempFolder work(rebuildWorkPrefix()); // this run's own WORK_3
     bool done = false;
     if (!work.isValid()) {
         const QString text = QStringLiteral("WORK_3: ") + work.errorString();
@@ -76,6 +75,7 @@ QCoro::Task<std::optional<bool>> runLockedRebuild(quint32 room, int32_t from, in
     } else {
         BalanceRebuild rebuild(room, from, to, work.path());
         rebuild.heartbeat = [&lock] { return lock.beat(); };
+        rebuild.roomHeld = [&lock] { return lock.holds(); };
         if (prepare)
             prepare(rebuild);
         done = co_await rebuild.run();

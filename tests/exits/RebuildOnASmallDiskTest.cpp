@@ -1,4 +1,5 @@
 #include "Patience.h"
+#include "PrivateTemp.h"
 #include "StockThroughWindows.h"
 #include "TinyDisk.h"
 
@@ -83,7 +84,7 @@ TEST_F(RebuildOnASmallDiskTest, ARealRoomStopsWithItsMessageAndKeepsItsFigures)
     // A first run settles the room and measures the gathered work file.
     qint64 gathered = 0;
     shell::run::indexBuildFault = [&gathered](const QString &) {
-        QDir temp = QDir::temp();
+        QDir temp(privateTempIn(QDir::tempPath()));
         for (const QString &name :
              temp.entryList({QStringLiteral("trev-reconst-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
             gathered = std::max(gathered, folderBytes(temp.filePath(name)));

@@ -13,6 +13,7 @@
 #include "platform/files/CreateRoots.h"
 #include "platform/files/Files.h"
 #include "platform/rt/Ini.h"
+#include "platform/rt/OwnedTempFolder.h"
 #include "ui/preview/PreviewWindow.h"
 
 #include <QDateTime>
@@ -77,7 +78,7 @@ TEST(StockWalkRebuildWorker, RebuildsARoomUntilKilled)
     stock::RebuildLock lock;
     const QString station = stock::rebuildStation();
     ASSERT_TRUE(lock.acquire(room, station)) << qPrintable(lock.error());
-    QTemporaryDir work(stock::rebuildWorkTemplate(station));
+    rt::OwnedTempFolder work(stock::rebuildWorkPrefix());
     ASSERT_TRUE(work.isValid());
     QFile note(QDir(folder).filePath(workerNote));
     ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write(work.path().toUtf8()) > 0);

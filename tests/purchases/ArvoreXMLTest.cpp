@@ -1,4 +1,5 @@
 #include "NfeSamples.h"
+#include "Patience.h"
 #include "TempFolderTest.h"
 #include "WarningRecorder.h"
 #include "WindowHarness.h"
@@ -9,6 +10,8 @@
 #include "shell/ProcedureWindow.h"
 
 #include "platform/rt/Ini.h"
+#include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -122,6 +125,23 @@ TEST_F(ArvoreXMLTest, AFileThatIsNotXmlGivesTheLoadBoxAndAnEmptyTree)
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
+// A byte not valid in the file's encoding: the load box names its own line and column.
+TEST_F(ArvoreXMLTest, AByteNotValidInItsEncodingIsNamedWhereItStands)
+{
+    const QString bad = writeXml("codificacao.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                    "<a>\n<b>ok</b>\n<c>x\xC7</c></a>\n");
+    QTreeWidget *tree = open();
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(harness.type(harness.find<QLineEdit>(QStringLiteral("?XmlFile")), bad));
+    ASSERT_TRUE(harness.click(QStringLiteral("?bUseAttributes")));
+    ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+    EXPECT_EQ(recorder.messages.front().caption, QStringLiteral("Carregar"));
+    EXPECT_EQ(recorder.messages.front().text,
+              QStringLiteral("Seu documento XML falhou devido ao seguinte erro.|codificação de "
+                             "caracteres inválida ou não suportada (linha 4, coluna 5)"));
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
 // Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb purchases_tests
 // --gtest_filter=*ArvoreXML*Screenshot*
 TEST_F(ArvoreXMLTest, TheColumnWidthsAndTheTabAreKeptUnderTheViewersOwnKeys)
@@ -158,4 +178,27 @@ TEST_F(ArvoreXMLTest, Screenshot)
     ASSERT_TRUE(harness.waitFor([&] { return tree->topLevelItemCount() == 1; }));
     harness.settle(300);
     EXPECT_TRUE(tree->window()->grab().save(QDir(dir).filePath(QStringLiteral("ArvoreXML.png"))));
+}
+
+// Under Xvfb: TREV_SCREENSHOT_DIR=… QT_QPA_PLATFORM=xcb purchases_tests
+// --gtest_filter=*ArvoreXML*EncodingScreenshot*
+TEST_F(ArvoreXMLTest, EncodingScreenshot)
+{
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "only when a screenshot folder is given";
+    const QString bad = writeXml("codificacao.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                                    "<a>\n<b>ok</b>\n<c>x\xC7</c></a>\n");
+    QTreeWidget *tree = open();
+    ASSERT_TRUE(tree);
+    win::setMessageHook(nullptr); // the box as the user sees it
+    ASSERT_TRUE(harness.type(harness.find<QLineEdit>(QStringLiteral("?XmlFile")), bad));
+    ASSERT_TRUE(harness.click(QStringLiteral("?bUseAttributes")));
+    win::MessageBox *box = harness.messageBox(testing_patience::limit);
+    ASSERT_TRUE(box);
+    harness.settle(300);
+    EXPECT_TRUE(box->grab().save(QDir(dir).filePath(QStringLiteral("ArvoreXML-codificacao.png"))));
+    EXPECT_TRUE(tree->window()->grab().save(
+        QDir(dir).filePath(QStringLiteral("ArvoreXML-codificacao-janela.png"))));
+    ASSERT_TRUE(harness.press(box, box->message().defaultAnswer()));
 }

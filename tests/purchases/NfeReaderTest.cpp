@@ -2,6 +2,7 @@
 
 #include "platform/rt/DayDate.h"
 #include "purchases/NfeReader.h"
+#include "purchases/XmlTree.h"
 
 #include <gtest/gtest.h>
 
@@ -135,3 +136,57 @@ TEST(NfeReaderTest, CodesCutAlikeAgreeInFullOrTheFirstOfThemIsNamed)
 }
 
 } // namespace
+
+namespace {
+
+// The invoice with `bad` in place of the `nth` occurrence of `at`.
+QByteArray invoiceWithBytes(const QByteArray &at, const QByteArray &bad, int nth = 1)
+{
+    QByteArray text = nfeText().toUtf8();
+    qsizetype where = -1;
+    for (int i = 0; i < nth; ++i)
+        where = text.indexOf(at, where + 1);
+    return text.replace(where, at.size(), bad);
+}
+
+} // namespace
+
+// A byte not valid in the declared encoding is named where it stands, counted as the
+// reader counts its other places (lines from 1, the column of the character from 1),
+// by the import's reader and by the XML viewer alike.
+TEST(NfeReaderTest, AByteNotValidInItsEncodingIsNamedByItsOwnLineAndColumn)
+{
+    struct EncodingCase
+    {
+        const char *what;
+        QByteArray bytes;
+        qint64 line, column;
+    };
+    const EncodingCase cases[] = {
+        {"a Latin-1 byte in the issuer's name", invoiceWithBytes("TESTE", "T\xC9STE"), 5, 53},
+        {"a cut sequence in an item's name", invoiceWithBytes("PORCA", "PO\xE2\x82RCA"), 8, 48},
+        {"an overlong form", invoiceWithBytes("PARAFUSO", "\xC0\xAFPARAFUSO"), 7, 46},
+        {"after characters of two bytes on its line",
+         invoiceWithBytes("PARAFUSO", "PAR\xC3\x81"
+                                      "FUSO\xFF"),
+         7, 54},
+        {"with lines ended by CR LF",
+         QByteArray(invoiceWithBytes("PORCA", "PORC\xE9")).replace("\n", "\r\n"), 8, 50},
+        {"on the first line, past the declaration",
+         QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>b\xE9</a>"), 1, 43},
+        {"without a declaration", QByteArray("<a>\n<b>ok</b>\n<c>x\x80</c></a>"), 3, 5},
+    };
+    for (const EncodingCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = NfeReader::readBytes(c.bytes);
+        ASSERT_TRUE(result.refusal);
+        EXPECT_TRUE(result.refusal->notXml);
+        EXPECT_EQ(result.refusal->reason, u"codificação de caracteres inválida ou não suportada");
+        EXPECT_EQ(result.refusal->where.line, c.line);
+        EXPECT_EQ(result.refusal->where.column, c.column);
+        const purchases::XmlTree tree = purchases::XmlTreeReader::readBytes(c.bytes, true);
+        ASSERT_TRUE(tree.refusal);
+        EXPECT_EQ(tree.refusal->where.line, c.line);
+        EXPECT_EQ(tree.refusal->where.column, c.column);
+    }
+}

@@ -22,6 +22,8 @@
 #include "platform/files/BusyText.h"
 #include "platform/files/FileErrors.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/OwnedTempFolder.h"
+#include "platform/rt/PrivateTempFolder.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/IndexWindow.h"
 #include "shell/run/RunProcess.h"
@@ -30,6 +32,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace data;
@@ -500,8 +503,9 @@ TEST_F(BalanceRebuildTest, AnUnwritableWorkFolderStopsTheRunWithNothingChanged)
     EXPECT_EQ(positions(), rebuiltPositions);
 }
 
-// The run that takes over a dead run's stale lock removes that run's work folders, and
-// never those of a live run.
+// The next rebuild removes the work folder of a run whose process is gone (its lock file
+// held by nobody), and never one whose owner still holds it: not even the folder of the
+// run whose stale room lock it takes over, which may only be stopped for a while.
 TEST_F(BalanceRebuildTest, TheWorkFoldersOfADeadRunGoAndThoseOfALiveOneStay)
 {
     QTemporaryDir temp;
@@ -509,18 +513,19 @@ TEST_F(BalanceRebuildTest, TheWorkFoldersOfADeadRunGoAndThoseOfALiveOneStay)
     qputenv("TMPDIR", temp.path().toUtf8());
     int64_t now = 1000;
     stock::RebuildLock::setClock([&now] { return now; });
-    const auto leaveFolder = [](const QString &station) {
-        QTemporaryDir dir(stock::rebuildWorkTemplate(station));
-        dir.setAutoRemove(false);
-        EXPECT_TRUE(
-            QFile(QDir(dir.path()).filePath(QStringLiteral("WORK_3"))).open(QIODevice::WriteOnly));
-        return dir.path();
-    };
-    const QString dead = leaveFolder(QStringLiteral("MORTA#1"));
-    const QString live = leaveFolder(QStringLiteral("VIVA#2"));
+    QString error;
+    const QString own = rt::PrivateTempFolder::path(error);
+    ASSERT_FALSE(own.isEmpty()) << qPrintable(error);
+    const QString dead = QDir(own).filePath(stock::rebuildWorkPrefix() + QStringLiteral("morta1"));
+    ASSERT_TRUE(QDir().mkpath(dead));
+    for (const QString &name : {rt::OwnedTempFolder::lockFileName(), QStringLiteral("WORK_3")})
+        EXPECT_TRUE(QFile(QDir(dead).filePath(name)).open(QIODevice::WriteOnly));
+    auto stale = std::make_unique<rt::OwnedTempFolder>(stock::rebuildWorkPrefix());
+    auto live = std::make_unique<rt::OwnedTempFolder>(stock::rebuildWorkPrefix());
+    ASSERT_TRUE(stale->isValid() && live->isValid());
     {
-        stock::RebuildLock deadRun, liveRun;
-        ASSERT_TRUE(deadRun.acquire(1, QStringLiteral("MORTA#1")));
+        stock::RebuildLock staleRun, liveRun;
+        ASSERT_TRUE(staleRun.acquire(1, QStringLiteral("PARADA#1")));
         ASSERT_TRUE(liveRun.acquire(2, QStringLiteral("VIVA#2")));
         now += stock::RebuildLock::staleSeconds + 1;
         ASSERT_TRUE(liveRun.beat());
@@ -529,12 +534,16 @@ TEST_F(BalanceRebuildTest, TheWorkFoldersOfADeadRunGoAndThoseOfALiveOneStay)
         shell::SelectionRanges::Data2 = day7;
         QCoro::waitFor(stock::runBalanceRebuild());
         EXPECT_EQ(rt::Context::current().resposta, 1);
-        EXPECT_FALSE(QDir(dead).exists());
-        EXPECT_TRUE(QDir(live).exists());
-        // Its own folder goes at its end.
-        EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(dead));
+        EXPECT_TRUE(QDir(stale->path()).exists());
+        EXPECT_TRUE(QDir(live->path()).exists());
+        // Its own folders go at its end.
+        EXPECT_EQ(QDir(own).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
         liveRun.release();
     }
+    stale.reset();
+    live.reset();
+    EXPECT_EQ(QDir(own).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     stock::RebuildLock::setClock({});
     qputenv("TMPDIR", savedTemp);
 }

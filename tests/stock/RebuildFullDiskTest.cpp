@@ -2,6 +2,7 @@
 #include "TinyDisk.h"
 
 #include "shell/run/IndexWindow.h"
+#include "stock/ReconstituiSaldos.h"
 
 using RebuildFullDiskTest = RebuildFixture;
 
@@ -54,4 +55,28 @@ TEST_F(RebuildFullDiskTest, AWorkFileThatCannotBeIndexedOnAFullDiskChangesNothin
     EXPECT_EQ(positions(), before);
     EXPECT_EQ(stocks(), stocksBefore);
     EXPECT_EQ(average(), averageBefore);
+}
+
+// The temporary folder itself full (a small TMPDIR): the rebuild from the menu stops with
+// the full disk's message, is not done, and changes nothing.
+TEST_F(RebuildFullDiskTest, AFullTemporaryFolderStopsTheRebuildNamingTheFullDisk)
+{
+    TinyDisk disk(1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    ASSERT_TRUE(disk.fill());
+    const QStringList before = positions();
+    const QStringList stocksBefore = stocks();
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", disk.path().toLocal8Bit());
+    const qsizetype shown = recorder.messages.size();
+    const std::optional<bool> done = QCoro::waitFor(stock::runLockedRebuild(1, day3, day7, {}));
+    qputenv("TMPDIR", savedTemp);
+    EXPECT_NE(done, true);
+    ASSERT_GT(recorder.messages.size(), shown);
+    const QString failure = recorder.messages[shown].text;
+    EXPECT_TRUE(failure.contains(QStringLiteral("Disco ou pasta temporária cheio")))
+        << qPrintable(failure);
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(stocks(), stocksBefore);
 }

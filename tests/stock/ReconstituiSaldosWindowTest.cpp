@@ -1,14 +1,21 @@
+#include "Patience.h"
+#include "PrivateTemp.h"
 #include "RebuildFixture.h"
 #include "SecurityFixture.h"
 #include "WindowHarness.h"
+#include "WorkFolderBait.h"
 
 #include "stock/ReconstituiSaldos.h"
 
 #include "platform/rt/Context.h"
+#include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -148,3 +155,49 @@ TEST_F(ReconstituiSaldosWindowTest, ARunCancelledInAnyStepIsMadeWholeByTheNextRu
 }
 
 } // namespace
+
+// The account's own temporary folder taken first by another account (here a link to a
+// folder of the user's): OK stops the run with a message naming it, nothing is changed
+// in the data, and nothing is removed through the link.
+TEST_F(ReconstituiSaldosWindowTest, ATemporaryFolderAnotherAccountMadeStopsTheRunNamingIt)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    WorkFolderBait bait(pathOf(QStringLiteral("usuario")));
+    const QString own = privateTempIn(temp.path());
+    ASSERT_TRUE(QFile::link(bait.target(), own));
+    const QStringList before = positions();
+    const QStringList stocksBefore = stocks();
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const QString screenshots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (!screenshots.isEmpty())
+        win::setMessageHook(nullptr); // the box as the user sees it
+
+    rt::Context &context = harness.start(stock::ReconstituiSaldos);
+    ASSERT_TRUE(harness.click(harness.find<QPushButton>(QStringLiteral("?OkButton"))));
+    QStringList texts;
+    if (!screenshots.isEmpty()) {
+        for (const char *shot : {"rebuild-foreign-temp.png", "rebuild-foreign-temp-end.png"}) {
+            win::MessageBox *box = harness.messageBox(testing_patience::limit);
+            ASSERT_TRUE(box);
+            texts << box->message().text;
+            harness.settle(300);
+            box->grab().save(QDir(screenshots).filePath(QString::fromLatin1(shot)));
+            ASSERT_TRUE(harness.press(box, box->message().defaultAnswer()));
+            ASSERT_TRUE(harness.waitFor([&] { return harness.messageBox(0) != box; }));
+        }
+    }
+    ASSERT_TRUE(harness.ended(context));
+    qputenv("TMPDIR", savedTemp);
+    for (const auto &m : recorder.messages)
+        texts << m.text;
+    ASSERT_EQ(texts.size(), 2) << qPrintable(texts.join(u'\n'));
+    EXPECT_TRUE(texts[0].startsWith(u"WORK_3: A pasta temporária "_qs)) << qPrintable(texts[0]);
+    EXPECT_TRUE(texts[0].contains(QDir::toNativeSeparators(own))) << qPrintable(texts[0]);
+    EXPECT_EQ(texts[1], interrupted);
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(stocks(), stocksBefore);
+    EXPECT_TRUE(bait.intact());
+    EXPECT_TRUE(QFileInfo(own).isSymLink());
+}

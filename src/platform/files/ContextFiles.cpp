@@ -4,6 +4,9 @@
 #include "Instance.h"
 #include "platform/rt/Context.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace files {
 
 ContextFiles &ContextFiles::current()
@@ -43,6 +46,22 @@ std::vector<Connection *> ContextFiles::connections() const
     for (const auto &[database, connection] : m_connections)
         all.push_back(connection.get());
     return all;
+}
+
+void ContextFiles::closeFolder(const QString &folder)
+{
+    const QString gone = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    for (auto it = m_connections.begin(); it != m_connections.end();) {
+        if (QDir::cleanPath(QFileInfo(it->first).absolutePath()) != gone) {
+            ++it;
+            continue;
+        }
+        const Connection *connection = it->second.get();
+        for (const auto &[file, instance] : m_instances)
+            instance->forgetConnection(connection);
+        std::erase(transaction, connection);
+        it = m_connections.erase(it);
+    }
 }
 
 Instance &ContextFiles::instance(DataFile &file)

@@ -27,6 +27,10 @@ public:
     // The connection this context already holds to a database; nullptr when none.
     Connection *heldConnection(const QString &database) const;
     std::vector<Connection *> connections() const;
+    // Closes this context's connections to the databases in `folder` (a run's work folder
+    // that goes now) and its files there: an open database of a removed folder would keep
+    // its disk space until the context ends.
+    void closeFolder(const QString &folder);
     Instance &instance(DataFile &file);
 
     std::vector<Connection *> transaction; // connections of the open user transaction

@@ -211,6 +211,14 @@ void Instance::release()
     m_schema.reset();
 }
 
+void Instance::forgetConnection(const Connection *connection)
+{
+    if (m_connection != connection)
+        return;
+    release();
+    m_connection = nullptr;
+}
+
 bool Instance::close()
 {
     release();

@@ -30,6 +30,8 @@ public:
     bool open(int mode);
     bool create(bool replaceExisting); // false: keeps a table that exists already
     bool close();
+    // Its connection is about to go (its folder goes): closed, and nothing of it kept.
+    void forgetConnection(const Connection *connection);
     bool removeFile();
     bool renameFile(const QString &newName);
     qint64 records();

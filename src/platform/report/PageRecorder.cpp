@@ -12,16 +12,11 @@ namespace {
 
 const QString pagesPrefix = QStringLiteral("paginas-");
 
-QString pagesParent(const QString &parentFolder)
-{
-    return parentFolder.isEmpty() ? QDir::tempPath() : parentFolder;
-}
-
 } // namespace
 
 void PageRecorder::removeKilledRunsPages(const QString &parentFolder)
 {
-    rt::removeDeadOwnersFolders(pagesParent(parentFolder), pagesPrefix);
+    rt::removeDeadOwnersFolders(pagesPrefix, parentFolder);
 }
 
 PageRecorder::PageRecorder(Storage storage, const QString &parentFolder)
@@ -38,9 +33,9 @@ bool PageRecorder::addPage(Page page)
     }
     if (!m_folder) {
         removeKilledRunsPages(m_parentFolder);
-        m_folder = std::make_unique<rt::OwnedTempFolder>(
-            QDir(pagesParent(m_parentFolder)).filePath(pagesPrefix + QStringLiteral("XXXXXX")));
+        m_folder = std::make_unique<rt::OwnedTempFolder>(pagesPrefix, m_parentFolder);
         if (!m_folder->isValid()) {
+            m_folderError = m_folder->errorString();
             m_folder.reset();
             return false;
         }

@@ -22,7 +22,7 @@ public:
         TemporaryFiles
     };
 
-    // Temporary files go to a fresh folder under `parentFolder` (the system's
+    // Temporary files go to a fresh folder under `parentFolder` (this account's own
     // temporary folder when empty), removed with the recorder.
     explicit PageRecorder(Storage storage = Storage::Memory, const QString &parentFolder = {});
     ~PageRecorder();
@@ -44,14 +44,17 @@ public:
     qint64 pageSize(int index) const;
     // Drops every page (and its file).
     void clear();
+    // Why the pages' folder could not be made (empty when it was, or was not needed).
+    QString folderError() const { return m_folderError; }
 
-    // Removes the page folders in `parentFolder` (the system's temporary folder when empty)
-    // that runs killed before their end left; never a live process's.
+    // Removes the page folders in `parentFolder` (this account's own temporary folder when
+    // empty) that runs killed before their end left; never a live process's.
     static void removeKilledRunsPages(const QString &parentFolder = {});
 
 private:
     Storage m_storage;
     QString m_parentFolder;
+    QString m_folderError;
     std::unique_ptr<rt::OwnedTempFolder> m_folder; // a killed run's goes at the next
     std::vector<Page> m_pages;
     QStringList m_files;

@@ -158,11 +158,17 @@ Outcome processSlice(const ProcessDeclaration &process, RunEngine &engine, Proce
         return engine.outcome();
     }
     const Outcome outcome = batches();
-    if (failure.step == ProcessDeclaration::Step::RowFailed) {
+    const bool rowFailed = failure.step == ProcessDeclaration::Step::RowFailed;
+    if (!rowFailed && processFailed(process, engine, failure)) {
+        files::rollback();
+    } else if (process.beforeCommit && !process.beforeCommit()) {
+        failure.step = ProcessDeclaration::Step::RowFailed;
+        failure.error = rowFailureText(process);
+        files::rollback();
+        engine.stop();
+    } else if (rowFailed) {
         if (!files::commit()) // the rows before the failed one stay
             files::rollback();
-    } else if (processFailed(process, engine, failure)) {
-        files::rollback();
     } else if (!commitSlice(process)) {
         failure.step = ProcessDeclaration::Step::WriteFailed;
         failure.error = sliceFilesText(process) + QStringLiteral(": ") + files::error();

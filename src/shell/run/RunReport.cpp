@@ -224,11 +224,14 @@ QCoro::Task<int> presentPages(const ReportDeclaration &report, const ui::ReportT
 
 } // namespace
 
-QCoro::Task<> pagesNotRecorded()
+QCoro::Task<> pagesNotRecorded(QString folderError)
 {
-    co_await win::message(QStringLiteral("Não foi possível gravar as páginas do relatório na pasta "
-                                         "temporária. Verifique o espaço livre em disco."),
-                          QStringLiteral("Relatório"), win::Icon::Warning);
+    const QString text =
+        folderError.isEmpty()
+            ? QStringLiteral("Não foi possível gravar as páginas do relatório na pasta "
+                             "temporária. Verifique o espaço livre em disco.")
+            : QStringLiteral("Não foi possível gravar as páginas do relatório: ") + folderError;
+    co_await win::message(text, QStringLiteral("Relatório"), win::Icon::Warning);
 }
 
 void setReportPrinter(ReportPrinter printer)
@@ -401,7 +404,7 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
     if (stopped)
         co_return; // told by the step itself
     if (unrecorded) {
-        co_await pagesNotRecorded();
+        co_await pagesNotRecorded(pages.folderError());
         co_return;
     }
     // A run ends by its outcome: completed pages show even after a cancel was refused.
@@ -419,7 +422,7 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
     if (report.end)
         report.end(*sink);
     if (!sink->finish()) {
-        co_await pagesNotRecorded();
+        co_await pagesNotRecorded(pages.folderError());
         co_return;
     }
     scope.response = co_await presentPages(report, texts, pages, preview, &chooser, exportTo);

@@ -17,7 +17,8 @@ QCoro::Task<int> previewAndPrint(const ReportDeclaration &report,
                                  const report::PageRecorder &pages);
 
 // Says that a page file could not be written (full disk, no temporary folder); the run
-// then shows nothing rather than a preview with pages missing.
-QCoro::Task<> pagesNotRecorded();
+// then shows nothing rather than a preview with pages missing. `folderError`: why the
+// pages' folder could not be made, when that was the cause.
+QCoro::Task<> pagesNotRecorded(QString folderError = {});
 
 } // namespace shell::run

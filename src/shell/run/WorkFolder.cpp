@@ -14,16 +14,17 @@ const QString workFolderPrefix = QStringLiteral("estoque-trabalho-");
 
 // The work and page folders of runs killed before their end go first: nobody else
 // removes them.
-QString workFolderTemplate()
+QString sweptWorkFolderPrefix()
 {
-    rt::removeDeadOwnersFolders(QDir::tempPath(), workFolderPrefix);
+    rt::removeDeadOwnersFolders(workFolderPrefix);
     report::PageRecorder::removeKilledRunsPages();
-    return QDir(QDir::tempPath()).filePath(workFolderPrefix + QStringLiteral("XXXXXX"));
+    return workFolderPrefix;
 }
 
 } // namespace
 
-WorkFolder::WorkFolder(const std::vector<files::DataFile *> &files) : m_folder(workFolderTemplate())
+WorkFolder::WorkFolder(const std::vector<files::DataFile *> &files)
+    : m_folder(sweptWorkFolderPrefix())
 {
     if (!m_folder.isValid())
         return; // the files keep their shared NAMEs: the run still works, unshielded
@@ -46,8 +47,9 @@ WorkFolder::~WorkFolder()
             file->close();
         file->setContextName({});
     }
-    // The folder's database connection goes with the context's files; the folder itself
-    // is removed by its owner object.
+    // Its database goes before the folder does, so its space is given back at once.
+    if (m_folder.isValid())
+        files::ContextFiles::current().closeFolder(m_folder.path());
 }
 
 } // namespace shell::run

@@ -1,4 +1,5 @@
 #include "Patience.h"
+#include "PrivateTemp.h"
 #include "RunFixture.h"
 
 #include "shell/run/ReportSink.h"
@@ -74,8 +75,9 @@ ReportDeclaration workerReport(std::function<void()> atRecord)
 // The work folders of runs and the page folders of reports.
 QStringList runFolders(const QString &temp)
 {
-    return QDir(temp).entryList({QStringLiteral("estoque-trabalho-*"), QStringLiteral("paginas-*")},
-                                QDir::Dirs | QDir::NoDotAndDotDot);
+    return QDir(privateTempIn(temp))
+        .entryList({QStringLiteral("estoque-trabalho-*"), QStringLiteral("paginas-*")},
+                   QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Patience.h"
+#include "PrivateTemp.h"
 #include "RunFixture.h"
+#include "TinyDisk.h"
 
 #include "shell/ProgramGlobals.h"
 #include "shell/run/IndexWindow.h"
@@ -523,7 +525,11 @@ TEST_F(RunReportTest, PagesAreTemporaryFilesGoneWithTheRun)
     ASSERT_TRUE(finished());
     EXPECT_EQ(printed, 6);
     EXPECT_EQ(filesWhilePrinting.size(), 6);
-    EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+    // The account's own folder stays, empty, for the next run.
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(privateTempIn(temporary.path())).fileName()});
+    EXPECT_TRUE(
+        QDir(privateTempIn(temporary.path())).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
 }
 
 // A page file that cannot be written (full disk, no temporary folder) is said, and the
@@ -537,24 +543,30 @@ TEST_F(RunReportTest, PageFileNotWrittenIsSaidAndNothingShows)
     QFile blocker(notAFolder);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const TemporaryFolderAt missing(notAFolder);
-    for (const QString &button : {QStringLiteral("&Sim"), QStringLiteral("&Não")}) {
-        answer = -1;
-        printed = -1;
-        records = 0;
-        start();
-        ASSERT_TRUE(answerBox(button));
-        ASSERT_TRUE(harness.waitFor([&] {
-            return boxText().startsWith(QStringLiteral("Não foi possível gravar as páginas"));
-        })) << qPrintable(button)
-            << " " << qPrintable(boxText());
-        EXPECT_EQ(harness.messageBox()->message().caption, QStringLiteral("Relatório"));
-        ASSERT_TRUE(harness.press(harness.messageBox(), 1));
-        ASSERT_TRUE(finished());
-        EXPECT_EQ(answer, 2) << qPrintable(button);
-        EXPECT_EQ(printed, -1) << qPrintable(button);
-        EXPECT_LT(records, 60) << "the run stops at the first page it cannot keep";
-        EXPECT_EQ(harness.find(QStringLiteral("ITPreviewer1"), 0), nullptr);
+    TinyDisk full(1024);
+    QStringList temporaries{notAFolder};
+    if (full.mounted() && full.fill())
+        temporaries << full.path(); // a full disk (a tmpfs, where root may mount one)
+    for (const QString &temporaryPath : temporaries) {
+        const TemporaryFolderAt missing(temporaryPath);
+        for (const QString &button : {QStringLiteral("&Sim"), QStringLiteral("&Não")}) {
+            answer = -1;
+            printed = -1;
+            records = 0;
+            start();
+            ASSERT_TRUE(answerBox(button));
+            ASSERT_TRUE(harness.waitFor([&] {
+                return boxText().startsWith(QStringLiteral("Não foi possível gravar as páginas"));
+            })) << qPrintable(button)
+                << " " << qPrintable(boxText());
+            EXPECT_EQ(harness.messageBox()->message().caption, QStringLiteral("Relatório"));
+            ASSERT_TRUE(harness.press(harness.messageBox(), 1));
+            ASSERT_TRUE(finished());
+            EXPECT_EQ(answer, 2) << qPrintable(button);
+            EXPECT_EQ(printed, -1) << qPrintable(button);
+            EXPECT_LT(records, 60) << "the run stops at the first page it cannot keep";
+            EXPECT_EQ(harness.find(QStringLiteral("ITPreviewer1"), 0), nullptr);
+        }
     }
 }
 

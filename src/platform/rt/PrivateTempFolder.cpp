@@ -1,0 +1,96 @@
+#include "platform/rt/PrivateTempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace rt {
+
+namespace {
+
+constexpr qint64 minimumFree = 64 * 1024; // less than this is a full disk for a work folder
+
+QString notOwnText(const QString &folder)
+{
+    return QStringLiteral("A pasta temporária %1 não é só deste usuário:|é um atalho, é de "
+                          "outra conta ou outras contas podem gravar nela.|O programa não a "
+                          "usa e nada foi removido.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+} // namespace
+
+QString PrivateTempFolder::writeError(int error, const QString &folder)
+{
+    const QString where = QDir::toNativeSeparators(folder);
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return QStringLiteral("Sem permissão para gravar em %1").arg(where);
+    const QStorageInfo storage(folder);
+    const bool nearlyFull = storage.isValid() && storage.bytesAvailable() < minimumFree;
+#ifdef EDQUOT
+    if (error == EDQUOT)
+        return QStringLiteral("Disco ou pasta temporária cheio (%1)").arg(where);
+#endif
+    if (error == ENOSPC || nearlyFull)
+        return QStringLiteral("Disco ou pasta temporária cheio (%1)").arg(where);
+    return QStringLiteral("Não foi possível gravar em %1").arg(where);
+}
+
+#ifdef Q_OS_UNIX
+
+QString PrivateTempFolder::path(QString &error)
+{
+    const QString folder =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("trevolandime-%1").arg(::getuid()));
+    const QByteArray native = QFile::encodeName(folder);
+    const bool made = ::mkdir(native.constData(), 0700) == 0;
+    if (!made && errno != EEXIST) {
+        error = writeError(errno, QDir::tempPath());
+        return {};
+    }
+    // Looked at through a descriptor of the name itself, never of what a link names.
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ELOOP || errno == ENOTDIR ? notOwnText(folder)
+                                                   : writeError(errno, QDir::tempPath());
+        return {};
+    }
+    struct stat status
+    {
+    };
+    bool own = ::fstat(fd, &status) == 0 && status.st_uid == ::getuid();
+    if (own && made)
+        own = ::fchmod(fd, 0700) == 0; // whatever the mask took away or added
+    else if (own)
+        own = (status.st_mode & 07777) == 0700;
+    ::close(fd);
+    if (!own) {
+        error = notOwnText(folder);
+        return {};
+    }
+    return folder;
+}
+
+#else
+
+// The temporary folder of another system is the account's own already.
+QString PrivateTempFolder::path(QString &error)
+{
+    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("trevolandime"));
+    if (!QDir().mkpath(folder)) {
+        error = writeError(EACCES, QDir::tempPath());
+        return {};
+    }
+    return folder;
+}
+
+#endif
+
+} // namespace rt
