@@ -2,6 +2,8 @@
 
 #include "platform/rt/Picture.h"
 
+#include <algorithm>
+
 namespace labels {
 
 namespace {
@@ -52,6 +54,15 @@ void LabelLayout::barCode(const char *name, std::function<QString()> digits, dou
     m_band.addBarCode(QString::fromLatin1(name), QRectF(x, y, width, height), QString(),
                       report::Symbology::Ean13);
     m_sources.push_back({QString::fromLatin1(name), std::move(digits), QString()});
+}
+
+double LabelLayout::neededWidth() const
+{
+    double needed = 0;
+    for (const report::BandControl &c : m_band.controls())
+        if (c.rect.width() > 0)
+            needed = std::max(needed, c.rect.right());
+    return needed;
 }
 
 void LabelLayout::fill()

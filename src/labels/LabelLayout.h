@@ -30,6 +30,9 @@ public:
     // The record buffers' values into the fields, just before the label prints.
     void fill();
 
+    // How wide a label must be for the layout's fixed boxes, in thousandths of an inch.
+    double neededWidth() const;
+
     report::Band &band() { return m_band; }
     const report::Band &band() const { return m_band; }
 

@@ -22,7 +22,8 @@ const QString productRange = QStringLiteral(
     "Produto1 AND PRO:CODIGOPRODUTO <= Produto2");
 
 LabelReport makeLabelReport(int number, files::DataFile &primary, const char *key, QString filter,
-                            std::vector<files::DataFile *> files, const char *pdf)
+                            std::vector<files::DataFile *> files, const char *pdf,
+                            const char *labelsOf)
 {
     LabelReport s;
     s.number = number;
@@ -32,6 +33,7 @@ LabelReport makeLabelReport(int number, files::DataFile &primary, const char *ke
     s.filter = std::move(filter);
     s.files = std::move(files);
     s.pdfFile = QString::fromLatin1(pdf);
+    s.labelsOf = QString::fromUtf8(labelsOf);
     return s;
 }
 
@@ -52,23 +54,25 @@ const LabelReport &labelReport(int number)
             1, FABRICAN, "CHAVE_02",
             QStringLiteral("FAB:NOMEFABRICANTE >= Cliente1 AND FAB:NOMEFABRICANTE <= "
                            "Cliente2"),
-            {&DynaLbls, &FABRICAN}, "EtiquetasFabricantes.PDF");
+            {&DynaLbls, &FABRICAN}, "EtiquetasFabricantes.PDF", "fabricantes");
         r[1] = makeLabelReport(
             2, FORNECE, "CHAVE_02",
             QStringLiteral("FOR:NOMEFORNE >= Cliente1 AND FOR:NOMEFORNE <= Cliente2"),
-            {&DynaLbls, &FORNECE}, "EtiquettasFornecedores.PDF");
-        r[2] = makeLabelReport(3, PRODUTO, "CHAVE_01", productRange,
-                               {&DynaLbls, &FORNECE, &PRODUTO}, "EtiquetasProdutos.PDF");
-        r[3] =
-            makeLabelReport(4, USUARIO, nullptr, QString(), {&USUARIO}, "EtiquetasRemetente.PDF");
+            {&DynaLbls, &FORNECE}, "EtiquettasFornecedores.PDF", "fornecedores");
+        r[2] =
+            makeLabelReport(3, PRODUTO, "CHAVE_01", productRange, {&DynaLbls, &FORNECE, &PRODUTO},
+                            "EtiquetasProdutos.PDF", "produtos");
+        r[3] = makeLabelReport(4, USUARIO, nullptr, QString(), {&USUARIO}, "EtiquetasRemetente.PDF",
+                               "remetente");
         r[3].sender = true;
-        r[4] =
-            makeLabelReport(5, REPRESEN, "CHAVE_02",
-                            QStringLiteral("REP:NOMEREPRESENT >= Cliente1 AND REP:NOMEREPRESENT <= "
-                                           "Cliente2"),
-                            {&DynaLbls, &REPRESEN}, "EtiquetasRepresentantes.PDF");
-        r[5] = makeLabelReport(6, PRODUTO, "CHAVE_01", productRange,
-                               {&DynaLbls, &FORNECE, &PRODUTO}, "PrintDynaLabels.PDF");
+        r[4] = makeLabelReport(
+            5, REPRESEN, "CHAVE_02",
+            QStringLiteral("REP:NOMEREPRESENT >= Cliente1 AND REP:NOMEREPRESENT <= "
+                           "Cliente2"),
+            {&DynaLbls, &REPRESEN}, "EtiquetasRepresentantes.PDF", "representantes");
+        r[5] =
+            makeLabelReport(6, PRODUTO, "CHAVE_01", productRange, {&DynaLbls, &FORNECE, &PRODUTO},
+                            "PrintDynaLabels.PDF", "código de barras");
         r[5].typeface = false;
         return r;
     }();

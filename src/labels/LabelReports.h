@@ -23,6 +23,7 @@ struct LabelReport
     bool typeface = true;
     bool sender = false; // its own right, the profile GLO:Copias times, bytes progress
     QString pdfFile;
+    QString labelsOf; // "produtos": what the labels are of, in the width warning
 
     // The view's order and filter (the names bound by the run).
     void setUp(files::View &view) const;

@@ -34,6 +34,20 @@ QCoro::Task<bool> LabelRun::chooseDefinition()
     co_return true;
 }
 
+QCoro::Task<bool> LabelRun::wideEnough(const LabelLayout &layout, const QString &labelsOf)
+{
+    const double needed = layout.neededWidth() / 1000;
+    if (DynaLbls.rec().LABELWIDTH.value().toDouble() + 1e-9 >= needed)
+        co_return true;
+    const QString text =
+        QStringLiteral("As etiquetas de %1 precisam de %2 pol. de largura; o texto que passar da "
+                       "etiqueta será cortado.")
+            .arg(labelsOf, QString::number(needed, 'f', 2).replace(u'.', u','));
+    const int answer = co_await win::message(text, QStringLiteral("Etiquetas"), win::Icon::Warning,
+                                             QStringLiteral("&Continuar|&Outra Definição"), 1);
+    co_return answer == 1;
+}
+
 QCoro::Task<bool> LabelRun::senderAllowed()
 {
     const int32_t rights =

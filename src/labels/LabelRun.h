@@ -19,6 +19,9 @@ public:
     // BrowseDynaLbls in select mode on this context (the request put back after);
     // false when none was chosen, or the chosen one has no label size (told).
     static QCoro::Task<bool> chooseDefinition();
+    // A definition narrower than the layout needs: said, naming the width needed; true
+    // when the clerk goes on with it, false to pick another.
+    static QCoro::Task<bool> wideEnough(const LabelLayout &layout, const QString &labelsOf);
     // The sender labels' own right: "AccessRestricted" and false without it.
     static QCoro::Task<bool> senderAllowed();
 

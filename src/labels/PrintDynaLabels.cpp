@@ -30,9 +30,11 @@ QCoro::Task<> runLabelReport(int number)
     d.pdfFile = declared.pdfFile;
     d.fileLabel = declared.primary->label();
     d.countBytes = declared.sender;
-    d.prepare = [&declared]() -> QCoro::Task<bool> {
-        if (!co_await LabelRun::chooseDefinition())
-            co_return false;
+    d.prepare = [&declared, &layout]() -> QCoro::Task<bool> {
+        do {
+            if (!co_await LabelRun::chooseDefinition())
+                co_return false;
+        } while (!co_await LabelRun::wideEnough(layout, declared.labelsOf));
         if (declared.sender)
             co_return co_await LabelRun::senderAllowed();
         co_return true;

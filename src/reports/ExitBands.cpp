@@ -1,5 +1,7 @@
 #include "reports/ExitBands.h"
 
+#include "reports/ProductCodeColumn.h"
+
 #include "data/files/CLIENTES.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/HISTORIC.h"
@@ -127,8 +129,11 @@ ExitBands::ExitBands(ExitGrouping grouping)
 
     if (exitDated(grouping))
         exitField(m_item, 42, 650);
-    exitField(m_item, byDate ? 10 : 583, 800);
-    exitField(m_item, byDate ? 823 : 1396, 2646);
+    // The name keeps its designed end; it starts after the whole code.
+    const ProductCodeColumn code = productCodeColumn(byDate ? 10 : 583, exitPlain);
+    exitField(m_item, code.x, code.width);
+    const double nameEnd = (byDate ? 823 : 1396) + 2646;
+    exitField(m_item, code.nameX(), nameEnd - code.nameX());
     exitField(m_item, byDate ? 3750 : 4156, 380);
     exitField(m_item,
               byDate                                   ? 4375
@@ -141,10 +146,14 @@ ExitBands::ExitBands(ExitGrouping grouping)
     exitField(m_item, byDate ? 5906 : 6427, exitDigits(12), true);
     exitField(m_item, byDate ? 6688 : 7208, exitDigits(13), true);
 
-    exitField(m_groupTotal, byDate ? 6615 : 7135, exitDigits(14), true, exitBold);
+    // Both totals end where the items' values end.
+    const double valuesEnd = (byDate ? 6688 : 7208) + exitDigits(13);
+    const double groupTotalX = byDate ? 6615 : 7135;
+    exitField(m_groupTotal, groupTotalX, valuesEnd - groupTotalX, true, exitBold);
     exitCaption(m_groupTotal, byDate ? 6021 : 6000,
                 byDate ? QStringLiteral("Total Data:") : QStringLiteral("Total Departamento:"));
-    exitField(m_roomTotal, byDate ? 6552 : 7073, exitDigits(14), true, exitBold);
+    const double roomTotalX = byDate ? 6552 : 7073;
+    exitField(m_roomTotal, roomTotalX, valuesEnd - roomTotalX, true, exitBold);
     exitCaption(m_roomTotal, byDate ? 5510 : 6000, QStringLiteral("Total Trevolandime:"));
 }
 

@@ -1,6 +1,7 @@
 #include "reports/PurchaseReport.h"
 
 #include "reports/KeyRows.h"
+#include "reports/ProductCodeColumn.h"
 
 #include "shell/run/ReportSink.h"
 
@@ -54,6 +55,12 @@ void purchaseField(report::Band &band, double x, int digits, double width = 0,
                  digits ? Qt::AlignRight : Qt::AlignLeft);
 }
 
+// A total, right-aligned in its box up to `end`.
+void purchaseTotal(report::Band &band, double x, double end)
+{
+    band.addText(QString(), QPointF(x, 0), QString(), purchaseBold, end - x, Qt::AlignRight);
+}
+
 void purchaseCaption(report::Band &band, double x, const QString &text)
 {
     band.addText(QString(), QPointF(x, 0), text, purchaseBold);
@@ -90,18 +97,21 @@ PurchaseReport::PurchaseReport(const shell::SelectionCopy &ranges)
     purchaseCaption(m_invoice, 1542, QStringLiteral("Fornecedor:"));
     purchaseCaption(m_invoice, 5219, QStringLiteral("Total NF:"));
 
-    purchaseField(m_item, 10, 0, 800);
-    // The name reaches to just before the package column (designed 2646 wide, which
-    // cut long names with room to spare).
-    purchaseField(m_item, 854, 0, 2950);
+    // The name starts after the whole code and reaches to just before the package column
+    // (designed 2646 wide, which cut long names with room to spare).
+    const ProductCodeColumn code = productCodeColumn(10, purchasePlain);
+    purchaseField(m_item, code.x, 0, code.width);
+    purchaseField(m_item, code.nameX(), 0, 854 + 2950 - code.nameX());
     purchaseField(m_item, 3854, 0, 380);
     purchaseField(m_item, 4510, 8);
     purchaseField(m_item, 5427, 11);
     purchaseField(m_item, 6604, 13);
 
-    purchaseField(m_dateTotal, 6531, 14, 0, purchaseBold);
+    // Both totals end where the items' values end.
+    const double valuesEnd = 6604 + 13 * purchaseDigit;
+    purchaseTotal(m_dateTotal, 6531, valuesEnd);
     purchaseCaption(m_dateTotal, 5917, QStringLiteral("Total Data:"));
-    purchaseField(m_roomTotal, 6365, 14, 0, purchaseBold);
+    purchaseTotal(m_roomTotal, 6365, valuesEnd);
     purchaseCaption(m_roomTotal, 5302, QStringLiteral("Total Trevolandime:"));
 }
 

@@ -142,7 +142,8 @@ TEST_F(SupplyFormTest, TheTaggedConsumersFormListsHisDeliveriesNotCancelled)
     EXPECT_LT(page.indexOf(u"05/03/2026"_qs), page.indexOf(u"Página:"_qs));
 }
 
-// The supply form as the text output writes it: every text at its column on paper.
+// The supply form as the text output writes it: every text at its column on paper, the
+// statement whole.
 TEST_F(SupplyFormTest, TheFormsTextOutputKeepsEveryColumn)
 {
     addProduct(QStringLiteral("P3"), QStringLiteral("RESPIRADOR SEMIFACIAL PFF2 COM VALVULA"), 4321,
@@ -155,8 +156,15 @@ TEST_F(SupplyFormTest, TheFormsTextOutputKeepsEveryColumn)
     // number stands a hair inside "Página:".
     PageLayoutCheck check;
     check.exceptions = {u"cut: \"RESPIRADOR"_qs, u"overlap: \"Página:\" and \"0001\""_qs};
-    EXPECT_EQ(check.faults(page).join(u'\n').toStdString(), "")
-        << report::TextPage::lines(page).join(u'\n').toStdString();
+    const QStringList lines = report::TextPage::lines(page);
+    EXPECT_EQ(check.faults(page).join(u'\n').toStdString(), "") << lines.join(u'\n').toStdString();
+    // The statement whole, in order, more lines of it than its box holds on paper; the
+    // signature and the deliveries below it.
+    const QString text = oneBlank(lines.join(u' '));
+    const qsizetype statement = text.indexOf(oneBlank(epi::supplyFormStatement()));
+    EXPECT_GE(statement, 0) << lines.join(u'\n').toStdString();
+    EXPECT_GT(text.indexOf(u"Assinatura do Funcionário"_qs), statement);
+    EXPECT_TRUE(text.contains(u"Página: 0001"_qs));
 }
 
 TEST_F(SupplyFormTest, TagsOfAnotherConsumerPrintNothing)

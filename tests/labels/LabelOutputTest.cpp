@@ -167,6 +167,10 @@ protected:
         if (!panel || !h.waitFor([&] { return panel->model().tab() >= 0; }) ||
             !h.click(QStringLiteral("?Select")))
             return u"<no definition chosen>"_qs;
+        // Labels narrower than the layout are told first: going on.
+        if (win::MessageBox *box = h.messageBox();
+            box && box->message().text.startsWith(u"As etiquetas de"_qs))
+            h.press(box, 1);
         if (!h.answer(1))
             return u"<no preview question>"_qs;
         auto *chooser = h.find<report::OutputChooserWindow>(u"OutputChooserWindow"_qs);

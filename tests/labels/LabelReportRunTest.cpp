@@ -1,6 +1,7 @@
 #include "LabelsFixture.h"
 #include "PageLayoutCheck.h"
 #include "Patience.h"
+#include "TextOutputCheck.h"
 
 #include "labels/LabelSelections.h"
 #include "labels/PrintDynaLabels.h"
@@ -9,12 +10,16 @@
 #include "shell/run/ReportDeclaration.h"
 
 #include "data/files/FABRICAN.h"
+#include "data/files/FORNECE.h"
+#include "data/files/PRODUTO.h"
 #include "data/files/USUARIO.h"
+#include "platform/files/Files.h"
 #include "platform/printlib/PaperSupport.h"
 #include "platform/printlib/PrintSupport.h"
 #include "platform/report/OutputChooserWindow.h"
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PrintOptions.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/report/TextPage.h"
 #include "platform/rt/Context.h"
 #include "platform/win/MessageBox.h"
@@ -24,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace data;
@@ -118,6 +124,11 @@ protected:
             co_await labels::runLabelReport(number);
             answer = rt::Context::current().resposta;
         });
+        chooseDefinition();
+    }
+    // Chooses the first definition in the definitions' browse.
+    void chooseDefinition()
+    {
         QWidget *window = h.find(QStringLiteral("BrowseDynaLbls"));
         auto *panel = window ? window->findChild<win::BrowsePanel *>() : nullptr;
         ASSERT_TRUE(panel);
@@ -334,3 +345,89 @@ TEST_F(LabelReportRunTest, TheFirstEntryShowsItsValueWhenTheDefinitionBrowseRetu
 }
 
 } // namespace
+
+// Product labels need 3.68 inches; on the sheet's 2.625 the run says so before printing.
+// Picking another definition goes back to the browse; going on, every text stops at its
+// label's edge, on paper and in the text output, and never reaches the next label.
+TEST_F(LabelReportRunTest, ProductLabelsOnANarrowerSheetAreToldAndKeptInsideTheirLabels)
+{
+    labels::PrinterFonts::store(u"Zebra"_qs, u"Arial"_qs);
+    for (files::DataFile *f : std::initializer_list<files::DataFile *>{&FORNECE, &PRODUTO}) {
+        f->setName(pathOf(f->label()));
+        f->createIfMissing();
+    }
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(FORNECE.open() && PRODUTO.open());
+        FORNECE.rec().clear();
+        FORNECE.rec().CODIGOFORNE = 1;
+        FORNECE.rec().NOMEFORNE = u"ÉDEN \"AZUL\" SEGURANÇA, PROTEÇÃO & CIA LTDA"_qs.left(40);
+        ASSERT_TRUE(FORNECE.add());
+        for (int n = 1; n <= 3; ++n) {
+            PRODUTO.rec().clear();
+            PRODUTO.rec().CODIGOFILIAL = 1;
+            PRODUTO.rec().CODIGOPRODUTO =
+                QStringLiteral("OCULOS-PROT-%1").arg(n, 3, 10, QChar(u'0'));
+            PRODUTO.rec().NOMEPRODUTO =
+                QStringLiteral("ÁGUA SANITÁRIA \"FORTE\", GALÃO 5 LITROS & TAMPA %1")
+                    .arg(n)
+                    .left(50);
+            PRODUTO.rec().COR = u"AZUL MARINHO ESCURO"_qs;
+            PRODUTO.rec().NUMEROCOR = u"12345"_qs;
+            PRODUTO.rec().ESTAMPA = u"LISTRADA"_qs;
+            PRODUTO.rec().CODIGOFORNE = 1;
+            ASSERT_TRUE(PRODUTO.add()) << qPrintable(files::error());
+        }
+        FORNECE.close();
+        PRODUTO.close();
+    }
+    shell::SelectionRanges::Numero1 = shell::SelectionRanges::Numero2 = 1;
+    shell::SelectionRanges::Produto1.clear();
+    shell::SelectionRanges::Produto2 = QString(15, u'Z');
+    shell::SelectionRanges::Etiqueta = 1;
+    const QString warning = u"As etiquetas de produtos precisam de 3,68 pol. de largura; o texto "
+                            u"que passar da etiqueta será cortado."_qs;
+
+    start(3);
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text, warning);
+    ASSERT_TRUE(h.press(box, 2)); // another definition: the browse again
+    ASSERT_NO_FATAL_FAILURE(chooseDefinition());
+    box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text, warning);
+    ASSERT_TRUE(h.press(box, 1)); // go on
+    ASSERT_TRUE(h.answer(2));     // print, no preview
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    shell::SelectionRanges::Numero1 = shell::SelectionRanges::Numero2 = 0;
+    EXPECT_EQ(answer, 1);
+    ASSERT_TRUE(firstPrinted);
+
+    // On paper: each text ends inside the label it starts in (columns 2.625 apart from
+    // the 0.1 margin, the definition's shift aside).
+    for (const report::PageItem &item : firstPrinted->items)
+        if (const auto *t = std::get_if<report::TextItem>(&item)) {
+            const double label = std::floor((t->box.left() - 100) / 2625);
+            const double edge = 100 + (label + 1) * 2625;
+            const double width =
+                t->box.width() > 0 ? t->box.width()
+                                   : report::textWidth(t->text, t->font, report::Unit::Thousandths);
+            EXPECT_LE(t->box.left() + width, edge + 0.5) << t->text.toStdString();
+        }
+    // In the text output every caption inside the label whole, once a label ("Nº da Cor:"
+    // stops at the edge, as on paper).
+    const QStringList text = report::TextPage::lines(*firstPrinted);
+    const QString all = text.join(u'\n');
+    for (const QString &caption :
+         {u"Código:"_qs, u"Produto:"_qs, u"Cor:"_qs, u"Estampa:"_qs, u"Forne:"_qs})
+        EXPECT_EQ(all.count(QRegularExpression(
+                      u"(^|[ |])"_qs + QRegularExpression::escape(caption) + u"( |$)"_qs,
+                      QRegularExpression::MultilineOption)),
+                  3)
+            << caption.toStdString() << "\n"
+            << all.toStdString();
+    EXPECT_EQ(TextOutputCheck::faults(*firstPrinted).join(u'\n').toStdString(), "")
+        << all.toStdString();
+}

@@ -134,7 +134,7 @@ TEST_F(PartyListingTest, RepresentativeBoundsAreSharedByTheTwoWindows)
     EXPECT_PAGE_TEXT("representantes-resumida");
 }
 
-TEST_F(PartyListingTest, ALongObservationWrapsInsideItsBoxAndNoFurther)
+TEST_F(PartyListingTest, ALongObservationKeepsEveryLineOfItsTextInTheTextOutput)
 {
     addRepresentative(7, "CARLOS", representativeRemarks);
     addRepresentative(8, "DANIEL");

@@ -1,5 +1,7 @@
 #include "PageLayoutCheck.h"
+
 #include "ReportsFixture.h"
+#include "platform/report/TextPage.h"
 
 #include "purchases/NfeImport.h"
 #include "reports/MovementReports.h"
@@ -256,20 +258,33 @@ TEST_F(PurchaseReportTest, AnUnknownSupplierOpensTheSupplierLookupAndTakesTheCho
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
 }
 
-// A long product name and an eight-digit invoice: nothing over anything else, nothing
-// beyond the margin, no field cut where it has room.
+// A long product name, a fifteen-character code and an eight-digit invoice: nothing
+// over anything else, nothing beyond the margin, no field cut where it has room; in the
+// text output both totals end under the items' values.
 TEST_F(PurchaseReportTest, TheFirstPageKeepsItsTextsApartInsideTheMarginAndWhole)
 {
     shell::ShellGlobals::reportHeaderName =
         QStringLiteral("ALMOXARIFADO CENTRAL TREVOLANDIME LTDA");
-    addProduct(1, QStringLiteral("C3"),
+    addProduct(1, QStringLiteral("OBR-EPI-0000003"),
                QStringLiteral("BOTINA SEGURANCA BIQUEIRA ACO ABA FRONTAL"));
     addSupplier(123456, QStringLiteral("EPI SEGURANCA E PROTECAO INDIVIDUAL LTDA"));
-    addPurchase(123456, 12345678, 0, "123456.78", {{"C3", "123456.78"}});
+    addPurchase(123456, 12345678, 0, "123456.78", {{"OBR-EPI-0000003", "123456.78"}});
     runPurchases();
     shell::ShellGlobals::reportHeaderName.clear();
     ASSERT_TRUE(firstPage);
-    EXPECT_EQ(PageLayoutCheck().faults(*firstPage).join(u'\n').toStdString(), "");
+    const QStringList text = report::TextPage::lines(*firstPage);
+    EXPECT_EQ(PageLayoutCheck().faults(*firstPage).join(u'\n').toStdString(), "")
+        << text.join(u'\n').toStdString();
+    const auto endOf = [&text](const QString &start) {
+        for (const QString &line : text)
+            if (line.trimmed().startsWith(start))
+                return line.size();
+        return qsizetype(-1);
+    };
+    const qsizetype values = endOf(u"OBR-EPI-0000003"_qs);
+    EXPECT_GT(values, 0);
+    EXPECT_EQ(endOf(u"Total Data:"_qs), values) << text.join(u'\n').toStdString();
+    EXPECT_EQ(endOf(u"Total Trevolandime:"_qs), values);
 }
 
 // The two product entries offer their last six values; the other entries none.

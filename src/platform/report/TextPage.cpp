@@ -1,34 +1,36 @@
 #include "platform/report/TextPage.h"
 
 #include "platform/report/BarCode.h"
-
-#include <QRegularExpression>
+#include "platform/report/TextMeasure.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace report {
 
 namespace {
 
-// A text to be laid: where its printed row starts, how tall its letters are, the
-// column it starts at.
+// A text to be laid: where its printed row starts, how tall its letters are, where
+// the paper ends it (a memo's box), the column it is anchored at (its first
+// character, or just after its last when it is right-aligned) and its lines (a
+// memo's wrapped lines, else one).
 struct Piece
 {
     double top;
     double height;
     double boxHeight;
-    int column;
-    QString text;
-    bool anchoredRight = false;
-    bool withinBox = true; // its characters end inside its box, or it has no box width
+    double bottom;
+    int anchor;
+    bool anchoredRight;
+    QStringList lines;
 };
 
 // Printed rows to lines: each row's own line, and for any other height (rules, boxes)
-// the line it falls on between the rows around it.
+// the line it falls on between the rows around it. A memo's lines push the rows
+// below its box further down.
 class RowMap
 {
 public:
@@ -37,12 +39,15 @@ public:
     // Rows come in page order; the line a row takes.
     int add(double top)
     {
-        int line = plainLine(top);
+        int line = std::max(plainLine(top), linesTakenAbove(top));
         if (!m_anchors.empty())
             line = std::max(line, m_anchors.back().line + 1);
         m_anchors.push_back({top, line});
         return line;
     }
+
+    // What lies below `bottom` on paper starts at `line` or later.
+    void reserve(double bottom, int line) { m_reserved.push_back({bottom, line}); }
 
     int line(double y) const
     {
@@ -52,6 +57,7 @@ public:
             return plainLine(y);
         const Anchor &row = *std::prev(after);
         int line = row.line + int(std::lround((y - row.top) / m_lineHeight));
+        line = std::max(line, linesTakenAbove(y));
         if (after != m_anchors.end())
             line = std::min(line, after->line);
         return std::max(0, line);
@@ -64,9 +70,89 @@ private:
         int line;
     };
     int plainLine(double y) const { return std::max(0, int(std::lround(y / m_lineHeight))); }
+    int linesTakenAbove(double y) const
+    {
+        int line = 0;
+        for (const Anchor &r : m_reserved)
+            if (r.top <= y)
+                line = std::max(line, r.line);
+        return line;
+    }
 
     double m_lineHeight;
     std::vector<Anchor> m_anchors;
+    std::vector<Anchor> m_reserved; // a memo's box bottom and the line after its last
+};
+
+// Paper columns to text columns: a column moves right as far as the texts before it
+// on any line need, and every column after it moves with it.
+class ColumnMap
+{
+public:
+    // Something on a line: a text, or a vertical rule's character.
+    struct Element
+    {
+        int anchor;
+        int length;
+        bool anchoredRight;
+        bool rule;
+        int start() const { return anchoredRight ? anchor - length : anchor; }
+        int end() const { return anchoredRight ? anchor : anchor + length; }
+    };
+
+    // One line's elements; texts keep a blank between them, a rule touches.
+    void addLine(std::vector<Element> elements)
+    {
+        sortByStart(elements);
+        for (size_t i = 0; i < elements.size(); ++i) {
+            const Element &b = elements[i];
+            m_anchors.insert(b.anchor);
+            if (b.anchoredRight)
+                m_leftEdge[b.anchor] = std::max(m_leftEdge[b.anchor], b.length - b.anchor);
+            if (i == 0)
+                continue;
+            const Element &a = elements[i - 1];
+            if (b.anchor <= a.anchor)
+                continue; // no shift can part them: the line parts them itself
+            const int gap = a.rule || b.rule ? 0 : 1;
+            const int need = (a.end() - a.anchor) + gap + (b.anchor - b.start());
+            m_needs[b.anchor].push_back({a.anchor, need});
+        }
+    }
+
+    void solve()
+    {
+        int running = 0;
+        for (int k : m_anchors) {
+            int shift = running;
+            if (const auto edge = m_leftEdge.find(k); edge != m_leftEdge.end())
+                shift = std::max(shift, edge->second);
+            if (const auto needs = m_needs.find(k); needs != m_needs.end())
+                for (const auto &[before, need] : needs->second)
+                    shift = std::max(shift, m_shift[before] + need - (k - before));
+            m_shift[k] = shift;
+            running = shift;
+        }
+    }
+
+    int operator()(int column) const
+    {
+        const auto after = m_shift.upper_bound(column);
+        return column + (after == m_shift.begin() ? 0 : std::prev(after)->second);
+    }
+
+    static void sortByStart(std::vector<Element> &elements)
+    {
+        std::stable_sort(elements.begin(), elements.end(), [](const Element &a, const Element &b) {
+            return a.start() != b.start() ? a.start() < b.start() : a.anchor < b.anchor;
+        });
+    }
+
+private:
+    std::set<int> m_anchors;
+    std::map<int, int> m_leftEdge; // the shift a right-aligned text needs to start at 0
+    std::map<int, std::vector<std::pair<int, int>>> m_needs;
+    std::map<int, int> m_shift;
 };
 
 class Grid
@@ -80,16 +166,6 @@ public:
     }
     int row(double y) const { return m_rowMap.line(y); }
 
-    void put(int row, int column, QChar c)
-    {
-        if (row > 5000 || column > 2000)
-            return;
-        QString &line = m_rows[row];
-        if (line.size() <= column)
-            line.resize(column + 1, u' ');
-        line[column] = c;
-    }
-
     void line(const QLineF &l)
     {
         int c1 = column(l.x1()), c2 = column(l.x2());
@@ -99,31 +175,21 @@ public:
             m_rules.push_back({r1, std::min(c1, c2), std::max(c1, c2), (l.y1() + l.y2()) / 2});
         } else if (c1 == c2) {
             for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
-                put(r, c1, u'|');
+                m_bars.push_back({r, c1});
         } else {
-            // Diagonal: one character a line, leaning as the line goes down.
             if (r1 > r2) {
                 std::swap(r1, r2);
                 std::swap(c1, c2);
             }
-            QChar lean = c2 > c1 ? u'\\' : u'/';
-            for (int r = r1; r <= r2; ++r) {
-                int c = c1 + int(std::lround(double(c2 - c1) * (r - r1) / (r2 - r1)));
-                put(r, c, lean);
-            }
+            m_diagonals.push_back({r1, c1, r2, c2});
         }
     }
 
     void fill(const BoxItem &b)
     {
-        if (!b.fill.isValid())
-            return;
-        int left = column(b.box.left()), right = column(b.box.right());
-        int top = row(b.box.top()), bottom = row(b.box.bottom());
-        QChar s = TextPage::shade(b.fill);
-        for (int r = top; r < std::max(top + 1, bottom); ++r)
-            for (int c = left; c < std::max(left + 1, right); ++c)
-                put(r, c, s);
+        if (b.fill.isValid())
+            m_fills.push_back({column(b.box.left()), column(b.box.right()), row(b.box.top()),
+                               row(b.box.bottom()), TextPage::shade(b.fill)});
     }
 
     void border(const BoxItem &b)
@@ -135,41 +201,63 @@ public:
             line(QLineF(b.box.topLeft(), b.box.topRight()));
             line(QLineF(b.box.bottomLeft(), b.box.bottomRight()));
             for (int r = top + 1; r < bottom; ++r) {
-                put(r, left, u'|');
-                put(r, right, u'|');
+                m_bars.push_back({r, left});
+                m_bars.push_back({r, right});
             }
         }
     }
 
-    // Texts are laid last, left to right on each line.
+    // A piece's lines from `row` down.
     void addText(int row, const Piece &piece)
     {
-        m_texts.push_back({row, piece.column, piece.text, piece.anchoredRight, piece.withinBox});
-        // Where the row's words sit, to tell a rule above them from one below.
-        const double middle = piece.top + std::max(piece.boxHeight, lineHeight()) / 2;
-        const auto [it, added] = m_textMiddles.try_emplace(row, middle);
-        if (!added)
-            it->second = std::min(it->second, middle);
+        for (qsizetype i = 0; i < piece.lines.size(); ++i) {
+            m_texts.push_back({row + int(i), piece.anchor, piece.anchoredRight, piece.lines[i]});
+            // Where the row's words sit, to tell a rule above them from one below.
+            const double top = piece.top + double(i) * lineHeight();
+            const double middle =
+                top + (i == 0 ? std::max(piece.boxHeight, lineHeight()) : lineHeight()) / 2;
+            const auto [it, added] = m_textMiddles.try_emplace(row + int(i), middle);
+            if (!added)
+                it->second = std::min(it->second, middle);
+        }
     }
 
     QStringList lines()
     {
+        const ColumnMap columns = columnMap();
+        for (const Fill &f : m_fills) {
+            const int left = columns(f.left), right = columns(f.right);
+            for (int r = f.top; r < std::max(f.top + 1, f.bottom); ++r)
+                for (int c = left; c < std::max(left + 1, right); ++c)
+                    put(r, c, f.shade);
+        }
+        for (const Bar &b : m_bars)
+            put(b.row, columns(b.column), u'|');
+        for (const Diagonal &d : m_diagonals) {
+            // One character a line, leaning as the line goes down.
+            const int c1 = columns(d.c1), c2 = columns(d.c2);
+            const QChar lean = c2 > c1 ? u'\\' : u'/';
+            for (int r = d.r1; r <= d.r2; ++r)
+                put(r, c1 + int(std::lround(double(c2 - c1) * (r - d.r1) / (d.r2 - d.r1))), lean);
+        }
         // A rule on a row of words gets a row of its own just above or below them.
         std::map<int, QString> above, below;
         for (const Rule &rule : m_rules) {
+            const int left = columns(rule.left), right = columns(rule.right);
             const auto words = m_textMiddles.find(rule.row);
             if (words == m_textMiddles.end()) {
-                for (int c = rule.left; c <= rule.right; ++c)
+                for (int c = left; c <= right; ++c)
                     put(rule.row, c, u'-');
                 continue;
             }
             QString &line = (rule.y <= words->second ? above : below)[rule.row];
-            if (line.size() <= rule.right)
-                line.resize(rule.right + 1, u' ');
-            for (int c = rule.left; c <= rule.right; ++c)
+            if (line.size() <= right)
+                line.resize(right + 1, u' ');
+            for (int c = left; c <= right; ++c)
                 line[c] = u'-';
         }
-        layTexts();
+        layTexts(columns);
+
         QStringList result;
         const auto add = [&result](QString line) {
             while (line.endsWith(u' '))
@@ -194,10 +282,9 @@ private:
     struct Text
     {
         int row;
-        int column;
-        QString text;
+        int anchor;
         bool anchoredRight;
-        bool withinBox;
+        QString text;
     };
     struct Rule
     {
@@ -206,75 +293,75 @@ private:
         int right;
         double y;
     };
+    struct Bar
+    {
+        int row;
+        int column;
+    };
+    struct Diagonal
+    {
+        int r1, c1, r2, c2;
+    };
+    struct Fill
+    {
+        int left, right, top, bottom;
+        QChar shade;
+    };
+    using Element = ColumnMap::Element;
+
     double lineHeight() const { return m_perInch * TextPage::lineHeightInches; }
 
-    // Each text stands at its own column, as on paper. A text that reaches the next
-    // text on its line is cut a blank short of it; a number (right-aligned) is never
-    // cut: a number left without room shows as '#', never as fewer digits.
-    // Two texts move, each only where the room up to the text after it holds it:
-    // - a text that the next one leaves no room at all (a series before a long document
-    //   number) moves left into blank room, a blank after the text before it;
-    // - a text merely touched by the one before it keeps its column: that one steps a
-    //   column left where a blank is free there;
-    // - otherwise a number whose place a text before it reaches, and a text that the
-    //   one before merely touches, start a blank after that text, but only when that
-    //   text stays inside its own box (a caption, "Pedido:" before its number). A text
-    //   longer than its box (a long name) is cut instead, so that the values after it
-    //   stand in their columns whatever the name holds.
-    void layTexts()
+    std::map<int, std::vector<Element>> elementsByRow() const
+    {
+        std::map<int, std::vector<Element>> rows;
+        for (const Text &t : m_texts)
+            rows[t.row].push_back({t.anchor, int(t.text.size()), t.anchoredRight, false});
+        for (const Bar &b : m_bars)
+            if (rows.count(b.row))
+                rows[b.row].push_back({b.column, 1, false, true});
+        return rows;
+    }
+
+    ColumnMap columnMap() const
+    {
+        ColumnMap columns;
+        for (auto &[row, elements] : elementsByRow())
+            columns.addLine(elements);
+        columns.solve();
+        return columns;
+    }
+
+    // Each text at its mapped column; where no shift could part two texts (one starts
+    // inside the other on paper), the later one moves right on its own line.
+    void layTexts(const ColumnMap &columns)
     {
         std::stable_sort(m_texts.begin(), m_texts.end(), [](const Text &a, const Text &b) {
-            return a.row != b.row ? a.row < b.row : a.column < b.column;
+            const int aStart = a.anchoredRight ? a.anchor - int(a.text.size()) : a.anchor;
+            const int bStart = b.anchoredRight ? b.anchor - int(b.text.size()) : b.anchor;
+            return a.row != b.row ? a.row < b.row : aStart < bStart;
         });
-        const auto sameRow = [this](size_t a, size_t b) {
-            return b < m_texts.size() && m_texts[a].row == m_texts[b].row;
-        };
-        const auto length = [this](size_t i) { return int(m_texts[i].text.size()); };
-        std::vector<int> starts(m_texts.size());
-        for (size_t i = 0; i < m_texts.size(); ++i)
-            starts[i] = m_texts[i].column;
-        for (size_t i = 0; i < m_texts.size(); ++i) {
-            if (!sameRow(i, i + 1) || starts[i + 1] - starts[i] > 1)
-                continue;
-            const int leftmost = i > 0 && sameRow(i - 1, i) ? starts[i - 1] + length(i - 1) + 1 : 0;
-            const int whole = starts[i + 1] - 1 - length(i);
-            starts[i] = std::max(whole, std::min(leftmost, starts[i]));
-        }
-        for (size_t i = 1; i < m_texts.size(); ++i) {
-            const Text &t = m_texts[i];
-            if (!sameRow(i - 1, i) || !m_texts[i - 1].withinBox)
-                continue;
-            const int after = starts[i - 1] + length(i - 1) + 1;
-            // A text merely touched keeps its place: the one before it steps left into a
-            // blank.
-            const int leftmost = i > 1 && sameRow(i - 2, i) ? starts[i - 2] + length(i - 2) + 1 : 0;
-            if (after == starts[i] + 1 && starts[i - 1] > leftmost) {
-                --starts[i - 1];
-                continue;
+        int row = -1, free = 0;
+        for (const Text &t : m_texts) {
+            if (t.row != row) {
+                row = t.row;
+                free = 0;
             }
-            const int limit = sameRow(i, i + 1) ? starts[i + 1] - 1 : INT_MAX;
-            const bool runsIn = t.anchoredRight ? after > starts[i] : after == starts[i] + 1;
-            if (runsIn && after + length(i) <= limit)
-                starts[i] = after;
-        }
-        for (size_t i = 0; i < m_texts.size(); ++i) {
-            const Text &t = m_texts[i];
-            QString shown = t.text;
-            if (sameRow(i, i + 1)) {
-                const qsizetype room = std::max(0, starts[i + 1] - starts[i] - 1);
-                if (shown.size() > room)
-                    shown = t.anchoredRight && isNumber(t.text) ? QString(room, u'#')
-                                                                : shown.left(room);
-            }
-            for (qsizetype c = 0; c < shown.size(); ++c)
-                put(t.row, starts[i] + int(c), shown[c]);
+            const int length = int(t.text.size());
+            const int start = std::max(free, columns(t.anchor) - (t.anchoredRight ? length : 0));
+            for (int c = 0; c < length; ++c)
+                put(t.row, start + c, t.text[c]);
+            free = start + length + 1;
         }
     }
 
-    static bool isNumber(const QString &text)
+    void put(int row, int column, QChar c)
     {
-        static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9][0-9.,]*-?$"));
-        return number.match(text).hasMatch();
+        if (row > 5000 || column > 2000 || column < 0)
+            return;
+        QString &line = m_rows[row];
+        if (line.size() <= column)
+            line.resize(column + 1, u' ');
+        line[column] = c;
     }
 
     double m_perInch;
@@ -282,14 +369,19 @@ private:
     std::map<int, QString> m_rows;
     std::vector<Text> m_texts;
     std::vector<Rule> m_rules;
+    std::vector<Bar> m_bars;
+    std::vector<Diagonal> m_diagonals;
+    std::vector<Fill> m_fills;
     std::map<int, double> m_textMiddles; // per row, the middle of its highest words
 };
 
-// Greedy word wrap at `width` characters; words longer than a line are cut.
+// Greedy word wrap at `width` characters; words longer than a line are split.
 QStringList wrapped(const QString &text, int width)
 {
     QStringList lines;
-    for (const QString &paragraph : text.split(u'\n')) {
+    for (QString paragraph : text.split(u'\n')) {
+        if (paragraph.endsWith(u'\r'))
+            paragraph.chop(1);
         QString line;
         for (QString word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
             while (word.size() > width) {
@@ -310,13 +402,15 @@ QStringList wrapped(const QString &text, int width)
         }
         lines << line;
     }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
 class Pieces
 {
 public:
-    explicit Pieces(Unit unit) : m_perInch(unitsPerInch(unit)) {}
+    explicit Pieces(Unit unit) : m_unit(unit), m_perInch(unitsPerInch(unit)) {}
 
     double lineHeight() const { return m_perInch * TextPage::lineHeightInches; }
     int column(double x) const
@@ -327,36 +421,27 @@ public:
     void add(const PageItem &item)
     {
         if (auto t = std::get_if<TextItem>(&item)) {
-            QString text = t->text;
-            while (text.endsWith(u' '))
-                text.chop(1);
-            const int start = anchoredColumn(t->box, t->alignment, int(text.size()));
-            // Right-aligned texts end at their box's edge; others may run past it (a
-            // column's rounding aside).
-            const bool withinBox = t->box.width() <= 0 || (t->alignment & Qt::AlignRight) ||
-                                   start + text.size() <= endColumn(t->box.right()) + 1;
-            push(t->box.top(), t->font, t->box.height(), start, text,
-                 bool(t->alignment & Qt::AlignRight), withinBox);
+            // What the paper shows: a text its box clips loses what the box hides.
+            const QString text = visibleText(*t, m_unit);
+            const bool right = t->alignment & Qt::AlignRight;
+            push(t->box.top(), t->font, t->box.height(), t->box.top(),
+                 anchorColumn(t->box, t->alignment, int(text.size())), right, {text});
         } else if (auto memo = std::get_if<TextBoxItem>(&item)) {
-            // As many lines as the box holds at six a inch, as on paper it clips.
-            const int first = plainLine(memo->box.top());
-            const int lines = std::max(1, plainLine(memo->box.bottom()) - first);
+            // Every line of the text, however many the box holds on paper.
             const int width = std::max(1, column(memo->box.right()) - column(memo->box.left()));
-            const QStringList parts = wrapped(memo->text, width);
-            for (int i = 0; i < lines && i < parts.size(); ++i)
-                push(memo->box.top() + i * lineHeight(), memo->font, 0, column(memo->box.left()),
-                     parts[i]);
+            push(memo->box.top(), memo->font, 0, memo->box.bottom(), column(memo->box.left()),
+                 false, wrapped(memo->text, width));
         } else if (auto check = std::get_if<CheckItem>(&item)) {
             QString mark = check->radio ? (check->checked ? u"(*)"_qs : u"(_)"_qs)
                                         : (check->checked ? u"[X]"_qs : u"[_]"_qs);
             if (!check->label.isEmpty())
                 mark += u' ' + check->label;
-            push(check->box.top(), check->font, check->box.height(), column(check->box.left()),
-                 mark);
+            push(check->box.top(), check->font, check->box.height(), check->box.top(),
+                 column(check->box.left()), false, {mark});
         } else if (auto bars = std::get_if<BarCodeItem>(&item)) {
             BarPattern pattern = barPattern(bars->symbology, bars->data);
-            push(bars->box.top(), FontSpec{}, bars->box.height(), column(bars->box.left()),
-                 pattern.isEmpty() ? bars->data : pattern.text);
+            push(bars->box.top(), FontSpec{}, bars->box.height(), bars->box.top(),
+                 column(bars->box.left()), false, {pattern.isEmpty() ? bars->data : pattern.text});
         }
     }
 
@@ -377,43 +462,38 @@ public:
     }
 
 private:
-    int plainLine(double y) const { return std::max(0, int(std::lround(y / lineHeight()))); }
-
-    void push(double top, const FontSpec &font, double boxHeight, int column, const QString &text,
-              bool anchoredRight = false, bool withinBox = true)
+    void push(double top, const FontSpec &font, double boxHeight, double bottom, int anchor,
+              bool anchoredRight, const QStringList &lines)
     {
-        if (text.isEmpty())
+        if (lines.isEmpty() || (lines.size() == 1 && lines.front().isEmpty()))
             return;
         const double height = std::max(1.0, font.pointSize) / 72 * m_perInch;
-        m_pieces.push_back({top, height, boxHeight, column, text, anchoredRight, withinBox});
+        m_pieces.push_back({top, height, boxHeight, bottom, anchor, anchoredRight, lines});
     }
 
     // A right edge ends at the column it reaches, never past it: a text that ends
-    // before the next one on paper ends before it here too. Right-aligned texts keep
-    // that end and reach left as far as their characters take them.
+    // before the next one on paper ends before it here too.
     int endColumn(double x) const
     {
         return std::max(0, int(std::floor(x / m_perInch / TextPage::columnWidthInches + 1e-6)));
     }
 
-    int anchoredColumn(const QRectF &box, Qt::Alignment alignment, int length) const
+    // The column a text is anchored at: its first character's, or for a right-aligned
+    // text the one just after its last.
+    int anchorColumn(const QRectF &box, Qt::Alignment alignment, int length) const
     {
-        if (box.width() <= 0) {
-            if (alignment & Qt::AlignRight)
-                return std::max(0, endColumn(box.left()) - length);
-            if (alignment & Qt::AlignHCenter)
-                return std::max(0, column(box.left()) - length / 2);
-            return column(box.left());
-        }
-        // A number wider in characters than its box reaches left of it, whole.
         if (alignment & Qt::AlignRight)
-            return std::max(0, endColumn(box.right()) - length);
-        int left = column(box.left()), right = column(box.right());
+            return endColumn(box.width() <= 0 ? box.left() : box.right());
+        if (box.width() <= 0)
+            return alignment & Qt::AlignHCenter ? std::max(0, column(box.left()) - length / 2)
+                                                : column(box.left());
+        const int left = column(box.left()), right = column(box.right());
         if (alignment & Qt::AlignHCenter)
             return std::max(left, left + (right - left - length) / 2);
         return left;
     }
 
+    Unit m_unit;
     double m_perInch;
     std::vector<Piece> m_pieces;
 };
@@ -445,19 +525,20 @@ QStringList TextPage::lines(const Page &page)
     std::vector<std::pair<int, std::vector<Piece>>> rows;
     for (std::vector<Piece> &row : pieces.rows()) {
         const int line = rowMap.add(row.front().top);
+        for (const Piece &p : row)
+            if (p.lines.size() > 1)
+                rowMap.reserve(p.bottom, line + int(p.lines.size()));
         rows.emplace_back(line, std::move(row));
     }
 
-    // Shades first, rules over them, texts over both.
     Grid grid(page.setup.unit, rowMap);
-    for (const PageItem &item : page.items)
-        if (auto b = std::get_if<BoxItem>(&item))
-            grid.fill(*b);
     for (const PageItem &item : page.items) {
-        if (auto l = std::get_if<LineItem>(&item))
-            grid.line(l->line);
-        else if (auto b = std::get_if<BoxItem>(&item))
+        if (auto b = std::get_if<BoxItem>(&item)) {
+            grid.fill(*b);
             grid.border(*b);
+        } else if (auto l = std::get_if<LineItem>(&item)) {
+            grid.line(l->line);
+        }
     }
     for (const auto &[line, row] : rows)
         for (const Piece &piece : row)

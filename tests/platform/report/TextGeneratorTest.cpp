@@ -37,50 +37,63 @@ TEST(TextPage, PlacesTextsByColumnAndLine)
     EXPECT_EQ(lines[2], u"P1"_qs);
 }
 
-// Every text stands at its own column: a text that reaches the next one is cut a blank
-// short of it, a number (right-aligned) ends at its own column and is never cut (left
-// without room it shows as '#'). A number that a caption reaches, or a text that one
-// before merely touches, starts a blank after it where there is room; a text longer than
-// its box (a long name) moves nothing and is cut. A text left no room at all moves left.
-TEST(TextPage, EveryTextStandsAtItsOwnColumnAndALongTextIsCut)
+// Nothing the paper shows is cut: a text that needs more characters than there are
+// columns up to the next text moves that column right, on every line of the page, so
+// the columns stay aligned; a right-aligned number ends at its moved column. Only what
+// a box clips on paper is left out.
+TEST(TextPage, NoTextIsCutAndColumnsMoveRightTogether)
 {
     struct Piece
     {
         double x;
+        double y;
         const char16_t *text;
         Qt::Alignment alignment = Qt::AlignLeft;
-        double width = 0; // its box: 500 is eight columns
+        double width = 0; // its box
     };
     struct Case
     {
+        const char *what;
         std::vector<Piece> pieces;
-        const char16_t *line;
+        QStringList lines;
     };
-    const Piece caption{0, u"ABCDEFGHIJ"}, name{0, u"ABCDEFGHIJ", Qt::AlignLeft, 500};
     const Case cases[] = {
-        {{caption, {188, u"XYZ"}}, u"AB XYZ"},                          // column 3
-        {{caption, {625, u"XYZ"}}, u"ABCDEFGHIJ XYZ"},                  // touches: moves on
-        {{caption, {625, u"XYZ"}, {875, u"Q"}}, u"ABCDEFGHI XYZ Q"},    // no room to move
-        {{caption, {688, u"XYZ"}}, u"ABCDEFGHIJ XYZ"},                  // column 11
-        {{caption, {938, u"XYZ", Qt::AlignRight}}, u"ABCDEFGHIJ  XYZ"}, // ends at 15
-        {{caption, {750, u"XYZ", Qt::AlignRight}}, u"ABCDEFGHIJ XYZ"},  // reached: moves
-        {{caption, {750, u"XYZ", Qt::AlignRight}, {875, u"Q"}}, u"ABCDEFGH XYZ  Q"},
-        {{name, {750, u"XYZ", Qt::AlignRight}}, u"ABCDEFGH XYZ"}, // the name is cut
-        {{name, {625, u"XYZ"}}, u"ABCDEFGHI XYZ"},
-        {{name, {812, u"12.50", Qt::AlignRight}, {750, u"1"}}, u"ABCDEF 12.50 1"},
-        {{name, {812, u"12.50", Qt::AlignRight}, {750, u"1"}, {875, u"Q"}},
-         u"ABCDEF #### 1 Q"}, // no room to move "1": the number is not shown short
-        {{name, {812, u"ACE", Qt::AlignRight}, {750, u"1"}, {875, u"Q"}},
-         u"ABCDEFGH AC 1 Q"}, // a right-aligned word is cut as any text
-        {{{0, u"AB"}, {625, u"1"}, {1188, u"12345678", Qt::AlignRight}},
-         u"AB       1 12345678"}, // a series before a long number
+        {"room enough", {{0, 0, u"ABC"}, {250, 0, u"XYZ"}}, {u"ABC XYZ"_qs}},
+        {"a caption runs past the next column",
+         {{0, 0, u"ABCDEFGHIJ"}, {188, 0, u"XYZ"}},
+         {u"ABCDEFGHIJ XYZ"_qs}},
+        {"the column moves on every line",
+         {{0, 0, u"ABCDEFGHIJ"},
+          {188, 0, u"XYZ"},
+          {0, 334, u"R"},
+          {188, 334, u"Q"},
+          {625, 334, u"S"}},
+         {u"ABCDEFGHIJ XYZ"_qs, QString(), u"R          Q      S"_qs}},
+        {"a number reached by a caption ends further right",
+         {{0, 0, u"ABCDEFGHIJ"},
+          {750, 0, u"12.50", Qt::AlignRight},
+          {0, 334, u"1.00"},
+          {750, 334, u"3.75", Qt::AlignRight}},
+         {u"ABCDEFGHIJ 12.50"_qs, QString(), u"1.00        3.75"_qs}},
+        {"a number wider than the room left of its column",
+         {{125, 0, u"123456", Qt::AlignRight}, {250, 0, u"X"}},
+         {u"123456  X"_qs}},
+        {"the page number after its caption",
+         {{0, 0, u"Página:"}, {250, 0, u"0001"}},
+         {u"Página: 0001"_qs}},
+        {"two texts at one place", {{0, 0, u"AB"}, {0, 0, u"CD"}}, {u"AB CD"_qs}},
+        // Arial 10: two W fit 300 on paper, the third is clipped.
+        {"what the box clips on paper",
+         {{0, 0, u"WWWWW", Qt::AlignLeft, 300}, {312, 0, u"X"}},
+         {u"WW   X"_qs}},
     };
     for (const Case &c : cases) {
         std::vector<PageItem> items;
         for (const Piece &p : c.pieces)
-            items.push_back(text(p.x, 0, QString::fromUtf16(p.text), p.alignment, p.width));
+            items.push_back(text(p.x, p.y, QString::fromUtf16(p.text), p.alignment, p.width));
         EXPECT_EQ(TextPage::lines(pageWith(items)).join(u'\n').toStdString(),
-                  QString::fromUtf16(c.line).toStdString());
+                  c.lines.join(u'\n').toStdString())
+            << c.what;
     }
 }
 
@@ -158,11 +171,11 @@ TEST(TextPage, RulesGetLinesOfTheirOwnAndWordsNeverChange)
     Page page = pageWith({
         LineItem{QLineF(0, 10, 3375, 10)},
         TextItem{QRectF(62, 0, 2250, 150), u"Código:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
-        TextItem{QRectF(562, 0, 450, 150), u"000003"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
-        TextItem{QRectF(1063, 0, 300, 150), u"Nome:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
-        TextItem{QRectF(1438, 0, 1875, 150), u"EPI SEGURANÇA & CIA LTDA"_qs, FontSpec{}, Qt::black,
+        TextItem{QRectF(562, 0, 500, 150), u"000003"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
+        TextItem{QRectF(1063, 0, 420, 150), u"Nome:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
+        TextItem{QRectF(1438, 0, 2300, 150), u"EPI SEGURANÇA & CIA LTDA"_qs, FontSpec{}, Qt::black,
                  Qt::AlignLeft},
-        TextItem{QRectF(62, 167, 750, 150), u"Endereço: RUA A"_qs, FontSpec{}, Qt::black,
+        TextItem{QRectF(62, 167, 1200, 150), u"Endereço: RUA A"_qs, FontSpec{}, Qt::black,
                  Qt::AlignLeft},
         LineItem{QLineF(0, 310, 3375, 310)}, // below the address, on the next line's row
         TextItem{QRectF(62, 334, 750, 150), u"Código:"_qs, FontSpec{}, Qt::black, Qt::AlignLeft},
@@ -182,14 +195,21 @@ TEST(TextPage, RulesGetLinesOfTheirOwnAndWordsNeverChange)
     EXPECT_EQ(TextPage::lines(page).join(u'\n').toStdString(), wanted.join(u'\n').toStdString());
 }
 
-TEST(TextPage, MemosWrapInsideTheirBox)
+// A memo keeps every line of its text, however many its box holds on paper; what lies
+// below the box moves down after its last line.
+TEST(TextPage, MemosKeepEveryLineAndPushWhatFollowsDown)
 {
     // 750 wide is 12 columns; 500 high holds 3 lines.
     TextBoxItem memo{QRectF(0, 0, 750, 500),
-                     u"Entregar no almoxarifado central\nurgente antes das dez"_qs, FontSpec{},
-                     Qt::black, Qt::AlignLeft};
-    EXPECT_EQ(TextPage::lines(pageWith({memo})),
-              (QStringList{u"Entregar no"_qs, u"almoxarifado"_qs, u"central"_qs}));
+                     u"Entregar no almoxarifado central\r\n\r\nurgente antes das dez"_qs,
+                     FontSpec{}, Qt::black, Qt::AlignLeft};
+    const TextItem below{QRectF(0, 500, 0, 0), u"Total"_qs, FontSpec{}};
+    const LineItem rule{QLineF(0, 600, 750, 600)};
+    const TextItem beside{QRectF(1000, 167, 0, 0), u"Ao lado"_qs, FontSpec{}};
+    EXPECT_EQ(
+        TextPage::lines(pageWith({memo, below, rule, beside})),
+        (QStringList{u"Entregar no"_qs, u"almoxarifado    Ao lado"_qs, u"central"_qs, QString(),
+                     u"urgente"_qs, u"antes das"_qs, u"dez"_qs, u"Total"_qs, u"-------------"_qs}));
     memo.box.setHeight(2000);
     memo.text = u"abcdefghijklmnopq"_qs;
     EXPECT_EQ(TextPage::lines(pageWith({memo})), (QStringList{u"abcdefghijkl"_qs, u"mnopq"_qs}));
