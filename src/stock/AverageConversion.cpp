@@ -1,9 +1,7 @@
 #include "stock/AverageConversion.h"
 
-#include "stock/BalanceRebuild.h"
-#include "stock/PositionRooms.h"
+#include "stock/DaySumsConversion.h"
 #include "stock/RebuiltProduct.h"
-#include "stock/ReconstituiSaldos.h"
 
 #include "data/files/ABERTURA.h"
 #include "data/files/POSESTOK.h"
@@ -46,7 +44,22 @@ bool storeOpeningsAtCost(quint32 room, const QString &code, const std::vector<in
 
 } // namespace
 
-QString AverageConversion::name() const
+namespace {
+// The running count.
+enum Count
+{
+    products,
+    recomputed,
+    changedProducts,
+    counts
+};
+} // namespace
+
+AverageConversion::AverageConversion()
+    : RoomByRoomConversion(conversionName(), counts, lastRebuiltDay)
+{}
+
+QString AverageConversion::conversionName()
 {
     return QStringLiteral("Custo médio único: entregas e aberturas");
 }
@@ -61,61 +74,68 @@ qint64 AverageConversion::total()
     return data::PRODUTO.records();
 }
 
-// Room by room, the rebuild's gathering over every day; each product written in the
-// slices' transactions, as a rebuild of every day writes it.
-QCoro::Task<bool> AverageConversion::work()
+qint64 AverageConversion::processed() const
 {
-    m_products = m_recomputed = 0;
-    m_changed.clear();
-    for (const quint32 room : roomsWithPositions()) {
-        const auto done =
-            co_await runLockedRebuild(room, 0, lastRebuiltDay, [this, room](BalanceRebuild &run) {
-                run.productWriter = [this, room](const QString &code, const DayBalances &gathered,
-                                                 QString &failure) {
-                    ++m_products;
-                    DayBalances days = gathered;
-                    const auto valued = days.valueOpeningsAtCost();
-                    bool changed = false;
-                    if (!valued.empty() || days.hasDeliveries()) {
-                        if (!storeOpeningsAtCost(room, code, valued, failure))
-                            return false;
-                        QStringList kept;
-                        RebuiltProduct rebuilt{room, 0, lastRebuiltDay, code, days};
-                        if (!rebuilt.write(failure, kept))
-                            return false;
-                        ++m_recomputed;
-                        changed = rebuilt.changed;
-                    } else if (!RebuiltProduct::takeLatestPosition(room, code, &changed)) {
-                        failure = QStringLiteral("Erro gravando PRODUTO (produto %1): %2")
-                                      .arg(code, files::error());
-                        return false;
-                    }
-                    if (changed)
-                        m_changed << QStringLiteral("%1/%2").arg(room).arg(code);
-                    return true;
-                };
-            });
-        if (!done.value_or(false))
-            co_return false;
+    return m_progress.count(products);
+}
+
+qint64 AverageConversion::changed() const
+{
+    return m_progress.count(changedProducts);
+}
+
+QStringList AverageConversion::buildsOn() const
+{
+    return {DaySumsConversion::conversionName()}; // it recomputes from the day sums
+}
+
+// As a rebuild of every day writes it.
+bool AverageConversion::writeProduct(quint32 room, const QString &code, const DayBalances &gathered,
+                                     QString &failure)
+{
+    ++m_progress.count(products);
+    DayBalances days = gathered;
+    const auto valued = days.valueOpeningsAtCost();
+    bool changed = false;
+    if (!valued.empty() || days.hasDeliveries()) {
+        if (!storeOpeningsAtCost(room, code, valued, failure))
+            return false;
+        QStringList kept;
+        RebuiltProduct rebuilt{room, 0, lastRebuiltDay, code, days};
+        if (!rebuilt.write(failure, kept))
+            return false;
+        ++m_progress.count(recomputed);
+        changed = rebuilt.changed;
+    } else if (!RebuiltProduct::takeLatestPosition(room, code, &changed)) {
+        failure =
+            QStringLiteral("Erro gravando PRODUTO (produto %1): %2").arg(code, files::error());
+        return false;
     }
-    co_return true;
+    if (changed) {
+        ++m_progress.count(changedProducts);
+        m_progress.addName(QStringLiteral("%1/%2").arg(room).arg(code));
+    }
+    return true;
 }
 
 // The counts, then the products changed as far as the log's line holds them.
 QString AverageConversion::summary() const
 {
     constexpr int logSize = 200;
-    QString text =
-        QStringLiteral("recalculados %1, alterados %2").arg(m_recomputed).arg(m_changed.size());
-    if (!m_changed.isEmpty())
+    QString text = QStringLiteral("recalculados %1, alterados %2")
+                       .arg(m_progress.count(recomputed))
+                       .arg(m_progress.count(changedProducts));
+    if (m_progress.count(changedProducts) > 0)
         text += u':';
-    for (const QString &product : m_changed) {
+    for (const QString &product : m_progress.names()) {
         if (text.size() + 1 + product.size() > logSize - 2) {
             text += QStringLiteral(" …");
-            break;
+            return text;
         }
         text += u' ' + product;
     }
+    if (m_progress.names().size() < m_progress.count(changedProducts))
+        text += QStringLiteral(" …");
     return text;
 }
 
