@@ -112,6 +112,11 @@ TEST(ConversionWorker, StartsTheProgramAndDumpsItsData)
             messages << QStringLiteral("M ") + box->message().text;
             box->press(box->message().defaultAnswer());
         }
+        // A start that waits for a run nobody runs any more.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *label = w->findChild<QLabel *>(QStringLiteral("?Aguarde")))
+                if (label->isVisible() && !messages.contains(QStringLiteral("W ") + label->text()))
+                    messages << QStringLiteral("W ") + label->text();
     });
     answering.start(10);
     QStringList dump;
@@ -236,8 +241,8 @@ protected:
 };
 
 // Killed in either stock conversion, early or late, the program started again at once
-// finishes it with no "em andamento" box, and the folder and the log are those of a start
-// that was never killed.
+// finishes it with no "em andamento" box and without waiting for the dead run, and the
+// folder and the log are those of a start that was never killed.
 TEST_F(ConversionKillTest, AStartAfterAKillEndsAsAnUninterruptedConversion)
 {
     QStringList whole;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -53,6 +54,14 @@ MessageBox::MessageBox(const Message &message, QWidget *parent) : Window(parent)
     text->setWordWrap(false);
     body->addWidget(text, 1);
 
+    QListWidget *list = nullptr;
+    if (!message.list.isEmpty()) {
+        list = new QListWidget(this);
+        list->setObjectName(QStringLiteral("List"));
+        list->addItems(message.list);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     const int defaultAnswer = message.defaultAnswer();
@@ -73,6 +82,8 @@ MessageBox::MessageBox(const Message &message, QWidget *parent) : Window(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
+    if (list)
+        layout->addWidget(list, 1);
     layout->addLayout(row);
 }
 
