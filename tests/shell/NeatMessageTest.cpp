@@ -456,6 +456,8 @@ TEST_F(NeatMessageTest, AListOfManyLongLinesScrollsInsideTheScreen)
     ASSERT_NE(ok, nullptr);
     EXPECT_GE(ok->geometry().top(), list->geometry().bottom());
     EXPECT_EQ(window->findChild<QLabel *>(u"?LOC:Mensaje"_qs)->text(), message.text);
+    if (const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !shots.isEmpty())
+        window->grab().save(QDir(shots).filePath(u"MensagemComLista.png"_qs));
     ASSERT_TRUE(h.click(ok));
     EXPECT_TRUE(answered(1));
 }

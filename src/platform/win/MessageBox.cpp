@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -59,7 +60,12 @@ MessageBox::MessageBox(const Message &message, QWidget *parent) : Window(parent)
         list = new QListWidget(this);
         list->setObjectName(QStringLiteral("List"));
         list->addItems(message.list);
-        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // As wide as its lines, up to most of the screen: wider ones scroll.
+        int widest = 0;
+        for (const QString &line : message.list)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(line));
+        const int room = screen() ? screen()->availableGeometry().width() * 4 / 5 : widest;
+        list->setMinimumWidth(std::min(widest + 2 * list->frameWidth() + 24, room));
     }
 
     auto *row = new QHBoxLayout;
