@@ -207,7 +207,8 @@ protected:
                 killed = true;
             }
         }
-        EXPECT_TRUE(process.waitForFinished(testing_patience::limit));
+        if (process.state() != QProcess::NotRunning)
+            EXPECT_TRUE(process.waitForFinished(testing_patience::limit));
         if (!killed)
             EXPECT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
         QFile file(dumpFile);
