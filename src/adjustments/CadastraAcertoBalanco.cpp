@@ -262,7 +262,9 @@ QCoro::Task<bool> prepareProduct(AdjustmentFormState &state)
         focusControl(form, quantityControl);
         co_return false;
     }
-    pro.ESTOQUEATUAL = *moved;
+    // As the posting leaves it: one dated before a later opening leaves its count.
+    pro.ESTOQUEATUAL = stock::stockLeftBy(ace.CODIGOFILIAL, ace.CODIGOPRODUTO.clipped(),
+                                          ace.DATAMOVIMENTO, *moved);
     co_await warnCriticalPoint();
     pro.ULTIMAATUALIZA = rt::dayToDigits(ace.DATAMOVIMENTO.value());
     ace.PRECOCUSTOMEDIO = pro.PRECOCUSTOMEDIO.value();

@@ -13,6 +13,7 @@
 #include "data/files/CONTPAG.h"
 #include "data/files/CONTREC.h"
 #include "data/files/CONVLOG.h"
+#include "data/files/CONVPROG.h"
 #include "data/files/DynaLbls.h"
 #include "data/files/EMPRESAS.h"
 #include "data/files/EPI.h"
@@ -58,7 +59,7 @@ const std::vector<files::DataFile *> &declaredFiles()
         &RECEBER,  &VENDAS,   &POSESTOK, &NOTASEQ,  &REPRESEN, &DynaLbls,      &MesControls,
         &Messages, &CANCELA1, &Audit,    &AuditRec, &RunTimeF, &AuditNew,      &AuditBck,
         &EPI,      &HelpFile, &Paths,    &QBECRIT_, &QBESET_,  &QuickHelpFile, &WORK_3,
-        &WORK_6,   &XMLCAD,   &CONVLOG,  &ABERTURA,
+        &WORK_6,   &XMLCAD,   &CONVLOG,  &ABERTURA, &CONVPROG,
     };
     return files;
 }

@@ -13,6 +13,7 @@
 #include "data/files/CONTPAG.h"
 #include "data/files/CONTREC.h"
 #include "data/files/CONVLOG.h"
+#include "data/files/CONVPROG.h"
 #include "data/files/DynaLbls.h"
 #include "data/files/EMPRESAS.h"
 #include "data/files/EPI.h"
@@ -92,6 +93,7 @@ const std::vector<FileRegistry::Registration> &FileRegistry::registrations()
         {&AuditBck, "AuditBck", "", true},
         {&EPI, "EPI", "", true},
         {&CONVLOG, "CONVLOG", "", true},
+        {&CONVPROG, "CONVPROG", "", true},
         {&ABERTURA, "ABERTURA", "", true},
     };
     return list;

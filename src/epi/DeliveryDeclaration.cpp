@@ -175,13 +175,17 @@ DeliveryFormParts::DeliveryFormParts()
     quantity.rule = [this] { return form->quantityAccepted(); };
 
     win::FormField stock = shownField(PRODUTO, "PRO", "ESTOQUEATUAL", "Estoque Atual:", "@n-13.2");
+    // The stock shown follows the date: one before an opening leaves the counted stock.
+    win::FormField date =
+        deliveryField("DATAENTREGA", "Data da entrega:", "@D06", "Data da Entrega", true);
+    date.rule = [this] { return form->dateAccepted(); };
 
     f.fields = {
         department,
         shownField(CLIENTES, "CLI", "NOMECLIENTE", "", "@s40"),
         consumer,
         shownField(HISTORIC, "HIS", "NOMEHISTORICO", "", "@s40"),
-        deliveryField("DATAENTREGA", "Data da entrega:", "@D06", "Data da Entrega", true),
+        date,
         ca,
         shownField(PRODUTO, "PRO", "NOMEPRODUTO", "", "@s40"),
         quantity,

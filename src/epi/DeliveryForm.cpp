@@ -314,9 +314,28 @@ void DeliveryForm::showStock()
     if (isBlankName())
         return;
     const auto shown = m_shownFor ? m_stock.after(*m_shownFor) : m_stock.after(m_storedQuantity);
-    PRODUTO.rec().ESTOQUEATUAL = shown.value_or(m_stock.readStock());
+    PRODUTO.rec().ESTOQUEATUAL = stockLeft(shown.value_or(m_stock.readStock()));
     if (panel())
         panel()->redisplayControl(StockControl);
+}
+
+// A delivery dated before a later opening leaves the stock that opening counted; a
+// cancellation moves the stock on the day it is cancelled.
+rt::Decimal DeliveryForm::stockLeft(const rt::Decimal &withDelivery) const
+{
+    const auto &epi = EPI.rec();
+    const auto &pro = PRODUTO.rec();
+    const bool cancelling = epi.CANCELADA.clipped() == u"C";
+    const int32_t day = cancelling ? int32_t(epi.DATACANCELA) : int32_t(epi.DATAENTREGA);
+    if (day == 0)
+        return withDelivery;
+    return stock::stockLeftBy(pro.CODIGOFILIAL, pro.CODIGOPRODUTO.clipped(), day, withDelivery);
+}
+
+QCoro::Task<bool> DeliveryForm::dateAccepted()
+{
+    showStock();
+    co_return true;
 }
 
 void DeliveryForm::setFieldsEnabled(bool enabled)
@@ -405,7 +424,7 @@ QCoro::Task<bool> DeliveryForm::quantityAccepted()
     m_shownFor = quantity;
     showStock();
     const rt::Decimal critical = PRODUTO.rec().PONTOCRITICO.value();
-    if (!(critical < *after)) {
+    if (!(critical < PRODUTO.rec().ESTOQUEATUAL.value())) {
         QApplication::beep();
         co_await win::message(stock::criticalPointWarning(critical), QStringLiteral("Aviso"),
                               win::Icon::Warning);
@@ -427,7 +446,7 @@ bool DeliveryForm::storesStock(std::optional<rt::Decimal> stock)
 {
     if (!stock)
         return false;
-    PRODUTO.rec().ESTOQUEATUAL = *stock;
+    PRODUTO.rec().ESTOQUEATUAL = stockLeft(*stock);
     panel()->redisplayControl(StockControl);
     return true;
 }

@@ -67,6 +67,7 @@ public:
     void quantityEntered();
     QCoro::Task<bool> quantityAccepted();
     QCoro::Task<bool> caAccepted();
+    QCoro::Task<bool> dateAccepted();
     void consumerChosen();
     QCoro::Task<documents::CancellationChoice> askCancellation();
     QCoro::Task<int> postNew();
@@ -84,6 +85,8 @@ private:
     void readRelated();
     void setFieldsEnabled(bool enabled);
     void showStock();
+    // The product's stock as the posting of the form's delivery leaves it.
+    rt::Decimal stockLeft(const rt::Decimal &withDelivery) const;
     void buildMoveButtons(shell::ProcedureWindow &window);
     void setMoveButtons(std::optional<Move> reached);
     QCoro::Task<int> postDelivery(bool isNew);

@@ -130,6 +130,14 @@ std::optional<QString> entryRefusal()
     return refusal;
 }
 
+// As the posting leaves it: an item dated before a later opening leaves its count.
+rt::Decimal stockLeft(const rt::Decimal &withItem)
+{
+    const auto &ven = VENDAS.rec();
+    return stock::stockLeftBy(ven.CODIGOFILIAL, MOVVENDA.rec().CODIGOPRODUTO.clipped(),
+                              ven.DATAMOVIMENTO, withItem);
+}
+
 QCoro::Task<bool> quantityAccepted(ExitItemState &state)
 {
     auto &pro = PRODUTO.rec();
@@ -155,7 +163,7 @@ QCoro::Task<bool> quantityAccepted(ExitItemState &state)
                           win::Icon::Error);
             co_return false;
         }
-        pro.ESTOQUEATUAL = *after;
+        pro.ESTOQUEATUAL = stockLeft(*after);
         redisplay(state);
         if (after->isNegative()) {
             refuseQuantity(state);
@@ -163,7 +171,7 @@ QCoro::Task<bool> quantityAccepted(ExitItemState &state)
                           QStringLiteral("ATENÇÃO"), win::Icon::Error);
             co_return false;
         }
-        if (*after <= pro.PONTOCRITICO.value())
+        if (pro.ESTOQUEATUAL.value() <= pro.PONTOCRITICO.value())
             co_await warn(stock::criticalPointWarning(pro.PONTOCRITICO), QStringLiteral("Aviso"),
                           win::Icon::Warning);
     }
@@ -206,8 +214,8 @@ QCoro::Task<int> postItem(ExitItemState &state)
         co_return 2; // nothing posted, the form stays open
     }
     if (!co_await stock::confirmBeforeOpening(ven.CODIGOFILIAL, movv.CODIGOPRODUTO.clipped(),
-                                              ven.DATAMOVIMENTO))
-        co_return 2; // the clerk changes the date
+                                              ven.DATAMOVIMENTO, stock::MovementDate::WorkingDate))
+        co_return 2; // the clerk changes the working date
     const auto after =
         stock::CalculaEstoque(u"-", packageSize(), movv.QUANTIDADE.value(), state.before);
     if (!after || after->isNegative()) {
@@ -218,9 +226,9 @@ QCoro::Task<int> postItem(ExitItemState &state)
     }
     ven.VALORNOTAFISCAL = ven.VALORNOTAFISCAL - state.valueAtOpening + movv.VALORTOTAL;
     ven.VALORTOTALNF = ven.VALORNOTAFISCAL.value();
-    pro.ESTOQUEATUAL = *after;
+    pro.ESTOQUEATUAL = stockLeft(*after);
     pro.ULTIMAATUALIZA = rt::dayToDigits(ven.DATAMOVIMENTO);
-    movv.ESTOQUEATUAL = *after;
+    movv.ESTOQUEATUAL = pro.ESTOQUEATUAL.value();
     movv.PRECOCUSTOMEDIO = pro.PRECOCUSTOMEDIO.value();
     movv.PRECOPROMOCAO = pro.PROMOCAO.value();
     movv.PRECOCOLOCACAO = pro.PRECOCOLOCACAO.value();

@@ -141,6 +141,14 @@ QCoro::Task<> refuse(const QString &text)
     co_await win::message(text, QStringLiteral("ATENÇÃO"), win::Icon::Warning);
 }
 
+// As the posting leaves it: an item dated before a later opening leaves its count.
+rt::Decimal stockLeft(const rt::Decimal &withItem)
+{
+    const auto &com = COMPRAS.rec();
+    return stock::stockLeftBy(com.CODIGOFILIAL, MOVENTRA.rec().CODIGOPRODUTO.clipped(),
+                              com.DATAMOVIMENTO, withItem);
+}
+
 QCoro::Task<bool> quantityAccepted(ItemState state)
 {
     if (state->okPressed)
@@ -166,7 +174,7 @@ QCoro::Task<bool> quantityAccepted(ItemState state)
         showAll(state);
         co_return false;
     }
-    pro.ESTOQUEATUAL = *stock;
+    pro.ESTOQUEATUAL = stockLeft(*stock);
     itemRules::computeValue(item);
     showAll(state);
     co_return true;
@@ -222,8 +230,8 @@ QCoro::Task<int> postItem(ItemState state)
         co_return 1;
     }
     if (!co_await stock::confirmBeforeOpening(com.CODIGOFILIAL, item.CODIGOPRODUTO.clipped(),
-                                              com.DATAMOVIMENTO))
-        co_return 1; // the clerk changes the date
+                                              com.DATAMOVIMENTO, stock::MovementDate::WorkingDate))
+        co_return 1; // the clerk changes the working date
     const rt::Decimal invoiceBefore = com.VALORNOTAFISCAL, totalBefore = com.VALORTOTALNF;
     const QByteArray productBefore = PRODUTO.record().image();
     const QByteArray itemBefore = MOVENTRA.record().image();
@@ -235,6 +243,7 @@ QCoro::Task<int> postItem(ItemState state)
                               win::Icon::Warning);
         co_return 1;
     }
+    pro.ESTOQUEATUAL = stockLeft(pro.ESTOQUEATUAL.value());
     itemRules::takeProductSnapshot(item, pro);
     const QByteArray purchaseSent = COMPRAS.record().image();
     const QByteArray productSent = PRODUTO.record().image();

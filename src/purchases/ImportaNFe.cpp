@@ -140,8 +140,9 @@ QCoro::Task<> ImportaNFe::importFile()
     m_progress->setVisible(false);
     if (result.imported()) {
         if (!result.notes.isEmpty()) {
-            const QString text = result.notes.join(u'|');
-            co_await win::message(text, caption, win::Icon::Information);
+            win::Message notice(beforeOpeningHeading(), caption, win::Icon::Information);
+            notice.list = result.notes;
+            co_await win::message(notice);
         }
         setResponse(1);
         close();

@@ -137,9 +137,10 @@ QCoro::Task<> runNfeBatch(NfeBatchSettings settings)
         co_await win::message(text, QStringLiteral("Importa NF-e"), win::Icon::Information);
     }
     if (!batch.beforeOpening().isEmpty()) {
-        const QString text = QStringLiteral("Importados com data anterior à abertura:|") +
-                             batch.beforeOpening().join(QLatin1Char('|'));
-        co_await win::message(text, QStringLiteral("Importa NF-e"), win::Icon::Information);
+        win::Message notice(beforeOpeningHeading(), QStringLiteral("Importa NF-e"),
+                            win::Icon::Information);
+        notice.list = batch.beforeOpening();
+        co_await win::message(notice);
     }
     rt::Context::current().resposta = outcome == shell::run::Outcome::Completed ? 1 : 2;
 }

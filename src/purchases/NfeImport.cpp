@@ -328,4 +328,9 @@ NfeImportResult NfeImport::importInvoices(const QString &file,
     return result;
 }
 
+QString beforeOpeningHeading()
+{
+    return QStringLiteral("Itens importados com data anterior à abertura do estoque:");
+}
+
 } // namespace purchases

@@ -34,6 +34,9 @@ struct NfeImportResult
     bool imported() const { return outcome == Imported; }
 };
 
+// The line above the list of items imported before an opening (one file or the batch).
+QString beforeOpeningHeading();
+
 // Imports the NF-e of one XML file as purchases of a stock room: the issuer is found
 // by its CNPJ/CPF or added, each item's product found by stock room and code or
 // added, the purchase and its items added, stock raised and cost price set. The whole

@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -153,9 +154,24 @@ void NeatMessage::createControls(ProcedureWindow &window)
     font.setWeight(m_content.fontStyle ? QFont::Weight(qBound(1, m_content.fontStyle, 1000))
                                        : QFont::Bold);
     const QScreen *screen = screenAround(window);
-    const NeatMessageGeometry g = NeatMessageGeometry::compute(
+
+    NeatMessageGeometry g = NeatMessageGeometry::compute(
         m_content.lines(), m_content.factor, hasIcon, int(m_content.buttons.size()),
         drawnText(m_content.text, QFontMetrics(font), metrics, screen));
+    QListWidget *list = nullptr;
+    if (!m_message.list.isEmpty()) {
+        // However many lines, the window keeps to the screen: the list scrolls.
+        const double x = metrics.averageCharWidth() / 4.0;
+        int widest = 0;
+        for (const QString &line : m_message.list)
+            widest = std::max(widest, int(std::ceil(metrics.horizontalAdvance(line) / x)));
+        const int maxWidth = screen ? int((screen->availableGeometry().width() - 16) / x) : 0;
+        g.addList(int(m_message.list.size()), widest, maxWidth);
+        list = new QListWidget(&window);
+        list->setObjectName(QStringLiteral("?List"));
+        list->addItems(m_message.list);
+        list->setGeometry(pixels(g.list, metrics));
+    }
 
     auto *text = new QLabel(m_content.text, &window);
     text->setObjectName(QString::fromLatin1(textControl));

@@ -59,6 +59,7 @@ NeatMessageGeometry NeatMessageGeometry::compute(const QStringList &lines, doubl
     g.text = QRect(x, y, widest, height);
 
     const int row = buttonCount * buttonWidth + std::max(0, buttonCount - 1) * buttonGap;
+    g.buttonRowWidth = row;
     if (g.width < row + 10)
         g.width = row + 10;
     g.buttonsLeft = (g.width - row) / 2;
@@ -67,6 +68,22 @@ NeatMessageGeometry NeatMessageGeometry::compute(const QStringList &lines, doubl
     if (hasIcon)
         g.icon = QRect(5, (y + height - iconSize) / 2, iconSize, iconSize);
     return g;
+}
+
+void NeatMessageGeometry::addList(int rows, int widest, int maxWidth)
+{
+    constexpr int scrollBar = 12, rowHeight = lineHeight + 2, frame = 6, minimumWidth = 150;
+    int listWidth = std::max(widest + scrollBar + frame, minimumWidth);
+    if (maxWidth > 0)
+        listWidth = std::min(listWidth, maxWidth - 10);
+    // A row more for the scroll bar of lines wider than the list.
+    const int shown = std::min(rows, visibleListRows) + (widest > listWidth ? 1 : 0);
+    const int listHeight = shown * rowHeight + frame;
+    width = std::max(width, listWidth + 10);
+    list = QRect(5, buttonsTop, width - 10, listHeight);
+    buttonsTop += listHeight + 5;
+    buttonsLeft = (width - buttonRowWidth) / 2;
+    height = buttonsTop + 25;
 }
 
 } // namespace shell

@@ -26,16 +26,24 @@ struct NeatMessageGeometry
         int maxWindowWidth = 0; // the screen's width in dialog units; 0: no limit
     };
 
+    static constexpr int visibleListRows = 12;
+
     int textWidth = 0;
     QRect text;
+    QRect list; // empty without a list
     QRect icon; // empty without an icon
     int buttonsLeft = 0;
     int buttonsTop = 0;
     int width = 0;
     int height = 0;
     bool wrapped = false; // the text is wider than the screen and breaks at its words
+    int buttonRowWidth = 0;
 
     QRect button(int index) const;
+    // A list of `rows` lines, the widest `widest` dialog units, below the text: at most
+    // visibleListRows show and the rest scroll; the window widens for it up to `maxWidth`
+    // (0: no limit) and the buttons go below it.
+    void addList(int rows, int widest, int maxWidth);
 
     static NeatMessageGeometry compute(const QStringList &lines, double factor, bool hasIcon,
                                        int buttonCount);

@@ -1,10 +1,8 @@
 #include "stock/AverageConversion.h"
 
-#include "stock/BalanceRebuild.h"
 #include "stock/ConversionSummary.h"
-#include "stock/PositionRooms.h"
+#include "stock/DaySumsConversion.h"
 #include "stock/RebuiltProduct.h"
-#include "stock/ReconstituiSaldos.h"
 
 #include "data/files/ABERTURA.h"
 #include "data/files/POSESTOK.h"
@@ -47,7 +45,22 @@ bool storeOpeningsAtCost(quint32 room, const QString &code, const std::vector<in
 
 } // namespace
 
-QString AverageConversion::name() const
+namespace {
+// The running count.
+enum Count
+{
+    products,
+    recomputed,
+    changedProducts,
+    counts
+};
+} // namespace
+
+AverageConversion::AverageConversion()
+    : RoomByRoomConversion(conversionName(), counts, lastRebuiltDay)
+{}
+
+QString AverageConversion::conversionName()
 {
     return QStringLiteral("Custo médio único: entregas e aberturas");
 }
@@ -62,51 +75,57 @@ qint64 AverageConversion::total()
     return data::PRODUTO.records();
 }
 
-// Room by room, the rebuild's gathering over every day; each product written in the
-// slices' transactions, as a rebuild of every day writes it.
-QCoro::Task<bool> AverageConversion::work()
+qint64 AverageConversion::processed() const
 {
-    m_products = m_recomputed = 0;
-    m_changed.clear();
-    for (const quint32 room : roomsWithPositions()) {
-        const auto done =
-            co_await runLockedRebuild(room, 0, lastRebuiltDay, [this, room](BalanceRebuild &run) {
-                run.productWriter = [this, room](const QString &code, const DayBalances &gathered,
-                                                 QString &failure) {
-                    ++m_products;
-                    DayBalances days = gathered;
-                    const auto valued = days.valueOpeningsAtCost();
-                    bool changed = false;
-                    if (!valued.empty() || days.hasDeliveries()) {
-                        if (!storeOpeningsAtCost(room, code, valued, failure))
-                            return false;
-                        QStringList kept;
-                        RebuiltProduct rebuilt{room, 0, lastRebuiltDay, code, days};
-                        if (!rebuilt.write(failure, kept))
-                            return false;
-                        ++m_recomputed;
-                        changed = rebuilt.changed;
-                    } else if (!RebuiltProduct::takeLatestPosition(room, code, &changed)) {
-                        failure = QStringLiteral("Erro gravando PRODUTO (produto %1): %2")
-                                      .arg(code, files::error());
-                        return false;
-                    }
-                    if (changed)
-                        m_changed << QStringLiteral("%1/%2").arg(room).arg(code);
-                    return true;
-                };
-            });
-        if (!done.value_or(false))
-            co_return false;
-    }
-    co_return true;
+    return m_progress.count(products);
 }
 
+qint64 AverageConversion::changed() const
+{
+    return m_progress.count(changedProducts);
+}
+
+QStringList AverageConversion::buildsOn() const
+{
+    return {DaySumsConversion::conversionName()}; // it recomputes from the day sums
+}
+
+// As a rebuild of every day writes it.
+bool AverageConversion::writeProduct(quint32 room, const QString &code, const DayBalances &gathered,
+                                     QString &failure)
+{
+    ++m_progress.count(products);
+    DayBalances days = gathered;
+    const auto valued = days.valueOpeningsAtCost();
+    bool changed = false;
+    if (!valued.empty() || days.hasDeliveries()) {
+        if (!storeOpeningsAtCost(room, code, valued, failure))
+            return false;
+        QStringList kept;
+        RebuiltProduct rebuilt{room, 0, lastRebuiltDay, code, days};
+        if (!rebuilt.write(failure, kept))
+            return false;
+        ++m_progress.count(recomputed);
+        changed = rebuilt.changed;
+    } else if (!RebuiltProduct::takeLatestPosition(room, code, &changed)) {
+        failure =
+            QStringLiteral("Erro gravando PRODUTO (produto %1): %2").arg(code, files::error());
+        return false;
+    }
+    if (changed) {
+        ++m_progress.count(changedProducts);
+        m_progress.addName(QStringLiteral("%1/%2").arg(room).arg(code));
+    }
+    return true;
+}
+
+// The counts, then the products changed as far as the log's line holds them.
 QString AverageConversion::summary() const
 {
-    return listedSummary(
-        QStringLiteral("recalculados %1, alterados %2").arg(m_recomputed).arg(m_changed.size()),
-        m_changed);
+    return listedSummary(QStringLiteral("recalculados %1, alterados %2")
+                             .arg(m_progress.count(recomputed))
+                             .arg(m_progress.count(changedProducts)),
+                         m_progress.names(), m_progress.count(changedProducts));
 }
 
 void registerAverageConversion()

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "data/conversion/OnceConversion.h"
-
-#include <QStringList>
+#include "stock/RoomByRoomConversion.h"
 
 namespace stock {
 
@@ -12,23 +10,22 @@ namespace stock {
 // cancellation or such an opening (valued now at its cost price) has its positions
 // recomputed from its movements; then every product takes its latest position's balance
 // and average. A rebuild afterwards changes nothing; a second run neither.
-class AverageConversion : public data::OnceConversion
+class AverageConversion : public RoomByRoomConversion
 {
 public:
-    QString name() const override;
+    AverageConversion();
+    static QString conversionName();
+    QString name() const override { return conversionName(); }
     std::vector<files::DataFile *> files() const override;
     qint64 total() override;
-    QCoro::Task<bool> work() override;
-    Progress step() override { return Progress::Done; }
-    void batchEnded(bool) override {}
-    qint64 processed() const override { return m_products; }
-    qint64 changed() const override { return m_changed.size(); }
+    qint64 processed() const override;
+    qint64 changed() const override;
     QString summary() const override;
+    QStringList buildsOn() const override;
 
-private:
-    qint64 m_products = 0;
-    qint64 m_recomputed = 0;
-    QStringList m_changed; // "room/code" of each product written
+protected:
+    bool writeProduct(quint32 room, const QString &code, const DayBalances &days,
+                      QString &failure) override;
 };
 
 // Adds it to the program's one-time conversions.

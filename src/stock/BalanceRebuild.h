@@ -19,6 +19,8 @@ namespace stock {
 
 // Milliseconds between the rebuild's slices; tests lengthen it to act between them.
 inline int rebuildTickInterval = 1;
+// Milliseconds a slice of the rebuild lasts; tests shorten it to one batch a slice.
+inline int rebuildSliceMillis = 50;
 
 // Rebuilds one stock room's day positions of a period from its movements and sets each
 // product's stock from them: processes on the runner, one after the other, each
@@ -63,7 +65,7 @@ public:
     std::function<bool(const QString &product, const DayBalances &days, QString &failure)>
         productWriter;
     // Milliseconds a slice lasts (and between slices).
-    int sliceMillis = 50;
+    int sliceMillis = rebuildSliceMillis;
     int tickInterval = rebuildTickInterval;
 
 private:

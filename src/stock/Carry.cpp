@@ -64,6 +64,17 @@ int32_t nextOpeningAfter(quint32 room, const QString &product, int32_t day)
     return abe.DATA;
 }
 
+std::optional<Position> countedAfter(quint32 room, const QString &product, int32_t day)
+{
+    const int32_t opening = nextOpeningAfter(room, product, day);
+    if (opening == 0)
+        return std::nullopt;
+    const auto newest = positionAtOrBefore(room, product);
+    if (!newest || newest->day < opening)
+        return std::nullopt;
+    return newest;
+}
+
 bool carryThrough(quint32 room, const QString &product, int32_t afterDay,
                   const rt::Decimal &packageSize)
 {

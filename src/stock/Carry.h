@@ -46,4 +46,10 @@ std::optional<DayStart> openingOf(quint32 room, const QString &product, int32_t 
 // The day of the room and product's first opening after `day` (0 when none).
 int32_t nextOpeningAfter(quint32 room, const QString &product, int32_t day);
 
+// Where an opening after `day` counted the product's stock afresh: the product's latest
+// position, at or after that opening, which a movement of `day` never reaches (its carry
+// stops at the opening), so the product's stock stays its balance. Nothing when no
+// opening after `day` has a position.
+std::optional<Position> countedAfter(quint32 room, const QString &product, int32_t day);
+
 } // namespace stock

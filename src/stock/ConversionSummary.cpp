@@ -2,7 +2,7 @@
 
 namespace stock {
 
-QString listedSummary(QString counts, const QStringList &products)
+QString listedSummary(QString counts, const QStringList &products, qint64 changed)
 {
     constexpr int logSize = 200;
     QString text = std::move(counts);
@@ -11,10 +11,12 @@ QString listedSummary(QString counts, const QStringList &products)
     for (const QString &product : products) {
         if (text.size() + 1 + product.size() > logSize - 2) {
             text += QStringLiteral(" …");
-            break;
+            return text;
         }
         text += u' ' + product;
     }
+    if (products.size() < changed)
+        text += QStringLiteral(" …");
     return text;
 }
 

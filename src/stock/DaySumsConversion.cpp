@@ -1,6 +1,5 @@
 #include "stock/DaySumsConversion.h"
 
-#include "stock/EveryRoomGathering.h"
 #include "stock/ExplainedProduct.h"
 
 #include "data/files/ABERTURA.h"
@@ -10,7 +9,22 @@
 
 namespace stock {
 
-QString DaySumsConversion::name() const
+namespace {
+// The running count.
+enum Count
+{
+    positions,
+    sums,
+    openings,
+    counts
+};
+} // namespace
+
+DaySumsConversion::DaySumsConversion()
+    : RoomByRoomConversion(conversionName(), counts, std::numeric_limits<int32_t>::max())
+{}
+
+QString DaySumsConversion::conversionName()
 {
     return QStringLiteral("Somas do dia e aberturas das posições");
 }
@@ -25,27 +39,33 @@ qint64 DaySumsConversion::total()
     return data::POSESTOK.records();
 }
 
-// Room by room, the rebuild's gathering over every day, each product written by
-// ExplainedProduct in the slices' transactions.
-QCoro::Task<bool> DaySumsConversion::work()
+qint64 DaySumsConversion::processed() const
 {
-    m_positions = m_sums = m_openings = 0;
-    co_return co_await writeEveryRoomsProducts(
-        std::numeric_limits<int32_t>::max(),
-        [this](quint32 room, const QString &product, const DayBalances &days, QString &failure) {
-            ExplainedProduct explained{room, product, days};
-            if (!explained.write(failure))
-                return false;
-            m_positions += explained.positions;
-            m_sums += explained.sumsWritten;
-            m_openings += explained.openingAdded ? 1 : 0;
-            return true;
-        });
+    return m_progress.count(positions);
+}
+
+qint64 DaySumsConversion::changed() const
+{
+    return m_progress.count(sums) + m_progress.count(openings);
+}
+
+bool DaySumsConversion::writeProduct(quint32 room, const QString &code, const DayBalances &days,
+                                     QString &failure)
+{
+    ExplainedProduct explained{room, code, days};
+    if (!explained.write(failure))
+        return false;
+    m_progress.count(positions) += explained.positions;
+    m_progress.count(sums) += explained.sumsWritten;
+    m_progress.count(openings) += explained.openingAdded ? 1 : 0;
+    return true;
 }
 
 QString DaySumsConversion::summary() const
 {
-    return QStringLiteral("POSESTOK %1, ABERTURA %2").arg(m_sums).arg(m_openings);
+    return QStringLiteral("POSESTOK %1, ABERTURA %2")
+        .arg(m_progress.count(sums))
+        .arg(m_progress.count(openings));
 }
 
 void registerDaySumsConversion()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/conversion/OnceConversion.h"
+#include "stock/RoomByRoomConversion.h"
 
 namespace stock {
 
@@ -8,23 +8,21 @@ namespace stock {
 // each room's positions take the sums of their day from the movements the rebuild
 // gathers, and each product's first position, where its day's movements do not give its
 // balance, gets an opening for the rest. Balances and averages stay as they are.
-class DaySumsConversion : public data::OnceConversion
+class DaySumsConversion : public RoomByRoomConversion
 {
 public:
-    QString name() const override;
+    DaySumsConversion();
+    static QString conversionName();
+    QString name() const override { return conversionName(); }
     std::vector<files::DataFile *> files() const override;
     qint64 total() override;
-    QCoro::Task<bool> work() override;
-    Progress step() override { return Progress::Done; }
-    void batchEnded(bool) override {}
-    qint64 processed() const override { return m_positions; }
-    qint64 changed() const override { return m_sums + m_openings; }
+    qint64 processed() const override;
+    qint64 changed() const override;
     QString summary() const override;
 
-private:
-    qint64 m_positions = 0;
-    qint64 m_sums = 0;
-    qint64 m_openings = 0;
+protected:
+    bool writeProduct(quint32 room, const QString &code, const DayBalances &days,
+                      QString &failure) override;
 };
 
 // Adds it to the program's one-time conversions.

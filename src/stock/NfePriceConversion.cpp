@@ -3,8 +3,8 @@
 #include "stock/Carry.h"
 #include "stock/ConversionSummary.h"
 #include "stock/DayPositionRecord.h"
-#include "stock/EveryRoomGathering.h"
 #include "stock/RebuiltProduct.h"
+#include "stock/RestOpeningConversion.h"
 
 #include "data/files/ABERTURA.h"
 #include "data/files/POSESTOK.h"
@@ -84,9 +84,22 @@ bool realign(quint32 room, const QString &code, const DayBalances &days,
     return true;
 }
 
+// The running count.
+enum Count
+{
+    products,
+    days,
+    changedProducts,
+    counts
+};
+
 } // namespace
 
-QString NfePriceConversion::name() const
+NfePriceConversion::NfePriceConversion()
+    : RoomByRoomConversion(conversionName(), counts, std::numeric_limits<int32_t>::max() - 1)
+{}
+
+QString NfePriceConversion::conversionName()
 {
     return QStringLiteral("Preço das NF-e nas posições do dia");
 }
@@ -101,32 +114,42 @@ qint64 NfePriceConversion::total()
     return data::PRODUTO.records();
 }
 
-// Room by room, the rebuild's gathering over every day; each product written in the
-// slices' transactions.
-QCoro::Task<bool> NfePriceConversion::work()
+qint64 NfePriceConversion::processed() const
 {
-    m_products = m_days = 0;
-    m_changed.clear();
-    constexpr int32_t everyDay = std::numeric_limits<int32_t>::max() - 1;
-    co_return co_await writeEveryRoomsProducts(
-        everyDay,
-        [this](quint32 room, const QString &code, const DayBalances &days, QString &failure) {
-            ++m_products;
-            const std::vector<int32_t> misvalued = misvaluedDays(room, code, days);
-            if (misvalued.empty())
-                return true;
-            if (!realign(room, code, days, misvalued, failure))
-                return false;
-            m_days += qint64(misvalued.size());
-            m_changed << QStringLiteral("%1/%2").arg(room).arg(code);
-            return true;
-        });
+    return m_progress.count(products);
+}
+
+qint64 NfePriceConversion::changed() const
+{
+    return m_progress.count(changedProducts);
+}
+
+QStringList NfePriceConversion::buildsOn() const
+{
+    return {RestOpeningConversion::conversionName()}; // it closes days from the openings
+}
+
+bool NfePriceConversion::writeProduct(quint32 room, const QString &code,
+                                      const DayBalances &gathered, QString &failure)
+{
+    ++m_progress.count(products);
+    const std::vector<int32_t> misvalued = misvaluedDays(room, code, gathered);
+    if (misvalued.empty())
+        return true;
+    if (!realign(room, code, gathered, misvalued, failure))
+        return false;
+    m_progress.count(days) += qint64(misvalued.size());
+    ++m_progress.count(changedProducts);
+    m_progress.addName(QStringLiteral("%1/%2").arg(room).arg(code));
+    return true;
 }
 
 QString NfePriceConversion::summary() const
 {
-    return listedSummary(QStringLiteral("dias %1, alterados %2").arg(m_days).arg(m_changed.size()),
-                         m_changed);
+    return listedSummary(QStringLiteral("dias %1, alterados %2")
+                             .arg(m_progress.count(days))
+                             .arg(m_progress.count(changedProducts)),
+                         m_progress.names(), m_progress.count(changedProducts));
 }
 
 void registerNfePriceConversion()

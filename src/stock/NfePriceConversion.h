@@ -1,8 +1,6 @@
 #pragma once
 
-#include "data/conversion/OnceConversion.h"
-
-#include <QStringList>
+#include "stock/RoomByRoomConversion.h"
 
 namespace stock {
 
@@ -11,23 +9,22 @@ namespace stock {
 // figures (and its quantities do not) takes their sums, and the product's days are closed
 // again from there, as a rebuild would close them. Nothing else is touched; a second run
 // changes nothing.
-class NfePriceConversion : public data::OnceConversion
+class NfePriceConversion : public RoomByRoomConversion
 {
 public:
-    QString name() const override;
+    NfePriceConversion();
+    static QString conversionName();
+    QString name() const override { return conversionName(); }
     std::vector<files::DataFile *> files() const override;
     qint64 total() override;
-    QCoro::Task<bool> work() override;
-    Progress step() override { return Progress::Done; }
-    void batchEnded(bool) override {}
-    qint64 processed() const override { return m_products; }
-    qint64 changed() const override { return m_changed.size(); }
+    qint64 processed() const override;
+    qint64 changed() const override;
+    QStringList buildsOn() const override;
     QString summary() const override;
 
-private:
-    qint64 m_products = 0;
-    qint64 m_days = 0;
-    QStringList m_changed; // "room/code" of each product realigned
+protected:
+    bool writeProduct(quint32 room, const QString &code, const DayBalances &days,
+                      QString &failure) override;
 };
 
 // Adds it to the program's one-time conversions.

@@ -4,6 +4,7 @@
 
 #include "data/FileUse.h"
 #include "data/files/ABERTURA.h"
+#include "data/files/POSESTOK.h"
 
 #include "platform/rt/DayDate.h"
 #include "platform/win/Message.h"
@@ -25,14 +26,30 @@ QString beforeOpeningText(int32_t openingDay)
         .arg(rt::toQDate(openingDay).toString(u"dd/MM/yyyy"));
 }
 
-QCoro::Task<bool> confirmBeforeOpening(quint32 room, const QString &product, int32_t day)
+rt::Decimal stockLeftBy(quint32 room, const QString &product, int32_t day,
+                        const rt::Decimal &withMovement)
+{
+    data::FileUse::take(data::ABERTURA);
+    data::FileUse::take(data::POSESTOK);
+    const auto counted = countedAfter(room, product, day);
+    data::FileUse::release(data::POSESTOK);
+    data::FileUse::release(data::ABERTURA);
+    return counted ? counted->end.balance : withMovement;
+}
+
+QCoro::Task<bool> confirmBeforeOpening(quint32 room, const QString &product, int32_t day,
+                                       MovementDate date)
 {
     const int32_t opening = openingAfter(room, product, day);
     if (opening == 0)
         co_return true;
-    const QString text = beforeOpeningText(opening) +
-                         QStringLiteral("||Deseja lançar assim mesmo? Responda Não para "
-                                        "alterar a data.");
+    const QString howToChange =
+        date == MovementDate::Typed
+            ? QStringLiteral("Responda Não para alterar a data.")
+            : QStringLiteral("Responda Não e troque a data de trabalho (Muda Trevolandime/Data "
+                             "de Trabalho) para lançar em outra data.");
+    const QString text =
+        beforeOpeningText(opening) + QStringLiteral("||Deseja lançar assim mesmo? ") + howToChange;
     const int answer = co_await win::message(text, QStringLiteral("Data anterior à abertura"),
                                              win::Icon::Question, QStringLiteral("&Sim|&Não"), 2);
     co_return answer == 1;

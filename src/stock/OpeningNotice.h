@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/rt/Decimal.h"
 #include <QCoro/QCoroTask>
+
 #include <QString>
 #include <cstdint>
 
@@ -14,8 +16,21 @@ int32_t openingAfter(quint32 room, const QString &product, int32_t day);
 // What the movement forms and the NF-e import say of a movement dated before that opening.
 QString beforeOpeningText(int32_t openingDay);
 
+// The product's stock once a movement of `day` is posted, as the posting leaves it:
+// `withMovement`, or where a later opening counted the stock afresh, that count.
+rt::Decimal stockLeftBy(quint32 room, const QString &product, int32_t day,
+                        const rt::Decimal &withMovement);
+
+// Where the movement's date comes from, for the way the question says to change it.
+enum class MovementDate
+{
+    Typed,      // a field of the form
+    WorkingDate // the working date, greyed in the form
+};
+
 // Before a movement form posts a movement of `day`: where a later opening counted the
 // product's stock, the clerk is told so and may go on (true) or change the date (false).
-QCoro::Task<bool> confirmBeforeOpening(quint32 room, const QString &product, int32_t day);
+QCoro::Task<bool> confirmBeforeOpening(quint32 room, const QString &product, int32_t day,
+                                       MovementDate date = MovementDate::Typed);
 
 } // namespace stock

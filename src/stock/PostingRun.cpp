@@ -202,12 +202,13 @@ bool PostingRun::dayPosition(const DayMovement &m)
         return accept(PostingOutcome::failed(warning::update, QStringLiteral("POSESTOK")));
     }
     if (stoppedAtOpening) {
-        // A later opening counted the stock afresh: the movement does not reach it.
-        const auto newest = positionAtOrBefore(m.stockRoom, m.product);
-        if (newest && !assign(pro.ESTOQUEATUAL, newest->end.balance, data::PRODUTO))
-            return false;
-        if (newest)
-            latest = newest->end;
+        // A later opening counted the stock afresh: the movement does not reach it (the
+        // forms show the stock from the same rule).
+        if (const auto counted = countedAfter(m.stockRoom, m.product, m.day)) {
+            if (!assign(pro.ESTOQUEATUAL, counted->end.balance, data::PRODUTO))
+                return false;
+            latest = counted->end;
+        }
     }
     // Otherwise the stock stays as the form computed it: the same as the latest balance
     // wherever the positions explained the stock before, and a rest they never explained is

@@ -6,10 +6,13 @@
 #include "platform/files/FileErrors.h"
 #include "platform/files/Files.h"
 #include "platform/files/Transaction.h"
+#include "platform/rt/ProcessAlive.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace stock {
 
@@ -78,7 +81,16 @@ bool liveOther(const QString &station)
 {
     auto &rcl = RECONLCK.rec();
     return rcl.ESTACAO.clipped() != station &&
-           lockNow() - int64_t(rcl.BATIMENTO) <= RebuildLock::staleSeconds;
+           RebuildLock::holds(rcl.ESTACAO.clipped(), int64_t(rcl.BATIMENTO));
+}
+
+// The holder's field holds the process id after the machine's name.
+constexpr int holderSize = 60;
+constexpr int pidDigits = 10;
+
+QString thisMachine()
+{
+    return QSysInfo::machineHostName().left(holderSize - 1 - pidDigits);
 }
 
 } // namespace
@@ -88,9 +100,25 @@ void RebuildLock::setClock(std::function<int64_t()> clock)
     lockClock() = std::move(clock);
 }
 
+QString RebuildLock::thisProcess()
+{
+    return thisMachine() + u'#' + QString::number(QCoreApplication::applicationPid());
+}
+
+bool RebuildLock::holds(const QString &holder, int64_t heartbeat)
+{
+    const qsizetype mark = holder.lastIndexOf(u'#');
+    bool isNumber = false;
+    const qint64 pid = mark > 0 ? holder.mid(mark + 1).toLongLong(&isNumber) : 0;
+    if (isNumber && holder.left(mark) == thisMachine() && !rt::processRuns(pid))
+        return false; // killed here: nobody will beat for it again
+    return lockNow() - heartbeat <= staleSeconds;
+}
+
 bool RebuildLock::acquire(quint32 room, const QString &station)
 {
     m_error.clear();
+    m_refusedBusy = false;
     m_staleStation.clear();
     if (!openLockFile()) {
         m_error = lockFileError();
@@ -105,6 +133,7 @@ bool RebuildLock::acquire(quint32 room, const QString &station)
             // Any live run, this station's own included (a second window of it).
             if (exists && liveOther(QString())) {
                 m_error = busyMessage();
+                m_refusedBusy = true;
             } else {
                 if (exists)
                     m_staleStation = rcl.ESTACAO.clipped();

@@ -7,9 +7,10 @@
 namespace stock {
 
 // Keeps other stations' postings and a second rebuild away from a stock room while its
-// balances are rebuilt: a row in the data folder with the room, the station and a
+// balances are rebuilt: a row in the data folder with the room, the run's holder and a
 // heartbeat the run refreshes. A heartbeat older than `staleSeconds` is a dead
-// station's, and the room is free again.
+// station's, and the room is free again; a holder of this machine whose process is gone
+// frees it at once.
 class RebuildLock
 {
 public:
@@ -26,6 +27,13 @@ public:
 
     // Seconds of the clock; tests replace it.
     static void setClock(std::function<int64_t()> clock);
+
+    // This process as a lock names its holder: the machine's name and the process's id.
+    static QString thisProcess();
+    // Whether the run named `holder`, whose heartbeat was last written at `heartbeat`,
+    // still holds its room: one of this machine whose process is gone holds nothing; any
+    // other holds while its heartbeat is at most `staleSeconds` old.
+    static bool holds(const QString &holder, int64_t heartbeat);
 
     // Takes the room for `station`; false when a live run holds it (or
     // the lock file cannot be written: `error()` says so, naming the file).
@@ -44,6 +52,8 @@ public:
     static bool busy(quint32 room, const QString &station);
 
     const QString &error() const { return m_error; }
+    // After a refused acquire: a live run held the room (not a lock file that failed).
+    bool refusedBusy() const { return m_refusedBusy; }
     // After acquire: the station whose stale run held the room (empty when none did).
     const QString &staleStation() const { return m_staleStation; }
 
@@ -52,6 +62,7 @@ private:
     QString m_station;
     int64_t m_lastBeat = 0;
     bool m_held = false;
+    bool m_refusedBusy = false;
     QString m_error;
     QString m_staleStation;
 };

@@ -8,8 +8,6 @@
 #include "stock/RebuildWorkFolder.h"
 #include "stock/RestOpeningConversion.h"
 
-#include "data/audit/AuditIdentity.h"
-
 #include "data/files/FILIAIS.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/OwnedTempFolder.h"
@@ -18,8 +16,6 @@
 #include "shell/ProgramGlobals.h"
 #include "shell/run/RangeEntries.h"
 #include "shell/run/SelectionWindow.h"
-
-#include <QCoreApplication>
 
 namespace stock {
 
@@ -51,16 +47,21 @@ const shell::SelectionDeclaration &rebuildSelection()
 
 QString rebuildStation()
 {
-    return data::AuditIdentity::station() + u'#' +
-           QString::number(QCoreApplication::applicationPid());
+    return RebuildLock::thisProcess();
 }
 
 QCoro::Task<std::optional<bool>> runLockedRebuild(quint32 room, int32_t from, int32_t to,
-                                                  std::function<void(BalanceRebuild &)> prepare)
+                                                  std::function<void(BalanceRebuild &)> prepare,
+                                                  std::function<QCoro::Task<bool>()> whileBusy)
 {
     RebuildLock lock;
     const QString station = rebuildStation();
-    if (!lock.acquire(room, station)) {
+    while (!lock.acquire(room, station)) {
+        if (whileBusy && lock.refusedBusy()) {
+            if (co_await whileBusy())
+                continue;
+            co_return std::nullopt;
+        }
         const QString refused = lock.error();
         co_await win::message(refused);
         co_return std::nullopt;

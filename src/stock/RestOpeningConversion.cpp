@@ -1,11 +1,13 @@
 #include "stock/RestOpeningConversion.h"
 
+#include "stock/AverageConversion.h"
 #include "stock/Carry.h"
 #include "stock/ConversionSummary.h"
 #include "stock/RebuiltProduct.h"
 #include "stock/RestOpening.h"
 
 #include "data/files/ABERTURA.h"
+#include "data/files/CONVPROG.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
 
@@ -20,9 +22,19 @@ namespace {
 
 constexpr int productsPerBatch = 200;
 
+// The running count.
+enum Count
+{
+    looked,
+    opened,
+    counts
+};
+
 } // namespace
 
-QString RestOpeningConversion::name() const
+RestOpeningConversion::RestOpeningConversion() : m_progress(conversionName(), counts) {}
+
+QString RestOpeningConversion::conversionName()
 {
     return QStringLiteral("Aberturas do estoque sem registro");
 }
@@ -77,16 +89,44 @@ bool RestOpeningConversion::explain(quint32 room, const QString &code)
     if (positioned && (!carryThrough(room, code, firstOpeningDay(), size) ||
                        !RebuiltProduct::takeLatestPosition(room, code)))
         return false;
-    m_pendingOpened << QStringLiteral("%1/%2").arg(room).arg(code);
+    ++m_progress.count(opened);
+    m_progress.addName(QStringLiteral("%1/%2").arg(room).arg(code));
+    return true;
+}
+
+qint64 RestOpeningConversion::processed() const
+{
+    return m_progress.count(looked);
+}
+
+qint64 RestOpeningConversion::changed() const
+{
+    return m_progress.count(opened);
+}
+
+QStringList RestOpeningConversion::buildsOn() const
+{
+    return {AverageConversion::conversionName()}; // it starts from the positions it left
+}
+
+bool RestOpeningConversion::resume()
+{
+    if (!m_progress.load())
+        return false;
+    m_after = m_progress.place.toLongLong();
     return true;
 }
 
 data::OnceConversion::Progress RestOpeningConversion::step()
 {
     using data::PRODUTO;
-    m_pendingAfter = m_after;
-    m_pendingLooked = 0;
-    m_pendingOpened.clear();
+    if (!m_resumed) {
+        if (!resume()) {
+            files::setErrorFile(data::CONVPROG.label());
+            return Progress::Failed;
+        }
+        m_resumed = true;
+    }
     struct Product
     {
         qint64 at;
@@ -103,26 +143,30 @@ data::OnceConversion::Progress RestOpeningConversion::step()
     for (const Product &p : batch) {
         if (!PRODUTO.getPosition(p.at) || !explain(p.room, p.code))
             return Progress::Failed;
-        m_pendingAfter = p.at;
-        ++m_pendingLooked;
+        m_after = p.at;
+        ++m_progress.count(looked);
     }
-    return batch.size() < productsPerBatch ? Progress::Done : Progress::More;
+    if (batch.size() < productsPerBatch)
+        return Progress::Done;
+    m_progress.place = QString::number(m_after);
+    if (!m_progress.store()) {
+        files::setErrorFile(data::CONVPROG.label());
+        return Progress::Failed;
+    }
+    return Progress::More;
 }
 
 void RestOpeningConversion::batchEnded(bool committed)
 {
-    if (committed) {
-        m_after = m_pendingAfter;
-        m_looked += m_pendingLooked;
-        m_opened += m_pendingOpened;
-    }
-    m_pendingLooked = 0;
-    m_pendingOpened.clear();
+    // Rolled back: the next step goes on from what the last commit stored.
+    if (!committed)
+        m_resumed = false;
 }
 
 QString RestOpeningConversion::summary() const
 {
-    return listedSummary(QStringLiteral("aberturas %1").arg(changed()), m_opened + m_pendingOpened);
+    return listedSummary(QStringLiteral("aberturas %1").arg(changed()), m_progress.names(),
+                         changed());
 }
 
 void registerRestOpeningConversion()

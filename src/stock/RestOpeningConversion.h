@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/conversion/ConversionProgress.h"
 #include "data/conversion/OnceConversion.h"
 
 #include <QStringList>
@@ -14,25 +15,27 @@ namespace stock {
 class RestOpeningConversion : public data::OnceConversion
 {
 public:
-    QString name() const override;
+    RestOpeningConversion();
+    static QString conversionName();
+    QString name() const override { return conversionName(); }
     std::vector<files::DataFile *> files() const override;
     qint64 total() override;
     Progress step() override;
     void batchEnded(bool committed) override;
-    qint64 processed() const override { return m_looked + m_pendingLooked; }
-    qint64 changed() const override { return m_opened.size() + m_pendingOpened.size(); }
+    qint64 processed() const override;
+    qint64 changed() const override;
+    QStringList buildsOn() const override;
     QString summary() const override;
 
 private:
     // false with the error current.
     bool explain(quint32 room, const QString &code);
+    // What the last commit stored; false with the error kept.
+    bool resume();
 
-    qint64 m_after = 0; // the last product's record position committed
-    qint64 m_pendingAfter = 0;
-    qint64 m_looked = 0;
-    qint64 m_pendingLooked = 0;
-    QStringList m_opened; // "room/code"
-    QStringList m_pendingOpened;
+    data::ConversionProgress m_progress; // its place: the last product's record position
+    qint64 m_after = 0;
+    bool m_resumed = false;
 };
 
 // Adds it to the program's one-time conversions.

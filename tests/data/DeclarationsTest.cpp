@@ -125,7 +125,7 @@ TEST(Declarations, EveryFileIsDeclaredOnceWithItsKeys)
             }
         }
     }
-    EXPECT_EQ(labels.size(), 46);
+    EXPECT_EQ(labels.size(), 47);
 }
 
 TEST(Declarations, AuditedFilesKeepTheirMemoOrder)

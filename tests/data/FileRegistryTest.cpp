@@ -59,7 +59,7 @@ TEST_F(FileRegistryTest, RegistersInTheStartUpOrder)
         "FILIAIS",  "GRUPO",    "FERIADOS", "MOVENTRA", "MOVVENDA", "NATSERV",  "PAGAMEN",
         "RECEBER",  "VENDAS",   "POSESTOK", "NOTASEQ",  "REPRESEN", "DynaLbls", "MesControls",
         "Messages", "CANCELA1", "Audit",    "AuditRec", "RunTimeF", "AuditNew", "AuditBck",
-        "EPI",      "CONVLOG",  "ABERTURA"};
+        "EPI",      "CONVLOG",  "CONVPROG", "ABERTURA"};
     QStringList registered;
     for (const auto &r : FileRegistry::registrations()) {
         registered << r.file->label();

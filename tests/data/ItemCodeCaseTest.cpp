@@ -7,12 +7,14 @@
 #include "data/files/ACERTBAL.h"
 #include "data/files/CANCELA1.h"
 #include "data/files/CONVLOG.h"
+#include "data/files/CONVPROG.h"
 #include "data/files/EPI.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
 #include "data/files/PRODUTO.h"
 
 #include "platform/files/FileErrors.h"
+#include "platform/files/Transaction.h"
 
 #include <QCoro/QCoroTask>
 
@@ -69,7 +71,7 @@ protected:
     }
     static std::vector<files::DataFile *> folderFiles()
     {
-        return {&PRODUTO, &MOVENTRA, &MOVVENDA, &EPI, &CANCELA1, &ACERTBAL, &CONVLOG};
+        return {&PRODUTO, &MOVENTRA, &MOVVENDA, &EPI, &CANCELA1, &ACERTBAL, &CONVLOG, &CONVPROG};
     }
     static void product(quint16 room, const char *code)
     {
@@ -157,6 +159,43 @@ TEST_F(ItemCodeCaseTest, AFolderHeldByAnotherStationIsConvertedAtTheNextStart)
     ItemCodeCase again;
     ASSERT_TRUE(QCoro::waitFor(RunOnceConversion(again)));
     EXPECT_EQ(codes(MOVENTRA), (QStringList{"1/AB", "1/AB", "1/cd", "2/ab"}));
+}
+
+// Stopped after two batches, as a killed start leaves it (what they committed and nothing
+// else), the next start goes on from there and logs what a run that never stopped logs.
+TEST_F(ItemCodeCaseTest, AStartAfterAStopHalfwayLogsTheCountOfAWholeRun)
+{
+    for (files::DataFile *file : folderFiles())
+        FileUse::take(*file);
+    {
+        ItemCodeCase stopped(2);
+        std::vector<files::DataFile *> written = stopped.files();
+        written.insert(written.end(), {&CONVLOG, &CONVPROG});
+        for (int batch = 0; batch < 2; ++batch) {
+            files::Transaction transaction(written, 1);
+            ASSERT_TRUE(transaction.active());
+            ASSERT_EQ(stopped.step(), OnceConversion::Progress::More);
+            ASSERT_TRUE(transaction.commit());
+        }
+        EXPECT_EQ(stopped.changed(), 2);
+    }
+    for (files::DataFile *file : folderFiles())
+        FileUse::release(*file);
+    ItemCodeCase again(2);
+    ASSERT_TRUE(QCoro::waitFor(RunOnceConversion(again)));
+    EXPECT_EQ(codes(MOVENTRA), (QStringList{"1/AB", "1/AB", "1/cd", "2/ab"}));
+    EXPECT_EQ(codes(CANCELA1), QStringList{"1/AB"});
+    ASSERT_TRUE(CONVLOG.open());
+    CONVLOG.setRecordOrder();
+    ASSERT_TRUE(CONVLOG.next());
+    EXPECT_EQ(CONVLOG.rec().REGISTROS, 5);
+    EXPECT_EQ(CONVLOG.rec().RESUMO.clipped(),
+              QStringLiteral("MOVENTRA 2, MOVVENDA 1, EPI 1, CANCELA1 1, ACERTBAL 0"));
+    CONVLOG.close();
+    // The running count goes with the log.
+    ASSERT_TRUE(CONVPROG.open());
+    EXPECT_EQ(CONVPROG.records(), 0);
+    CONVPROG.close();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "EpiFixture.h"
+#include "StockRecords.h"
 #include "Typist.h"
 
 #include "epi/DeliveryForm.h"
@@ -166,6 +167,39 @@ TEST_F(DeliveryFormTest, TheStockFollowsADeliveryFromInsertToCancellation)
     ASSERT_TRUE(closed(again));
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(stockOf(u"P1"_qs), d("10"));
+}
+
+// A delivery dated before the product's opening in the room leaves the stock the opening
+// counted: the form shows that stock, and follows the date as it changes.
+TEST_F(DeliveryFormTest, TheStockShownIsTheOneThePostingLeavesBeforeAnOpening)
+{
+    const int32_t opened = dayOf(12, 3, 2026);
+    {
+        rt::Context writer;
+        rt::ContextScope in(writer);
+        writeOpening({1, QStringLiteral("P1"), opened, d("10"), d("2"), d("2")});
+        writePosition({1, QStringLiteral("P1"), opened, d("10"), d("2"), d("2")});
+    }
+    recorder.answers[QStringLiteral("Data anterior à abertura")] = 1;
+    int answer = -1;
+    rt::Context &insert = startDelivery(1, 0, &answer);
+    ASSERT_TRUE(deliveryForm(insert));
+    typeNewDelivery(insert, QStringLiteral("3")); // dated 10/03/2026
+    EXPECT_EQ(stockShown(insert), u"10.00");
+    screenshot(formPanel(insert)->window(), QStringLiteral("EntregaAntesDaAbertura.png"));
+    retype(insert, date, asDate(dayOf(20, 3, 2026)));
+    EXPECT_EQ(stockShown(insert), u"7.00");
+    retype(insert, date, asDate(dayOf(10, 3, 2026)));
+    EXPECT_EQ(stockShown(insert), u"10.00");
+    ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(insert));
+    EXPECT_EQ(answer, 1);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages[0].text.endsWith(
+        QStringLiteral("Deseja lançar assim mesmo? Responda Não para alterar a data.")))
+        << qPrintable(recorder.messages[0].text);
+    EXPECT_EQ(stockOf(u"P1"_qs), d("10"));
+    EXPECT_EQ(deliveries().value(0).quantity, 3);
 }
 
 TEST_F(DeliveryFormTest, ADeleteRemovesTheDeliveryAndLeavesTheStock)

@@ -1,4 +1,5 @@
 #include "ExitsFixture.h"
+#include "StockRecords.h"
 #include "Typist.h"
 
 #include "platform/rt/DayDate.h"
@@ -106,6 +107,37 @@ TEST_F(ExitItemFormTest, OkPostsTheItemWithTheExitsTotalsAndTheProductsNewStock)
     EXPECT_EQ(itemRows(), QStringList{QStringLiteral("1/P1/0.06/0.75/29.06/")});
     EXPECT_EQ(exitRows(), QStringList{QStringLiteral("1/10/1/PD/0.75/")});
     EXPECT_EQ(productStock(QStringLiteral("P1")), QStringLiteral("29.06"));
+}
+
+// An exit dated before the product's opening in the room: from the quantity on, the form
+// shows the stock the opening counted, which the posting leaves and the item keeps; the
+// question says how to post on another day (the working date).
+TEST_F(ExitItemFormTest, AnItemBeforeAnOpeningShowsAndKeepsTheCountedStock)
+{
+    setProduct(QStringLiteral("P1"), "30", "-1");
+    {
+        rt::Context writer;
+        rt::ContextScope in(writer);
+        const rt::Decimal thirty(30), cost(1);
+        writeOpening({1, QStringLiteral("P1"), rt::today(), thirty, cost, cost});
+        writePosition({1, QStringLiteral("P1"), rt::today(), thirty, cost, cost});
+    }
+    number = addExit(rt::today() - 6);
+    recorder.answers[QStringLiteral("Data anterior à abertura")] = 1;
+    win::FormPanel *item = typed(QStringLiteral("P1"), QStringLiteral("2"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(shownText(item, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("30.00"));
+    ASSERT_TRUE(press(item, QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return itemAnswer == 1; }));
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.messages.back().text.endsWith(
+        QStringLiteral("Deseja lançar assim mesmo? Responda Não e troque a data de trabalho "
+                       "(Muda Trevolandime/Data de Trabalho) para lançar em outra data.")))
+        << qPrintable(recorder.messages.back().text);
+    const QStringList rows = itemRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].section(u'/', 4, 4), QStringLiteral("30.00")) << qPrintable(rows[0]);
+    EXPECT_EQ(productStock(QStringLiteral("P1")), QStringLiteral("30.00"));
 }
 
 TEST_F(ExitItemFormTest, ATypedQuantityIsAlwaysTakenFromTheStockBeforeTheItem)

@@ -16,7 +16,6 @@
 #include "platform/rt/OwnedTempFolder.h"
 #include "ui/preview/PreviewWindow.h"
 
-#include <QDateTime>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -247,18 +246,13 @@ TEST_F(StockWalkTest, OutOfOrderInvoicesACopyMovedTheSameDayAndAKilledRebuildKee
     EXPECT_EQ(positions(2), room2);
     EXPECT_EQ(stored(w1, 2), QStringLiteral("4.00 5.48"));
 
-    // The rebuild of room 2 dies inside its second product; its lock still beats for the
-    // window's run, which is refused until the lock goes stale and then takes over.
+    // The rebuild of room 2 dies inside its second product. Its lock's heartbeat is
+    // fresh, but a run of this machine whose process is gone holds nothing: the window's
+    // run takes over at once.
     QString deadWork;
     ASSERT_TRUE(killedRebuild(2, d1, today, 2, deadWork));
     ASSERT_FALSE(deadWork.isEmpty());
     EXPECT_TRUE(QDir(deadWork).exists());
-    ASSERT_NO_FATAL_FAILURE(rebuildThroughWindow(d1, today, 2));
-    EXPECT_TRUE(messageTexts().join(u'\n').contains(stock::RebuildLock::busyMessage()))
-        << qPrintable(messageTexts().join(u'\n'));
-    recorder.messages.clear();
-    stock::RebuildLock::setClock(
-        [] { return QDateTime::currentSecsSinceEpoch() + stock::RebuildLock::staleSeconds + 1; });
     ASSERT_NO_FATAL_FAILURE(rebuildThroughWindow(d1, today, 2));
     EXPECT_EQ(messageTexts(), QStringList{});
     EXPECT_FALSE(QDir(deadWork).exists()); // the dead run's work folder went with its lock

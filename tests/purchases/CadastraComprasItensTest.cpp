@@ -102,13 +102,16 @@ TEST_F(CadastraComprasItensTest, DiscountArithmeticAndTheCostPriceThatOnlyRises)
     EXPECT_EQ(positions().size(), 1);
 }
 
-// An item dated before its product's opening in the room: the form says so, naming the
-// opening's date, before it posts. No leaves nothing posted and the form open for another
-// date; Yes posts it into its day, and the stock the opening counted stays.
+// An item dated before its product's opening in the room: the form shows from the
+// quantity on the stock the opening counted, and says so, naming the opening's date and
+// how to post on another day (the working date), before it posts. No leaves nothing
+// posted and the form open; Yes posts it into its day, the stock the opening counted
+// stays, and the item keeps that stock.
 TEST_F(CadastraComprasItensTest, AnItemDatedBeforeTheOpeningIsAskedAboutFirst)
 {
     win::FormPanel *form = itemBeforeTheOpening();
     ASSERT_TRUE(form);
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("12.00"));
     recorder.answers[beforeOpeningCaption] = 2;
     ASSERT_TRUE(pressOk(form));
     ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
@@ -119,14 +122,20 @@ TEST_F(CadastraComprasItensTest, AnItemDatedBeforeTheOpeningIsAskedAboutFirst)
                        "lançamento não altera o estoque atual.")
             .arg(rt::toQDate(rt::today()).toString(u"dd/MM/yyyy"))))
         << qPrintable(asked.text);
+    EXPECT_TRUE(asked.text.endsWith(
+        QStringLiteral("Deseja lançar assim mesmo? Responda Não e troque a data de trabalho "
+                       "(Muda Trevolandime/Data de Trabalho) para lançar em outra data.")))
+        << qPrintable(asked.text);
     EXPECT_EQ(asked.buttons, QStringLiteral("&Sim|&Não"));
     EXPECT_EQ(answer, -1); // the form stays open
+    EXPECT_EQ(shown(form, QStringLiteral("?PRO:ESTOQUEATUAL")), QStringLiteral("12.00"));
     EXPECT_EQ(items(), QStringList{});
 
     recorder.answers[beforeOpeningCaption] = 1;
     ASSERT_TRUE(pressOk(form));
     ASSERT_TRUE(formClosed(itemFormName));
     EXPECT_EQ(items(), QStringList{QStringLiteral("P3 5 15")});
+    EXPECT_EQ(itemStocks(), QStringList{QStringLiteral("P3 12")});
     EXPECT_EQ(productField(1, QStringLiteral("P3"), "ESTOQUEATUAL"), QStringLiteral("12"));
     EXPECT_EQ(productField(1, QStringLiteral("P3"), "PRECOCUSTOMEDIO"), QStringLiteral("5.07"));
     QStringList stored = positions(); // in record order

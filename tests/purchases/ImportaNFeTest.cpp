@@ -1,12 +1,15 @@
 #include "NfeFixture.h"
 #include "NfeText.h"
+#include "StockRecords.h"
 #include "Typist.h"
 #include "WindowHarness.h"
 
 #include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/MOVENTRA.h"
+#include "data/files/PRODUTO.h"
 #include "platform/autoentry/AutoEntry.h"
+#include "platform/rt/DayDate.h"
 #include "platform/rt/Ini.h"
 #include "platform/win/NamedProcedures.h"
 #include "purchases/ImportaNFe.h"
@@ -17,7 +20,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -92,6 +97,47 @@ TEST_F(ImportaNFeTest, AStockRoomNotRegisteredIsAskedForAgainAndNothingIsStored)
     EXPECT_TRUE(windowOpen());
     EXPECT_TRUE(h.waitFor([&] { return h.find(QStringLiteral("?Numero1"))->hasFocus(); }));
     EXPECT_EQ(dump(), before);
+}
+
+// An invoice of 21 items, each of a product opened in the room after the invoice's date:
+// the outcome names every item in a list that scrolls.
+TEST_F(ImportaNFeTest, EveryItemDatedBeforeAnOpeningIsListed)
+{
+    const int32_t opened = rt::makeDate(3, 20, 2024);
+    const rt::Decimal five(5), one(1);
+    for (int i = 1; i <= 21; ++i) {
+        const QString code = QStringLiteral("9-%1").arg(i);
+        auto &pro = data::PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = code;
+        pro.QUANTEMBALAGEM = 1;
+        pro.ESTOQUEATUAL = five;
+        data::FileUse::take(data::PRODUTO);
+        ASSERT_TRUE(data::PRODUTO.add()) << qPrintable(files::error());
+        data::FileUse::release(data::PRODUTO);
+        writeOpening({1, code, opened, five, one, one});
+        writePosition({1, code, opened, five, one, one});
+    }
+    rt::Context &context = h.start(purchases::runImportaNFe);
+    fill(QStringLiteral("1"),
+         write(QStringLiteral("nota.xml"), nfeInvoice(9, QStringLiteral("11222333000181"), 21)));
+    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+    auto *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(boxText(box).contains(purchases::beforeOpeningHeading()));
+    auto *list = box->findChild<QListWidget *>(QStringLiteral("List"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 21);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_TRUE(list->item(i)->text().startsWith(
+            QStringLiteral("Item %1 (produto 9-%1): Este produto tem abertura").arg(i + 1)))
+            << qPrintable(list->item(i)->text());
+    if (const QString shots = qEnvironmentVariable("TREV_SHOTS"); !shots.isEmpty())
+        box->grab().save(shots + QStringLiteral("/ImportaNFeAntesDaAbertura.png"));
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    ASSERT_TRUE(h.ended(context));
+    EXPECT_EQ(data::MOVENTRA.records(), 21);
 }
 
 TEST_F(ImportaNFeTest, ARefusedFileIsReportedAndTheWindowStaysOpen)

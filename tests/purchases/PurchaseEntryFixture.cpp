@@ -270,6 +270,18 @@ QStringList PurchaseEntryFixture::items()
     return rows;
 }
 
+QStringList PurchaseEntryFixture::itemStocks()
+{
+    QStringList rows;
+    onOwnContext({&MOVENTRA}, [&] {
+        MOVENTRA.setRecordOrder();
+        while (MOVENTRA.next())
+            rows << fieldText(MOVENTRA, "CODIGOPRODUTO") + u' ' +
+                        fieldText(MOVENTRA, "ESTOQUEATUAL");
+    });
+    return rows;
+}
+
 QStringList PurchaseEntryFixture::positions()
 {
     QStringList rows;

@@ -63,6 +63,8 @@ protected:
                                  const QString &series, const char *field);
     // Every item as "product quantity value cancelled", in key order.
     static QStringList items();
+    // "code stock": each item's snapshot of its product's stock after it.
+    static QStringList itemStocks();
     // POSESTOK rows as "room product day balance average", LASTLANC days.
     static QStringList positions();
     static QList<int32_t> postingDays();

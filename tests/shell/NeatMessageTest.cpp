@@ -26,9 +26,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -429,6 +431,37 @@ TEST_F(NeatMessageTest, ABoxOpensOverItsCallerWhateverPlaceWasStored)
 
 // Every character of the message shows: the text control is as large as its font draws
 // the text, the window stays on the screen, the buttons sit below the text.
+// A message with a list: every line is in it however many there are, the window stays on
+// the screen and the list scrolls; the buttons stay below it and answer as ever.
+TEST_F(NeatMessageTest, AListOfManyLongLinesScrollsInsideTheScreen)
+{
+    win::Message message(u"Itens importados com data anterior à abertura do estoque:"_qs,
+                         u"Importa NF-e"_qs, win::Icon::Information);
+    for (int i = 1; i <= 21; ++i)
+        message.list << u"nota-%1.xml - Item %1 (produto P%1): Este produto tem abertura de "
+                        "estoque em 20/03/2026 neste Trevolandime: este lançamento não altera "
+                        "o estoque atual."_qs.arg(i);
+    QWidget *window = askAndFind(message);
+    ASSERT_NE(window, nullptr);
+    auto *list = window->findChild<QListWidget *>(u"?List"_qs);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 21);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_EQ(list->item(i)->text(), message.list[i]);
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the list does not scroll";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(window->frameGeometry().height(), screen.height());
+    EXPECT_LE(window->frameGeometry().width(), screen.width());
+    QPushButton *ok = button(window, 1);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_GE(ok->geometry().top(), list->geometry().bottom());
+    EXPECT_EQ(window->findChild<QLabel *>(u"?LOC:Mensaje"_qs)->text(), message.text);
+    if (const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !shots.isEmpty())
+        window->grab().save(QDir(shots).filePath(u"MensagemComLista.png"_qs));
+    ASSERT_TRUE(h.click(ok));
+    EXPECT_TRUE(answered(1));
+}
+
 TEST_F(NeatMessageTest, OneLineTextsFitWhollyAtTheDefaultFont)
 {
     QStringList words;

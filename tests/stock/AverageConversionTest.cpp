@@ -1,13 +1,20 @@
+#include "AnotherStationsRebuild.h"
+#include "Patience.h"
 #include "RebuildFixture.h"
 
 #include "stock/AverageConversion.h"
+#include "stock/DaySumsConversion.h"
 #include "stock/ReconstituiSaldos.h"
 
 #include "data/conversion/OnceConversion.h"
 #include "data/files/CONVLOG.h"
+#include "data/files/CONVPROG.h"
 
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QLabel>
+#include <QTest>
 
 using namespace data;
 
@@ -27,17 +34,19 @@ protected:
     {
         StockFixture::SetUp();
         CONVLOG.setName(QDir(folder()).filePath(CONVLOG.label()));
+        CONVPROG.setName(QDir(folder()).filePath(CONVPROG.label()));
         {
             rt::Context setup;
             rt::ContextScope in(setup);
             ASSERT_TRUE(CONVLOG.create());
+            ASSERT_TRUE(CONVPROG.create());
         }
         addProduct(1, "L", 1, "13", "18.46", "15.00");
         addPosition(1, "L", day3, "17", "17.65", "15.00");
         addPosition(1, "L", day5, "15", "18.00", "15.00");
         addPosition(1, "L", day7, "13", "18.46", "15.00");
         purchase(1, 1, day3, {{"L", "20", false, "15.00"}});
-        deliver(1, "L", day3, 3);
+        deliverProduct(1, "L", day3, 3);
         exitOf(1, 10, 1, day5, {{"L", "2", false, "15.00"}});
         exitOf(1, 10, 2, day7, {{"L", "2", false, "15.00"}});
 
@@ -62,24 +71,10 @@ protected:
     }
     void TearDown() override
     {
-        while (CONVLOG.useCount() > 0)
-            FileUse::release(CONVLOG);
+        for (files::DataFile *file : std::initializer_list<files::DataFile *>{&CONVLOG, &CONVPROG})
+            while (file->useCount() > 0)
+                FileUse::release(*file);
         StockFixture::TearDown();
-    }
-
-    void deliver(quint16 fil, const char *code, int32_t day, qint32 quantity)
-    {
-        FileUse::take(EPI);
-        auto &epi = EPI.rec();
-        epi.clear();
-        epi.CODIGOEMPRESA = 1;
-        epi.MATRICULA = 7;
-        epi.DATAENTREGA = day;
-        epi.QUANTIDADE = quantity;
-        epi.CODIGOFILIAL = fil;
-        epi.CODIGOPRODUTO = code;
-        EXPECT_TRUE(EPI.add()) << qPrintable(files::error());
-        FileUse::release(EPI);
     }
 
     void setAdjustmentCost(const char *cost)
@@ -174,13 +169,63 @@ TEST_F(AverageConversionTest, ARebuildOrASecondRunChangesNothing)
     EXPECT_EQ(snapshot(), after);
 
     stock::AverageConversion again;
-    for (files::DataFile *file : again.files())
+    std::vector<files::DataFile *> taken = again.files();
+    taken.insert(taken.end(), {&CONVLOG, &CONVPROG});
+    for (files::DataFile *file : taken)
         FileUse::take(*file);
     EXPECT_TRUE(QCoro::waitFor(again.work()));
-    for (files::DataFile *file : again.files())
+    for (files::DataFile *file : taken)
         FileUse::release(*file);
     EXPECT_EQ(snapshot(), after);
     EXPECT_EQ(again.changed(), 0);
+}
+
+// The day sums it recomputes from failed in this start: the average conversion waits for
+// the next one, where both run.
+TEST_F(AverageConversionTest, DoesNotRunInAStartWhereTheDaySumsFailed)
+{
+    armedFault() = Fault{&POSESTOK, Fault::Update};
+    convertAtStart();
+    ASSERT_EQ(recorder.messages.size(), 1); // the day sums' failure alone
+    EXPECT_TRUE(logOf(stock::DaySumsConversion::conversionName()).isEmpty());
+    EXPECT_TRUE(logOf(stock::AverageConversion::conversionName()).isEmpty());
+
+    armedFault() = Fault();
+    convertAtStart();
+    EXPECT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(positions(), convertedPositions);
+    EXPECT_EQ(productsRows(), convertedProducts);
+    EXPECT_FALSE(logOf(stock::AverageConversion::conversionName()).isEmpty());
+}
+
+// Another station's live run holds room 1: the start waits, its window saying so, with no
+// message to answer, and converts once the room is free.
+TEST_F(AverageConversionTest, ALiveRunOfAnotherStationMakesTheStartWait)
+{
+    auto other = std::make_unique<AnotherStationsRebuild>(1);
+    ASSERT_TRUE(other->held());
+    stock::registerProcedures();
+    bool finished = false;
+    [](bool &done) -> QCoro::Task<> {
+        co_await RunOnceConversions();
+        done = true;
+    }(finished);
+    const QString waiting = stock::RoomByRoomConversion::waitingText(1);
+    const auto waitingShown = [&waiting] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *label = w->findChild<QLabel *>(QStringLiteral("?Aguarde")))
+                if (label->isVisible() && label->text() == waiting)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(waitingShown, testing_patience::limit));
+    EXPECT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.value(0).text);
+    other.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&finished] { return finished; }, testing_patience::limit));
+    EXPECT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.value(0).text);
+    EXPECT_EQ(positions(), convertedPositions);
+    EXPECT_EQ(productsRows(), convertedProducts);
+    EXPECT_FALSE(logOf(stock::AverageConversion::conversionName()).isEmpty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "data/conversion/OnceConversion.h"
 #include "data/files/CONVLOG.h"
+#include "data/files/CONVPROG.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -29,10 +30,12 @@ protected:
     {
         StockFixture::SetUp();
         CONVLOG.setName(QDir(folder()).filePath(CONVLOG.label()));
+        CONVPROG.setName(QDir(folder()).filePath(CONVPROG.label()));
         {
             rt::Context setup;
             rt::ContextScope in(setup);
             ASSERT_TRUE(CONVLOG.create());
+            ASSERT_TRUE(CONVPROG.create());
         }
         addProduct(1, "A", 1, "20", "5.00", "8.00");
         addProduct(1, "B", 1, "5", "2.00", "2.00");
@@ -52,8 +55,9 @@ protected:
     }
     void TearDown() override
     {
-        while (CONVLOG.useCount() > 0)
-            FileUse::release(CONVLOG);
+        for (files::DataFile *file : std::initializer_list<files::DataFile *>{&CONVLOG, &CONVPROG})
+            while (file->useCount() > 0)
+                FileUse::release(*file);
         StockFixture::TearDown();
     }
 
@@ -175,11 +179,12 @@ TEST_F(DaySumsConversionTest, ASecondRunChangesNothing)
 
     // Run again whole, as after a stop halfway: the same records.
     stock::DaySumsConversion again;
-    FileUse::take(POSESTOK);
-    FileUse::take(ABERTURA);
+    const std::vector<files::DataFile *> taken = {&POSESTOK, &ABERTURA, &CONVLOG, &CONVPROG};
+    for (files::DataFile *file : taken)
+        FileUse::take(*file);
     EXPECT_TRUE(QCoro::waitFor(again.work()));
-    FileUse::release(ABERTURA);
-    FileUse::release(POSESTOK);
+    for (files::DataFile *file : taken)
+        FileUse::release(*file);
     EXPECT_EQ(snapshot(), after);
     EXPECT_EQ(again.changed(), 0);
 }

@@ -23,7 +23,10 @@
 #include "platform/files/FileErrors.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <memory>
 
 // The files of a data folder the rebuild's child processes name.
 inline const std::vector<files::DataFile *> &rebuildFolderFiles()
@@ -212,6 +215,33 @@ protected:
         "1/P2/80005 4.0000 0.00 0.00",  "1/P2/80009 77.0000 0.00 0.00",
         "1/P3/80005 8.0000 0.00 0.00",  "2/P1/80005 50.0000 0.00 0.00"};
     const QStringList rebuiltStocks = {"14.0000", "29.0600", "77.0000", "8.0000", "50.0000"};
+
+    // A delivery of the product to consumer 7 of department 1.
+    void deliverProduct(quint32 fil, const QString &code, int32_t day, qint32 quantity)
+    {
+        FileUse::take(data::EPI);
+        auto &epi = data::EPI.rec();
+        epi.clear();
+        epi.CODIGOEMPRESA = 1;
+        epi.MATRICULA = 7;
+        epi.DATAENTREGA = day;
+        epi.QUANTIDADE = quantity;
+        epi.CODIGOFILIAL = static_cast<quint16>(fil);
+        epi.CODIGOPRODUTO = code;
+        EXPECT_TRUE(data::EPI.add()) << qPrintable(files::error());
+        FileUse::release(data::EPI);
+    }
+
+    // A copy of the data folder, made while nothing writes to it; kept until the test ends.
+    QString copyOfFolder()
+    {
+        copies.push_back(std::make_unique<QTemporaryDir>());
+        const QString to = copies.back()->path();
+        for (const QString &name : QDir(folder()).entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(QDir(folder()).filePath(name), QDir(to).filePath(name)));
+        return to;
+    }
+    std::vector<std::unique_ptr<QTemporaryDir>> copies;
 
     QTemporaryDir work;
     quint32 m_sequence = 0;

@@ -152,16 +152,6 @@ protected:
         adjustment(1, "G03", day7, "S", "2");
     }
 
-    // A copy of the data folder, made while nothing writes to it.
-    QString copyOfFolder()
-    {
-        copies.push_back(std::make_unique<QTemporaryDir>());
-        const QString to = copies.back()->path();
-        for (const QString &name : QDir(folder()).entryList(QDir::Files))
-            EXPECT_TRUE(QFile::copy(QDir(folder()).filePath(name), QDir(to).filePath(name)));
-        return to;
-    }
-
     // Runs the worker on `dataFolder`; true when it was killed, `dump` what it left.
     bool worker(const QString &dataFolder, QStringList &dump,
                 const QList<std::pair<QString, int>> &settings)
@@ -190,7 +180,6 @@ protected:
     }
 
     std::vector<QByteArray> codes;
-    std::vector<std::unique_ptr<QTemporaryDir>> copies;
 };
 
 // Killed anywhere, before a slice of any step or inside a product's transaction, the

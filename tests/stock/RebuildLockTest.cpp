@@ -9,6 +9,7 @@
 #include "platform/rt/Context.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 
 using RebuildLockTest = TempFolderTest;
 
@@ -38,5 +39,59 @@ TEST_F(RebuildLockTest, ALockFileAnotherStationHoldsIsSaidAfterOneWait)
     EXPECT_EQ(run.error(), files::busyText(QStringLiteral("RECONLCK")));
     EXPECT_LT(waited, 2 * files::Connection::defaultLockTimeoutMs) << "waited more than once";
     other.release();
+    data::POSESTOK.setName({});
+}
+
+namespace {
+
+// A process of this machine that has ended: its id, as a lock would name it.
+QString deadHolderOfThisMachine()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"));
+    EXPECT_TRUE(process.waitForStarted());
+    const qint64 pid = process.processId();
+    EXPECT_TRUE(process.waitForFinished());
+    const QString self = stock::RebuildLock::thisProcess();
+    return self.left(self.lastIndexOf(u'#') + 1) + QString::number(pid);
+}
+
+} // namespace
+
+// A run of this machine whose process is gone holds nothing, whatever its heartbeat says;
+// a live process of this machine and any run of another keep the room while they beat.
+TEST_F(RebuildLockTest, ARunKilledOnThisMachineFreesItsRoomAtOnce)
+{
+    data::POSESTOK.setName(pathOf(QStringLiteral("POSESTOK")));
+    rt::Context station;
+    rt::ContextScope scope(station);
+    ASSERT_TRUE(data::POSESTOK.create());
+    stock::RebuildLock::setClock([] { return int64_t(5000); }); // every heartbeat is fresh
+    const QString dead = deadHolderOfThisMachine();
+    const QString self = stock::RebuildLock::thisProcess();
+    struct Case
+    {
+        QString holder;
+        bool holds;
+    };
+    const Case cases[] = {
+        {dead, false},
+        {self, true},
+        {QStringLiteral("OUTRA-ESTACAO#1"), true}, // another machine: its heartbeat rules
+        {self.left(self.lastIndexOf(u'#')), true}, // no process named
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(stock::RebuildLock::holds(c.holder, 5000), c.holds) << qPrintable(c.holder);
+        stock::RebuildLock earlier;
+        ASSERT_TRUE(earlier.acquire(7, c.holder)) << qPrintable(earlier.error());
+        EXPECT_EQ(stock::RebuildLock::busy(7, QStringLiteral("B#2")), c.holds)
+            << qPrintable(c.holder);
+        stock::RebuildLock later;
+        EXPECT_EQ(later.acquire(7, QStringLiteral("B#2")), !c.holds) << qPrintable(c.holder);
+        EXPECT_EQ(later.refusedBusy(), c.holds);
+        later.release();
+        earlier.release();
+    }
+    stock::RebuildLock::setClock({});
     data::POSESTOK.setName({});
 }

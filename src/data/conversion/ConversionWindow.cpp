@@ -15,7 +15,8 @@ constexpr int infoLength = 50;
 
 ConversionWindow::ConversionWindow(const QString &fileName, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_bar(new QProgressBar(this)), m_percent(new QLabel(this)), m_info(new QLabel(this))
+      m_bar(new QProgressBar(this)), m_percent(new QLabel(this)), m_info(new QLabel(this)),
+      m_waiting(new QLabel(this))
 {
     setObjectName(QStringLiteral("ReorganizaArquivosDC"));
     setWindowTitle(QStringLiteral("Conversão de Arquivos - ") + fileName);
@@ -28,6 +29,10 @@ ConversionWindow::ConversionWindow(const QString &fileName, QWidget *parent)
     layout->addWidget(m_bar);
     layout->addWidget(m_percent);
     layout->addWidget(m_info);
+    m_waiting->setObjectName(QStringLiteral("?Aguarde"));
+    m_waiting->setWordWrap(true);
+    m_waiting->hide();
+    layout->addWidget(m_waiting);
     setMinimumWidth(win::titleWidth(*this, windowTitle())); // the file's name shown whole
     setTotal(0);
 }
@@ -52,6 +57,12 @@ void ConversionWindow::setCopied(qint64 copied)
     m_percent->setText(percentText(shown, m_total));
     m_info->setText(
         QStringLiteral("Registros Processados %1 de %2").arg(shown).arg(m_total).left(infoLength));
+}
+
+void ConversionWindow::setWaiting(const QString &text)
+{
+    m_waiting->setText(text);
+    m_waiting->setVisible(!text.isEmpty());
 }
 
 void ConversionWindow::finish()

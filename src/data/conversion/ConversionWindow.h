@@ -20,6 +20,8 @@ public:
     void setTotal(qint64 total);
     void setCopied(qint64 copied);
     void finish(); // the copy ended: the window may close
+    // Why the conversion waits (another station's run); empty when it goes on again.
+    void setWaiting(const QString &text);
 
     static QString percentText(qint64 copied, qint64 total);
 
@@ -30,6 +32,7 @@ private:
     QProgressBar *m_bar;
     QLabel *m_percent;
     QLabel *m_info;
+    QLabel *m_waiting;
     qint64 m_total = 0;
     bool m_copying = true;
 };

@@ -2,6 +2,7 @@
 
 #include "data/files/ACERTBAL.h"
 #include "data/files/CANCELA1.h"
+#include "data/files/CONVPROG.h"
 #include "data/files/EPI.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/MOVVENDA.h"
@@ -28,9 +29,16 @@ template <class R> ItemCodeCase::ItemFile itemFile(files::File<R> &file)
 
 } // namespace
 
+namespace {
+// The running count: the records looked at, then each file's changes.
+constexpr int processedCount = 0;
+constexpr int firstChangedCount = 1;
+} // namespace
+
 ItemCodeCase::ItemCodeCase(int batchSize)
     : m_batchSize(batchSize), m_items{itemFile(MOVENTRA), itemFile(MOVVENDA), itemFile(EPI),
-                                      itemFile(CANCELA1), itemFile(ACERTBAL)}
+                                      itemFile(CANCELA1), itemFile(ACERTBAL)},
+      m_progress(name(), firstChangedCount + int(m_items.size()))
 {}
 
 QString ItemCodeCase::name() const
@@ -80,13 +88,41 @@ void ItemCodeCase::seek(const Place &place)
         file.next(); // the last record looked at: the next batch starts after it
 }
 
+// The place is "file:record position", the last record looked at.
+bool ItemCodeCase::resume()
+{
+    if (!m_progress.load())
+        return false;
+    const QStringList place = m_progress.place.split(u':');
+    m_place = Place{};
+    if (place.size() == 2) {
+        m_place.file = place[0].toULongLong();
+        m_place.after = place[1].toLongLong();
+    }
+    m_processed = m_progress.count(processedCount);
+    for (size_t i = 0; i < m_items.size(); ++i)
+        m_items[i].changed = m_progress.count(firstChangedCount + int(i));
+    return true;
+}
+
+bool ItemCodeCase::storeProgress()
+{
+    m_progress.place = QStringLiteral("%1:%2").arg(m_place.file).arg(m_place.after);
+    m_progress.count(processedCount) = m_processed;
+    for (size_t i = 0; i < m_items.size(); ++i)
+        m_progress.count(firstChangedCount + int(i)) = m_items[i].changed;
+    return m_progress.store();
+}
+
 OnceConversion::Progress ItemCodeCase::step()
 {
-    m_batchStart = m_place;
-    m_processedAtStart = m_processed;
-    m_changedAtStart.clear();
-    for (const ItemFile &item : m_items)
-        m_changedAtStart.push_back(item.changed);
+    if (!m_resumed) {
+        if (!resume()) {
+            files::setErrorFile(CONVPROG.label());
+            return Progress::Failed;
+        }
+        m_resumed = true;
+    }
     if (!m_place.started) {
         seek(m_place);
         m_place.started = true;
@@ -119,19 +155,19 @@ OnceConversion::Progress ItemCodeCase::step()
         }
         ++item.changed;
     }
-    return m_place.file < m_items.size() ? Progress::More : Progress::Done;
+    const bool done = m_place.file >= m_items.size();
+    if (!done && !storeProgress()) {
+        files::setErrorFile(CONVPROG.label());
+        return Progress::Failed;
+    }
+    return done ? Progress::Done : Progress::More;
 }
 
 void ItemCodeCase::batchEnded(bool committed)
 {
-    if (committed)
-        return;
-    // Rolled back: the next step looks at the same records again.
-    m_place = m_batchStart;
-    m_place.started = false;
-    m_processed = m_processedAtStart;
-    for (size_t i = 0; i < m_items.size() && i < m_changedAtStart.size(); ++i)
-        m_items[i].changed = m_changedAtStart[i];
+    // Rolled back: the next step goes on from what the last commit stored.
+    if (!committed)
+        m_resumed = false;
 }
 
 qint64 ItemCodeCase::changed() const

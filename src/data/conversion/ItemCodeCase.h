@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/conversion/ConversionProgress.h"
 #include "data/conversion/OnceConversion.h"
 
 #include <QHash>
@@ -45,13 +46,16 @@ private:
 
     QString productCode(quint32 room, const QString &code);
     void seek(const Place &place);
+    bool resume();        // from the last batch committed, by any run
+    bool storeProgress(); // inside the batch's transaction
 
     int m_batchSize;
     std::vector<ItemFile> m_items;
     QHash<QString, QString> m_products; // "room|code" -> the product's code, or empty
-    Place m_place, m_batchStart;
-    std::vector<qint64> m_changedAtStart;
-    qint64 m_processed = 0, m_processedAtStart = 0;
+    Place m_place;
+    qint64 m_processed = 0;
+    ConversionProgress m_progress;
+    bool m_resumed = false;
 };
 
 } // namespace data

@@ -2,9 +2,11 @@
 
 #include "data/FileUse.h"
 #include "data/conversion/ConversionMessages.h"
+#include "data/conversion/ConversionProgress.h"
 #include "data/conversion/ConversionWindow.h"
 #include "data/conversion/ItemCodeCase.h"
 #include "data/files/CONVLOG.h"
+#include "data/files/CONVPROG.h"
 #include "data/opening/FileErrorState.h"
 #include "data/opening/TakeDataFile.h"
 
@@ -23,7 +25,7 @@ namespace data {
 
 namespace {
 
-constexpr int lockTimeoutSeconds = 1; // as every file conversion
+constexpr int conversionLockSeconds = 1; // as every file conversion
 
 std::vector<std::function<std::unique_ptr<OnceConversion>()>> &addedConversions()
 {
@@ -49,7 +51,15 @@ bool addLog(const OnceConversion &conversion)
     log.HORA = now.time;
     log.REGISTROS = qint32(conversion.changed());
     log.RESUMO = conversion.summary();
-    return CONVLOG.add();
+    return CONVLOG.add() && ConversionProgress::forget(conversion.name());
+}
+
+// The files every conversion writes besides its own: its log and its running count.
+std::vector<files::DataFile *> withLogFiles(std::vector<files::DataFile *> files)
+{
+    files.push_back(&CONVLOG);
+    files.push_back(&CONVPROG);
+    return files;
 }
 
 // Takes the files it needs; releases them when it goes.
@@ -85,9 +95,7 @@ enum class Batch
 
 Batch runBatch(OnceConversion &conversion)
 {
-    std::vector<files::DataFile *> written = conversion.files();
-    written.push_back(&CONVLOG);
-    files::Transaction transaction(written, lockTimeoutSeconds);
+    files::Transaction transaction(withLogFiles(conversion.files()), conversionLockSeconds);
     if (!transaction.active())
         return files::errorCode() == files::FileLocked ? Batch::Busy : Batch::Failed;
     if (logged(conversion.name())) // another station ran it meanwhile
@@ -96,7 +104,7 @@ Batch runBatch(OnceConversion &conversion)
     if (progress == OnceConversion::Progress::Failed)
         return Batch::Failed; // rolled back as the transaction goes
     if (progress == OnceConversion::Progress::Done && !addLog(conversion)) {
-        files::setErrorFile(CONVLOG.label());
+        files::setErrorFile(files::errorFile().isEmpty() ? CONVLOG.label() : files::errorFile());
         return Batch::Failed;
     }
     if (!transaction.commit())
@@ -120,9 +128,7 @@ QCoro::Task<bool> RunOnceConversion(OnceConversion &conversion)
 {
     rt::Context &context = rt::Context::current();
     TakenFiles taken;
-    std::vector<files::DataFile *> needed = conversion.files();
-    needed.push_back(&CONVLOG);
-    if (!co_await taken.take(needed))
+    if (!co_await taken.take(withLogFiles(conversion.files())))
         co_return false;
     if (logged(conversion.name()))
         co_return true;
@@ -130,7 +136,10 @@ QCoro::Task<bool> RunOnceConversion(OnceConversion &conversion)
     ConversionWindow window(conversion.name());
     window.setTotal(conversion.total());
     window.show();
-    if (!co_await conversion.work()) {
+    conversion.waiting = [&window](const QString &text) { window.setWaiting(text); };
+    const bool worked = co_await conversion.work();
+    conversion.waiting = nullptr;
+    if (!worked) {
         window.finish();
         window.close();
         co_return false;
@@ -160,13 +169,32 @@ QCoro::Task<bool> RunOnceConversion(OnceConversion &conversion)
     co_return batch == Batch::Done;
 }
 
+namespace {
+
+// Runs the conversion unless one it builds on failed in this start; `failed` takes its
+// name when it does not end done.
+QCoro::Task<> runUnlessGroundworkFailed(OnceConversion &conversion, QStringList &failed)
+{
+    for (const QString &needed : conversion.buildsOn()) {
+        if (failed.contains(needed)) {
+            failed << conversion.name();
+            co_return;
+        }
+    }
+    if (!co_await RunOnceConversion(conversion))
+        failed << conversion.name();
+}
+
+} // namespace
+
 QCoro::Task<> RunOnceConversions()
 {
+    QStringList failed;
     ItemCodeCase itemCodes;
-    co_await RunOnceConversion(itemCodes);
+    co_await runUnlessGroundworkFailed(itemCodes, failed);
     for (const auto &make : addedConversions()) {
         const std::unique_ptr<OnceConversion> conversion = make();
-        co_await RunOnceConversion(*conversion);
+        co_await runUnlessGroundworkFailed(*conversion, failed);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,9 +15,11 @@ namespace data {
 
 // A change to the records of a data folder that runs once: the first start that does
 // not find it in CONVLOG runs it, in batches, and records it there (when, how many
-// records changed, and where) in the transaction of its last batch. A run that stops
-// halfway is run again whole at the next start, so a conversion must be one that a
-// second run leaves as the first left it.
+// records changed, and where) in the transaction of its last batch. Each batch keeps the
+// conversion's running count in CONVPROG (ConversionProgress), so a run that stops
+// halfway goes on at the next start from its last commit and logs what a run that never
+// stopped logs; a conversion must still be one that a second run over what it did leaves
+// as the first left it.
 class OnceConversion
 {
 public:
@@ -41,6 +44,12 @@ public:
     virtual qint64 processed() const = 0;
     virtual qint64 changed() const = 0;
     virtual QString summary() const = 0; // CONVLOG:RESUMO
+    // The conversions (by name) whose result it works on: it does not run in a start
+    // where one of them failed.
+    virtual QStringList buildsOn() const { return {}; }
+
+    // Set by the runner: says in its window why the conversion waits (empty: no longer).
+    std::function<void(const QString &)> waiting;
 };
 
 // Runs the conversion unless CONVLOG has it. Resumes with true when it is (now) done;
@@ -51,7 +60,8 @@ QCoro::Task<bool> RunOnceConversion(OnceConversion &conversion);
 // in the order added.
 void addOnceConversion(std::function<std::unique_ptr<OnceConversion>()> make);
 
-// Every one-time conversion of the program, in order, on the current data folder.
+// Every one-time conversion of the program, in order, on the current data folder; one
+// whose groundwork failed waits for the next start.
 QCoro::Task<> RunOnceConversions();
 
 } // namespace data

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace win {
@@ -57,6 +58,8 @@ struct Message
     Icon icon = Icon::None;
     QString buttons = QStringLiteral("1");
     int defaultButton = 0;
+    // Lines shown below the text in a list that scrolls, however many there are.
+    QStringList list;
 
     bool hasCaptions() const; // buttons given by caption
     QList<MessageButton> buttonList() const;

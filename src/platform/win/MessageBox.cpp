@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -53,6 +55,19 @@ MessageBox::MessageBox(const Message &message, QWidget *parent) : Window(parent)
     text->setWordWrap(false);
     body->addWidget(text, 1);
 
+    QListWidget *list = nullptr;
+    if (!message.list.isEmpty()) {
+        list = new QListWidget(this);
+        list->setObjectName(QStringLiteral("List"));
+        list->addItems(message.list);
+        // As wide as its lines, up to most of the screen: wider ones scroll.
+        int widest = 0;
+        for (const QString &line : message.list)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(line));
+        const int room = screen() ? screen()->availableGeometry().width() * 4 / 5 : widest;
+        list->setMinimumWidth(std::min(widest + 2 * list->frameWidth() + 24, room));
+    }
+
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     const int defaultAnswer = message.defaultAnswer();
@@ -73,6 +88,8 @@ MessageBox::MessageBox(const Message &message, QWidget *parent) : Window(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
+    if (list)
+        layout->addWidget(list, 1);
     layout->addLayout(row);
 }
 
