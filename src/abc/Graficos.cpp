@@ -143,13 +143,11 @@ QCoro::Task<> Graficos::printChart()
         co_await win::message(error, caption, win::Icon::Warning);
     }
     const QImage chart = m_chart->image(imageSize);
+    // The page set-up gives the paper; the printer (or a file) is the session's.
     ChartPrinter printer;
-    if (m_printer) {
-        if (m_printer->outputFormat() == QPrinter::NativeFormat)
-            printer.name = m_printer->printerName();
+    if (m_printer)
         printer.page =
             report::PageSetup::fromPageLayout(m_printer->pageLayout(), report::Unit::Millimetres);
-    }
     co_await GraficosImprime1(chart, printer);
 }
 

@@ -42,8 +42,7 @@ QCoro::Task<> GraficosImprime1(QImage chart, ChartPrinter printer)
     d.fileLabel = QStringLiteral("USUARIO");
     d.page = page;
     d.body = body;
-    if (!printer.name.isEmpty())
-        d.printerName = [name = printer.name] { return name; };
+    d.pdfFile = QStringLiteral("GraficosImprime1.PDF");
     d.opened = [](shell::run::ReportSink &sink) {
         report::Band header(QStringLiteral("HEADER1"), 33, 199);
         header.addImage(QStringLiteral("?LOGO"), chartPrintLogo, QStringLiteral("LOGO.BMP"));

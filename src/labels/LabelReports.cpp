@@ -21,6 +21,15 @@ const QString productRange = QStringLiteral(
     "PRO:CODIGOFILIAL >= Numero1 AND PRO:CODIGOFILIAL <= Numero2 AND PRO:CODIGOPRODUTO >= "
     "Produto1 AND PRO:CODIGOPRODUTO <= Produto2");
 
+// The name between Cliente1 and Cliente2, capitals distinguished, an accented letter
+// compared as its base letter (so "ZÉ" is inside a range up to "ZZZ").
+QString nameRange(const char *field)
+{
+    return QStringLiteral(
+               "UNACCENT(%1) >= UNACCENT(Cliente1) AND UNACCENT(%1) <= UNACCENT(Cliente2)")
+        .arg(QString::fromLatin1(field));
+}
+
 LabelReport makeLabelReport(int number, files::DataFile &primary, const char *key, QString filter,
                             std::vector<files::DataFile *> files, const char *pdf,
                             const char *labelsOf)
@@ -50,26 +59,19 @@ const LabelReport &labelReport(int number)
 {
     static const std::array<LabelReport, 6> reports = [] {
         std::array<LabelReport, 6> r;
-        r[0] = makeLabelReport(
-            1, FABRICAN, "CHAVE_02",
-            QStringLiteral("FAB:NOMEFABRICANTE >= Cliente1 AND FAB:NOMEFABRICANTE <= "
-                           "Cliente2"),
-            {&DynaLbls, &FABRICAN}, "EtiquetasFabricantes.PDF", "fabricantes");
-        r[1] = makeLabelReport(
-            2, FORNECE, "CHAVE_02",
-            QStringLiteral("FOR:NOMEFORNE >= Cliente1 AND FOR:NOMEFORNE <= Cliente2"),
-            {&DynaLbls, &FORNECE}, "EtiquettasFornecedores.PDF", "fornecedores");
+        r[0] = makeLabelReport(1, FABRICAN, "CHAVE_02", nameRange("FAB:NOMEFABRICANTE"),
+                               {&DynaLbls, &FABRICAN}, "EtiquetasFabricantes.PDF", "fabricantes");
+        r[1] = makeLabelReport(2, FORNECE, "CHAVE_02", nameRange("FOR:NOMEFORNE"),
+                               {&DynaLbls, &FORNECE}, "EtiquettasFornecedores.PDF", "fornecedores");
         r[2] =
             makeLabelReport(3, PRODUTO, "CHAVE_01", productRange, {&DynaLbls, &FORNECE, &PRODUTO},
                             "EtiquetasProdutos.PDF", "produtos");
         r[3] = makeLabelReport(4, USUARIO, nullptr, QString(), {&USUARIO}, "EtiquetasRemetente.PDF",
                                "remetente");
         r[3].sender = true;
-        r[4] = makeLabelReport(
-            5, REPRESEN, "CHAVE_02",
-            QStringLiteral("REP:NOMEREPRESENT >= Cliente1 AND REP:NOMEREPRESENT <= "
-                           "Cliente2"),
-            {&DynaLbls, &REPRESEN}, "EtiquetasRepresentantes.PDF", "representantes");
+        r[4] = makeLabelReport(5, REPRESEN, "CHAVE_02", nameRange("REP:NOMEREPRESENT"),
+                               {&DynaLbls, &REPRESEN}, "EtiquetasRepresentantes.PDF",
+                               "representantes");
         r[5] =
             makeLabelReport(6, PRODUTO, "CHAVE_01", productRange, {&DynaLbls, &FORNECE, &PRODUTO},
                             "PrintDynaLabels.PDF", "código de barras");

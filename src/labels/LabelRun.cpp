@@ -7,13 +7,12 @@
 
 #include "data/files/DynaLbls.h"
 #include "platform/printlib/PaperSupport.h"
+#include "platform/report/PrintDestination.h"
 #include "platform/rt/Context.h"
 #include "platform/seclib/AccessCheck.h"
 #include "platform/seclib/SecLib.h"
 #include "platform/win/Message.h"
 #include "platform/win/Procedure.h"
-
-#include <QPrinterInfo>
 
 namespace labels {
 
@@ -61,7 +60,7 @@ QCoro::Task<bool> LabelRun::senderAllowed()
 QString LabelRun::printer()
 {
     const QString named = DynaLbls.rec().PRINTERNAME.clipped();
-    return named.isEmpty() ? QPrinterInfo::defaultPrinterName() : named;
+    return named.isEmpty() ? report::PrintDestination::currentPrinter() : named;
 }
 
 QCoro::Task<std::optional<report::LabelSheet>> LabelRun::apply(LabelLayout &layout, bool typeface,

@@ -9,6 +9,7 @@
 #include "shell/run/RunReport.h"
 
 #include "platform/files/DataFile.h"
+#include "platform/report/PrintDestination.h"
 #include "platform/win/Message.h"
 
 #include <memory>
@@ -51,7 +52,9 @@ QCoro::Task<> runLabelReport(int number)
     };
     d.first = [&declared, &layout,
                &sheet](const report::ReportGenerator *output) -> QCoro::Task<bool> {
-        sheet = co_await LabelRun::apply(layout, declared.typeface, output == nullptr);
+        // A PDF takes any paper: only a printer is asked for the definition's.
+        const bool toPrinter = output == nullptr && !report::PrintDestination::toFile();
+        sheet = co_await LabelRun::apply(layout, declared.typeface, toPrinter);
         co_return sheet.has_value();
     };
     d.labels = [&sheet] { return sheet; };

@@ -1,5 +1,8 @@
 #include "listings/ListingBand.h"
 
+#include "platform/files/view/View.h"
+#include "platform/rt/Text.h"
+
 namespace listings {
 
 ListingField value(const char *field, const char *picture, double x, double y, double width,
@@ -24,10 +27,14 @@ ListingLabel label(const char *text, double x, double y, double width, Qt::Align
     return l;
 }
 
-QString nameRangeFilter(const char *field, const char *low, const char *high)
+void setNameRange(files::View &view, const QString &low, const char *field, const char *lowName,
+                  const char *highName)
 {
-    return QStringLiteral("UPPER(%1) >= %2 AND UPPER(%1) <= %3")
-        .arg(QString::fromLatin1(field), QString::fromLatin1(low), QString::fromLatin1(high));
+    view.setStart({files::expr::Value::string(rt::baseLetters(low))});
+    view.setFilter(QStringLiteral("UNACCENT(UPPER(%1)) >= UNACCENT(%2) AND UNACCENT(UPPER(%1)) <= "
+                                  "UNACCENT(%3)")
+                       .arg(QString::fromLatin1(field), QString::fromLatin1(lowName),
+                            QString::fromLatin1(highName)));
 }
 
 } // namespace listings

@@ -53,8 +53,8 @@ const shell::SelectionDeclaration &manufacturerSelection()
 void manufacturerView(files::View &view)
 {
     view.setOrder(FABRICAN.layout().keyIndex(QStringLiteral("CHAVE_02")));
-    view.setStart({files::expr::Value::string(shell::SelectionRanges::NomeFornecedor1)});
-    view.setFilter(nameRangeFilter("FAB:NOMEFABRICANTE", "NomeFornecedor1", "NomeFornecedor2"));
+    setNameRange(view, shell::SelectionRanges::NomeFornecedor1, "FAB:NOMEFABRICANTE",
+                 "NomeFornecedor1", "NomeFornecedor2");
 }
 
 ListingDeclaration manufacturerListing(const char *name, const char *title, const char *pdf)

@@ -171,9 +171,10 @@ bool productInRanges(const shell::SelectionCopy &r)
     const qint64 room = pro.CODIGOFILIAL, supplier = pro.CODIGOFORNE;
     if (room < r.Numero1 || room > r.Numero2 || supplier < r.Numero3 || supplier > r.Numero4)
         return false;
-    const QString name = rt::upper(pro.NOMEPRODUTO.clipped());
-    if (rt::compareText(name, rt::upper(r.NomeProduto_1)) < 0 ||
-        rt::compareText(name, rt::upper(r.NomeProduto_2)) > 0)
+    // Accented letters compare as their base letters, so "ÁGUA" lies among the A's.
+    const QString name = rt::baseLetters(rt::upper(pro.NOMEPRODUTO.clipped()));
+    if (rt::compareText(name, rt::baseLetters(rt::upper(r.NomeProduto_1))) < 0 ||
+        rt::compareText(name, rt::baseLetters(rt::upper(r.NomeProduto_2))) > 0)
         return false;
     return pro.SITUACAO.clipped() != u"DESATIVO";
 }
@@ -227,7 +228,8 @@ ListingDeclaration productListing(ProductListingKind kind, const shell::Selectio
             auto &pro = PRODUTO.rec();
             pro.CODIGOFILIAL = uint32_t(std::max(ranges.Numero1, 0));
             pro.CODIGOFORNE = uint32_t(std::max(ranges.Numero3, 0));
-            pro.NOMEPRODUTO = rt::upper(ranges.NomeProduto_1);
+            // Base letters: no name of the range comes before them ("ÁGUA" is in from "A").
+            pro.NOMEPRODUTO = rt::baseLetters(rt::upper(ranges.NomeProduto_1));
         };
         auto taken = [ranges] { return productInRanges(ranges); };
         // Stock rooms come in order: past the last one nothing is left.

@@ -57,9 +57,8 @@ ListingDeclaration representativeListing(const char *name, const char *title, co
     d.body = QRectF(500, 1302, 8500, 9000);
     d.view = [](files::View &view) {
         view.setOrder(REPRESEN.layout().keyIndex(QStringLiteral("CHAVE_02")));
-        view.setStart({files::expr::Value::string(shell::SelectionRanges::NomeRepresentante1)});
-        view.setFilter(
-            nameRangeFilter("REP:NOMEREPRESENT", "NomeRepresentante1", "NomeRepresentante2"));
+        setNameRange(view, shell::SelectionRanges::NomeRepresentante1, "REP:NOMEREPRESENT",
+                     "NomeRepresentante1", "NomeRepresentante2");
     };
     return d;
 }

@@ -1,6 +1,9 @@
 #include "PageLayoutCheck.h"
 #include "Patience.h"
+#include "PdfPages.h"
+#include "SaveDialogAnswer.h"
 #include "ShellFixture.h"
+#include "StationPrinters.h"
 
 #include "abc/AbcRun.h"
 #include "abc/Graficos.h"
@@ -279,6 +282,41 @@ TEST_F(GraficosPrintTest, ThePageSetUpChoosesThePaperTheChartPrintsOn)
     choose("?IMPRIMIR");
     ASSERT_TRUE(h.waitFor([&] { return jobs.size() == 2; }));
     EXPECT_FALSE(jobs.back().landscape);
+}
+
+// A station without a printer: "Imprimir" writes the chart to the PDF the clerk names,
+// before and after the page set-up, and one box says where.
+TEST_F(GraficosPrintTest, WithoutAPrinterTheChartIsSavedAsPdf)
+{
+    shell::run::setReportPrinter({});
+    const StationPrinters none;
+    SaveDialogAnswer save(h);
+    ASSERT_TRUE(open());
+    choose("?ABC_BARRAS");
+    select(nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->isVisible(); }));
+    QWidget *exit = h.find(u"?Saida"_qs);
+    for (const bool setUp : {false, true}) {
+        if (setUp) {
+            choose("?CONFIGURAAIMPRESSORA");
+            auto *dialog = h.find<QPageSetupDialog>(u"PageSetupDialog"_qs);
+            ASSERT_TRUE(dialog);
+            dialog->accept();
+            ASSERT_TRUE(h.waitFor([&] { return exit->isEnabled(); }));
+        }
+        choose("?IMPRIMIR");
+        ASSERT_TRUE(save.dialog()) << setUp;
+        EXPECT_EQ(save.proposed(), u"GraficosImprime1.PDF"_qs);
+        const QString file = pathOf(setUp ? u"depois.pdf"_qs : u"grafico.pdf"_qs);
+        ASSERT_TRUE(save.saveAs(file));
+        win::MessageBox *box = h.messageBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->message().text,
+                  u"Relatório gravado em "_qs + QDir::toNativeSeparators(file));
+        ASSERT_TRUE(h.press(box, win::Button::Ok));
+        EXPECT_EQ(pdfPageCount(file), 1) << setUp;
+        EXPECT_EQ(h.messageBox(200), nullptr);
+    }
 }
 
 TEST_F(GraficosPrintTest, EachWindowPrintsItsOwnChartWhenTwoPrintTogether)

@@ -1,4 +1,7 @@
 #include "ExitsFixture.h"
+#include "PdfPages.h"
+#include "SaveDialogAnswer.h"
+#include "StationPrinters.h"
 
 #include "exits/ExitGlobals.h"
 #include "exits/PesquisaVendas.h"
@@ -222,6 +225,43 @@ TEST_F(ExitsBrowseTest, ARefusedPrintIsToldAndKeepsTheBrowse)
     EXPECT_EQ(browseAnswer, -1);
     EXPECT_TRUE(harness.find(exitsBrowseProcedure, 0));
     EXPECT_TRUE(panel->window()->findChild<QPushButton *>(QStringLiteral("?Imprime"))->isEnabled());
+}
+
+// A station without a printer: F11 writes the order to the PDF the clerk names, one box
+// says where, and the browse closes as after printing; Cancel there writes nothing, says
+// nothing and keeps the browse.
+TEST_F(ExitsBrowseTest, F11WithoutAPrinterSavesTheOrderAsPdf)
+{
+    loginWithExitRights(exitAllRights, 0b11111);
+    shell::run::setReportPrinter({});
+    const StationPrinters none;
+    SaveDialogAnswer save(harness);
+    const QString file = QDir(folder()).filePath(u"pedido.pdf"_qs);
+    for (const bool saved : {false, true}) {
+        recorder.messages.clear();
+        win::BrowsePanel *panel = open();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(pressKey(panel, Qt::Key_F11));
+        ASSERT_TRUE(save.dialog());
+        EXPECT_EQ(save.proposed(), u"ReciboComissao.PDF"_qs);
+        if (!saved) {
+            ASSERT_TRUE(save.cancel());
+            auto *print = panel->window()->findChild<QPushButton *>(QStringLiteral("?Imprime"));
+            ASSERT_TRUE(harness.waitFor([&] { return print->isEnabled(); }));
+            ASSERT_TRUE(harness.delivered());
+            EXPECT_EQ(browseAnswer, -1);
+            EXPECT_EQ(messageTexts(), QStringList());
+            ASSERT_TRUE(harness.closeAll());
+            continue;
+        }
+        ASSERT_TRUE(save.saveAs(file));
+        ASSERT_TRUE(harness.waitFor([&] { return browseAnswer != -1; }));
+        EXPECT_EQ(browseAnswer, 1);
+        EXPECT_EQ(messageTexts(), QStringList{u"Impressão: Relatório gravado em "_qs +
+                                              QDir::toNativeSeparators(file)});
+        EXPECT_EQ(pdfPageCount(file), 1);
+    }
+    EXPECT_EQ(QDir(folder()).entryList({u"*.pdf"_qs, u"*.PDF"_qs}), QStringList{u"pedido.pdf"_qs});
 }
 
 TEST_F(ExitsBrowseTest, TheWorkingStockRoomSurvivesClicksInTheBrowse)

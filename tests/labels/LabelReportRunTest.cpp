@@ -2,6 +2,9 @@
 #include "PageLayoutCheck.h"
 #include "Patience.h"
 #include "TextOutputCheck.h"
+#include "PdfPages.h"
+#include "SaveDialogAnswer.h"
+#include "StationPrinters.h"
 
 #include "labels/LabelSelections.h"
 #include "labels/PrintDynaLabels.h"
@@ -24,6 +27,7 @@
 #include "platform/rt/Context.h"
 #include "platform/win/MessageBox.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -146,6 +150,7 @@ protected:
         return false;
     }
 
+    const StationPrinters zebra{{u"Zebra"_qs}}; // the station's printer
     QMap<QString, PrintedText> printed;
     std::optional<report::Page> firstPrinted;
     QString printedOn;
@@ -212,6 +217,30 @@ TEST_F(LabelReportRunTest, APaperThePrinterCannotTakePrintsNothing)
     EXPECT_EQ(prints, 0);
     EXPECT_EQ(h.messageBox(200), nullptr); // no "Nada a Imprimir." after it
     EXPECT_TRUE(fontTitles.isEmpty());
+}
+
+// A station without a printer: the labels go to the PDF the clerk names, on the
+// definition's paper whatever a printer would take, and one box says where.
+TEST_F(LabelReportRunTest, WithoutAPrinterTheLabelsGoToThePdfTheClerkNames)
+{
+    shell::run::setReportPrinter({});
+    const StationPrinters none;
+    changeElsewhere(u"CARTA"_qs, [](DynaLblsRecord &r) { r.PAPERNAME = "9   A4"; });
+    SaveDialogAnswer save(h);
+    start(1);
+    ASSERT_TRUE(h.answer(2)); // print, no preview
+    ASSERT_TRUE(save.dialog());
+    EXPECT_EQ(save.proposed(), u"EtiquetasFabricantes.PDF"_qs);
+    const QString file = pathOf(u"etiquetas.pdf"_qs);
+    ASSERT_TRUE(save.saveAs(file));
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text, u"Relatório gravado em "_qs + QDir::toNativeSeparators(file));
+    ASSERT_TRUE(h.press(box, win::Button::Ok));
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(pdfPageCount(file), 2); // three empty positions and thirty labels
+    EXPECT_EQ(h.messageBox(200), nullptr);
 }
 
 TEST_F(LabelReportRunTest, APdfChosenBeforeThePreviewHoldsTheLabelsAndNothingIsPrinted)

@@ -3,7 +3,9 @@
 #include "labels/LabelReports.h"
 
 #include "data/files/FABRICAN.h"
+#include "data/files/FORNECE.h"
 #include "data/files/PRODUTO.h"
+#include "data/files/REPRESEN.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/files/view/DataFileViewTable.h"
 #include "platform/files/view/View.h"
@@ -92,6 +94,67 @@ TEST_F(LabelReportsTest, EachReportReadsItsRangeInItsKeysOrder)
     S::Numero1 = S::Numero2 = 0, S::Produto1.clear(), S::Produto2 = QString(15, u'Z');
     FABRICAN.close();
     PRODUTO.close();
+}
+
+// Names that begin with an accented capital sort above "Z" by their bytes: the ranges of
+// the manufacturer, supplier and representative labels compare an accented letter as its
+// base letter, capitals distinguished as before.
+TEST_F(LabelReportsTest, AccentedNamesAreInsideTheRangesOfTheirBaseLetters)
+{
+    rt::Context context;
+    rt::ContextScope scope(context);
+    for (files::DataFile *f :
+         {static_cast<files::DataFile *>(&FABRICAN), static_cast<files::DataFile *>(&FORNECE),
+          static_cast<files::DataFile *>(&REPRESEN)}) {
+        f->setName(pathOf(f->label()));
+        f->createIfMissing();
+        ASSERT_TRUE(f->open());
+    }
+    const char *const names[] = {"ZÉ", "ÁGUIA \"AZUL\" COMERCIAL", "ÉDEN", "BETA", "zé"};
+    for (const char *name : names) {
+        FABRICAN.rec().clear();
+        FABRICAN.rec().NOMEFABRICANTE = name;
+        ASSERT_TRUE(FABRICAN.add());
+        FORNECE.rec().clear();
+        FORNECE.rec().CODIGOFORNE = FORNECE.records() + 1;
+        FORNECE.rec().NOMEFORNE = name;
+        ASSERT_TRUE(FORNECE.add());
+        REPRESEN.rec().clear();
+        REPRESEN.rec().CODIGOREPRESENT = REPRESEN.records() + 1;
+        REPRESEN.rec().NOMEREPRESENT = name;
+        ASSERT_TRUE(REPRESEN.add());
+    }
+    const std::function<QString()> nameOf[] = {
+        [] { return FABRICAN.rec().NOMEFABRICANTE.clipped(); },
+        [] { return FORNECE.rec().NOMEFORNE.clipped(); },
+        [] { return REPRESEN.rec().NOMEREPRESENT.clipped(); }};
+    using S = shell::SelectionRanges;
+    struct RangeCase
+    {
+        const char *low;
+        QString high;
+        QStringList read; // in any order: each key orders the names its own way
+    };
+    const RangeCase cases[] = {
+        {"", QString(40, u'Z'), {u"BETA"_qs, u"ZÉ"_qs, u"ÁGUIA \"AZUL\" COMERCIAL"_qs, u"ÉDEN"_qs}},
+        {"Z", u"ZZ"_qs, {u"ZÉ"_qs}},
+        {"A", u"E"_qs, {u"BETA"_qs, u"ÁGUIA \"AZUL\" COMERCIAL"_qs}},
+        {"z", u"zz"_qs, {u"zé"_qs}},
+    };
+    for (const RangeCase &c : cases)
+        for (const auto &[report, describe] :
+             {std::pair{1, nameOf[0]}, std::pair{2, nameOf[1]}, std::pair{5, nameOf[2]}}) {
+            S::Cliente1 = QString::fromUtf8(c.low), S::Cliente2 = c.high;
+            QStringList read = readByReport(report, describe);
+            QStringList wanted = c.read;
+            read.sort();
+            wanted.sort();
+            EXPECT_EQ(read, wanted) << report << " " << c.low;
+        }
+    S::Cliente1.clear(), S::Cliente2 = QString(40, u'Z');
+    FABRICAN.close();
+    FORNECE.close();
+    REPRESEN.close();
 }
 
 } // namespace

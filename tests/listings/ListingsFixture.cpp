@@ -11,6 +11,7 @@
 #include "data/files/GRUPO.h"
 #include "data/files/HISTORIC.h"
 #include "data/files/PRODUTO.h"
+#include "data/files/REPRESEN.h"
 #include "data/files/USUARIO.h"
 #include "platform/files/Files.h"
 #include "platform/report/PageRecorder.h"
@@ -200,6 +201,26 @@ void ListingsFixture::addSupplier(quint32 code, const char *name, const char *ph
     f.ENDERECOR = "RUA DO COMERCIO, 10";
     ASSERT_TRUE(data::FORNECE.add()) << qPrintable(files::error());
     data::FORNECE.close();
+}
+
+void ListingsFixture::addRepresentative(quint32 code, const char *name, const char *remarks)
+{
+    rt::Context writer;
+    rt::ContextScope scope(writer);
+    ASSERT_TRUE(data::REPRESEN.open());
+    auto &r = data::REPRESEN.rec();
+    r.clear();
+    r.CODIGOREPRESENT = code;
+    r.NOMEREPRESENT = name;
+    r.DATACADASTRO = "81535";
+    r.ENDERECOR = "AV. TEOTONIO SEGURADO, 201";
+    r.CIDADER = "PALMAS";
+    r.ESTADOR = "TO";
+    r.CEP_R = "77001002";
+    r.TELEFONES = "(63) 3214-0000";
+    r.OBS = remarks;
+    ASSERT_TRUE(data::REPRESEN.add()) << qPrintable(files::error());
+    data::REPRESEN.close();
 }
 
 void ListingsFixture::addProduct(const Product &product)

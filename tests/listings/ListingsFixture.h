@@ -52,6 +52,7 @@ protected:
     static void addRoom(quint16 code, const char *name);
     static void addGroup(quint32 code, const char *name);
     static void addSupplier(quint32 code, const char *name, const char *phones = "(11) 5555-0000");
+    static void addRepresentative(quint32 code, const char *name, const char *remarks = "");
     struct Product
     {
         quint32 room;

@@ -43,25 +43,6 @@ protected:
         win::NamedProcedures::remove(QStringLiteral("PesquisaRepresentantes"));
         ListingsFixture::TearDown();
     }
-    static void addRepresentative(quint32 code, const char *name, const char *remarks = "")
-    {
-        rt::Context writer;
-        rt::ContextScope scope(writer);
-        ASSERT_TRUE(data::REPRESEN.open());
-        auto &r = data::REPRESEN.rec();
-        r.clear();
-        r.CODIGOREPRESENT = code;
-        r.NOMEREPRESENT = name;
-        r.DATACADASTRO = "81535";
-        r.ENDERECOR = "AV. TEOTONIO SEGURADO, 201";
-        r.CIDADER = "PALMAS";
-        r.ESTADOR = "TO";
-        r.CEP_R = "77001002";
-        r.TELEFONES = "(63) 3214-0000";
-        r.OBS = remarks;
-        ASSERT_TRUE(data::REPRESEN.add()) << qPrintable(files::error());
-        data::REPRESEN.close();
-    }
     int lookups = 0;
 };
 

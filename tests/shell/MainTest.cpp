@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "StationPrinters.h"
 #include "Typist.h"
 
 #include "../data/CurrentFolder.h"
@@ -8,6 +9,7 @@
 #include "data/files/FILIAIS.h"
 #include "data/files/GRUPO.h"
 #include "data/files/USUARIO.h"
+#include "platform/report/PrintDestination.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/Ini.h"
 #include "platform/seclib/SecLib.h"
@@ -52,6 +54,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -326,6 +329,30 @@ TEST_F(MainTest, AnEntryOpensItsWindowInANewContextAndTheToolbarReachesIt)
     action(frame, u"?TBARBRWDOWN"_qs)->trigger();
     ASSERT_TRUE(h.waitFor([&] { return browse->events.size() == 2; }));
     EXPECT_EQ(browse->events, (QList<int>{2010, 2008}));
+}
+
+// "Configuração da Impressora": its choice is where every later print goes. The station
+// lists a printer, so only the set-up sends the pages to a file (the toolkit's dialog
+// offers the file here); Cancel changes nothing.
+TEST_F(MainTest, ThePrinterSetUpChoosesWhereLaterPrintsGo)
+{
+    addAna(allFrameRights);
+    const StationPrinters laser({u"Laser"_qs});
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    for (const bool accept : {false, true}) {
+        action(frame, u"?IMPRESSORA"_qs)->trigger();
+        auto *dialog = h.find<QPrintDialog>(u"PrinterSetUpDialog"_qs);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), u"Configuração da Impressora"_qs);
+        EXPECT_TRUE(frame->mainWindow()->menuBar()->isEnabled()); // the frame does not wait
+        dialog->activateWindow();
+        QTest::keyClick(dialog, accept ? Qt::Key_Return : Qt::Key_Escape);
+        ASSERT_TRUE(h.waitFor([&] { return !h.find(u"PrinterSetUpDialog"_qs, 0); }));
+        ASSERT_TRUE(h.delivered());
+        EXPECT_EQ(report::PrintDestination::fileChosen(), accept);
+        EXPECT_EQ(report::PrintDestination::toFile(), accept);
+    }
 }
 
 TEST_F(MainTest, EditItemsActOnTheFocusedEntryOfAnotherWindow)

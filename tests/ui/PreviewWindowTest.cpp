@@ -1,5 +1,6 @@
 #include "IniFolderTest.h"
 #include "PreviewFixture.h"
+#include "StationPrinters.h"
 #include "WindowHarness.h"
 
 #include "platform/report/HtmlGenerator.h"
@@ -503,8 +504,24 @@ TEST_F(PreviewWindowTest, ListFormatsAndPlacementKeptInGalveroIni)
     ASSERT_TRUE(finished());
 }
 
+// A station without a printer (or whose printer set-up chose a file) has no printer to
+// choose: printing goes on without the dialog, and the pages go where the session's go.
+TEST_F(PreviewWindowTest, WithoutAPrinterPrintingAsksForNoPrinter)
+{
+    const StationPrinters none;
+    PreviewWindow *window = open();
+    ASSERT_NE(window, nullptr);
+    h.click(u"?PrintAllButton"_qs);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(*result, 1);
+    EXPECT_EQ(queue.pages, (QList<int>{0, 1, 2}));
+    EXPECT_TRUE(queue.printerName.isEmpty());
+    EXPECT_TRUE(queue.outputFile.isEmpty());
+}
+
 TEST_F(PreviewWindowTest, PrinterDialogCancelledStillPrints)
 {
+    const StationPrinters laser({u"Laser"_qs});
     PreviewWindow *window = open();
     ASSERT_NE(window, nullptr);
     h.click(u"?PrintAllButton"_qs);

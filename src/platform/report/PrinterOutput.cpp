@@ -1,6 +1,7 @@
 #include "platform/report/PrinterOutput.h"
 
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PrintDestination.h"
 
 #include <QPageRanges>
 #include <QPainter>
@@ -42,11 +43,22 @@ bool PrinterOutput::print(const PageRecorder &recorder, const PrintOptions &opti
                           QString *errorText)
 {
     QPrinter printer(QPrinter::HighResolution);
+    // Without a printer of its own the job goes to the printer set-up's, for the session.
+    const QString named = options.printerName.trimmed().isEmpty()
+                              ? PrintDestination::chosenPrinter()
+                              : options.printerName.trimmed();
     if (!options.outputFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(options.outputFile);
-    } else if (!options.printerName.trimmed().isEmpty()) {
-        printer.setPrinterName(options.printerName.trimmed());
+    } else if (!named.isEmpty()) {
+        printer.setPrinterName(named);
+        // A printer the station no longer lists is named, not taken for no printer at all.
+        if (printer.printerName() != named) {
+            if (errorText)
+                *errorText =
+                    QStringLiteral("Não foi possível abrir a impressora \"%1\".").arg(named);
+            return false;
+        }
     }
     if (options.draft && options.outputFile.isEmpty())
         setDraftMode(printer);

@@ -14,6 +14,8 @@ class PrinterOutput
 {
 public:
     // False with `errorText` set when the printer cannot be opened or a page not read.
+    // Without a printer or file in the options: the printer set-up's printer, else the
+    // station's default.
     static bool print(const PageRecorder &recorder, const PrintOptions &options,
                       QString *errorText = nullptr);
     // The same on a printer the caller set up (a print dialog's); the options'

@@ -232,6 +232,22 @@ QString upper(QStringView text)
     return result;
 }
 
+QString baseLetters(QStringView text)
+{
+    QString result = text.toString();
+    for (QChar &c : result) {
+        if (c.unicode() < 0xC0)
+            continue;
+        // A letter with accents decomposes canonically into its base letter first.
+        if (c.decompositionTag() == QChar::Canonical) {
+            const QChar base = c.decomposition().front();
+            if (base.isLetter() && base.unicode() < 0x80)
+                c = base;
+        }
+    }
+    return result;
+}
+
 int compareNoCase(QStringView a, QStringView b)
 {
     return comparePadded<noCaseWeightOf>(a, b);

@@ -36,6 +36,10 @@ QString padded(QStringView text, int size);
 QString upper(QStringView text);
 QChar upper(QChar c);
 
+// Each accented letter as its base letter, case kept ("ÁGUA Çé" -> "AGUA Ce"): name ranges
+// compare with it so that Á, É, Ç ... fall among A, E, C and not above Z.
+QString baseLetters(QStringView text);
+
 // Case-insensitive comparison that keeps accents: "ÁGUA" == "água", "ÁGUA" != "AGUA".
 // Trailing blanks are ignored. Returns <0, 0, >0.
 int compareNoCase(QStringView a, QStringView b);

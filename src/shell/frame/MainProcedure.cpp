@@ -37,6 +37,7 @@
 #include "platform/win/SubWindowArrangement.h"
 #include "ui/FrameBannerClass.h"
 #include "ui/WindowHelperSet.h"
+#include "ui/preview/PrinterChooser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,8 +47,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
@@ -341,11 +340,7 @@ QCoro::Task<> MainProcedure::dispatch(QAction *action)
         if (QWidget *focused = m_editTarget->take())
             QMetaObject::invokeMethod(focused, what.mid(1).toLatin1().constData());
     } else if (what == u"@printer") {
-        if (!m_printer)
-            m_printer = std::make_unique<QPrinter>();
-        auto *dialog = new QPrintDialog(m_printer.get(), m_frame.get());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->open();
+        co_await ui::PrinterChooser::setUp(m_frame.get());
     } else if (what == u"@tile") {
         win::tileSubWindows(*area);
     } else if (what == u"@cascade") {

@@ -11,7 +11,6 @@
 
 class QAction;
 class QLabel;
-class QPrinter;
 class QSystemTrayIcon;
 
 namespace files {
@@ -71,7 +70,6 @@ private:
     std::vector<files::DataFile *> m_taken;
     std::unique_ptr<MainFrame> m_frame;
     std::unique_ptr<ui::WindowHelperSet> m_helpers;
-    std::unique_ptr<QPrinter> m_printer;
     EditTarget *m_editTarget = nullptr; // where Cortar/Copiar/Colar act
     QSystemTrayIcon *m_tray = nullptr;
     QLabel *m_zone1 = nullptr;

@@ -62,7 +62,9 @@ struct ReportDeclaration
         None         // no chooser: the preview only
     };
     Outputs outputs = Outputs::Files;
-    QString pdfFile;    // the PDF's own file name ("ListagemClienteComple.PDF")
+    // The PDF's own file name ("ListagemClienteComple.PDF"), also proposed when the pages
+    // print to a file; empty: the report's name with ".PDF".
+    QString pdfFile;
     QString pdfCreator; // the PDF's creator; empty: the generator's own
     // The company name in NOMEUSUARIO is read from the company profile first.
     bool readsProfile = false;
@@ -107,7 +109,8 @@ struct ReportDeclaration
     std::function<void(ReportSink &)> opened;
     std::function<void(ReportSink &)> record;
     std::function<void(ReportSink &)> end;
-    // After the printer refused the pages and the user was told why.
+    // Nothing was printed: the printer refused the pages (the user was told why), or the
+    // save dialog of a print to a file was cancelled.
     std::function<void()> printFailed;
 };
 

@@ -24,6 +24,7 @@
 #include "platform/report/PageExporter.h"
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PdfGenerator.h"
+#include "platform/report/PrintDestination.h"
 #include "platform/report/PrintOptions.h"
 #include "platform/report/PrinterOutput.h"
 #include "platform/report/ReportOutputChooser.h"
@@ -37,6 +38,7 @@
 #include "ui/preview/ITPreviewer1.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -52,6 +54,69 @@ ReportPrinter &installedPrinter()
     return printer;
 }
 
+QString documentName(const ReportDeclaration &report)
+{
+    return report.documentName.isEmpty() ? report.name : report.documentName;
+}
+
+// The report's own PDF: its file name and document information.
+void setUpPdf(report::PdfGenerator &pdf, const ReportDeclaration &report)
+{
+    report::PdfDocumentInfo info;
+    info.subject = documentName(report);
+    info.producer = info.subject;
+    if (!report.pdfCreator.isEmpty())
+        info.creator = report.pdfCreator;
+    pdf.setDocumentInfo(info);
+    pdf.setDefaultFileName(report.pdfFile.isEmpty() ? report.name + QStringLiteral(".PDF")
+                                                    : report.pdfFile);
+}
+
+// Writes the recorded pages (`order`; empty: every page) through the generator once its
+// save dialog is answered. False when cancelled there (nothing written, nothing said) or
+// when writing failed (said).
+QCoro::Task<bool> exportPages(const report::PageRecorder &pages, report::ReportGenerator &generator,
+                              const QList<int> &order = {})
+{
+    auto answered = std::make_shared<win::Latch>();
+    auto ready = std::make_shared<bool>(false);
+    auto done = [answered, ready](bool r) {
+        *ready = r;
+        answered->open();
+    };
+    QObject::connect(&generator, &report::ReportGenerator::propertiesAnswered, &generator, done,
+                     Qt::SingleShotConnection);
+    generator.askProperties();
+    co_await answered->wait();
+    if (!*ready)
+        co_return false;
+    if (!report::PageExporter::run(pages, order, generator)) {
+        const QString text = generator.errorText().isEmpty() ? QStringLiteral("Erro ao exportar.")
+                                                             : generator.errorText();
+        const QString title = generator.displayName();
+        co_await win::message(text, title, win::Icon::Warning);
+        co_return false;
+    }
+    co_return true;
+}
+
+// Printing where the pages go to a file (no printer on the station, or the printer set-up
+// chose one): the report's PDF, named by the clerk in the save dialog; one box then says
+// where it is.
+QCoro::Task<bool> printToPdf(const ReportDeclaration &report, const report::PageRecorder &pages,
+                             const QList<int> &order)
+{
+    report::PdfGenerator pdf;
+    setUpPdf(pdf, report);
+    if (!co_await exportPages(pages, pdf, order))
+        co_return false;
+    const QString written = pdf.writtenFiles().value(0, pdf.outputFile());
+    co_await win::message(QStringLiteral("Relatório gravado em %1")
+                              .arg(QDir::toNativeSeparators(QFileInfo(written).absoluteFilePath())),
+                          QStringLiteral("Impressão"), win::Icon::Information);
+    co_return true;
+}
+
 // Prints the queue once with the report's copies: the printer makes them when its
 // driver can, otherwise the queue repeats its pages. A failure is said, not swallowed.
 QCoro::Task<bool> printQueue(const ReportDeclaration &report, const report::PageRecorder &pages,
@@ -60,6 +125,13 @@ QCoro::Task<bool> printQueue(const ReportDeclaration &report, const report::Page
     if (options.pages.isEmpty())
         for (int i = 0; i < pages.pageCount(); ++i)
             options.pages << i;
+    // A file named in a print dialog is printed as such; otherwise the session decides.
+    if (!installedPrinter() && options.outputFile.isEmpty() && report::PrintDestination::toFile()) {
+        const bool written = co_await printToPdf(report, pages, options.pages);
+        if (!written && report.printFailed)
+            report.printFailed();
+        co_return written;
+    }
     if (options.printerName.isEmpty() && options.outputFile.isEmpty() && report.printerName)
         options.printerName = report.printerName();
     options.draft = report.draft;
@@ -108,17 +180,9 @@ void addGenerators(report::ReportOutputChooser &chooser, const ReportDeclaration
 {
     if (report.outputs != ReportDeclaration::Outputs::Files)
         return;
-    const QString &document = report.documentName.isEmpty() ? report.name : report.documentName;
     chooser.add(std::make_unique<report::TextGenerator>());
-    chooser.add(std::make_unique<report::HtmlGenerator>()).setDocumentName(document);
-    auto &pdf = chooser.add(std::make_unique<report::PdfGenerator>());
-    report::PdfDocumentInfo info;
-    info.subject = document;
-    info.producer = document;
-    if (!report.pdfCreator.isEmpty())
-        info.creator = report.pdfCreator;
-    pdf.setDocumentInfo(info);
-    pdf.setDefaultFileName(report.pdfFile);
+    chooser.add(std::make_unique<report::HtmlGenerator>()).setDocumentName(documentName(report));
+    setUpPdf(chooser.add(std::make_unique<report::PdfGenerator>()), report);
 }
 
 // "Selecione uma Saída" before the preview; nullopt when cancelled, a null
@@ -137,29 +201,6 @@ chooseOutput(const report::ReportOutputChooser &chooser)
     if (choice->kind == report::OutputChoice::Kind::Cancelled)
         co_return std::nullopt;
     co_return choice->generator;
-}
-
-// Writes every recorded page through the generator once its save dialog is answered.
-QCoro::Task<> exportPages(const report::PageRecorder &pages, report::ReportGenerator &generator)
-{
-    auto answered = std::make_shared<win::Latch>();
-    auto ready = std::make_shared<bool>(false);
-    auto done = [answered, ready](bool r) {
-        *ready = r;
-        answered->open();
-    };
-    QObject::connect(&generator, &report::ReportGenerator::propertiesAnswered, &generator, done,
-                     Qt::SingleShotConnection);
-    generator.askProperties();
-    co_await answered->wait();
-    if (!*ready)
-        co_return;
-    if (!report::PageExporter::run(pages, {}, generator)) {
-        const QString text = generator.errorText().isEmpty() ? QStringLiteral("Erro ao exportar.")
-                                                             : generator.errorText();
-        const QString title = generator.displayName();
-        co_await win::message(text, title, win::Icon::Warning);
-    }
 }
 
 ui::ReportTexts loadTexts(const ReportDeclaration &report)

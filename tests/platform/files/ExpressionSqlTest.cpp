@@ -309,6 +309,13 @@ TEST_F(ExpressionSqlTest, SqlAndEvaluatorAgree)
         {"(UPPER(HIS:NomeHistorico)>=UPPER('S') AND UPPER(HIS:NomeHistorico)<=UPPER('S~'))",
          {0, 1, 2, 7}},
         {"RIGHT(UPPER(HIS:NomeHistorico),5)=UPPER('ávila')", {3, 4}},
+        // Accented letters as their base letters, case kept: Á and Í among A to J.
+        {"UNACCENT(UPPER(HIS:NomeHistorico)) >= 'A' AND UNACCENT(UPPER(HIS:NomeHistorico)) <= 'J'",
+         {3, 4, 6}},
+        {"UNACCENT(HIS:NomeHistorico) = 'avila'", {4}},
+        {"UNACCENT(UPPER(HIS:NomeHistorico)) >= UNACCENT(Cliente1) AND "
+         "UNACCENT(UPPER(HIS:NomeHistorico)) <= UNACCENT('ZZZZ')",
+         {0, 1, 2, 5, 7}},
         {"RIGHT(HIS:NomeHistorico,8)='SILVA'", {}},
         {"RIGHT(HIS:NomeHistorico,5)='SILVA'", {0}},
         {"INSTRING('ILV',UPPER(HIS:NomeHistorico),1)", {0, 1}},

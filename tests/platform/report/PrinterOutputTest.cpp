@@ -2,6 +2,7 @@
 #include "SampleReport.h"
 #include "TempFolderTest.h"
 
+#include "platform/report/PrintDestination.h"
 #include "platform/report/PrinterOutput.h"
 
 #include <QPageRanges>
@@ -98,4 +99,17 @@ TEST_F(PrinterOutputTest, AStationWithoutAPrinterIsTold)
     EXPECT_FALSE(PrinterOutput::print(recorder, PrintOptions{}, &error));
     EXPECT_TRUE(error.startsWith(u"Nenhuma impressora foi encontrada nesta estação."_qs))
         << error.toStdString();
+}
+
+// Pages without a printer of their own go to the printer the set-up chose, not the
+// station's default.
+TEST_F(PrinterOutputTest, TheSetUpsPrinterTakesThePagesThatNameNone)
+{
+    PageRecorder recorder;
+    SampleReport::record(recorder, folder());
+    PrintDestination::choosePrinter(u"Laser do Almoxarifado"_qs);
+    QString error;
+    EXPECT_FALSE(PrinterOutput::print(recorder, PrintOptions{}, &error));
+    PrintDestination::reset();
+    EXPECT_EQ(error, u"Não foi possível abrir a impressora \"Laser do Almoxarifado\"."_qs);
 }

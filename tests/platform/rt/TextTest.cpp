@@ -108,6 +108,26 @@ TEST(TextUpper, FoldsAccentedLettersWithinWindows1252)
     EXPECT_EQ(upper(QChar(u'ç')), QChar(u'Ç'));
 }
 
+TEST(TextBaseLetters, AccentedLettersBecomeTheirBaseLettersInTheirCase)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("ÁGUIA \"AZUL\" REPRESENTAÇÕES"),
+         QStringLiteral("AGUIA \"AZUL\" REPRESENTACOES")},
+        {QStringLiteral("ZÉ é Ç ç"), QStringLiteral("ZE e C c")},
+        {QStringLiteral("ÀÁÂÃÄÅÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜÝŸŠŽ"),
+         QStringLiteral("AAAAAAEEEEIIIINOOOOOUUUUYYSZ")},
+        {QStringLiteral("àáâãäåèéêëìíîïñòóôõöùúûüýÿšž"),
+         QStringLiteral("aaaaaaeeeeiiiinooooouuuuyysz")},
+        // Letters without a base letter, and signs, stay.
+        {QStringLiteral("ÆØÐÞßŒ æøðþœ µ ÷ × € 1,5"), QStringLiteral("ÆØÐÞßŒ æøðþœ µ ÷ × € 1,5")},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(baseLetters(in), out) << show(in);
+    // Ranges: Á falls between A and B, no longer above Z.
+    EXPECT_LT(compareText(baseLetters(u"ÁGUA"), u"B"), 0);
+    EXPECT_GT(compareText(u"ÁGUA", u"ZZZ"), 0);
+}
+
 TEST(TextCompare, NoCaseKeepsAccentsAndIgnoresTrailingBlanks)
 {
     struct Case

@@ -75,6 +75,8 @@ Value call(const Node &node, const RowSource *row)
     switch (node.function) {
     case Function::Upper:
         return Value::string(fn::upper(args[0]));
+    case Function::Unaccent:
+        return Value::string(fn::unaccent(args[0]));
     case Function::Right:
         return Value::string(args.size() > 1 ? fn::right(args[0], toInt(args[1]))
                                              : fn::right(args[0]));

@@ -47,6 +47,11 @@ QString upper(const Value &s)
     return rt::upper(s.toText());
 }
 
+QString unaccent(const Value &s)
+{
+    return rt::baseLetters(s.toText());
+}
+
 QString right(const Value &s)
 {
     const QString text = s.toText();

@@ -9,6 +9,8 @@
 namespace files::expr::functions {
 
 QString upper(const Value &s);
+// Accented letters as their base letters (rt::baseLetters).
+QString unaccent(const Value &s);
 // Trailing blanks moved to the front, then the last k characters (all when k is
 // not given).
 QString right(const Value &s, int k);

@@ -27,6 +27,7 @@ enum class BinaryOp
 enum class Function
 {
     Upper,
+    Unaccent,
     Right,
     Instring,
     Match,

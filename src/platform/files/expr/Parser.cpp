@@ -20,6 +20,7 @@ struct FunctionInfo
 
 constexpr FunctionInfo functionTable[] = {
     {u"UPPER", Function::Upper, 1, 1, Value::Kind::String},
+    {u"UNACCENT", Function::Unaccent, 1, 1, Value::Kind::String},
     {u"RIGHT", Function::Right, 1, 2, Value::Kind::String},
     {u"INSTRING", Function::Instring, 2, 4, Value::Kind::Number},
     {u"MATCH", Function::Match, 2, 3, Value::Kind::Number},

@@ -37,6 +37,11 @@ void upperFunction(sqlite3_context *context, int, sqlite3_value **argv)
     resultText(context, rt::upper(textOf(argv[0])));
 }
 
+void unaccentFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    resultText(context, rt::baseLetters(textOf(argv[0])));
+}
+
 void numtextFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
     resultText(context, numberOf(argv[0], sqlite3_value_int(argv[1])).toText());
@@ -133,11 +138,12 @@ int SqlFunctions::registerAll(sqlite3 *db)
         void (*function)(sqlite3_context *, int, sqlite3_value **);
     };
     static const Entry entries[] = {
-        {"trev_upper", 1, upperFunction}, {"trev_numtext", 2, numtextFunction},
-        {"trev_right", 3, rightFunction}, {"trev_instring", 4, instringFunction},
-        {"trev_match", 3, matchFunction}, {"trev_int", 2, intFunction},
-        {"trev_month", 2, monthFunction}, {"trev_day", 2, dayFunction},
-        {"trev_year", 2, yearFunction},   {"trev_ncmp", 4, ncmpFunction},
+        {"trev_upper", 1, upperFunction},       {"trev_unaccent", 1, unaccentFunction},
+        {"trev_numtext", 2, numtextFunction},   {"trev_right", 3, rightFunction},
+        {"trev_instring", 4, instringFunction}, {"trev_match", 3, matchFunction},
+        {"trev_int", 2, intFunction},           {"trev_month", 2, monthFunction},
+        {"trev_day", 2, dayFunction},           {"trev_year", 2, yearFunction},
+        {"trev_ncmp", 4, ncmpFunction},
     };
     for (const Entry &entry : entries) {
         const int rc = sqlite3_create_function_v2(

@@ -358,11 +358,15 @@ private:
         auto arg = [&](size_t i) { return translate(*node.children[i]); };
         Expr e;
         switch (node.function) {
-        case Function::Upper: {
+        case Function::Upper:
+        case Function::Unaccent: {
             auto x = arg(0);
             if (!x)
                 return std::nullopt;
-            e.sql = QStringLiteral("trev_upper(%1)").arg(asText(*x));
+            const QString function = node.function == Function::Upper
+                                         ? QStringLiteral("trev_upper")
+                                         : QStringLiteral("trev_unaccent");
+            e.sql = QStringLiteral("%1(%2)").arg(function, asText(*x));
             e.rep = Expr::Rep::Text;
             e.width = x->width;
             return e;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Patience.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+
+// The pages of a PDF as pdfinfo reads them; 0 when it reads none.
+inline int pdfPageCount(const QString &file)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {file});
+    info.waitForFinished(testing_patience::limit);
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+            .match(QString::fromUtf8(info.readAllStandardOutput()));
+    return pages.hasMatch() ? pages.captured(1).toInt() : 0;
+}
