@@ -13,6 +13,7 @@
 
 #include "platform/files/FileErrors.h"
 #include "platform/files/Peek.h"
+#include "platform/files/SqliteErrors.h"
 
 #include <vector>
 
