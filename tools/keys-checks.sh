@@ -188,7 +188,7 @@ check_scanner_enter_in_exits() {
   list_closed
 }
 
-# Deliveries whose CA and quantity are typed "888⏎2⏎" at 0 and 40 ms a key.
+# Deliveries whose CA, quantity and validity are typed "888⏎2⏎6⏎" at 0 and 40 ms a key.
 check_scanner_enter_in_deliveries() {
   local delay quantity=2
   seed_department_and_consumer
@@ -201,11 +201,11 @@ check_scanner_enter_in_deliveries() {
     screen_settles
     keys 40 "20"; xdotool key Tab; keys 40 "4"; xdotool key Tab
     keys 40 "$(date +%d/%m/%Y)"; xdotool key Tab
-    burst "$delay" 888 Return "$quantity" Return
+    burst "$delay" 888 Return "$quantity" Return 6 Return # six months' validity
     snap "delivery-typed-$delay-ms"
     xdotool mousemove 247 804 click 1 # OK (its text has no letter), where the form opens
-    stored_right "SELECT CA, QUANTIDADE FROM EPI WHERE QUANTIDADE = $quantity" \
-      "888|$quantity" "the delivery typed \"888⏎$quantity⏎\" at $delay ms a key"
+    stored_right "SELECT CA, QUANTIDADE, VALIDADE FROM EPI WHERE QUANTIDADE = $quantity" \
+      "888|$quantity|6" "the delivery typed \"888⏎$quantity⏎6⏎\" at $delay ms a key"
     screen_settles
     quantity=$((quantity + 1))
   done
