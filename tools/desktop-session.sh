@@ -41,9 +41,15 @@ desktop_session() {
   # Settings of its own too: a first start, whatever earlier runs left in the home folder;
   # and a runtime folder of its own, where the one-copy lock of another run is not seen.
   mkdir -m 700 -p "$work/runtime"
+  program_start
+}
+
+# The program started in $work, its id in $program_pid (desktop_session does it once).
+program_start() {
   (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
     QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
-    exec ./trevolandime >"$work/program.log" 2>&1) &
+    exec ./trevolandime >>"$work/program.log" 2>&1) &
+  program_pid=$!
   pids=($! "${pids[@]}")
 }
 

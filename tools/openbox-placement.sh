@@ -136,6 +136,15 @@ source "$(dirname "$0")/abc-chart-checks.sh"
 check_abc_chart_window
 source "$(dirname "$0")/button-checks.sh" && check_record_buttons # the toolbar follows the windows
 source "$(dirname "$0")/dialog-checks.sh" && check_font_pickers # the toolkit's dialogs over the frame
+# Keys under the window manager: first keys in windows from the menu; with "Enter = Tab"
+# on (it restarts the program, so it runs last) a scanner's Enter moves on as Tab.
+source "$(dirname "$0")/keys-checks.sh"
+check_menu_windows_select_their_text
+enter_as_tab_on
+check_scanner_enter_in_purchases
+check_scanner_enter_in_exits
+check_scanner_enter_in_deliveries
+check_scanner_enter_in_products
 
 [ $failed = 0 ] && echo "every window on the screen, each message over its caller"
 exit $failed

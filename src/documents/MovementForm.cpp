@@ -8,6 +8,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDigits.h"
+#include "platform/win/EnterKey.h"
 #include "platform/win/FocusOrigin.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/BrowseServices.h"
@@ -56,8 +57,11 @@ protected:
             request = insertRequest;
         else if (key->key() == Qt::Key_Delete)
             request = deleteRequest;
-        else if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                 (key->modifiers() & Qt::ControlModifier))
+        // With Enter as Tab these two do nothing on the list (Enter moves on from it).
+        if (request && m_form.window()->enterIsTab())
+            return true;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ControlModifier))
             request = changeRequest;
         if (!request)
             return QObject::eventFilter(watched, event);
@@ -228,6 +232,7 @@ void MovementForm::buildItems(shell::ProcedureWindow &window)
     popup->insertActions(help, added);
     popup->insertSeparator(help);
     m_items->list()->installEventFilter(new ItemListKeys(*this, m_items->list()));
+    win::setEnterMovesOn(m_items->list());
     QObject::connect(m_items->list(), &QTableView::doubleClicked, &window, [this, &window] {
         if (m_changeItem->isEnabled() && m_changeItem->isVisible())
             window.run([this]() { return itemCall(changeRequest); });

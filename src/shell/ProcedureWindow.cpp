@@ -10,6 +10,7 @@
 #include "ui/ControlKind.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -144,22 +145,13 @@ bool ProcedureWindow::eventFilter(QObject *watched, QEvent *event)
     }
 
     auto *key = static_cast<QKeyEvent *>(event);
-    if (m_discardKeys)
-        return true;
     if (!enterIsTab() || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
         (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     QWidget *focus = QApplication::focusWidget();
     if (!focus || (focus != widget && !ownsControl(focus)))
         focus = widget;
-    const EnterAsTab::Action action = EnterAsTab::actionFor(focus);
-    if (action != EnterAsTab::Action::Press) {
-        // Keystrokes already waiting would land on the next control.
-        QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
-        m_discardKeys = true;
-        QTimer::singleShot(0, this, [this] { m_discardKeys = false; });
-    }
-    switch (action) {
+    switch (EnterAsTab::actionFor(focus)) {
     case EnterAsTab::Action::PressDefault:
         if (QPushButton *button = EnterAsTab::defaultButton(this))
             button->click();
@@ -174,9 +166,19 @@ bool ProcedureWindow::eventFilter(QObject *watched, QEvent *event)
         else if (auto *rich = qobject_cast<QTextEdit *>(focus))
             rich->textCursor().insertText(QStringLiteral("\n"));
         return true;
-    case EnterAsTab::Action::NextControl:
-        focusNextPrevChild(true);
+    case EnterAsTab::Action::NextControl: {
+        // A Tab in its place in the key stream: the field is accepted as Tab accepts it,
+        // and the keys a scanner sends after its Enter go where that Tab leaves the focus
+        // (the next field, the refused field again, or a lookup or box it opened).
+        // A list's own Tab walks its cells: from a list Enter moves on to the next control.
+        if (qobject_cast<QAbstractItemView *>(focus)) {
+            focusNextPrevChild(true);
+            return true;
+        }
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &tab);
         return true;
+    }
     }
     return false;
 }

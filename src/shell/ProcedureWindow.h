@@ -34,7 +34,6 @@ private:
     void watchRejectedInput();
 
     WindowProcedure &m_procedure;
-    bool m_discardKeys = false; // keystrokes already waiting after an Enter
     bool m_wasActive = false;
 };
 

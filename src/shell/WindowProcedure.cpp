@@ -285,15 +285,19 @@ QCoro::Task<> WindowProcedure::shown()
 void WindowProcedure::focusFirstControl()
 {
     QWidget *w = m_window.get();
-    // A window that put the focus on a field of its choice while opening keeps it.
-    if (QWidget *chosen = w->focusWidget();
-        chosen && chosen != w && w->isAncestorOf(chosen) && chosen->isVisibleTo(w))
+    QWidget *first = win::nextTabStop(w, w);
+    // A window that put the focus on a field of its choice while opening keeps it. The
+    // first control the toolkit focused as the window was shown counts as no choice: it
+    // took the focus before the refresh filled it, which dropped its selection.
+    if (QWidget *chosen = w->focusWidget(); chosen && chosen != w && chosen != first &&
+                                            w->isAncestorOf(chosen) && chosen->isVisibleTo(w))
         return;
-    if (QWidget *first = win::nextTabStop(w, w)) {
+    if (!first)
+        return;
+    if (w->focusWidget() != first)
         first->setFocus(Qt::OtherFocusReason);
-        // Selected now: keys typed before the window is active replace the text too.
-        win::EntrySelection::selectAll(first);
-    }
+    // Selected now: keys typed before the window is active replace the text too.
+    win::EntrySelection::selectUntyped(first);
 }
 
 void WindowProcedure::gainedFocus() {}

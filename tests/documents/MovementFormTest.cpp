@@ -1,6 +1,7 @@
 #include "DocumentsFixture.h"
 
 #include "shell/ProcedureWindow.h"
+#include "shell/ShellGlobals.h"
 #include "stock/StockGlobals.h"
 
 #include "data/files/COMPRAS.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 using documents::MovementForm;
 
@@ -501,4 +503,33 @@ TEST_F(MovementFormTest, TheRepeatKeyCopiesTheLastItemTypedOnItsOwnContext)
     win::FormPanel *itemB = openItem(b);
     ASSERT_TRUE(itemB);
     EXPECT_EQ(repeat(itemB), QString()) << "another context has its own copy";
+}
+
+// With Enter as Tab the item list takes no Insert or Delete, and Enter there moves on to
+// the next control: no item form, no refusal, and the document stays open.
+TEST_F(MovementFormTest, WithEnterAsTabTheItemListMovesOnAndTakesNoInsertOrDelete)
+{
+    shell::ShellGlobals::enterTab = 1;
+    int answer = -1;
+    rt::Context &context = startForm(documentForm(), 2, 100, &answer);
+    MovementForm *form = movementForm(&context);
+    ASSERT_TRUE(form);
+    form->panel()->sheet()->setCurrentIndex(1);
+    ASSERT_TRUE(harness.waitFor([&] { return form->headerIsStored(); }));
+    QTableView *list = form->itemList()->list();
+    form->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()->window()));
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(harness.waitFor([&] { return list->hasFocus(); }));
+    recorder.messages.clear();
+    for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Return}) {
+        SCOPED_TRACE(QTest::toString(key));
+        QTest::keyClick(QApplication::focusWidget(), key);
+        ASSERT_TRUE(harness.delivered());
+        EXPECT_EQ(movementForm(&context, 0), form) << "no item form over the document";
+        EXPECT_TRUE(recorder.messages.isEmpty());
+    }
+    EXPECT_EQ(answer, -1) << "the document is still open";
+    EXPECT_FALSE(list->hasFocus());
+    EXPECT_TRUE(form->window()->isAncestorOf(QApplication::focusWidget()));
 }

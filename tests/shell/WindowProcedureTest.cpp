@@ -1,10 +1,12 @@
 #include "ShellFixture.h"
+#include "Typist.h"
 
 #include "data/files/GRUPO.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/help/HelpTips.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/Ini.h"
+#include "platform/win/EnterKey.h"
 #include "platform/win/Frame.h"
 #include "platform/win/Procedure.h"
 #include "shell/AuditKeys.h"
@@ -42,6 +44,7 @@ struct Seen
     bool ended = false;
     int closeAsked = 0;
     bool allowClose = true;
+    QString firstText; // what the refresh shows in the first entry
 };
 
 class BareWindow : public shell::WindowProcedure
@@ -90,7 +93,13 @@ protected:
         m_seen.recordBound =
             files::expr::BoundNames::current().find(u"GRU:NOMEGRUPO"_qs).has_value();
     }
-    void refreshControls() override { ++m_seen.refreshes; }
+    void refreshControls() override
+    {
+        // Filled as a window shows what it holds, after the toolkit focused its first entry.
+        if (!m_seen.firstText.isEmpty())
+            window()->findChild<QLineEdit *>(u"?GRU:NOMEGRUPO"_qs)->setText(m_seen.firstText);
+        ++m_seen.refreshes;
+    }
     QCoro::Task<bool> queryClose() override
     {
         ++m_seen.closeAsked;
@@ -228,6 +237,7 @@ TEST_F(WindowProcedureTest, EnterActsByTheKindOfTheFocusedControl)
         const char *focusAfter; // nullptr: not checked
         int okClicks, otherClicks;
         const char *notes;
+        bool listMovesOn = false;
     };
     const Case cases[] = {
         {"?GRU:NOMEGRUPO", 1, false, "?GRU:CODIGOGRUPO", 0, 0, ""},
@@ -236,6 +246,7 @@ TEST_F(WindowProcedureTest, EnterActsByTheKindOfTheFocusedControl)
         {"?Notes", 1, false, "?Notes", 0, 0, "\n"},
         {"?GRU:NOMEGRUPO", 0, false, "?GRU:NOMEGRUPO", 0, 0, ""},  // not alerted
         {"?GRU:NOMEGRUPO", 0, true, "?GRU:CODIGOGRUPO", 0, 0, ""}, // a window that asks
+        {"?List", 1, false, "?Notes", 0, 0, "", true}, // on to the next control, not a row
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.control) + " EnterTab=" + std::to_string(c.enterTab) +
@@ -245,6 +256,8 @@ TEST_F(WindowProcedureTest, EnterActsByTheKindOfTheFocusedControl)
         shell::ProcedureWindow *window = start(Options{{}, c.always});
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(h.waitFor([&] { return seen.refreshes > 0; }));
+        if (c.listMovesOn)
+            win::setEnterMovesOn(h.find(u"?List"_qs));
         pressEnterOn(QString::fromLatin1(c.control));
         if (c.focusAfter) {
             EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focusAfter));
@@ -360,6 +373,52 @@ TEST_F(WindowProcedureTest, CloseCheckCanKeepTheWindowOpen)
     window->close();
     ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
     EXPECT_EQ(seen.closeAsked, 2);
+}
+
+// A scanner's burst with Enter as Tab: every key after an Enter goes to the control that
+// Enter moved on to, none is dropped, however fast they come.
+TEST_F(WindowProcedureTest, KeysAfterAnEnterGoToTheNextControlAtAnyPace)
+{
+    shell::ShellGlobals::enterTab = 1;
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "all at once" : "at a scanner's pace");
+        seen = Seen{};
+        shell::ProcedureWindow *window = start();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(h.waitFor([&] { return seen.refreshes > 0; }));
+        auto *name = h.find<QLineEdit>(u"?GRU:NOMEGRUPO"_qs);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(h.waitFor([&] { return name->hasFocus(); }));
+        if (atOnce)
+            typist::burst(window, u"AB\r12\r"_qs);
+        else
+            typist::type(window, u"AB\r12\r"_qs, typist::scannerPace);
+        ASSERT_TRUE(h.delivered());
+        EXPECT_EQ(name->text(), u"AB"_qs);
+        EXPECT_EQ(h.find<QLineEdit>(u"?GRU:CODIGOGRUPO"_qs)->text(), u"12"_qs);
+        EXPECT_EQ(QApplication::focusWidget(), h.find(u"?List"_qs));
+        window->close();
+        ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
+    }
+}
+
+// The first entry, filled as the window shows what it holds, has its whole text selected
+// once the window is active: the first key replaces it.
+TEST_F(WindowProcedureTest, TheFirstKeyReplacesTheFirstEntrysTextOnceTheWindowIsActive)
+{
+    seen.firstText = u"001"_qs;
+    shell::ProcedureWindow *window = start();
+    ASSERT_NE(window, nullptr);
+    auto *name = h.find<QLineEdit>(u"?GRU:NOMEGRUPO"_qs);
+    ASSERT_TRUE(h.waitFor([&] { return name->text() == u"001"_qs && name->hasFocus(); }));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(h.delivered());
+    typist::type(window, u"1"_qs, typist::normalPace);
+    EXPECT_EQ(name->text(), u"1"_qs);
+    window->close();
+    ASSERT_TRUE(h.waitFor([&] { return seen.ended; }));
 }
 
 } // namespace window_procedure_test

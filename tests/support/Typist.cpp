@@ -2,6 +2,8 @@
 
 #include "Patience.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -19,6 +21,19 @@ void type(QWidget *window, const QString &keys, int delay)
             QTest::keyClick(handle, Qt::Key_Return, Qt::NoModifier, delay);
         else
             QTest::keyClick(handle, c.toLatin1(), Qt::NoModifier, delay);
+    }
+}
+
+void burst(QWidget *window, const QString &keys)
+{
+    QWindow *handle = window->window()->windowHandle();
+    for (const QChar c : keys) {
+        const int key = c == u'\t'   ? Qt::Key_Tab
+                        : c == u'\r' ? Qt::Key_Return
+                                     : c.toUpper().unicode();
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(handle,
+                                        new QKeyEvent(type, key, Qt::NoModifier, QString(c)));
     }
 }
 

@@ -14,6 +14,10 @@ inline constexpr int normalPace = 120; // about eight keys a second
 inline constexpr int scannerPace = 40; // twenty-five keys a second
 
 void type(QWidget *window, const QString &keys, int delay);
+// The keys all queued for the window at once, as a scanner's burst reaches a busy program:
+// none is delivered before the event loop next runs, each then to the control that has
+// the focus when it arrives.
+void burst(QWidget *window, const QString &keys);
 
 // A bar-code scanner reading `code` into `entry`: its window active, the entry focused
 // with its text selected (as Tab leaves it), then the code and Enter with no pause

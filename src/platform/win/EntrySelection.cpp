@@ -129,4 +129,10 @@ void EntrySelection::selectAll(QWidget *control)
     }
 }
 
+void EntrySelection::selectUntyped(QWidget *control)
+{
+    if (QLineEdit *edit = entryOf(control); edit && !edit->isModified())
+        selectAll(control);
+}
+
 } // namespace win

@@ -16,6 +16,9 @@ public:
     // The focus comes back to `control` after a wait: its whole text is selected, whether
     // the focus event comes now or when the window is activated later.
     static void selectAll(QWidget *control);
+    // A window opens with the focus on `control`: its whole text is selected, unless the
+    // clerk has typed into it already.
+    static void selectUntyped(QWidget *control);
 };
 
 } // namespace win
