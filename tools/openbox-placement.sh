@@ -136,6 +136,13 @@ source "$(dirname "$0")/abc-chart-checks.sh"
 check_abc_chart_window
 source "$(dirname "$0")/button-checks.sh" && check_record_buttons # the toolbar follows the windows
 source "$(dirname "$0")/dialog-checks.sh" && check_font_pickers # the toolkit's dialogs over the frame
+# The message log's file, a box under another station's lock, pickers over their owner,
+# greyed buttons, Esc in a lookup.
+source "$(dirname "$0")/clerk-sees-checks.sh"
+check_message_log_file
+check_answer_under_lock_and_pickers
+check_drawn_browse_buttons
+check_lookup_escape
 # Keys under the window manager: first keys in windows from the menu; with "Enter = Tab"
 # on (it restarts the program, so it runs last) a scanner's Enter moves on as Tab.
 source "$(dirname "$0")/keys-checks.sh"

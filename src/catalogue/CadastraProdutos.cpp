@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <map>
 
 TREV_COROUTINE_FRAMES_BEGIN
@@ -243,6 +244,22 @@ QCoro::Task<int> writeProduct()
     co_return written ? 0 : 1;
 }
 
+// The icon button under the bars: the window's help tip, the one its Help shows.
+void addHelpTipButton(win::FormPanel &form, QFormLayout &layout, int row)
+{
+    auto *button = new QToolButton(layout.parentWidget());
+    button->setObjectName(QStringLiteral("?BotaoToolTip"));
+    if (const auto &icon = win::BrowseServices::instance().icon)
+        button->setIcon(icon(QStringLiteral("HelpTip.ico")));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus); // typing goes on from the bar code to the CA
+    layout.insertRow(row, QString(), button);
+    QObject::connect(button, &QToolButton::clicked, button, [button, &form] {
+        win::BrowseServices::instance().help(button, QStringLiteral("BUTTON"),
+                                             QStringLiteral("?Help"), form.declaration().procedure);
+    });
+}
+
 void openProductForm(win::FormPanel &form)
 {
     formRequests()[rt::Context::current().id()] = form.request();
@@ -259,6 +276,7 @@ void openProductForm(win::FormPanel &form)
         QFormLayout::ItemRole role;
         layout->getWidgetPosition(code, &row, &role);
         layout->insertRow(row + 1, QString(), bars);
+        addHelpTipButton(form, *layout, row + 2);
     }
     if (QWidget *path = form.control(QStringLiteral("?PRO:IMAGEMDIR"))) {
         auto *layout = qobject_cast<QFormLayout *>(path->parentWidget()->layout());
@@ -530,7 +548,7 @@ void productSearchFields(qbe::QBEClass &q)
     for (const ProductSearchable &s : searchable) {
         int control = 0;
         for (size_t i = 0; i < fields.size(); ++i)
-            if (fields[i].name == QString::fromLatin1(s.control))
+            if (fields[i].name.compare(QString::fromLatin1(s.control), Qt::CaseInsensitive) == 0)
                 control = int(i) + 1;
         const QString name = QString::fromLatin1(s.name);
         q.addField(QStringLiteral("PRODUTO"), QStringLiteral("PRO"), name,
@@ -543,8 +561,9 @@ void productSearchFields(qbe::QBEClass &q)
 // shows a record go.
 void prepareProductSearch(win::FormPanel &form)
 {
-    for (const char *name : {"?LookupButton", "?LookupButton:2", "?LookupButton:3",
-                             "?LookupButton:4", "?BuscaImagem", "?TRANSLATEDDATA", "?Image1"})
+    for (const char *name :
+         {"?LookupButton", "?LookupButton:2", "?LookupButton:3", "?LookupButton:4", "?BuscaImagem",
+          "?TRANSLATEDDATA", "?BotaoToolTip", "?Image1"})
         if (auto *control = form.findChild<QWidget *>(QString::fromLatin1(name)))
             control->hide();
 }

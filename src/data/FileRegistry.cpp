@@ -82,9 +82,10 @@ const std::vector<FileRegistry::Registration> &FileRegistry::registrations()
         {&NOTASEQ, "NOTASEQ", "", true},
         {&REPRESEN, "REPRESEN", "", true},
         {&DynaLbls, "DynaLbls", "", true},
-        // The message log apart from the data files (MessageLog.h).
-        {&MesControls, "MesContr", "mensagens.db3\\!MesContr", true},
-        {&Messages, "Messages", "mensagens.db3\\!Messages", true},
+        // The message log apart from the data files (MessageLog.h): its default name
+        // counts, so the no-default flag is off.
+        {&MesControls, "MesContr", "mensagens.db3\\!MesContr", false},
+        {&Messages, "Messages", "mensagens.db3\\!Messages", false},
         {&CANCELA1, "CANCELA1", "", true},
         {&Audit, "Audit", "", true},
         {&AuditRec, "AuditRec", "AudRec", false},

@@ -52,15 +52,13 @@ bool readEarlier(std::vector<Text> &texts, std::vector<Counter> &counters)
     return files::errorCode() == files::RecordNotAvailable;
 }
 
+// The earlier tables go from the folder's database altogether (the files closed first).
 bool removeEarlier()
 {
     for (files::DataFile *file : {static_cast<files::DataFile *>(&Messages),
                                   static_cast<files::DataFile *>(&MesControls)}) {
-        file->setRecordOrder();
-        while (file->next())
-            if (!file->deleteRecord())
-                return false;
-        if (files::errorCode() != files::RecordNotAvailable)
+        file->close();
+        if (!file->removeFile())
             return false;
     }
     return true;
@@ -123,9 +121,15 @@ bool mergeCounters(const std::vector<Counter> &counters, const QHash<int32_t, in
     return true;
 }
 
+// The log's files, made when this folder has none yet.
 bool openBoth()
 {
-    return (Messages.isOpen() || Messages.open()) && (MesControls.isOpen() || MesControls.open());
+    for (files::DataFile *file :
+         {static_cast<files::DataFile *>(&Messages), static_cast<files::DataFile *>(&MesControls)})
+        if (!file->isOpen() && !file->open() &&
+            !(files::errorCode() == files::FileNotFound && file->createIfMissing() && file->open()))
+            return false;
+    return true;
 }
 
 } // namespace

@@ -17,7 +17,8 @@ public:
 
     // Moves the rows that earlier versions kept in the folder's own database into the
     // log's, once per folder and process, adding a text's counters to those already
-    // there. A folder busy now is tried again at the next call; nothing is lost.
+    // there, and removes the earlier tables. A folder busy now is tried again at the
+    // next call (the start-up's, an answer's); nothing is lost.
     // Messages and MesControls must carry their names in the log's database.
     static void moveEarlierRows();
 };

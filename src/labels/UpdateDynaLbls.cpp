@@ -170,6 +170,7 @@ const win::FormDeclaration &labelDefinitionForm()
         win::FormDeclaration d;
         d.procedure = QStringLiteral("UpdateDynaLbls");
         d.file = &DynaLbls;
+        d.buttonTips = false; // its buttons carry no tips
         d.iniNumber = 12;
         d.titles = {{1, QStringLiteral("Registo será incluido")},
                     {2, QStringLiteral("Registro será alterado")}};

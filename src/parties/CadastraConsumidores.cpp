@@ -179,6 +179,7 @@ win::FormDeclaration declareConsumerForm(ConsumerFormState &state)
     win::FormDeclaration d;
     d.procedure = consumerProcedure;
     d.file = &HISTORIC;
+    d.buttonTips = false; // "OK", "Cancela" and "Ajuda" keep their designed look, no tips
     d.files = {&CLIENTES};
     d.iniNumber = 10;
     d.accessName = consumerAccess;

@@ -137,7 +137,8 @@ documents::RelatedBrowseDeclaration declarePurchases()
     byDate.entry = {QStringLiteral("?COM:DATAMOVIMENTO"),
                     QStringLiteral("@d06"),
                     QStringLiteral("Data do dia do lançamento"),
-                    {}};
+                    {},
+                    QStringLiteral("Data do Movimento:")};
     m.tabs = {byDate};
     win::BrowseColumn cancelled =
         browseColumn(COMPRAS, "Cancelada:", "CANCELADA", "@s1", 85, Qt::AlignHCenter);
@@ -156,6 +157,13 @@ documents::RelatedBrowseDeclaration declarePurchases()
         browseColumn(COMPRAS, "Valor Total da NF:", "VALORTOTALNF", "@n-15..2", 130,
                      Qt::AlignRight),
         cancelled};
+    // The purchase's stock room, shown and never typed: the list says which it is.
+    win::BrowseDetail room;
+    room.field = COMPRAS.fieldIndex(u"CODIGOFILIAL");
+    room.picture = QStringLiteral("@n03");
+    room.tip = QStringLiteral("Código numérico da filial");
+    room.disabled = true;
+    m.detail = {room};
     d.mainFollows = {QStringLiteral("FIL:CODIGOFILIAL")};
     d.detail = purchaseItemsList();
     d.detailFollows = {QStringLiteral("COM:CODIGOFILIAL"), QStringLiteral("COM:FORNECE"),

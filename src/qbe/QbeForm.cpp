@@ -81,10 +81,12 @@ QbeForm::QbeForm(QBEClass &qbe, win::FormPanel &panel, files::DataFile &file,
                  QbeCriteriaWindows &windows)
     : m_qbe(qbe), m_panel(panel), m_file(file), m_windows(windows)
 {
-    m_help = new QPushButton(QStringLiteral("&Critérios"), &panel);
+    m_help = new QPushButton(QStringLiteral("&Tipo Procura"), &panel);
     m_help->setObjectName(QStringLiteral("?QbeHelp"));
-    m_work = new QPushButton(QStringLiteral("&Pesquisa"), &panel);
+    m_help->setToolTip(QStringLiteral("Ajuda na procura"));
+    m_work = new QPushButton(QStringLiteral("&Início"), &panel);
     m_work->setObjectName(QStringLiteral("?QbeWork"));
+    m_work->setToolTip(QStringLiteral("Inicia Procura"));
     for (auto *b : {m_help, m_work})
         b->setAutoDefault(false);
     win::Window &host = panel.host();

@@ -61,6 +61,7 @@ const QHash<QString, StandardPicture> &standardPictures()
         {QStringLiteral("undo"), {"edit-undo", "undo"}},
         {QStringLiteral("help"), {"help-contents", "help"}},
         {QStringLiteral("ajuda"), {"help-contents", "help"}},
+        {QStringLiteral("helptip"), {"help-about", "help"}},
         {QStringLiteral("book"), {"help-browser", "help"}},
         {QStringLiteral("manual_sistema"), {"help-browser", "help"}},
         {QStringLiteral("calc"), {"accessories-calculator", "calc"}},

@@ -4,6 +4,7 @@
 #include "data/files/MesControls.h"
 #include "data/files/Messages.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/LockWaitLimit.h"
 #include "platform/files/Transaction.h"
 
 #include <array>
@@ -104,6 +105,8 @@ private:
 
 bool NeatMessageRecorder::record(const QString &text, int32_t userId, QString &errorText)
 {
+    // The clerk waits for the answer: another station's lock costs this record, not time.
+    files::LockWaitLimit limit(lockWait);
     LogFiles log;
     if (!log.open()) {
         errorText = files::error();
@@ -111,8 +114,8 @@ bool NeatMessageRecorder::record(const QString &text, int32_t userId, QString &e
     }
     data::MessageLog::moveEarlierRows();
     // One short transaction: a text looked up and added by two stations at once is
-    // still stored once.
-    files::Transaction transaction({&Messages, &MesControls}, 2);
+    // still stored once. Its lock time-out gives way to the limit above.
+    files::Transaction transaction({&Messages, &MesControls}, 1);
     const int32_t id = transaction.active() ? messageNumber(text) : 0;
     if (id != 0 && countAnswer(userId, id) && transaction.commit())
         return true;

@@ -14,6 +14,7 @@
 
 #include "data/DataPathManager.h"
 #include "data/FileRegistry.h"
+#include "data/MessageLog.h"
 #include "data/audit/AuditIdentity.h"
 #include "data/audit/AuditStop.h"
 #include "data/conversion/OnceConversion.h"
@@ -112,6 +113,7 @@ QCoro::Task<bool> applyPath()
     seclib::ds_SetTableLocation({}); // the login tables follow the data folder
     declareAccessNames();
     co_await data::RunOnceConversions(); // one that stops runs again at the next start
+    data::MessageLog::moveEarlierRows();
     co_return true;
 }
 

@@ -215,6 +215,7 @@ const win::FormDeclaration &updatePathsForm()
         win::FormDeclaration d;
         d.procedure = QStringLiteral("UpdatePaths");
         d.file = &Paths;
+        d.buttonTips = false; // its buttons carry no tips
         d.iniNumber = 9;
         d.titles = {{1, QStringLiteral("Cadastrar caminhos")},
                     {2, QStringLiteral("Cadastrar caminhos")},

@@ -144,10 +144,13 @@ void WindowFontClass::applyFonts(QWidget *window, int64_t color)
     window->setFont(m_newFont);
     const QColor textColor = WindowsColor::toQColor(color);
     if (textColor.isValid()) {
+        // The disabled group keeps its greyed text: a control that does nothing must
+        // not look as if it acted.
         QPalette palette = window->palette();
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, textColor);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(group, role, textColor);
         window->setPalette(palette);
     }
 }

@@ -14,6 +14,7 @@
 #include "data/files/PRODUTO.h"
 #include "data/files/USUARIO.h"
 #include "platform/rt/DayDate.h"
+#include "qbe/TagSetStore.h"
 #include "stock/RebuildLock.h"
 
 #include <QApplication>
@@ -475,6 +476,49 @@ TEST_F(ProductFormTest, SearchModeHidesTheLookupAndPictureButtons)
     // The criteria themselves stay.
     EXPECT_FALSE(f->control(QStringLiteral("?PRO:CODIGOPRODUTO"))->isHidden());
     EXPECT_FALSE(f->control(QStringLiteral("?PRO:PRECOCUSTO"))->isHidden());
+}
+
+// A validity date typed in search mode is a criterion of its own: tagging finds the
+// products with that date and no other.
+TEST_F(ProductFormTest, AValidityDateTypedInSearchModeFindsTheProductsWithIt)
+{
+    qbe::TagSetStore::instance().clearSet(1, QStringLiteral("PRODUTO"));
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(PRODUTO.open());
+        const int32_t march = rt::makeDate(3, 15, 2027), april = rt::makeDate(4, 1, 2027);
+        for (const auto &[code, validity] :
+             {std::pair{"V1", march}, std::pair{"V2", april}, std::pair{"V3", march}}) {
+            auto &pro = PRODUTO.rec();
+            pro.clear();
+            pro.CODIGOFILIAL = 1;
+            pro.CODIGOPRODUTO = QString::fromLatin1(code);
+            pro.NOMEPRODUTO = QStringLiteral("LUVA ") + QString::fromLatin1(code);
+            pro.VALIDADE = validity;
+            ASSERT_TRUE(PRODUTO.add());
+        }
+        PRODUTO.close();
+    }
+    callProductForm(8);
+    ASSERT_TRUE(harness.find(QStringLiteral("?QbeWork")));
+    win::FormPanel *f = form();
+    ASSERT_TRUE(f);
+    f->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    retype(f, QStringLiteral("?PRO:Validade"), QStringLiteral("15/03/2027"));
+    ASSERT_TRUE(harness.click(QStringLiteral("?QbeWork")));
+    QWidget *action = harness.find(QStringLiteral("QbeAction"));
+    ASSERT_TRUE(action) << (recorder.messages.isEmpty()
+                                ? std::string()
+                                : recorder.messages.last().text.toStdString());
+    ASSERT_TRUE(harness.click(harness.findIn<QPushButton>(action, QStringLiteral("?Select"))));
+    ASSERT_TRUE(formEnded());
+    EXPECT_EQ(formAnswer, 13);
+    QList<bool> tagged;
+    for (qint64 position = 1; position <= 3; ++position)
+        tagged << qbe::TagSetStore::instance().isTagged(1, QStringLiteral("PRODUTO"), position);
+    EXPECT_EQ(tagged, (QList<bool>{true, false, true}));
 }
 
 TEST_F(ProductFormTest, PictureOfTheCurrentFolderIsKeptByItsName)

@@ -37,11 +37,18 @@ TEST_F(FileRegistryTest, NamesInTheDataFolder)
     {
         const char *label, *name;
     } cases[] = {
-        {"PRODUTO", "PRODUTO"},       {"CLIENTES", "CLIENTES"},
-        {"AuditRec", "AudRec"},       {"MesControls", "MesContr"},
-        {"AuditNew", "auditnew.dat"}, {"RunTimeF", "RunTimeF"},
-        {"DynaLbls", "DynaLbls"},     {"Audit", "Audit"},
-        {"TAB_IMPO", "TAB_IMPO"},     {"EPI", "EPI"},
+        {"PRODUTO", "PRODUTO"},
+        {"CLIENTES", "CLIENTES"},
+        {"AuditRec", "AudRec"},
+        {"AuditNew", "auditnew.dat"},
+        {"RunTimeF", "RunTimeF"},
+        {"DynaLbls", "DynaLbls"},
+        {"Audit", "Audit"},
+        {"TAB_IMPO", "TAB_IMPO"},
+        {"EPI", "EPI"},
+        // The message log in a database of its own beside the data's.
+        {"MesControls", "mensagens.db3\\!MesContr"},
+        {"Messages", "mensagens.db3\\!Messages"},
     };
     for (const auto &c : cases) {
         auto *file = files::DataFile::byLabel(QString::fromLatin1(c.label));

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -216,4 +217,38 @@ TEST_F(PesquisaComprasTest, Screenshot)
     ASSERT_TRUE(item);
     harness.settle(300);
     EXPECT_TRUE(item->window()->grab().save(QDir(dir).filePath(QStringLiteral("ItemForm.png"))));
+}
+
+// The date locator reads "Data do Movimento:"; the purchase's stock room is shown in an
+// entry that every load of the list leaves disabled, whichever room is chosen.
+TEST_F(PesquisaComprasTest, TheDateLocatorHasItsPromptAndTheRoomEntryStaysDisabled)
+{
+    addRoom(3, QStringLiteral("Vazio"));
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    win::BrowsePanel *panel = browse->panel();
+    auto *date = panel->findChild<QLineEdit *>(QStringLiteral("?COM:DATAMOVIMENTO"));
+    ASSERT_TRUE(date);
+    QLabel *prompt = nullptr;
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        if (label->buddy() == date)
+            prompt = label;
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->text(), QStringLiteral("Data do Movimento:"));
+    EXPECT_TRUE(prompt->isVisibleTo(panel) && date->isVisibleTo(panel));
+
+    auto *room = panel->findChild<QLineEdit *>(QStringLiteral("?COM:CODIGOFILIAL"));
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->toolTip(), QStringLiteral("Código numérico da filial"));
+    const struct
+    {
+        int row;
+        const char *shown;
+    } rooms[] = {{1, "002"}, {2, "000"}, {0, "001"}}; // an empty list: a cleared buffer
+    for (const auto &r : rooms) {
+        choose(browse->parentList()->list(), r.row);
+        ASSERT_TRUE(harness.waitFor([&] { return room->text() == QString::fromLatin1(r.shown); }))
+            << r.row << ": " << qPrintable(room->text());
+        EXPECT_FALSE(room->isEnabled()) << r.row;
+    }
 }

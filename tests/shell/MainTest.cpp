@@ -614,6 +614,30 @@ TEST_F(MainTest, ClosingWithoutABackupRunsNoCommand)
     EXPECT_TRUE(commands.isEmpty());
 }
 
+// "Sim" with no backup program set says so, naming the key to set, while the data files
+// are still open; the close then goes on without starting anything.
+TEST_F(MainTest, SimWithoutABackupCommandSaysWhichKeyToSetBeforeTheFilesClose)
+{
+    addAna(allFrameRights);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    rt::Context *frameContext = &frame->context();
+    frame->close();
+    ASSERT_TRUE(h.click(u"?OKBUTTON"_qs)); // "&Sim"
+    const QString text = messageText();
+    EXPECT_TRUE(text.contains(u"chave \"Backup\" da seção [Comandos] do arquivo "
+                              u"TREVOLANDIME.INI"_qs))
+        << qPrintable(text);
+    {
+        rt::ContextScope scope(*frameContext);
+        EXPECT_TRUE(data::USUARIO.isOpen());
+    }
+    EXPECT_FALSE(mainEnded);
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+    EXPECT_TRUE(commands.isEmpty());
+}
+
 TEST_F(MainTest, OpeningSetsTitleStatusAndTheVersion)
 {
     addAna(allFrameRights);

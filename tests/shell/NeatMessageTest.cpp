@@ -1,3 +1,4 @@
+#include "OtherStationLock.h"
 #include "Patience.h"
 #include "ShellFixture.h"
 #include "TinyDisk.h"
@@ -293,6 +294,39 @@ TEST_F(NeatMessageTest, ALogThatCannotRecordSkipsTheRecordAndNothingElse)
     }
 }
 
+// Another station holding the log's database, or the data's, costs the record of an
+// answer and nothing else: the answer stands, nothing stops, and once the lock is gone
+// the next answer is recorded. (How long the answer takes is measured in bench/.)
+TEST_F(NeatMessageTest, AnAnswerUnderAnotherStationsLockSkipsOnlyItsRecord)
+{
+    noteStopsAndHalts();
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(data::Messages.create());
+        ASSERT_TRUE(data::MesControls.create());
+    }
+    auto answerOne = [&](const QString &text) {
+        asked = {};
+        QWidget *window = askAndFind(win::Message(text));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(h.click(button(window, 1)));
+        ASSERT_TRUE(answered(1));
+    };
+    for (const auto kind : {OtherStationLock::Kind::Writing, OtherStationLock::Kind::Committing}) {
+        SCOPED_TRACE(kind == OtherStationLock::Kind::Writing ? "writing" : "committing");
+        OtherStationLock log(folder(), kind, data::MessageLog::databaseName);
+        OtherStationLock dataFiles(folder(), kind);
+        ASSERT_TRUE(log.held() && dataFiles.held());
+        answerOne(u"Sob bloqueio"_qs);
+    }
+    EXPECT_TRUE(stored().texts.isEmpty());
+    EXPECT_TRUE(stops.isEmpty()) << stops.join(u'\n').toStdString();
+    EXPECT_TRUE(halts.isEmpty());
+    answerOne(u"Sem bloqueio"_qs);
+    EXPECT_EQ(stored().texts, QStringList{u"1:Sem bloqueio"_qs});
+}
+
 // Rows an earlier version kept in the data folder's own database move into the log at
 // the first answer, once: a text the log has already keeps its number there and adds the
 // earlier counter to its own; the others keep their numbers.
@@ -358,16 +392,15 @@ TEST_F(NeatMessageTest, EarlierRowsMoveIntoTheLogOnce)
     // "Comum" is 1 in the log, so "Antigo" takes the next free number.
     EXPECT_EQ(s.texts, (QStringList{u"1:Comum"_qs, u"2:Antigo"_qs, u"5:Outro"_qs, u"6:Novo"_qs}));
     EXPECT_EQ(s.counters, (QList<std::array<int, 3>>{{0, 5, 2}, {0, 6, 2}, {7, 1, 4}, {7, 2, 4}}));
+    // The earlier tables are gone from the folder's database.
     rt::Context context;
     rt::ContextScope scope(context);
     data::Messages.setContextName(pathOf(u"Messages"_qs));
     data::MesControls.setContextName(pathOf(u"MesContr"_qs));
-    ASSERT_TRUE(data::Messages.open());
-    ASSERT_TRUE(data::MesControls.open());
-    EXPECT_EQ(data::Messages.records(), 0);
-    EXPECT_EQ(data::MesControls.records(), 0);
-    data::Messages.close();
-    data::MesControls.close();
+    EXPECT_FALSE(data::Messages.open());
+    EXPECT_EQ(files::errorCode(), files::FileNotFound);
+    EXPECT_FALSE(data::MesControls.open());
+    EXPECT_EQ(files::errorCode(), files::FileNotFound);
 }
 
 TEST_F(NeatMessageTest, AMessageWhileOneIsUpGoesToThePlainBoxAndNothingIsQueued)

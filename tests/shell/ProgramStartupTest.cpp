@@ -2,6 +2,8 @@
 
 #include "data/DataPathManager.h"
 #include "data/files/GRUPO.h"
+#include "data/files/MesControls.h"
+#include "data/files/Messages.h"
 #include "platform/files/FileName.h"
 #include "platform/files/expr/GlobalNames.h"
 #include "platform/rt/Context.h"
@@ -18,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -346,6 +350,87 @@ TEST_F(ProgramStartupTest, WritesAfterStartUpAreAuditedWithUserAndStation)
 #include "platform/win/Contexts.h"
 
 namespace {
+
+// The database's tables by name (no file is opened through the program for it).
+QStringList tablesOf(const QString &database)
+{
+    QStringList names;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &s,
+                           nullptr);
+        while (s && sqlite3_step(s) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return names;
+}
+
+// As registered and applied by the start-up, the message log is a database of its own
+// beside the data's; the texts and counters an earlier version left in the data's
+// database move into it, and the earlier tables go.
+TEST_F(ProgramStartupTest, TheMessageLogLandsInItsOwnFileBesideTheDataAndTakesTheEarlierRows)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    {
+        rt::Context earlier;
+        rt::ContextScope scope(earlier);
+        data::Messages.setContextName(dataFolder + u"/Messages"_qs);
+        data::MesControls.setContextName(dataFolder + u"/MesContr"_qs);
+        ASSERT_TRUE(data::Messages.create() && data::Messages.open());
+        ASSERT_TRUE(data::MesControls.create() && data::MesControls.open());
+        auto &nmf = data::Messages.rec();
+        nmf.clear();
+        nmf.MESSAGEID = 3;
+        nmf.MESSAGE = u"Antigo"_qs;
+        ASSERT_TRUE(data::Messages.add());
+        auto &nmc = data::MesControls.rec();
+        nmc.clear();
+        nmc.USERID = 0;
+        nmc.MESSAGEID = 3;
+        nmc.RANKING = 2;
+        ASSERT_TRUE(data::MesControls.add());
+        data::Messages.close();
+        data::MesControls.close();
+    }
+    ASSERT_EQ(run(), 0);
+    const QString log = dataFolder + u"/mensagens.db3"_qs;
+    const QString data = dataFolder + u'/' + QLatin1String(files::FileName::databaseFileName);
+    EXPECT_EQ(data::Messages.name(), QDir::toNativeSeparators(dataFolder) + QDir::separator() +
+                                         u"mensagens.db3\\!Messages"_qs);
+    EXPECT_TRUE(tablesOf(log).contains(u"Messages"_qs)) << tablesOf(log).join(u' ').toStdString();
+    EXPECT_TRUE(tablesOf(log).contains(u"MesContr"_qs));
+    for (const QString &table : {u"Messages"_qs, u"MesContr"_qs})
+        EXPECT_FALSE(tablesOf(data).contains(table)) << table.toStdString();
+
+    // A box answered now counts in the log beside the earlier text.
+    std::optional<int> answer;
+    h.start([&answer]() -> QCoro::Task<> { answer = co_await win::message(u"Registrado"_qs); });
+    QWidget *box = h.find(u"NeatMessage"_qs);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(h.click(box->findChild<QPushButton *>(u"?Button1"_qs)));
+    ASSERT_TRUE(h.waitFor([&] { return answer.has_value(); }));
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    ASSERT_TRUE(data::Messages.open());
+    QStringList texts;
+    auto &nmf = data::Messages.rec();
+    data::Messages.setKeyOrder(nmf.XMESSAGEID);
+    while (data::Messages.next())
+        texts << QString::number(int(nmf.MESSAGEID)) + u':' + nmf.MESSAGE.clipped();
+    data::Messages.close();
+    EXPECT_EQ(texts, (QStringList{u"3:Antigo"_qs, u"4:Registrado"_qs}));
+    ASSERT_TRUE(data::MesControls.open());
+    auto &nmc = data::MesControls.rec();
+    nmc.clear();
+    nmc.MESSAGEID = 3;
+    ASSERT_TRUE(data::MesControls.get(nmc.XUSERID_MESSAGEID));
+    EXPECT_EQ(int(nmc.RANKING), 2);
+    data::MesControls.close();
+}
 
 TEST_F(ProgramStartupTest, HaltWithATextShowsItThenEndsWithTheStatus)
 {

@@ -18,10 +18,11 @@ public:
         Committing
     };
 
-    explicit OtherStationLock(const QString &folder, Kind kind = Kind::Writing)
+    // The folder's own database, or another one of the folder (`database`, a file name).
+    explicit OtherStationLock(const QString &folder, Kind kind = Kind::Writing,
+                              const char *database = files::FileName::databaseFileName)
     {
-        const QString path =
-            QDir(folder).filePath(QString::fromLatin1(files::FileName::databaseFileName));
+        const QString path = QDir(folder).filePath(QString::fromLatin1(database));
         if (sqlite3_open(path.toUtf8().constData(), &m_db) != SQLITE_OK)
             return;
         const char *begin = kind == Kind::Writing ? "BEGIN IMMEDIATE" : "BEGIN EXCLUSIVE";

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -192,4 +193,26 @@ TEST_F(WindowFont, StyleBitsAndColour)
     WindowFontClass font;
     font.setWindowFont(&d.window, "", false, -1, 255, -1, -1);
     EXPECT_EQ(d.label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+}
+
+// A colour chosen for the windows' text (black, the colour the clerk leaves when the
+// picker opens on it) leaves a disabled button drawn greyed, unlike its enabled twin.
+TEST_F(WindowFont, AChosenColourLeavesDisabledButtonsDrawnGreyed)
+{
+    QWidget window;
+    auto *acting = new QPushButton("F4 Altera", &window);
+    auto *idle = new QPushButton("F4 Altera", &window);
+    acting->setGeometry(10, 10, 100, 28);
+    idle->setGeometry(10, 50, 100, 28);
+    idle->setEnabled(false);
+    window.resize(120, 90);
+    const auto drawn = [](QPushButton *b) { return b->grab().toImage(); };
+    const QImage before = drawn(idle);
+    ASSERT_NE(drawn(acting), before);
+
+    WindowFontClass font;
+    font.setWindowFont(&window, "", false, -1, 0, -1, -1);
+    EXPECT_EQ(acting->palette().color(QPalette::ButtonText), QColor(0, 0, 0));
+    EXPECT_NE(drawn(acting), drawn(idle));
+    EXPECT_EQ(drawn(idle), before);
 }

@@ -2,6 +2,7 @@
 
 #include "CreateRoots.h"
 #include "FileErrors.h"
+#include "LockWaitLimit.h"
 #include "NoCaseCollation.h"
 #include "ProcessRegistry.h"
 #include "SqliteErrors.h"
@@ -134,11 +135,15 @@ int Connection::busyHandler(void *self, int count)
         connection->m_busySince = now;
     const auto waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(now - connection->m_busySince);
-    if (waited.count() >= connection->m_lockTimeoutMs)
+    int remaining = connection->m_lockTimeoutMs - int(waited.count());
+    if (const auto deadline = LockWaitLimit::deadline())
+        remaining = std::min(
+            remaining,
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - now).count()));
+    if (remaining <= 0)
         return 0;
     static const int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     const int delay = delays[std::min<int>(count, std::size(delays) - 1)];
-    const auto remaining = connection->m_lockTimeoutMs - int(waited.count());
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1, std::min(delay, remaining))));
     return 1;
 }

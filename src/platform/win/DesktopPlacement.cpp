@@ -1,6 +1,7 @@
 #include "DesktopPlacement.h"
 
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -37,6 +38,16 @@ QRect DesktopPlacement::keptInside(const QRect &client, const QMargins &frame, c
     return QRect(at + QPoint(frame.left(), frame.top()), client.size());
 }
 
+QRect DesktopPlacement::workAreaAround(const QWidget *caller)
+{
+    if (!caller || caller->isWindow())
+        return {};
+    for (const QWidget *w = caller->parentWidget(); w; w = w->parentWidget())
+        if (const auto *area = qobject_cast<const QMdiArea *>(w))
+            return QRect(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
+    return {};
+}
+
 void DesktopPlacement::placeForOpening(QWidget &window, const QWidget *caller)
 {
     if (!window.isWindow() || (window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
@@ -53,7 +64,15 @@ void DesktopPlacement::placeForOpening(QWidget &window, const QWidget *caller)
                                    : QRect(caller->mapToGlobal(QPoint(0, 0)), caller->size());
         client.moveCenter(around.center());
     }
-    const QRect placed = keptInside(client, frameMargins(window), screen->availableGeometry());
+    const QMargins frame = frameMargins(window);
+    QRect area = screen->availableGeometry();
+    // Over a window inside the frame it stays over the frame's work area, clear of the
+    // menu and the toolbars, when it fits there.
+    if (const QRect work = workAreaAround(caller).intersected(area);
+        !work.isEmpty() && client.marginsAdded(frame).height() <= work.height() &&
+        client.marginsAdded(frame).width() <= work.width())
+        area = work;
+    const QRect placed = keptInside(client, frame, area);
     // The client area, not the frame: the window manager frames it where it was put.
     if (placed != window.geometry() || !window.testAttribute(Qt::WA_Moved))
         window.setGeometry(placed);

@@ -18,8 +18,12 @@ public:
     // inside `area` with its title bar showing (the top-left wins when it cannot fit).
     static QRect keptInside(const QRect &client, const QMargins &frame, const QRect &area);
     // Before a window of its own is shown: centred over `caller` (else the screen) unless
-    // it was given a position, and kept wholly on its screen.
+    // it was given a position, and kept wholly on its screen; over a window inside the
+    // frame, inside the frame's work area when it fits there.
     static void placeForOpening(QWidget &window, const QWidget *caller);
+    // The work area (on the screen) of the frame a window inside it lies in; empty for a
+    // window of its own.
+    static QRect workAreaAround(const QWidget *caller);
 };
 
 } // namespace win

@@ -429,6 +429,10 @@ QCoro::Task<> MainProcedure::closingSteps()
     rt::putIni(QStringLiteral("Preserved"), QStringLiteral("GLO:SetDefaultPath"),
                QString::number(ShellGlobals::setDefaultPath), program);
     co_await runAvisaBackup();
+    // "Sim" with no backup program set would copy nothing: the clerk is told now, with
+    // the frame still up, which setting names it.
+    if (ShellGlobals::sinal == u"c" && FrameCommands::command(FrameCommands::backup).isEmpty())
+        co_await FrameCommands::start(FrameCommands::backup);
 }
 
 void MainProcedure::closeRoutine()

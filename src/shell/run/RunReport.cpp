@@ -1,5 +1,7 @@
 #include "shell/run/RunReport.h"
 
+#include "shell/DialogWindow.h"
+
 #include "platform/rt/CoroutineFrameWarning.h"
 #include "shell/profile/CompanyProfile.h"
 
@@ -190,14 +192,16 @@ void addGenerators(report::ReportOutputChooser &chooser, const ReportDeclaration
 QCoro::Task<std::optional<report::ReportGenerator *>>
 chooseOutput(const report::ReportOutputChooser &chooser)
 {
-    auto answered = std::make_shared<win::Latch>();
     auto choice = std::make_shared<report::OutputChoice>();
-    auto done = [answered, choice](report::OutputChoice c) {
-        *choice = c;
-        answered->open();
-    };
-    report::OutputChooserWindow::ask(chooser, true, nullptr, done);
-    co_await answered->wait();
+    auto *list = new report::OutputChooserWindow(chooser, true);
+    DialogWindow window(list); // over the window that asked, as the toolkit's dialogs
+    QObject::connect(list, &report::OutputChooserWindow::chosen, &window,
+                     [choice, &window](report::OutputChoice c) {
+                         *choice = c;
+                         window.close();
+                     });
+    window.open();
+    co_await window.closed();
     if (choice->kind == report::OutputChoice::Kind::Cancelled)
         co_return std::nullopt;
     co_return choice->generator;

@@ -64,6 +64,7 @@ struct LocatorEntry
     // What the field inspection shows the tab's leading key field with when the entry
     // has the focus; empty: not offered.
     QString auditPicture;
+    QString prompt{}; // shown before it ("Data do Movimento:"); empty: none
 };
 
 enum class ThumbKind
@@ -118,8 +119,9 @@ struct BrowseDetail
     QString picture; // "@s30"
     QStringList options;
     QString tip;
-    QString auditPicture; // what the field inspection shows it with; empty: not offered
-    QString suffix;       // a text after the control ("Meses"); empty: none
+    QString auditPicture;  // what the field inspection shows it with; empty: not offered
+    QString suffix;        // a text after the control ("Meses"); empty: none
+    bool disabled = false; // an entry drawn disabled, its value still shown
 };
 
 // A browse procedure as data: its file, rights, list and the form it calls.

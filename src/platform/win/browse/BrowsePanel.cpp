@@ -100,6 +100,13 @@ void BrowsePanel::build()
         entry->setToolTip(tab.entry.tip);
         entry->setMaximumWidth(160);
         entry->hide();
+        if (!tab.entry.prompt.isEmpty()) {
+            auto *prompt = new QLabel(tab.entry.prompt, this);
+            prompt->setBuddy(entry);
+            prompt->hide();
+            entryRow->addWidget(prompt);
+            m_entryPrompts[entry] = prompt;
+        }
         entryRow->addWidget(entry);
         m_entries[i] = entry;
         connect(entry, &QLineEdit::editingFinished, this,
@@ -288,14 +295,15 @@ void BrowsePanel::build()
         if (m_select->isVisible() && m_select->isEnabled())
             m_host.run([this]() { return select(); });
     });
-    if (m_declaration.escapeCloses) {
-        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-        escape->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(escape, &QShortcut::activated, this, [this]() {
-            if (!m_busy)
-                m_host.close();
-        });
-    }
+    // Esc closes a lookup with answer 2, as "&Saída" does there; outside select mode only
+    // a browse that asks for it (otherwise the key stays with the controls).
+    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_escape, &QShortcut::activated, this, [this]() {
+        if (!m_busy)
+            m_host.close();
+    });
+    m_escape->setEnabled(m_request == 4 || m_declaration.escapeCloses);
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("?BrowsePopup"));
 }
@@ -303,6 +311,8 @@ void BrowsePanel::build()
 void BrowsePanel::setRequest(int request)
 {
     m_request = request;
+    if (m_escape)
+        m_escape->setEnabled(request == 4 || m_declaration.escapeCloses);
     m_select->setVisible(m_declaration.selectButton);
     m_select->setDefault(request == 4);
     if (request != 4)
@@ -453,9 +463,13 @@ QLineEdit *BrowsePanel::locatorEntry() const
 void BrowsePanel::showEntry()
 {
     QLineEdit *current = locatorEntry();
-    for (QLineEdit *entry : m_entries)
-        if (entry)
-            entry->setVisible(entry == current);
+    for (QLineEdit *entry : m_entries) {
+        if (!entry)
+            continue;
+        entry->setVisible(entry == current);
+        if (QLabel *prompt = m_entryPrompts.value(entry))
+            prompt->setVisible(entry == current);
+    }
 }
 
 void BrowsePanel::entryAccepted(int tab)
@@ -593,6 +607,7 @@ void BrowsePanel::buildDetail(QBoxLayout *layout)
         if (d.options.isEmpty()) {
             auto *edit = new QLineEdit(this);
             win::formcontrols::setReadOnly(edit, true);
+            edit->setEnabled(!d.disabled);
             control = edit;
         } else {
             auto *group = new QGroupBox(this);

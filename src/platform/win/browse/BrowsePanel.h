@@ -5,6 +5,7 @@
 #include "platform/win/browse/BrowseModel.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 
 class QBoxLayout;
 class QLabel;
@@ -12,6 +13,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QScrollBar;
+class QShortcut;
 class QTabBar;
 class QTableView;
 
@@ -150,6 +152,8 @@ private:
     QPushButton *m_copy = nullptr;
     QPushButton *m_filter = nullptr, *m_search = nullptr;
     QMenu *m_popup = nullptr;
+    QShortcut *m_escape = nullptr;
+    QHash<QLineEdit *, QLabel *> m_entryPrompts; // a locator entry's prompt
     ListEditInPlace *m_editor = nullptr;
     std::vector<QString> m_locatorTexts; // per order
     std::vector<QLineEdit *> m_entries;  // per order, entry locators only

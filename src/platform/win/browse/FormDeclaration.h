@@ -160,6 +160,9 @@ struct FormDeclaration
     // posts and closes through FormPanel::finishWith, or stays open.
     std::function<QCoro::Task<>(FormPanel &)> complete;
     QString auditLabel; // audited file: Ctrl+Shift+R/A open its trail
+    // OK, Cancel and Help show the pattern's tips ("Grava e Fecha a Tela" …); false for
+    // a form whose buttons carry none.
+    bool buttonTips = true;
 };
 
 } // namespace win

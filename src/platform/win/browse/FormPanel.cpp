@@ -206,6 +206,11 @@ void FormPanel::build()
     cancel->setObjectName(QStringLiteral("?Cancel"));
     auto *help = new QPushButton(QStringLiteral("Aj&uda"), this);
     help->setObjectName(QStringLiteral("?Help"));
+    if (m_declaration.buttonTips) {
+        ok->setToolTip(QStringLiteral("Grava e Fecha a Tela"));
+        cancel->setToolTip(QStringLiteral("Cancela Esta Operação"));
+        help->setToolTip(QStringLiteral("Ajuda desta Tela"));
+    }
     for (auto *b : {ok, cancel, help}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
