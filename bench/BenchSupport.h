@@ -255,6 +255,13 @@ inline QByteArray compressedImage(const QByteArray &image)
     return packed;
 }
 
+// The rows a case left, in its JSON output as its label "digest:<hex>": pair.sh fails a
+// pair whose two sides' digests differ, each side running in a process of its own.
+inline void reportDigest(benchmark::State &state, const QByteArray &digest)
+{
+    state.SetLabel("digest:" + digest.toStdString());
+}
+
 // Runs the benchmarks, then `closeFiles` before the process-wide registries go away.
 inline int runBenchmarks(int argc, char **argv, const std::function<void()> &closeFiles = {})
 {

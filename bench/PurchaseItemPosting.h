@@ -9,6 +9,7 @@
 #include "data/files/ABERTURA.h"
 #include "data/files/Audit.h"
 #include "data/files/COMPRAS.h"
+#include "data/files/FORNECE.h"
 #include "data/files/LASTLANC.h"
 #include "data/files/MOVENTRA.h"
 #include "data/files/POSESTOK.h"
@@ -45,7 +46,7 @@ inline void postingRuns(benchmark::internal::Benchmark *b)
 inline std::vector<files::DataFile *> purchasePostingFiles()
 {
     return {&data::PRODUTO,  &data::POSESTOK, &data::LASTLANC, &data::COMPRAS,
-            &data::MOVENTRA, &data::Audit,    &data::ABERTURA};
+            &data::MOVENTRA, &data::Audit,    &data::ABERTURA, &data::FORNECE};
 }
 
 // The purchase forms' side, holding their files open for a run of postings.
@@ -111,9 +112,11 @@ public:
     static bool post() { return QCoro::waitFor(stock::GravaCompraItem(1)) == 0; }
 
 private:
+    // What the purchase item form holds: its items and the files it names.
     static std::vector<files::DataFile *> held()
     {
-        return {&data::COMPRAS, &data::MOVENTRA, &data::PRODUTO};
+        return {&data::MOVENTRA, &data::COMPRAS,  &data::FORNECE,
+                &data::LASTLANC, &data::POSESTOK, &data::PRODUTO};
     }
 
     rt::Context m_context;

@@ -149,8 +149,26 @@ void consumerArguments(benchmark::internal::Benchmark *b)
     b->Unit(benchmark::kMicrosecond);
 }
 
+// A page down starts from the first page, and going back there untimed costs what the
+// first page costs: with the filter testing every record that is a scan of the file,
+// many times the page down's, so the case's iterations are counted out rather than
+// grown until the page downs alone fill the measuring time.
+void pageDownArguments(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"tags", "positions"});
+    b->Args({0, 1});
+    b->Args({10, 1});
+    b->Args({50000, 1});
+    b->Unit(benchmark::kMicrosecond);
+}
+
 BENCHMARK(BM_ConsumersFirstPage)->Apply(consumerArguments);
-BENCHMARK(BM_ConsumersPageDown)->Apply(consumerArguments);
+BENCHMARK(BM_ConsumersPageDown)->Apply(pageDownArguments);
+BENCHMARK(BM_ConsumersPageDown)
+    ->ArgNames({"tags", "positions"})
+    ->Args({10, 0})
+    ->Iterations(bench::sized(200, 1))
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConsumersEnd)->Apply(consumerArguments);
 
 } // namespace

@@ -1,20 +1,28 @@
 // The NF-e batch import: 100 generated invoices of 40 items each, one file per
-// transaction and its XMLCAD entry marked after it. Beside it a twin on a connection set
-// up as the engine's that does the import's work by hand (NfeImportTwin.h), with the
-// entry read by position, the same reader over the file and the entry marked under its
-// change counter. Both data folders must end with the same rows (NFE_BENCH_DUMP=1 writes
-// both as text into the temporary folder).
+// transaction and its XMLCAD entry marked after it, as the program runs: the audit
+// trail's triggers add an "IN" entry for each added product and the supplier, and the
+// product writes are guarded against a rebuild. Beside it a twin on a connection set up
+// as the engine's that does the import's work by hand (NfeImportTwin.h), audit entries
+// included, with the entry read by position, the same reader over the file and the entry
+// marked under its change counter. Both data folders must end with the same rows, the
+// audit entries' time of day aside (NFE_BENCH_DUMP=1 writes both as text into the
+// temporary folder).
 #include "BenchSupport.h"
 #include "NfeImportTwin.h"
 
+#include "data/files/Audit.h"
+#include "data/files/AuditBck.h"
 #include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/XMLCAD.h"
+#include "data/triggers/FileTriggers.h"
+#include "data/triggers/WriteGuard.h"
 #include "platform/files/NoCaseCollation.h"
 #include "platform/rt/Context.h"
 #include "purchases/NfeBatchImport.h"
 #include "purchases/NfeImport.h"
 #include "purchases/NfeReader.h"
+#include "stock/ProductRebuildGuard.h"
 #include "stock/RebuildLock.h"
 
 #include "data/files/FORNECE.h"
@@ -44,6 +52,15 @@ QByteArray batchInvoice(int number)
         "PRODUTO DE TESTE");
 }
 
+std::vector<files::DataFile *> folderFiles()
+{
+    auto files = purchases::NfeImport::dataFiles();
+    files.push_back(&data::Audit);
+    files.push_back(&data::AuditBck);
+    files.push_back(&data::XMLCAD);
+    return files;
+}
+
 struct BatchFolder
 {
     QTemporaryDir dir;
@@ -53,14 +70,11 @@ struct BatchFolder
 // A fresh data folder with stock room 1 and 100 chosen entries, their files written.
 void prepare(BatchFolder &folder)
 {
-    for (auto *file : purchases::NfeImport::dataFiles()) {
+    for (auto *file : folderFiles()) {
         file->setName(folder.path(file->label()));
         file->create();
         file->open();
     }
-    data::XMLCAD.setName(folder.path(QStringLiteral("XMLCAD")));
-    data::XMLCAD.create();
-    data::XMLCAD.open();
     data::FILIAIS.rec().clear();
     data::FILIAIS.rec().CODIGOFILIAL = 1;
     data::FILIAIS.add();
@@ -81,23 +95,25 @@ void prepare(BatchFolder &folder)
 
 void closeAll()
 {
-    for (auto *file : purchases::NfeImport::dataFiles())
+    for (auto *file : folderFiles())
         file->close();
-    data::XMLCAD.close();
 }
 
 // Every row of the files the import writes.
 QByteArray contentDigest(const QString &database, const char *dumpAs)
 {
     return bench::contentDigest(
-        database, {"FORNECE", "COMPRAS", "MOVENTRA", "PRODUTO", "POSESTOK", "LASTLANC", "XMLCAD"},
-        dumpAs);
+        database,
+        {"FORNECE", "COMPRAS", "MOVENTRA", "PRODUTO", "POSESTOK", "LASTLANC", "XMLCAD", "Audit"},
+        dumpAs, {"Time"});
 }
 
 QByteArray engineDigest; // of the engine's last run, for the twin's check
 
 void BM_BatchOf100InvoicesOf40Items(benchmark::State &state)
 {
+    data::installFileTriggers();
+    stock::guardProductsDuringRebuild(); // as the program runs
     const char *failure = nullptr;
     for (auto _ : state) {
         state.PauseTiming();
@@ -129,8 +145,12 @@ void BM_BatchOf100InvoicesOf40Items(benchmark::State &state)
             break;
         state.ResumeTiming();
     }
+    data::removeFileTriggers();
+    data::setWriteGuard(data::PRODUTO, {});
     if (failure)
         state.SkipWithError(failure);
+    else
+        bench::reportDigest(state, engineDigest);
 }
 BENCHMARK(BM_BatchOf100InvoicesOf40Items)->Unit(benchmark::kMillisecond);
 
@@ -143,6 +163,7 @@ struct TwinStatements
                   "WHERE _position=?3 AND _changes=?4");
     int entryName = bench::column(entry, "DESCRICAO");
     bench::NfeTwinStatements import{c};
+    bench::AuditTwin audit{c};
 };
 
 // One entry imported as the batch does it; false when a write failed.
@@ -161,7 +182,7 @@ bool twinEntry(files::Connection &db, TwinStatements &q, qint64 position, const 
     const purchases::NfeReadResult read = purchases::NfeReader::readFile(path);
     if (read.refusal)
         return false;
-    if (!bench::twinImport(db, q.import, read, nullptr))
+    if (!bench::twinImport(db, q.import, read, &q.audit))
         return false;
     sqlite3_bind_int64(q.mark, 1, read.invoices.back().number);
     sqlite3_bind_int(q.mark, 2, read.invoices.back().emissionDate);
@@ -206,6 +227,7 @@ void BM_TwinSameChecksAndRows(benchmark::State &state)
     }
     if (!engineDigest.isEmpty() && digest != engineDigest)
         state.SkipWithError("the twin's rows differ from the import's");
+    bench::reportDigest(state, digest);
 }
 BENCHMARK(BM_TwinSameChecksAndRows)->Unit(benchmark::kMillisecond);
 

@@ -107,6 +107,8 @@ void BM_ImportInvoiceOf990NewItems(benchmark::State &state)
     data::setWriteGuard(data::PRODUTO, {});
     if (failure)
         state.SkipWithError(failure);
+    else
+        bench::reportDigest(state, engineDigest);
 }
 BENCHMARK(BM_ImportInvoiceOf990NewItems)->Unit(benchmark::kMillisecond);
 
@@ -141,6 +143,7 @@ void BM_TwinOf990NewItems(benchmark::State &state)
     }
     if (!engineDigest.isEmpty() && digest != engineDigest)
         state.SkipWithError("the twin's rows differ from the import's");
+    bench::reportDigest(state, digest);
 }
 BENCHMARK(BM_TwinOf990NewItems)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,8 @@
 # A filter is a benchmark regular expression matched from the start of a name to its end
 # or to a "/" (^filter(/.*)?$); when it selects several cases their CPU times add up.
 # The pairs alternate which side runs first, so neither always finds the caches warm.
+# A case that reports the rows it left (its label "digest:<hex>") must report the same
+# digest as the other side of its pair, or the pair fails.
 # Environment:
 #   CPU=n        the core to pin to (default: the last one)
 #   BURNERS=n    start n CPU-burning loops beside the runs (a loaded machine on demand)
@@ -23,7 +25,7 @@
 set -euo pipefail
 
 if (($# < 3)); then
-  sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 program=$1
@@ -79,6 +81,12 @@ run() {
           | add) end' "$json"
 }
 
+# The digests a run's cases report, in order.
+digests() {
+  jq -r '[.benchmarks[] | select((.run_type // "iteration") == "iteration") | .label // "" |
+          select(startswith("digest:"))] | join(" ")' "$1"
+}
+
 ratios=()
 echo "$(basename "$program"): $engine ÷ $twin, $pairs pairs on core $cpu"
 for i in $(seq "$pairs"); do
@@ -91,6 +99,13 @@ for i in $(seq "$pairs"); do
   fi
   if [[ $e == none || $t == none ]]; then
     echo "pair.sh: a filter selected no benchmark" >&2
+    exit 1
+  fi
+  ed=$(digests "$out/engine-$i.json")
+  td=$(digests "$out/twin-$i.json")
+  if [[ $ed != "$td" ]]; then
+    echo "pair.sh: pair $i: the two sides left different rows (engine ${ed:-no digest}," \
+      "twin ${td:-no digest})" >&2
     exit 1
   fi
   ratio=$(awk -v e="$e" -v t="$t" 'BEGIN { printf "%.3f", e / t }')

@@ -104,6 +104,16 @@ sqlite3_stmt *Connection::prepare(const QByteArray &sql)
     return statement;
 }
 
+int Connection::schemaVersion()
+{
+    static const QByteArray sql = QByteArrayLiteral("PRAGMA schema_version");
+    auto *s = prepare(sql);
+    if (!s)
+        return -1;
+    StatementScope scope(s);
+    return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+}
+
 bool Connection::exec(const char *sql)
 {
     writesFollow();

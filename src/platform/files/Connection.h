@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/ProvenLayouts.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -80,6 +82,11 @@ public:
 
     void setLockTimeout(int ms) { m_lockTimeoutMs = ms; }
 
+    // The database's schema version as it stands (inside a transaction, as the
+    // transaction sees it); -1 when it cannot be read.
+    int schemaVersion();
+    ProvenLayouts &provenLayouts() { return m_provenLayouts; }
+
 private:
     Connection(sqlite3 *db, QString path);
     static int busyHandler(void *self, int count);
@@ -99,6 +106,7 @@ private:
     bool m_readSnapshot = false;
     std::vector<std::function<void()>> m_undo;
     std::vector<size_t> m_savepoints; // m_undo's size when each open savepoint began
+    ProvenLayouts m_provenLayouts;
 };
 
 // Resets its statement when it goes out of scope: no statement stays stepped after a

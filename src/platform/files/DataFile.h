@@ -56,6 +56,9 @@ public:
     const QString &label() const { return m_label; }
     const QString &prefix() const { return m_prefix; }
     virtual const Layout &layout() const = 0;
+    // The layout stays where it is, unchanged, for the life of the process: a proof
+    // that a table holds it may be kept by its address.
+    virtual bool layoutLasts() const { return false; }
     QString fieldName(int field) const;          // "PRO:CODIGOPRODUTO"
     QString keyName(int key) const;              // "PRO:CHAVE_01"
     int fieldIndex(QStringView name) const;      // "PRO:CODIGOPRODUTO" or "CODIGOPRODUTO"
@@ -170,6 +173,7 @@ public:
     using RecordType = T;
 
     const Layout &layout() const override { return T::recordLayout(); }
+    bool layoutLasts() const override { return true; }
     T &rec() { return static_cast<T &>(record()); }
 
 protected:

@@ -153,26 +153,14 @@ bool Instance::open(int mode)
     if (opens.exclusive > 0 || (exclusive && opens.shared > 0)) {
         return failWith(AccessDenied);
     }
-    {
-        auto *s = c->prepare("SELECT layout FROM _layouts WHERE name=?1");
-        if (!s) { // no layouts recorded: a database that this engine did not make
-            if (errorCode() != InvalidDataFile)
-                return failWith(tableExists(*c, where.table) ? InvalidDataFile : FileNotFound);
-        }
-        StatementScope scope(s);
-        const auto table = where.table.toUtf8();
-        sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE) {
-            return failWith(tableInFreshSchema(*c, where.table) ? InvalidDataFile : FileNotFound);
-        }
-        if (rc != SQLITE_ROW)
-            return failFromSqlite(rc, c->db(), m_file.label());
-        const auto stored = QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
-        if (stored != m_file.layout().signature()) {
-            return failWith(LayoutMismatch);
-        }
+    // A table proved to hold this layout stays proved while the schema is unchanged.
+    const Layout *layout = &m_file.layout();
+    const int schemaVersion = m_file.layoutLasts() ? c->schemaVersion() : -1;
+    if (schemaVersion < 0 || !c->provenLayouts().holds(where.table, layout, schemaVersion)) {
+        if (!storedLayoutMatches(*c, where.table))
+            return false;
+        if (schemaVersion >= 0)
+            c->provenLayouts().add(where.table, layout, schemaVersion);
     }
     m_connection = c;
     m_database = where.database;
@@ -193,6 +181,29 @@ bool Instance::open(int mode)
     m_builtIndexes.clear();
     positionAt(-1, Anchor::Unbounded);
     clearError();
+    return true;
+}
+
+bool Instance::storedLayoutMatches(Connection &c, const QString &table)
+{
+    static const QByteArray sql = QByteArrayLiteral("SELECT layout FROM _layouts WHERE name=?1");
+    auto *s = c.prepare(sql);
+    if (!s) { // no layouts recorded: a database that this engine did not make
+        if (errorCode() != InvalidDataFile)
+            return failWith(tableExists(c, table) ? InvalidDataFile : FileNotFound);
+    }
+    StatementScope scope(s);
+    const auto name = table.toUtf8();
+    sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE)
+        return failWith(tableInFreshSchema(c, table) ? InvalidDataFile : FileNotFound);
+    if (rc != SQLITE_ROW)
+        return failFromSqlite(rc, c.db(), m_file.label());
+    const auto stored = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                                          sqlite3_column_bytes(s, 0));
+    if (stored != m_file.layout().signature())
+        return failWith(LayoutMismatch);
     return true;
 }
 

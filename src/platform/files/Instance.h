@@ -126,6 +126,8 @@ private:
     bool takeKeptRead(Row &row);
     bool failDuplicate(qint64 ignoredPosition);
     bool fail(int rc);
+    // The table's stored layout is this file's (error state set when not).
+    bool storedLayoutMatches(Connection &c, const QString &table);
     bool failWith(int code,
                   const QString &text = {}); // sets the error with this file's name; always false
     std::unique_ptr<RecordBase> recordOf(const Row &row);
