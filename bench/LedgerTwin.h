@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BenchSupport.h"
+#include "stock/RestOpening.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -12,7 +13,8 @@
 // values of 0,00000001 (DECIMAL(19,8), kept as text). What the twins of the posting
 // benchmarks share: a movement into its day's sums, the day closed again from what it
 // starts from, every later position of the room and product carried up to the next
-// opening.
+// opening. Stock that no opening or position explains is recorded once as an opening of the
+// first day a date holds, with that day's position, as the engine records it.
 namespace bench {
 
 constexpr int64_t quantityScale = 10000;                        // 4 places
@@ -180,7 +182,7 @@ public:
                                     QByteArray(positionKey) +
                                     " AND ULTIMAATUALIZACAO < ?3 ORDER BY ULTIMAATUALIZACAO "
                                     "DESC, _position DESC LIMIT 1");
-        m_first = prepared(db, "SELECT ULTIMAATUALIZACAO, SALDO, " + sums +
+        m_first = prepared(db, "SELECT ULTIMAATUALIZACAO, SALDO, " + sums + ", PRECOCUSTOMEDIO" +
                                    " FROM POSESTOK WHERE " + positionKey +
                                    " AND ULTIMAATUALIZACAO >= ?3 ORDER BY ULTIMAATUALIZACAO, "
                                    "_position LIMIT 1");
@@ -200,11 +202,14 @@ public:
                                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
         m_putLater = prepared(db, "UPDATE POSESTOK SET SALDO = ?2, PRECOCUSTOMEDIO = ?3, "
                                   "_changes = _changes + 1 WHERE _position = ?1");
+        m_addOpening = prepared(db, "INSERT INTO ABERTURA(CODIGOFILIAL, CODIGOPRODUTO, DATA, "
+                                    "QUANTIDADE, PRECOCUSTO, PRECOCUSTOMEDIO) "
+                                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     }
     ~LedgerTwin()
     {
         for (auto *s : {m_opening, m_nextOpening, m_before, m_first, m_day, m_later, m_putDay,
-                        m_addDay, m_putLater})
+                        m_addDay, m_putLater, m_addOpening})
             sqlite3_finalize(s);
     }
     LedgerTwin(const LedgerTwin &) = delete;
@@ -273,8 +278,9 @@ private:
     }
 
     // The day's opening, else the position before the day, else what the product's first
-    // position started from, else the product's stock before the movement; a rest that no
-    // position explains at the product's average.
+    // position started from (at the average its day started from), else the product's stock
+    // before the movement (at the product's average); a rest above nothing that no record
+    // explains becomes the opening of the first day a date holds, with its position.
     std::optional<TwinDayEnd> dayStart(const TwinMovement &m, const PackageSum &package)
     {
         if (const auto opening = openingOf(m, m.day))
@@ -287,14 +293,23 @@ private:
             return before;
         }
         sqlite3_reset(m_before);
-        const auto rest = [&](int64_t balance) {
-            return balance == 0 ? TwinDayEnd{} : TwinDayEnd{balance, m.productAverage};
+        const auto rest = [&](int64_t balance,
+                              int64_t average) -> std::optional<TwinDayEnd> {
+            if (balance == 0)
+                return TwinDayEnd{};
+            const TwinDayEnd start{balance, average};
+            if (balance < 0 || m.day <= stock::firstOpeningDay())
+                return start;
+            if (!restOpening(m, start))
+                return std::nullopt;
+            return start;
         };
         bindKey(m_first, m, m.day);
         if (sqlite3_step(m_first) == SQLITE_ROW) {
             const int32_t firstDay = sqlite3_column_int(m_first, 0);
             const int64_t balance = sqlite3_column_int64(m_first, 1);
             const TwinDaySums first = sumsOf(m_first, 2);
+            const int64_t firstAverage = sqlite3_column_int64(m_first, 7);
             sqlite3_reset(m_first);
             if (openingOf(m, firstDay))
                 return TwinDayEnd{};
@@ -305,14 +320,56 @@ private:
                 before = package.add(*before, first.atAverage, 1);
             if (!before)
                 return std::nullopt;
-            return rest(*before);
+            return rest(*before,
+                        averageBefore(*before, balance, firstAverage, first, package)
+                            .value_or(m.productAverage));
         }
         sqlite3_reset(m_first);
         const auto before =
             package.add(m.stockAfter, m.quantity, m.kind == TwinMovement::In ? -1 : 1);
         if (!before)
             return std::nullopt;
-        return rest(*before);
+        return rest(*before, m.productAverage);
+    }
+
+    // The average a day started from, taken back from its end: (priced balance × average −
+    // entered value + left value) ÷ the start, to two places; nothing where either is not
+    // above nothing.
+    static std::optional<int64_t> averageBefore(int64_t start, int64_t balance, int64_t average,
+                                                const TwinDaySums &sums,
+                                                const PackageSum &package)
+    {
+        const auto priced = package.add(balance, sums.atAverage, 1);
+        if (start <= 0 || !priced || *priced <= 0)
+            return std::nullopt;
+        const __int128 value =
+            __int128(*priced) * average * 100 - sums.enteredValue + sums.leftValue;
+        if (value <= 0)
+            return std::nullopt;
+        const __int128 divisor = __int128(start) * 100;
+        return int64_t((value * 2 + divisor) / (divisor * 2));
+    }
+
+    // The rest's opening record and its day's position, at the movement's cost price.
+    bool restOpening(const TwinMovement &m, const TwinDayEnd &start)
+    {
+        const int32_t day = stock::firstOpeningDay();
+        bindKey(m_addOpening, m, day);
+        sqlite3_bind_int64(m_addOpening, 4, start.balance);
+        sqlite3_bind_int64(m_addOpening, 5, m.costPrice);
+        sqlite3_bind_int64(m_addOpening, 6, start.average);
+        if (!done(m_addOpening))
+            return false;
+        bindKey(m_addDay, m, day);
+        int p = 4;
+        sqlite3_bind_int64(m_addDay, p++, start.balance);
+        sqlite3_bind_int64(m_addDay, p++, start.average);
+        sqlite3_bind_int64(m_addDay, p++, m.costPrice);
+        for (int i = 0; i < 3; ++i)
+            sqlite3_bind_int64(m_addDay, p++, 0);
+        bindValue(m_addDay, p++, 0);
+        bindValue(m_addDay, p++, 0);
+        return done(m_addDay);
     }
 
     std::optional<TwinDayEnd> openingOf(const TwinMovement &m, int32_t day)
@@ -389,7 +446,7 @@ private:
     sqlite3 *m_db;
     sqlite3_stmt *m_opening = nullptr, *m_nextOpening = nullptr, *m_before = nullptr,
                  *m_first = nullptr, *m_day = nullptr, *m_later = nullptr, *m_putDay = nullptr,
-                 *m_addDay = nullptr, *m_putLater = nullptr;
+                 *m_addDay = nullptr, *m_putLater = nullptr, *m_addOpening = nullptr;
 };
 
 } // namespace bench
