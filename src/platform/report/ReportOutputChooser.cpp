@@ -1,15 +1,8 @@
 #include "platform/report/ReportOutputChooser.h"
 
-namespace report {
+#include "platform/report/TrailingBlanks.h"
 
-namespace {
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-} // namespace
+namespace report {
 
 ReportOutputChooser::ReportOutputChooser() = default;
 ReportOutputChooser::~ReportOutputChooser() = default;

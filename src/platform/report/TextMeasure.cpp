@@ -1,5 +1,7 @@
 #include "platform/report/TextMeasure.h"
 
+#include "platform/report/TrailingBlanks.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -68,13 +70,6 @@ template <typename Use> auto withFont(const FontSpec &font, Use use)
             return use(measured);
     known->push_back({font, QFontMetricsF(QFont(toQFont(font), &device)), {}});
     return use(known->back());
-}
-
-QString withoutTrailingBlanks(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
 }
 
 } // namespace
