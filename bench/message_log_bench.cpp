@@ -67,7 +67,11 @@ void BM_AnswerRecorded(benchmark::State &state)
     for (auto _ : state)
         recorded +=
             shell::NeatMessageRecorder::record(QStringLiteral("Estoque negativo"), 0, error);
-    state.counters["recorded"] = recorded;
+    // Under another station's lock nothing is recorded: the answers skipped say so.
+    if (recorded > 0)
+        state.counters["recorded"] = recorded;
+    else
+        state.counters["skipped"] = double(state.iterations());
 }
 BENCHMARK(BM_AnswerRecorded)
     ->Arg(0)

@@ -6,6 +6,7 @@
 #include "data/conversion/OnceConversion.h"
 #include "data/files/ABERTURA.h"
 #include "data/files/CONVLOG.h"
+#include "data/files/CONVPROG.h"
 #include "data/files/POSESTOK.h"
 
 #include <QCoro/QCoroTask>
@@ -26,10 +27,12 @@ protected:
     {
         StockFixture::SetUp();
         CONVLOG.setName(QDir(folder()).filePath(CONVLOG.label()));
+        CONVPROG.setName(QDir(folder()).filePath(CONVPROG.label()));
         {
             rt::Context setup;
             rt::ContextScope in(setup);
             ASSERT_TRUE(CONVLOG.create());
+            ASSERT_TRUE(CONVPROG.create());
         }
         addProduct(1, "K", 1, "10", "5.00", "5.00");
         addProduct(1, "M", 1, "20", "7.50", "10.00");
@@ -43,8 +46,9 @@ protected:
     }
     void TearDown() override
     {
-        while (CONVLOG.useCount() > 0)
-            FileUse::release(CONVLOG);
+        for (files::DataFile *file : std::initializer_list<files::DataFile *>{&CONVLOG, &CONVPROG})
+            while (file->useCount() > 0)
+                FileUse::release(*file);
         StockFixture::TearDown();
     }
 
@@ -103,8 +107,10 @@ TEST_F(StartConversionTest, StockNoRecordExplainsGetsItsOpening)
         stock::RestOpeningConversion again;
         for (files::DataFile *file : again.files())
             FileUse::take(*file);
+        FileUse::take(CONVPROG);
         EXPECT_EQ(again.step(), OnceConversion::Progress::Done);
         EXPECT_EQ(again.changed(), 0);
+        FileUse::release(CONVPROG);
         for (files::DataFile *file : again.files())
             FileUse::release(*file);
     }
