@@ -22,7 +22,7 @@ constexpr double measuringDpi = 1200;
 // was asked for.
 struct MeasuredFont
 {
-    FontSpec spec;
+    FontSpec font;
     QFontMetricsF metrics;
     QHash<char16_t, double> advances;
 
@@ -66,7 +66,7 @@ template <typename Use> auto withFont(const FontSpec &font, Use use)
     static QMutex guard;
     const QMutexLocker lock(&guard);
     for (MeasuredFont &measured : *known)
-        if (measured.spec == font)
+        if (measured.font == font)
             return use(measured);
     known->push_back({font, QFontMetricsF(QFont(toQFont(font), &device)), {}});
     return use(known->back());
