@@ -235,3 +235,141 @@ check_scanner_enter_in_products() {
   done
   list_closed
 }
+
+# The day a date is stored as (day 0 is 28/12/1800), $1 days from today.
+stored_day() {
+  python3 -c 'import datetime, sys
+print((datetime.date.today() + datetime.timedelta(int(sys.argv[1])) - datetime.date(1800, 12, 28)).days)' "$1"
+}
+
+# The text of the focused control is the one wanted, else the check fails naming $3.
+focus_shows() {
+  local got
+  got=$(focused_text | sed 's/ *$//')
+  [ "$got" = "$1" ] || fail "after $2 the keyboard is on \"$got\", not on \"$1\" ($3)"
+  echo "after $2 the keyboard is on \"$got\""
+}
+
+# A purchase with an item: F10, F9 and clicks on the tabs leave the keyboard on the tab
+# shown, the item list or the header's first control that takes it (the issue date: the
+# supplier that had it is closed once the header is stored), never on a control out of
+# sight. The tabs are clicked where the form opens at 1280×900.
+check_tabs_take_the_keyboard() {
+  local today number=801 header_tab="75 428" items_tab="190 428"
+  today=$(date +%d/%m/%Y)
+  files_made "a 1 4" "a 2 1" # Fornecedores, Produtos
+  seed "INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
+        INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          QUANTEMBALAGEM,CODIGOFORNE,SITUACAO) VALUES (1,'CLK040','CLIPE','UN',1,5,'ATIVO');"
+  xdotool key alt+a 2 2 1 # Compras, Lançamentos
+  screen_settles
+  xdotool key F2
+  screen_settles
+  burst 40 "$today" Tab "$number" Tab B Tab 5
+  xdotool key F10 # the header stored, the items shown
+  screen_settles
+  xdotool key F2
+  screen_settles
+  burst 40 CLK040 Tab 7 Tab 2 Tab
+  xdotool key alt+o
+  stored_right "SELECT CODIGOPRODUTO FROM MOVENTRA WHERE NUMERONOTAF = $number" CLK040 \
+    "the item of the purchase whose tabs are walked"
+  screen_settles
+  xdotool key F9
+  screen_settles
+  snap "purchase-f9-header-shown"
+  focus_shows "$today" F9 "the header's issue date"
+  xdotool key F10
+  screen_settles
+  snap "purchase-f10-items-shown"
+  focus_shows CLK040 F10 "the item list"
+  # shellcheck disable=SC2086
+  xdotool mousemove $header_tab click 1
+  screen_settles
+  snap "purchase-header-tab-clicked"
+  focus_shows "$today" "a click on \"1-Cabeçalho\"" "the header's issue date"
+  # shellcheck disable=SC2086
+  xdotool mousemove $items_tab click 1
+  screen_settles
+  focus_shows CLK040 "a click on \"2-Itens\"" "the item list"
+  xdotool key alt+o # the purchase, with its item
+  screen_settles
+  list_closed
+}
+
+# With "Enter = Tab": a purchase header typed at once, as a scanner or a fast clerk does,
+# whose issue date lies ahead (its box answered by the next Enter, the date typed again)
+# and whose supplier 9 does not exist (its lookup opened, "F" steps to FORNECEDOR CINCO
+# and Enter chooses it). The keys typed before the box or the lookup has the keyboard go
+# there, not to the form beneath.
+check_keys_after_enter_go_to_box_and_lookup() {
+  local delay number=810 tomorrow today
+  tomorrow=$(date -d tomorrow +%d/%m/%Y) today=$(date +%d/%m/%Y)
+  files_made "a 1 4" "a 2 1" # Fornecedores, Produtos
+  seed "INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
+        INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          QUANTEMBALAGEM,CODIGOFORNE,SITUACAO) VALUES (1,'CLK040','CLIPE','UN',1,5,'ATIVO');"
+  xdotool key alt+a 2 2 1 # Compras, Lançamentos
+  screen_settles
+  for delay in 0 40; do
+    number=$((number + 1))
+    xdotool key F2
+    screen_settles
+    burst "$delay" "$tomorrow" Return Return "$today" Return "$number" Return B Return \
+      9 Return F Return
+    snap "purchase-box-and-lookup-typed-$delay-ms"
+    xdotool key F10
+    stored_right "SELECT DATAEMISSAO, SERIE, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $number" \
+      "$(stored_day 0)|B|5" \
+      "the header typed \"$tomorrow⏎⏎$today⏎$number⏎B⏎9⏎F⏎\" at $delay ms a key"
+    screen_settles
+    xdotool key F2 # an item, so that the purchase may be left
+    screen_settles
+    burst 40 CLK040 Tab 7 Tab 2 Tab
+    xdotool key alt+o
+    stored_right "SELECT CODIGOPRODUTO FROM MOVENTRA WHERE NUMERONOTAF = $number" CLK040 \
+      "the item of the purchase typed at $delay ms a key"
+    screen_settles
+    xdotool key alt+o
+    screen_settles
+  done
+  list_closed
+}
+
+# A purchase header whose issue date lies ahead, F10 pressed on it: the date is refused
+# (its box answered) and shown on its tab with the keyboard, its text selected, so the
+# date typed next replaces it and F10 then stores the header.
+check_refused_date_brings_its_tab() {
+  local number=820 today tomorrow
+  today=$(date +%d/%m/%Y) tomorrow=$(date -d tomorrow +%d/%m/%Y)
+  files_made "a 1 4" "a 2 1" # Fornecedores, Produtos
+  seed "INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
+        INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          QUANTEMBALAGEM,CODIGOFORNE,SITUACAO) VALUES (1,'CLK040','CLIPE','UN',1,5,'ATIVO');"
+  xdotool key alt+a 2 2 1 # Compras, Lançamentos
+  screen_settles
+  xdotool key F2
+  screen_settles
+  xdotool key Tab
+  burst 40 "$number" Tab B Tab 5 Tab
+  xdotool mousemove 280 564 click 1 key ctrl+a # back on the issue date, where the form opens
+  burst 40 "$tomorrow"
+  xdotool key F10
+  answer_box "$(window "Aviso")"
+  screen_settles
+  snap "purchase-refused-date-shown"
+  focus_shows "$tomorrow" "the refused issue date" "the issue date, on its tab"
+  burst 40 "$today" Tab
+  xdotool key F10
+  stored_right "SELECT DATAEMISSAO, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $number" \
+    "$(stored_day 0)|5" "the issue date typed again after its refusal"
+  screen_settles
+  xdotool key F2 # an item, so that the purchase may be left
+  screen_settles
+  burst 40 CLK040 Tab 7 Tab 2 Tab
+  xdotool key alt+o
+  screen_settles
+  xdotool key alt+o
+  screen_settles
+  list_closed
+}

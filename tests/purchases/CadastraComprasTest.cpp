@@ -1,4 +1,5 @@
 #include "PurchaseEntryFixture.h"
+#include "Typist.h"
 
 #include "purchases/CadastraCompras.h"
 
@@ -7,9 +8,13 @@
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Picture.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -182,4 +187,103 @@ TEST_F(CadastraComprasTest, ItemsWhoseSeriesDiffersOnlyInCaseAreThePurchases)
     for (int row = 0; row < list->model()->rowCount(); ++row)
         products << list->model()->index(row, 0).data().toString().trimmed();
     EXPECT_EQ(products, (QStringList{u"P1"_qs, u"P2"_qs}));
+}
+
+// F9, F10 or a click on a tab puts the keyboard on the tab shown: on the item list, or
+// back on the header, on the control it had there when that one still takes it (the
+// supplier is closed once the header is stored: then the first, the issue date), never
+// on a control out of sight.
+TEST_F(CadastraComprasTest, TheKeyboardFollowsTheTabShownByKeyOrClick)
+{
+    win::FormPanel *form = open(1, 0);
+    ASSERT_TRUE(form);
+    QWidget *window = form->window();
+    auto *list = window->findChild<QTableView *>();
+    QWidget *issued = form->control(QStringLiteral("?COM:DATAEMISSAO"));
+    QWidget *supplier = form->control(QStringLiteral("?COM:FORNECE"));
+    retype(form, QStringLiteral("?COM:NUMERONOTAF"), QStringLiteral("9"));
+    retype(form, QStringLiteral("?COM:FORNECE"), QStringLiteral("7"));
+    QTest::mouseClick(supplier, Qt::LeftButton);
+    ASSERT_TRUE(harness.waitFor([&] { return supplier->hasFocus(); }));
+    QTabBar *tabs = form->sheet()->tabBar();
+    struct Step
+    {
+        const char *how;
+        int key; // 0: a click on the tab
+        int tab;
+        QWidget *focused;
+    };
+    const Step steps[] = {
+        {"F10, storing the header", Qt::Key_F10, 1, list},
+        {"F9", Qt::Key_F9, 0, issued},
+        {"a click on the items", 0, 1, list},
+        {"a click on the header", 0, 0, issued},
+        {"F10 again", Qt::Key_F10, 1, list},
+        {"a click on the header again", 0, 0, issued},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.how);
+        if (step.key)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                            Qt::Key(step.key));
+        else
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(step.tab).center());
+        ASSERT_TRUE(harness.waitFor([&] {
+            return form->sheet()->currentIndex() == step.tab && step.focused->hasFocus();
+        })) << "the focus is on "
+            << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                      : QStringLiteral("nothing"));
+    }
+    EXPECT_EQ(purchaseField(1, 7, 9, QString(), "CADASTRO"), QStringLiteral("S"));
+}
+
+// A field refused on a tab out of sight brings its tab forward with the keyboard on it:
+// a date ahead typed on the header, then F10 (which stores the header first).
+TEST_F(CadastraComprasTest, ARefusedFieldOnAHiddenTabIsShownWithTheKeyboard)
+{
+    win::FormPanel *form = open(1, 0);
+    ASSERT_TRUE(form);
+    retype(form, QStringLiteral("?COM:NUMERONOTAF"), QStringLiteral("9"));
+    retype(form, QStringLiteral("?COM:FORNECE"), QStringLiteral("7"));
+    auto *issued = qobject_cast<QLineEdit *>(form->control(QStringLiteral("?COM:DATAEMISSAO")));
+    ASSERT_TRUE(issued);
+    // Typed over without leaving it: the date is refused only by the final pass.
+    issued->setFocus();
+    issued->selectAll();
+    QTest::keyClicks(issued, rt::Picture::parse(u"@d06").format(rt::today() + 1));
+    QTest::keyClick(issued, Qt::Key_F10);
+    ASSERT_TRUE(harness.waitFor([&] { return !recorder.messages.isEmpty(); }));
+    ASSERT_TRUE(harness.waitFor([&] {
+        return form->sheet()->currentIndex() == 0 && issued->hasFocus() &&
+               issued->selectedText() == issued->text();
+    })) << "tab "
+        << form->sheet()->currentIndex();
+    EXPECT_EQ(purchaseField(1, 7, 9, QString(), "CADASTRO"), QStringLiteral("<none>"));
+}
+
+// With Enter as Tab the keys typed after an Enter whose field opens a box go to the box,
+// the ones after its answer back to the field: a date ahead, its box answered by the next
+// Enter, the date typed again, then the rest of the header, all at once.
+TEST_F(CadastraComprasTest, KeysTypedAfterAnEnterThatOpensABoxGoToTheBox)
+{
+    shell::ShellGlobals::enterTab = 1;
+    win::setMessageHook(nullptr); // the program's own box
+    win::FormPanel *form = open(1, 0);
+    ASSERT_TRUE(form);
+    QWidget *window = form->window();
+    auto *issued = qobject_cast<QLineEdit *>(form->control(QStringLiteral("?COM:DATAEMISSAO")));
+    form->host().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(harness.waitFor([&] { return issued->hasFocus(); }));
+    const rt::Picture date = rt::Picture::parse(u"@d06");
+    typist::burst(window, date.format(rt::today() + 1) + u"\r\r"_qs + date.format(rt::today()) +
+                              u"\r9\rB\r7\r"_qs);
+    ASSERT_TRUE(harness.waitFor([&] { return shown(form, u"?FOR:NOMEFORNE"_qs) != QString(); }))
+        << "the keys stopped in "
+        << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                  : QStringLiteral("nothing"));
+    EXPECT_EQ(shown(form, u"?COM:DATAEMISSAO"_qs), date.format(rt::today()));
+    EXPECT_EQ(shown(form, u"?COM:NUMERONOTAF"_qs).trimmed(), u"9"_qs);
+    EXPECT_EQ(shown(form, u"?COM:Serie"_qs).trimmed(), u"B"_qs);
+    EXPECT_EQ(shown(form, u"?FOR:NOMEFORNE"_qs).trimmed(), u"Parafusos Ltda"_qs);
 }

@@ -4,6 +4,7 @@
 #include "DialogOwner.h"
 #include "EntrySelection.h"
 #include "Frame.h"
+#include "TypeAhead.h"
 #include "WindowStack.h"
 
 #include <QAction>
@@ -244,8 +245,12 @@ void Window::setWaiting(bool waiting)
     m_waiting = waiting;
     // Disabled, the window loses the focus (to another window of the frame, or to
     // none): it comes back where it was when the wait ends.
-    if (waiting)
+    if (waiting) {
         m_focusBeforeWaiting = focusInside();
+        TypeAhead::waitingBegins(*this);
+    } else {
+        TypeAhead::waitingEnds(*this);
+    }
     applyWaiting(waiting);
     restartTimer();
     if (!waiting && isOpen()) {

@@ -235,6 +235,7 @@ void FormPanel::build()
                 [this]() { m_host.run([this]() { history(); }); });
     }
     connect(m_sheet, &QTabWidget::currentChanged, this, [this](int index) {
+        keyboardToShownTab();
         if (index == 0)
             setUpToolbar();
     });
@@ -466,6 +467,27 @@ void FormPanel::focusOnShownTab()
             button->setFocus(Qt::OtherFocusReason);
             return;
         }
+}
+
+void FormPanel::keyboardToShownTab()
+{
+    QWidget *page = m_sheet->currentWidget();
+    if (!page || m_host.isClosed())
+        return;
+    const auto usable = [page](QWidget *w) {
+        return w && page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(page) &&
+               (w->focusPolicy() & Qt::TabFocus);
+    };
+    // The toolkit hands the page the control it had last even when that one has been
+    // closed since (a stored header's key): the keyboard then stays on the page hidden.
+    QWidget *target = m_host.focusWidget();
+    if (!usable(target))
+        target = page->focusWidget();
+    if (!usable(target)) {
+        focusOnShownTab();
+        return;
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 int FormPanel::focusedField() const

@@ -124,6 +124,9 @@ private:
     // The first control after `field` that takes input (or OK).
     void focusAfter(int field);
     void focusOnShownTab();
+    // A tab shown by key or click: the keyboard goes to the control it had there last,
+    // or to its first, never stays on a control out of sight or closed.
+    void keyboardToShownTab();
     bool refuse(int field, const QString &text);
 
     QCoro::Task<bool> acceptField(int field, bool all);

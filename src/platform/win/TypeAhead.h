@@ -1,0 +1,21 @@
+#pragma once
+
+namespace win {
+
+class Window;
+
+// Keys typed ahead of a window the program opens while the clerk types (a box a field's
+// check shows, a lookup it calls): until that window has the keyboard (the window
+// manager activates a box a moment later), the keys typed for the window that opened it
+// go to it instead of being lost on the waiting window or landing in another one.
+// A click anywhere, or the new window taking the keyboard, ends the forwarding.
+class TypeAhead
+{
+public:
+    // `window` starts waiting for a window it opened: when it had the keyboard, the keys
+    // headed for it go to the window its context works in now.
+    static void waitingBegins(Window &window);
+    static void waitingEnds(Window &window);
+};
+
+} // namespace win
