@@ -152,6 +152,9 @@ check_scanner_enter_in_purchases
 check_scanner_enter_in_exits
 check_scanner_enter_in_deliveries
 check_scanner_enter_in_products
+check_tabs_take_the_keyboard
+check_refused_date_brings_its_tab
+check_keys_after_enter_go_to_box_and_lookup
 
 [ $failed = 0 ] && echo "every window on the screen, each message over its caller"
 exit $failed

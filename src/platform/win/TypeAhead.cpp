@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <memory>
+#include <utility>
 
 namespace win {
 
@@ -16,6 +18,29 @@ namespace {
 bool inside(const QWidget *window, const QWidget *widget)
 {
     return widget && (widget == window || window->isAncestorOf(widget));
+}
+
+// Where a window not yet active takes the keys: its focused control, else its default
+// button, else its first control that Tab reaches.
+QWidget *keyTarget(Window &window)
+{
+    if (QWidget *focused = window.focusWidget(); inside(&window, focused))
+        return focused;
+    const auto takes = [](const QWidget *w) {
+        return w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget *found = nullptr;
+    for (QPushButton *button : window.findChildren<QPushButton *>())
+        if (button->isDefault() && takes(button))
+            found = button;
+    for (QWidget *w = window.nextInFocusChain(); !found && w != &window && inside(&window, w);
+         w = w->nextInFocusChain())
+        if (takes(w))
+            found = w;
+    if (!found)
+        return &window;
+    found->setFocus(Qt::OtherFocusReason);
+    return found;
 }
 
 class Forwarder : public QObject
@@ -35,6 +60,9 @@ public:
     {
         m_from = &window;
         m_forwarding = true;
+        // The key being handled opened the window: what remains of its delivery is not
+        // typed ahead.
+        m_opening = m_lastKey;
     }
 
     void waitEnded(Window &window)
@@ -57,10 +85,23 @@ public:
             Qt::QueuedConnection);
     }
 
+    void forget(Window &window)
+    {
+        if (m_from == &window)
+            m_from = nullptr;
+        if (m_holding == &window) {
+            m_holding = nullptr;
+            m_held.clear();
+        }
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        const bool isKey = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+        if (isKey || type == QEvent::ShortcutOverride)
+            m_lastKey = strokeOf(static_cast<QKeyEvent *>(event));
         if (!m_from && !m_holding)
             return false;
         if (type == QEvent::MouseButtonPress) {
@@ -69,7 +110,7 @@ protected:
             release(m_holds);
             return false;
         }
-        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
+        if (!isKey || !watched->isWidgetType() || m_sending)
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
@@ -81,7 +122,8 @@ protected:
                                                       ushort(key->count())));
             return true;
         }
-        if (!m_from || !m_forwarding)
+        // Only presses: a release left where it lands does nothing there.
+        if (!m_from || !m_forwarding || type != QEvent::KeyPress || m_opening == m_lastKey)
             return false;
         Window *top = WindowStack::of(m_from->context()).top();
         if (!m_from->isWaiting() || !top || top == m_from || !top->isOpen())
@@ -95,12 +137,11 @@ protected:
         // sister windows): a key meant for another top-level window stays there.
         if (widget->window() != m_from->window())
             return false;
-        QWidget *target = top->focusWidget();
-        if (!inside(top, target))
-            target = top;
         QKeyEvent forwarded(type, key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                             ushort(key->count()));
-        QCoreApplication::sendEvent(target, &forwarded);
+        m_sending = true;
+        QCoreApplication::sendEvent(keyTarget(*top), &forwarded);
+        m_sending = false;
         return true;
     }
 
@@ -109,15 +150,16 @@ private:
     {
         if (hold != m_holds || !m_holding)
             return;
-        QPointer<Window> holding = m_holding;
+        // Its frame or itself, guarded: a key replayed below may close the window.
+        const QPointer<QWidget> fallback = m_holding->window();
         m_holding = nullptr;
         // Each key to the control that has the focus when it comes: one may open another
         // box, and the rest then wait for that one in turn.
         while (!m_held.isEmpty() && !m_holding) {
             const std::shared_ptr<QKeyEvent> key = m_held.takeFirst();
             QWidget *target = QApplication::focusWidget();
-            if (!target && holding)
-                target = holding->window();
+            if (!target)
+                target = fallback;
             if (!target)
                 continue;
             // Not held again; a box an earlier key opened takes it through the forwarding.
@@ -127,11 +169,22 @@ private:
         }
     }
 
-    QPointer<Window> m_from;
-    QPointer<Window> m_holding;
+    // Plain pointers, forgotten as the window goes (a guarded pointer would be read while
+    // the window is half destroyed).
+    Window *m_from = nullptr;
+    Window *m_holding = nullptr;
     QList<std::shared_ptr<QKeyEvent>> m_held;
     int m_holds = 0;
     bool m_forwarding = false;
+    bool m_sending = false;
+    // A key stroke: its time from the window system (its shortcut check and its press
+    // share it), else the event itself (one posted by the program).
+    using Stroke = std::pair<const QEvent *, quint64>;
+    static Stroke strokeOf(const QKeyEvent *key)
+    {
+        return key->timestamp() ? Stroke{nullptr, key->timestamp()} : Stroke{key, 0};
+    }
+    Stroke m_lastKey{}, m_opening{};
     bool m_replaying = false;
 };
 
@@ -141,6 +194,11 @@ void TypeAhead::waitingBegins(Window &window)
 {
     if (inside(&window, QApplication::focusWidget()))
         Forwarder::instance().follow(window);
+}
+
+void TypeAhead::forget(Window &window)
+{
+    Forwarder::instance().forget(window);
 }
 
 void TypeAhead::waitingEnds(Window &window)

@@ -16,6 +16,7 @@ public:
     // headed for it go to the window its context works in now.
     static void waitingBegins(Window &window);
     static void waitingEnds(Window &window);
+    static void forget(Window &window); // it is going
 };
 
 } // namespace win

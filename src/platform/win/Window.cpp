@@ -32,6 +32,7 @@ Window::Window(QWidget *parent) : QWidget(parent), m_context(&rt::Context::curre
 
 Window::~Window()
 {
+    TypeAhead::forget(*this);
     if (m_state == State::Open) {
         m_state = State::Closed;
         WindowStack::of(*m_context).remove(this);
