@@ -137,14 +137,16 @@ check_abc_chart_window
 source "$(dirname "$0")/button-checks.sh" && check_record_buttons # the toolbar follows the windows
 source "$(dirname "$0")/dialog-checks.sh" && check_font_pickers # the toolkit's dialogs over the frame
 # The message log's file, a box under another station's lock, pickers over their owner,
-# greyed buttons, Esc in a lookup.
+# greyed buttons, Esc in a lookup, a validity date searched, the output chooser's place.
 source "$(dirname "$0")/clerk-sees-checks.sh"
 check_message_log_file
 check_answer_under_lock_and_pickers
 check_drawn_browse_buttons
 check_lookup_escape
-# Keys under the window manager: first keys in windows from the menu; with "Enter = Tab"
-# on (it restarts the program, so it runs last) a scanner's Enter moves on as Tab.
+check_validity_search
+check_output_chooser_placement
+# Keys under the window manager: first keys in windows from the menu; then with "Enter =
+# Tab" on (it restarts the program) a scanner's Enter moves on as Tab.
 source "$(dirname "$0")/keys-checks.sh"
 check_menu_windows_select_their_text
 enter_as_tab_on
@@ -152,6 +154,8 @@ check_scanner_enter_in_purchases
 check_scanner_enter_in_exits
 check_scanner_enter_in_deliveries
 check_scanner_enter_in_products
+# The backup reminder at exit ends the program: last of all.
+check_backup_reminder_at_exit
 
 [ $failed = 0 ] && echo "every window on the screen, each message over its caller"
 exit $failed
