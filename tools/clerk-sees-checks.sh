@@ -305,18 +305,23 @@ check_output_chooser_placement() {
 # "Sim" to the backup reminder with no backup program set says which setting names it
 # before the program ends. Ends the program: the last check of all.
 check_backup_reminder_at_exit() {
-  local box=""
+  local box="" tries
   close_frame_windows
   xdotool key alt+f 9
-  # The reminder is a window inside the frame: it has the keyboard once the screen stands.
-  screen_settles
-  snap "backup-reminder"
-  xdotool key alt+s
-  for _ in $(seq 1 1500); do
-    box=$(xdotool search --onlyvisible --name '^Aviso$' 2>/dev/null | head -1 || true)
-    [ -n "$box" ] && break
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.2
+  # The reminder is a window inside the frame whose text scrolls: the screen never stands
+  # still, so "&Sim" waits on the program having read the keys, and is pressed again
+  # while neither the box nor the end comes (a first one before the reminder is lost).
+  program_answers
+  [ -z "${shots:-}" ] || scrot -o "$shots/backup-reminder.png"
+  for tries in $(seq 1 30); do
+    xdotool key alt+s
+    for _ in $(seq 1 50); do
+      box=$(xdotool search --onlyvisible --name '^Aviso$' 2>/dev/null | head -1 || true)
+      [ -n "$box" ] && break 2
+      kill -0 "$program_pid" 2>/dev/null || break 2
+      sleep 0.2
+    done
+    program_answers
   done
   if [ -z "$box" ]; then
     fail "\"Sim\" to the backup reminder with no backup program set says nothing"
@@ -325,5 +330,5 @@ check_backup_reminder_at_exit() {
   screen_settles
   snap "backup-not-set"
   answer_box "$box"
-  echo "\"Sim\" to the backup reminder without a backup program names the setting to make"
+  echo "\"Sim\" to the backup reminder without a backup program names the setting to make ($tries Sim)"
 }

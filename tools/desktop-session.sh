@@ -2,10 +2,12 @@
 # ($work), on a 1280×900 Xvfb screen under openbox. The caller sets $work and $program,
 # may prepare settings in $work/config before desktop_session starts it; everything
 # started and $work go when the script ends.
-# The interpreter itself, found once: a version manager's launcher in front of it can take
-# seconds a call on a loaded machine, and the checks call it at every step.
-python_program=$(python3 -c 'import sys; print(sys.executable)')
-python3() { "$python_program" "$@"; }
+# The interpreter itself, found once and first on the path (the screen tools' helpers
+# call it too): a version manager's launcher in front of it can take seconds a call on a
+# loaded machine, and the checks call it at every step.
+mkdir -p "$work/bin"
+ln -sf "$(python3 -c 'import sys; print(sys.executable)')" "$work/bin/python3"
+export PATH="$work/bin:$PATH"
 
 pids=()
 cleanup() {
