@@ -62,17 +62,10 @@ PY
   within 60 test -e "$flag" || fail "the other station never took its lock"
 }
 
-# Milliseconds from Return to the box with this id gone from the screen.
+# Milliseconds from Return to the box with this id taken off the screen, its unmap
+# awaited as an event (polling with a tool a step would count the tools' time).
 answered_in() {
-  local id=$1 start now
-  start=$(date +%s%N)
-  xdotool key Return
-  for _ in $(seq 1 3000); do
-    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || break
-    sleep 0.02
-  done
-  now=$(date +%s%N)
-  echo $(((now - start) / 1000000))
+  python3 "$(dirname "${BASH_SOURCE[0]}")/answer-time.py" "$1" || echo 60000
 }
 
 # The frame's work area: "top" (the row under the tool buttons' band).
