@@ -9,7 +9,7 @@
 #   tools/openbox-placement.sh <program>
 # Exit 0 when all hold, 1 when one fails, 77 (skipped) without Xvfb, openbox or xdotool.
 set -euo pipefail
-for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo scrot convert python3; do
+for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo scrot convert python3 pdfinfo; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 program=$(realpath "$1")
@@ -18,6 +18,8 @@ work=$(mktemp -d)
 shots=${TREV_SCREENSHOT_DIR:-}
 [ -z "$shots" ] || mkdir -p "$shots"
 source "$(dirname "$0")/desktop-session.sh"
+# Printing on a station without a printer: no print system for the program to find.
+source "$(dirname "$0")/printing-checks.sh"
 mkdir -p "$work/config/Trevolandime"
 printf '[SplashLogin]\r\nMaximize=No\r\nMinimize=No\r\nXPos=-900\r\nYPos=-700\r\n[NeatMessage]\r\nMaximize=No\r\nMinimize=No\r\nXPos=37\r\nYPos=-20\r\n' \
   >"$work/config/Trevolandime/GALVERO.INI"
@@ -145,6 +147,9 @@ check_drawn_browse_buttons
 check_lookup_escape
 check_validity_search
 check_output_chooser_placement
+# The exit order, the department listing, exits by department, the product labels and the
+# ABC chart written to PDF without a printer; the preview from a stored placement on screen.
+check_printing_without_a_printer
 # Keys under the window manager: first keys in windows from the menu; then with "Enter =
 # Tab" on (it restarts the program) a scanner's Enter moves on as Tab.
 source "$(dirname "$0")/keys-checks.sh"
