@@ -118,6 +118,35 @@ void BM_WalkRoomsRefillingProducts(benchmark::State &state)
 }
 BENCHMARK(BM_WalkRoomsRefillingProducts)->Unit(benchmark::kMillisecond);
 
+// The product list refilled again and again for the first (arg 0) or the last (arg 1)
+// stock room: the last room's page must cost what the first's does.
+void BM_RefillOneRoom(benchmark::State &state)
+{
+    roomsData();
+    static const win::BrowseDeclaration products = [] {
+        win::BrowseDeclaration d = rooms::productList();
+        d.tabs.front().rangeValue = [] { return followedRoom; };
+        return d;
+    }();
+    const int room = state.range(0) != 0 ? roomCount : 1;
+    FILIAIS.rec().CODIGOFILIAL = room; // the highlighted stock room, as the room list leaves it
+    followedRoom = Value::number(rt::Decimal(qint64(room)));
+    win::BrowseModel productModel(products);
+    productModel.setPageRows(productRows);
+    productModel.setTab(0);
+    qint64 read = 0;
+    for (auto _ : state) {
+        const qint64 before = productModel.recordsRead();
+        productModel.top();
+        read = productModel.recordsRead() - before;
+        benchmark::DoNotOptimize(productModel.rowCount());
+    }
+    state.counters["products_read_per_refill"] = double(read);
+    if (productModel.rowCount() != productRows)
+        state.SkipWithError("the room's page is not full");
+}
+BENCHMARK(BM_RefillOneRoom)->Arg(0)->Arg(1)->ArgName("last_room")->Unit(benchmark::kMicrosecond);
+
 // The same product pages written by hand: one keyset query per stock room.
 void BM_RawProductPagePerRoom(benchmark::State &state)
 {
