@@ -156,7 +156,8 @@ void BM_RawProductPagePerRoom(benchmark::State &state)
                     &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *s = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT * FROM PRODUTO WHERE CODIGOFILIAL = ?1 "
+                           "SELECT * FROM PRODUTO WHERE CODIGOFILIAL = ?1 AND "
+                           "(CODIGOFILIAL<>0 OR NOMEPRODUTO<>'') " // the key's partial index
                            "ORDER BY CODIGOFILIAL, NOMEPRODUTO, _position LIMIT 8",
                            -1, &s, nullptr) != SQLITE_OK)
         state.SkipWithError(sqlite3_errmsg(db));
