@@ -234,8 +234,12 @@ void BM_ExitsByDateReport(benchmark::State &state)
     }
     // After the timing: the day sums printed are those of the raw statement.
     long long rows = 0;
-    if (pages)
-        state.counters["sums_agree"] = recordedDaySums(*pages) == rawDaySums(nullptr, &rows);
+    if (pages) {
+        const bool agree = recordedDaySums(*pages) == rawDaySums(nullptr, &rows);
+        state.counters["sums_agree"] = agree;
+        if (!agree)
+            state.SkipWithError("the report's day sums differ from the raw statement's");
+    }
     for (auto *file : exitFiles())
         file->close();
 }

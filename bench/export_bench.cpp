@@ -1,7 +1,9 @@
 // The CSV export of 100,000 products with all 55 fields (EXPORT_BENCH_PRODUCTS=1000000 for a
 // million): the program's own path (a view in record order, the record image, the line
 // rules, the Windows-1252 file) beside a raw sqlite3 read that writes the same lines.
-// Run each alone (--benchmark_filter) for its own peak memory.
+// Run each alone (--benchmark_filter) for its own peak memory. Each side makes one untimed
+// run of its own path first: a process's first run grows the heap and the caches, and the
+// side that ran second would find them grown by the first.
 #include "BenchSupport.h"
 
 #include "data/files/PRODUTO.h"
@@ -209,6 +211,7 @@ void BM_Export100000ProductsAllFields(benchmark::State &state)
 {
     const QString target = folder().path(QStringLiteral("produtos.csv"));
     state.counters["peak_before_MB"] = bench::peakMegabytes(); // the data written
+    exportThroughViews(target);
     for (auto _ : state)
         state.counters["rows"] = double(exportThroughViews(target));
     state.counters["bytes"] = double(QFileInfo(target).size());
@@ -220,10 +223,11 @@ void BM_RawSqliteSameLines(benchmark::State &state)
 {
     const QString ours = folder().path(QStringLiteral("produtos.csv"));
     const QString raw = folder().path(QStringLiteral("bruto.csv"));
-    exportThroughViews(ours);
+    exportThroughSqlite(raw);
     for (auto _ : state)
         state.counters["rows"] = double(exportThroughSqlite(raw));
     state.counters["peak_MB"] = bench::peakMegabytes();
+    exportThroughViews(ours); // after the timing: it would warm this side's process
     if (!sameBytes(ours, raw))
         state.SkipWithError("the raw lines differ from the export's");
 }

@@ -478,6 +478,8 @@ void BM_ProductGridBuildAndLoad(benchmark::State &state)
                  qPrintable(model.begin()->first.second), model.begin()->second,
                  qPrintable(raw.begin()->first.first), qPrintable(raw.begin()->first.second),
                  raw.begin()->second);
+    if (model != raw) // a figure of other cells measures other work
+        state.SkipWithError("the grid's cells differ from the grouped statement's");
 }
 
 void BM_ProductGridTwin(benchmark::State &state)
@@ -503,8 +505,11 @@ void BM_ProductGridTwin(benchmark::State &state)
     }
     QDir(workFolder).removeRecursively();
     long long items = 0;
-    state.counters["cells_agree"] = model == rawGridCells(nullptr, &items);
+    const bool agree = model == rawGridCells(nullptr, &items);
+    state.counters["cells_agree"] = agree;
     state.counters["peak_MB"] = bench::peakMegabytes();
+    if (!agree)
+        state.SkipWithError("the twin's cells differ from the grouped statement's");
 }
 
 void BM_RawGroupedGridCells(benchmark::State &state)

@@ -18,14 +18,15 @@
 # digest as the other side of its pair, or the pair fails.
 # Environment:
 #   CPU=n        the core to pin to (default: the last one)
-#   BURNERS=n    start n CPU-burning loops beside the runs (a loaded machine on demand)
+#   BURNERS=n    start n CPU-burning loops on the measured core beside the runs (a loaded
+#                machine on demand: the runs share their core with them)
 #   KEEP=folder  keep each run's JSON output and messages there
 # Benchmarks whose data drifts with every run (the rebuild) want TREV_BENCH_FRESH=1.
 # Release builds only: a Debug or sanitized program measures the checks, not the engine.
 set -euo pipefail
 
 if (($# < 3)); then
-  sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 program=$1
@@ -54,7 +55,7 @@ finish() {
 }
 trap finish EXIT
 for _ in $(seq "${BURNERS:-0}"); do
-  (while :; do :; done) &
+  taskset -c "$cpu" bash -c 'while :; do :; done' &
   loops+=($!)
 done
 

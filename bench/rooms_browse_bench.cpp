@@ -1,7 +1,8 @@
 // The stock-room browse over 1,000 stock rooms and 100,000 products: the highlight
 // walks down the whole stock-room list and the product list is refilled for each
 // stock room through its key, with the products the engine delivered per refill,
-// beside the raw SQLite keyset query of one product page per stock room.
+// beside the same walk in raw SQLite keyset queries (the next stock room, its product
+// page); and the product page of the first stock room beside the last's.
 #include "BenchSupport.h"
 #include "rooms/RoomLists.h"
 
@@ -118,33 +119,81 @@ void BM_WalkRoomsRefillingProducts(benchmark::State &state)
 }
 BENCHMARK(BM_WalkRoomsRefillingProducts)->Unit(benchmark::kMillisecond);
 
-// The same product pages written by hand: one keyset query per stock room.
+// The product list refilled again and again for the first (arg 0) or the last (arg 1)
+// stock room: the last room's page must cost what the first's does.
+void BM_RefillOneRoom(benchmark::State &state)
+{
+    roomsData();
+    static const win::BrowseDeclaration products = [] {
+        win::BrowseDeclaration d = rooms::productList();
+        d.tabs.front().rangeValue = [] { return followedRoom; };
+        return d;
+    }();
+    const int room = state.range(0) != 0 ? roomCount : 1;
+    FILIAIS.rec().CODIGOFILIAL = room; // the highlighted stock room, as the room list leaves it
+    followedRoom = Value::number(rt::Decimal(qint64(room)));
+    win::BrowseModel productModel(products);
+    productModel.setPageRows(productRows);
+    productModel.setTab(0);
+    qint64 read = 0;
+    for (auto _ : state) {
+        const qint64 before = productModel.recordsRead();
+        productModel.top();
+        read = productModel.recordsRead() - before;
+        benchmark::DoNotOptimize(productModel.rowCount());
+    }
+    state.counters["products_read_per_refill"] = double(read);
+    if (productModel.rowCount() != productRows)
+        state.SkipWithError("the room's page is not full");
+}
+BENCHMARK(BM_RefillOneRoom)->Arg(0)->Arg(1)->ArgName("last_room")->Unit(benchmark::kMicrosecond);
+
+// The same walk written by hand: the next stock room by a keyset query on its code, then
+// one keyset query of its product page.
 void BM_RawProductPagePerRoom(benchmark::State &state)
 {
     roomsData();
     sqlite3 *db = nullptr;
     sqlite3_open_v2((roomsBenchFolder() + QStringLiteral("/trevolandime.db3")).toUtf8().constData(),
                     &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *s = nullptr;
+    sqlite3_stmt *nextRoom = nullptr, *page = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "SELECT * FROM PRODUTO WHERE CODIGOFILIAL = ?1 "
+                           "SELECT CODIGOFILIAL, * FROM FILIAIS WHERE CODIGOFILIAL > ?1 "
+                           "ORDER BY CODIGOFILIAL LIMIT 1",
+                           -1, &nextRoom, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db,
+                           "SELECT * FROM PRODUTO WHERE CODIGOFILIAL = ?1 AND "
+                           "(CODIGOFILIAL<>0 OR NOMEPRODUTO<>'') " // the key's partial index
                            "ORDER BY CODIGOFILIAL, NOMEPRODUTO, _position LIMIT 8",
-                           -1, &s, nullptr) != SQLITE_OK)
+                           -1, &page, nullptr) != SQLITE_OK)
         state.SkipWithError(sqlite3_errmsg(db));
-    int rows = 0;
+    int rows = 0, rooms = 0;
     for (auto _ : state) {
-        for (int room = 1; room <= roomCount; ++room) {
-            sqlite3_bind_int(s, 1, room);
+        rooms = 0;
+        for (sqlite3_int64 room = 0;;) {
+            sqlite3_bind_int64(nextRoom, 1, room);
+            const bool found = sqlite3_step(nextRoom) == SQLITE_ROW;
+            if (found)
+                room = sqlite3_column_int64(nextRoom, 0);
+            sqlite3_reset(nextRoom);
+            if (!found)
+                break;
+            ++rooms;
+            sqlite3_bind_int64(page, 1, room);
             rows = 0;
-            while (sqlite3_step(s) == SQLITE_ROW) {
-                benchmark::DoNotOptimize(sqlite3_column_text(s, 3));
+            while (sqlite3_step(page) == SQLITE_ROW) {
+                benchmark::DoNotOptimize(sqlite3_column_text(page, 3));
                 ++rows;
             }
-            sqlite3_reset(s);
+            sqlite3_reset(page);
         }
     }
+    state.counters["rooms"] = rooms;
     state.counters["rows_per_room"] = rows;
-    sqlite3_finalize(s);
+    if (rooms != roomCount)
+        state.SkipWithError("the walk missed stock rooms");
+    sqlite3_finalize(nextRoom);
+    sqlite3_finalize(page);
     sqlite3_close(db);
 }
 BENCHMARK(BM_RawProductPagePerRoom)->Unit(benchmark::kMillisecond);

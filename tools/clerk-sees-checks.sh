@@ -62,17 +62,10 @@ PY
   within 60 test -e "$flag" || fail "the other station never took its lock"
 }
 
-# Milliseconds from Return to the box with this id gone from the screen.
+# Milliseconds from Return to the box with this id taken off the screen, its unmap
+# awaited as an event (polling with a tool a step would count the tools' time).
 answered_in() {
-  local id=$1 start now
-  start=$(date +%s%N)
-  xdotool key Return
-  for _ in $(seq 1 3000); do
-    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || break
-    sleep 0.02
-  done
-  now=$(date +%s%N)
-  echo $(((now - start) / 1000000))
+  python3 "$(dirname "${BASH_SOURCE[0]}")/answer-time.py" "$1" || echo 60000
 }
 
 # The frame's work area: "top" (the row under the tool buttons' band).
@@ -224,10 +217,10 @@ check_lookup_escape() {
   xdotool key Escape
   screen_settles
   snap "department-lookup-after-esc"
-  xdotool key ctrl+a; keys 120 "20"; xdotool key Tab; keys 120 "9"; xdotool key Tab
+  xdotool key ctrl+a; keys 120 "20"; xdotool key Tab; keys 120 "97"; xdotool key Tab
   keys 120 "ESC TESTE"; xdotool key Tab; keys 120 "CONFERENTE"; xdotool key Tab
   xdotool key alt+o
-  got=$(stored "SELECT GRUPOHISTORICO, NOMEHISTORICO FROM HISTORIC WHERE CODIGOHISTORICO = 9")
+  got=$(stored "SELECT GRUPOHISTORICO, NOMEHISTORICO FROM HISTORIC WHERE CODIGOHISTORICO = 97")
   [ "$got" = "20|ESC TESTE" ] || fail "after Esc in the department lookup the consumer was stored as \"$got\""
   echo "Esc closed the department lookup; consumer stored: $got"
   screen_settles
@@ -247,22 +240,32 @@ check_validity_search() {
   screen_settles
   xdotool key alt+p # "&Procura"
   screen_settles
-  # From the first criterion to "Validade:".
-  xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab
+  # From the first criterion, the stock room: ten Tabs to "Validade:".
+  xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
   keys 120 "15032027"
   xdotool key Tab
   screen_settles
   snap "product-search-validity"
   xdotool key alt+i # "&Início"
-  if window "Começa Procura" >/dev/null; then
+  # What to do with what it finds, or the box that says no criterion was taken.
+  local answer="" name
+  for _ in $(seq 1 1500); do
+    for name in "Começa Procura" Mensagem; do
+      xdotool search --onlyvisible --name "^$name\$" >/dev/null 2>&1 && { answer=$name; break 2; }
+    done
+    sleep 0.2
+  done
+  if [ "$answer" = "Começa Procura" ]; then
     xdotool key alt+s # "&Seleciona": tagged, the list filtered
     screen_settles
     snap "product-search-validity-found"
-    rows=$(screen_tool striped-rows "$work/settle.png" | wc -l)
-    [ "$rows" = 1 ] || fail "the products of 15/03/2027 show $rows striped rows, not the one"
-    echo "a validity date searched: the one product of 15/03/2027 listed"
+    rows=$(screen_tool listed-rows "$work/settle.png" | wc -l)
+    [ "$rows" = 1 ] || fail "the products of 15/03/2027 show $rows rows, not the one"
+    [ "$rows" = 1 ] && echo "a validity date searched: the one product of 15/03/2027 listed"
   else
-    fail "a validity date typed in the product search starts no search"
+    fail "a validity date typed in the product search starts no search (${answer:-no window})"
+    [ -z "$answer" ] || answer_box "$(window "$answer")"
+    xdotool key Escape
   fi
   close_frame_windows
 }
@@ -276,38 +279,42 @@ check_output_chooser_placement() {
   xdotool mousemove 640 $(($(client_area "$frame" | awk '{print $2 + $4}') - 8))
   screen_settles
   area=$(work_area_top)
-  xdotool key alt+c 1 1 # Listagem de Departamentos
+  xdotool key alt+c 1 1 # Listagem de Departamentos: every department
   screen_settles
-  xdotool key alt+o
-  answer_box "$(window "Aviso")" # the preview: Sim
+  xdotool key alt+s
+  answer_box "$(window "Previsão")" # a preview: Sim
   id=$(window "Selecione uma Saída") || { fail "\"Selecione uma Saída\" did not open"; return; }
-  read -r x y w h <<<"$(framed "$id")"
+  read -r x y w h _ <<<"$(framed "$id")"
   snap "output-chooser"
   [ "$y" -ge "$area" ] && [ "$x" -gt 0 ] ||
     fail "\"Selecione uma Saída\" opens at $x,$y, not inside the frame's work area (from row $area)"
   echo "\"Selecione uma Saída\" at $x,$y ${w}x$h"
-  xdotool key Escape
   xdotool windowactivate "$id" >/dev/null 2>&1 || true
-  gone "Selecione uma Saída" || true
+  xdotool key alt+c # "&Cancela": the listing ends
+  gone "Selecione uma Saída" || fail "\"Selecione uma Saída\" stays after Cancela"
   close_frame_windows
 }
 
 # "Sim" to the backup reminder with no backup program set says which setting names it
 # before the program ends. Ends the program: the last check of all.
 check_backup_reminder_at_exit() {
-  local reminder program=${pids[0]} box=""
+  local box="" tries
   close_frame_windows
   xdotool key alt+f 9
-  reminder=$(window "Rotina de Backup/Recuperação") || { fail "no backup reminder at exit"; return; }
-  screen_settles
-  snap "backup-reminder"
-  xdotool windowactivate "$reminder" >/dev/null 2>&1 || true
-  xdotool key alt+s
-  for _ in $(seq 1 1500); do
-    box=$(xdotool search --onlyvisible --name '^Aviso$' 2>/dev/null | head -1 || true)
-    [ -n "$box" ] && break
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.2
+  # The reminder is a window inside the frame whose text scrolls: the screen never stands
+  # still, so "&Sim" waits on the program having read the keys, and is pressed again
+  # while neither the box nor the end comes (a first one before the reminder is lost).
+  program_answers
+  [ -z "${shots:-}" ] || scrot -o "$shots/backup-reminder.png"
+  for tries in $(seq 1 30); do
+    xdotool key alt+s
+    for _ in $(seq 1 50); do
+      box=$(xdotool search --onlyvisible --name '^Aviso$' 2>/dev/null | head -1 || true)
+      [ -n "$box" ] && break 2
+      kill -0 "$program_pid" 2>/dev/null || break 2
+      sleep 0.2
+    done
+    program_answers
   done
   if [ -z "$box" ]; then
     fail "\"Sim\" to the backup reminder with no backup program set says nothing"
@@ -316,5 +323,5 @@ check_backup_reminder_at_exit() {
   screen_settles
   snap "backup-not-set"
   answer_box "$box"
-  echo "\"Sim\" to the backup reminder without a backup program names the setting to make"
+  echo "\"Sim\" to the backup reminder without a backup program names the setting to make ($tries Sim)"
 }

@@ -2,6 +2,13 @@
 # ($work), on a 1280×900 Xvfb screen under openbox. The caller sets $work and $program,
 # may prepare settings in $work/config before desktop_session starts it; everything
 # started and $work go when the script ends.
+# The interpreter itself, found once and first on the path (the screen tools' helpers
+# call it too): a version manager's launcher in front of it can take seconds a call on a
+# loaded machine, and the checks call it at every step.
+mkdir -p "$work/bin"
+ln -sf "$(python3 -c 'import sys; print(sys.executable)')" "$work/bin/python3"
+export PATH="$work/bin:$PATH"
+
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -51,6 +58,21 @@ program_start() {
     exec ./trevolandime >>"$work/program.log" 2>&1) &
   program_pid=$!
   pids=($! "${pids[@]}")
+}
+
+# Until the program has read every key and click sent so far and gone round its event
+# loop after them (five minutes at most): a still screen alone can be a busy program
+# that has not yet read them. At once when the program is not running or shows nothing.
+program_answers() {
+  local id
+  for _ in $(seq 1 60); do
+    kill -0 "${program_pid:-0}" 2>/dev/null || return 0
+    id=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1)
+    [ -n "$id" ] || return 0
+    python3 "$(dirname "${BASH_SOURCE[0]}")/x-ping.py" "$id" 3 5 && return 0
+  done
+  echo "the program did not read its events in five minutes" >&2
+  return 1
 }
 
 # Waits (up to five minutes) until a visible window has the title and prints its id.

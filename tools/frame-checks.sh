@@ -196,6 +196,7 @@ check_list_menu() {
   x=$(((left + right) / 2))
   xdotool mousemove "$x" "$y" click 3
   if within 60 shows menu 1; then
+    screen_settles # the row as drawn under the menu, screenshots or not
     snap "right-click-on-a-list"
     shows tip 0 || fail "a right click on a list also shows a tip"
     # Left of the pointer (the menu opens to its right): no longer yellow.

@@ -9,7 +9,7 @@
 #   tools/openbox-placement.sh <program>
 # Exit 0 when all hold, 1 when one fails, 77 (skipped) without Xvfb, openbox or xdotool.
 set -euo pipefail
-for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo scrot convert python3; do
+for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo scrot convert python3 pdfinfo; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
 program=$(realpath "$1")
@@ -18,6 +18,8 @@ work=$(mktemp -d)
 shots=${TREV_SCREENSHOT_DIR:-}
 [ -z "$shots" ] || mkdir -p "$shots"
 source "$(dirname "$0")/desktop-session.sh"
+# Printing on a station without a printer: no print system for the program to find.
+source "$(dirname "$0")/printing-checks.sh"
 mkdir -p "$work/config/Trevolandime"
 printf '[SplashLogin]\r\nMaximize=No\r\nMinimize=No\r\nXPos=-900\r\nYPos=-700\r\n[NeatMessage]\r\nMaximize=No\r\nMinimize=No\r\nXPos=37\r\nYPos=-20\r\n' \
   >"$work/config/Trevolandime/GALVERO.INI"
@@ -137,14 +139,19 @@ check_abc_chart_window
 source "$(dirname "$0")/button-checks.sh" && check_record_buttons # the toolbar follows the windows
 source "$(dirname "$0")/dialog-checks.sh" && check_font_pickers # the toolkit's dialogs over the frame
 # The message log's file, a box under another station's lock, pickers over their owner,
-# greyed buttons, Esc in a lookup.
+# greyed buttons, Esc in a lookup, a validity date searched, the output chooser's place.
 source "$(dirname "$0")/clerk-sees-checks.sh"
 check_message_log_file
 check_answer_under_lock_and_pickers
 check_drawn_browse_buttons
 check_lookup_escape
-# Keys under the window manager: first keys in windows from the menu; with "Enter = Tab"
-# on (it restarts the program, so it runs last) a scanner's Enter moves on as Tab.
+check_validity_search
+check_output_chooser_placement
+# The exit order, the department listing, exits by department, the product labels and the
+# ABC chart written to PDF without a printer; the preview from a stored placement on screen.
+check_printing_without_a_printer
+# Keys under the window manager: first keys in windows from the menu; then with "Enter =
+# Tab" on (it restarts the program) a scanner's Enter moves on as Tab.
 source "$(dirname "$0")/keys-checks.sh"
 check_menu_windows_select_their_text
 enter_as_tab_on
@@ -155,6 +162,8 @@ check_scanner_enter_in_products
 check_tabs_take_the_keyboard
 check_refused_date_brings_its_tab
 check_keys_after_enter_go_to_box_and_lookup
+# The backup reminder at exit ends the program: last of all.
+check_backup_reminder_at_exit
 
 [ $failed = 0 ] && echo "every window on the screen, each message over its caller"
 exit $failed

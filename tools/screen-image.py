@@ -85,6 +85,35 @@ def striped_rows(png):
         print(middle, min(xs), max(xs))
 
 
+def listed_rows(png):
+    """The rows of the list whose highlighted row is the lowest blue band on the screen
+    (the title bars above it are blue too): that row and each row of text below it
+    until the list's border, one line each."""
+    image = pixels(png)
+    w, h, _ = image
+    blue = lambda p: p[2] > 150 and p[2] - p[0] > 100
+    band = None
+    for y in range(h):
+        xs = [x for x in range(0, w, 2) if blue(pixel(image, x, y))]
+        if len(xs) >= 150:
+            if band is None or y > band[1] + 1:
+                band = [y, y, xs[0], xs[-1]]
+            band[1] = y
+    if band is None:
+        return
+    top, bottom, left, right = band
+    print(top)
+    in_text = False
+    for y in range(bottom + 1, h):
+        row = [pixel(image, x, y) for x in range(left, right + 1)]
+        if max(row.count(p) for p in set(row)) * 10 >= len(row) * 9 and row[0] != (255, 255, 255):
+            break  # the list's border
+        dark = any(sum(p) < 384 for p in row)
+        if dark and not in_text:
+            print(y)
+        in_text = dark
+
+
 def same(a_png, b_png, left, top, right, bottom):
     a, b = pixels(a_png), pixels(b_png)
     return all(pixel(a, x, y) == pixel(b, x, y)
@@ -164,6 +193,8 @@ if __name__ == "__main__":
         active_title(args[0], int(args[1]))
     elif what == "striped-rows":
         striped_rows(args[0])
+    elif what == "listed-rows":
+        listed_rows(args[0])
     elif what == "colour":
         print(*pixel(pixels(args[0]), int(args[1]), int(args[2])))
     elif what == "same":

@@ -11,9 +11,11 @@ snap() {
 }
 
 # Windows inside the frame are no windows of the X server: a step is awaited until the
-# screen stops changing (three equal grabs in a row).
+# program has read what was sent and the screen stops changing (three equal grabs in a
+# row).
 screen_settles() {
   local previous="" same=0 now
+  program_answers || true
   for _ in $(seq 1 600); do
     sleep 0.2
     scrot -o "$work/settle.png"

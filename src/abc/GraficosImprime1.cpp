@@ -3,9 +3,11 @@
 #include "data/files/USUARIO.h"
 #include "platform/report/Band.h"
 #include "shell/run/ReportSink.h"
+#include "shell/run/RowSource.h"
 #include "shell/run/RunReport.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace abc {
 
@@ -18,6 +20,30 @@ const QPointF chartPrintHeaderAt(11, 1);
 const QRectF chartPrintLogo(5, 3, 43, 25);
 const QRectF chartPrintImage(5, 4, 250, 150);
 constexpr double chartPrintDetailHeight = 125;
+
+// The company's record only carries the run: a station whose profile was never filled
+// in has none, and its chart still prints once (the page names no company).
+class AtLeastOneRow : public shell::run::RowsOver
+{
+public:
+    using RowsOver::RowsOver;
+    Read next() override
+    {
+        if (m_ended)
+            return Read::End;
+        const Read read = m_rows.next();
+        if (read == Read::End && !m_read) {
+            m_read = m_ended = true;
+            return Read::Row;
+        }
+        m_read = m_read || read == Read::Row;
+        return read;
+    }
+
+private:
+    bool m_read = false;
+    bool m_ended = false;
+};
 
 } // namespace
 
@@ -43,6 +69,9 @@ QCoro::Task<> GraficosImprime1(QImage chart, ChartPrinter printer)
     d.page = page;
     d.body = body;
     d.pdfFile = QStringLiteral("GraficosImprime1.PDF");
+    d.rows = [](shell::run::RowSource &rows) -> std::unique_ptr<shell::run::RowSource> {
+        return std::make_unique<AtLeastOneRow>(rows);
+    };
     d.opened = [](shell::run::ReportSink &sink) {
         report::Band header(QStringLiteral("HEADER1"), 33, 199);
         header.addImage(QStringLiteral("?LOGO"), chartPrintLogo, QStringLiteral("LOGO.BMP"));

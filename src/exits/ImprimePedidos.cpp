@@ -48,10 +48,10 @@ constexpr double orderRows[ExitOrder::printedLines] = {
     2271, 2417, 2563, 2708, 2854, 3000, 3146, 3292, 3438, 3583, 3729, 3875, 4010, 4156, 4302};
 
 // Repeats every row once more when two copies are asked: the same order, twice in a row.
-class TwiceRows : public shell::run::RowSource
+class TwiceRows : public shell::run::RowsOver
 {
 public:
-    TwiceRows(shell::run::RowSource &rows, bool twice) : m_rows(rows), m_twice(twice) {}
+    TwiceRows(shell::run::RowSource &rows, bool twice) : RowsOver(rows), m_twice(twice) {}
     Read next() override
     {
         if (m_again) {
@@ -62,12 +62,8 @@ public:
         m_again = read == Read::Row && m_twice;
         return read;
     }
-    qint64 weight() override { return m_rows.weight(); }
-    int errorCode() const override { return m_rows.errorCode(); }
-    QString errorText() const override { return m_rows.errorText(); }
 
 private:
-    shell::run::RowSource &m_rows;
     bool m_twice;
     bool m_again = false;
 };

@@ -227,14 +227,14 @@ private:
         m.quantity = item.quantity;
         m.unitPrice = storedPrice(item); // valued as it is stored, so a rebuild finds the same
         m.direction = stock::DayMovement::Entry;
-        if (const int32_t opening = stock::nextOpeningAfter(m.stockRoom, m.product, m.day))
+        stock::PostingRun run(1);
+        if (!run.dayPosition(m))
+            return runFailed("Erro gravando a posição do estoque: ");
+        if (const int32_t opening = run.openingAfter(m))
             m_notes << QStringLiteral("Item %1 (produto %2): %3")
                            .arg(item.number)
                            .arg(m.product, stock::beforeOpeningText(opening));
-        stock::PostingRun run(1);
-        if (run.dayPosition(m))
-            return std::nullopt;
-        return runFailed("Erro gravando a posição do estoque: ");
+        return std::nullopt;
     }
 
     Stop postingDate(const NfeInvoice &nfe)

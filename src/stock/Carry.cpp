@@ -53,6 +53,21 @@ std::optional<DayStart> openingOf(quint32 room, const QString &product, int32_t 
     return DayStart{abe.QUANTIDADE.value(), abe.PRECOCUSTOMEDIO.value()};
 }
 
+OpeningsFrom openingsFrom(quint32 room, const QString &product, int32_t day)
+{
+    auto &abe = data::ABERTURA.rec();
+    abe.CODIGOFILIAL = static_cast<quint16>(room);
+    abe.CODIGOPRODUTO = product;
+    abe.DATA = day;
+    // The first opening on or after the day: the day's own, or the next one.
+    if (!files::peekNextWithin(data::ABERTURA, abe.CHAVE_01, productComponents,
+                               {&abe.DATA, &abe.QUANTIDADE, &abe.PRECOCUSTOMEDIO}))
+        return OpeningsFrom{std::nullopt, 0};
+    if (abe.DATA != day)
+        return OpeningsFrom{std::nullopt, abe.DATA};
+    return OpeningsFrom{DayStart{abe.QUANTIDADE.value(), abe.PRECOCUSTOMEDIO.value()}, -1};
+}
+
 int32_t nextOpeningAfter(quint32 room, const QString &product, int32_t day)
 {
     auto &abe = data::ABERTURA.rec();
@@ -84,7 +99,7 @@ bool carryThrough(quint32 room, const QString &product, int32_t afterDay,
 
 std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afterDay,
                               const DayEnd &from, const rt::Decimal &packageSize,
-                              bool *stoppedAtOpening)
+                              bool *stoppedAtOpening, int32_t nextOpening)
 {
     if (stoppedAtOpening)
         *stoppedAtOpening = false;
@@ -100,7 +115,7 @@ std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afte
         return files::errorCode() == files::RecordNotAvailable ? std::optional(last) : std::nullopt;
     pose.ULTIMAATUALIZACAO = afterDay + 1;
     data::POSESTOK.setWithin(pose.CHAVEPRODUTO, productComponents); // this product's alone
-    int32_t stop = -1; // looked up once a later position shows
+    int32_t stop = nextOpening; // else looked up once a later position shows
     for (;;) {
         if (!data::POSESTOK.next()) {
             if (files::errorCode() != files::RecordNotAvailable)

@@ -26,10 +26,11 @@ bool carryThrough(quint32 room, const QString &product, int32_t afterDay,
 // The same from the end of `afterDay` known to the caller: what the last position carried
 // ends with (`from` when none follows); nothing on a failure, with the error kept.
 // `stoppedAtOpening`, when given, tells whether an opening ended the carry: the product's
-// latest position then lies beyond it.
+// latest position then lies beyond it. `nextOpening` is the first opening after
+// `afterDay` where the caller knows it (-1: looked up once a later position shows).
 std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afterDay,
                               const DayEnd &from, const rt::Decimal &packageSize,
-                              bool *stoppedAtOpening = nullptr);
+                              bool *stoppedAtOpening = nullptr, int32_t nextOpening = -1);
 
 // The latest position of the room and product at or before `day` (every day when 0):
 // its day, balance and average; nothing when it has none.
@@ -42,6 +43,16 @@ std::optional<Position> positionAtOrBefore(quint32 room, const QString &product,
 
 // The room and product's opening of `day`, as the start it gives that day.
 std::optional<DayStart> openingOf(quint32 room, const QString &product, int32_t day);
+
+// The room and product's openings from `day` on, by one look-up: the day's own, as the
+// start it gives that day, and the day of the first one after `day` (0 when none; -1,
+// not known, when the day has its own).
+struct OpeningsFrom
+{
+    std::optional<DayStart> ofDay;
+    int32_t after = -1;
+};
+OpeningsFrom openingsFrom(quint32 room, const QString &product, int32_t day);
 
 // The day of the room and product's first opening after `day` (0 when none).
 int32_t nextOpeningAfter(quint32 room, const QString &product, int32_t day);

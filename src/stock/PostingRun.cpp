@@ -113,8 +113,10 @@ rt::Decimal packageSize()
 
 bool PostingRun::dayStart(const DayMovement &m, DayStart &start)
 {
-    if (const auto opening = openingOf(m.stockRoom, m.product, m.day)) {
-        start = *opening;
+    const OpeningsFrom openings = openingsFrom(m.stockRoom, m.product, m.day);
+    m_openingAfter = openings.after;
+    if (openings.ofDay) {
+        start = *openings.ofDay;
         return true;
     }
     if (const auto before = positionAtOrBefore(m.stockRoom, m.product, m.day - 1)) {
@@ -137,8 +139,13 @@ bool PostingRun::dayStart(const DayMovement &m, DayStart &start)
                               {&pose.ULTIMAATUALIZACAO, &pose.SALDO, &pose.PRECOCUSTOMEDIO,
                                &pose.ENTRADAS, &pose.SAIDAS, &pose.SAIDASMEDIO, &pose.VALORENTRADAS,
                                &pose.VALORSAIDAS})) {
-        // An opening explains its day: a movement before it starts from nothing.
-        if (openingOf(m.stockRoom, m.product, pose.ULTIMAATUALIZACAO)) {
+        // An opening explains its day: a movement before it starts from nothing. The
+        // first opening after the movement's day tells, unless one comes before that day.
+        const int32_t firstDay = pose.ULTIMAATUALIZACAO;
+        const bool opensThatDay =
+            openings.after == firstDay || (openings.after != 0 && openings.after < firstDay &&
+                                           openingOf(m.stockRoom, m.product, firstDay));
+        if (opensThatDay) {
             start = DayStart{};
             return true;
         }
@@ -196,7 +203,8 @@ bool PostingRun::dayPosition(const DayMovement &m)
 
     // The later days follow; the product holds what the latest one ends with.
     bool stoppedAtOpening = false;
-    auto latest = carryOn(m.stockRoom, m.product, m.day, *end, size, &stoppedAtOpening);
+    auto latest =
+        carryOn(m.stockRoom, m.product, m.day, *end, size, &stoppedAtOpening, m_openingAfter);
     if (!latest) {
         data::SaveErrorAndRollback();
         return accept(PostingOutcome::failed(warning::update, QStringLiteral("POSESTOK")));
@@ -215,6 +223,13 @@ bool PostingRun::dayPosition(const DayMovement &m)
     // kept. The average is always the latest position's: one average, whatever moved it.
     pro.PRECOCUSTOMEDIO = latest->average;
     return true;
+}
+
+int32_t PostingRun::openingAfter(const DayMovement &m)
+{
+    if (m_openingAfter < 0)
+        m_openingAfter = nextOpeningAfter(m.stockRoom, m.product, m.day);
+    return m_openingAfter;
 }
 
 std::optional<rt::Decimal> PostingRun::stockBeforeMovement(const DayMovement &m)

@@ -46,6 +46,10 @@ public:
     // the buffer takes the latest position's average (and, where a later opening counted
     // the stock afresh, its balance); the caller writes the product afterwards.
     bool dayPosition(const DayMovement &movement);
+    // After dayPosition: the day of the product's first opening after the movement's day
+    // (0 when none), which the movement does not reach; known from the day's start
+    // unless the day had its own opening.
+    int32_t openingAfter(const DayMovement &movement);
     // The posting date into LASTLANC, through GravaUltimoLancamento.
     bool postingDate(int32_t day);
 
@@ -73,6 +77,7 @@ private:
 
     int m_fromForm;
     PostingOutcome m_outcome;
+    int32_t m_openingAfter = -1; // of the last dayPosition's movement; -1 not known
 };
 
 } // namespace stock

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -25,6 +26,17 @@ qint64 distanceSquared(const QRect &a, const QRect &b)
     const qint64 dy = std::max<qint64>(
         {0, qint64(b.top()) - (a.top() + a.height()), qint64(a.top()) - (b.top() + b.height())});
     return dx * dx + dy * dy;
+}
+
+// The size a window shows at: its own, grown to what its layout needs.
+QSize shownSize(QWidget &window)
+{
+    if (QLayout *layout = window.layout())
+        layout->activate();
+    QSize size = window.size().expandedTo(window.minimumSize());
+    if (window.layout() && window.layout()->sizeConstraint() == QLayout::SetDefaultConstraint)
+        size = size.expandedTo(window.minimumSizeHint());
+    return size;
 }
 
 } // namespace
@@ -141,9 +153,11 @@ void MonitorPlacementClass::placeWindow(QWidget *window) const
         return;
     }
 
-    // The outer rectangle, title bar included, must be on the screen.
+    // The outer rectangle, title bar included, must be on the screen, at the size the
+    // window will have: a stored size below what its layout needs grows to that need
+    // once the layout runs, after this check.
     const QMargins frame = win::DesktopPlacement::frameMargins(*target);
-    const QRect outer = target->geometry().marginsAdded(frame);
+    const QRect outer = QRect(target->pos(), shownSize(*target)).marginsAdded(frame);
     const QRect placed = placeOnMonitors(outer, currentLayout(), frame.top());
     if (placed == outer)
         return;

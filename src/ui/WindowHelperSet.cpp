@@ -82,6 +82,12 @@ void WindowHelperSet::fitToContent()
         m_monitor.placeWindow(m_window);
 }
 
+void WindowHelperSet::keepOnScreen()
+{
+    if (m_open && m_window && m_profile.placeOnMonitor)
+        m_monitor.placeWindow(m_window);
+}
+
 WindowAnimation *WindowHelperSet::animateClose()
 {
     if (!m_profile.animated || !m_window || !m_open)

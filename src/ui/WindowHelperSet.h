@@ -43,6 +43,8 @@ public:
     // Once the window shows its data: grown where it cuts its own contents, and kept
     // wholly inside the room it opened in.
     void fitToContent();
+    // After the window grew by controls shown late: wholly on the screen again.
+    void keepOnScreen();
 
     const WindowHelperProfile &profile() const { return m_profile; }
     bool isOpen() const { return m_open; }

@@ -243,6 +243,23 @@ TEST_F(GraficosPrintTest, PrintGoesStraightToThePrinterWithTheLogoAndTheChart)
     EXPECT_TRUE(pdf.contains(u"842 x 595 pts (A4)"_qs)) << pdf.toStdString(); // A4 across
 }
 
+// A station whose company profile was never filled in (no company record) prints its
+// chart all the same: the page names no company.
+TEST_F(GraficosPrintTest, WithoutTheCompanyRecordTheChartStillPrints)
+{
+    USUARIO.setName(pathOf(u"USUARIO_VAZIO"_qs));
+    USUARIO.createIfMissing();
+    ASSERT_TRUE(open());
+    choose("?ABC_BARRAS");
+    select(nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->isVisible(); }));
+    choose("?IMPRIMIR");
+    ASSERT_TRUE(h.waitFor([&] { return jobs.size() == 1 || h.messageBox(0); }));
+    ASSERT_EQ(h.messageBox(0), nullptr) << "a note in place of the chart";
+    EXPECT_EQ(jobs.front().pages, 1);
+    EXPECT_EQ(jobs.front().chart, graficos->chart()->image(abc::Graficos::imageSize));
+}
+
 // "Configura a Impressora": the page set-up is awaited while the window waits, and the
 // paper and orientation chosen there are the ones the chart prints on.
 TEST_F(GraficosPrintTest, ThePageSetUpChoosesThePaperTheChartPrintsOn)

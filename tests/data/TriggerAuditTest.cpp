@@ -1,6 +1,7 @@
 #include "AuditFixture.h"
 
 #include "data/audit/AuditSearchKey.h"
+#include "data/files/AuditBck.h"
 #include "platform/files/Transaction.h"
 #include "platform/rt/DayDate.h"
 
@@ -312,6 +313,62 @@ TEST_F(TriggerAuditTest, RetriesOfTheNumberAreBoundedAndThenTheChangeFails)
     // Other records go on being audited.
     ASSERT_TRUE(addProduct(1, QStringLiteral("B")));
     EXPECT_EQ(operations(), (QStringList{"IN", "IN"}));
+}
+
+// Entries moved to the history in the middle of a transaction, by this context or by
+// another between transactions: the next entry is numbered past them.
+TEST_F(TriggerAuditTest, EntriesMovedToTheHistoryMeanwhileAreNumberedPast)
+{
+    struct HistoryBeside
+    {
+        ~HistoryBeside()
+        {
+            if (AuditBck.isOpen())
+                AuditBck.close();
+            AuditBck.setName(QString());
+        }
+    } history;
+    AuditBck.setName(pathOf(QStringLiteral("AuditBck")));
+    {
+        rt::Context setup;
+        rt::ContextScope scope(setup);
+        ASSERT_TRUE(AuditBck.create());
+    }
+    const auto move = [](int number) {
+        auto &bck = AuditBck.rec();
+        bck.clear();
+        bck.INTERNALNUMBER = number;
+        bck.FILENAME = QStringLiteral("PRODUTO");
+        return AuditBck.add();
+    };
+    {
+        files::Transaction tx({&PRODUTO}, 2);
+        ASSERT_TRUE(tx.active());
+        ASSERT_TRUE(addProduct(1, QStringLiteral("A")));
+        ASSERT_TRUE(addProduct(1, QStringLiteral("B")));
+        ASSERT_TRUE(AuditBck.isOpen());
+        ASSERT_TRUE(move(50));
+        ASSERT_TRUE(addProduct(1, QStringLiteral("C")));
+        ASSERT_TRUE(tx.commit());
+    }
+    {
+        rt::Context other;
+        rt::ContextScope scope(other);
+        ASSERT_TRUE(AuditBck.open());
+        ASSERT_TRUE(move(80));
+        AuditBck.close();
+    }
+    {
+        files::Transaction tx({&PRODUTO}, 2);
+        ASSERT_TRUE(tx.active());
+        ASSERT_TRUE(addProduct(1, QStringLiteral("D")));
+        ASSERT_TRUE(tx.commit());
+    }
+    std::vector<int> numbers;
+    for (const auto &e : entries())
+        numbers.push_back(e.number);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 51, 81}));
+    EXPECT_TRUE(stops.isEmpty()) << stops.join(u'\n').toStdString();
 }
 
 } // namespace

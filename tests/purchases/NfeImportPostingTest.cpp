@@ -205,3 +205,29 @@ TEST_F(NfeImportPostingTest, AnItemDatedBeforeTheProductsOpeningIsNamed)
     EXPECT_EQ(stored, (QStringList{QStringLiteral("1/E-COM11/%1 2.9500 14.00").arg(emissionDay()),
                                    QStringLiteral("1/E-COM11/%1 12.0000 5.07").arg(opened)}));
 }
+
+// The product also opened on the invoice's day: the item starts from that opening, and
+// the outcome still names the later one, which the day's own opening hid from the look-up.
+TEST_F(NfeImportPostingTest, AnItemOnAnOpeningsDayNamesTheNextOpening)
+{
+    const int32_t later = emissionDay() + 10;
+    addProduct("E-COM11", 1, "12", "5.07");
+    {
+        rt::Context writer;
+        rt::ContextScope in(writer);
+        for (const int32_t day : {emissionDay(), later}) {
+            writeOpening({1, QStringLiteral("E-COM11"), day, dec("12"), dec("5.07"), dec("5.07")});
+            writePosition({1, QStringLiteral("E-COM11"), day, dec("12"), dec("5.07"), dec("5.07")});
+        }
+    }
+
+    const auto result = import(fractionalInvoice());
+    ASSERT_TRUE(result.imported()) << qPrintable(result.message);
+    ASSERT_EQ(result.notes.size(), 1);
+    EXPECT_TRUE(result.notes.front().contains(rt::toQDate(later).toString(u"dd/MM/yyyy")))
+        << qPrintable(result.notes.front());
+    // (12 x 5.07 + 41.30) / 14.95 = 6.8321...
+    EXPECT_EQ(positions().filter(QStringLiteral("/%1 ").arg(emissionDay())),
+              QStringList{QStringLiteral("1/E-COM11/%1 14.9500 6.83").arg(emissionDay())});
+    EXPECT_EQ(product("E-COM11").stock, dec("12"));
+}

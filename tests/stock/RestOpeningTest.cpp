@@ -1,4 +1,5 @@
 #include "MovementFixture.h"
+#include "StockRecords.h"
 
 #include "inventory/PeriodDeletion.h"
 #include "stock/BalanceRebuild.h"
@@ -19,8 +20,8 @@ using namespace data;
 
 namespace {
 
-constexpr int32_t august1 = 80001, august3 = 80003, august5 = 80005, august7 = 80007,
-                  august31 = 80031;
+constexpr int32_t august1 = 80001, august3 = 80003, august5 = 80005, august6 = 80006,
+                  august7 = 80007, august31 = 80031;
 
 // Stock that no opening or position explains, met by the postings, a rebuild and the
 // deletion of a period: every day starts from a record.
@@ -104,6 +105,49 @@ TEST_F(RestOpeningTest, AMovementBeforeTheFirstPositionStartsFromWhatItStartedFr
     EXPECT_EQ(stockOf(u"LUVA"_qs), u"20.0000 7.00"_qs); // (60 + 80) / 20
     EXPECT_EQ(position(1, u"LUVA"_qs, august7)->average, d("7.00"));
 }
+
+struct OpenedFirstDayCase
+{
+    const char *what;
+    bool openingBetween; // an opening of 06/08 with no position of its own
+};
+
+void PrintTo(const OpenedFirstDayCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class OpenedFirstDayTest : public RestOpeningTest,
+                           public testing::WithParamInterface<OpenedFirstDayCase>
+{
+};
+
+// 10 at 6,00 counted by an opening of 07/08, bought 10 at 8,00 on 05/08: the opening
+// explains 07/08, so 05/08 starts from nothing, no opening is added and the count stands,
+// whatever other opening lies between.
+TEST_P(OpenedFirstDayTest, AMovementBeforeAnOpenedFirstPositionStartsFromNothing)
+{
+    addProduct(1, u"LUVA"_qs, 1, "10", "6.00");
+    addOpening(1, u"LUVA"_qs, august7, "10", "6.00");
+    if (GetParam().openingBetween) {
+        rt::Context other;
+        rt::ContextScope in(other);
+        writeOpening({1, u"LUVA"_qs, august6, d("3"), d("4.00"), {}});
+    }
+    const QStringList before = openings();
+    ASSERT_EQ(newPurchase(1, august5), 0);
+    ASSERT_EQ(newPurchaseItem(u"LUVA"_qs, "10", "8.0000", "80.00"), 0);
+    EXPECT_EQ(openings(), before);
+    const auto bought = position(1, u"LUVA"_qs, august5);
+    ASSERT_TRUE(bought);
+    EXPECT_EQ(bought->saldo, d("10"));
+    EXPECT_EQ(bought->average, d("8.00"));
+    EXPECT_EQ(stockOf(u"LUVA"_qs), u"10.0000 6.00"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, OpenedFirstDayTest,
+                         testing::Values(OpenedFirstDayCase{"that day's alone", false},
+                                         OpenedFirstDayCase{"another between", true}));
 
 struct DeletionCase
 {

@@ -2,6 +2,7 @@
 #include "ui/MonitorPlacementClass.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -186,3 +187,22 @@ TEST(MonitorPlacement, MdiChildLargerThanTheAreaEndsWhollyInside)
 }
 
 } // namespace
+
+// A placement restored at a size below what the window's layout needs (stored before
+// the window gained controls): the window lies on the screen at the size it shows at.
+TEST(MonitorPlacement, WindowStoredNarrowerThanItsLayoutNeedsEndsWhollyOnTheScreen)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *toolbar = new QWidget;
+    toolbar->setMinimumSize(work.width() * 3 / 4, 40);
+    layout->addWidget(toolbar);
+    window.setGeometry(work.left() + work.width() / 3, work.top() + 60, 200, 150);
+    MonitorPlacementClass().placeWindow(&window);
+    window.show();
+    ASSERT_GE(window.width(), work.width() * 3 / 4);
+    EXPECT_TRUE(work.contains(window.frameGeometry()))
+        << window.frameGeometry().x() << ',' << window.frameGeometry().y() << ' '
+        << window.frameGeometry().width() << 'x' << window.frameGeometry().height();
+}

@@ -1425,7 +1425,10 @@ bool Instance::buildIndex(int key, const QString &components)
     KeyInfo info = m_file.layout().keys[key];
     info.components = parts;
     std::vector<KeyComponent> expanded = m_file.layout().expandedComponents(info);
-    auto sql = m_schema->indexOn(key, expanded);
+    // A work file's index is read in one pass by the run that built it: it carries the
+    // rows, so the pass never reads the table's pages out of order.
+    const bool carriesRows = CreateRoots::isScratch(FileName::resolve(nameOf(m_file)).folder);
+    auto sql = m_schema->indexOn(key, expanded, carriesRows);
     const bool ok = !sql.usable || inWriteTransaction(*m_connection, [&] {
         return m_connection->exec(sql.createIndex.constData());
     });

@@ -326,9 +326,10 @@ void TableSchema::addColumns()
         m_memoColumns.push_back(quote(m.name));
 }
 
-TableSchema::KeySql TableSchema::indexOn(int key, const std::vector<KeyComponent> &components) const
+TableSchema::KeySql TableSchema::indexOn(int key, const std::vector<KeyComponent> &components,
+                                         bool carriesRows) const
 {
-    QByteArray signature;
+    QByteArray signature = carriesRows ? "rows:" : "";
     for (const auto &c : components)
         signature += QByteArray::number(c.field) + (c.descending ? "-" : "+");
     const auto hash =
@@ -336,12 +337,13 @@ TableSchema::KeySql TableSchema::indexOn(int key, const std::vector<KeyComponent
     const auto &info = m_layout.keys[key];
     return makeKeySql(
         info, components,
-        quote(m_table + QStringLiteral("__") + info.name + u'_' + QString::fromLatin1(hash)));
+        quote(m_table + QStringLiteral("__") + info.name + u'_' + QString::fromLatin1(hash)),
+        carriesRows);
 }
 
 TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
                                             const std::vector<KeyComponent> &components,
-                                            const QByteArray &indexName) const
+                                            const QByteArray &indexName, bool carriesRows) const
 {
     KeySql k;
     k.indexName = indexName;
@@ -451,6 +453,15 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
     k.equalAfter = m_selectList + " WHERE " + join(equal, " AND ") + " AND _position>" +
                    positionParam + optAnd + orderNext;
 
+    // The position next, as the order's last term, then the rest of the row but its memos:
+    // the order and the keyset conditions stay those of the key.
+    if (carriesRows) {
+        indexCols.push_back("_position");
+        indexCols.push_back("_changes");
+        for (int c = 0; c < int(m_columns.size()); ++c)
+            if (std::find(k.columns.begin(), k.columns.end(), c) == k.columns.end())
+                indexCols.push_back(m_columns[size_t(c)].name);
+    }
     const bool unique = info.unique() && !(info.flags & Index);
     k.createIndex = QByteArray("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
                     indexName + " ON " + m_quotedTable + "(" + join(indexCols, ",") + ")" +

@@ -58,8 +58,11 @@ public:
     const QString &table() const { return m_table; }
     const std::vector<Column> &columns() const { return m_columns; }
     const std::vector<KeySql> &keys() const { return m_keys; }
-    // A run-time index of key `key` on the given components.
-    KeySql indexOn(int key, const std::vector<KeyComponent> &components) const;
+    // A run-time index of key `key` on the given components. One that `carriesRows` holds
+    // every column of the row after the key and the position: a pass in its order reads
+    // the index alone, never the table's pages one row at a time.
+    KeySql indexOn(int key, const std::vector<KeyComponent> &components,
+                   bool carriesRows = false) const;
 
     // NeverReused: a deleted record's position never passes to a later one (other
     // stations and browses may hold it). RunOwn: a run's private work file, whose
@@ -144,7 +147,7 @@ private:
     bool readColumn(sqlite3_stmt *statement, int column, const Column &c, char *image) const;
     void bindMemo(sqlite3_stmt *statement, int param, const RecordBase &record, int memo) const;
     KeySql makeKeySql(const KeyInfo &info, const std::vector<KeyComponent> &components,
-                      const QByteArray &indexName) const;
+                      const QByteArray &indexName, bool carriesRows = false) const;
 
     Layout m_layout;
     QString m_table;

@@ -25,4 +25,18 @@ public:
     virtual QString errorText() const { return {}; }
 };
 
+// Rows read through another source (rows repeated or added): what a row counts and why a
+// read failed are that source's.
+class RowsOver : public RowSource
+{
+public:
+    explicit RowsOver(RowSource &rows) : m_rows(rows) {}
+    qint64 weight() override { return m_rows.weight(); }
+    int errorCode() const override { return m_rows.errorCode(); }
+    QString errorText() const override { return m_rows.errorText(); }
+
+protected:
+    RowSource &m_rows;
+};
+
 } // namespace shell::run

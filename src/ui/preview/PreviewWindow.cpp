@@ -455,6 +455,9 @@ void PreviewWindow::start()
         if (isClosed())
             return;
         setUpExportButtons();
+        // The export buttons widen the toolbar, and with it the window past a placement
+        // made without them.
+        m_helpers.keepOnScreen();
         applyZoomMode();
         if (m_toggleMark->isVisible())
             m_toggleMark->setFocus();

@@ -1,0 +1,223 @@
+# Sourced by tools/openbox-placement.sh before the program starts (it must see no print
+# system) and called after typing-checks.sh (seed, screen_settles, snap, answer_box,
+# fail) with the frame entered: a station without a printer prints through the windows
+# as a clerk does. The exit order (F11 in the exits browse), the department listing,
+# exits by department, the product labels (past the label width warning) and the ABC
+# chart each go to a PDF named in the save dialog; each file is there with its pages.
+# Then the print preview, restored from a placement stored on a wider screen, lies wholly
+# on the screen.
+
+# No print system to ask: the program lists no printer.
+export CUPS_SERVER=/nonexistent/no-print-system.sock
+
+# The save dialog answered with a file of $work/pdf, the box that says where it went
+# closed; the file's page count printed (0 when there is none). $1 the file's name, $2
+# the screenshots' name.
+printed_to_pdf() {
+  local name=$1 shot=$2 file pages box
+  file=$work/pdf/$name
+  mkdir -p "$work/pdf"
+  window 'Salva em qual arquivo \?' >/dev/null || { fail "no save dialog for $name" >&2; echo 0; return; }
+  snap "$shot-save-dialog"
+  xdotool key ctrl+a
+  typed "$file"
+  xdotool key Return
+  box=$(window 'Impressão') || { fail "no box says where $name went" >&2; echo 0; return; }
+  snap "$shot-written"
+  answer_box "$box" >&2
+  pages=$(pdfinfo "$file" 2>/dev/null | awk '/^Pages:/{print $2}')
+  echo "${pages:-0}"
+}
+
+# $1 what, $2 its page count, $3 the fewest pages it must have.
+pdf_pages_at_least() {
+  if [ "$2" -ge "$3" ]; then
+    echo "without a printer: $1 written to PDF, $2 page(s)"
+  else
+    fail "without a printer: $1 wrote $2 page(s) to its PDF, not $3 or more"
+  fi
+}
+
+# One field of a selection window typed over and left with Tab.
+selection_field() {
+  xdotool key ctrl+a
+  typed "$1"
+  xdotool key Tab
+  screen_settles
+}
+
+# Departments 101 to 170 (their file there once their browse has opened), products with
+# stock in stock room 1, two exits with an order number.
+printing_data() {
+  local day
+  xdotool key alt+a 1 1
+  screen_settles
+  seed "WITH RECURSIVE n(v) AS (SELECT 101 UNION ALL SELECT v + 1 FROM n WHERE v < 170)
+        INSERT OR IGNORE INTO CLIENTES(CODIGOCLIENTE,NOMECLIENTE)
+        SELECT v, 'DEPARTAMENTO DE MANUTENÇÃO ' || v FROM n;"
+  xdotool key ctrl+F4
+  screen_settles
+  xdotool key alt+a 2 3 # the exits: their file is there to be seeded
+  screen_settles
+  day=$(python3 -c 'import datetime; print((datetime.date(2026, 3, 10) - datetime.date(1800, 12, 28)).days)')
+  seed "INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          ESTOQUEATUAL,PRECOCUSTO,PRECOCUSTOMEDIO,SITUACAO) VALUES
+        (1,'PR01','BOTINA DE SEGURANCA','PAR',50000,1000,10000,'ATIVO'),
+        (1,'PR02','LUVA NITRILICA','PAR',50000,1000,5000,'ATIVO'),
+        (1,'PR03','CAPACETE BRANCO','UN',50000,1000,1600,'ATIVO');
+        INSERT INTO VENDAS(CODIGOFILIAL,CODIGOCLIENTE,NUMERONOTAF,SERIE,NUMEROPEDIDO,
+          DATAMOVIMENTO,DATAEMISSAO,VALORNOTAFISCAL)
+        VALUES (1,101,9001,'9',9001,$day,$day,25000),(1,102,9002,'9',9002,$day,$day,10000);
+        INSERT INTO MOVVENDA(CODIGOFILIAL,CODIGOCLIENTE,NUMERONOTAF,SERIE,CODIGOPRODUTO,
+          QUANTIDADE,PRECO,VALORTOTAL,DATAMOVIMENTO,DATAEMISSAO)
+        VALUES (1,101,9001,'9','PR01',20000,10000,20000,$day,$day),
+               (1,101,9001,'9','PR02',10000,5000,5000,$day,$day),
+               (1,102,9002,'9','PR03',10000,10000,10000,$day,$day);"
+  xdotool key ctrl+F4
+  screen_settles
+}
+
+# The exit order: F11 on the highlighted exit of the exits browse (no preview is asked
+# without a company profile), straight to the PDF "ReciboComissao.PDF" would be.
+check_exit_order_to_pdf() {
+  xdotool key alt+a 2 3
+  screen_settles
+  xdotool key F11
+  pdf_pages_at_least "the exit order" "$(printed_to_pdf pedido.pdf exit-order)" 1
+  screen_settles
+  # The browse closes after printing the order.
+  xdotool search --onlyvisible --name '^Pesquisa SAÍDAS$' >/dev/null 2>&1 && xdotool key ctrl+F4
+  screen_settles
+}
+
+# "Listagem de Departamentos", 101 to 170, up to its preview question.
+department_listing_asked() {
+  xdotool key alt+c 1 1
+  screen_settles
+  selection_field 101
+  selection_field 170
+  xdotool key alt+s
+  window 'Previsão' >/dev/null || { fail "no preview question for the department listing"; return 1; }
+}
+
+# The department listing without a preview.
+check_department_listing_to_pdf() {
+  department_listing_asked || return
+  xdotool key alt+n
+  pdf_pages_at_least "the department listing" "$(printed_to_pdf departamentos.pdf departments)" 2
+  screen_settles
+}
+
+# Exits by department: stock room 1, the year 2026, departments 101 to 170.
+check_exits_by_department_to_pdf() {
+  xdotool key alt+c 2 0 1
+  screen_settles
+  selection_field 1
+  selection_field 1 # a code that is not there opens the lookup
+  selection_field 01/01/2026
+  selection_field 31/12/2026
+  selection_field 101
+  selection_field 170
+  snap "exits-by-department-selection"
+  xdotool key alt+s
+  window 'Previsão' >/dev/null || { fail "no preview question for exits by department"; return; }
+  xdotool key alt+n
+  pdf_pages_at_least "exits by department" "$(printed_to_pdf saidas-departamento.pdf exits-by-department)" 1
+  screen_settles
+}
+
+# The product labels on a definition of three 2.625-inch columns, narrower than they need:
+# the width warning, gone past with "Continuar", no preview, the label font confirmed as
+# it is.
+check_product_labels_to_pdf() {
+  local box
+  xdotool key alt+c 3 3
+  screen_settles
+  xdotool key alt+s # the definitions list: its file is there to be seeded
+  screen_settles
+  seed "INSERT INTO DynaLbls(LabelName,LabelType,PaperName,PaperWidth,PaperHeight,LabelWidth,
+          LabelHeight,TopMargin,LeftMargin)
+        SELECT 'CARTA 3 COLUNAS',2,'1    8.5x11',8500,11000,2625,1000,500,188
+        WHERE NOT EXISTS (SELECT 1 FROM DynaLbls WHERE LabelName = 'CARTA 3 COLUNAS');"
+  xdotool key Escape
+  screen_settles
+  xdotool key alt+s # the definitions list again, its first one chosen
+  screen_settles
+  xdotool key Return
+  box=$(window 'Etiquetas') || { fail "no label width warning on 2.625-inch labels"; return; }
+  snap "label-width-warning"
+  xdotool key alt+c
+  gone 'Etiquetas' || true
+  window 'Previsão' >/dev/null || { fail "no preview question for the product labels"; return; }
+  xdotool key alt+n
+  window 'Pick a Font for.*' >/dev/null && xdotool key Return
+  pdf_pages_at_least "the product labels" "$(printed_to_pdf etiquetas-produtos.pdf product-labels)" 1
+  screen_settles
+}
+
+# The ABC chart: bars of stock room 1, then "Imprimir" from the window's menu (opened with
+# the mouse: Alt+A opens the frame's own menu).
+check_abc_chart_to_pdf() {
+  local before title x y
+  screen_settles
+  before=$work/printing-before-abc.png
+  cp "$work/settle.png" "$before"
+  xdotool key alt+c 2 6
+  screen_settles
+  read -r x y _ <<<"$(abc_measure box "$before" "$work/settle.png")"
+  title=$(abc_measure menu "$work/settle.png" "$x" "$y" 300)
+  [ "$title" -gt 0 ] || { fail "no menu bar under the ABC chart window's title"; return; }
+  xdotool mousemove $((x + 40)) $((title + 9)) click 1
+  screen_settles
+  xdotool key 1
+  screen_settles
+  xdotool key ctrl+a
+  typed 1
+  xdotool key Tab space
+  screen_settles
+  xdotool mousemove $((x + 40)) $((title + 9)) click 1
+  screen_settles
+  xdotool key p
+  pdf_pages_at_least "the ABC chart" "$(printed_to_pdf grafico-abc.pdf abc-chart)" 1
+  xdotool key ctrl+F4
+  screen_settles
+}
+
+# The print preview, its placement stored on a wider screen (277,156, 900 wide: the
+# window needs more), from the department listing: wholly on the 1280×900 screen.
+check_preview_placement() {
+  local preview x y w h left right top bottom
+  python3 - "$work/config/Trevolandime/GALVERO.INI" <<'PY'
+import re, sys
+path = sys.argv[1]
+text = open(path, encoding="latin-1").read()
+# Any placement an earlier preview saved goes: the stored one is this.
+text = re.sub(r"\[ITPreviewer1\][^\[]*", "", text)
+text += "[ITPreviewer1]\r\nMaximize=No\r\nMinimize=No\r\nXPos=277\r\nYPos=156\r\nWidth=900\r\nHeight=600\r\n"
+open(path, "w", encoding="latin-1", newline="").write(text)
+PY
+  department_listing_asked || return
+  xdotool key alt+s
+  window 'Selecione uma Saída' >/dev/null || { fail "no output chooser before the preview"; return; }
+  screen_settles
+  xdotool key alt+o # "Impressora", the preview
+  preview=$(window 'Previsão do Relatório') || { fail "the preview did not open"; return; }
+  read -r x y w h left right top bottom <<<"$(framed "$preview")"
+  screen_settles
+  snap "preview-from-a-stored-placement"
+  onScreen "the preview restored from a stored placement" "$x" "$y" "$w" "$h" "$left" "$right" "$top" "$bottom"
+  echo "the preview from a placement stored at 277,156: client $x,$y ${w}x$h"
+  xdotool key alt+F4 # the window manager's close
+  gone 'Previsão do Relatório' || fail "the preview stays after Alt+F4"
+  screen_settles
+}
+
+check_printing_without_a_printer() {
+  printing_data
+  check_exit_order_to_pdf
+  check_department_listing_to_pdf
+  check_exits_by_department_to_pdf
+  check_product_labels_to_pdf
+  check_abc_chart_to_pdf
+  check_preview_placement
+}
