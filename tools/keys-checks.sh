@@ -161,13 +161,14 @@ seed_department_and_consumer() {
 
 # Exit items typed "PAR010⏎1⏎" at 0 and 40 ms a key, each in an exit of its own.
 check_scanner_enter_in_exits() {
-  local delay quantity=1
+  local delay quantity=1 before
   seed_department_and_consumer
   seed "INSERT INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,QUANTEMBALAGEM,
           ESTOQUEATUAL,SITUACAO) VALUES (1,'PAR010','PARAFUSO','UN',1,1000000,'ATIVO');"
   xdotool key alt+a 2 3 # Saídas
   screen_settles
   for delay in 0 40; do
+    before=$(stored "SELECT COALESCE(MAX(rowid), 0) FROM MOVVENDA")
     xdotool key F2
     screen_settles
     keys 40 "20"; xdotool key Tab; keys 40 "4"; xdotool key Tab
@@ -178,7 +179,9 @@ check_scanner_enter_in_exits() {
     burst "$delay" PAR010 Return "$quantity" Return
     snap "exit-item-typed-$delay-ms"
     xdotool key alt+o
-    stored_right "SELECT CODIGOPRODUTO, QUANTIDADE FROM MOVVENDA WHERE QUANTIDADE = ${quantity}0000" \
+    # Only rows this round adds: earlier checks leave exits of their own.
+    stored_right "SELECT CODIGOPRODUTO, QUANTIDADE FROM MOVVENDA WHERE QUANTIDADE = ${quantity}0000
+                  AND rowid > $before" \
       "PAR010|${quantity}0000" "the exit item typed \"PAR010⏎$quantity⏎\" at $delay ms a key"
     screen_settles
     xdotool key alt+o # the exit, with its item
@@ -197,6 +200,7 @@ check_scanner_enter_in_deliveries() {
   xdotool key alt+a 3 # EPI
   screen_settles
   for delay in 0 40; do
+    before=$(stored "SELECT COALESCE(MAX(rowid), 0) FROM MOVVENDA")
     xdotool key F2
     screen_settles
     keys 40 "20"; xdotool key Tab; keys 40 "4"; xdotool key Tab
