@@ -27,6 +27,16 @@ void failOverflow()
                         QStringLiteral("Saldo não cabe em POSE:SALDO"));
 }
 
+// The opening buffer set on the room, product and day.
+auto &openingKey(quint32 room, const QString &product, int32_t day)
+{
+    auto &abe = data::ABERTURA.rec();
+    abe.CODIGOFILIAL = static_cast<quint16>(room);
+    abe.CODIGOPRODUTO = product;
+    abe.DATA = day;
+    return abe;
+}
+
 } // namespace
 
 std::optional<Position> positionAtOrBefore(quint32 room, const QString &product, int32_t day)
@@ -44,10 +54,7 @@ std::optional<Position> positionAtOrBefore(quint32 room, const QString &product,
 
 std::optional<DayStart> openingOf(quint32 room, const QString &product, int32_t day)
 {
-    auto &abe = data::ABERTURA.rec();
-    abe.CODIGOFILIAL = static_cast<quint16>(room);
-    abe.CODIGOPRODUTO = product;
-    abe.DATA = day;
+    auto &abe = openingKey(room, product, day);
     if (!data::ABERTURA.get(abe.CHAVE_01))
         return std::nullopt;
     return DayStart{abe.QUANTIDADE.value(), abe.PRECOCUSTOMEDIO.value()};
@@ -55,10 +62,7 @@ std::optional<DayStart> openingOf(quint32 room, const QString &product, int32_t 
 
 OpeningsFrom openingsFrom(quint32 room, const QString &product, int32_t day)
 {
-    auto &abe = data::ABERTURA.rec();
-    abe.CODIGOFILIAL = static_cast<quint16>(room);
-    abe.CODIGOPRODUTO = product;
-    abe.DATA = day;
+    auto &abe = openingKey(room, product, day);
     // The first opening on or after the day: the day's own, or the next one.
     if (!files::peekNextWithin(data::ABERTURA, abe.CHAVE_01, productComponents,
                                {&abe.DATA, &abe.QUANTIDADE, &abe.PRECOCUSTOMEDIO}))
@@ -70,10 +74,7 @@ OpeningsFrom openingsFrom(quint32 room, const QString &product, int32_t day)
 
 int32_t nextOpeningAfter(quint32 room, const QString &product, int32_t day)
 {
-    auto &abe = data::ABERTURA.rec();
-    abe.CODIGOFILIAL = static_cast<quint16>(room);
-    abe.CODIGOPRODUTO = product;
-    abe.DATA = day + 1;
+    auto &abe = openingKey(room, product, day + 1);
     if (!files::peekNextWithin(data::ABERTURA, abe.CHAVE_01, productComponents, {&abe.DATA}))
         return 0;
     return abe.DATA;

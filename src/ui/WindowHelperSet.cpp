@@ -78,8 +78,8 @@ void WindowHelperSet::fitToContent()
 {
     if (!m_open || !m_window)
         return;
-    if (ContentFit::grow(m_window) && m_profile.placeOnMonitor)
-        m_monitor.placeWindow(m_window);
+    if (ContentFit::grow(m_window))
+        keepOnScreen();
 }
 
 void WindowHelperSet::keepOnScreen()

@@ -1,5 +1,6 @@
 #include "platform/win/TypeAhead.h"
 
+#include "platform/win/TabStops.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStack.h"
 
@@ -26,17 +27,12 @@ QWidget *keyTarget(Window &window)
 {
     if (QWidget *focused = window.focusWidget(); inside(&window, focused))
         return focused;
-    const auto takes = [](const QWidget *w) {
-        return w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus);
-    };
     QWidget *found = nullptr;
     for (QPushButton *button : window.findChildren<QPushButton *>())
-        if (button->isDefault() && takes(button))
+        if (button->isDefault() && isTabStop(button, &window))
             found = button;
-    for (QWidget *w = window.nextInFocusChain(); !found && w != &window && inside(&window, w);
-         w = w->nextInFocusChain())
-        if (takes(w))
-            found = w;
+    if (!found)
+        found = nextTabStop(&window, &window);
     if (!found)
         return &window;
     found->setFocus(Qt::OtherFocusReason);
@@ -129,8 +125,7 @@ protected:
         if (!m_from->isWaiting() || !top || top == m_from || !top->isOpen())
             return false;
         if (inside(top, widget) || inside(top, QApplication::focusWidget())) {
-            if (type == QEvent::KeyPress)
-                m_forwarding = false; // it has the keyboard now
+            m_forwarding = false; // it has the keyboard now
             return false;
         }
         // Only keys headed for the window the clerk typed in (its frame holds it and its

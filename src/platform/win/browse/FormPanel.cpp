@@ -474,10 +474,7 @@ void FormPanel::keyboardToShownTab()
     QWidget *page = m_sheet->currentWidget();
     if (!page || m_host.isClosed())
         return;
-    const auto usable = [page](QWidget *w) {
-        return w && page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(page) &&
-               (w->focusPolicy() & Qt::TabFocus);
-    };
+    const auto usable = [page](QWidget *w) { return w && isTabStop(w, page); };
     // The toolkit hands the page the control it had last even when that one has been
     // closed since (a stored header's key): the keyboard then stays on the page hidden.
     QWidget *target = m_host.focusWidget();
