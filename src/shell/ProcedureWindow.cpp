@@ -193,7 +193,9 @@ void ProcedureWindow::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     // Asked once this close has returned: a close from inside it would be dropped.
+    m_closeAsked = true;
     QTimer::singleShot(0, this, [this] {
+        m_closeAsked = false;
         if (isOpen())
             run([this]() -> QCoro::Task<> { co_await m_procedure.userClose(); });
     });

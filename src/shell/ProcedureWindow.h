@@ -21,6 +21,7 @@ public:
     ~ProcedureWindow() override;
 
     WindowProcedure &procedure() const { return m_procedure; }
+    bool isClosing() const override { return m_closeAsked; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -35,6 +36,7 @@ private:
 
     WindowProcedure &m_procedure;
     bool m_wasActive = false;
+    bool m_closeAsked = false;
 };
 
 } // namespace shell

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <memory>
 #include <utility>
 
@@ -56,9 +57,17 @@ public:
     {
         m_from = &window;
         m_forwarding = true;
-        // The key being handled opened the window: what remains of its delivery is not
-        // typed ahead.
+        // The key being handled opened the window: what remains of its delivery (within
+        // this turn of the loop) is not typed ahead.
         m_opening = m_lastKey;
+        const int turn = ++m_openings;
+        QMetaObject::invokeMethod(
+            this,
+            [this, turn] {
+                if (turn == m_openings)
+                    m_opening = {};
+            },
+            Qt::QueuedConnection);
     }
 
     void waitEnded(Window &window)
@@ -69,7 +78,7 @@ public:
         // What opened the box goes on a turn of the loop later (the field refused, the
         // lookup's choice copied): the keys typed meanwhile wait for it, then go where it
         // leaves the focus. Two turns: the first runs before that resumption is queued.
-        m_holding = &window;
+        startHolding(window);
         ++m_holds;
         const int hold = m_holds;
         QMetaObject::invokeMethod(
@@ -87,6 +96,7 @@ public:
             m_from = nullptr;
         if (m_holding == &window) {
             m_holding = nullptr;
+            m_fallback = nullptr;
             m_held.clear();
         }
     }
@@ -106,23 +116,42 @@ protected:
             release(m_holds);
             return false;
         }
-        if (!isKey || !watched->isWidgetType() || m_sending)
+        if (!isKey || m_sending)
             return false;
-        auto *widget = static_cast<QWidget *>(watched);
         auto *key = static_cast<QKeyEvent *>(event);
-        if (m_holding && !m_replaying) {
-            if (widget->window() != m_holding->window())
+        if (!watched->isWidgetType()) {
+            // Typed keys reach a window first, then its control; the keys the program
+            // makes (Enter's Tab, those sent on from here) go straight to a control. Held
+            // here, before any control or filter of the window acts on them.
+            if (!watched->isWindowType())
                 return false;
-            m_held.append(std::make_shared<QKeyEvent>(type, key->key(), key->modifiers(),
-                                                      key->text(), key->isAutoRepeat(),
-                                                      ushort(key->count())));
-            return true;
+            m_typed = {event, key->key()};
+            // Keys wait their turn behind the ones held before them, whatever window
+            // they reach: one may be for a lookup a held key opens.
+            if (m_holding) {
+                hold(*key);
+                return true;
+            }
+            // The box is answered and not yet gone, or gone and its wait not yet over:
+            // what follows waits until the window that opened it has acted on the answer.
+            if (type == QEvent::KeyPress && m_opening != m_lastKey && m_from &&
+                m_from->isWaiting() &&
+                (boxAnswered() || !static_cast<QWindow *>(watched)->isVisible())) {
+                startHolding(*m_from);
+                hold(*key);
+                return true;
+            }
+            return false;
         }
-        // Only presses: a release left where it lands does nothing there.
-        if (!m_from || !m_forwarding || type != QEvent::KeyPress || m_opening == m_lastKey)
+        auto *widget = static_cast<QWidget *>(watched);
+        // Typed keys and the held ones handed on may go on to a box not yet active.
+        if (!m_replayed.contains(event) &&
+            m_typed != std::pair<const QEvent *, int>{event, key->key()})
+            return false;
+        if (!m_from || type != QEvent::KeyPress || m_opening == m_lastKey || !m_from->isWaiting())
             return false;
         Window *top = WindowStack::of(m_from->context()).top();
-        if (!m_from->isWaiting() || !top || top == m_from || !top->isOpen())
+        if (!m_forwarding)
             return false;
         if (inside(top, widget) || inside(top, QApplication::focusWidget())) {
             m_forwarding = false; // it has the keyboard now
@@ -141,35 +170,71 @@ protected:
     }
 
 private:
+    void startHolding(Window &window)
+    {
+        m_holding = &window;
+        m_fallback = window.window();
+    }
+
+    void hold(const QKeyEvent &key)
+    {
+        m_held.append(std::make_shared<QKeyEvent>(key.type(), key.key(), key.modifiers(),
+                                                  key.text(), key.isAutoRepeat(),
+                                                  ushort(key.count())));
+    }
+
+    // The window waiting has its box answered: closing, or closed with the wait not yet
+    // over.
+    bool boxAnswered() const
+    {
+        if (!m_from || !m_from->isWaiting())
+            return false;
+        Window *top = WindowStack::of(m_from->context()).top();
+        return !top || top == m_from || !top->isOpen() || top->isClosing();
+    }
+
     void release(int hold)
     {
-        if (hold != m_holds || !m_holding)
+        if (hold != m_holds || !m_holding || m_from == m_holding)
             return;
-        // Its frame or itself, guarded: a key replayed below may close the window.
-        const QPointer<QWidget> fallback = m_holding->window();
-        m_holding = nullptr;
-        // Each key to the control that has the focus when it comes: one may open another
-        // box, and the rest then wait for that one in turn.
-        while (!m_held.isEmpty() && !m_holding) {
-            const std::shared_ptr<QKeyEvent> key = m_held.takeFirst();
-            QWidget *target = QApplication::focusWidget();
-            if (!target)
-                target = fallback;
-            if (!target)
-                continue;
-            // Not held again; a box an earlier key opened takes it through the forwarding.
-            m_replaying = true;
-            QCoreApplication::sendEvent(target, key.get());
-            m_replaying = false;
+        deliverNext();
+    }
+
+    // One held key a turn, to the control that has the focus when it comes. The next
+    // turn is queued before the key is sent: a key that opens a box runs the box's loop
+    // inside the send, and the keys after it must reach that box from there.
+    void deliverNext()
+    {
+        if (boxAnswered())
+            return; // the end of the wait starts the delivery again
+        if (m_held.isEmpty()) {
+            m_holding = nullptr;
+            m_fallback = nullptr;
+            return;
         }
+        const std::shared_ptr<QKeyEvent> key = m_held.takeFirst();
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            target = m_fallback;
+        QMetaObject::invokeMethod(
+            this, [this] { deliverNext(); }, Qt::QueuedConnection);
+        if (!target)
+            return;
+        m_replayed.append(key.get());
+        QCoreApplication::sendEvent(target, key.get());
+        m_replayed.removeOne(key.get());
     }
 
     // Plain pointers, forgotten as the window goes (a guarded pointer would be read while
     // the window is half destroyed).
     Window *m_from = nullptr;
     Window *m_holding = nullptr;
+    QPointer<QWidget> m_fallback; // the frame of the window held for, else itself
     QList<std::shared_ptr<QKeyEvent>> m_held;
+    QList<const QEvent *> m_replayed; // being sent now, nested when one opens a box
     int m_holds = 0;
+    int m_openings = 0;
+    std::pair<const QEvent *, int> m_typed{}; // the key a window took last
     bool m_forwarding = false;
     bool m_sending = false;
     // A key stroke: its time from the window system (its shortcut check and its press
@@ -180,7 +245,6 @@ private:
         return key->timestamp() ? Stroke{nullptr, key->timestamp()} : Stroke{key, 0};
     }
     Stroke m_lastKey{}, m_opening{};
-    bool m_replaying = false;
 };
 
 } // namespace

@@ -36,6 +36,8 @@ public:
     // context the window closes at once without showing.
     void open(QMdiArea *area = nullptr);
     bool isOpen() const { return m_state == State::Open; }
+    // A close is asked and still being decided (the window asks first, a turn later).
+    virtual bool isClosing() const { return false; }
     bool isClosed() const { return m_state == State::Closed; }
     bool isWaiting() const { return m_waiting; }
     quint64 openingOrder() const { return m_openingOrder; } // later openings are higher
