@@ -63,7 +63,21 @@ bool isAscii(const char *p, int n)
     return true;
 }
 
-void bindText(sqlite3_stmt *s, int param, const char *p, int n)
+// How long bound bytes stay as they are. A write is stepped as soon as it is bound,
+// before anything changes its record: SQLite may read them where they are. A read may
+// be stepped again after its record buffer took a row: SQLite keeps a copy.
+enum class Bytes
+{
+    Copied,
+    InPlace
+};
+
+sqlite3_destructor_type lifetime(Bytes bytes)
+{
+    return bytes == Bytes::InPlace ? SQLITE_STATIC : SQLITE_TRANSIENT;
+}
+
+void bindText(sqlite3_stmt *s, int param, const char *p, int n, Bytes bytes)
 {
     // A blank value needs no copy: most columns of a new record are blank, and each copy
     // is an allocation and its release.
@@ -72,7 +86,7 @@ void bindText(sqlite3_stmt *s, int param, const char *p, int n)
         return;
     }
     if (isAscii(p, n)) {
-        sqlite3_bind_text(s, param, p, n, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, param, p, n, lifetime(bytes));
         return;
     }
     const QByteArray utf8 = cp1252::decode(p, n).toUtf8();
@@ -216,7 +230,7 @@ bool bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const 
         } else if (c.type == FieldType::String) {
             n = clippedLength(p, n);
         }
-        bindText(s, param, p, n);
+        bindText(s, param, p, n, search ? Bytes::Copied : Bytes::InPlace);
         return true;
     }
     case FieldType::Decimal: {
@@ -617,9 +631,10 @@ void TableSchema::bindMemo(sqlite3_stmt *s, int param, const RecordBase &record,
         if (bytes.isEmpty())
             sqlite3_bind_blob(s, param, "", 0, SQLITE_STATIC);
         else
-            sqlite3_bind_blob(s, param, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(s, param, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
     } else {
-        bindText(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()));
+        bindText(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()),
+                 Bytes::InPlace);
     }
 }
 
@@ -681,7 +696,7 @@ NewValue bindNewValue(sqlite3_stmt *s, int param, const TableSchema::Column &c, 
             const int n = clippedLength(p, c.size);
             if (n == 0)
                 return NewValue::Default;
-            bindText(s, param, p, n);
+            bindText(s, param, p, n, Bytes::InPlace);
             return NewValue::Bound;
         }
         case FieldType::Decimal:

@@ -136,6 +136,8 @@ public:
     // Binds the values of `record` given as indexes in columns() followed by the memos
     // (changedValues(), insertedValues()), from parameter `first` on; returns the next
     // parameter, or -1 when a DECIMAL of the image holds no valid packed number.
+    // This and bindSameInsert() bind the record's texts and memos where they are, not
+    // copied: the statement is stepped before the record changes.
     int bindValues(sqlite3_stmt *statement, int first, const RecordBase &record,
                    const std::vector<int> &values) const;
     // Binds the key's component values taken from a record image (a string of the
