@@ -30,6 +30,22 @@ public:
         int places;
         bool raw; // an arrayed GROUP kept whole as a BLOB
     };
+    // What a new row's value takes of each column, close together: an insert walks every
+    // column, most of them left to their DEFAULT, and the full ones lie far apart.
+    struct NewColumn
+    {
+        enum class Kind : unsigned char
+        {
+            Text,
+            Packed, // a DECIMAL stored as an integer
+            Integer,
+            Other // read through the full column
+        };
+        int offset;
+        int size;
+        Kind kind;
+        unsigned char type; // FieldType
+    };
 
     // The SQL of one key (or of a run-time index): order, keyset conditions, equality.
     struct KeySql
@@ -158,6 +174,7 @@ private:
     std::vector<Column> m_columns;
     std::vector<QByteArray> m_memoColumns;
     std::vector<KeySql> m_keys;
+    std::vector<NewColumn> m_newColumns;
     // The UPDATEs made so far, by values and `watched`: the same few come back.
     mutable std::map<std::pair<std::vector<int>, bool>, QByteArray> m_updates;
     mutable std::map<std::vector<int>, QByteArray> m_inserts; // the same for INSERTs
