@@ -43,6 +43,7 @@ TEST(AuditSearchKeyTest, KeysOfEachAuditedFile)
         {"produto", product(1, "ABC12"), u" 001 ABC12          "},
         {"Produto  ", product(7, "X-9"), u" 007 X-9            "},
         {"PRODUTO", product(12, "123456789012345"), u" 012 123456789012345"},
+        {"PRODUTO", product(1234, "A"), u" ### A              "}, // wider than the picture
         {"FORNECE", forn.image(), u" 000035             "},
         {"EMPRESAS", emp.image(), u" 002                "},
         {"clientes", cli.image(), u" 000140             "},

@@ -92,16 +92,29 @@ Connection::~Connection()
 
 sqlite3_stmt *Connection::prepare(const QByteArray &sql)
 {
-    if (auto it = m_statements.constFind(sql); it != m_statements.constEnd())
-        return it.value();
-    sqlite3_stmt *statement = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-    if (rc != SQLITE_OK) {
-        failFromSqlite(rc, m_db);
-        return nullptr;
+    // Only a text of its own allocation keeps its address while held; raw data and
+    // literals, which have no capacity, may not.
+    const bool held = sql.capacity() > 0;
+    if (held)
+        if (auto it = m_byAddress.constFind(sql.constData());
+            it != m_byAddress.constEnd() && it->sql.size() == sql.size())
+            return it->statement;
+    sqlite3_stmt *statement = m_statements.value(sql);
+    if (!statement) {
+        const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        if (rc != SQLITE_OK) {
+            failFromSqlite(rc, m_db);
+            return nullptr;
+        }
+        m_statements.insert(sql, statement);
     }
-    m_statements.insert(sql, statement);
+    if (held) {
+        constexpr qsizetype keptAddresses = 512; // texts made anew for each call pass by
+        if (m_byAddress.size() >= keptAddresses)
+            m_byAddress.clear();
+        m_byAddress.insert(sql.constData(), {sql, statement});
+    }
     return statement;
 }
 

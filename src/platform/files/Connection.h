@@ -98,6 +98,15 @@ private:
     sqlite3 *m_db;
     QString m_path;
     QHash<QByteArray, sqlite3_stmt *> m_statements;
+    // The same statements by the address of a text that held it: a schema's SQL comes
+    // back as the same text, found without hashing its every byte. Each entry holds its
+    // text, so that no other text takes the address while it is there.
+    struct KnownText
+    {
+        QByteArray sql;
+        sqlite3_stmt *statement;
+    };
+    QHash<const char *, KnownText> m_byAddress;
     int m_lockTimeoutMs = defaultLockTimeoutMs;
     std::chrono::steady_clock::time_point m_busySince;
     bool m_userTransaction = false;

@@ -1,5 +1,8 @@
 #include "Cp1252.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace files::cp1252 {
 
 namespace {
@@ -25,12 +28,12 @@ char encodeChar(char16_t c)
 
 void encode(QStringView text, char *out, int n, char pad)
 {
-    const int len = std::min<int>(n, int(text.size()));
+    const int len = std::max(0, std::min<int>(n, int(text.size())));
     const char16_t *src = text.utf16();
     for (int i = 0; i < len; ++i)
-        out[i] = encodeChar(src[i]);
-    for (int i = len; i < n; ++i)
-        out[i] = pad;
+        out[i] = src[i] < 0x80 ? char(src[i]) : encodeChar(src[i]);
+    if (len < n)
+        std::memset(out + len, pad, size_t(n - len));
 }
 
 QByteArray encode(QStringView text)

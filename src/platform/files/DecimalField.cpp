@@ -29,10 +29,12 @@ rt::Decimal DecimalField::value() const
 
 DecimalField &DecimalField::operator=(const rt::Decimal &v)
 {
-    auto value = v.rounded(m_places);
-    if (!value.fitsIn(m_digits, m_places))
-        value = rt::Decimal::fromUnits(value.units() % rt::Decimal::powerOfTen(m_digits), m_places);
-    rt::Decimal::packUnits(value.units(), bytes(), rt::Decimal::packedSize(m_digits));
+    // Rounded to the field's places once; what does not fit its digits keeps the lowest.
+    __int128 units = v.rounded(m_places).units();
+    const __int128 limit = rt::Decimal::powerOfTen(m_digits);
+    if (units >= limit || units <= -limit)
+        units %= limit;
+    rt::Decimal::packUnits(units, bytes(), rt::Decimal::packedSize(m_digits));
     return *this;
 }
 

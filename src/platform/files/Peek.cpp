@@ -14,6 +14,7 @@ public:
                      std::initializer_list<const FieldBase *> fields, int leading = 0)
     {
         std::vector<int> indexes;
+        indexes.reserve(fields.size());
         for (const auto *field : fields)
             indexes.push_back(field->index());
         return file.instance().peek(key.index(), forward, indexes, leading);

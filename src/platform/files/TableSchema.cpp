@@ -19,6 +19,12 @@ namespace files {
 
 namespace {
 
+bool isInteger(FieldType type)
+{
+    return type == FieldType::Byte || type == FieldType::Short || type == FieldType::UShort ||
+           type == FieldType::Long || type == FieldType::ULong;
+}
+
 bool isText(FieldType type)
 {
     return type == FieldType::String || type == FieldType::CString;
@@ -63,7 +69,21 @@ bool isAscii(const char *p, int n)
     return true;
 }
 
-void bindText(sqlite3_stmt *s, int param, const char *p, int n)
+// How long bound bytes stay as they are. A write is stepped as soon as it is bound,
+// before anything changes its record: SQLite may read them where they are. A read may
+// be stepped again after its record buffer took a row: SQLite keeps a copy.
+enum class Bytes
+{
+    Copied,
+    InPlace
+};
+
+sqlite3_destructor_type lifetime(Bytes bytes)
+{
+    return bytes == Bytes::InPlace ? SQLITE_STATIC : SQLITE_TRANSIENT;
+}
+
+void bindText(sqlite3_stmt *s, int param, const char *p, int n, Bytes bytes)
 {
     // A blank value needs no copy: most columns of a new record are blank, and each copy
     // is an allocation and its release.
@@ -72,7 +92,7 @@ void bindText(sqlite3_stmt *s, int param, const char *p, int n)
         return;
     }
     if (isAscii(p, n)) {
-        sqlite3_bind_text(s, param, p, n, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, param, p, n, lifetime(bytes));
         return;
     }
     const QByteArray utf8 = cp1252::decode(p, n).toUtf8();
@@ -216,7 +236,7 @@ bool bindColumn(sqlite3_stmt *s, int param, const TableSchema::Column &c, const 
         } else if (c.type == FieldType::String) {
             n = clippedLength(p, n);
         }
-        bindText(s, param, p, n);
+        bindText(s, param, p, n, search ? Bytes::Copied : Bytes::InPlace);
         return true;
     }
     case FieldType::Decimal: {
@@ -324,6 +344,17 @@ void TableSchema::addColumns()
     }
     for (const auto &m : m_layout.memos)
         m_memoColumns.push_back(quote(m.name));
+    using Kind = NewColumn::Kind;
+    for (const auto &c : m_columns) {
+        Kind kind = Kind::Other;
+        if (!c.raw && c.type == FieldType::String)
+            kind = Kind::Text;
+        else if (!c.raw && c.type == FieldType::Decimal && decimalAsInteger(c))
+            kind = Kind::Packed;
+        else if (!c.raw && isInteger(c.type))
+            kind = Kind::Integer;
+        m_newColumns.push_back({c.offset, c.size, kind, static_cast<unsigned char>(c.type)});
+    }
 }
 
 TableSchema::KeySql TableSchema::indexOn(int key, const std::vector<KeyComponent> &components,
@@ -617,9 +648,10 @@ void TableSchema::bindMemo(sqlite3_stmt *s, int param, const RecordBase &record,
         if (bytes.isEmpty())
             sqlite3_bind_blob(s, param, "", 0, SQLITE_STATIC);
         else
-            sqlite3_bind_blob(s, param, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(s, param, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
     } else {
-        bindText(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()));
+        bindText(s, param, bytes.constData() ? bytes.constData() : "", int(bytes.size()),
+                 Bytes::InPlace);
     }
 }
 
@@ -671,44 +703,41 @@ enum class NewValue
 };
 
 // A new row's value of the column: left to its DEFAULT where holdsDefault() says so, else
-// bound as bindColumn() binds it; the common types read from the image once.
-NewValue bindNewValue(sqlite3_stmt *s, int param, const TableSchema::Column &c, const char *image)
+// bound as bindColumn() binds it; the common kinds read from the image once, the others
+// through the full column.
+NewValue bindNewValue(sqlite3_stmt *s, int param, const TableSchema::NewColumn &n,
+                      const TableSchema::Column &c, const char *image)
 {
-    const char *p = image + c.offset;
-    if (!c.raw) {
-        switch (c.type) {
-        case FieldType::String: {
-            const int n = clippedLength(p, c.size);
-            if (n == 0)
-                return NewValue::Default;
-            bindText(s, param, p, n);
-            return NewValue::Bound;
-        }
-        case FieldType::Decimal:
-            if (decimalAsInteger(c)) {
-                __int128 units = 0;
-                if (!rt::unitsFromPacked(p, c.size, units))
-                    return NewValue::Invalid;
-                if (units == 0)
-                    return NewValue::Default;
-                sqlite3_bind_int64(s, param, static_cast<sqlite3_int64>(units));
-                return NewValue::Bound;
-            }
-            break;
-        case FieldType::Byte:
-        case FieldType::Short:
-        case FieldType::UShort:
-        case FieldType::Long:
-        case FieldType::ULong: {
-            const long long value = integerAt(p, c.type);
-            if (value == 0)
-                return NewValue::Default;
-            sqlite3_bind_int64(s, param, value);
-            return NewValue::Bound;
-        }
-        default:
-            break;
-        }
+    using Kind = TableSchema::NewColumn::Kind;
+    const char *p = image + n.offset;
+    switch (n.kind) {
+    case Kind::Text: {
+        const int length = clippedLength(p, n.size);
+        if (length == 0)
+            return NewValue::Default;
+        bindText(s, param, p, length, Bytes::InPlace);
+        return NewValue::Bound;
+    }
+    case Kind::Packed: {
+        if (rt::packedIsZero(p, n.size)) // cleared, as most of a new record's are
+            return NewValue::Default;
+        __int128 units = 0;
+        if (!rt::unitsFromPacked(p, n.size, units))
+            return NewValue::Invalid;
+        if (units == 0)
+            return NewValue::Default;
+        sqlite3_bind_int64(s, param, static_cast<sqlite3_int64>(units));
+        return NewValue::Bound;
+    }
+    case Kind::Integer: {
+        const long long value = integerAt(p, FieldType(n.type));
+        if (value == 0)
+            return NewValue::Default;
+        sqlite3_bind_int64(s, param, value);
+        return NewValue::Bound;
+    }
+    case Kind::Other:
+        break;
     }
     if (holdsDefault(c, image))
         return NewValue::Default;
@@ -735,9 +764,9 @@ TableSchema::SameInsert TableSchema::bindSameInsert(sqlite3_stmt *s, const Recor
     const char *image = record.data();
     size_t next = 0;
     for (int i = 0; i < int(m_columns.size()); ++i) {
-        const auto &c = m_columns[size_t(i)];
         const bool inserted = next < values.size() && values[next] == i;
-        const NewValue value = bindNewValue(s, int(next + 1), c, image);
+        const NewValue value =
+            bindNewValue(s, int(next + 1), m_newColumns[size_t(i)], m_columns[size_t(i)], image);
         if ((value == NewValue::Default) == inserted)
             return SameInsert::OtherValues;
         if (value == NewValue::Invalid)

@@ -30,6 +30,22 @@ public:
         int places;
         bool raw; // an arrayed GROUP kept whole as a BLOB
     };
+    // What a new row's value takes of each column, close together: an insert walks every
+    // column, most of them left to their DEFAULT, and the full ones lie far apart.
+    struct NewColumn
+    {
+        enum class Kind : unsigned char
+        {
+            Text,
+            Packed, // a DECIMAL stored as an integer
+            Integer,
+            Other // read through the full column
+        };
+        int offset;
+        int size;
+        Kind kind;
+        unsigned char type; // FieldType
+    };
 
     // The SQL of one key (or of a run-time index): order, keyset conditions, equality.
     struct KeySql
@@ -136,6 +152,8 @@ public:
     // Binds the values of `record` given as indexes in columns() followed by the memos
     // (changedValues(), insertedValues()), from parameter `first` on; returns the next
     // parameter, or -1 when a DECIMAL of the image holds no valid packed number.
+    // This and bindSameInsert() bind the record's texts and memos where they are, not
+    // copied: the statement is stepped before the record changes.
     int bindValues(sqlite3_stmt *statement, int first, const RecordBase &record,
                    const std::vector<int> &values) const;
     // Binds the key's component values taken from a record image (a string of the
@@ -156,6 +174,7 @@ private:
     std::vector<Column> m_columns;
     std::vector<QByteArray> m_memoColumns;
     std::vector<KeySql> m_keys;
+    std::vector<NewColumn> m_newColumns;
     // The UPDATEs made so far, by values and `watched`: the same few come back.
     mutable std::map<std::pair<std::vector<int>, bool>, QByteArray> m_updates;
     mutable std::map<std::vector<int>, QByteArray> m_inserts; // the same for INSERTs

@@ -72,34 +72,12 @@ template <class Magnitude> bool packedMagnitude(const unsigned char *in, int siz
     return true;
 }
 
-// Every byte 0, read eight (or four) at a time: the two loads overlap where the size is
-// no multiple of them.
-bool allZero(const char *p, int size)
-{
-    if (size >= 8 && size <= 16) {
-        uint64_t first = 0, last = 0;
-        std::memcpy(&first, p, 8);
-        std::memcpy(&last, p + size - 8, 8);
-        return (first | last) == 0;
-    }
-    if (size >= 4 && size < 8) {
-        uint32_t first = 0, last = 0;
-        std::memcpy(&first, p, 4);
-        std::memcpy(&last, p + size - 4, 4);
-        return (first | last) == 0;
-    }
-    unsigned char any = 0;
-    for (int i = 0; i < size; ++i)
-        any |= static_cast<unsigned char>(p[i]);
-    return any == 0;
-}
-
 } // namespace
 
 bool unitsFromPacked(const char *bytes, int size, __int128 &units)
 {
     // A cleared field is most of a new record's: zero without unpacking its digits.
-    if (allZero(bytes, size)) {
+    if (packedIsZero(bytes, size)) {
         units = 0;
         return true;
     }

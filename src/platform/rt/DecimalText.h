@@ -2,6 +2,9 @@
 
 #include "platform/rt/Decimal.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace rt {
 
 // Decimal conversions on the hot paths of exports and record reads, without allocating.
@@ -11,6 +14,29 @@ constexpr int decimalTextSize = Decimal::maxDigits + 3;
 
 // Writes the text of value.toString() into `out` (decimalTextSize chars); returns its length.
 int writeDecimalText(const Decimal &value, char *out);
+
+// Every byte 0, as a cleared packed image is (zero): read eight or four at a time, the
+// two loads overlapping where the size is no multiple of them. Inline: most fields of a
+// new record are cleared, and each is asked.
+inline bool packedIsZero(const char *bytes, int size)
+{
+    if (size >= 8 && size <= 16) {
+        uint64_t first = 0, last = 0;
+        std::memcpy(&first, bytes, 8);
+        std::memcpy(&last, bytes + size - 8, 8);
+        return (first | last) == 0;
+    }
+    if (size >= 4 && size < 8) {
+        uint32_t first = 0, last = 0;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + size - 4, 4);
+        return (first | last) == 0;
+    }
+    unsigned char any = 0;
+    for (int i = 0; i < size; ++i)
+        any |= static_cast<unsigned char>(bytes[i]);
+    return any == 0;
+}
 
 // The units of a packed image of `size` bytes (sign half-byte D or B: negative); false
 // when a digit half-byte holds no digit.

@@ -106,3 +106,37 @@ TEST_F(ConnectionTest, SavepointsOverManyWrittenPagesUndoOnlyTheirOwn)
     sqlite3_finalize(check);
     EXPECT_EQ(scalar(db, "PRAGMA temp_store"), 0);
 }
+
+// Statements are found again by the address of their text as well as by the text: a
+// text that goes, and another one made at the same address, or raw bytes rewritten in
+// place, must never get the statement of the one before.
+TEST_F(ConnectionTest, EachTextGetsTheStatementOfItsOwnSql)
+{
+    const auto connection = files::Connection::open(
+        pathOf(QString::fromLatin1(files::FileName::databaseFileName)), true);
+    ASSERT_TRUE(connection) << files::error().toStdString();
+    const auto sqlOf = [&](const QByteArray &sql) {
+        sqlite3_stmt *statement = connection->prepare(sql);
+        return statement ? QByteArray(sqlite3_sql(statement)) : QByteArray("<none>");
+    };
+    // Made anew each time, and past the number of addresses kept.
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 700; ++i) {
+            const QByteArray sql = "SELECT " + QByteArray::number(i);
+            ASSERT_EQ(sqlOf(sql), sql) << i;
+        }
+    // One text kept and asked again, beside others.
+    const QByteArray kept = "SELECT 'kept'";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sqlOf(kept), kept);
+        EXPECT_EQ(sqlOf("SELECT " + QByteArray::number(1000 + i)),
+                  "SELECT " + QByteArray::number(1000 + i));
+    }
+    // Raw bytes in one buffer, rewritten between the calls.
+    char buffer[] = "SELECT 1";
+    for (const char digit : {'1', '2', '3', '1'}) {
+        buffer[7] = digit;
+        EXPECT_EQ(sqlOf(QByteArray::fromRawData(buffer, int(sizeof buffer) - 1)),
+                  QByteArray(buffer));
+    }
+}

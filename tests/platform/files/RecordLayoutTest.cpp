@@ -125,4 +125,30 @@ TEST(RecordLayout, ClearGivesTheSameImageWhateverTheRecordHeld)
     }
 }
 
+// A value goes into a DECIMAL rounded to its places, half away from zero; one past its
+// digits keeps the lowest digits, as the field has room for no more.
+TEST(RecordLayout, ADecimalTakesAValueRoundedAndWithinItsDigits)
+{
+    const struct
+    {
+        const char *assigned;
+        const char16_t *stored;
+    } cases[] = {
+        {"12.345", u"12.35"},
+        {"-12.345", u"-12.35"},
+        {"0.004", u"0.00"},
+        {"999999999.99", u"999999999.99"},
+        {"-999999999.99", u"-999999999.99"},
+        {"999999999.995", u"0.00"},
+        {"1234567890.12", u"234567890.12"},
+        {"-1234567890.125", u"-234567890.13"},
+    };
+    SampleRecord r;
+    for (const auto &c : cases) {
+        r.clear();
+        r.VALOR = rt::Decimal::parse(std::string_view(c.assigned)).value();
+        EXPECT_EQ(r.VALOR.value().toString(), QStringView(c.stored)) << c.assigned;
+    }
+}
+
 } // namespace

@@ -80,6 +80,25 @@ TEST(DecimalAssign, ReportsOverflowOfTheDeclaredSize)
     EXPECT_FALSE(dec("100").assign(5, 3).has_value());
 }
 
+// Whether a value fits a field is exactly whether assigning it gives a value, around the
+// limits of digits and places, rounding up or down, scaled up or not, and past them.
+TEST(DecimalAssign, FitsExactlyWhereAnAssignmentGivesAValue)
+{
+    const char *values[] = {
+        "0",   "0.000", "5",      "-5",    "99.995",     "-99.995",  "99.994",
+        "999", "1000",  "0.0049", "0.005", "123456.789", "-0.00001", "99999999999999999999.5",
+        "1e0"};
+    for (const char *text : values) {
+        const auto value = Decimal::parse(std::string_view(text));
+        if (!value)
+            continue;
+        for (int digits = 0; digits <= Decimal::maxDigits + 1; ++digits)
+            for (int places = -1; places <= 7; ++places)
+                EXPECT_EQ(value->fitsIn(digits, places), value->assign(digits, places).has_value())
+                    << text << " in " << digits << "," << places;
+    }
+}
+
 TEST(DecimalArithmetic, AddSubtractMultiplyExactly)
 {
     EXPECT_EQ((dec("0.1") + dec("0.2")).toString(), "0.3");
