@@ -186,13 +186,15 @@ names_right=0
 # entry, $2 the menu keys, $3 the keys from the window's opening to the entry, $4 the
 # unknown code, $5 the known one, $6 its name ("<as opened>" for a label that showed it),
 # $7 where the name shows (name_shown), $8 X Y of the code entry in the window, $9 the
-# keys that leave the window and its callers closed.
+# keys that leave the window and its callers closed, as the screen was before.
 name_after_cancelled_lookup() {
-  local what=$1 reach=$3 unknown=$4 known=$5 name=$6 entry=$8 leave=$9 slug blank right
+  local what=$1 reach=$3 unknown=$4 known=$5 name=$6 entry=$8 leave=$9 slug blank right width height
   local -a shown menu
   read -r -a menu <<<"$2"
   read -r -a shown <<<"$7"
   slug=names-$(tr '[:upper:]' '[:lower:]' <<<"$what" | tr -c 'a-z0-9\n' -)
+  screen_settles
+  cp "$work/settle.png" "$work/names-before.png"
   xdotool key "${menu[@]}"
   screen_settles
   cp "$work/settle.png" "$work/names-opened.png"
@@ -224,6 +226,11 @@ name_after_cancelled_lookup() {
   fi
   # shellcheck disable=SC2086
   pressed $leave
+  # Every window the row opened is closed again (a clock or a title's colour may differ).
+  read -r width height < <(python3 "$(dirname "${BASH_SOURCE[0]}")/screen-image.py" \
+    changed "$work/names-before.png" "$work/settle.png")
+  [ "$width" -le 300 ] || [ "$height" -le 300 ] ||
+    fail "$what: a window stays open after the row (${width}x$height of the screen differ)"
 }
 
 # The fourteen entries of the program with a lookup and the looked-up name beside them,
@@ -255,7 +262,7 @@ the consumer's department|alt+a 1 2|F2|77|20|COMPRAS|entry 249 104|229 77|ctrl+F
 the product's manufacturer|alt+a 2 1|F2|77|61|METALURGICA SAO JOSE|entry 274 156|257 130|ctrl+F4 box=alt+s ctrl+F4
 the product's supplier|alt+a 2 1|F2 Tab|77|62|DISTRIBUIDORA CENTRAL|entry 274 210|257 183|ctrl+F4 box=alt+s ctrl+F4
 the product's group|alt+a 2 1|F2 Tab Tab|77|7|FERRAGENS|entry 274 263|257 236|ctrl+F4 box=alt+s ctrl+F4
-the purchase's supplier|alt+a 2 2 1|F2 Tab Tab Tab|77|62|DISTRIBUIDORA CENTRAL|entry 280 338|264 298|alt+c box=alt+s ctrl+F4
+the purchase's supplier|alt+a 2 2 1|F2 Tab Tab Tab|77|62|DISTRIBUIDORA CENTRAL|entry 280 338|264 298|click=187,469 box=alt+s ctrl+F4
 the purchase item's product|alt+a 2 2 1|F2 Tab 863 Tab Tab 62 Tab F10 F2|ZZ77|NOM063|LUVA NITRILICA|entry 273 104|256 77|Tab 1 Tab alt+o alt+o ctrl+F4
 the exit's department|alt+a 2 3|F2|77|20|COMPRAS|entry 280 259|264 219|click=187,469 box=alt+s ctrl+F4
 the exit's consumer|alt+a 2 3|F2 20 Tab|77|4|ANA PEREIRA|entry 280 338|264 298|click=187,469 box=alt+s ctrl+F4
