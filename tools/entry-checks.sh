@@ -273,6 +273,8 @@ the delivery's CA|alt+a 3|F2 20 Tab 4 Tab $today Tab|77|863|LUVA NITRILICA|entry
 the balance adjustment's product|alt+a 2 4|F2 Tab Tab|ZZ77|NOM063|LUVA NITRILICA|entry 280 236|264 209|click=295,444 box=alt+s ctrl+F4
 the working stock room|alt+d 2||77|1|<as opened>|label 322 44 460 58|219 51|alt+s box=alt+s
 ROWS
+  # The manufacturers' file empty again: the frame's check shows it as an empty list.
+  seed "DELETE FROM FABRICAN WHERE CODFABRICANTE = 61;"
   echo "names after a cancelled lookup: $names_right of 14 blank or right"
   [ "$names_right" -ge 14 ] ||
     fail "names after a cancelled lookup: $names_right of 14 blank or right, not 14"
