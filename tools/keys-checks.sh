@@ -1,23 +1,11 @@
 # Sourced by tools/openbox-placement.sh after typing-checks.sh and entry-checks.sh (seed,
-# stored, keys, snap, screen_settles, answer_box, window, gone, fail): the keys a clerk
-# and a bar-code scanner type, with real X keys under the window manager. A window opened
-# from the menu shows its first entry's text selected once it is active, so the first key
-# replaces it; with the company's "Enter = Tab" on, an Enter following a key at no pause
-# or at a scanner's 40 ms moves on exactly as Tab would, and what is typed after it lands
-# in the next field. Runs last: it restarts the program with "Enter = Tab" on.
-
-# The text of the focused entry, through the clipboard (all of it selected and copied).
-focused_text() {
-  xdotool key ctrl+a ctrl+c
-  screen_settles
-  python3 -c 'import tkinter
-r = tkinter.Tk()
-r.withdraw()
-try:
-    print(r.clipboard_get())
-except tkinter.TclError:
-    print("")'
-}
+# stored, keys, snap, screen_settles, answer_box, window, gone, fail, focused_text,
+# files_made, list_closed): the keys a clerk and a bar-code scanner type, with real X keys
+# under the window manager. A window opened from the menu shows its first entry's text
+# selected once it is active, so the first key replaces it; with the company's "Enter =
+# Tab" on, an Enter following a key at no pause or at a scanner's 40 ms moves on exactly
+# as Tab would, and what is typed after it lands in the next field. Runs last: it
+# restarts the program with "Enter = Tab" on.
 
 # The program closed and started again on the same folders, the clerk logged in (the
 # password the forced change left) and the working stock room confirmed.
@@ -86,23 +74,6 @@ burst() {
     esac
   done
   [ "$delay" != 0 ] || kill -CONT "$program_pid"
-  screen_settles
-}
-
-# The browses of the menu entries opened and closed: their files are there to be seeded.
-files_made() {
-  local menu
-  for menu in "$@"; do
-    # shellcheck disable=SC2086
-    xdotool key alt+${menu%% *} ${menu#* }
-    screen_settles
-    list_closed
-  done
-}
-
-# The browse the check worked in, closed.
-list_closed() {
-  xdotool key ctrl+F4
   screen_settles
 }
 

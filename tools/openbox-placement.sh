@@ -128,7 +128,10 @@ enter_frame
 check_lookup_entry_typing
 check_product_typing
 check_remembered_value_typing
-source "$(dirname "$0")/entry-checks.sh"; check_name_beside_code; check_validity_after_box
+source "$(dirname "$0")/entry-checks.sh"
+check_name_beside_code
+check_names_after_cancelled_lookup # the fourteen entries with a name beside their code
+check_validity_after_box
 # The frame with windows inside it: dialogs, the edit menu, tiling, list menus, keys.
 source "$(dirname "$0")/frame-checks.sh"
 check_dialog_over_form

@@ -8,6 +8,8 @@
   colour PNG X Y              "r g b" of one pixel
   same A B LEFT TOP RIGHT BOTTOM
                               exit 0 when the rectangle is the same in both
+  plain PNG LEFT TOP RIGHT BOTTOM
+                              exit 0 when the rectangle is of one colour (nothing written)
   caret-only A B              exit 0 when all that differs fits in a text caret's box
                               (a blinking caret never lets the screen stand still)
   active-title PNG TOP        "left top right bottom" of the blue title bar of the active
@@ -120,6 +122,13 @@ def same(a_png, b_png, left, top, right, bottom):
                for y in range(top, bottom + 1) for x in range(left, right + 1))
 
 
+def plain(png, left, top, right, bottom):
+    image = pixels(png)
+    first = pixel(image, left, top)
+    return all(pixel(image, x, y) == first
+               for y in range(top, bottom + 1) for x in range(left, right + 1))
+
+
 def active_title(png, top):
     image = pixels(png)
     w, h, _ = image
@@ -199,6 +208,8 @@ if __name__ == "__main__":
         print(*pixel(pixels(args[0]), int(args[1]), int(args[2])))
     elif what == "same":
         sys.exit(0 if same(args[0], args[1], *map(int, args[2:6])) else 1)
+    elif what == "plain":
+        sys.exit(0 if plain(args[0], *map(int, args[1:5])) else 1)
     elif what == "caret-only":
         sys.exit(0 if caret_only(args[0], args[1]) else 1)
     elif what == "toolbar":

@@ -53,13 +53,13 @@ except sqlite3.Error:
 
 keys() { xdotool type --delay "$1" "$2"; }
 
-# Answers a box with Return until that very window is gone (two minutes at most): on a
-# busy machine the first Return can come before the box has the keyboard.
+# Answers a box with Return (or the key $2) until that very window is gone (two minutes
+# at most): on a busy machine the first key can come before the box has the keyboard.
 answer_box() {
   local id=$1
   for _ in $(seq 1 40); do
     xdotool windowactivate "$id" >/dev/null 2>&1 || true
-    xdotool key Return
+    xdotool key "${2:-Return}"
     for _ in $(seq 1 15); do
       xwininfo -id "$id" 2>/dev/null | grep -q IsViewable || return 0
       sleep 0.2

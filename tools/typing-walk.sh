@@ -12,6 +12,7 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 source "$(dirname "$0")/desktop-session.sh"
 source "$(dirname "$0")/typing-checks.sh"
+source "$(dirname "$0")/entry-checks.sh"
 source "$(dirname "$0")/frame-checks.sh"
 source "$(dirname "$0")/keys-checks.sh"
 desktop_session
