@@ -15,6 +15,7 @@ source "$(dirname "$0")/typing-checks.sh"
 source "$(dirname "$0")/entry-checks.sh"
 source "$(dirname "$0")/frame-checks.sh"
 source "$(dirname "$0")/keys-checks.sh"
+source "$(dirname "$0")/dialog-checks.sh"
 desktop_session
 
 failed=0

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 #include <memory>
 #include <utility>
@@ -57,6 +58,8 @@ public:
     {
         m_from = &window;
         m_forwarding = true;
+        m_sawCallee = false;
+        QTimer::singleShot(0, this, [this] { boxAnswered(); });
         // The key being handled opened the window: what remains of its delivery (within
         // this turn of the loop) is not typed ahead.
         m_opening = m_lastKey;
@@ -129,6 +132,10 @@ protected:
             // Keys wait their turn behind the ones held before them, whatever window
             // they reach: one may be for a lookup a held key opens.
             if (m_holding) {
+                // Only those for the window held for (its frame): a toolkit dialog it
+                // opens next takes its own keys.
+                if (watched != m_holding->window()->windowHandle())
+                    return false;
                 hold(*key);
                 return true;
             }
@@ -189,8 +196,14 @@ private:
     {
         if (!m_from || !m_from->isWaiting())
             return false;
+        // A toolkit dialog the window waits for is no window of the stack: only a callee
+        // seen there counts as answered once it has gone.
         Window *top = WindowStack::of(m_from->context()).top();
-        return !top || top == m_from || !top->isOpen() || top->isClosing();
+        if (top && top != m_from && top->isOpen()) {
+            m_sawCallee = true;
+            return top->isClosing();
+        }
+        return m_sawCallee;
     }
 
     void release(int hold)
@@ -234,6 +247,7 @@ private:
     QList<const QEvent *> m_replayed; // being sent now, nested when one opens a box
     int m_holds = 0;
     int m_openings = 0;
+    mutable bool m_sawCallee = false;         // the window waited for was seen open
     std::pair<const QEvent *, int> m_typed{}; // the key a window took last
     bool m_forwarding = false;
     bool m_sending = false;
