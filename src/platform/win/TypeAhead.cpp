@@ -59,14 +59,14 @@ public:
         m_from = &window;
         m_forwarding = true;
         m_sawCallee = false;
-        QTimer::singleShot(0, this, [this] { boxAnswered(); });
         // The key being handled opened the window: what remains of its delivery (within
-        // this turn of the loop) is not typed ahead.
+        // this turn of the loop) is not typed ahead. A turn later the callee is open.
         m_opening = m_lastKey;
         const int turn = ++m_openings;
         QMetaObject::invokeMethod(
             this,
             [this, turn] {
+                boxAnswered();
                 if (turn == m_openings)
                     m_opening = {};
             },
