@@ -131,7 +131,7 @@ pressed() {
   for token in "$@"; do
     case $token in
     box=*)
-      box=$(xdotool search --onlyvisible --name '^(Aviso|Alteração Cancelada)$' | head -1 || true)
+      box=$(xdotool search --onlyvisible --name '^(Aviso|Alteração Cancelada)$' 2>/dev/null | head -1 || true)
       [ -z "$box" ] || answer_box "$box" "${token#box=}"
       ;;
     click=*)

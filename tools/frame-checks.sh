@@ -5,7 +5,17 @@
 # the maximised frame as it is; a right click on a list opens its menu; Alt+A opens the
 # frame's menu over a browse; Ctrl+F4 closes browses.
 
-frame_id() { xdotool search --onlyvisible --name "^Controle De Trevolandime" | head -1; }
+# The frame's window. xdotool gives up on a window that goes away while it walks the
+# tree (BadWindow): asked again while windows close.
+frame_id() {
+  local id
+  for _ in $(seq 1 50); do
+    id=$(xdotool search --onlyvisible --name "^Controle De Trevolandime" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 
 # Holds the command within a limit of seconds (polled); 1 when it never does.
 within() {

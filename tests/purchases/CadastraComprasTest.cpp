@@ -3,6 +3,7 @@
 
 #include "purchases/CadastraCompras.h"
 
+#include "shell/NeatMessage.h"
 #include "shell/ShellGlobals.h"
 
 #include "platform/rt/DayDate.h"
@@ -37,6 +38,12 @@ protected:
             texts << m.caption + QStringLiteral(": ") + m.text;
         return texts;
     }
+    enum class KeysReach
+    {
+        TheForm,
+        TheBox
+    };
+    void typeTheHeaderThroughABox(KeysReach reach);
     int answer = -1;
 };
 
@@ -263,11 +270,14 @@ TEST_F(CadastraComprasTest, ARefusedFieldOnAHiddenTabIsShownWithTheKeyboard)
 
 // With Enter as Tab the keys typed after an Enter whose field opens a box go to the box,
 // the ones after its answer back to the field: a date ahead, its box answered by the next
-// Enter, the date typed again, then the rest of the header, all at once.
-TEST_F(CadastraComprasTest, KeysTypedAfterAnEnterThatOpensABoxGoToTheBox)
+// Enter, the date typed again, then the rest of the header, all at once. The window
+// system sends keys to the window the keyboard was on: those after the box opens reach
+// the form's window (typed before the box took the keyboard) or the box's (typed after,
+// the answer's Enter and every key after it in one go, while the box is already hidden
+// or closes a turn after its answer).
+void CadastraComprasTest::typeTheHeaderThroughABox(KeysReach reach)
 {
     shell::ShellGlobals::enterTab = 1;
-    win::setMessageHook(nullptr); // the program's own box
     win::FormPanel *form = open(1, 0);
     ASSERT_TRUE(form);
     QWidget *window = form->window();
@@ -275,9 +285,22 @@ TEST_F(CadastraComprasTest, KeysTypedAfterAnEnterThatOpensABoxGoToTheBox)
     form->host().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_TRUE(harness.waitFor([&] { return issued->hasFocus(); }));
-    const rt::Picture date = rt::Picture::parse(u"@d06");
-    typist::burst(window, date.format(rt::today() + 1) + u"\r\r"_qs + date.format(rt::today()) +
-                              u"\r9\rB\r7\r"_qs);
+    const rt::Picture date = rt::Picture::parse(u"@d06"_qs);
+    const QString ahead = date.format(rt::today() + 1) + u"\r"_qs;
+    const QString rest = u"\r"_qs + date.format(rt::today()) + u"\r9\rB\r7\r"_qs;
+    if (reach == KeysReach::TheForm) {
+        typist::burst(window, ahead + rest);
+    } else {
+        typist::burst(window, ahead);
+        QWidget *box = nullptr;
+        ASSERT_TRUE(harness.waitFor([&] {
+            for (QWidget *shown : QApplication::topLevelWidgets())
+                if (shown != window && shown->isVisible() && shown->windowHandle())
+                    box = shown;
+            return box != nullptr;
+        }));
+        typist::burst(box->windowHandle(), rest);
+    }
     ASSERT_TRUE(harness.waitFor([&] { return shown(form, u"?FOR:NOMEFORNE"_qs) != QString(); }))
         << "the keys stopped in "
         << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
@@ -286,4 +309,22 @@ TEST_F(CadastraComprasTest, KeysTypedAfterAnEnterThatOpensABoxGoToTheBox)
     EXPECT_EQ(shown(form, u"?COM:NUMERONOTAF"_qs).trimmed(), u"9"_qs);
     EXPECT_EQ(shown(form, u"?COM:Serie"_qs).trimmed(), u"B"_qs);
     EXPECT_EQ(shown(form, u"?FOR:NOMEFORNE"_qs).trimmed(), u"Parafusos Ltda"_qs);
+}
+
+TEST_F(CadastraComprasTest, KeysTypedAfterAnEnterThatOpensABoxGoToTheBox)
+{
+    win::setMessageHook(nullptr); // the runtime's own box
+    typeTheHeaderThroughABox(KeysReach::TheForm);
+}
+
+TEST_F(CadastraComprasTest, KeysThatReachTheRuntimesBoxAsItHidesGoOnToTheForm)
+{
+    win::setMessageHook(nullptr);
+    typeTheHeaderThroughABox(KeysReach::TheBox);
+}
+
+TEST_F(CadastraComprasTest, KeysThatReachTheProgramsBoxAsItClosesGoOnToTheForm)
+{
+    shell::NeatMessage::install(); // the program's own box
+    typeTheHeaderThroughABox(KeysReach::TheBox);
 }

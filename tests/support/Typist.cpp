@@ -26,7 +26,11 @@ void type(QWidget *window, const QString &keys, int delay)
 
 void burst(QWidget *window, const QString &keys)
 {
-    QWindow *handle = window->window()->windowHandle();
+    burst(window->window()->windowHandle(), keys);
+}
+
+void burst(QWindow *handle, const QString &keys)
+{
     for (const QChar c : keys) {
         const int key = c == u'\t'   ? Qt::Key_Tab
                         : c == u'\r' ? Qt::Key_Return

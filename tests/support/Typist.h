@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QWidget;
+class QWindow;
 
 // Keys as a user or a bar-code scanner types them: each goes through the window's event
 // queue to whatever control has the focus when it arrives, `delay` milliseconds after
@@ -18,6 +19,9 @@ void type(QWidget *window, const QString &keys, int delay);
 // none is delivered before the event loop next runs, each then to the control that has
 // the focus when it arrives.
 void burst(QWidget *window, const QString &keys);
+// The same queued for `window` itself, as the window system sends keys to the window the
+// keyboard was on when they were typed (a box that is closing, say).
+void burst(QWindow *window, const QString &keys);
 
 // A bar-code scanner reading `code` into `entry`: its window active, the entry focused
 // with its text selected (as Tab leaves it), then the code and Enter with no pause

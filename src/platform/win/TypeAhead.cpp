@@ -66,7 +66,7 @@ public:
         QMetaObject::invokeMethod(
             this,
             [this, turn] {
-                boxAnswered();
+                noteCalleeOpen();
                 if (turn == m_openings)
                     m_opening = {};
             },
@@ -98,8 +98,7 @@ public:
         if (m_from == &window)
             m_from = nullptr;
         if (m_holding == &window) {
-            m_holding = nullptr;
-            m_fallback = nullptr;
+            stopHolding();
             m_held.clear();
         }
     }
@@ -132,19 +131,25 @@ protected:
             // Keys wait their turn behind the ones held before them, whatever window
             // they reach: one may be for a lookup a held key opens.
             if (m_holding) {
-                // Only those for the window held for (its frame): a toolkit dialog it
-                // opens next takes its own keys.
-                if (watched != m_holding->window()->windowHandle())
+                // Only those for the window held for (its frame), the box it answered
+                // or a window already hidden, where the window system goes on sending
+                // keys until the keyboard comes back: a toolkit dialog the window opens
+                // next takes its own keys.
+                auto *reached = static_cast<QWindow *>(watched);
+                if (reached != m_holding->window()->windowHandle() && reached != m_closingBox &&
+                    reached->isVisible())
                     return false;
                 hold(*key);
                 return true;
             }
             // The box is answered and not yet gone, or gone and its wait not yet over:
             // what follows waits until the window that opened it has acted on the answer.
+            noteCalleeOpen();
             if (type == QEvent::KeyPress && m_opening != m_lastKey && m_from &&
                 m_from->isWaiting() &&
                 (boxAnswered() || !static_cast<QWindow *>(watched)->isVisible())) {
                 startHolding(*m_from);
+                m_closingBox = static_cast<QWindow *>(watched);
                 hold(*key);
                 return true;
             }
@@ -177,10 +182,11 @@ protected:
     }
 
 private:
-    void startHolding(Window &window)
+    void startHolding(Window &window) { m_holding = &window; }
+    void stopHolding()
     {
-        m_holding = &window;
-        m_fallback = window.window();
+        m_holding = nullptr;
+        m_closingBox = nullptr;
     }
 
     void hold(const QKeyEvent &key)
@@ -190,19 +196,30 @@ private:
                                                   ushort(key.count())));
     }
 
+    // The window waited for, while it is open on the stack.
+    Window *openCallee() const
+    {
+        if (!m_from || !m_from->isWaiting())
+            return nullptr;
+        Window *top = WindowStack::of(m_from->context()).top();
+        return top && top != m_from && top->isOpen() ? top : nullptr;
+    }
+
+    void noteCalleeOpen()
+    {
+        if (openCallee())
+            m_sawCallee = true;
+    }
+
     // The window waiting has its box answered: closing, or closed with the wait not yet
-    // over.
+    // over. A toolkit dialog the window waits for is no window of the stack: only a
+    // callee seen there counts as answered once it has gone.
     bool boxAnswered() const
     {
         if (!m_from || !m_from->isWaiting())
             return false;
-        // A toolkit dialog the window waits for is no window of the stack: only a callee
-        // seen there counts as answered once it has gone.
-        Window *top = WindowStack::of(m_from->context()).top();
-        if (top && top != m_from && top->isOpen()) {
-            m_sawCallee = true;
-            return top->isClosing();
-        }
+        if (Window *callee = openCallee())
+            return callee->isClosing();
         return m_sawCallee;
     }
 
@@ -218,17 +235,18 @@ private:
     // inside the send, and the keys after it must reach that box from there.
     void deliverNext()
     {
+        noteCalleeOpen();
         if (boxAnswered())
             return; // the end of the wait starts the delivery again
         if (m_held.isEmpty()) {
-            m_holding = nullptr;
-            m_fallback = nullptr;
+            stopHolding();
             return;
         }
         const std::shared_ptr<QKeyEvent> key = m_held.takeFirst();
+        // No control has the focus: the frame of the window held for, else itself.
         QWidget *target = QApplication::focusWidget();
         if (!target)
-            target = m_fallback;
+            target = m_holding->window();
         QMetaObject::invokeMethod(
             this, [this] { deliverNext(); }, Qt::QueuedConnection);
         if (!target)
@@ -242,12 +260,12 @@ private:
     // the window is half destroyed).
     Window *m_from = nullptr;
     Window *m_holding = nullptr;
-    QPointer<QWidget> m_fallback; // the frame of the window held for, else itself
+    QPointer<QWindow> m_closingBox; // the answered box's window the first held key reached
     QList<std::shared_ptr<QKeyEvent>> m_held;
     QList<const QEvent *> m_replayed; // being sent now, nested when one opens a box
     int m_holds = 0;
     int m_openings = 0;
-    mutable bool m_sawCallee = false;         // the window waited for was seen open
+    bool m_sawCallee = false;                 // the window waited for was seen open
     std::pair<const QEvent *, int> m_typed{}; // the key a window took last
     bool m_forwarding = false;
     bool m_sending = false;
