@@ -161,14 +161,7 @@ Decimal Decimal::truncated() const
 
 bool Decimal::fitsIn(int digits, int places) const
 {
-    // assign() without making the value: asked of every value a record field takes.
-    if (digits < 1 || digits > maxDigits || places < 0 || places > digits)
-        return false;
-    const u128 mag = magnitude(m_units);
-    if (places < m_places)
-        return roundedDown(mag, m_places - places) < powerOf10[digits];
-    const int up = places - m_places; // scaled up: mag * 10^up below 10^digits
-    return up > digits ? mag == 0 : mag < powerOf10[digits - up];
+    return assign(digits, places).has_value();
 }
 
 std::optional<Decimal> Decimal::assign(int digits, int places) const

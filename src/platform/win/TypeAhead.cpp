@@ -9,7 +9,6 @@
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QWindow>
 #include <memory>
 #include <utility>
@@ -162,9 +161,9 @@ protected:
             return false;
         if (!m_from || type != QEvent::KeyPress || m_opening == m_lastKey || !m_from->isWaiting())
             return false;
-        Window *top = WindowStack::of(m_from->context()).top();
         if (!m_forwarding)
             return false;
+        Window *top = WindowStack::of(m_from->context()).top();
         if (inside(top, widget) || inside(top, QApplication::focusWidget())) {
             m_forwarding = false; // it has the keyboard now
             return false;
