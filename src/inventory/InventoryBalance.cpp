@@ -421,6 +421,10 @@ QCoro::Task<bool> FinalizaBalanco()
 QCoro::Task<> runInventoryBalance()
 {
     shell::run::WorkFolder work({&WORK_3}); // one work file for the steps and the report
+    if (!co_await work.ready()) {
+        rt::Context::current().resposta = 2;
+        co_return;
+    }
     const bool filled = co_await GeraBalancoAberturas() && co_await GeraBalancoCompras() &&
                         co_await GeraBalancoSaidas() && co_await GeraBalancoAcertos() &&
                         co_await GeraBalancoEntregas() && co_await FinalizaBalanco();

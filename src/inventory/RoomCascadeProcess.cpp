@@ -3,6 +3,8 @@
 #include "data/integrity/CascadeMemberTable.h"
 #include "data/integrity/CascadeRoutines.h"
 #include "data/integrity/DeleteCascade.h"
+#include "data/opening/FileErrorState.h"
+#include "data/opening/SavedFileError.h"
 #include "data/opening/ShowFileWarning.h"
 #include "platform/files/DataFile.h"
 #include "platform/rt/Context.h"
@@ -47,11 +49,18 @@ shell::run::ProcessDeclaration::Step RoomCascadeProcess::row()
 QCoro::Task<bool> RoomCascadeProcess::resume()
 {
     const data::CascadeOutcome failure = m_failure;
+    // The cascade's warning shows the failure's cause and clears it: the run's own warning
+    // after it names the same cause, or is not shown at all rather than empty.
+    data::SavedFileError cause = data::SavedFileError::ofCurrentContext();
+    if (!cause.isSet())
+        cause.save(data::FileErrorState::current());
     co_await data::ShowCascadeOutcome(failure);
     // A refusal's notice names its cause; a failure gets the run's own warning too.
-    if (failure.notice.isEmpty())
+    if (failure.notice.isEmpty() && cause.isSet()) {
+        data::SavedFileError::ofCurrentContext() = cause;
         co_await data::ShowFileWarning(31, QStringLiteral("Process:View"),
                                        QStringLiteral("Delete"));
+    }
     co_return false;
 }
 

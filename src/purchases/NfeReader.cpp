@@ -101,6 +101,11 @@ NfeReadResult NfeReader::readFile(const QString &path)
 
 NfeReadResult NfeReader::readBytes(const QByteArray &bytes)
 {
+    if (std::optional<NfeRefusal> refusal = xmlBytesRefusal(bytes)) {
+        NfeReadResult result;
+        result.refusal = std::move(refusal);
+        return result;
+    }
     QXmlStreamReader xml(bytes);
     std::vector<NfeRawInvoice> raws;
     QStringList path;

@@ -1,5 +1,7 @@
 #include "purchases/XmlErrorPlace.h"
 
+#include "purchases/XmlErrorReason.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -109,7 +111,42 @@ bool encodingError(const QXmlStreamReader &xml)
            xml.errorString().contains(QLatin1String("encod"), Qt::CaseInsensitive);
 }
 
+bool isWindows1252(const QByteArray &name)
+{
+    for (const char *alias : {"windows-1252", "cp1252", "x-cp1252"})
+        if (name.compare(alias, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The bytes Windows-1252 leaves undefined: the reader's decoder takes each as the C1
+// control of its value, an invisible character in a product's name.
+bool undefinedIn1252(unsigned char byte)
+{
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+bool blank(const QByteArray &bytes)
+{
+    const QByteArray text = bytes.startsWith(utf8Bom) ? bytes.mid(utf8Bom.size()) : bytes;
+    return text.trimmed().isEmpty();
+}
+
 } // namespace
+
+std::optional<NfeRefusal> xmlBytesRefusal(const QByteArray &bytes)
+{
+    // The reader would place it at column 0 of line 1, a place the file does not have.
+    if (blank(bytes))
+        return NfeRefusal{QStringLiteral("o arquivo está vazio"), {}, false};
+    const QByteArray encoding = declaredEncoding(bytes);
+    if (!isWindows1252(encoding))
+        return std::nullopt;
+    for (qsizetype at = 0; at < bytes.size(); ++at)
+        if (undefinedIn1252(static_cast<unsigned char>(bytes[at])))
+            return NfeRefusal{xmlEncodingReason(), placeOfByte(bytes, at, encoding), true};
+    return std::nullopt;
+}
 
 NfePlace xmlErrorPlace(const QXmlStreamReader &xml, const QByteArray &bytes)
 {

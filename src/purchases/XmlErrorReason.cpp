@@ -4,6 +4,11 @@
 
 namespace purchases {
 
+QString xmlEncodingReason()
+{
+    return QStringLiteral("codificação de caracteres inválida ou não suportada");
+}
+
 QString xmlErrorReason(const QXmlStreamReader &xml)
 {
     const QString detail = xml.errorString();
@@ -24,13 +29,14 @@ QString xmlErrorReason(const QXmlStreamReader &xml)
         const char *word; // in the reader's text
         const char *reason;
     } reasons[] = {
-        {"encod", "codificação de caracteres inválida ou não suportada"},
         {"mismatch", "marca de fechamento diferente da marca de abertura"},
         {"entity", "referência a uma entidade não declarada ou inválida"},
         {"namespace", "prefixo de espaço de nomes não declarado ou inválido"},
         {"character", "caractere não permitido em XML"},
         {"extra content", "há conteúdo depois do fim do documento"},
     };
+    if (detail.contains(QLatin1String("encod"), Qt::CaseInsensitive))
+        return xmlEncodingReason();
     for (const auto &r : reasons)
         if (detail.contains(QLatin1String(r.word), Qt::CaseInsensitive))
             return QString::fromUtf8(r.reason);

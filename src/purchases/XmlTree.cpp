@@ -55,6 +55,11 @@ XmlTree XmlTreeReader::readFile(const QString &path, bool attributes)
 
 XmlTree XmlTreeReader::readBytes(const QByteArray &bytes, bool attributes)
 {
+    if (std::optional<NfeRefusal> refusal = xmlBytesRefusal(bytes)) {
+        XmlTree tree;
+        tree.refusal = std::move(refusal);
+        return tree;
+    }
     QXmlStreamReader xml(bytes);
     XmlTree tree;
     std::vector<OpenElement> open;

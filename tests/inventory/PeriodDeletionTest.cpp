@@ -236,21 +236,53 @@ TEST_F(PeriodDeletionTest, DeletesEachDocumentOfThePeriodOnceWithItsChildren)
         ADD_FAILURE() << qPrintable(m.text);
 }
 
+// Refuses every delete of the file it hooks with a full disk, as SQLite's SQLITE_FULL
+// gives it.
+struct FullDiskDelete : files::FileHooks
+{
+    bool beforeDelete(files::DataFile &, const files::RecordBase &) override
+    {
+        files::setFileError(files::DiskFull, QStringLiteral("13"),
+                            QStringLiteral("database or disk is full"));
+        return false;
+    }
+};
+
+// Records locked by another station, or a full disk: both warnings name the true cause,
+// the run's own never an empty one ("Erro:  (0)").
 TEST_F(PeriodDeletionTest, AFailedDocumentStopsItsDeletionOnlyAfterBothWarnings)
 {
-    MOVENTRA.setHooks<DeleteRefusal>();
-    ASSERT_TRUE(runDeletion());
+    const struct
+    {
+        const char *what;
+        void (*hook)();
+        QString cause;
+    } cases[] = {
+        {"locked", [] { MOVENTRA.setHooks<DeleteRefusal>(); }, u"Registro já travado (43)"_qs},
+        {"full disk", [] { MOVENTRA.setHooks<FullDiskDelete>(); },
+         u"Disco ou pasta temporária cheio (92)"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.messages.clear();
+        c.hook();
+        ASSERT_TRUE(runDeletion());
 
-    // The first purchase (10, with items) failed whole; the run stopped there.
-    EXPECT_EQ(purchases().size(), 5);
-    EXPECT_EQ(purchaseItems().size(), 6);
-    EXPECT_EQ(payables(), 1);
-    ASSERT_EQ(recorder.messages.size(), 2);
-    EXPECT_TRUE(recorder.messages[0].text.contains(u"MOVENTRA"_qs))
-        << qPrintable(recorder.messages[0].text);
-    EXPECT_TRUE(recorder.messages[1].text.contains(u"Delete"_qs))
-        << qPrintable(recorder.messages[1].text);
-    // The next deletions run all the same.
+        // The first purchase (10, with items) failed whole; the run stopped there.
+        EXPECT_EQ(purchases().size(), 5);
+        EXPECT_EQ(purchaseItems().size(), 6);
+        EXPECT_EQ(payables(), 1);
+        ASSERT_EQ(recorder.messages.size(), 2);
+        EXPECT_TRUE(recorder.messages[0].text.contains(u"MOVENTRA"_qs))
+            << qPrintable(recorder.messages[0].text);
+        EXPECT_TRUE(recorder.messages[0].text.contains(c.cause))
+            << qPrintable(recorder.messages[0].text);
+        EXPECT_TRUE(recorder.messages[1].text.contains(u"Delete"_qs))
+            << qPrintable(recorder.messages[1].text);
+        EXPECT_TRUE(recorder.messages[1].text.endsWith(u"Erro: "_qs + c.cause))
+            << qPrintable(recorder.messages[1].text);
+    }
+    // The next deletions ran all the same.
     EXPECT_EQ(exits(), QStringList{u"21"_qs});
     EXPECT_EQ(adjustments(), (QStringList{u"1/80009"_qs, u"2/80005"_qs}));
 }

@@ -140,6 +140,12 @@ TEST(NfeReaderTest, CodesCutAlikeAgreeInFullOrTheFirstOfThemIsNamed)
 namespace {
 
 // The invoice with `bad` in place of the `nth` occurrence of `at`.
+// The same invoice declared as Windows-1252.
+QByteArray windows1252(QByteArray text)
+{
+    return text.replace("encoding=\"UTF-8\"", "encoding=\"windows-1252\"");
+}
+
 QByteArray invoiceWithBytes(const QByteArray &at, const QByteArray &bad, int nth = 1)
 {
     QByteArray text = nfeText().toUtf8();
@@ -176,8 +182,15 @@ TEST(NfeReaderTest, AByteNotValidInItsEncodingIsNamedByItsOwnLineAndColumn)
          QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>b\xE9</a>"), 1, 43},
         {"without a declaration", QByteArray("<a>\n<b>ok</b>\n<c>x\x80</c></a>"), 3, 5},
     };
-    for (const EncodingCase &c : cases) {
+    std::vector<EncodingCase> all(std::begin(cases), std::end(cases));
+    // Windows-1252 leaves five bytes undefined; its decoder would take each as an invisible
+    // control character in the name.
+    for (const char byte : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'})
+        all.push_back({"a byte Windows-1252 does not define",
+                       windows1252(invoiceWithBytes("PORCA", QByteArray("PORC") + byte)), 8, 50});
+    for (const EncodingCase &c : all) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.bytes.mid(c.bytes.indexOf("PORC"), 5).toHex().toStdString());
         const auto result = NfeReader::readBytes(c.bytes);
         ASSERT_TRUE(result.refusal);
         EXPECT_TRUE(result.refusal->notXml);
@@ -188,5 +201,36 @@ TEST(NfeReaderTest, AByteNotValidInItsEncodingIsNamedByItsOwnLineAndColumn)
         ASSERT_TRUE(tree.refusal);
         EXPECT_EQ(tree.refusal->where.line, c.line);
         EXPECT_EQ(tree.refusal->where.column, c.column);
+    }
+}
+
+// Windows-1252's own characters in the upper half are read as that code page gives them.
+TEST(NfeReaderTest, AWindows1252InvoiceReadsItsDefinedCharacters)
+{
+    const auto result = NfeReader::readBytes(
+        windows1252(invoiceWithBytes("PORCA", QByteArray("PORCA \x80\xC7\x9C"))));
+    ASSERT_FALSE(result.refusal) << qPrintable(result.refusal->reason);
+    ASSERT_FALSE(result.invoices.empty());
+    bool found = false;
+    for (const auto &item : result.invoices.front().items)
+        found = found || item.name.startsWith(QStringLiteral("PORCA \u20AC\u00C7\u0153"));
+    EXPECT_TRUE(found);
+}
+
+// An empty file (or one of blanks alone) is said to be empty, with no line or column the
+// file does not have, by the import's reader and by the XML viewer.
+TEST(NfeReaderTest, AnEmptyFileIsSaidToBeEmpty)
+{
+    for (const QByteArray &bytes :
+         {QByteArray(), QByteArray(" \r\n\t\n"), QByteArray("\xEF\xBB\xBF")}) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const auto result = NfeReader::readBytes(bytes);
+        ASSERT_TRUE(result.refusal);
+        EXPECT_EQ(result.refusal->reason, u"o arquivo está vazio");
+        EXPECT_EQ(result.refusal->where.line, 0);
+        const purchases::XmlTree tree = purchases::XmlTreeReader::readBytes(bytes, true);
+        ASSERT_TRUE(tree.refusal);
+        EXPECT_EQ(tree.refusal->reason, u"o arquivo está vazio");
+        EXPECT_EQ(tree.refusal->where.line, 0);
     }
 }

@@ -1,20 +1,27 @@
+#include "AnotherAccount.h"
 #include "ShellFixture.h"
 
 #include "data/DataPathManager.h"
+#include "data/FileUse.h"
 #include "data/files/GRUPO.h"
 #include "data/files/MesControls.h"
 #include "data/files/Messages.h"
+#include "data/opening/TakeDataFile.h"
+#include "platform/files/ContextFiles.h"
 #include "platform/files/FileName.h"
 #include "platform/files/expr/GlobalNames.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/FileModes.h"
 #include "platform/rt/Ini.h"
 #include "platform/style/StyleKit.h"
+#include "platform/win/Contexts.h"
 #include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Termination.h"
 #include "shell/ProgramStartup.h"
 #include "shell/ShellGlobals.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -24,7 +31,9 @@
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -430,6 +439,116 @@ TEST_F(ProgramStartupTest, TheMessageLogLandsInItsOwnFileBesideTheDataAndTakesTh
     ASSERT_TRUE(data::MesControls.get(nmc.XUSERID_MESSAGEID));
     EXPECT_EQ(int(nmc.RANKING), 2);
     data::MesControls.close();
+}
+
+// A data file whose modes refuse this account is no missing file: the window that asked
+// ends with warning 30 naming the cause and the database the system refused beside the
+// file's own name; nothing is created in its place, nothing is halted, and the program
+// goes on. The trevolandime.db3 of the data and the message log's mensagens.db3 alike.
+TEST_F(ProgramStartupTest, AFileTheSystemRefusesIsNamedWithItsCauseAndNeverCreated)
+{
+    TREV_AS_AN_ACCOUNT_MODES_REFUSE();
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    programIni(u"GLO:SetDefaultPath"_qs, u"1"_qs);
+    programIni(u"GLO:DefaultPath"_qs, dataFolder);
+    rt::putIni(u"0"_qs, u"MessageHook"_qs, u"0"_qs, programFolder + u"/preferences.ini"_qs);
+    win::setMessageHook(nullptr);
+    QList<int> exits;
+    win::Contexts::setExitHook([&exits](int status) { exits << status; });
+    const QString data = dataFolder + u'/' + QLatin1String(files::FileName::databaseFileName);
+    const QString log = dataFolder + u"/mensagens.db3"_qs;
+
+    struct Case
+    {
+        const char *what;
+        QString database;
+        mode_t mode;
+        files::DataFile *file;
+        QString fileName;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"the data, no access", data, 0, &data::GRUPO, u"GRUPO"_qs,
+         u"Acesso negado pelo sistema a "_qs},
+        {"the data, read only", data, 0440, &data::GRUPO, u"GRUPO"_qs,
+         u"Somente leitura: o sistema não deixa gravar em "_qs},
+        {"the message log, no access", log, 0, &data::Messages, u"Messages"_qs,
+         u"Acesso negado pelo sistema a "_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Made by a start-up the system lets do everything.
+        for (const QString &database : {data, log})
+            ::chmod(QFile::encodeName(database).constData(), 0660);
+        std::optional<bool> taken;
+        shell::StartupParts parts;
+        parts.programFolder = programFolder;
+        parts.main = [&taken, &c]() -> QCoro::Task<> {
+            taken = co_await data::TakeDataFile(*c.file);
+            if (*taken)
+                data::FileUse::release(*c.file);
+        };
+        parts.selectPath = []() -> QCoro::Task<> { co_return; };
+        ASSERT_EQ(h.result(shell::ProgramStartup(parts)), 0);
+        ASSERT_EQ(taken, true);
+        ASSERT_TRUE(QFileInfo::exists(c.database));
+        // A new start of the program holds no database open from before.
+        files::ContextFiles::current().closeFolder(dataFolder);
+
+        // Now refused: the test sees the refusal itself first.
+        ASSERT_EQ(::chmod(QFile::encodeName(c.database).constData(), c.mode), 0);
+        const int fd = ::open(QFile::encodeName(c.database).constData(), O_RDWR);
+        const int refusal = errno;
+        if (fd >= 0)
+            ::close(fd);
+        ASSERT_EQ(fd, -1) << "the account is not refused";
+        ASSERT_EQ(refusal, EACCES);
+        const qint64 size = QFileInfo(c.database).size();
+
+        taken.reset();
+        auto result = std::make_shared<std::optional<int>>();
+        h.start([]() -> QCoro::Task<> { co_return; }); // keeps the harness's contexts apart
+        [](shell::StartupParts p, std::shared_ptr<std::optional<int>> r) -> QCoro::Task<> {
+            *r = co_await shell::ProgramStartup(p);
+        }(parts, result);
+        QStringList boxes;
+        while (!result->has_value()) {
+            win::MessageBox *box = nullptr;
+            ASSERT_TRUE(h.waitFor([&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *shown = qobject_cast<win::MessageBox *>(w);
+                        shown && shown->isVisible())
+                        box = shown;
+                return box || result->has_value();
+            }));
+            if (!box)
+                break;
+            boxes << box->windowTitle() + u": "_qs + box->findChild<QLabel *>(u"Text"_qs)->text();
+            ASSERT_FALSE(box->buttons().isEmpty());
+            ASSERT_TRUE(h.click(box->buttons().first()));
+            ASSERT_TRUE(h.waitFor([&] { return !box->isVisible(); }));
+        }
+        EXPECT_EQ(result->value_or(-1), 0);
+        EXPECT_TRUE(exits.isEmpty()) << "halted";
+        EXPECT_EQ(taken, false);
+        const QString named = u"Erro de Acesso de Arquivo: Arquivo ("_qs +
+                              QDir::toNativeSeparators(dataFolder) + QDir::separator();
+        const auto warned = std::find_if(boxes.cbegin(), boxes.cend(), [&](const QString &b) {
+            return b.startsWith(named) && b.contains(c.fileName) &&
+                   b.contains(c.cause + QDir::toNativeSeparators(c.database));
+        });
+        EXPECT_NE(warned, boxes.cend()) << qPrintable(boxes.join(u'\n'));
+        for (const QString &box : std::as_const(boxes)) {
+            EXPECT_FALSE(box.contains(u"criando"_qs)) << qPrintable(box);
+            EXPECT_FALSE(box.contains(u"não encontrado"_qs)) << qPrintable(box);
+        }
+        EXPECT_EQ(QFileInfo(c.database).size(), size);
+        h.closeAll();
+        files::ContextFiles::current().closeFolder(dataFolder);
+    }
+    for (const QString &database : {data, log})
+        ::chmod(QFile::encodeName(database).constData(), 0660);
+    win::Contexts::setExitHook(nullptr);
 }
 
 TEST_F(ProgramStartupTest, HaltWithATextShowsItThenEndsWithTheStatus)

@@ -50,7 +50,14 @@ std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool c
                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     const int rc = sqlite3_open_v2(databasePath.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        failFromSqlite(rc, db);
+        failFromSqlite(rc, db, {}, databasePath);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    // SQLite opens a file it may not write read-only without a word; every write would
+    // then fail later, far from the cause. The data files are opened to be written.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        failFromSqlite(SQLITE_READONLY, nullptr, {}, databasePath);
         sqlite3_close_v2(db);
         return nullptr;
     }

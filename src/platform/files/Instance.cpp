@@ -9,10 +9,13 @@
 #include "SqliteErrors.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
+#include <qplatformdefs.h>
 #include <sqlite3.h>
 #include <utility>
 
@@ -34,6 +37,16 @@ constexpr int laterBatch = 128;
 // Rows served in order kept for a read by position: one product's positions, one
 // document's items.
 constexpr qsizetype servedRowsKept = 1024;
+
+// 0 when the database is there; else the system's reason for not finding it (ENOENT:
+// missing; EACCES: a folder on its way that this account may not pass).
+int databaseAbsence(const QString &database)
+{
+    QT_STATBUF status;
+    if (QT_STAT(QFile::encodeName(database).constData(), &status) == 0)
+        return 0;
+    return errno == 0 ? ENOENT : errno;
+}
 
 int firstBatchAfter(int servedBefore)
 {
@@ -142,8 +155,12 @@ bool Instance::open(int mode)
     // A database this context already holds is there: no need to look for it on disk.
     auto *c = m_owner.heldConnection(where.database);
     if (!c) {
-        if (!QFileInfo::exists(where.database)) // its folder is looked at only then
-            return failWith(QFileInfo(where.folder).isDir() ? FileNotFound : PathNotFound);
+        if (const int refusal = databaseAbsence(where.database)) {
+            if (refusal == ENOENT || refusal == ENOTDIR) // its folder is looked at only then
+                return failWith(QFileInfo(where.folder).isDir() ? FileNotFound : PathNotFound);
+            // A folder above that this account may not pass: not a missing file.
+            return failToOpen(refusal, where.database, m_file.label());
+        }
         c = m_owner.connection(where.database, false);
         if (!c)
             return false;

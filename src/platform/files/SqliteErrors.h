@@ -12,9 +12,16 @@ void setErrorKey(const QString &key);
 void restoreError(int code, const QString &text, const QString &fileCode, const QString &fileText,
                   const QString &file, const QString &key);
 
-// Maps a SQLite result (extended code) to the runtime's code.
-int runtimeCodeFor(int sqliteResult);
-// Sets the context's error state from a failed SQLite call; returns false.
-bool failFromSqlite(int sqliteResult, sqlite3 *db, const QString &file = {});
+// Maps a SQLite result (extended code) to the runtime's code; for a file SQLite could not
+// open, by the system's own error (sqlite3_system_errno): refused, read-only, full or
+// missing.
+int runtimeCodeFor(int sqliteResult, int systemError = 0);
+// Sets the context's error state from a failed SQLite call; returns false. A database
+// the system refused or keeps read-only is named in the text (`database`, else the one
+// `db` has open).
+bool failFromSqlite(int sqliteResult, sqlite3 *db, const QString &file = {},
+                    const QString &database = {});
+// The same for a database the system would not let be opened, by its error number.
+bool failToOpen(int systemError, const QString &database, const QString &file = {});
 
 } // namespace files

@@ -58,8 +58,10 @@ QString PrivateTempFolder::path(QString &error)
     // Looked at through a descriptor of the name itself, never of what a link names.
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        error = errno == ELOOP || errno == ENOTDIR ? notOwnText(folder)
-                                                   : writeError(errno, QDir::tempPath());
+        // Refused its own name (EACCES): another account made it first.
+        error = errno == ELOOP || errno == ENOTDIR || errno == EACCES
+                    ? notOwnText(folder)
+                    : writeError(errno, QDir::tempPath());
         return {};
     }
     struct stat status

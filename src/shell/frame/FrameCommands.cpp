@@ -1,5 +1,7 @@
 #include "shell/frame/FrameCommands.h"
 
+#include "shell/StopAndHaltHooks.h"
+
 #include "platform/rt/Ini.h"
 #include "platform/win/Message.h"
 
@@ -12,6 +14,11 @@ FrameCommands::Runner &commandRunner()
 {
     static FrameCommands::Runner runner;
     return runner;
+}
+FrameCommands::Opener &addressOpener()
+{
+    static FrameCommands::Opener opener;
+    return opener;
 }
 } // namespace
 
@@ -33,14 +40,37 @@ bool FrameCommands::run(const QString &key)
     return QProcess::startDetached(program, parts);
 }
 
+namespace {
+
+QString settingOf(const QString &key)
+{
+    return QStringLiteral("chave \"%1\" da seção [Comandos] do arquivo TREVOLANDIME.INI").arg(key);
+}
+
+} // namespace
+
+QCoro::Task<> FrameCommands::openAddress(QString key, QString what)
+{
+    const QString address = command(key);
+    if (!address.isEmpty()) {
+        if (addressOpener())
+            addressOpener()(address);
+        else
+            OpenDocument(address);
+        co_return;
+    }
+    const QString text =
+        QStringLiteral("Nenhum endereço foi configurado para \"%1\".|Informe-o na %2.")
+            .arg(what, settingOf(key));
+    co_await win::message(text, QStringLiteral("Aviso"), win::Icon::Warning);
+}
+
 QCoro::Task<> FrameCommands::start(QString key)
 {
     const QString line = command(key);
     if (!line.isEmpty() && run(key))
         co_return;
-    const QString setting = QStringLiteral("a chave \"%1\" da seção [Comandos] do arquivo "
-                                           "TREVOLANDIME.INI")
-                                .arg(key);
+    const QString setting = QStringLiteral("a ") + settingOf(key);
     const QString text =
         line.isEmpty()
             ? QStringLiteral("Nenhum programa foi configurado para \"%1\".|Informe a linha de "
@@ -53,6 +83,11 @@ QCoro::Task<> FrameCommands::start(QString key)
 void FrameCommands::setRunner(Runner runner)
 {
     commandRunner() = std::move(runner);
+}
+
+void FrameCommands::setOpener(Opener opener)
+{
+    addressOpener() = std::move(opener);
 }
 
 } // namespace shell

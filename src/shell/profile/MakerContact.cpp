@@ -19,11 +19,9 @@ const QString MakerContact::supportMail = QStringLiteral("suporte@trevolandime.c
 
 QString MakerContact::webAddress()
 {
-    const QString site =
-        rt::getIni(QLatin1String(VerificaAtualizacoes::settingsSection), QStringLiteral("Site"),
-                   QString(), QStringLiteral(".\\TREVOLANDIME.INI"))
-            .trimmed();
-    return site.isEmpty() ? QStringLiteral("www.trevolandime.com.br") : site;
+    return rt::getIni(QLatin1String(VerificaAtualizacoes::settingsSection), QStringLiteral("Site"),
+                      QString(), QStringLiteral(".\\TREVOLANDIME.INI"))
+        .trimmed();
 }
 
 } // namespace shell

@@ -20,7 +20,7 @@ struct MakerContact
     static const QString supportMail;
 
     // The site the update check points to ("Site" of its section in the program's
-    // settings), or the maker's own when that is not set.
+    // settings); empty when that is not set: the program knows no address of its own.
     static QString webAddress();
 };
 

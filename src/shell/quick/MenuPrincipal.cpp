@@ -2,13 +2,11 @@
 
 #include "shell/ProcedureWindow.h"
 #include "shell/ShellGlobals.h"
-#include "shell/StopAndHaltHooks.h"
 #include "shell/frame/FrameCommands.h"
 #include "shell/quick/Acesso_rapido.h"
 #include "shell/quick/Filial_a_Trabalhar.h"
 #include "shell/quick/SingleCopy.h"
 
-#include "platform/rt/Ini.h"
 #include "platform/win/Contexts.h"
 
 #include <QLabel>
@@ -17,21 +15,7 @@
 
 namespace shell {
 
-namespace {
-
-const QString defaultVideoAddress =
-    QStringLiteral("https://www.youtube.com/@trevolandime/playlists");
-
-} // namespace
-
 MenuPrincipal::MenuPrincipal() : WindowProcedure(QStringLiteral("MenuPrincipal")) {}
-
-QString MenuPrincipal::videoAddress()
-{
-    return rt::getIni(QStringLiteral("Comandos"), QStringLiteral("Videos"), defaultVideoAddress,
-                      QStringLiteral(".\\TREVOLANDIME.INI"))
-        .trimmed();
-}
 
 void MenuPrincipal::createControls(ProcedureWindow &window)
 {
@@ -62,7 +46,9 @@ void MenuPrincipal::createControls(ProcedureWindow &window)
 
     window.on(manual, &QPushButton::clicked,
               [] { return FrameCommands::start(FrameCommands::manual); });
-    window.on(videos, &QPushButton::clicked, [] { OpenDocument(videoAddress()); });
+    window.on(videos, &QPushButton::clicked, [] {
+        return FrameCommands::openAddress(FrameCommands::videos, QStringLiteral("Vídeos aula"));
+    });
     window.on(tree, &QPushButton::clicked, [] { win::Contexts::start(runAcessoRapido); });
     window.on(exit, &QPushButton::clicked, [this] {
         setResponse(2);

@@ -12,9 +12,6 @@ class MenuPrincipal : public WindowProcedure
 public:
     MenuPrincipal();
 
-    // The web address of the video lessons: "TREVOLANDIME.INI" [Comandos] "Videos".
-    static QString videoAddress();
-
 protected:
     void createControls(ProcedureWindow &window) override;
     QCoro::Task<> windowShown() override;

@@ -184,6 +184,16 @@ struct NoRows : RowSource
     Read next() override { return Read::End; }
 };
 
+// A run stopped before its first row: its end is told as a stop with nothing read.
+void endUnrun(const ProcessDeclaration &process)
+{
+    NoRows none;
+    RunEngine never(none, 0);
+    never.stop();
+    if (process.ended)
+        process.ended(never);
+}
+
 int tickOf(const ProcessDeclaration &process)
 {
     return process.tickInterval > 0 ? process.tickInterval : processTickInterval;
@@ -198,6 +208,11 @@ QCoro::Task<bool> runProcess(const ProcessDeclaration &process)
     SelectionCopy ranges; // taken at the start: other windows may change the shared ones
     ranges.bindInCurrentScope();
     WorkFolder work(process.workFiles); // outlives the files' use below
+    if (!co_await work.ready()) {
+        endUnrun(process);
+        scope.response = 2;
+        co_return false;
+    }
     if (process.removeFirst)
         process.removeFirst->removeFile(); // the opening below creates it again, empty
     data::FileUseGuard files(process.files);
@@ -210,11 +225,7 @@ QCoro::Task<bool> runProcess(const ProcessDeclaration &process)
         co_await indexNotBuilt(
             process.primary->label(), indexError,
             QStringLiteral("O processo foi interrompido: é preciso processá-lo novamente."));
-        NoRows none;
-        RunEngine never(none, 0);
-        never.stop();
-        if (process.ended)
-            process.ended(never);
+        endUnrun(process);
         scope.response = 2;
         co_return false;
     }

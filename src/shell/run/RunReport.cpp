@@ -304,6 +304,10 @@ QCoro::Task<> runReport(const ReportDeclaration &report)
     ranges.bindInCurrentScope();
     ReportFolderGuard folder;
     WorkFolder work(report.workFiles); // outlives the files' use below
+    if (!co_await work.ready()) {
+        scope.response = 2;
+        co_return;
+    }
     const ui::ReportTexts texts = loadTexts(report);
     if (report.prepare) {
         const bool prepared = co_await report.prepare();

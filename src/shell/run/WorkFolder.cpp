@@ -3,6 +3,7 @@
 #include "platform/files/ContextFiles.h"
 #include "platform/files/DataFile.h"
 #include "platform/report/PageRecorder.h"
+#include "platform/win/Message.h"
 
 #include <QDir>
 
@@ -24,18 +25,25 @@ QString sweptWorkFolderPrefix()
 } // namespace
 
 WorkFolder::WorkFolder(const std::vector<files::DataFile *> &files)
-    : m_folder(sweptWorkFolderPrefix())
 {
-    if (!m_folder.isValid())
-        return; // the files keep their shared NAMEs: the run still works, unshielded
-    m_root.emplace(m_folder.path(), files::CreateRoots::Use::Scratch);
     const auto &own = files::ContextFiles::current().ownNames;
-    for (files::DataFile *file : files) {
-        if (own.count(file))
-            continue;
+    std::vector<files::DataFile *> named;
+    for (files::DataFile *file : files)
+        if (!own.count(file))
+            named.push_back(file);
+    if (named.empty())
+        return; // nothing to name: an outer run's folder, or a run without work files
+    m_folder.emplace(sweptWorkFolderPrefix());
+    if (!m_folder->isValid()) {
+        // Never the shared NAMEs instead: two runs would mix their rows there.
+        m_refusal = named.front()->label() + QStringLiteral(": ") + m_folder->errorString();
+        return;
+    }
+    m_root.emplace(m_folder->path(), files::CreateRoots::Use::Scratch);
+    for (files::DataFile *file : named) {
         const QString name = file->name().trimmed().isEmpty() ? file->label() : file->name();
         const QString table = QFileInfo(QString(name).replace(u'\\', u'/')).fileName();
-        file->setContextName(QDir(m_folder.path()).filePath(table));
+        file->setContextName(QDir(m_folder->path()).filePath(table));
         m_files.push_back(file);
     }
 }
@@ -48,8 +56,27 @@ WorkFolder::~WorkFolder()
         file->setContextName({});
     }
     // Its database goes before the folder does, so its space is given back at once.
-    if (m_folder.isValid())
-        files::ContextFiles::current().closeFolder(m_folder.path());
+    if (m_folder && m_folder->isValid())
+        files::ContextFiles::current().closeFolder(m_folder->path());
+}
+
+bool WorkFolder::isValid() const
+{
+    return m_refusal.isEmpty();
+}
+
+QString WorkFolder::path() const
+{
+    return m_folder ? m_folder->path() : QString();
+}
+
+QCoro::Task<bool> WorkFolder::ready() const
+{
+    if (m_refusal.isEmpty())
+        co_return true;
+    QString text = m_refusal;
+    co_await win::message(std::move(text));
+    co_return false;
 }
 
 } // namespace shell::run

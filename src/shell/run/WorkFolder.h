@@ -3,6 +3,7 @@
 #include "platform/files/CreateRoots.h"
 #include "platform/rt/OwnedTempFolder.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -16,7 +17,8 @@ namespace shell::run {
 // A run's own folder for its work files: while it lives, the files have NAMEs in it for
 // the current context alone, so two runs (or two stations sharing a folder) never mix
 // their rows; at its end the files close, get their shared NAMEs back and the folder
-// goes. A file that already has a NAME of this context's (an outer run's) keeps it.
+// goes. A file that already has a NAME of this context's (an outer run's) keeps it; with
+// no file to name no folder is made. A run whose folder cannot be made stops (ready()).
 // The folder is marked as this process's while it lives: a run killed before its end
 // leaves one that the next run removes.
 class WorkFolder
@@ -27,11 +29,17 @@ public:
     WorkFolder(const WorkFolder &) = delete;
     WorkFolder &operator=(const WorkFolder &) = delete;
 
-    bool isValid() const { return m_folder.isValid(); }
-    QString path() const { return m_folder.path(); }
+    // False when the run needs a folder and it could not be made (a full disk, a temporary
+    // folder another account took): the files keep their shared NAMEs, and the run must
+    // not use them.
+    bool isValid() const;
+    QString path() const; // empty when no folder was needed
+    // True when the run may go on; else says why, naming the folder, and false.
+    QCoro::Task<bool> ready() const;
 
 private:
-    rt::OwnedTempFolder m_folder;
+    std::optional<rt::OwnedTempFolder> m_folder; // made only for files to name
+    QString m_refusal;
     std::optional<files::CreateRoot> m_root; // the engine makes the work files here
     std::vector<files::DataFile *> m_files;  // the files this folder named
 };

@@ -1,6 +1,7 @@
 #include "platform/rt/OwnedTempFolder.h"
 #include "platform/rt/PrivateTempFolder.h"
 
+#include "AnotherAccount.h"
 #include "PrivateTemp.h"
 #include "TempFolderTest.h"
 #include "WorkFolderBait.h"
@@ -8,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +108,49 @@ TEST_F(OwnedTempFolderTest, TheAccountsOwnFolderIsMadeAloneOrRefusedWhenAnotherC
         }
         EXPECT_TRUE(bait.intact());
     }
+}
+
+// Another account made this account's folder first (its own, 0700): the system refuses
+// this account its very name. That is the folder taken by another account, named as such,
+// never a temporary folder that cannot be written; nothing is removed, no run folder made.
+TEST_F(OwnedTempFolderTest, AFolderAnotherAccountMadeFirstIsNamedAsAnothers)
+{
+    QProcessEnvironment shared;
+    QTemporaryDir common(QStringLiteral("/tmp/trev-temp-comum-XXXXXX"));
+    if (AnotherAccount::elsewhere()) {
+        // The system's shared temporary folder, where root made the name first.
+        ASSERT_TRUE(common.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(common.path()).constData(), 01777), 0);
+        const QString taken =
+            QDir(common.path())
+                .filePath(QStringLiteral("trevolandime-%1").arg(AnotherAccount::uid()));
+        ASSERT_EQ(::mkdir(QFile::encodeName(taken).constData(), 0700), 0);
+        shared.insert(QStringLiteral("TREV_TEST_SHARED_TEMP"), common.path());
+    }
+    TREV_AS_AN_ACCOUNT_MODES_REFUSE(shared);
+    const QString where = qEnvironmentVariable("TREV_TEST_SHARED_TEMP", temp);
+    qputenv("TMPDIR", where.toLocal8Bit());
+    const QString own = privateTempIn(where);
+    if (!QFileInfo::exists(own)) // run by an account of its own: a name it may not enter
+        ASSERT_EQ(::mkdir(QFile::encodeName(own).constData(), 0), 0);
+    const int fd = ::open(QFile::encodeName(own).constData(), O_RDONLY | O_DIRECTORY);
+    const int refusal = errno;
+    if (fd >= 0)
+        ::close(fd);
+    ASSERT_EQ(fd, -1) << "the account is not refused";
+    ASSERT_EQ(refusal, EACCES);
+
+    QString error;
+    EXPECT_TRUE(rt::PrivateTempFolder::path(error).isEmpty());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("A pasta temporária ") +
+                                 QDir::toNativeSeparators(own) +
+                                 QStringLiteral(" não é só deste usuário:")))
+        << qPrintable(error);
+    const rt::OwnedTempFolder run(QStringLiteral("estoque-trabalho-"));
+    EXPECT_FALSE(run.isValid());
+    EXPECT_EQ(run.errorString(), error);
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    ::chmod(QFile::encodeName(own).constData(), 0700);
 }
 
 // Links named like each kind of work folder, in the temporary folder and in the account's

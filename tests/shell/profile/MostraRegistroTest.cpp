@@ -100,7 +100,8 @@ TEST_F(MostraRegistroTest, TheWindowShowsTheUserAndTheNextTickAfterMidnightTheNe
     })) << qPrintable(shown(u"?LOC:DATA_HORA"_qs));
 }
 
-TEST_F(MostraRegistroTest, TheHomePageComesFromMeuSiteOrTheMakersAddress)
+// No address of the program's own: without either setting the line stays empty.
+TEST_F(MostraRegistroTest, TheHomePageComesFromMeuSiteOrTheUpdateChecksSite)
 {
     struct HomePageCase
     {
@@ -110,8 +111,8 @@ TEST_F(MostraRegistroTest, TheHomePageComesFromMeuSiteOrTheMakersAddress)
     };
     const HomePageCase cases[] = {
         {"[Site]\r\nNome=www.almoxarifado.com.br\r\n", nullptr, "www.almoxarifado.com.br"},
-        {"[Site]\r\nOutro=x\r\n", nullptr, "www.trevolandime.com.br"},
-        {nullptr, nullptr, "www.trevolandime.com.br"},
+        {"[Site]\r\nOutro=x\r\n", nullptr, ""},
+        {nullptr, nullptr, ""},
         {nullptr, "www.atualiza.com.br", "www.atualiza.com.br"},
     };
     for (const HomePageCase &c : cases) {
@@ -126,7 +127,7 @@ TEST_F(MostraRegistroTest, TheHomePageComesFromMeuSiteOrTheMakersAddress)
         open();
         EXPECT_EQ(shown(u"?LOC:HOMEPAGE"_qs), QString::fromUtf8(c.expected));
         EXPECT_EQ(shell::MakerContact::webAddress(),
-                  QString::fromUtf8(c.updateSite ? c.updateSite : "www.trevolandime.com.br"));
+                  QString::fromUtf8(c.updateSite ? c.updateSite : ""));
         ASSERT_TRUE(h.closeAll());
     }
 }

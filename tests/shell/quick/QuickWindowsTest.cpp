@@ -1,6 +1,7 @@
 #include "QuickFixture.h"
 
 #include "shell/ShellGlobals.h"
+#include "shell/frame/FrameCommands.h"
 #include "shell/frame/FrameRights.h"
 #include "shell/quick/Lembrete.h"
 #include "shell/quick/MenuPrincipal.h"
@@ -8,6 +9,7 @@
 
 #include "platform/win/Contexts.h"
 #include "platform/win/Frame.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/NamedProcedures.h"
 
 #include <QApplication>
@@ -113,6 +115,33 @@ TEST_F(QuickWindowsTest, OnlyTheFirstMenuOfTheRunAsksForTheWorkingRoom)
     ASSERT_TRUE(h.find(QStringLiteral("?MenuDeAcesso")));
     ASSERT_TRUE(h.delivered()); // the window-opened event, where the first copy asks
     EXPECT_FALSE(h.find(QStringLiteral("?GLO:FilialAtual"), 0));
+}
+
+// "Vídeos aula" opens the address set in the program's settings; with none set it says
+// which key to set and opens nothing: the program has no address of its own.
+TEST_F(QuickWindowsTest, TheVideoLessonsOpenTheAddressOfTheSettingsOrSayWhichKeyToSet)
+{
+    QStringList opened;
+    shell::FrameCommands::setOpener([&opened](const QString &address) { opened << address; });
+    ShellGlobals::menuPelaBarra = 1;
+    h.start(shell::runMenuPrincipal);
+    ASSERT_TRUE(h.click(QStringLiteral("?YouTube")));
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text,
+              QStringLiteral("Nenhum endereço foi configurado para \"Vídeos aula\".|Informe-o na "
+                             "chave \"Videos\" da seção [Comandos] do arquivo TREVOLANDIME.INI."));
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    EXPECT_TRUE(opened.isEmpty());
+
+    writeFile(QStringLiteral("TREVOLANDIME.INI"),
+              "[Comandos]\r\nVideos=https://videos.almoxarifado.com.br/aulas\r\n");
+    ASSERT_TRUE(h.click(QStringLiteral("?YouTube")));
+    ASSERT_TRUE(h.waitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://videos.almoxarifado.com.br/aulas")});
+    EXPECT_FALSE(h.messageBox(0));
+    shell::FrameCommands::setOpener({});
+    h.closeAll();
 }
 
 TEST_F(QuickWindowsTest, ASecondRequestBringsTheOpenCopyForward)

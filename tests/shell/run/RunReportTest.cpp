@@ -504,6 +504,38 @@ struct TemporaryFolderAt
     ~TemporaryFolderAt() { qputenv("TMPDIR", saved); }
 };
 
+// A run that needs a work folder and cannot have one (the account's own temporary folder
+// is a link, or another account's) stops before it reads anything, naming the folder:
+// never the work files' shared names instead, where two runs would mix their rows.
+TEST_F(RunReportTest, AWorkFolderThatCannotBeMadeStopsTheRunNamingIt)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    TemporaryFolderAt temporaryFolder(temporary.path());
+    const QString own = privateTempIn(temporary.path());
+    ASSERT_TRUE(QDir().mkpath(temporary.filePath(QStringLiteral("alvo"))));
+    ASSERT_TRUE(QFile::link(temporary.filePath(QStringLiteral("alvo")), own));
+    report.workFiles = {&data::WORK_6};
+    const QString shared = data::WORK_6.name();
+    bool opened = false;
+    report.opened = [&](shell::run::ReportSink &) { opened = true; };
+    start();
+    ASSERT_TRUE(harness.waitFor([&] { return !boxText().isEmpty(); }));
+    const QString text = boxText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("WORK_6: A pasta temporária ") +
+                                QDir::toNativeSeparators(own) +
+                                QStringLiteral(" não é só deste usuário")))
+        << qPrintable(text);
+    ASSERT_TRUE(harness.press(harness.messageBox(), 1));
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(answer, 2);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(records, 0);
+    EXPECT_EQ(printed, -1);
+    EXPECT_EQ(data::WORK_6.name(), shared);
+    EXPECT_TRUE(QDir(temporary.filePath(QStringLiteral("alvo"))).isEmpty());
+}
+
 // A long report keeps no page in memory: each is a page file in the temporary folder
 // while the pages are shown or printed, and the files go with the run.
 TEST_F(RunReportTest, PagesAreTemporaryFilesGoneWithTheRun)
