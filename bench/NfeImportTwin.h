@@ -11,6 +11,7 @@
 #include "platform/files/Connection.h"
 #include "platform/rt/DayDate.h"
 #include "purchases/NfeReader.h"
+#include "stock/PurchasePrices.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -30,9 +31,17 @@
 // and its history's highest, the record image compressed, the search key.
 namespace bench {
 
+// The unit price of every item of nfeXml's invoice.
+inline QByteArray sameUnitPrice(int)
+{
+    return "12.8400000000";
+}
+
 // An NF-e of `items` items from supplier 11222333000181, issued 2024-03-15: item i has
-// the code `code(i)` and the name `name`, 12 at 12,84.
-template <class Code> QByteArray nfeXml(int number, int items, Code &&code, const QByteArray &name)
+// the code `code(i)` and the name `name`, 12 at `price(i)` (12,84 unless given).
+template <class Code, class Price = QByteArray (*)(int)>
+QByteArray nfeXml(int number, int items, Code &&code, const QByteArray &name,
+                  Price &&price = sameUnitPrice)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                      "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe "
@@ -42,11 +51,13 @@ template <class Code> QByteArray nfeXml(int number, int items, Code &&code, cons
                      "<emit><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome><enderEmit>"
                      "<xLgr>RUA</xLgr><nro>1</nro><xMun>CAMPINAS</xMun><UF>SP</UF></enderEmit>"
                      "</emit>";
-    for (int i = 1; i <= items; ++i)
+    for (int i = 1; i <= items; ++i) {
+        const QByteArray unit = price(i);
+        const rt::Decimal value = rt::Decimal(12) * *rt::Decimal::parse(QString::fromLatin1(unit));
         xml += "<det nItem=\"" + QByteArray::number(i) + "\"><prod><cProd>" + code(i) +
-               "</cProd><xProd>" + name +
-               "</xProd><qCom>12.0000</qCom><vUnCom>12.8400000000</vUnCom><vProd>154.08</vProd>"
-               "</prod></det>";
+               "</cProd><xProd>" + name + "</xProd><qCom>12.0000</qCom><vUnCom>" + unit +
+               "</vUnCom><vProd>" + value.toString(2).toLatin1() + "</vProd></prod></det>";
+    }
     return xml + "</infNFe></NFe></nfeProc>";
 }
 
@@ -285,7 +296,7 @@ inline bool auditProduct(AuditTwin *audit, quint32 supplier, const purchases::Nf
     pro.QUANTEMBALAGEM = 1;
     pro.SITUACAO = QStringLiteral("ATIVO");
     pro.ESTOQUEATUAL = item.quantity;
-    pro.PRECOCUSTO = item.unitPrice;
+    pro.PRECOCUSTO = stock::costPriceOf(item.unitPrice.rounded(4));
     pro.PRECOCUSTOMEDIO = rt::Decimal::fromUnits(average, 2);
     return audit->added(pro, "PRODUTO", QStringLiteral(" 001 ") + pro.CODIGOPRODUTO.clipped());
 }
@@ -353,14 +364,17 @@ inline bool twinImport(files::Connection &db, NfeTwinStatements &q,
             sqlite3_reset(q.product);
             if (known)
                 return db.rollback(), false; // every product is new
-            // The entry into its day (the new product's stock is the item's quantity).
+            // The entry into its day (the new product's stock is the item's quantity), valued
+            // at the four places the item stores; the cost price those rounded to two.
+            const rt::Decimal unitPrice = item.unitPrice.rounded(4);
+            const rt::Decimal costPrice = stock::costPriceOf(unitPrice);
             bench::TwinMovement entry;
             entry.product = item.code.toUtf8();
             entry.day = nfe.emissionDate;
             entry.quantity = stored(data::MOVENTRA, "QUANTIDADE", item.quantity);
-            entry.value = (item.quantity * item.unitPrice).rounded(8).units();
+            entry.value = (item.quantity * unitPrice).rounded(8).units();
             entry.stockAfter = stored(data::PRODUTO, "ESTOQUEATUAL", item.quantity);
-            entry.costPrice = stored(data::POSESTOK, "PRECOCUSTO", item.unitPrice);
+            entry.costPrice = stored(data::POSESTOK, "PRECOCUSTO", costPrice);
             const auto latest = q.ledger.post(entry);
             if (!latest)
                 return db.rollback(), false;
@@ -371,8 +385,7 @@ inline bool twinImport(files::Connection &db, NfeTwinStatements &q,
             sqlite3_bind_int64(q.addProduct, 4, supplier);
             sqlite3_bind_int64(q.addProduct, 5,
                                stored(data::PRODUTO, "ESTOQUEATUAL", item.quantity));
-            sqlite3_bind_int64(q.addProduct, 6,
-                               stored(data::PRODUTO, "PRECOCUSTO", item.unitPrice));
+            sqlite3_bind_int64(q.addProduct, 6, stored(data::PRODUTO, "PRECOCUSTO", costPrice));
             sqlite3_bind_int64(q.addProduct, 7, productAverage);
             ok = ok && done(q.addProduct) &&
                  auditProduct(audit, quint32(supplier), item, productAverage);
@@ -382,7 +395,7 @@ inline bool twinImport(files::Connection &db, NfeTwinStatements &q,
             bindText(q.addItem, 4, nfe.series);
             bindText(q.addItem, 5, item.code);
             sqlite3_bind_int64(q.addItem, 6, stored(data::MOVENTRA, "QUANTIDADE", item.quantity));
-            sqlite3_bind_int64(q.addItem, 7, stored(data::MOVENTRA, "PRECOCUSTO", item.unitPrice));
+            sqlite3_bind_int64(q.addItem, 7, stored(data::MOVENTRA, "PRECOCUSTO", unitPrice));
             sqlite3_bind_int64(q.addItem, 8, stored(data::MOVENTRA, "VALORTOTAL", item.value));
             sqlite3_bind_int(q.addItem, 9, nfe.emissionDate);
             ok = ok && done(q.addItem);

@@ -4,7 +4,9 @@
 // against a rebuild. Beside it a twin on a connection set up as the engine's that does
 // the same reads and writes by hand (NfeImportTwin.h), audit entries included. Both
 // folders must end with the same rows, the audit entries' time of day aside
-// (NFE_BENCH_DUMP=1 writes both as text into the temporary folder).
+// (NFE_BENCH_DUMP=1 writes both as text into the temporary folder). A second invoice of the
+// same kind prices its items with up to ten places (2,4849999 among them), which the items
+// store at four and the cost price takes at two from those.
 #include "BenchSupport.h"
 #include "NfeImportTwin.h"
 
@@ -44,9 +46,19 @@ struct ImportFolder
     QString database() const { return path(QStringLiteral("trevolandime.db3")); }
 };
 
+// Unit prices of up to ten places, the first 2,4849999: four places round them otherwise
+// than two do.
+QByteArray tenPlacePrice(int i)
+{
+    if (i == 1)
+        return "2.4849999";
+    const rt::Decimal price = rt::Decimal::fromUnits(24849999000LL + 104729LL * i, 10);
+    return price.toString(3 + i % 8).toLatin1(); // three to ten places
+}
+
 // A fresh data folder with stock room 1, the invoice beside it, its files open in the
 // current context. The rebuild lock's file is made, as the first posting makes it.
-void prepare(ImportFolder &folder)
+void prepare(ImportFolder &folder, bool tenPlaces)
 {
     for (auto *file : folderFiles()) {
         file->setName(folder.path(file->label()));
@@ -59,9 +71,10 @@ void prepare(ImportFolder &folder)
     stock::RebuildLock::busy(1, QString());
     QFile file(folder.invoice());
     file.open(QIODevice::WriteOnly);
-    file.write(bench::nfeXml(
-        1, itemCount, [](int i) { return "N" + QByteArray::number(100000 + i); },
-        "PRODUTO DE TESTE COM NOME LONGO"));
+    const auto code = [](int i) { return "N" + QByteArray::number(100000 + i); };
+    file.write(tenPlaces ? bench::nfeXml(1, itemCount, code, "PRODUTO DE TESTE COM NOME LONGO",
+                                         tenPlacePrice)
+                         : bench::nfeXml(1, itemCount, code, "PRODUTO DE TESTE COM NOME LONGO"));
 }
 
 void closeAll()
@@ -78,10 +91,11 @@ QByteArray contentDigest(const ImportFolder &folder, const char *dumpAs)
         {"Time"});
 }
 
-QByteArray engineDigest; // of the engine's last run, for the twin's check
+QByteArray engineDigests[2]; // of the engine's last run of each invoice, for the twin's check
 
-void BM_ImportInvoiceOf990NewItems(benchmark::State &state)
+void importInvoice(benchmark::State &state, bool tenPlaces)
 {
+    QByteArray &engineDigest = engineDigests[tenPlaces];
     data::installFileTriggers();
     stock::guardProductsDuringRebuild(); // as the program runs
     const char *failure = nullptr;
@@ -91,7 +105,7 @@ void BM_ImportInvoiceOf990NewItems(benchmark::State &state)
         {
             rt::Context context;
             rt::ContextScope scope(context);
-            prepare(folder);
+            prepare(folder, tenPlaces);
             state.ResumeTiming();
             if (!purchases::NfeImport::importFile(folder.invoice(), 1).imported())
                 failure = "not imported";
@@ -110,10 +124,21 @@ void BM_ImportInvoiceOf990NewItems(benchmark::State &state)
     else
         bench::reportDigest(state, engineDigest);
 }
+void BM_ImportInvoiceOf990NewItems(benchmark::State &state)
+{
+    importInvoice(state, false);
+}
 BENCHMARK(BM_ImportInvoiceOf990NewItems)->Unit(benchmark::kMillisecond);
 
-void BM_TwinOf990NewItems(benchmark::State &state)
+void BM_ImportInvoiceOfTenPlacePrices(benchmark::State &state)
 {
+    importInvoice(state, true);
+}
+BENCHMARK(BM_ImportInvoiceOfTenPlacePrices)->Unit(benchmark::kMillisecond);
+
+void runTwin(benchmark::State &state, bool tenPlaces)
+{
+    const QByteArray &engineDigest = engineDigests[tenPlaces];
     QByteArray digest;
     for (auto _ : state) {
         state.PauseTiming();
@@ -121,7 +146,7 @@ void BM_TwinOf990NewItems(benchmark::State &state)
         {
             rt::Context context;
             rt::ContextScope scope(context);
-            prepare(folder);
+            prepare(folder, tenPlaces);
             closeAll();
         }
         bool ok = true;
@@ -145,7 +170,18 @@ void BM_TwinOf990NewItems(benchmark::State &state)
         state.SkipWithError("the twin's rows differ from the import's");
     bench::reportDigest(state, digest);
 }
+
+void BM_TwinOf990NewItems(benchmark::State &state)
+{
+    runTwin(state, false);
+}
 BENCHMARK(BM_TwinOf990NewItems)->Unit(benchmark::kMillisecond);
+
+void BM_TwinOfTenPlacePrices(benchmark::State &state)
+{
+    runTwin(state, true);
+}
+BENCHMARK(BM_TwinOfTenPlacePrices)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

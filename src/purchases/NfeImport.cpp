@@ -17,6 +17,7 @@
 #include "stock/Carry.h"
 #include "stock/OpeningNotice.h"
 #include "stock/PostingRun.h"
+#include "stock/PurchasePrices.h"
 #include "stock/RebuildLock.h"
 
 #include <optional>
@@ -147,7 +148,8 @@ private:
     }
 
     // Only the stock, the cost price and the average cost of a product already there
-    // change. The stock moves as a typed purchase moves it, with the day's position.
+    // change. The stock moves as a typed purchase moves it, with the day's position; the
+    // item sets the cost price of its day (the highest of the day's invoices).
     Stop addItem(const NfeInvoice &nfe, quint32 supplier, const NfeItem &item)
     {
         auto &pro = PRODUTO.rec();
@@ -158,6 +160,8 @@ private:
         // the item is stored under "ABC", as every reader of the items looks it up.
         const bool known = PRODUTO.get(pro.CHAVE_05);
         const QString code = known ? pro.CODIGOPRODUTO.text() : item.code;
+        const rt::Decimal costBefore =
+            known ? pro.PRECOCUSTO.value() : stock::costPriceOf(storedPrice(item));
         if (known) {
             const rt::Decimal size(qint64(pro.QUANTEMBALAGEM.value()));
             // The file counts units, the product packages: a fraction says nothing there.
@@ -180,7 +184,6 @@ private:
                         .arg(item.number),
                     item.where);
             pro.ESTOQUEATUAL = *stock;
-            pro.PRECOCUSTO = item.unitPrice;
         } else {
             pro.clear();
             pro.CODIGOFILIAL = m_stockRoom;
@@ -193,13 +196,9 @@ private:
             pro.QUANTEMBALAGEM = 1;
             pro.SITUACAO = QStringLiteral("ATIVO");
             pro.ESTOQUEATUAL = item.quantity;
-            pro.PRECOCUSTO = item.unitPrice;
+            pro.PRECOCUSTO = stock::costPriceOf(storedPrice(item));
         }
-        if (Stop stop = postPosition(nfe, item))
-            return stop;
-        if (!(known ? PRODUTO.put() : PRODUTO.add()))
-            return writeFailed("Erro incluindo Item em PRODUTOS: ");
-
+        // The item first: the day's cost price is read from the day's items, this one too.
         auto &move = MOVENTRA.rec();
         move.clear();
         move.CODIGOFILIAL = m_stockRoom;
@@ -214,11 +213,16 @@ private:
         move.DATAEMISSAO = nfe.emissionDate;
         if (!MOVENTRA.add())
             return writeFailed("Erro incluindo Item em COMPRAS: ");
+        // The posting sets the cost price as the purchases in date order leave it.
+        if (Stop stop = postPosition(nfe, item, costBefore))
+            return stop;
+        if (!(known ? PRODUTO.put() : PRODUTO.add()))
+            return writeFailed("Erro incluindo Item em PRODUTOS: ");
         return std::nullopt;
     }
 
     // The item's entry into the day's position and the product's average cost.
-    Stop postPosition(const NfeInvoice &nfe, const NfeItem &item)
+    Stop postPosition(const NfeInvoice &nfe, const NfeItem &item, const rt::Decimal &costBefore)
     {
         stock::DayMovement m;
         m.stockRoom = quint32(m_stockRoom);
@@ -227,6 +231,9 @@ private:
         m.quantity = item.quantity;
         m.unitPrice = storedPrice(item); // valued as it is stored, so a rebuild finds the same
         m.direction = stock::DayMovement::Entry;
+        m.costEffect = stock::DayMovement::SetsCost;
+        m.costPrice = stock::costPriceOf(m.unitPrice);
+        m.costBefore = costBefore;
         stock::PostingRun run(1);
         if (!run.dayPosition(m))
             return runFailed("Erro gravando a posição do estoque: ");

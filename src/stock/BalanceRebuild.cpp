@@ -298,7 +298,7 @@ Step BalanceRebuild::itemsRow(int operation, int cancelOperation, const QString 
     const files::NarrowReads narrow(
         Side::item(), {&item.CODIGOFILIAL, &Side::party(item), &item.NUMERONOTAF, &item.SERIE,
                        &item.CODIGOPRODUTO, &item.QUANTIDADE, &item.CANCELADA, &item.DATACANCELA,
-                       &Side::unitPriceField(item)});
+                       &Side::unitPriceField(item), &item.DATAMOVIMENTO});
     const bool added = forEachItem<Side>([&] {
         const bool itemCancelled = !item.CANCELADA.isBlank();
         const bool cancelled = itemCancelled || documentCancelled;
@@ -306,7 +306,11 @@ Step BalanceRebuild::itemsRow(int operation, int cancelOperation, const QString 
         if (cancelled && cancelDay < day)
             return true; // no cancellation date of its own: left out altogether
         if (day >= m_from) {
-            fillItemRow<Side>(operation);
+            // An NF-e item sets the cost price of its day, a typed one raises it.
+            bool invoice = false;
+            if constexpr (std::is_same_v<Side, PurchaseSide>)
+                invoice = isInvoiceItem(item);
+            fillItemRow<Side>(invoice ? DayBalances::invoicePurchase : operation);
             wk.ESTOQUEANTERIOR = Side::unitPrice(item);
             if (!data::WORK_3.add())
                 return false;

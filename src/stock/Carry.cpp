@@ -37,6 +37,30 @@ auto &openingKey(quint32 room, const QString &product, int32_t day)
     return abe;
 }
 
+// The cost price of the position in the buffer, from the day before's: true when it
+// changes (set in the buffer, for the caller to write). Once a day ends as it did before,
+// so do all after it: their figures are read, not figured.
+bool carryCost(quint32 room, const QString &product, data::PosestokRecord &pose, CostCarry &cost)
+{
+    const rt::Decimal stored = pose.PRECOCUSTO.value();
+    if (cost.before && *cost.before == cost.end) {
+        cost.end = stored;
+        cost.before = stored;
+        return false;
+    }
+    if (!cost.prices) // read once; it reads the purchases alone, not the positions
+        cost.prices = purchasePricesOf(room, product);
+    const auto day = cost.prices->find(pose.ULTIMAATUALIZACAO);
+    const rt::Decimal figure =
+        day == cost.prices->end() ? cost.end : day->second.costAfter(cost.end);
+    cost.before = stored;
+    cost.end = figure;
+    if (figure == stored)
+        return false;
+    pose.PRECOCUSTO = figure;
+    return true;
+}
+
 } // namespace
 
 std::optional<Position> positionAtOrBefore(quint32 room, const QString &product, int32_t day)
@@ -46,10 +70,13 @@ std::optional<Position> positionAtOrBefore(quint32 room, const QString &product,
     pose.CODIGOPRODUTO = product;
     pose.ULTIMAATUALIZACAO = day == 0 ? lastDay : day;
     // Within the room and product: the neighbouring product's rows are never read.
-    if (!files::peekPreviousWithin(data::POSESTOK, pose.CHAVEPRODUTO, productComponents,
-                                   {&pose.ULTIMAATUALIZACAO, &pose.SALDO, &pose.PRECOCUSTOMEDIO}))
+    if (!files::peekPreviousWithin(
+            data::POSESTOK, pose.CHAVEPRODUTO, productComponents,
+            {&pose.ULTIMAATUALIZACAO, &pose.SALDO, &pose.PRECOCUSTOMEDIO, &pose.PRECOCUSTO}))
         return std::nullopt;
-    return Position{pose.ULTIMAATUALIZACAO, {pose.SALDO.value(), pose.PRECOCUSTOMEDIO.value()}};
+    return Position{pose.ULTIMAATUALIZACAO,
+                    {pose.SALDO.value(), pose.PRECOCUSTOMEDIO.value()},
+                    pose.PRECOCUSTO.value()};
 }
 
 std::optional<DayStart> openingOf(quint32 room, const QString &product, int32_t day)
@@ -65,11 +92,12 @@ OpeningsFrom openingsFrom(quint32 room, const QString &product, int32_t day)
     auto &abe = openingKey(room, product, day);
     // The first opening on or after the day: the day's own, or the next one.
     if (!files::peekNextWithin(data::ABERTURA, abe.CHAVE_01, productComponents,
-                               {&abe.DATA, &abe.QUANTIDADE, &abe.PRECOCUSTOMEDIO}))
-        return OpeningsFrom{std::nullopt, 0};
+                               {&abe.DATA, &abe.QUANTIDADE, &abe.PRECOCUSTOMEDIO, &abe.PRECOCUSTO}))
+        return OpeningsFrom{std::nullopt, {}, 0};
     if (abe.DATA != day)
-        return OpeningsFrom{std::nullopt, abe.DATA};
-    return OpeningsFrom{DayStart{abe.QUANTIDADE.value(), abe.PRECOCUSTOMEDIO.value()}, -1};
+        return OpeningsFrom{std::nullopt, {}, abe.DATA};
+    return OpeningsFrom{DayStart{abe.QUANTIDADE.value(), abe.PRECOCUSTOMEDIO.value()},
+                        abe.PRECOCUSTO.value(), -1};
 }
 
 int32_t nextOpeningAfter(quint32 room, const QString &product, int32_t day)
@@ -95,12 +123,16 @@ bool carryThrough(quint32 room, const QString &product, int32_t afterDay,
                   const rt::Decimal &packageSize)
 {
     const auto from = positionAtOrBefore(room, product, afterDay);
-    return !from || carryOn(room, product, afterDay, from->end, packageSize);
+    if (!from)
+        return true;
+    // What the days after it ended with before is not known here: each is figured again.
+    CostCarry cost{from->cost, std::nullopt, std::nullopt};
+    return bool(carryOn(room, product, afterDay, from->end, packageSize, nullptr, -1, &cost));
 }
 
 std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afterDay,
                               const DayEnd &from, const rt::Decimal &packageSize,
-                              bool *stoppedAtOpening, int32_t nextOpening)
+                              bool *stoppedAtOpening, int32_t nextOpening, CostCarry *cost)
 {
     if (stoppedAtOpening)
         *stoppedAtOpening = false;
@@ -133,13 +165,15 @@ std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afte
                 *stoppedAtOpening = true;
             return last;
         }
+        const bool costMoves = cost && carryCost(room, product, pose, *cost);
         const auto end = closeDay({last.balance, last.average}, DaySums::of(pose), packageSize);
         if (!end || !end->balance.fitsIn(pose.SALDO.digits(), pose.SALDO.places()) ||
             !end->average.fitsIn(pose.PRECOCUSTOMEDIO.digits(), pose.PRECOCUSTOMEDIO.places())) {
             failOverflow();
             return std::nullopt;
         }
-        if (pose.SALDO.value() != end->balance || pose.PRECOCUSTOMEDIO.value() != end->average) {
+        if (costMoves || pose.SALDO.value() != end->balance ||
+            pose.PRECOCUSTOMEDIO.value() != end->average) {
             pose.SALDO = end->balance;
             pose.PRECOCUSTOMEDIO = end->average;
             if (!data::POSESTOK.put())

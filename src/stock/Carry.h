@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stock/DayRule.h"
+#include "stock/PurchasePrices.h"
 
 #include <QString>
 #include <cstdint>
@@ -23,21 +24,35 @@ constexpr int productComponents = 2;
 bool carryThrough(quint32 room, const QString &product, int32_t afterDay,
                   const rt::Decimal &packageSize);
 
+// The cost price carried with the days: what `afterDay` ends with now (`end`) and ended
+// with before the change (`before`; none when not known). A later day's figure follows from
+// the one before it and that day's purchases; once a day ends as it did, the rest stay.
+// `end` then holds what the last position carried ends with.
+struct CostCarry
+{
+    rt::Decimal end;
+    std::optional<rt::Decimal> before;
+    std::optional<std::map<int32_t, DayPrices>> prices; // read once, when a day needs them
+};
+
 // The same from the end of `afterDay` known to the caller: what the last position carried
-// ends with (`from` when none follows); nothing on a failure, with the error kept.
+// ends with (`from` when none follows); nothing on a failure, with the error kept. With
+// `cost`, the days' cost prices are carried too.
 // `stoppedAtOpening`, when given, tells whether an opening ended the carry: the product's
 // latest position then lies beyond it. `nextOpening` is the first opening after
 // `afterDay` where the caller knows it (-1: looked up once a later position shows).
 std::optional<DayEnd> carryOn(quint32 room, const QString &product, int32_t afterDay,
                               const DayEnd &from, const rt::Decimal &packageSize,
-                              bool *stoppedAtOpening = nullptr, int32_t nextOpening = -1);
+                              bool *stoppedAtOpening = nullptr, int32_t nextOpening = -1,
+                              CostCarry *cost = nullptr);
 
 // The latest position of the room and product at or before `day` (every day when 0):
-// its day, balance and average; nothing when it has none.
+// its day, balance, average and cost price; nothing when it has none.
 struct Position
 {
     int32_t day = 0;
     DayEnd end;
+    rt::Decimal cost;
 };
 std::optional<Position> positionAtOrBefore(quint32 room, const QString &product, int32_t day = 0);
 
@@ -50,6 +65,7 @@ std::optional<DayStart> openingOf(quint32 room, const QString &product, int32_t 
 struct OpeningsFrom
 {
     std::optional<DayStart> ofDay;
+    rt::Decimal ofDayCost; // the day's opening's cost price
     int32_t after = -1;
 };
 OpeningsFrom openingsFrom(quint32 room, const QString &product, int32_t day);

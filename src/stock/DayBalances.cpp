@@ -1,8 +1,20 @@
 #include "stock/DayBalances.h"
 
+#include "stock/RestOpening.h"
+
 #include <algorithm>
 
 namespace stock {
+
+namespace {
+
+// An opening of nothing before every movement keeps a cost price alone: it opens no day.
+template <class Day> bool keepsCostAlone(const Day &d)
+{
+    return d.opening && d.day == firstOpeningDay() && d.opening->balance.isZero() && !d.moved;
+}
+
+} // namespace
 
 DayBalances::DayBalances(std::optional<rt::Decimal> packageSize)
     : m_size(packageSize.value_or(rt::Decimal(1)))
@@ -10,8 +22,8 @@ DayBalances::DayBalances(std::optional<rt::Decimal> packageSize)
 
 bool DayBalances::entering(int operation)
 {
-    return operation == purchase || operation == adjustmentEntry || operation == cancelledExit ||
-           operation == cancelledDelivery;
+    return operation == purchase || operation == invoicePurchase || operation == adjustmentEntry ||
+           operation == cancelledExit || operation == cancelledDelivery;
 }
 
 bool DayBalances::leaving(int operation)
@@ -45,6 +57,8 @@ bool DayBalances::add(int32_t day, int operation, const rt::Decimal &quantity,
         return false;
     d.moved = true;
     m_deliveries = m_deliveries || atAverage;
+    if (operation == purchase || operation == invoicePurchase)
+        d.prices.add(operation == invoicePurchase, costPriceOf(unitPrice));
     return true;
 }
 
@@ -69,10 +83,18 @@ void DayBalances::keepCost(int32_t day, const rt::Decimal &cost)
     dayOf(day).ownCost = cost;
 }
 
+std::optional<rt::Decimal> DayBalances::firstKeptCost() const
+{
+    for (const Day &d : m_days)
+        if (d.ownCost)
+            return d.ownCost;
+    return std::nullopt;
+}
+
 bool DayBalances::hasOpening() const
 {
     for (const Day &d : m_days)
-        if (d.opening)
+        if (d.opening && !keepsCostAlone(d))
             return true;
     return false;
 }
@@ -127,9 +149,8 @@ bool DayBalances::close(const DayStart &start, const rt::Decimal &startCost)
             running = *d.opening;
             cost = *d.openingCost;
         }
-        if (d.ownCost)
-            cost = *d.ownCost;
-        if (!d.moved && !d.opening)
+        cost = d.prices.costAfter(cost);
+        if ((!d.moved && !d.opening) || keepsCostAlone(d))
             continue; // nothing explains a position on this day
         const auto end = closeDay(running, d.sums, m_size);
         if (!end)

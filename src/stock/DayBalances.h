@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stock/DayRule.h"
+#include "stock/PurchasePrices.h"
 
 #include "platform/rt/Decimal.h"
 
@@ -13,11 +14,13 @@ namespace stock {
 // One product's day positions recomputed from its movements and openings: the rows
 // come in date order (any order within a day), then `close` runs the days from the
 // position before them through the day rule. A day without movements or an opening
-// gives no position. A day's cost price is its own position's, else the day before's.
+// gives no position. The cost price runs with the days: an opening gives its own, and each
+// day's purchases move it (DayPrices).
 class DayBalances
 {
 public:
-    static constexpr int purchase = 1;
+    static constexpr int purchase = 1;        // a typed purchase item
+    static constexpr int invoicePurchase = 4; // an NF-e item
     static constexpr int exit = 2;
     static constexpr int delivery = 3;
     static constexpr int cancelledPurchase = 11; // the stock goes back down
@@ -48,8 +51,11 @@ public:
     // The day's opening: its balance and average before the day's movements.
     void open(int32_t day, const rt::Decimal &quantity, const rt::Decimal &cost,
               const rt::Decimal &average);
-    // The day had a position before the rebuild.
+    // The day had a position before the rebuild, holding `cost`.
     void keepCost(int32_t day, const rt::Decimal &cost);
+    // The cost price of the earliest position kept before the rebuild: with nothing before
+    // it, the figure the product had before its first posting.
+    std::optional<rt::Decimal> firstKeptCost() const;
 
     // Runs every day from `start` (the position before the rows) at `startCost`; false
     // when the package arithmetic cannot hold a day's balance.
@@ -87,6 +93,7 @@ private:
         std::optional<DayStart> opening;
         std::optional<rt::Decimal> openingCost;
         std::optional<rt::Decimal> ownCost;
+        DayPrices prices;
     };
     Day &dayOf(int32_t day);
 

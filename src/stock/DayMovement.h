@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace stock {
 
@@ -25,6 +26,20 @@ struct DayMovement
     Direction direction = Entry;
     // Goes at the day's average, which it never changes (deliveries).
     bool atAverage = false;
+
+    // What the movement does to the cost price: a typed purchase item raises it to its
+    // price when higher, an NF-e item sets it (the day's highest); every other keeps it.
+    enum CostEffect
+    {
+        KeepsCost,
+        RaisesCost,
+        SetsCost,
+    };
+    CostEffect costEffect = KeepsCost;
+    rt::Decimal costPrice; // two places (costPriceOf), for the two that change it
+    // The product's cost price as stored before the posting, where the caller holds it
+    // (else read from the product's record).
+    std::optional<rt::Decimal> costBefore;
 };
 
 } // namespace stock

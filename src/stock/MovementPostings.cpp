@@ -1,4 +1,5 @@
 #include "stock/MovementPostings.h"
+#include "stock/PurchasePrices.h"
 
 #include "stock/MovementSides.h"
 #include "stock/StockGlobals.h"
@@ -38,6 +39,12 @@ template <class Side> DayMovement movementOf(int32_t day, DayMovement::Direction
     m.quantity = item.QUANTIDADE.value();
     m.unitPrice = Side::unitPrice(item);
     m.direction = direction;
+    // A purchase item's own entry moves the cost price; its cancellation never lowers it.
+    if constexpr (std::is_same_v<Side, PurchaseSide>)
+        if (direction == Side::itemDirection) {
+            m.costEffect = isInvoiceItem(item) ? DayMovement::SetsCost : DayMovement::RaisesCost;
+            m.costPrice = costPriceOf(item.PRECOCUSTO);
+        }
     return m;
 }
 

@@ -4,6 +4,7 @@
 #include "stock/Carry.h"
 #include "stock/DayPositionRecord.h"
 #include "stock/PositionWriters.h"
+#include "stock/PurchasePrices.h"
 #include "stock/RestOpening.h"
 
 #include "data/files/ABERTURA.h"
@@ -117,10 +118,12 @@ bool PostingRun::dayStart(const DayMovement &m, DayStart &start)
     m_openingAfter = openings.after;
     if (openings.ofDay) {
         start = *openings.ofDay;
+        m_startCost = openings.ofDayCost;
         return true;
     }
     if (const auto before = positionAtOrBefore(m.stockRoom, m.product, m.day - 1)) {
         start = DayStart{before->end.balance, before->end.average};
+        m_startCost = before->cost;
         return true;
     }
     // No record before the day. The stock that none explains gets an opening before every
@@ -131,38 +134,61 @@ bool PostingRun::dayStart(const DayMovement &m, DayStart &start)
     const auto &pro = data::PRODUTO.rec();
     std::optional<rt::Decimal> rest;
     rt::Decimal average = pro.PRECOCUSTOMEDIO.value();
+    // The cost price the product had before its first posting: its first position's, which
+    // kept it unless that day moved it (then an opening keeps it), else the product's own.
+    m_startCost = m.costBefore ? *m.costBefore : storedProductCost();
+    std::optional<rt::Decimal> sameDayCost;
+    bool costKept = false;
     auto &pose = data::POSESTOK.rec();
     pose.CODIGOFILIAL = static_cast<quint16>(m.stockRoom);
     pose.CODIGOPRODUTO = m.product;
     pose.ULTIMAATUALIZACAO = m.day;
     if (files::peekNextWithin(data::POSESTOK, pose.CHAVEPRODUTO, productComponents,
                               {&pose.ULTIMAATUALIZACAO, &pose.SALDO, &pose.PRECOCUSTOMEDIO,
-                               &pose.ENTRADAS, &pose.SAIDAS, &pose.SAIDASMEDIO, &pose.VALORENTRADAS,
-                               &pose.VALORSAIDAS})) {
+                               &pose.PRECOCUSTO, &pose.ENTRADAS, &pose.SAIDAS, &pose.SAIDASMEDIO,
+                               &pose.VALORENTRADAS, &pose.VALORSAIDAS})) {
         // An opening explains its day: a movement before it starts from nothing. The
         // first opening after the movement's day tells, unless one comes before that day.
         const int32_t firstDay = pose.ULTIMAATUALIZACAO;
         const bool opensThatDay =
             openings.after == firstDay || (openings.after != 0 && openings.after < firstDay &&
                                            openingOf(m.stockRoom, m.product, firstDay));
+        const auto kept = costKeptBeforeEveryMovement(m.stockRoom, m.product);
         if (opensThatDay) {
+            // The product arrived with that opening: its cost price is the one it brought.
+            m_startCost = kept ? *kept : openingsFrom(m.stockRoom, m.product, firstDay).ofDayCost;
             start = DayStart{};
             return true;
         }
+        m_startCost = kept ? *kept : pose.PRECOCUSTO.value();
+        costKept = kept.has_value();
+        if (firstDay == m.day)
+            sameDayCost = m_startCost;
         const DayEnd end{pose.SALDO.value(), pose.PRECOCUSTOMEDIO.value()};
         rest = balanceBeforeDay(end.balance, DaySums::of(pose), packageSize());
         average = averageBeforeDay(end, DaySums::of(pose), packageSize()).value_or(average);
     } else {
         rest = stockBeforeMovement(m);
+        if (const auto kept = costKeptBeforeEveryMovement(m.stockRoom, m.product)) {
+            m_startCost = *kept;
+            costKept = true;
+        }
     }
     if (!rest)
         return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:SALDO"));
     start = rest->isZero() ? DayStart{} : DayStart{*rest, average};
     // Less than nothing is no opening: the day starts from it, as the movements left it.
-    if (*rest <= rt::Decimal() || m.day <= firstOpeningDay())
+    // Nothing at all is one only where it must keep the cost price the movement changes,
+    // and then without a position.
+    if (*rest < rt::Decimal() || m.day <= firstOpeningDay())
         return true;
-    if (writeRestOpening(m.stockRoom, m.product, *rest, pro.PRECOCUSTO.value(), average))
+    if (rest->isZero()) {
+        if (costKept || dayCost(m, sameDayCost) == m_startCost ||
+            keepCostBeforeEveryMovement(m.stockRoom, m.product, m_startCost))
+            return true;
+    } else if (writeRestOpening(m.stockRoom, m.product, *rest, m_startCost, average)) {
         return true;
+    }
     data::SaveErrorAndRollback();
     return accept(PostingOutcome::failed(warning::add, data::ABERTURA.label()));
 }
@@ -197,14 +223,18 @@ bool PostingRun::dayPosition(const DayMovement &m)
         return false;
     if (!sums.storeInto(pose))
         return failNotRepresentable(data::POSESTOK, QStringLiteral("POSE:VALORENTRADAS"));
-    pose.PRECOCUSTO = pro.PRECOCUSTO;
+    const std::optional<rt::Decimal> storedCost =
+        sameDay ? std::optional(pose.PRECOCUSTO.value()) : std::nullopt;
+    CostCarry cost{dayCost(m, storedCost), storedCost.value_or(m_startCost), std::nullopt};
+    if (!assign(pose.PRECOCUSTO, cost.end, data::POSESTOK))
+        return false;
     if (!(sameDay ? accept(GravaPosicaoEstoque(m_fromForm)) : add(data::POSESTOK)))
         return false;
 
     // The later days follow; the product holds what the latest one ends with.
     bool stoppedAtOpening = false;
-    auto latest =
-        carryOn(m.stockRoom, m.product, m.day, *end, size, &stoppedAtOpening, m_openingAfter);
+    auto latest = carryOn(m.stockRoom, m.product, m.day, *end, size, &stoppedAtOpening,
+                          m_openingAfter, &cost);
     if (!latest) {
         data::SaveErrorAndRollback();
         return accept(PostingOutcome::failed(warning::update, QStringLiteral("POSESTOK")));
@@ -216,13 +246,48 @@ bool PostingRun::dayPosition(const DayMovement &m)
             if (!assign(pro.ESTOQUEATUAL, counted->end.balance, data::PRODUTO))
                 return false;
             latest = counted->end;
+            cost.end = counted->cost;
         }
     }
+    // One cost price too: the latest position's, as the purchases in date order leave it.
+    pro.PRECOCUSTO = cost.end;
     // Otherwise the stock stays as the form computed it: the same as the latest balance
     // wherever the positions explained the stock before, and a rest they never explained is
     // kept. The average is always the latest position's: one average, whatever moved it.
     pro.PRECOCUSTOMEDIO = latest->average;
     return true;
+}
+
+rt::Decimal PostingRun::dayCost(const DayMovement &m,
+                                const std::optional<rt::Decimal> &stored) const
+{
+    const rt::Decimal was = stored.value_or(m_startCost);
+    switch (m.costEffect) {
+    case DayMovement::KeepsCost:
+        return was;
+    case DayMovement::RaisesCost:
+        return std::max(was, m.costPrice);
+    case DayMovement::SetsCost:
+        break;
+    }
+    if (!stored)
+        return m.costPrice; // the day's first purchase
+    // The day's invoices set it to their highest, then its typed items raise it: read from
+    // the day's items, this one (already stored) among them.
+    const auto prices = purchasePricesOf(m.stockRoom, m.product);
+    const auto day = prices.find(m.day);
+    return day == prices.end() ? std::max(was, m.costPrice) : day->second.costAfter(m_startCost);
+}
+
+rt::Decimal PostingRun::storedProductCost() const
+{
+    auto &pro = data::PRODUTO.rec();
+    const rt::Decimal held = pro.PRECOCUSTO.value();
+    pro.PRECOCUSTO = rt::Decimal();
+    const bool stored = files::peekNextWithin(data::PRODUTO, pro.CHAVE_01, 2, {&pro.PRECOCUSTO});
+    const rt::Decimal cost = stored ? pro.PRECOCUSTO.value() : held;
+    pro.PRECOCUSTO = held;
+    return cost;
 }
 
 int32_t PostingRun::openingAfter(const DayMovement &m)

@@ -73,11 +73,19 @@ private:
     // posting failed (the package arithmetic cannot hold it, or the opening's write).
     bool dayStart(const DayMovement &movement, DayStart &start);
     std::optional<rt::Decimal> stockBeforeMovement(const DayMovement &movement);
+    // The cost price the movement's day ends with, from the one it starts with and what
+    // the day's position held before the movement (none: no position yet).
+    rt::Decimal dayCost(const DayMovement &movement,
+                        const std::optional<rt::Decimal> &stored) const;
+    // The cost price the product held before this posting, as its record is stored (the
+    // form may have raised the buffer's already).
+    rt::Decimal storedProductCost() const;
     bool readFailed(files::DataFile &file);
 
     int m_fromForm;
     PostingOutcome m_outcome;
     int32_t m_openingAfter = -1; // of the last dayPosition's movement; -1 not known
+    rt::Decimal m_startCost;     // the cost price the movement's day starts from
 };
 
 } // namespace stock

@@ -97,8 +97,14 @@ bool RebuiltProduct::write(QString &failure, QStringList &keptStocks)
     const bool known = PRODUTO.get(pro.CHAVE_01);
     const rt::Decimal size =
         known ? rt::Decimal(static_cast<quint32>(pro.QUANTEMBALAGEM)) : rt::Decimal(1);
-    if (!before && known)
-        startCost = pro.PRECOCUSTO;
+    // Nothing before the period: the figure the product had before its first posting, which
+    // its first position kept (else the product's own, with no position at all).
+    if (!before) {
+        const auto kept = costKeptBeforeEveryMovement(room, code);
+        startCost =
+            kept ? *kept
+                 : days.firstKeptCost().value_or(known ? pro.PRECOCUSTO.value() : rt::Decimal());
+    }
     // Nothing before: from nothing (the product's own average is what this run sets).
     const DayStart start = before.value_or(DayStart{});
     if (!days.close(start, startCost)) {
@@ -258,7 +264,8 @@ bool RebuiltProduct::writePositions()
     return true;
 }
 
-// The product's stock is its latest position's balance, its average that position's.
+// The product's stock is its latest position's balance, its average and cost price that
+// position's.
 bool RebuiltProduct::takeLatestPosition(quint32 room, const QString &code, bool *changed)
 {
     if (changed)
@@ -268,6 +275,7 @@ bool RebuiltProduct::takeLatestPosition(quint32 room, const QString &code, bool 
         return true; // no position: the product keeps what it has
     const rt::Decimal balance = pose.SALDO;
     const rt::Decimal average = pose.PRECOCUSTOMEDIO;
+    const rt::Decimal cost = pose.PRECOCUSTO;
     auto &pro = PRODUTO.rec();
     pro.clear();
     pro.CODIGOFILIAL = room;
@@ -275,10 +283,12 @@ bool RebuiltProduct::takeLatestPosition(quint32 room, const QString &code, bool 
     PRODUTO.watch();
     if (!PRODUTO.get(pro.CHAVE_01))
         return true; // gone from the catalogue: passed over
-    if (pro.ESTOQUEATUAL.value() == balance && pro.PRECOCUSTOMEDIO.value() == average)
+    if (pro.ESTOQUEATUAL.value() == balance && pro.PRECOCUSTOMEDIO.value() == average &&
+        pro.PRECOCUSTO.value() == cost)
         return true; // nothing to change: no write, no audit entry
     pro.ESTOQUEATUAL = balance;
     pro.PRECOCUSTOMEDIO = average;
+    pro.PRECOCUSTO = cost;
     const RebuildWritesProduct own;
     if (!PRODUTO.put())
         return false;

@@ -26,8 +26,9 @@ struct RebuiltProduct
     bool write(QString &failure, QStringList &keptStocks);
     bool changed = false; // a position or the product written
 
-    // The product takes its latest position's balance and average (no write when it holds
-    // them, none without a position or a product); `changed` tells whether it was written.
+    // The product takes its latest position's balance, average and cost price (no write
+    // when it holds them, none without a position or a product); `changed` tells whether it was
+    // written.
     static bool takeLatestPosition(quint32 room, const QString &code, bool *changed = nullptr);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "stock/AverageConversion.h"
 #include "stock/BalanceRebuild.h"
+#include "stock/CostPriceConversion.h"
 #include "stock/DaySumsConversion.h"
 #include "stock/NfePriceConversion.h"
 #include "stock/RebuildLock.h"
@@ -111,7 +112,8 @@ void registerProcedures()
         registerDaySumsConversion();
         registerAverageConversion(); // after the day sums: it recomputes from them
         registerRestOpeningConversion();
-        registerNfePriceConversion(); // after the openings: it closes days from them
+        registerNfePriceConversion();  // after the openings: it closes days from them
+        registerCostPriceConversion(); // after the day values: the cost prices alone
     }
     converting = true;
 }

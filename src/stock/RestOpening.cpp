@@ -41,6 +41,19 @@ bool writeOpeningRecord(quint32 room, const QString &product, int32_t day,
     return *found ? data::ABERTURA.put() : data::ABERTURA.add();
 }
 
+bool keepCostBeforeEveryMovement(quint32 room, const QString &product, const rt::Decimal &cost)
+{
+    return writeOpeningRecord(room, product, firstOpeningDay(), rt::Decimal(), cost, rt::Decimal());
+}
+
+std::optional<rt::Decimal> costKeptBeforeEveryMovement(quint32 room, const QString &product)
+{
+    const OpeningsFrom first = openingsFrom(room, product, firstOpeningDay());
+    if (!first.ofDay)
+        return std::nullopt;
+    return first.ofDayCost;
+}
+
 namespace {
 
 // The day's position as its opening alone gives it.

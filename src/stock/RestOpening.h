@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace stock {
 
@@ -19,6 +20,12 @@ int32_t firstOpeningDay();
 // transaction over ABERTURA and POSESTOK; false with the error current.
 bool writeRestOpening(quint32 room, const QString &product, const rt::Decimal &quantity,
                       const rt::Decimal &cost, const rt::Decimal &average);
+// The cost price a product had before its first posting, where that posting moved it: an
+// opening of nothing on firstOpeningDay() holding it, without a position (it changes no
+// day's stock), written once; postings and the rebuild start the cost price there.
+bool keepCostBeforeEveryMovement(quint32 room, const QString &product, const rt::Decimal &cost);
+std::optional<rt::Decimal> costKeptBeforeEveryMovement(quint32 room, const QString &product);
+
 // The opening record alone, for a caller that writes the day's position itself.
 bool writeOpeningRecord(quint32 room, const QString &product, int32_t day,
                         const rt::Decimal &quantity, const rt::Decimal &cost,

@@ -192,12 +192,13 @@ protected:
 //   Room 1, W1, bought 2 × 2.9717 on D2, then 6 × 7.155 on D1 (the day before):
 //     D1: 6 at 42.93 / 6 = 7.155 → 7.16
 //     D2: (6 × 7.16 + 5.9434) / 8 = 48.9034 / 8 = 6.1129 → 8 at 6.11
-//   Exit of 1 today at the product's cost (the last invoice's 7.155, kept as 7.16):
-//     today: (8 × 6.11 − 7.16) / 7 = 41.72 / 7 = 5.96 → 7 at 5.96
-//   Copy to room 2 today: an opening of 7 at 5.96. Then an exit of 2 at 7.16 and a
+//   Exit of 1 today at the product's cost (the invoice of the later date, D2's 2.9717,
+//   kept as 2.97, whatever the order they came in):
+//     today: (8 × 6.11 − 2.97) / 7 = 45.91 / 7 = 6.5586 → 7 at 6.56
+//   Copy to room 2 today: an opening of 7 at 6.56. Then an exit of 2 at 2.97 and a
 //   delivery of 1 the same day, at the average the priced exit leaves:
-//     today: (7 × 5.96 − 14.32) / 5 = 27.40 / 5 = 5.48, less 1 delivered → 4 at 5.48,
-//   the product's too, before and after the rebuild.
+//     today: (7 × 6.56 − 5.94) / 5 = 39.98 / 5 = 7.996 → 8.00, less 1 delivered → 4 at
+//   8.00, the product's too, before and after the rebuild.
 //   P1 and P2 (no movements, no average) open room 2 with their stocks, 30 and 10, at
 //   their cost prices 12.50 and 4.00.
 TEST_F(StockWalkTest, OutOfOrderInvoicesACopyMovedTheSameDayAndAKilledRebuildKeepTheFigures)
@@ -219,15 +220,15 @@ TEST_F(StockWalkTest, OutOfOrderInvoicesACopyMovedTheSameDayAndAKilledRebuildKee
     ASSERT_NO_FATAL_FAILURE(exitThroughForm(1, w1, QStringLiteral("1")));
     const QStringList room1{shown(d1) + QStringLiteral(" 6.00 7.16"),
                             shown(d2) + QStringLiteral(" 8.00 6.11"),
-                            shown(today) + QStringLiteral(" 7.00 5.96")};
+                            shown(today) + QStringLiteral(" 7.00 6.56")};
     EXPECT_EQ(positions(1, w1), room1);
-    EXPECT_EQ(stored(w1), QStringLiteral("7.00 5.96"));
+    EXPECT_EQ(stored(w1), QStringLiteral("7.00 6.56"));
 
     // The CA the delivery in room 2 asks for, carried by the copy.
     ASSERT_NO_FATAL_FAILURE(changeProduct(w1, [](data::ProdutoRecord &pro) { pro.CA = 4321; }));
     ASSERT_NO_FATAL_FAILURE(copyThroughWindow());
     EXPECT_EQ(messageTexts(), QStringList{});
-    EXPECT_EQ(stored(w1, 2), QStringLiteral("7.00 5.96"));
+    EXPECT_EQ(stored(w1, 2), QStringLiteral("7.00 6.56"));
 
     shell::ShellGlobals::filialAtual = 2;
     ASSERT_NO_FATAL_FAILURE(exitThroughForm(2, w1, QStringLiteral("2")));
@@ -242,9 +243,9 @@ TEST_F(StockWalkTest, OutOfOrderInvoicesACopyMovedTheSameDayAndAKilledRebuildKee
     ASSERT_TRUE(closed(delivering)) << qPrintable(messageTexts().join(u'\n'));
     EXPECT_EQ(deliveryAnswer, 1);
     const QStringList room2{QStringLiteral("P1 30.00 12.50"), QStringLiteral("P2 10.00 4.00"),
-                            QStringLiteral("W1 4.00 5.48")};
+                            QStringLiteral("W1 4.00 8.00")};
     EXPECT_EQ(positions(2), room2);
-    EXPECT_EQ(stored(w1, 2), QStringLiteral("4.00 5.48"));
+    EXPECT_EQ(stored(w1, 2), QStringLiteral("4.00 8.00"));
 
     // The rebuild of room 2 dies inside its second product. Its lock's heartbeat is
     // fresh, but a run of this machine whose process is gone holds nothing: the window's
@@ -257,7 +258,7 @@ TEST_F(StockWalkTest, OutOfOrderInvoicesACopyMovedTheSameDayAndAKilledRebuildKee
     EXPECT_EQ(messageTexts(), QStringList{});
     EXPECT_FALSE(QDir(deadWork).exists()); // the dead run's work folder went with its lock
     EXPECT_EQ(positions(2), room2);
-    EXPECT_EQ(stored(w1, 2), QStringLiteral("4.00 5.48"));
+    EXPECT_EQ(stored(w1, 2), QStringLiteral("4.00 8.00"));
     EXPECT_EQ(stored(QStringLiteral("P1"), 2), QStringLiteral("30.00 12.50"));
 
     // Room 1 rebuilt over the same period keeps its figures too.
@@ -265,7 +266,7 @@ TEST_F(StockWalkTest, OutOfOrderInvoicesACopyMovedTheSameDayAndAKilledRebuildKee
     ASSERT_NO_FATAL_FAILURE(rebuildThroughWindow(d1, today, 1));
     EXPECT_EQ(messageTexts(), QStringList{});
     EXPECT_EQ(positions(1, w1), room1);
-    EXPECT_EQ(stored(w1), QStringLiteral("7.00 5.96"));
+    EXPECT_EQ(stored(w1), QStringLiteral("7.00 6.56"));
 
     ASSERT_NO_FATAL_FAILURE(productListShot(QStringLiteral("ledger-walk-produtos-1.png")));
     shell::ShellGlobals::filialAtual = 2;

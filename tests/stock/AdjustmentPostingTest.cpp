@@ -63,18 +63,18 @@ TEST_F(AdjustmentPostingTest, EntryAddsTheDaysPositionFromTheEarlierDay)
     EXPECT_TRUE(recorder.messages.isEmpty());
 
     EXPECT_EQ(positions(),
-              (QStringList{"1/P1/80003 10.0000 5.00 4.00", "1/P1/80007 15.0000 6.00 8.00"}));
+              (QStringList{"1/P1/80003 10.0000 5.00 4.00", "1/P1/80007 15.0000 6.00 4.00"}));
     EXPECT_EQ(postingDates(), QList<int32_t>{day7});
     const auto pro = product(1, "P1");
     EXPECT_EQ(pro.stock, d("15"));
     EXPECT_EQ(pro.average, d("6.00")); // the latest day's, as every posting leaves it
-    EXPECT_EQ(pro.cost, d("8.00"));
+    EXPECT_EQ(pro.cost, d("4.00"));    // an adjustment keeps the cost price
 
     // A second adjustment that day rewrites the same record.
     prepare(1, "P1", day7, "5", "8.00");
     EXPECT_EQ(post(), 0);
     EXPECT_EQ(positions(),
-              (QStringList{"1/P1/80003 10.0000 5.00 4.00", "1/P1/80007 20.0000 6.50 8.00"}));
+              (QStringList{"1/P1/80003 10.0000 5.00 4.00", "1/P1/80007 20.0000 6.50 4.00"}));
     EXPECT_EQ(postingDates(), QList<int32_t>{day7});
     EXPECT_EQ(stock::UltimaDataLancamento(), day7);
 }
@@ -89,10 +89,10 @@ TEST_F(AdjustmentPostingTest, BackDatedPostingCarriesThroughTheLaterDays)
     prepare(1, "P1", day5, "2", "5.00");
     EXPECT_EQ(post(), 0);
     // Day 5: (50 + 10) / 12 = 5,00; day 9 moves by 2 and is closed again from day 5:
-    // (60 + 34) / 14 = 6,714...
+    // (60 + 34) / 14 = 6,714... Adjustments keep the cost price (the product's 0,00).
     EXPECT_EQ(positions(),
-              (QStringList{"1/P1/80003 10.0000 5.00 5.00", "1/P1/80005 12.0000 5.00 5.00",
-                           "1/P1/80009 14.0000 6.71 17.00"}));
+              (QStringList{"1/P1/80003 10.0000 5.00 0.00", "1/P1/80005 12.0000 5.00 0.00",
+                           "1/P1/80009 14.0000 6.71 0.00"}));
     EXPECT_EQ(product(1, "P1").stock, d("14"));
     EXPECT_EQ(postingDates(), (QList<int32_t>{day3, day5, day9}));
     EXPECT_EQ(stock::UltimaDataLancamento(), day9);
@@ -301,8 +301,8 @@ TEST_F(AdjustmentPostingTest, AChangedAdjustmentReplacesItsStoredVersionInItsDay
     prepare(1, "P1", day9, "5", "6.00"); // 20 at (90 + 30) / 20 = 6,00
     ASSERT_EQ(post(), 0);
     ASSERT_EQ(positions(),
-              (QStringList{"1/P1/80003 10.0000 5.00 4.00", "1/P1/80007 15.0000 6.00 8.00",
-                           "1/P1/80009 20.0000 6.00 6.00"}));
+              (QStringList{"1/P1/80003 10.0000 5.00 4.00", "1/P1/80007 15.0000 6.00 4.00",
+                           "1/P1/80009 20.0000 6.00 4.00"}));
 
     // The first becomes an exit of 3 at 5,00, as the form leaves it: day 7 is 10 − 3 = 7
     // at (50 − 15) / 7 = 5,00; day 9 7 + 5 = 12 at (35 + 30) / 12 = 5,42.
@@ -320,8 +320,8 @@ TEST_F(AdjustmentPostingTest, AChangedAdjustmentReplacesItsStoredVersionInItsDay
     EXPECT_EQ(post(), 0);
     EXPECT_TRUE(recorder.messages.isEmpty());
     EXPECT_EQ(positions(),
-              (QStringList{"1/P1/80003 10.0000 5.00 4.00", "1/P1/80007 7.0000 5.00 5.00",
-                           "1/P1/80009 12.0000 5.42 6.00"}));
+              (QStringList{"1/P1/80003 10.0000 5.00 4.00", "1/P1/80007 7.0000 5.00 4.00",
+                           "1/P1/80009 12.0000 5.42 4.00"}));
     EXPECT_EQ(product(1, "P1").stock, d("12"));
 }
 

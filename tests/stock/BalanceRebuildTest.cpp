@@ -178,8 +178,9 @@ TEST_F(BalanceRebuildTest, StockNoMovementExplainsIsKeptAndListed)
     purchase(1, 30, day5, {{"P4", "5", false, "3.00"}});
     QString failure;
     ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure);
-    // 15 unexplained at 2,00 + 5 at 3,00: 20 at 45 / 20 = 2,25.
-    EXPECT_TRUE(positions().contains("1/P4/80005 20.0000 2.25 0.00"))
+    // 15 unexplained at 2,00 + 5 at 3,00: 20 at 45 / 20 = 2,25; the purchase raises the
+    // cost price from the product's 0,00 to 3,00.
+    EXPECT_TRUE(positions().contains("1/P4/80005 20.0000 2.25 3.00"))
         << qPrintable(positions().join(u'\n'));
     EXPECT_EQ(product(1, "P4").stock, d("20"));
     ASSERT_FALSE(recorder.messages.isEmpty());
@@ -189,7 +190,7 @@ TEST_F(BalanceRebuildTest, StockNoMovementExplainsIsKeptAndListed)
                              "01/01/1801:\nP4 (estoque 20.0000, "
                              "movimentos 5.0000)"));
     ASSERT_TRUE(rebuild(&failure)) << qPrintable(failure); // the same again
-    EXPECT_TRUE(positions().contains("1/P4/80005 20.0000 2.25 0.00"));
+    EXPECT_TRUE(positions().contains("1/P4/80005 20.0000 2.25 3.00"));
 }
 
 TEST_F(BalanceRebuildTest, TheRunTakesTheSelectionAndSaysWhenItMustRunAgain)
@@ -372,8 +373,8 @@ TEST_F(BalanceRebuildTest, DeliveriesCountAsExitsAndOlderOnesByTheirCa)
     // 15 at 3,33 with the day's − 2 − 1 at 0: 12 at 49,95 / 12 = 4,16, then 5 delivered at
     // it: 7 at 4,16; the day's − 1 + 3 at 0: 9 at 29,12 / 9 = 3,24, then 3 come back at it:
     // 12 at 3,24.
-    EXPECT_TRUE(days.contains("1/P1/80005 7.0000 4.16 1.00")) << qPrintable(days.join('\n'));
-    EXPECT_TRUE(days.contains("1/P1/80007 12.0000 3.24 1.00")) << qPrintable(days.join('\n'));
+    EXPECT_TRUE(days.contains("1/P1/80005 7.0000 4.16 4.00")) << qPrintable(days.join('\n'));
+    EXPECT_TRUE(days.contains("1/P1/80007 12.0000 3.24 4.00")) << qPrintable(days.join('\n'));
     EXPECT_TRUE(days.contains("1/P3/80006 7.0000 0.00 0.00")) << qPrintable(days.join('\n'));
     EXPECT_EQ(stocks(), (QStringList{"12.0000", "29.0600", "77.0000", "7.0000", "50.0000"}));
     ASSERT_FALSE(recorder.messages.isEmpty());

@@ -121,24 +121,26 @@ QStringList recomputedDays(const DayBalances &run)
 
 } // namespace
 
-// Every day is recomputed from the day before by the day rule, whatever it held before.
+// Every day is recomputed from the day before by the day rule, whatever it held before; its
+// cost price too, from the day's purchases.
 TEST(DayBalancesTest, EachDayIsRecomputedFromTheOneBeforeByTheDayRule)
 {
     constexpr int open = DayBalances::opening;
     constexpr int kept = DayBalances::keptPosition;
+    constexpr int nfe = DayBalances::invoicePurchase;
     const RecomputedCase cases[] = {
         {"a weighted average, whatever the order within the day",
          "0",
          "0",
          "0",
          {{7, 1, "6", "7.155"}, {8, 1, "2", "2.9717"}, {8, 1, "2", "2.9717"}},
-         {"7:6.00:7.16:0.00", "8:10.00:5.48:0.00"}},
+         {"7:6.00:7.16:7.16", "8:10.00:5.48:7.16"}},
         {"deliveries go at the average the day's priced movements make",
          "10",
          "10.00",
          "0",
          {{3, 1, "5", "13"}, {3, DayBalances::delivery, "2"}},
-         {"3:13.00:11.00:0.00"}},
+         {"3:13.00:11.00:13.00"}},
         {"a cancelled delivery gives back at the average",
          "10",
          "4.00",
@@ -151,18 +153,34 @@ TEST(DayBalancesTest, EachDayIsRecomputedFromTheOneBeforeByTheDayRule)
          "1.00",
          {{2, 2, "1", "9"}, {4, open, "6", "4.50", "4.00"}, {4, 2, "1", "4"}},
          {"2:49.00:9.00:1.00", "4:5.00:4.00:4.50"}},
-        {"a position nothing explains goes; its cost carries to the next day",
+        {"a position nothing explains goes; the cost price runs on from the start",
          "12",
          "2.00",
          "1.00",
          {{3, kept, "0", "3.00"}, {5, 1, "1", "2"}},
-         {"5:13.00:2.00:3.00"}},
-        {"a day's own position keeps its cost price",
+         {"5:13.00:2.00:2.00"}},
+        {"a day's stored cost price gives way to the one its purchases make",
          "0",
          "0",
          "1.00",
          {{3, 1, "4", "5"}, {3, kept, "0", "2.50"}, {6, 2, "1", "5"}},
-         {"3:4.00:5.00:2.50", "6:3.00:5.00:2.50"}},
+         {"3:4.00:5.00:5.00", "6:3.00:5.00:5.00"}},
+        {"a day's invoices set the cost price to their highest, its typed items raise it",
+         "0",
+         "0",
+         "9.00",
+         {{3, nfe, "1", "2.4850"},
+          {3, 1, "1", "3.00"},
+          {3, nfe, "1", "3.1000"},
+          {5, 1, "1", "4.005"},
+          {6, nfe, "1", "1.0000"}},
+         {"3:3.00:2.86:3.10", "5:4.00:3.15:4.01", "6:5.00:2.72:1.00"}},
+        {"an invoice at 2,4850 gives 2,49; a cancellation keeps the raise",
+         "0",
+         "0",
+         "1.00",
+         {{3, nfe, "2", "2.4850"}, {4, DayBalances::cancelledPurchase, "2", "2.4850"}},
+         {"3:2.00:2.49:2.49", "4:0.00:2.49:2.49"}},
         {"leaving at 0 or a negative value keeps the average",
          "4",
          "2.50",

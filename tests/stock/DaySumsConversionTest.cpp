@@ -202,6 +202,8 @@ TEST_F(DaySumsConversionTest, RunsAtStartWithTheProgramsOtherConversions)
                                        "(recalculados 0, alterados 0)",
                                        "Aberturas do estoque sem registro: 0 (aberturas 0)",
                                        "Preço das NF-e nas posições do dia: 0 (dias 0, "
+                                       "alterados 0)",
+                                       "Preço de custo pelas compras por data: 0 (dias 0, "
                                        "alterados 0)"}));
     EXPECT_EQ(openings().size(), 2);
 }
@@ -213,9 +215,9 @@ TEST_F(DaySumsConversionTest, ABackdatedPostingCarriesThroughTheConvertedDays)
     ASSERT_TRUE(convert());
     ASSERT_EQ(postBackdatedEntry(), 0) << qPrintable(recorder.messages.value(0).text);
     // Day 4: 20 at 4,00 + 5 at 8,00 = 25 at 4,80; day 5: − 5 at 4,00 = 20 at 100 / 20 =
-    // 5,00; day 7: + 5 at 8,00 = 25 at 140 / 25 = 5,60.
+    // 5,00; day 7: + 5 at 8,00 = 25 at 140 / 25 = 5,60. The adjustment keeps the cost price.
     EXPECT_EQ(positions(),
-              (QStringList{"1/A/80003 20.0000 4.00 4.00", "1/A/80004 25.0000 4.80 8.00",
+              (QStringList{"1/A/80003 20.0000 4.00 4.00", "1/A/80004 25.0000 4.80 4.00",
                            "1/A/80005 20.0000 5.00 4.00", "1/A/80007 25.0000 5.60 8.00",
                            "1/B/80003 8.0000 2.00 2.00", "1/B/80005 5.0000 2.00 2.00",
                            "2/A/80005 7.0000 3.00 3.00"}));

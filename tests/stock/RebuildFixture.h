@@ -47,6 +47,7 @@ struct RebuildItem
     const char *quantity;
     bool cancelled = false;
     const char *price = "0";
+    bool invoice = false; // an NF-e's item: dated, as the import dates it
 };
 
 // Room 1, period day3..day7: positions before, in and after it, cancelled documents and
@@ -64,7 +65,7 @@ protected:
         addProduct(1, "P3", 1, "8", "0");
         addProduct(2, "P1", 1, "50", "0");
         addPosition(1, "P1", rebuildBefore, "10", "5.00", "4.00");
-        addPosition(1, "P1", day5, "999", "1.00", "1.00"); // out of step: rebuilt, cost kept
+        addPosition(1, "P1", day5, "999", "1.00", "1.00"); // out of step: rebuilt
         addPosition(1, "P2", rebuildAfter, "77", "0");
         addOpening(1, "P2", rebuildAfter, "77", "0", "0");
         addPosition(1, "P3", day5, "8", "0");
@@ -132,6 +133,10 @@ protected:
             move.QUANTIDADE = d(item.quantity);
             move.PRECOCUSTO = d(item.price);
             move.CANCELADA = item.cancelled ? "C" : "";
+            if (item.invoice) {
+                move.DATAMOVIMENTO = day;
+                move.DATAEMISSAO = day;
+            }
             EXPECT_TRUE(data::MOVENTRA.add()) << qPrintable(files::error());
         }
         FileUse::release(data::MOVENTRA);
@@ -205,13 +210,14 @@ protected:
     }
 
     // The state one clean run leaves. P1 runs on from 10 at 5,00: + 5 at 0 gives 15 at
-    // 50 / 15 = 3,33; − 2 − 1 at 0 gives 12 at 49,95 / 12 = 4,16 (its own cost 1,00
-    // kept); − 1 + 3 at 0 gives 14 at 49,92 / 14 = 3,57. P2's later position is an
-    // opening: the carry stops there; P3's day is an opening.
+    // 50 / 15 = 3,33; − 2 − 1 at 0 gives 12 at 49,95 / 12 = 4,16; − 1 + 3 at 0 gives 14 at
+    // 49,92 / 14 = 3,57; its cost price stays the 4,00 it started from, which purchases at 0
+    // do not raise (the stored 1,00 out of step goes). P2's later position is an opening:
+    // the carry stops there; P3's day is an opening.
     const QStringList rebuiltPositions = {
         "1/ab/80003 30.0000 0.00 0.00", "1/ab/80005 29.0600 0.00 0.00",
         "1/P1/80001 10.0000 5.00 4.00", "1/P1/80003 15.0000 3.33 4.00",
-        "1/P1/80005 12.0000 4.16 1.00", "1/P1/80007 14.0000 3.57 1.00",
+        "1/P1/80005 12.0000 4.16 4.00", "1/P1/80007 14.0000 3.57 4.00",
         "1/P2/80005 4.0000 0.00 0.00",  "1/P2/80009 77.0000 0.00 0.00",
         "1/P3/80005 8.0000 0.00 0.00",  "2/P1/80005 50.0000 0.00 0.00"};
     const QStringList rebuiltStocks = {"14.0000", "29.0600", "77.0000", "8.0000", "50.0000"};

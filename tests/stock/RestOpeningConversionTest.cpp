@@ -1,5 +1,6 @@
 #include "RebuildFixture.h"
 
+#include "stock/CostPriceConversion.h"
 #include "stock/NfePriceConversion.h"
 #include "stock/RestOpeningConversion.h"
 
@@ -118,7 +119,8 @@ TEST_F(StartConversionTest, StockNoRecordExplainsGetsItsOpening)
 }
 
 // The day valued at the unrounded price takes its item's stored one: 2,49, as a rebuild
-// gives; a second run changes nothing.
+// gives, and so does its cost price once the cost prices are realigned; a second run
+// changes nothing.
 TEST_F(StartConversionTest, AnInvoicesDayTakesThePriceItsItemStores)
 {
     convert<stock::NfePriceConversion>();
@@ -127,10 +129,77 @@ TEST_F(StartConversionTest, AnInvoicesDayTakesThePriceItsItemStores)
     EXPECT_EQ(product(1, "N").average, d("2.49"));
     EXPECT_EQ(log(),
               QStringList{u"Preço das NF-e nas posições do dia: 1 (dias 1, alterados 1: 1/N)"_qs});
+    convert<stock::CostPriceConversion>();
+    EXPECT_EQ(position(1, "N", day3)->cost, d("2.49"));
+    EXPECT_EQ(product(1, "N").cost, d("2.49"));
     const QStringList converted = positions();
     ASSERT_TRUE(rebuildEveryDay());
     EXPECT_EQ(positions().filter(u"1/N/"_qs), converted.filter(u"1/N/"_qs));
     EXPECT_EQ(product(1, "N").average, d("2.49"));
+    EXPECT_EQ(product(1, "N").cost, d("2.49"));
+}
+
+// Cost prices set in the order of posting: "R" imported from an invoice of day 5 at 4,00,
+// then one of day 3 at 6,00, holds 6,00 where its latest day holds 4,00; "S" typed in at
+// 5,00 on day 5, then at 7,00 on day 3, left day 5 at 5,00. Realigned once (logged): R
+// takes 4,00, S's day 5 7,00, N its 2,49 (its 2,48 kept in an opening before every
+// movement); a second run and a rebuild change nothing.
+TEST_F(StartConversionTest, CostPricesFollowThePurchasesInDateOrderOnce)
+{
+    addProduct(1, "R", 1, "4", "5.00", "6.00");
+    addPosition(1, "R", day3, "2", "6.00", "6.00");
+    setSums("R", day3, "2", "12");
+    addPosition(1, "R", day5, "4", "5.00", "4.00");
+    setSums("R", day5, "2", "8");
+    purchase(1, 3, day5, {{"R", "2", false, "4.00", true}});
+    purchase(1, 4, day3, {{"R", "2", false, "6.00", true}});
+    addProduct(1, "S", 1, "2", "6.00", "7.00");
+    addPosition(1, "S", day3, "1", "7.00", "7.00");
+    setSums("S", day3, "1", "7");
+    addPosition(1, "S", day5, "2", "6.00", "5.00");
+    setSums("S", day5, "1", "5");
+    purchase(1, 5, day5, {{"S", "1", false, "5.00"}});
+    purchase(1, 6, day3, {{"S", "1", false, "7.00"}});
+    convert<stock::RestOpeningConversion>(); // the conversions before it, as at start
+    convert<stock::NfePriceConversion>();
+    const QStringList before = positions();
+    convert<stock::CostPriceConversion>();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.value(0).text);
+    EXPECT_EQ(log().value(2),
+              u"Preço de custo pelas compras por data: 3 (dias 2, alterados 3: 1/N 1/R 1/S)"_qs);
+    EXPECT_EQ(product(1, "R").cost, d("4.00"));
+    EXPECT_EQ(position(1, "R", day5)->cost, d("4.00"));
+    EXPECT_EQ(position(1, "S", day5)->cost, d("7.00"));
+    EXPECT_EQ(product(1, "S").cost, d("7.00"));
+    EXPECT_EQ(product(1, "N").cost, d("2.49"));
+    EXPECT_TRUE(openings().contains(u"1/N/4 0.0000 0.00"_qs)) << qPrintable(openings().join(u'\n'));
+    EXPECT_EQ(product(1, "M").cost, d("10.00")); // bought at 8,00 and 10,00: as it was
+    // Only the cost prices moved.
+    const auto withoutCost = [](QStringList lines) {
+        for (QString &line : lines)
+            line = line.section(u' ', 0, 2);
+        return lines;
+    };
+    EXPECT_EQ(withoutCost(positions()), withoutCost(before));
+
+    const QStringList converted = snapshot();
+    {
+        stock::CostPriceConversion again;
+        for (files::DataFile *file : again.files())
+            FileUse::take(*file);
+        FileUse::take(CONVPROG);
+        QCoro::waitFor(again.work());
+        EXPECT_EQ(again.changed(), 0);
+        FileUse::release(CONVPROG);
+        for (files::DataFile *file : again.files())
+            FileUse::release(*file);
+    }
+    EXPECT_EQ(snapshot(), converted);
+    const QStringList realigned = positions();
+    ASSERT_TRUE(rebuildEveryDay());
+    EXPECT_EQ(positions(), realigned);
+    EXPECT_EQ(product(1, "R").cost, d("4.00"));
+    EXPECT_EQ(product(1, "S").cost, d("7.00"));
 }
 
 } // namespace

@@ -182,8 +182,10 @@ TEST_P(DeletedPeriodTest, ARebuildAfterTheDeletionKeepsTheLaterDays)
         shell::SelectionRanges::Data1 = august1;
         shell::SelectionRanges::Data2 = august5;
         QCoro::waitFor(inventory::deletePeriodMovements());
-        // The day after the period opens at the balance it had: nothing else changes.
-        EXPECT_EQ(openings(), QStringList{u"1/P/80006 12.0000 5.00"_qs});
+        // The day after the period opens at the balance it had: nothing else changes (the
+        // opening of nothing before every movement keeps the cost price P had before its
+        // first purchase raised it).
+        EXPECT_EQ(openings(), (QStringList{u"1/P/4 0.0000 0.00"_qs, u"1/P/80006 12.0000 5.00"_qs}));
     } else {
         readPurchase(1);
         ASSERT_EQ(QCoro::waitFor(CascadeDelete(COMPRAS)), 0);

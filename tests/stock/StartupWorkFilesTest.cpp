@@ -125,7 +125,7 @@ TEST_F(StartupWorkFilesTest, NoWorkFileStaysOpenAfterTheConversionsOrAFailedRebu
         afterRebuild = openTempFiles();
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(logged().size(), 5) << qPrintable(logged().join(u'\n'));
+    EXPECT_EQ(logged().size(), 6) << qPrintable(logged().join(u'\n'));
     EXPECT_EQ(afterConversions, QStringList());
     EXPECT_EQ(failed, 2);
     EXPECT_EQ(afterFailedRebuild, QStringList());

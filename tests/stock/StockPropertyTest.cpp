@@ -1,10 +1,12 @@
 #include "../purchases/NfeText.h"
+#include "NfeSamples.h"
 #include "StockFixture.h"
 
 #include "data/FileUse.h"
 #include "inventory/CatalogueCopy.h"
 #include "inventory/PeriodDeletion.h"
 #include "purchases/NfeImport.h"
+#include "purchases/NfeReader.h"
 #include "shell/ProgramGlobals.h"
 
 #include "stock/BalanceRebuild.h"
@@ -13,6 +15,7 @@
 #include "stock/ExitPostings.h"
 #include "stock/GravaAcertoBalanco.h"
 #include "stock/PurchasePostings.h"
+#include "stock/PurchasePrices.h"
 #include "stock/StockGlobals.h"
 
 #include "data/files/ACERTBAL.h"
@@ -36,9 +39,11 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <iostream>
 #include <limits>
 #include <map>
 #include <random>
@@ -599,20 +604,25 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(xml.toUtf8());
         file.close();
-
-        std::vector<files::DataFile *> taken = purchases::NfeImport::dataFiles();
-        for (files::DataFile *f : taken)
-            data::FileUse::take(*f);
-        const purchases::NfeImportResult result =
-            purchases::NfeImport::importFile(file.fileName(), int(m.room + m_shift));
-        for (files::DataFile *f : taken)
-            data::FileUse::release(*f);
+        const purchases::NfeImportResult result = importFile(file.fileName(), m.room + m_shift);
         file.remove();
         ASSERT_TRUE(result.imported()) << qPrintable(result.message) << '\n'
                                        << qPrintable(m_log.join(u'\n'));
         for (const PurchaseLine &line : m.lines)
             noteMovement(QStringLiteral("NF-e %1").arg(m.number), m.day, line.product,
                          line.quantity, line.price);
+    }
+
+    // An NF-e file imported into `room` as the import window imports it.
+    static purchases::NfeImportResult importFile(const QString &path, quint32 room)
+    {
+        std::vector<files::DataFile *> taken = purchases::NfeImport::dataFiles();
+        for (files::DataFile *f : taken)
+            data::FileUse::take(*f);
+        const purchases::NfeImportResult result = purchases::NfeImport::importFile(path, int(room));
+        for (files::DataFile *f : taken)
+            data::FileUse::release(*f);
+        return result;
     }
 
     void postCopy()
@@ -832,9 +842,9 @@ protected:
                  .arg(m.day));
     }
 
-    // The products' stock and average and every position's balance and average of one set
-    // of rooms, told by the first set's numbers. A day's cost price is the product's at its
-    // last posting: it depends on the order of posting, and `lines` holds whole positions.
+    // The products' stock, average and cost price and every position's balance and average
+    // (`positions`) and whole (`lines`, with its cost price) of one set of rooms, told by
+    // the first set's numbers.
     struct State
     {
         QStringList products;
@@ -850,10 +860,10 @@ protected:
                 continue;
             const Product &p = products[k];
             const ProductRow row = product(p.room + shift, QString::fromLatin1(p.code));
-            s.products << QStringLiteral("%1/%2 %3 %4")
+            s.products << QStringLiteral("%1/%2 %3 %4 %5")
                               .arg(p.room)
                               .arg(QString::fromLatin1(p.code), row.stock.toString(),
-                                   row.average.toString());
+                                   row.average.toString(), row.cost.toString());
         }
         for (const QString &line : positions()) {
             const quint32 room = line.section(u'/', 0, 0).toUInt();
@@ -867,12 +877,13 @@ protected:
         return s;
     }
 
-    // Each product's average is its latest position's (a product without one keeps its own).
+    // Each product's average and cost price are its latest position's (a product without one
+    // keeps its own).
     void checkOneAverage(const QString &log)
     {
-        std::map<QString, QString> latest; // "room/code": the average of its last position
+        std::map<QString, QString> latest; // "room/code": the average and cost of its last position
         for (const QString &line : positions())
-            latest[line.section(u'/', 0, 1).toUpper()] = line.section(u' ', 2, 2);
+            latest[line.section(u'/', 0, 1).toUpper()] = line.section(u' ', 2, 3);
         for (const quint32 shift : {0u, twinShift})
             for (size_t k = 0; k < std::size(products); ++k) {
                 if (!m_present[k])
@@ -883,8 +894,8 @@ protected:
                                         .arg(QString::fromLatin1(p.code).toUpper());
                 if (!latest.count(key))
                     continue;
-                EXPECT_EQ(product(p.room + shift, QString::fromLatin1(p.code)).average.toString(),
-                          latest[key])
+                const ProductRow row = product(p.room + shift, QString::fromLatin1(p.code));
+                EXPECT_EQ(row.average.toString() + u' ' + row.cost.toString(), latest[key])
                     << qPrintable(key) << '\n'
                     << qPrintable(log);
             }
@@ -945,6 +956,56 @@ protected:
         }
     }
 
+    // The days on which `product` was bought among `moves` (all when none given), with their
+    // prices as the items store them.
+    std::map<int32_t, stock::DayPrices> purchaseDays(int product, size_t before = noMove) const
+    {
+        std::map<int32_t, stock::DayPrices> days;
+        for (size_t k = 0; k < m_moves.size() && k < before; ++k) {
+            const Move &m = m_moves[k];
+            if (m.kind != Move::Purchase && m.kind != Move::Nfe)
+                continue;
+            for (const PurchaseLine &line : m.lines)
+                if (line.product == product)
+                    days[m.day].add(m.kind == Move::Nfe, stock::costPriceOf(line.price.rounded(4)));
+        }
+        return days;
+    }
+
+    static Decimal costAfter(const std::map<int32_t, stock::DayPrices> &days, Decimal cost,
+                             int32_t from = 0)
+    {
+        for (const auto &[day, prices] : days)
+            if (day >= from)
+                cost = prices.costAfter(cost);
+        return cost;
+    }
+
+    // The cost price each product ends with, figured from the generated purchases in date
+    // order: an NF-e sets its day's highest, a typed item raises it, from the product's own
+    // (0) or, in the copy's room, from what the copy brought (from its opening's day on,
+    // where it opened a stock).
+    void checkCostPrices(const QString &log)
+    {
+        for (size_t k = 0; k < std::size(products); ++k) {
+            if (!m_present[k])
+                continue;
+            const Product &p = products[k];
+            Decimal expected = costAfter(purchaseDays(int(k)), Decimal());
+            if (p.room == copyRoom) {
+                size_t source = 0;
+                while (products[source].room != 1 || qstrcmp(products[source].code, p.code))
+                    ++source;
+                const Decimal copied = costAfter(purchaseDays(int(source), m_copyMove), Decimal());
+                expected = costAfter(purchaseDays(int(k)), copied, m_opened[k] ? m_copyDay : 0);
+            }
+            for (const quint32 shift : {0u, twinShift})
+                EXPECT_EQ(product(p.room + shift, QString::fromLatin1(p.code)).cost, expected)
+                    << p.room + shift << '/' << p.code << '\n'
+                    << qPrintable(log);
+        }
+    }
+
     void checkSequence(unsigned seed)
     {
         const QString log = QStringLiteral("semente %1:\n").arg(seed) + m_log.join(u'\n');
@@ -960,11 +1021,13 @@ protected:
             }
         checkAverages(log);
         checkOneAverage(log);
-        // Either order of posting gives the same positions and products.
+        checkCostPrices(log);
+        // Either order of posting gives the same positions and products, cost prices too.
         const State inDateOrder = state(0);
         const State shuffled = state(twinShift);
         EXPECT_EQ(shuffled.products, inDateOrder.products) << qPrintable(log);
         EXPECT_EQ(shuffled.positions, inDateOrder.positions) << qPrintable(log);
+        EXPECT_EQ(shuffled.lines, inDateOrder.lines) << qPrintable(log);
         // A rebuild of the whole period, then of a part of it, changes nothing.
         for (int round = 0; round < 2; ++round) {
             for (const quint32 room : rooms) {
@@ -1222,7 +1285,7 @@ TEST_F(StockPropertyTest, AnAdjustmentMovesTheProductsAverageWithItsDay)
 
 // Room 1's 12 at 5,07 copied into room 3; a purchase of 5 at 3,00 there dated six days
 // before the copy stands in its day, and the opening counts the stock afresh: 12 at 5,07,
-// and so after a rebuild.
+// and so after a rebuild. The copy brought the cost price 5,07, which 3,00 does not raise.
 TEST_F(StockPropertyTest, APurchaseBeforeTheOpeningLeavesTheCountedStock)
 {
     const int p3 = 2, copied = 7; // room 1's P3 and its copy in room 3
@@ -1231,7 +1294,7 @@ TEST_F(StockPropertyTest, APurchaseBeforeTheOpeningLeavesTheCountedStock)
     ASSERT_FALSE(HasFatalFailure());
     postPurchase(m_copyDay - 6, {{copied, Decimal(5), d("3.00")}});
     const auto roomThree = [this] { return positions().filter(u"3/P3/"_qs); };
-    const QStringList expected{QStringLiteral("3/P3/%1 5.0000 3.00 3.00").arg(m_copyDay - 6),
+    const QStringList expected{QStringLiteral("3/P3/%1 5.0000 3.00 5.07").arg(m_copyDay - 6),
                                QStringLiteral("3/P3/%1 12.0000 5.07 5.07").arg(m_copyDay)};
     EXPECT_EQ(roomThree(), expected);
     EXPECT_EQ(product(copyRoom, u"P3"_qs).stock, d("12"));
@@ -1244,6 +1307,7 @@ TEST_F(StockPropertyTest, APurchaseBeforeTheOpeningLeavesTheCountedStock)
 
 // Invoices arrive out of date order: 2 at 2,9717 on day 8, then 6 at 7,155 on day 7,
 // then 2 more at 2,9717 on day 8. Day 7: 6 at 7,16; day 8: (6 x 7,16 + 2 x 5,9434) / 10.
+// The cost price: 7,16 from day 7 on, which day 8's typed 2,97 does not raise.
 TEST_F(StockPropertyTest, BackdatedPurchaseCarriesIntoTheLaterDay)
 {
     const int p3 = 2; // room 1, P3: no stock, no average yet
@@ -1252,13 +1316,15 @@ TEST_F(StockPropertyTest, BackdatedPurchaseCarriesIntoTheLaterDay)
     postPurchase(day7, {{p3, Decimal(6), d("7.155")}});
     postPurchase(day8, {{p3, Decimal(2), d("2.9717")}});
     EXPECT_EQ(positions().filter(u"1/P3/"_qs),
-              (QStringList{"1/P3/81007 6.0000 7.16 7.16", "1/P3/81008 10.0000 5.48 2.97"}));
+              (QStringList{"1/P3/81007 6.0000 7.16 7.16", "1/P3/81008 10.0000 5.48 7.16"}));
+    EXPECT_EQ(product(1, u"P3"_qs).cost, d("7.16"));
     EXPECT_EQ(product(1, u"P3"_qs).stock, d("10"));
     EXPECT_EQ(product(1, u"P3"_qs).average, d("5.48"));
 }
 
 // An invoice prices one unit at 2,4849999; the item stores 2,4850 and the day is valued so:
 // 2,49 at the import and after a rebuild, where the unrounded price gave 2,48 and then 2,49.
+// The cost price comes from the stored price too: 2,49, where the unrounded one gave 2,48.
 TEST_F(StockPropertyTest, AnInvoicePriceIsValuedAtTheFourPlacesItsItemStores)
 {
     const int p3 = 2; // room 1, P3: nothing yet
@@ -1272,10 +1338,12 @@ TEST_F(StockPropertyTest, AnInvoicePriceIsValuedAtTheFourPlacesItsItemStores)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(product(1, u"P3"_qs).average, d("2.49"));
     const QStringList imported = positions().filter(u"1/P3/"_qs);
-    EXPECT_EQ(imported, QStringList{u"1/P3/81001 1.0000 2.49 2.48"_qs});
+    EXPECT_EQ(imported, (QStringList{u"1/P3/81001 1.0000 2.49 2.49"_qs}));
+    EXPECT_EQ(product(1, u"P3"_qs).cost, d("2.49"));
     ASSERT_TRUE(rebuildRoom(1, firstDay, firstDay + 1));
     EXPECT_EQ(positions().filter(u"1/P3/"_qs), imported);
     EXPECT_EQ(product(1, u"P3"_qs).average, d("2.49"));
+    EXPECT_EQ(product(1, u"P3"_qs).cost, d("2.49"));
 }
 
 // The copy opens room 3 today with room 1's stock; an exit and a delivery there the same
@@ -1304,6 +1372,131 @@ TEST_F(StockPropertyTest, MovementsOnTheCopysDayStartFromItsOpening)
     EXPECT_EQ(product(copyRoom, u"P1"_qs).stock, d("17"));
     EXPECT_EQ(product(copyRoom, u"P1"_qs).average, d("5.00"));
     EXPECT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.front().text);
+}
+
+} // namespace
+
+namespace {
+
+// Every product of `room` with its stock, average and cost price, and every position of
+// it, the room told as room 1 (its twin's positions lined up with room 1's).
+struct RoomCosts
+{
+    QStringList products;
+    QStringList positions;
+};
+
+// The real invoices and a set of the test's own, posted in date order into room 1 and in
+// the reverse order into its twin, 11: every product's cost price and every day's are the
+// same, and a rebuild of every day then changes nothing. The set: P3 bought by NF-e and
+// by hand on three days (5,00 and 4,00; 9,00; two invoices at 2,4849999 and 3,10 and a
+// typed 3,00 on one day), P1 bought by an invoice dated before its count.
+TEST_F(StockPropertyTest, CostPricesFollowThePurchasesInDateOrderWhateverTheOrderOfPosting)
+{
+    const int p1 = 0, p3 = 2;
+    m_number = 9000; // numbers no real invoice of the room holds
+    const auto purchase = [&](Move::Kind kind, int32_t day, int product, const char *quantity,
+                              const char *price) {
+        Move m;
+        m.kind = kind;
+        m.room = 1;
+        m.day = day;
+        m.number = ++m_number;
+        m.lines = {{product, d(quantity), d(price)}};
+        m_moves.push_back(m);
+    };
+    purchase(Move::Nfe, firstDay + 1, p3, "10", "5.00");
+    purchase(Move::Purchase, firstDay + 1, p3, "2", "4.00");
+    purchase(Move::Purchase, firstDay + 3, p3, "3", "9.00");
+    purchase(Move::Nfe, firstDay + 5, p3, "1", "2.4849999");
+    purchase(Move::Nfe, firstDay + 5, p3, "4", "3.10");
+    purchase(Move::Purchase, firstDay + 5, p3, "1", "3.00");
+    purchase(Move::Nfe, firstDay - 3, p1, "5", "11.00"); // before the count of the first day
+    purchase(Move::Purchase, firstDay + 2, p1, "1", "7.00");
+    const std::vector<size_t> inDateOrder = dateOrder();
+    post(inDateOrder, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    post({inDateOrder.rbegin(), inDateOrder.rend()}, twinShift);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The real invoices, oldest first into room 1 and newest first into 11 (one of them is
+    // the same invoice as another, refused the second time in either order).
+    int invoices = 0;
+    if (nfeSamplesPresent()) {
+        std::vector<std::pair<int32_t, QString>> dated;
+        for (const QFileInfo &file :
+             QDir(nfeSamplesFolder()).entryInfoList({QStringLiteral("*.xml")}, QDir::Files)) {
+            const purchases::NfeReadResult read =
+                purchases::NfeReader::readFile(file.absoluteFilePath());
+            ASSERT_FALSE(read.refusal) << qPrintable(file.fileName());
+            dated.push_back({read.invoices.front().emissionDate, file.absoluteFilePath()});
+        }
+        std::sort(dated.begin(), dated.end());
+        for (const quint32 room : {1u, 1u + twinShift}) {
+            int imported = 0;
+            const auto one = [&](const QString &path) {
+                const purchases::NfeImportResult result = importFile(path, room);
+                EXPECT_TRUE(result.imported() ||
+                            result.outcome == purchases::NfeImportResult::Refused)
+                    << qPrintable(result.message);
+                imported += result.imported() ? 1 : 0;
+            };
+            if (room == 1)
+                for (const auto &[day, path] : dated)
+                    one(path);
+            else
+                for (auto at = dated.rbegin(); at != dated.rend(); ++at)
+                    one(at->second);
+            EXPECT_EQ(imported, int(dated.size()) - 1); // the one invoice twice
+            invoices = imported;
+        }
+    } else {
+        std::cout << "no real NF-e invoices in " << nfeSamplesFolder().toStdString()
+                  << ": the test's own set alone\n";
+    }
+
+    const auto costs = [this](quint32 room) {
+        RoomCosts c;
+        for (const QString &line : dump(PRODUTO, [] {
+                 auto &pro = PRODUTO.rec(); // the reading context's
+                 return QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(pro.CODIGOFILIAL.value())
+                     .arg(pro.CODIGOPRODUTO.clipped(), pro.ESTOQUEATUAL.value().toString(),
+                          pro.PRECOCUSTOMEDIO.value().toString(),
+                          pro.PRECOCUSTO.value().toString());
+             }))
+            if (line.section(u' ', 0, 0).toUInt() == room)
+                c.products << line.section(u' ', 1);
+        c.products.sort();
+        for (const QString &line : positions())
+            if (line.section(u'/', 0, 0).toUInt() == room)
+                c.positions << line.mid(line.indexOf(u'/'));
+        return c;
+    };
+    const RoomCosts dateOrdered = costs(1);
+    const RoomCosts reversed = costs(1 + twinShift);
+    EXPECT_EQ(reversed.products, dateOrdered.products);
+    EXPECT_EQ(reversed.positions, dateOrdered.positions);
+    // The test's own set, figured by hand.
+    EXPECT_EQ(product(1, u"P3"_qs).cost, d("3.10"));
+    EXPECT_EQ(positions()
+                  .filter(QRegularExpression(u"^1/P3/"_qs))
+                  .replaceInStrings(QRegularExpression(u" .* "_qs), u" "_qs),
+              (QStringList{QStringLiteral("1/P3/%1 5.00").arg(firstDay + 1),
+                           QStringLiteral("1/P3/%1 9.00").arg(firstDay + 3),
+                           QStringLiteral("1/P3/%1 3.10").arg(firstDay + 5)}));
+    EXPECT_EQ(position(1, u"P1"_qs, firstDay - 3)->cost, d("11.00"));
+    EXPECT_EQ(product(1, u"P1"_qs).cost, d("7.00")); // from the count's own 0,00
+    std::cout << "preço de custo igual nas duas ordens: " << dateOrdered.products.size()
+              << " produtos, " << dateOrdered.positions.size() << " posições (" << invoices
+              << " NF-e reais)\n";
+
+    for (const quint32 room : {1u, 1u + twinShift})
+        ASSERT_TRUE(rebuildRoom(room, 1, std::numeric_limits<int32_t>::max() - 1));
+    EXPECT_EQ(costs(1).products, dateOrdered.products);
+    EXPECT_EQ(costs(1).positions, dateOrdered.positions);
+    EXPECT_EQ(costs(1 + twinShift).products, dateOrdered.products);
+    EXPECT_EQ(costs(1 + twinShift).positions, dateOrdered.positions);
 }
 
 } // namespace
