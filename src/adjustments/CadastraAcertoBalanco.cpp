@@ -10,6 +10,7 @@
 #include "stock/EntryChecks.h"
 #include "stock/GravaAcertoBalanco.h"
 #include "stock/LastPostingDate.h"
+#include "stock/NegativeStockCheck.h"
 #include "stock/OpeningNotice.h"
 
 #include "qbe/QBEClass.h"
@@ -113,10 +114,25 @@ AdjustmentMove currentMove()
     return {ACERTBAL.rec().TIPOMOVIMENTO.clipped(), ACERTBAL.rec().QUANTIDADE.value()};
 }
 
-QCoro::Task<> warnCriticalPoint()
+// Whether the adjustment, with `withMovement` the product's stock it gives, leaves a
+// negative stock on its day, the days it carries through or today: the stored version taken
+// back from every stored balance, this one applied. nullopt: beyond the package arithmetic.
+std::optional<bool> leavesNegative(const AdjustmentFormState &state,
+                                   const rt::Decimal &withMovement)
+{
+    const auto &ace = ACERTBAL.rec();
+    const rt::Decimal size(qint64(PRODUTO.rec().QUANTEMBALAGEM.value()));
+    const AdjustmentMove stored = state.stored, move = currentMove();
+    return stock::leavesNegativeStock(
+        ace.CODIGOFILIAL, ace.CODIGOPRODUTO.clipped(), ace.DATAMOVIMENTO, size, withMovement,
+        [&](const rt::Decimal &balance) { return stockAfter(balance, size, stored, move); });
+}
+
+// `stock`: what the adjustment leaves the product (a later count keeps its own).
+QCoro::Task<> warnCriticalPoint(const rt::Decimal &stock)
 {
     const auto &pro = PRODUTO.rec();
-    if (pro.ESTOQUEATUAL.value() > pro.PONTOCRITICO.value())
+    if (stock > pro.PONTOCRITICO.value())
         co_return;
     QApplication::beep();
     co_await win::message(criticalPointMessage(pro.PONTOCRITICO.value()), QStringLiteral("Aviso"),
@@ -206,11 +222,17 @@ QCoro::Task<bool> quantityAccepted(AdjustmentFormState &state)
     }
     pro.ESTOQUEATUAL = *moved;
     state.oldQuantity = ace.QUANTIDADE.value(); // what the stock holds now
-    if (*moved < rt::Decimal()) {
+    const auto negative = leavesNegative(state, *moved);
+    if (!negative) {
+        co_await warnOverflow();
+        co_return false;
+    }
+    if (*negative) {
         co_await warnNegative();
         co_return false;
     }
-    co_await warnCriticalPoint();
+    co_await warnCriticalPoint(stock::stockLeftBy(ace.CODIGOFILIAL, ace.CODIGOPRODUTO.clipped(),
+                                                  ace.DATAMOVIMENTO, *moved));
     co_return true;
 }
 
@@ -254,8 +276,9 @@ QCoro::Task<bool> prepareProduct(AdjustmentFormState &state)
         stockAfter(pro.ESTOQUEATUAL.value(), rt::Decimal(qint64(pro.QUANTEMBALAGEM.value())),
                    state.stored, currentMove());
     form.redisplay();
-    if (!moved || *moved < rt::Decimal()) {
-        if (moved)
+    const auto negative = moved ? leavesNegative(state, *moved) : std::nullopt;
+    if (!negative || *negative) {
+        if (negative)
             co_await warnNegative();
         else
             co_await warnOverflow();
@@ -265,7 +288,7 @@ QCoro::Task<bool> prepareProduct(AdjustmentFormState &state)
     // As the posting leaves it: one dated before a later opening leaves its count.
     pro.ESTOQUEATUAL = stock::stockLeftBy(ace.CODIGOFILIAL, ace.CODIGOPRODUTO.clipped(),
                                           ace.DATAMOVIMENTO, *moved);
-    co_await warnCriticalPoint();
+    co_await warnCriticalPoint(pro.ESTOQUEATUAL.value());
     pro.ULTIMAATUALIZA = rt::dayToDigits(ace.DATAMOVIMENTO.value());
     ace.PRECOCUSTOMEDIO = pro.PRECOCUSTOMEDIO.value();
     pro.PRECOCUSTO = ace.PRECOCUSTO.value();

@@ -8,6 +8,7 @@
 #include "stock/CalculaEstoque.h"
 #include "stock/DeliveryPostings.h"
 #include "stock/EntryChecks.h"
+#include "stock/NegativeStockCheck.h"
 #include "stock/OpeningNotice.h"
 #include "ui/TimeDiffClass.h"
 
@@ -332,6 +333,21 @@ rt::Decimal DeliveryForm::stockLeft(const rt::Decimal &withDelivery) const
     return stock::stockLeftBy(pro.CODIGOFILIAL, pro.CODIGOPRODUTO.clipped(), day, withDelivery);
 }
 
+// Whether delivering `quantity` in place of the stored one, `withDelivery` the product's
+// stock it gives, leaves a negative stock on the delivery's day, the days it carries
+// through or today. nullopt: beyond the package arithmetic.
+std::optional<bool> DeliveryForm::leavesNegative(const rt::Decimal &withDelivery,
+                                                 qint64 quantity) const
+{
+    const auto &pro = PRODUTO.rec();
+    const int32_t day = EPI.rec().DATAENTREGA;
+    if (day == 0)
+        return withDelivery.isNegative();
+    return stock::leavesNegativeStock(
+        pro.CODIGOFILIAL, pro.CODIGOPRODUTO.clipped(), day, m_stock.packageSize(), withDelivery,
+        [&](const rt::Decimal &balance) { return m_stock.moved(balance, quantity); });
+}
+
 QCoro::Task<bool> DeliveryForm::dateAccepted()
 {
     showStock();
@@ -411,9 +427,11 @@ QCoro::Task<bool> DeliveryForm::quantityAccepted()
         panel()->redisplayControl(QuantityControl);
         co_return false;
     }
-    if (*after < rt::Decimal(0)) {
+    const auto negative = leavesNegative(*after, quantity);
+    if (!negative || *negative) {
         QApplication::beep();
-        co_await win::message(QStringLiteral("Estoque não pode ficar negativo."),
+        co_await win::message(negative ? QStringLiteral("Estoque não pode ficar negativo.")
+                                       : stock::packageOverflowMessage(),
                               QStringLiteral("ATENÇÃO"), win::Icon::Warning);
         epi.QUANTIDADE = 0;
         m_shownFor = 0;

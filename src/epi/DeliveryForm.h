@@ -87,6 +87,7 @@ private:
     void showStock();
     // The product's stock as the posting of the form's delivery leaves it.
     rt::Decimal stockLeft(const rt::Decimal &withDelivery) const;
+    std::optional<bool> leavesNegative(const rt::Decimal &withDelivery, qint64 quantity) const;
     void buildMoveButtons(shell::ProcedureWindow &window);
     void setMoveButtons(std::optional<Move> reached);
     QCoro::Task<int> postDelivery(bool isNew);

@@ -16,9 +16,9 @@ std::optional<rt::Decimal> DeliveryStock::before() const
     return stock::CalculaEstoque(u"+", m_size, rt::Decimal(m_stored), m_read);
 }
 
-std::optional<rt::Decimal> DeliveryStock::after(qint64 quantity) const
+std::optional<rt::Decimal> DeliveryStock::moved(const rt::Decimal &balance, qint64 quantity) const
 {
-    const auto start = before();
+    const auto start = stock::CalculaEstoque(u"+", m_size, rt::Decimal(m_stored), balance);
     if (!start)
         return std::nullopt;
     return stock::CalculaEstoque(u"-", m_size, rt::Decimal(quantity), *start);

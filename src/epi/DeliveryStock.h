@@ -21,7 +21,10 @@ public:
     // The stock without this delivery; nullopt when the package cannot hold the units.
     std::optional<rt::Decimal> before() const;
     // The stock once `quantity` is delivered.
-    std::optional<rt::Decimal> after(qint64 quantity) const;
+    std::optional<rt::Decimal> after(qint64 quantity) const { return moved(m_read, quantity); }
+    // A balance that holds the stored delivery once it holds `quantity` in its place.
+    std::optional<rt::Decimal> moved(const rt::Decimal &balance, qint64 quantity) const;
+    const rt::Decimal &packageSize() const { return m_size; }
 
 private:
     rt::Decimal m_size;

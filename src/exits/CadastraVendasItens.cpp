@@ -8,6 +8,7 @@
 #include "stock/CalculaEstoque.h"
 #include "stock/EntryChecks.h"
 #include "stock/ExitPostings.h"
+#include "stock/NegativeStockCheck.h"
 #include "stock/OpeningNotice.h"
 
 #include "data/files/CLIENTES.h"
@@ -138,6 +139,20 @@ rt::Decimal stockLeft(const rt::Decimal &withItem)
                               ven.DATAMOVIMENTO, withItem);
 }
 
+// Whether the item, `withItem` the product's stock it gives, leaves a negative stock on
+// its day, the days it carries through or today. nullopt: beyond the package arithmetic.
+std::optional<bool> leavesNegative(const rt::Decimal &withItem)
+{
+    const auto &ven = VENDAS.rec();
+    const auto &movv = MOVVENDA.rec();
+    const rt::Decimal size = packageSize(), quantity = movv.QUANTIDADE.value();
+    return stock::leavesNegativeStock(
+        ven.CODIGOFILIAL, movv.CODIGOPRODUTO.clipped(), ven.DATAMOVIMENTO, size, withItem,
+        [&](const rt::Decimal &balance) {
+            return stock::CalculaEstoque(u"-", size, quantity, balance);
+        });
+}
+
 QCoro::Task<bool> quantityAccepted(ExitItemState &state)
 {
     auto &pro = PRODUTO.rec();
@@ -165,9 +180,11 @@ QCoro::Task<bool> quantityAccepted(ExitItemState &state)
         }
         pro.ESTOQUEATUAL = stockLeft(*after);
         redisplay(state);
-        if (after->isNegative()) {
+        const auto negative = leavesNegative(*after);
+        if (!negative || *negative) {
             refuseQuantity(state);
-            co_await warn(QStringLiteral("Estoque não pode ficar negativo."),
+            co_await warn(negative ? QStringLiteral("Estoque não pode ficar negativo.")
+                                   : stock::packageOverflowMessage(),
                           QStringLiteral("ATENÇÃO"), win::Icon::Error);
             co_return false;
         }
@@ -218,9 +235,10 @@ QCoro::Task<int> postItem(ExitItemState &state)
         co_return 2; // the clerk changes the working date
     const auto after =
         stock::CalculaEstoque(u"-", packageSize(), movv.QUANTIDADE.value(), state.before);
-    if (!after || after->isNegative()) {
-        co_await warn(after ? QStringLiteral("Estoque não pode ficar negativo.")
-                            : stock::packageOverflowMessage(),
+    const auto negative = after ? leavesNegative(*after) : std::nullopt;
+    if (!negative || *negative) {
+        co_await warn(negative ? QStringLiteral("Estoque não pode ficar negativo.")
+                               : stock::packageOverflowMessage(),
                       QStringLiteral("ATENÇÃO"), win::Icon::Error);
         co_return 2; // nothing posted, the form stays open
     }

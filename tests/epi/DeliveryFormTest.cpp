@@ -170,13 +170,15 @@ TEST_F(DeliveryFormTest, TheStockFollowsADeliveryFromInsertToCancellation)
 }
 
 // A delivery dated before the product's opening in the room leaves the stock the opening
-// counted: the form shows that stock, and follows the date as it changes.
+// counted: the form shows that stock, and follows the date as it changes. The room held 5
+// before the delivery's day.
 TEST_F(DeliveryFormTest, TheStockShownIsTheOneThePostingLeavesBeforeAnOpening)
 {
     const int32_t opened = dayOf(12, 3, 2026);
     {
         rt::Context writer;
         rt::ContextScope in(writer);
+        writePosition({1, QStringLiteral("P1"), dayOf(5, 3, 2026), d("5"), d("2"), d("2")});
         writeOpening({1, QStringLiteral("P1"), opened, d("10"), d("2"), d("2")});
         writePosition({1, QStringLiteral("P1"), opened, d("10"), d("2"), d("2")});
     }
@@ -200,6 +202,65 @@ TEST_F(DeliveryFormTest, TheStockShownIsTheOneThePostingLeavesBeforeAnOpening)
         << qPrintable(recorder.messages[0].text);
     EXPECT_EQ(stockOf(u"P1"_qs), d("10"));
     EXPECT_EQ(deliveries().value(0).quantity, 3);
+}
+
+// A delivery dated before a count is judged by the stock it leaves on its day and the days
+// up to the count, which keeps today's stock whatever the delivery takes.
+TEST_F(DeliveryFormTest, ADeliveryBeforeAnOpeningIsJudgedByTheStockItLeavesOnItsDay)
+{
+    struct CountedCase
+    {
+        const char *product;
+        int ca;
+        const char *before;   // the position of 05/03/2026
+        const char *quantity; // delivered on 10/03/2026
+        bool saved;
+    };
+    const CountedCase cases[] = {
+        {"P2", 2001, "20", "15", true}, // leaves 5 on its day; the count's 10 stays
+        {"P3", 2002, "2", "3", false},  // would leave its day at -1, although 10 stay
+    };
+    recorder.answers[QStringLiteral("Data anterior à abertura")] = 1;
+    for (const CountedCase &c : cases) {
+        SCOPED_TRACE(c.product);
+        const QString code = QString::fromLatin1(c.product);
+        addProduct(code, code, c.ca, 1, "10", "0", monthsAway(12, 5));
+        {
+            rt::Context writer;
+            rt::ContextScope in(writer);
+            writePosition({1, code, dayOf(5, 3, 2026), d(c.before), d("2"), d("2")});
+            writeOpening({1, code, dayOf(12, 3, 2026), d("10"), d("2"), d("2")});
+            writePosition({1, code, dayOf(12, 3, 2026), d("10"), d("2"), d("2")});
+        }
+        recorder.messages.clear();
+        int answer = -1;
+        rt::Context &insert = startDelivery(1, 0, &answer);
+        ASSERT_TRUE(deliveryForm(insert));
+        retype(insert, date, asDate(dayOf(10, 3, 2026)));
+        retype(insert, ca, QString::number(c.ca));
+        enter(insert, quantity);
+        retype(insert, quantity, QString::fromLatin1(c.quantity));
+        if (c.saved) {
+            EXPECT_EQ(recorder.captions(), QStringList{});
+            ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
+            ASSERT_TRUE(closed(insert));
+            EXPECT_EQ(answer, 1);
+        } else {
+            ASSERT_EQ(recorder.messages.size(), 1);
+            EXPECT_EQ(recorder.messages[0].text,
+                      QStringLiteral("Estoque não pode ficar negativo."));
+            EXPECT_EQ(entry(insert, quantity)->text().trimmed(), u"000");
+            EXPECT_EQ(stockShown(insert), u"10.00");
+            recorder.answers[QStringLiteral("Alteração Cancelada")] = win::Button::Yes;
+            ASSERT_TRUE(press(insert, QStringLiteral("?Cancel")));
+            ASSERT_TRUE(closed(insert));
+        }
+        EXPECT_EQ(stockOf(code), d("10"));
+    }
+    const QList<StoredDelivery> stored = deliveries();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].product, u"P2");
+    EXPECT_EQ(stored[0].quantity, 15);
 }
 
 TEST_F(DeliveryFormTest, ADeleteRemovesTheDeliveryAndLeavesTheStock)

@@ -140,6 +140,59 @@ TEST_F(ExitItemFormTest, AnItemBeforeAnOpeningShowsAndKeepsTheCountedStock)
     EXPECT_EQ(productStock(QStringLiteral("P1")), QStringLiteral("30.00"));
 }
 
+// An item dated before a count is judged by the stock it leaves on its day and the days
+// up to the count, which keeps today's stock whatever the item takes.
+TEST_F(ExitItemFormTest, AnItemBeforeAnOpeningIsJudgedByTheStockItLeavesOnItsDay)
+{
+    struct CountedCase
+    {
+        const char *product;
+        const char *counted;    // the opening of today
+        const char *weekBefore; // the position of seven days ago
+        const char *quantity;   // the item of six days ago
+        bool saved;
+    };
+    const CountedCase cases[] = {
+        {"P1", "30", "40", "35", true}, // leaves 5 on its day; today's 30 stays
+        {"P2", "30", "5", "6", false},  // would leave its day at -1, although 30 stay today
+    };
+    number = addExit(rt::today() - 6);
+    recorder.answers[QStringLiteral("Data anterior à abertura")] = 1;
+    for (const CountedCase &c : cases) {
+        SCOPED_TRACE(c.product);
+        const QString code = QString::fromLatin1(c.product);
+        setProduct(code, c.counted, "-1");
+        {
+            rt::Context writer;
+            rt::ContextScope in(writer);
+            const rt::Decimal counted = *rt::Decimal::parse(QString::fromLatin1(c.counted)),
+                              before = *rt::Decimal::parse(QString::fromLatin1(c.weekBefore)),
+                              cost(1);
+            writePosition({1, code, rt::today() - 7, before, cost, cost});
+            writeOpening({1, code, rt::today(), counted, cost, cost});
+            writePosition({1, code, rt::today(), counted, cost, cost});
+        }
+        recorder.messages.clear();
+        itemAnswer = -1;
+        win::FormPanel *item = typed(code, QString::fromLatin1(c.quantity));
+        ASSERT_TRUE(item);
+        if (!c.saved) {
+            EXPECT_EQ(messageTexts(),
+                      QStringList{QStringLiteral("ATENÇÃO: Estoque não pode ficar negativo.")});
+            EXPECT_EQ(shownText(item, QStringLiteral("?MOVV:QUANTIDADE")), QStringLiteral("0.00"));
+            leave(item);
+            EXPECT_EQ(productStock(code), QStringLiteral("30.00"));
+            continue;
+        }
+        EXPECT_EQ(messageTexts(), QStringList{});
+        ASSERT_TRUE(press(item, QStringLiteral("?OK")));
+        ASSERT_TRUE(harness.waitFor([&] { return itemAnswer == 1; }))
+            << qPrintable(messageTexts().join(u'\n'));
+        EXPECT_EQ(productStock(code), QStringLiteral("30.00"));
+    }
+    EXPECT_EQ(itemRows(), QStringList{QStringLiteral("2/P1/35.00/437.50/30.00/")});
+}
+
 TEST_F(ExitItemFormTest, ATypedQuantityIsAlwaysTakenFromTheStockBeforeTheItem)
 {
     win::FormPanel *item = typed(QStringLiteral("P1"), QStringLiteral("2"));
