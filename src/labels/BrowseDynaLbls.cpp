@@ -104,6 +104,7 @@ const win::BrowseDeclaration &labelDefinitions()
         d.rows = 12;
         d.form = UpdateDynaLbls;
         d.onOpen = labelButtons;
+        d.menuItems = {win::BrowseMenuItem::Select}; // "F5 Este", greyed but in select mode
 
         win::BrowseTab byName;
         byName.text = QStringLiteral("&1-Nome da Etiqueta");

@@ -7,8 +7,10 @@
 #include "platform/win/browse/GroupedHeader.h"
 #include "platform/win/browse/RecordToolbar.h"
 
+#include <QAction>
 #include <QDir>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
@@ -22,6 +24,14 @@ protected:
     {
         LabelsFixture::SetUp();
         addDefinitions(1000);
+    }
+    // In select mode, highlighting the definition named first (nullptr when not so).
+    win::BrowsePanel *openOnAaaPrimeira()
+    {
+        addDefinition(QStringLiteral("AAA PRIMEIRA"), 2, QStringLiteral("5   8.5x14"),
+                      QStringLiteral("HP LaserJet"));
+        win::BrowsePanel *browse = openBrowse(4);
+        return browse && highlightedName(browse) == u"AAA PRIMEIRA" ? browse : nullptr;
     }
 };
 
@@ -93,11 +103,8 @@ TEST_F(LabelBrowseTest, AnInsertIsHighlightedInItsPlaceAndADeleteHighlightsTheNe
 
 TEST_F(LabelBrowseTest, SelectAnswersOneWithTheWholeRecordInTheBuffer)
 {
-    addDefinition(QStringLiteral("AAA PRIMEIRA"), 2, QStringLiteral("5   8.5x14"),
-                  QStringLiteral("HP LaserJet"));
-    win::BrowsePanel *browse = openBrowse(4);
+    win::BrowsePanel *browse = openOnAaaPrimeira();
     ASSERT_TRUE(browse);
-    ASSERT_EQ(highlightedName(browse), u"AAA PRIMEIRA");
     ASSERT_TRUE(h.click(QStringLiteral("?Select")));
     ASSERT_TRUE(h.waitFor([&] { return browseAnswer != -1; }));
     EXPECT_EQ(browseAnswer, 1);
@@ -114,10 +121,10 @@ TEST_F(LabelBrowseTest, EachMissingRightDisablesItsButtonAndPopupEntry)
         const char *popup;
     };
     const RightsCase cases[] = {
-        {0b1111, true, true, true, "F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
-        {0b1101, false, true, true, "F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
-        {0b1011, true, false, true, "F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
-        {0b0111, true, true, false, "F2 Inclui|F4 Altera|F6 Exclui|-|&Clique Aqui"},
+        {0b1111, true, true, true, "F2 Inclui|F4 Altera|F6 Exclui|-|~F5 Este|-|&Clique Aqui"},
+        {0b1101, false, true, true, "F2 Inclui|F4 Altera|F6 Exclui|-|~F5 Este|-|&Clique Aqui"},
+        {0b1011, true, false, true, "F2 Inclui|F4 Altera|F6 Exclui|-|~F5 Este|-|&Clique Aqui"},
+        {0b0111, true, true, false, "F2 Inclui|F4 Altera|F6 Exclui|-|~F5 Este|-|&Clique Aqui"},
     };
     QList<int> delivered; // the posted presses the browse window has taken
     for (const RightsCase &c : cases) {
@@ -161,6 +168,60 @@ TEST_F(LabelBrowseTest, EachMissingRightDisablesItsButtonAndPopupEntry)
         ASSERT_TRUE(h.waitFor([&] { return browseAnswer != -1; }));
         EXPECT_EQ(browseAnswer, 2);
     }
+}
+
+// The popup's entries, as the menu shows them ("~": greyed).
+static QString popupShown(win::BrowsePanel *browse)
+{
+    QStringList texts;
+    for (QAction *action : browse->popup()->actions())
+        texts << (action->isSeparator()
+                      ? QStringLiteral("-")
+                      : (action->isEnabled() ? QString() : QStringLiteral("~")) + action->text());
+    return texts.join(u'|');
+}
+
+// In select mode "F5 Este" of the list's popup, reached by keys, chooses the
+// highlighted definition as the button does.
+TEST_F(LabelBrowseTest, F5EsteInThePopupChoosesTheHighlightedDefinitionInSelectMode)
+{
+    win::BrowsePanel *browse = openOnAaaPrimeira();
+    ASSERT_TRUE(browse);
+    browse->list()->setFocus();
+    ASSERT_TRUE(h.waitFor([&] { return browse->list()->hasFocus(); }));
+    QTest::keyClick(browse->list(), Qt::Key_Menu);
+    ASSERT_TRUE(h.waitFor([&] { return browse->popup()->isVisible(); }));
+    EXPECT_EQ(popupShown(browse), u"F2 Inclui|F4 Altera|F6 Exclui|-|F5 Este|-|&Clique Aqui");
+    for (int entry = 1; entry <= 4; ++entry) // the fourth entry, past a separator
+        QTest::keyClick(browse->popup(), Qt::Key_Down);
+    ASSERT_TRUE(browse->popup()->activeAction());
+    EXPECT_EQ(browse->popup()->activeAction()->text(), u"F5 Este");
+    QTest::keyClick(browse->popup(), Qt::Key_Return);
+    ASSERT_TRUE(h.waitFor([&] { return browseAnswer != -1; }));
+    EXPECT_EQ(browseAnswer, 1);
+    EXPECT_TRUE(chosen.startsWith(u"AAA PRIMEIRA/")) << qPrintable(chosen);
+}
+
+class EmptyLabelBrowseTest : public LabelsFixture
+{
+};
+
+// With no definition "F5 Este" is greyed in select mode too, as are "F4 Altera" and
+// "F6 Exclui".
+TEST_F(EmptyLabelBrowseTest, F5EsteIsGreyedOverAnEmptyListEvenInSelectMode)
+{
+    win::BrowsePanel *browse = openBrowse(4);
+    ASSERT_TRUE(browse);
+    EXPECT_EQ(browse->popupText(), u"F2 Inclui|~F4 Altera|~F6 Exclui|-|~F5 Este|-|&Clique Aqui");
+    browse->list()->setFocus();
+    ASSERT_TRUE(h.waitFor([&] { return browse->list()->hasFocus(); }));
+    QTest::keyClick(browse->list(), Qt::Key_Menu);
+    ASSERT_TRUE(h.waitFor([&] { return browse->popup()->isVisible(); }));
+    EXPECT_EQ(popupShown(browse), u"F2 Inclui|~F4 Altera|~F6 Exclui|-|~F5 Este|-|&Clique Aqui");
+    QTest::keyClick(browse->popup(), Qt::Key_Escape);
+    browse->window()->close();
+    ASSERT_TRUE(h.waitFor([&] { return browseAnswer != -1; }));
+    EXPECT_EQ(browseAnswer, 2);
 }
 
 TEST_F(LabelBrowseTest, WithoutAccessNoWindowOpensAndTheAnswerIsTwo)
