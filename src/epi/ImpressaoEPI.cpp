@@ -163,8 +163,11 @@ report::Band itemBand()
                  zeroFilled(epi.QUANTIDADE.value(), 3), italic);
     band.addText(QStringLiteral("?PRO:NOMEPRODUTO"), QPointF(1385, 31),
                  pro.NOMEPRODUTO.clipped().left(30), italic, 1927);
-    band.addText(QStringLiteral("?PRO:CA"), QPointF(3323, 31), zeroFilled(pro.CA.value(), 5),
-                 italic, 344);
+    // Five digits, zero-filled, as the entries take it; one stored with more prints whole,
+    // its box reaching the column line: a cut CA names another certificate.
+    const QString ca = zeroFilled(pro.CA.value(), 5);
+    band.addText(QStringLiteral("?PRO:CA"), QPointF(3323, 31), ca, italic,
+                 ca.size() > 5 ? supplyFormColumns[2] - 3323 : 344);
     band.addText(QStringLiteral("?EPI:VALIDADE"), QPointF(3833, 31),
                  zeroFilled(epi.VALIDADE.value(), 3), italic);
     band.addText(QStringLiteral("?EPI:PROXIMATROCA"), QPointF(4312, 31),

@@ -42,6 +42,7 @@
 #include "platform/printlib/PaperSupport.h"
 #include "platform/printlib/PrintSupport.h"
 #include "platform/report/PageRecorder.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/report/TextPage.h"
 #include "platform/rt/Context.h"
 #include "platform/win/MessageBox.h"
@@ -49,6 +50,8 @@
 #include "platform/win/browse/BrowseServices.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 
 using namespace data;
@@ -67,6 +70,32 @@ QString full(const QString &words, int length)
     for (int n = 1; text.size() < length; ++n)
         text += u" PARTE"_qs + QString::number(n);
     return text.left(length).trimmed();
+}
+
+// Whose texts a set of records carries: words beginning with `start`, lengthened to each
+// field's size, or, with a letter, that letter to the field's full length.
+struct Party
+{
+    QString start;
+    QChar letter;
+
+    void fill(files::StringField &field, const QString &words) const
+    {
+        field = letter.isNull() ? full(words, field.size()) : QString(field.size(), letter);
+    }
+};
+const Party parties[] = {{u"BOTINAS"_qs, {}}, {u"ÁGUIA"_qs, {}},   {u"ÉDEN"_qs, {}},
+                         {u"ÓTIMA"_qs, {}},   {u"ÇARAÍBA"_qs, {}}, {u"ZÉ"_qs, {}},
+                         {{}, u'W'},          {{}, u'M'},          {{}, u'I'}};
+constexpr int wideParty = 6;
+constexpr int narrowParty = 8;
+// CAs stored with six digits, past the five the entries take.
+constexpr int sixDigitCas[] = {101007, 999999, 100000};
+
+// Departments and consumers are numbered down from the largest code a consumer takes.
+int departmentOf(int party)
+{
+    return 65535 - party;
 }
 
 // A record added on a context of its own.
@@ -159,28 +188,35 @@ protected:
             r.NOMEGRUPO = full(u"EQUIPAMENTOS DE PROTEÇÃO \"EPI\", LUVAS & BOTAS"_qs, 40);
         });
         // Names that begin with a plain capital, then with accented ones.
-        const QStringList starts{u"BOTINAS"_qs, u"ÁGUIA"_qs,   u"ÉDEN"_qs,
-                                 u"ÓTIMA"_qs,   u"ÇARAÍBA"_qs, u"ZÉ"_qs};
-        for (int i = 0; i < starts.size(); ++i) {
-            const QString party = starts[i] + u" \"AZUL\" COMERCIAL, SEGURANÇA & CIA"_qs;
+        // Parties whose names begin with a plain capital, then with accented ones; then
+        // parties whose every text is one letter to its field's full length, as wide as
+        // "W" and "M" or as narrow as "I": values that fill their boxes on paper.
+        for (int i = 0; i < int(std::size(parties)); ++i) {
+            const Party &p = parties[i];
+            const QString start = p.start;
+            const QString party = start + u" \"AZUL\" COMERCIAL, SEGURANÇA & CIA"_qs;
+            const auto fill = [&p](files::StringField &field, const QString &words) {
+                p.fill(field, words);
+            };
             store(CLIENTES, [&](auto &r) {
-                r.CODIGOCLIENTE = 65531 + i;
-                r.NOMECLIENTE =
-                    full(starts[i] + u" MANUTENÇÃO \"PREDIAL\", ELÉTRICA & HIDRÁULICA"_qs, 50);
-                r.ENDERECOR = full(u"RODOVIA BR-153, KM 112, GALPÃO \"B\", SALA 3 & 4"_qs, 65);
-                r.CIDADER = full(u"SÃO JOSÉ DO RIO PRETO"_qs, 25);
-                r.BAIRROR = full(u"DISTRITO INDUSTRIAL"_qs, 25);
+                r.CODIGOCLIENTE = departmentOf(i);
+                fill(r.NOMECLIENTE, start + u" MANUTENÇÃO \"PREDIAL\", ELÉTRICA & HIDRÁULICA"_qs);
+                fill(r.ENDERECOR, u"RODOVIA BR-153, KM 112, GALPÃO \"B\", SALA 3 & 4"_qs);
+                fill(r.CIDADER, u"SÃO JOSÉ DO RIO PRETO"_qs);
+                fill(r.BAIRROR, u"DISTRITO INDUSTRIAL"_qs);
                 r.ESTADOR = u"SP"_qs;
                 r.CEP_R = u"15035000"_qs;
-                r.TELEFONES = full(u"(17) 3215-0000, (17) 99999-0000"_qs, 40);
-                r.CONTATO = full(u"ÂNGELA D'ÁVILA"_qs, 50);
+                fill(r.FAX, u"(17) 3215-0009"_qs);
+                fill(r.TELEFONES, u"(17) 3215-0000, (17) 99999-0000"_qs);
+                fill(r.EMAIL, u"almoxarifado@predial-eletrica.com.br"_qs);
+                fill(r.CONTATO, u"ÂNGELA D'ÁVILA"_qs);
             });
             store(HISTORIC, [&](auto &r) {
-                r.GRUPOHISTORICO = 65531 + i;
-                r.CODIGOHISTORICO = 65531 + i;
-                r.NOMEHISTORICO = full(starts[i] + u" MARIA D'ÁVILA \"SANTOS\", FILHA"_qs, 40);
-                r.CARGO = full(u"AUXILIAR DE ALMOXARIFADO & COMPRAS"_qs, 40);
-                r.TELEFONES = full(u"(63) 3215-0001"_qs, 40);
+                r.GRUPOHISTORICO = departmentOf(i);
+                r.CODIGOHISTORICO = departmentOf(i);
+                fill(r.NOMEHISTORICO, start + u" MARIA D'ÁVILA \"SANTOS\", FILHA"_qs);
+                fill(r.CARGO, u"AUXILIAR DE ALMOXARIFADO & COMPRAS"_qs);
+                fill(r.TELEFONES, u"(63) 3215-0001"_qs);
                 r.CTPS = u"12345678"_qs;
                 r.SERIE = u"12345"_qs;
                 r.CTPS_UF = u"TO"_qs;
@@ -188,90 +224,134 @@ protected:
             });
             store(FORNECE, [&](auto &r) {
                 r.CODIGOFORNE = 999990 + i;
-                r.NOMEFORNE = starts[i] == u"ZÉ" ? u"ZÉ"_qs : full(party, 40);
-                r.CIDADER = full(u"SÃO JOÃO DEL REI"_qs, 15);
-                r.BAIRROR = full(u"CENTRO HISTÓRICO"_qs, 15);
+                if (start == u"ZÉ")
+                    r.NOMEFORNE = start;
+                else
+                    fill(r.NOMEFORNE, party);
+                fill(r.CIDADER, u"SÃO JOÃO DEL REI"_qs);
+                fill(r.BAIRROR, u"CENTRO HISTÓRICO"_qs);
                 r.ESTADOR = u"MG"_qs;
                 r.CEP_R = u"36300000"_qs;
-                r.TELEFONES = full(u"(32) 3371-0000, (32) 99999-0000"_qs, 30);
-                r.CONTATO = full(u"JOSÉ \"ZÉ\" DA SILVA"_qs, 40);
-                r.EMAIL = full(u"compras@eden-seguranca.com.br"_qs, 40);
+                fill(r.TELEFONES, u"(32) 3371-0000, (32) 99999-0000"_qs);
+                fill(r.CONTATO, u"JOSÉ \"ZÉ\" DA SILVA"_qs);
+                fill(r.EMAIL, u"compras@eden-seguranca.com.br"_qs);
+                fill(r.HTPP, u"www.eden-seguranca.com.br"_qs);
+                fill(r.FAX, u"(32) 3371-0009"_qs);
                 r.CPFCGC = QStringLiteral("12.345.678/000%1-90").arg(i + 1);
-                r.DATACADASTRO = u"20260310"_qs;
+                r.INSCRICAOE = QStringLiteral("123.456.789.11%1").arg(i);
+                r.DATACADASTRO = QString::number(day1 - i);
             });
             store(REPRESEN, [&](auto &r) {
                 r.CODIGOREPRESENT = 999990 + i;
-                r.NOMEREPRESENT = full(party, 40);
-                r.ENDERECOR = full(u"AV. TEOTÔNIO SEGURADO, 201, \"SALA 5\""_qs, 40);
-                r.ENDERECOC = full(u"QUADRA 104 NORTE, ALAMEDA 12 & 14"_qs, 40);
-                r.CIDADER = full(u"PALMAS"_qs, 20);
-                r.CIDADEC = full(u"ARAGUAÍNA"_qs, 25);
-                r.BAIRROC = full(u"SETOR CENTRAL"_qs, 25);
+                fill(r.NOMEREPRESENT, party);
+                fill(r.ENDERECOR, u"AV. TEOTÔNIO SEGURADO, 201, \"SALA 5\""_qs);
+                fill(r.BAIRROR, u"PLANO DIRETOR SUL"_qs);
+                fill(r.FAX, u"(63) 3214-0009"_qs);
+                fill(r.EMAIL, u"vendas@azul-representacoes.com.br"_qs);
+                r.CPFCGC = QStringLiteral("98.765.432/000%1-10").arg(i + 1);
+                r.INSCRICAOE = r.INSCRICAOM = QStringLiteral("29.123.456-%1").arg(i);
+                fill(r.ENDERECOC, u"QUADRA 104 NORTE, ALAMEDA 12 & 14"_qs);
+                fill(r.CIDADER, u"PALMAS"_qs);
+                fill(r.CIDADEC, u"ARAGUAÍNA"_qs);
+                fill(r.BAIRROC, u"SETOR CENTRAL"_qs);
                 r.ESTADOR = r.ESTADOC = u"TO"_qs;
                 r.CEP_R = r.CEP_C = u"77001002"_qs;
-                r.TELEFONES = full(u"(63) 3214-0000"_qs, 30);
-                r.CONTATO = full(u"ÉRICA"_qs, 40);
-                r.DATACADASTRO = u"20260310"_qs;
+                fill(r.TELEFONES, u"(63) 3214-0000"_qs);
+                fill(r.CONTATO, u"ÉRICA"_qs);
+                r.DATACADASTRO = QString::number(day1 - i);
             });
             store(FABRICAN, [&](auto &r) {
                 r.CODFABRICANTE = 999990 + i;
-                r.NOMEFABRICANTE = full(party, 40);
-                r.ENDERECOC = full(u"RUA DAS INDÚSTRIAS, 1500, \"GALPÃO 3\""_qs, 40);
-                r.BAIRROC = full(u"DISTRITO INDUSTRIAL"_qs, 15);
-                r.CIDADEC = full(u"JOINVILLE"_qs, 15);
+                fill(r.NOMEFABRICANTE, party);
+                fill(r.ENDERECOR, u"AVENIDA DOS FABRICANTES, 900, \"BLOCO C\""_qs);
+                fill(r.BAIRROR, u"ZONA INDUSTRIAL NORTE"_qs);
+                r.ESTADOR = u"SC"_qs;
+                r.CEP_R = u"89219001"_qs;
+                fill(r.HTTP, u"www.fabrica-azul.com.br"_qs);
+                fill(r.EMAIL, u"contato@fabrica-azul.com.br"_qs);
+                fill(r.FAX, u"(47) 3027-0009"_qs);
+                r.CPFCGC = QStringLiteral("55.444.333/000%1-22").arg(i + 1);
+                r.INSCRICAOE = QStringLiteral("25.123.45%1-0").arg(i);
+                fill(r.ENDERECOC, u"RUA DAS INDÚSTRIAS, 1500, \"GALPÃO 3\""_qs);
+                fill(r.BAIRROC, u"DISTRITO INDUSTRIAL"_qs);
+                fill(r.CIDADEC, u"JOINVILLE"_qs);
                 r.ESTADOC = u"SC"_qs;
                 r.CEP_C = u"89219000"_qs;
-                r.TELEFONES = full(u"(47) 3027-0000"_qs, 30);
-                r.CONTATO = full(u"ÓSCAR"_qs, 40);
-                r.DATACADASTRO = u"20260310"_qs;
+                fill(r.TELEFONES, u"(47) 3027-0000"_qs);
+                fill(r.CONTATO, u"ÓSCAR"_qs);
+                r.DATACADASTRO = QString::number(day1 - i);
             });
         }
+        // Fifteen-character codes; the products of the parties in one letter have codes
+        // and names in that letter too, and six-digit CAs.
         const QStringList codes{u"ABC-DEF-0000001"_qs, u"OCU-PROT-000002"_qs,
                                 u"999999999999999"_qs};
-        for (int i = 0; i < codes.size(); ++i) {
+        const auto addProduct = [](const QString &code, int supplier, const Party &p, int ca) {
             store(PRODUTO, [&](auto &r) {
+                const auto fill = [&p](files::StringField &field, const QString &words) {
+                    p.fill(field, words);
+                };
                 r.CODIGOFILIAL = 1;
-                r.CODIGOPRODUTO = codes[i];
-                r.CODIGOFORNE = 999990 + i;
-                r.NOMEPRODUTO = full(
-                    starts[i] + u" ÓCULOS DE PROTEÇÃO \"AMPLA VISÃO\", INCOLOR & ANTIEMBAÇANTE"_qs,
-                    50);
-                r.COR = full(u"AZUL MARINHO \"ESCURO\", FOSCO"_qs, 30);
+                r.CODIGOPRODUTO = code;
+                r.CODIGOFORNE = supplier;
+                fill(r.NOMEPRODUTO,
+                     p.start + u" ÓCULOS DE PROTEÇÃO \"AMPLA VISÃO\", INCOLOR & ANTIEMBAÇANTE"_qs);
+                fill(r.COR, u"AZUL MARINHO \"ESCURO\", FOSCO"_qs);
                 r.NUMEROCOR = u"99999"_qs;
-                r.ESTAMPA = full(u"LISTRADA & XADREZ"_qs, 15);
-                r.EMBALAGEM = u"CAIXA"_qs;
+                fill(r.ESTAMPA, u"LISTRADA & XADREZ"_qs);
+                r.EMBALAGEM = p.letter.isNull() ? u"CAIXA"_qs : QString(5, p.letter);
                 r.QUANTEMBALAGEM = 999999;
                 r.PONTOCRITICO = amount("9999999.99");
                 r.ESTOQUEATUAL = amount("9999999.99");
                 r.PRECOCUSTO = amount("99999999.99");
                 r.PRECOCUSTOMEDIO = amount("99999999.99");
                 r.CODIGOGRUPO = 99999;
-                r.CODFABRICANTE = 999990 + i;
+                r.CODFABRICANTE = supplier;
                 r.SITUACAO = u"ATIVO"_qs;
-                r.CA = 99999 - i;
+                r.CA = ca;
                 r.CODIGO_BARRAS = u"7891234567895"_qs;
             });
-        }
-        for (int i = 0; i < 2; ++i) {
+        };
+        for (int i = 0; i < codes.size(); ++i)
+            addProduct(codes[i], 999990 + i, parties[i], 99999 - i);
+        for (int i = 0; i < int(std::size(parties)); ++i)
+            if (!parties[i].letter.isNull())
+                addProduct(QString(15, parties[i].letter), 999990 + i, parties[i],
+                           sixDigitCas[i % 3]);
+        const QByteArray wideCode(15, char(parties[wideParty].letter.unicode()));
+        const QByteArray narrowCode(15, char(parties[narrowParty].letter.unicode()));
+        const std::pair<int, std::vector<Item>> exits[] = {
+            {0,
+             {{"ABC-DEF-0000001", "99999999.99", false, "9999999.99", "99999999.99"},
+              {"999999999999999", "99999999.99", false, "9999999.99", "99999999.99"}}},
+            {1,
+             {{"ABC-DEF-0000001", "99999999.99", false, "9999999.99", "99999999.99"},
+              {"999999999999999", "99999999.99", false, "9999999.99", "99999999.99"}}},
+            {wideParty,
+             {{wideCode.constData(), "99999999.99", false, "9999999.99", "99999999.99"}}},
+            {narrowParty,
+             {{narrowCode.constData(), "99999999.99", false, "9999999.99", "99999999.99"}}}};
+        for (int n = 0; n < int(std::size(exits)); ++n)
             addExit({.room = 1,
-                     .department = uint32_t(65531 + i),
-                     .number = uint32_t(99999999 - i),
+                     .department = uint32_t(departmentOf(exits[n].first)),
+                     .number = uint32_t(99999999 - n),
                      .date = day1 + 30,
                      .total = "9999999999.99",
-                     .consumer = uint32_t(65531 + i),
+                     .consumer = uint32_t(departmentOf(exits[n].first)),
                      .series = "PD"},
-                    {{"ABC-DEF-0000001", "99999999.99", false, "9999999.99", "99999999.99"},
-                     {"999999999999999", "99999999.99", false, "9999999.99", "99999999.99"}});
+                    exits[n].second);
+        // The supply form's consumer is the one in wide letters; his deliveries carry
+        // five- and six-digit CAs.
+        for (int i = 0; i < 5; ++i)
             store(EPI, [&](auto &r) {
-                r.CODIGOEMPRESA = 65531;
-                r.MATRICULA = 65531;
+                r.CODIGOEMPRESA = departmentOf(wideParty);
+                r.MATRICULA = departmentOf(wideParty);
                 r.DATAENTREGA = day1 + i;
-                r.CA = 99999 - i;
+                r.CA = i < 2 ? 99999 - i : sixDigitCas[i - 2];
                 r.QUANTIDADE = 999;
                 r.VALIDADE = 999;
                 r.PROXIMATROCA = day1 + 3650;
             });
-        }
         // The exit order is found by its order number.
         {
             rt::Context context;
@@ -442,8 +522,12 @@ TEST_F(TextOutputsTest, EveryReportsTextOutputHoldsEveryWordItsPagesPrint)
         {"9.123 BalancoDosProdutos_7", inventory::BalancoDosProdutos_7},
         {"11.105 ImprimePedidos",
          []() -> QCoro::Task<> { co_await exits::ImprimePedidos(1, 99999999, QString(32, u' ')); }},
+        {"11.105 ImprimePedidos, wide letters",
+         []() -> QCoro::Task<> { co_await exits::ImprimePedidos(1, 99999997, QString(32, u' ')); }},
         {"12.105 ImpressaoEPI",
-         []() -> QCoro::Task<> { co_await epi::ImpressaoEPI(65531, 65531, {}); }},
+         []() -> QCoro::Task<> {
+             co_await epi::ImpressaoEPI(departmentOf(wideParty), departmentOf(wideParty), {});
+         }},
         {"16.103 PrintDynaLabels_1", labels::PrintDynaLabels_1, true},
         {"16.103 PrintDynaLabels_2", labels::PrintDynaLabels_2, true},
         {"16.103 PrintDynaLabels_3", labels::PrintDynaLabels_3, true},
@@ -468,6 +552,37 @@ TEST_F(TextOutputsTest, EveryReportsTextOutputHoldsEveryWordItsPagesPrint)
             << report::TextPage::lines(pages.front()).join(u'\n').toStdString();
     }
     EXPECT_EQ(whole, int(std::size(outputs)));
+}
+
+// The supply form prints a CA stored with six digits whole, on paper inside its column
+// and in the text output; one of five keeps its five zero-filled digits.
+TEST_F(TextOutputsTest, ASixDigitCaPrintsWholeOnTheSupplyFormAndInItsText)
+{
+    ASSERT_NO_FATAL_FAILURE(produce(
+        []() -> QCoro::Task<> {
+            co_await epi::ImpressaoEPI(departmentOf(wideParty), departmentOf(wideParty), {});
+        },
+        false));
+    ASSERT_EQ(pages.size(), 1u) << notes.join(u'|').toStdString();
+    QStringList onPaper;
+    for (const report::PageItem &item : pages.front().items) {
+        // The delivery lines' CAs: their only italic figures of five digits or more.
+        const auto *t = std::get_if<report::TextItem>(&item);
+        if (!t || !t->font.italic || t->text.size() < 5 ||
+            !std::all_of(t->text.begin(), t->text.end(), [](QChar c) { return c.isDigit(); }))
+            continue;
+        onPaper << t->text;
+        EXPECT_EQ(report::visibleText(*t, report::Unit::Thousandths), t->text);
+        EXPECT_LE(t->box.left() + report::textWidth(t->text, t->font, report::Unit::Thousandths),
+                  t->box.right())
+            << t->text.toStdString();
+    }
+    EXPECT_EQ(onPaper.join(u' ').toStdString(), "99999 99998 101007 999999 100000");
+    const QString text = report::TextPage::lines(pages.front()).join(u'\n');
+    for (const QString &ca : onPaper)
+        EXPECT_TRUE(text.contains(QRegularExpression(u"(^|[ |])"_qs + ca + u"($|[ |])"_qs)))
+            << ca.toStdString() << "\n"
+            << text.toStdString();
 }
 
 } // namespace

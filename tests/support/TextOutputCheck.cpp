@@ -20,7 +20,6 @@ QString inQuotes(const QString &text)
 struct Printed
 {
     QString whole; // its characters, blanks around them left out
-    QString shown; // what its box lets the paper show
     double top;
     double height;
     double left;   // where its ink starts, to order a row
@@ -67,20 +66,19 @@ QStringList TextOutputCheck::faults(const report::Page &page)
     QStringList memoWords;
     for (const report::PageItem &item : page.items) {
         if (const auto *t = std::get_if<report::TextItem>(&item)) {
-            const QString shown = report::visibleText(*t, unit).trimmed();
-            if (shown.isEmpty())
+            const QString whole = t->text.trimmed();
+            if (whole.isEmpty())
                 continue;
             const bool right = (t->alignment & Qt::AlignRight) && t->box.width() > 0;
-            const double width = report::textWidth(shown, t->font, unit);
+            const double width = report::textWidth(whole, t->font, unit);
             const double left = right ? t->box.right() - width : t->box.left();
-            printed.push_back({t->text.trimmed(), shown, t->box.top(),
-                               t->font.pointSize / 72 * perInch, left, right,
-                               right ? t->box.right() : t->box.left(), isFigure(shown)});
+            printed.push_back({whole, t->box.top(), t->font.pointSize / 72 * perInch, left, right,
+                               right ? t->box.right() : t->box.left(), isFigure(whole)});
         } else if (const auto *memo = std::get_if<report::TextBoxItem>(&item)) {
             memoWords << words(memo->text);
         } else if (const auto *check = std::get_if<report::CheckItem>(&item)) {
             if (!check->label.trimmed().isEmpty())
-                printed.push_back({check->label.trimmed(), check->label.trimmed(), check->box.top(),
+                printed.push_back({check->label.trimmed(), check->box.top(),
                                    check->font.pointSize / 72 * perInch, check->box.left(), false,
                                    check->box.left(), false});
         }
@@ -108,17 +106,13 @@ QStringList TextOutputCheck::faults(const report::Page &page)
     for (std::vector<Printed *> &row : rows) {
         std::stable_sort(row.begin(), row.end(),
                          [](const Printed *a, const Printed *b) { return a->left < b->left; });
-        // The row's texts in order on one line, each whole or stopped where the paper
-        // stops it.
+        // The row's texts in order on one line, each whole, however much of it its box
+        // shows on paper.
         const auto holds = [&row](const QString &line) {
             qsizetype from = 0;
             for (Printed *p : row) {
-                qsizetype at = wholeAt(line, p->whole, from);
-                qsizetype length = p->whole.size();
-                if (at < 0 && p->shown != p->whole) {
-                    at = wholeAt(line, p->shown, from);
-                    length = p->shown.size();
-                }
+                const qsizetype at = wholeAt(line, p->whole, from);
+                const qsizetype length = p->whole.size();
                 if (at < 0)
                     return false;
                 p->foundStart = int(at);

@@ -5,9 +5,9 @@
 #include <QStringList>
 
 // A page's text output read against the page it is drawn from, word by word: each
-// printed row on a line of its own, in page order, with every text the paper shows
-// whole and in its order (a text that its box clips on paper may stop where the paper
-// stops it), a blank or a rule between two texts; every word of a memo, in order;
+// printed row on a line of its own, in page order, with every text of the page whole
+// and in its order (also one that its box clips on paper: the text output never cuts a
+// value), a blank or a rule between two texts; every word of a memo, in order;
 // and the numbers and dates of one column on paper ending at one column of the text.
 // Each fault is one line naming the texts.
 struct TextOutputCheck

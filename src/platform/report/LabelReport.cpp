@@ -1,5 +1,7 @@
 #include "platform/report/LabelReport.h"
 
+#include "platform/report/TextMeasure.h"
+
 #include <algorithm>
 #include <type_traits>
 
@@ -8,12 +10,13 @@ namespace report {
 namespace {
 
 // Keeps an item short of its label's right edge, where the next label starts: a text
-// is clipped there (one sized by its text gets a box that ends there). False when
+// is clipped there (one sized by its text gets a box that ends there), and loses there
+// what the paper does not show, so the text output stops at the edge too. False when
 // nothing of the item is left.
-bool keepWithin(PageItem &item, double edge)
+bool keepWithin(PageItem &item, double edge, Unit unit)
 {
     return std::visit(
-        [edge](auto &i) {
+        [edge, unit](auto &i) {
             using Item = std::decay_t<decltype(i)>;
             if constexpr (std::is_same_v<Item, LineItem>) {
                 if (std::min(i.line.x1(), i.line.x2()) >= edge)
@@ -24,15 +27,24 @@ bool keepWithin(PageItem &item, double edge)
             } else {
                 if (i.box.left() >= edge)
                     return false;
+                bool atEdge = false;
                 if constexpr (std::is_same_v<Item, TextItem>) {
                     const bool fromLeft = !(i.alignment & (Qt::AlignRight | Qt::AlignHCenter));
-                    if (i.box.width() <= 0 && fromLeft)
+                    if (i.box.width() <= 0 && fromLeft) {
                         i.box.setWidth(edge - i.box.left());
+                        atEdge = true;
+                    }
                 }
                 if constexpr (std::is_same_v<Item, TextItem> || std::is_same_v<Item, TextBoxItem> ||
                               std::is_same_v<Item, BoxItem>) {
-                    if (i.box.width() > 0 && i.box.right() > edge)
+                    if (i.box.width() > 0 && i.box.right() > edge) {
                         i.box.setRight(edge);
+                        atEdge = true;
+                    }
+                }
+                if constexpr (std::is_same_v<Item, TextItem>) {
+                    if (atEdge)
+                        i.text = visibleText(i, unit);
                 }
                 return true;
             }
@@ -60,7 +72,7 @@ void LabelReport::print(const Band &label)
     // Nothing reaches the next label.
     const double edge = corner.x() + m_sheet.labelSize().width();
     for (PageItem &item : items)
-        if (keepWithin(item, edge))
+        if (keepWithin(item, edge, m_sheet.pageSetup().unit))
             m_page.items.push_back(std::move(item));
     ++m_count;
     if (++m_onPage == m_sheet.perPage()) {

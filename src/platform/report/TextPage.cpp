@@ -1,7 +1,7 @@
 #include "platform/report/TextPage.h"
 
 #include "platform/report/BarCode.h"
-#include "platform/report/TextMeasure.h"
+#include "platform/report/TrailingBlanks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -410,7 +410,7 @@ QStringList wrapped(const QString &text, int width)
 class Pieces
 {
 public:
-    explicit Pieces(Unit unit) : m_unit(unit), m_perInch(unitsPerInch(unit)) {}
+    explicit Pieces(Unit unit) : m_perInch(unitsPerInch(unit)) {}
 
     double lineHeight() const { return m_perInch * TextPage::lineHeightInches; }
     int column(double x) const
@@ -421,8 +421,9 @@ public:
     void add(const PageItem &item)
     {
         if (auto t = std::get_if<TextItem>(&item)) {
-            // What the paper shows: a text its box clips loses what the box hides.
-            const QString text = visibleText(*t, m_unit);
+            // Whole, however much of it its box shows on paper: a value cut here would
+            // name something else (a cut certificate number, a shortened name).
+            const QString text = withoutTrailingBlanks(t->text);
             const bool right = t->alignment & Qt::AlignRight;
             push(t->box.top(), t->font, t->box.height(), t->box.top(),
                  anchorColumn(t->box, t->alignment, int(text.size())), right, {text});
@@ -493,7 +494,6 @@ private:
         return left;
     }
 
-    Unit m_unit;
     double m_perInch;
     std::vector<Piece> m_pieces;
 };

@@ -13,12 +13,11 @@ namespace report {
 // page order, on the line its distance from the top gives (six lines per inch)
 // unless the row above took it. A memo keeps every line of its wrapped text, and the
 // rows below it move down as far as its lines need.
-// Nothing is cut that the paper shows: a text stands whole at its column (a
-// right-aligned text, a number, ends at its column), only what its box clips on paper
-// is left out. Where a text needs more characters than there are columns up to the
-// next text of its line, that next column moves right with every column after it,
-// on every line of the page, so the columns stay aligned and a blank parts any two
-// texts.
+// Nothing is cut: a text stands whole at its column (a right-aligned text, a number,
+// ends at its column), also where its box clips it on paper. Where a text needs more
+// characters than there are columns up to the next text of its line, that next column
+// moves right with every column after it, on every line of the page, so the columns
+// stay aligned and a blank parts any two texts.
 // Lines are drawn with "|", "-", "/" and "\", filled boxes with shades (█ ▓ ▒ ░ by
 // darkness; light fills stay blank), check boxes as "[X]"/"[_]", option buttons as
 // "(*)"/"(_)". A rule that falls on a line of words gets a line of its own above or

@@ -1,5 +1,7 @@
 #include "platform/report/LabelSheet.h"
 #include "platform/report/LabelReport.h"
+#include "platform/report/TextMeasure.h"
+#include "platform/report/TextPage.h"
 
 #include <gtest/gtest.h>
 
@@ -68,4 +70,31 @@ TEST(LabelReport, AcrossThenDownWithTheShiftAndNewPages)
     ASSERT_EQ(page2.items.size(), 1u);
     EXPECT_EQ(std::get<TextItem>(page2.items[0]).text, u"31"_qs);
     EXPECT_EQ(labels.labelsPrinted(), 31);
+}
+
+// A text that runs past its label's edge stops there, on paper and in the text output
+// (what the paper shows of it); one inside its label stays whole, also in a box that
+// clips it short of the edge.
+TEST(LabelReport, ATextStopsAtItsLabelsEdgeAndOnlyThere)
+{
+    LabelDefinition d{paper::Letter, 8.5, 11, 0.5, 0.1, 2.625, 1, 0, 0};
+    LabelSheet sheet(d, Unit::Thousandths);
+    PageRecorder recorder;
+    LabelReport labels(recorder, sheet);
+    Band label(u"ETIQUETA"_qs, 1000, 2625);
+    label.addText(u"?NOME"_qs, QPointF(100, 100), QString(60, u'W'));
+    label.addText(u"?COR"_qs, QPointF(100, 400), QString(20, u'W'), FontSpec{}, 300);
+    labels.print(label);
+    ASSERT_TRUE(labels.finish());
+    const Page page = *recorder.page(0);
+    ASSERT_EQ(page.items.size(), 2u);
+    const auto &name = std::get<TextItem>(page.items[0]);
+    EXPECT_NEAR(name.box.right(), 100 + 2625, 1e-6);
+    EXPECT_GT(name.text.size(), 10);
+    EXPECT_LT(name.text.size(), 60);
+    EXPECT_EQ(visibleText(name, Unit::Thousandths), name.text);
+    EXPECT_EQ(std::get<TextItem>(page.items[1]).text, QString(20, u'W'));
+    const QStringList text = TextPage::lines(page);
+    EXPECT_TRUE(text.join(u'\n').contains(name.text + u'\n')) << text.join(u'\n').toStdString();
+    EXPECT_TRUE(text.join(u'\n').contains(QString(20, u'W'))) << text.join(u'\n').toStdString();
 }

@@ -37,10 +37,10 @@ TEST(TextPage, PlacesTextsByColumnAndLine)
     EXPECT_EQ(lines[2], u"P1"_qs);
 }
 
-// Nothing the paper shows is cut: a text that needs more characters than there are
-// columns up to the next text moves that column right, on every line of the page, so
-// the columns stay aligned; a right-aligned number ends at its moved column. Only what
-// a box clips on paper is left out.
+// Nothing is cut: a text that needs more characters than there are columns up to the
+// next text moves that column right, on every line of the page, so the columns stay
+// aligned; a right-aligned number ends at its moved column. A text its box clips on
+// paper stands whole too.
 TEST(TextPage, NoTextIsCutAndColumnsMoveRightTogether)
 {
     struct Piece
@@ -82,10 +82,20 @@ TEST(TextPage, NoTextIsCutAndColumnsMoveRightTogether)
          {{0, 0, u"Página:"}, {250, 0, u"0001"}},
          {u"Página: 0001"_qs}},
         {"two texts at one place", {{0, 0, u"AB"}, {0, 0, u"CD"}}, {u"AB CD"_qs}},
-        // Arial 10: two W fit 300 on paper, the third is clipped.
+        // Arial 10: two W fit 300 on paper, the third is clipped; wide and narrow letters
+        // that fill their box up to the next caption.
         {"what the box clips on paper",
          {{0, 0, u"WWWWW", Qt::AlignLeft, 300}, {312, 0, u"X"}},
-         {u"WW   X"_qs}},
+         {u"WWWWW X"_qs}},
+        {"a value reaching the next caption",
+         {{0, 0, u"Nome:"},
+          {375, 0, u"MMMMMMMMMMMMMMMMMMMM", Qt::AlignLeft, 1500},
+          {1875, 0, u"Embal.:"},
+          {0, 334, u"Nome:"},
+          {375, 334, u"IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII", Qt::AlignLeft, 1500},
+          {1875, 334, u"Embal.:"}},
+         {u"Nome: MMMMMMMMMMMMMMMMMMMM                     Embal.:"_qs, QString(),
+          u"Nome: IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII Embal.:"_qs}},
     };
     for (const Case &c : cases) {
         std::vector<PageItem> items;
