@@ -130,6 +130,26 @@ TEST_F(StockThroughWindowsTest, ADeletionsOpeningSaysWhatItIs)
     EXPECT_EQ(stored(QStringLiteral("LUVA")), QStringLiteral("12.00 5.00"));
     recorder.messages.clear();
 
+    // An exit item dated inside the period: the question before posting says the same.
+    const quint32 exit = addExit(rt::makeDate(8, 4, 2026));
+    rt::Context &typing = openItem(1, exit);
+    win::FormPanel *item = form(itemProcedure, &typing);
+    ASSERT_TRUE(item);
+    retype(item, QStringLiteral("?MOVV:CODIGOPRODUTO"), QStringLiteral("LUVA"));
+    retype(item, QStringLiteral("?MOVV:QUANTIDADE"), QStringLiteral("1"));
+    recorder.answers[QStringLiteral("Data anterior à abertura")] = 1; // "Sim"
+    ASSERT_TRUE(press(item, QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return itemAnswer == 1; }))
+        << qPrintable(messageTexts().join(u'\n'));
+    ASSERT_EQ(recorder.captions(), QStringList{QStringLiteral("Data anterior à abertura")});
+    EXPECT_TRUE(recorder.messages.front().text.startsWith(QStringLiteral(
+        "Este produto tem saldo mantido pela Exclusão de Estoque de 01/08/2026 a 05/08/2026 "
+        "neste Trevolandime: este lançamento não altera o estoque atual.||Deseja lançar")))
+        << qPrintable(recorder.messages.front().text);
+    EXPECT_EQ(stored(QStringLiteral("LUVA")), QStringLiteral("12.00 5.00"));
+    recorder.messages.clear();
+    recorder.answers.clear();
+
     // The inventory balance of August, printed and previewed.
     fakePrinter();
     recorder.answers[QStringLiteral("Previsão")] = 2; // "Não": straight to the printer
