@@ -340,12 +340,9 @@ std::optional<bool> DeliveryForm::leavesNegative(const rt::Decimal &withDelivery
                                                  qint64 quantity) const
 {
     const auto &pro = PRODUTO.rec();
-    const int32_t day = EPI.rec().DATAENTREGA;
-    if (day == 0)
-        return withDelivery.isNegative();
     return stock::leavesNegativeStock(
-        pro.CODIGOFILIAL, pro.CODIGOPRODUTO.clipped(), day, m_stock.packageSize(), withDelivery,
-        [&](const rt::Decimal &balance) { return m_stock.moved(balance, quantity); });
+        pro.CODIGOFILIAL, pro.CODIGOPRODUTO.clipped(), EPI.rec().DATAENTREGA, m_stock.packageSize(),
+        withDelivery, [&](const rt::Decimal &balance) { return m_stock.moved(balance, quantity); });
 }
 
 QCoro::Task<bool> DeliveryForm::dateAccepted()

@@ -5,7 +5,10 @@
 
 #include "reports/KeyRows.h"
 #include "stock/DayBalances.h"
+#include "stock/OpeningNotice.h"
+#include "stock/OpeningOrigin.h"
 
+#include "data/files/ABERTURA.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/PRODUTO.h"
 #include "data/files/WORK_3.h"
@@ -84,12 +87,25 @@ void balanceSet(report::Band &band, size_t control, QString text)
     band.controls()[control].text = std::move(text);
 }
 
+// The origin the opening of the row's room, product and day records.
+stock::OpeningOrigin rowOpeningOrigin()
+{
+    const auto &wk3 = WORK_3.rec();
+    auto &abe = data::ABERTURA.rec();
+    abe.CODIGOFILIAL = wk3.CODIGOFILIAL;
+    abe.CODIGOPRODUTO = wk3.CODIGOPRODUTO;
+    abe.DATA = wk3.DATAMOVIMENTO;
+    return data::ABERTURA.get(abe.CHAVE_01) ? stock::OpeningOrigin::of(abe)
+                                            : stock::OpeningOrigin{};
+}
+
 } // namespace
 
 BalancoDosProdutosReport::BalancoDosProdutosReport(const shell::SelectionCopy &ranges)
     : m_ranges(ranges), m_room(QStringLiteral("GRUPOFILIAL"), 219),
       m_product(QStringLiteral("GRUPOPRODUTO"), 177), m_day(QStringLiteral("GRUPODATA"), 177),
-      m_line(QStringLiteral("DETAIL1"), 146), m_total(QStringLiteral("TOTALENTRADASAIDA"), 219)
+      m_line(QStringLiteral("DETAIL1"), 146), m_kept(QStringLiteral("SALDOMANTIDO"), 146),
+      m_total(QStringLiteral("TOTALENTRADASAIDA"), 219)
 {
     balanceField(m_room, QPointF(896, 21), 0, 300, balanceBold).colour = balanceBlue;
     balanceField(m_room, QPointF(1250, 21), 0, 2500, balanceBold).colour = balanceBlue;
@@ -103,6 +119,9 @@ BalancoDosProdutosReport::BalancoDosProdutosReport(const shell::SelectionCopy &r
 
     for (const BalanceColumnPlace &c : balanceColumns)
         balanceField(m_line, QPointF(c.x, 10), c.digits, c.width);
+    // Under the line of a balance a deletion kept, from the entries to the page's end.
+    balanceField(m_kept, QPointF(balanceColumns[balanceIn].x, 10), 0,
+                 8500 - balanceColumns[balanceIn].x);
 
     balanceField(m_total, QPointF(balanceColumns[balanceIn].x, 52), 12).colour = balanceBlue;
     balanceField(m_total, QPointF(balanceColumns[balanceOut].x, 52), 12).colour = balanceBlue;
@@ -116,7 +135,7 @@ shell::run::ReportDeclaration BalancoDosProdutosReport::declaration()
     d.name = QStringLiteral("BalancoDosProdutos_7");
     d.question = QStringLiteral("Deseja uma PREVISÃO deste Relatório ?");
     d.questionTitle = QStringLiteral("Previsão");
-    d.files = {&WORK_3, &data::FILIAIS, &data::PRODUTO};
+    d.files = {&WORK_3, &data::FILIAIS, &data::PRODUTO, &data::ABERTURA};
     d.primary = &WORK_3;
     d.fileLabel = QStringLiteral("WORK_3");
     d.pdfFile = QStringLiteral("BalancoDosProdutos.PDF");
@@ -232,9 +251,14 @@ void BalancoDosProdutosReport::movement(shell::run::ReportSink &sink)
         outOperation = QStringLiteral("ACE");
     if (wk3.OPERACAO == stock::DayBalances::delivery)
         outOperation = QStringLiteral("EPI");
+    stock::OpeningOrigin kept;
     if (wk3.OPERACAO == stock::DayBalances::opening) {
-        inOperation = QStringLiteral("ABE");
         outOperation.clear();
+        const stock::OpeningOrigin origin = rowOpeningOrigin();
+        if (origin.kind == data::AberturaRecord::PeriodDeletion)
+            kept = origin; // no entry: the day starts from the balance kept
+        else
+            inOperation = QStringLiteral("ABE");
     }
     m_entries += in;
     m_exits += out;
@@ -251,6 +275,12 @@ void BalancoDosProdutosReport::movement(shell::run::ReportSink &sink)
     balanceSet(m_line, balanceNumber, p.number.format(uint32_t(wk3.NUMERONOTAF)).trimmed());
     balanceSet(m_line, balanceIssued, p.issued.format(int32_t(wk3.DATAEMISSAO)).trimmed());
     sink.print(m_line);
+    if (kept.kind == data::AberturaRecord::PeriodDeletion) {
+        balanceSet(m_kept, 0,
+                   QStringLiteral("Saldo mantido pela ") +
+                       stock::deletionPeriodText(kept.from, kept.to));
+        sink.print(m_kept);
+    }
 }
 
 void BalancoDosProdutosReport::end(shell::run::ReportSink &sink)

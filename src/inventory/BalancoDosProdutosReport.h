@@ -39,6 +39,7 @@ private:
     report::Band m_product;
     report::Band m_day;
     report::Band m_line;
+    report::Band m_kept; // what kept a deletion's balance, under its line
     report::Band m_total;
     bool m_open = false;
     uint16_t m_roomCode = 0;

@@ -19,30 +19,36 @@ bool keepingFailed(QString &file)
     return false;
 }
 
+stock::OpeningOrigin keptBy(const DeletedPeriod &period)
+{
+    return stock::OpeningOrigin::periodDeletion(period.first, period.last);
+}
+
 // The start of the day after `day`, when that is not after today: a posting of today
 // would fall before it.
-bool keepDayAfter(quint32 room, const QString &product, int32_t day)
+bool keepDayAfter(quint32 room, const QString &product, int32_t day, const DeletedPeriod &period)
 {
-    return day + 1 > rt::today() || stock::keepDayStart(room, product, day + 1);
+    return day + 1 > rt::today() || stock::keepDayStart(room, product, day + 1, keptBy(period));
 }
 
 // A movement of `day` the deletion takes out: within the period, the day after the period
 // starts as it did; after it, the day after the movement's, and the movement's own day
 // from an opening that carries it.
-bool keepMovement(quint32 room, const QString &product, int32_t lastDay, int32_t day,
+bool keepMovement(quint32 room, const QString &product, const DeletedPeriod &period, int32_t day,
                   stock::DaySums::Kind kind, const rt::Decimal &quantity,
                   const rt::Decimal &unitPrice, QString &file)
 {
-    if (day <= lastDay)
-        return keepDayAfter(room, product, lastDay) || keepingFailed(file);
-    return (keepDayAfter(room, product, day) &&
-            stock::carryIntoOpening(room, product, day, kind, quantity, unitPrice)) ||
+    if (day <= period.last)
+        return keepDayAfter(room, product, period.last, period) || keepingFailed(file);
+    return (keepDayAfter(room, product, day, period) &&
+            stock::carryIntoOpening(room, product, day, kind, quantity, unitPrice,
+                                    keptBy(period))) ||
            keepingFailed(file);
 }
 
 // Each item's days as the rebuild counts them: its posting day, and the day it was
 // cancelled (an item cancelled before it was posted never counted).
-template <class Side> bool keepDaysAfter(int32_t lastDay, QString &file)
+template <class Side> bool keepDaysAfter(const DeletedPeriod &period, QString &file)
 {
     auto &doc = Side::document().rec();
     auto &item = Side::item().rec();
@@ -60,31 +66,31 @@ template <class Side> bool keepDaysAfter(int32_t lastDay, QString &file)
         if (cancelled && cancelDay < day)
             return true;
         const rt::Decimal quantity = item.QUANTIDADE, price = Side::unitPrice(item);
-        return keepMovement(room, product, lastDay, day, posted, quantity, price, file) &&
+        return keepMovement(room, product, period, day, posted, quantity, price, file) &&
                (!cancelled ||
-                keepMovement(room, product, lastDay, cancelDay, undone, quantity, price, file));
+                keepMovement(room, product, period, cancelDay, undone, quantity, price, file));
     });
 }
 
 } // namespace
 
-bool keepDaysAfterPurchase(int32_t lastDay, QString &file)
+bool keepDaysAfterPurchase(const DeletedPeriod &period, QString &file)
 {
-    return keepDaysAfter<stock::PurchaseSide>(lastDay, file);
+    return keepDaysAfter<stock::PurchaseSide>(period, file);
 }
 
-bool keepDaysAfterExit(int32_t lastDay, QString &file)
+bool keepDaysAfterExit(const DeletedPeriod &period, QString &file)
 {
-    return keepDaysAfter<stock::ExitSide>(lastDay, file);
+    return keepDaysAfter<stock::ExitSide>(period, file);
 }
 
-bool keepDaysAfterAdjustment(int32_t lastDay, QString &file)
+bool keepDaysAfterAdjustment(const DeletedPeriod &period, QString &file)
 {
     const auto &ace = data::ACERTBAL.rec();
     const QString type = ace.TIPOMOVIMENTO.clipped().toUpper();
     if (type != u"E" && type != u"S")
         return true; // moved no stock
-    return keepMovement(ace.CODIGOFILIAL, ace.CODIGOPRODUTO.clipped(), lastDay, ace.DATAMOVIMENTO,
+    return keepMovement(ace.CODIGOFILIAL, ace.CODIGOPRODUTO.clipped(), period, ace.DATAMOVIMENTO,
                         type == u"E" ? stock::DaySums::In : stock::DaySums::Out, ace.QUANTIDADE,
                         ace.PRECOCUSTO, file);
 }

@@ -287,7 +287,8 @@ const shell::SelectionDeclaration &balanceSelection()
 } // namespace
 
 // An opening is its day's opening stock: what came before it in the room no longer
-// counts, so its day starts from nothing. Run first, so that it heads its day.
+// counts, so its day starts from nothing. The balance a deletion of a period kept is no
+// entry: the day starts from it. Run first, so that it heads its day.
 QCoro::Task<bool> GeraBalancoAberturas()
 {
     using data::ABERTURA;
@@ -299,7 +300,12 @@ QCoro::Task<bool> GeraBalancoAberturas()
     p.row = [] {
         stock::fillOpeningRow(balanceOpening);
         lookUpBalances();
-        WORK_3.rec().ESTOQUEANTERIOR = rt::Decimal();
+        auto &wk = WORK_3.rec();
+        wk.ESTOQUEANTERIOR = rt::Decimal();
+        if (ABERTURA.rec().ORIGEM == data::AberturaRecord::PeriodDeletion) {
+            wk.ESTOQUEANTERIOR = wk.ENTRADAS;
+            wk.ENTRADAS = rt::Decimal();
+        }
         return WORK_3.add() ? Step::Next : Step::AddFailed;
     };
     co_return co_await shell::run::runProcess(p);

@@ -32,7 +32,7 @@ struct PeriodDeletionKind
     const char *order;
     const char *filter;
     const char *label;
-    bool (*keepDaysAfter)(int32_t lastDay, QString &file);
+    bool (*keepDaysAfter)(const DeletedPeriod &period, QString &file);
 };
 
 QCoro::Task<> deletePeriod(const PeriodDeletionKind &kind)
@@ -44,9 +44,9 @@ QCoro::Task<> deletePeriod(const PeriodDeletionKind &kind)
     d.files.push_back(&data::ABERTURA);
     d.files.push_back(&data::POSESTOK);
     d.files.push_back(&data::PRODUTO);
-    const int32_t lastDay = shell::SelectionRanges::Data2;
+    const DeletedPeriod period{shell::SelectionRanges::Data1, shell::SelectionRanges::Data2};
     const auto keep = kind.keepDaysAfter;
-    process.beforeDelete = [keep, lastDay](QString &file) { return keep(lastDay, file); };
+    process.beforeDelete = [keep, period](QString &file) { return keep(period, file); };
     const auto index = kind.index;
     files::DataFile *file = &kind.file;
     const QString order = QString::fromLatin1(kind.order);

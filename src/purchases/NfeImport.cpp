@@ -240,7 +240,8 @@ private:
         if (const int32_t opening = run.openingAfter(m))
             m_notes << QStringLiteral("Item %1 (produto %2): %3")
                            .arg(item.number)
-                           .arg(m.product, stock::beforeOpeningText(opening));
+                           .arg(m.product,
+                                stock::beforeOpeningText(m.stockRoom, m.product, opening));
         return std::nullopt;
     }
 

@@ -1,5 +1,7 @@
 #include "stock/ExplainedProduct.h"
 
+#include "stock/OpeningOrigin.h"
+
 #include "data/files/ABERTURA.h"
 #include "data/files/POSESTOK.h"
 
@@ -90,6 +92,7 @@ bool ExplainedProduct::write(QString &failure)
     abe.QUANTIDADE = *rest;
     abe.PRECOCUSTO = pose.PRECOCUSTO.value();
     abe.PRECOCUSTOMEDIO = pose.PRECOCUSTOMEDIO.value();
+    OpeningOrigin::unexplained().storeInto(abe);
     if (!data::ABERTURA.add()) {
         failure = failed(QStringLiteral("ABERTURA"), code);
         return false;

@@ -61,6 +61,8 @@ std::optional<bool> leavesNegativeStock(quint32 room, const QString &product, in
                                         const rt::Decimal &packageSize,
                                         const rt::Decimal &withMovement, const BalanceMove &move)
 {
+    if (day <= 0) // no date yet: today's stock alone
+        return withMovement.isNegative();
     if (stockLeftBy(room, product, day, withMovement).isNegative())
         return true;
     const data::FileUseGuard use{&data::ABERTURA, &data::POSESTOK};

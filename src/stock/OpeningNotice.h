@@ -13,8 +13,14 @@ namespace stock {
 // reach the stock that opening counted.
 int32_t openingAfter(quint32 room, const QString &product, int32_t day);
 
-// What the movement forms and the NF-e import say of a movement dated before that opening.
-QString beforeOpeningText(int32_t openingDay);
+// What the movement forms and the NF-e import say of a movement dated before the room and
+// product's opening of `openingDay`: the balance a deletion of a period kept, with that
+// period, or an opening of stock (also one written before openings recorded their origin).
+QString beforeOpeningText(quint32 room, const QString &product, int32_t openingDay);
+
+// "Exclusão de Estoque de 10/12/2026 a 12/12/2026": the deletion that kept an opening's
+// balance.
+QString deletionPeriodText(int32_t from, int32_t to);
 
 // The product's stock once a movement of `day` is posted, as the posting leaves it:
 // `withMovement`, or where a later opening counted the stock afresh, that count.

@@ -55,7 +55,7 @@ bool writeOpening(int32_t day, std::optional<rt::Decimal> average)
         return true;
     const rt::Decimal cost = average ? *average : openingAverage();
     if (!writeOpeningRecord(room, product, day, pro.ESTOQUEATUAL.value(), pro.PRECOCUSTO.value(),
-                            cost))
+                            cost, OpeningOrigin::arrival()))
         return false;
 
     const rt::Decimal size(static_cast<quint32>(pro.QUANTEMBALAGEM));

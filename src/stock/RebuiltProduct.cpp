@@ -184,7 +184,8 @@ bool RebuiltProduct::openRest(const rt::Decimal &rest, const rt::Decimal &cost, 
     const int32_t day = firstOpeningDay();
     const bool inPeriod = day >= from && day <= to;
     // Within the period its position is one of the rebuilt days; before it, its own.
-    const bool written = inPeriod ? writeOpeningRecord(room, code, day, rest, cost, average)
+    const bool written = inPeriod ? writeOpeningRecord(room, code, day, rest, cost, average,
+                                                       OpeningOrigin::unexplained())
                                   : writeRestOpening(room, code, rest, cost, average);
     if (!written) {
         failure = writeFailure(QStringLiteral("ABERTURA"), code);

@@ -24,7 +24,7 @@ int32_t firstOpeningDay()
 
 bool writeOpeningRecord(quint32 room, const QString &product, int32_t day,
                         const rt::Decimal &quantity, const rt::Decimal &cost,
-                        const rt::Decimal &average)
+                        const rt::Decimal &average, const OpeningOrigin &origin)
 {
     auto &abe = data::ABERTURA.rec();
     const auto found = getOrClear(data::ABERTURA, abe.CHAVE_01, [&] {
@@ -32,6 +32,7 @@ bool writeOpeningRecord(quint32 room, const QString &product, int32_t day,
         abe.CODIGOFILIAL = static_cast<quint16>(room);
         abe.CODIGOPRODUTO = product;
         abe.DATA = day;
+        origin.storeInto(abe);
     });
     if (!found)
         return false;
@@ -43,7 +44,8 @@ bool writeOpeningRecord(quint32 room, const QString &product, int32_t day,
 
 bool keepCostBeforeEveryMovement(quint32 room, const QString &product, const rt::Decimal &cost)
 {
-    return writeOpeningRecord(room, product, firstOpeningDay(), rt::Decimal(), cost, rt::Decimal());
+    return writeOpeningRecord(room, product, firstOpeningDay(), rt::Decimal(), cost, rt::Decimal(),
+                              OpeningOrigin::unexplained());
 }
 
 std::optional<rt::Decimal> costKeptBeforeEveryMovement(quint32 room, const QString &product)
@@ -77,11 +79,12 @@ bool writeRestOpening(quint32 room, const QString &product, const rt::Decimal &q
                       const rt::Decimal &cost, const rt::Decimal &average)
 {
     const int32_t day = firstOpeningDay();
-    return writeOpeningRecord(room, product, day, quantity, cost, average) &&
+    return writeOpeningRecord(room, product, day, quantity, cost, average,
+                              OpeningOrigin::unexplained()) &&
            writeOpeningPosition(room, product, day, quantity, cost, average);
 }
 
-bool keepDayStart(quint32 room, const QString &product, int32_t day)
+bool keepDayStart(quint32 room, const QString &product, int32_t day, const OpeningOrigin &origin)
 {
     if (openingOf(room, product, day))
         return true; // the product opens that day already
@@ -93,7 +96,7 @@ bool keepDayStart(quint32 room, const QString &product, int32_t day)
                                    {&pose.SALDO, &pose.PRECOCUSTO, &pose.PRECOCUSTOMEDIO}))
         return true; // nothing before it to keep
     const rt::Decimal balance = pose.SALDO, cost = pose.PRECOCUSTO, average = pose.PRECOCUSTOMEDIO;
-    if (!writeOpeningRecord(room, product, day, balance, cost, average))
+    if (!writeOpeningRecord(room, product, day, balance, cost, average, origin))
         return false;
     const auto found = getOrClearPosition(room, product, day);
     if (!found)
@@ -107,7 +110,8 @@ bool keepDayStart(quint32 room, const QString &product, int32_t day)
 }
 
 bool carryIntoOpening(quint32 room, const QString &product, int32_t day, DaySums::Kind kind,
-                      const rt::Decimal &quantity, const rt::Decimal &unitPrice)
+                      const rt::Decimal &quantity, const rt::Decimal &unitPrice,
+                      const OpeningOrigin &origin)
 {
     auto &pose = data::POSESTOK.rec();
     const auto stored = getOrClearPosition(room, product, day);
@@ -149,7 +153,7 @@ bool carryIntoOpening(quint32 room, const QString &product, int32_t day, DaySums
     const rt::Decimal average = *balance > rt::Decimal() && !worth.isNegative()
                                     ? (worth / *balance).rounded(2)
                                     : start->average;
-    if (!writeOpeningRecord(room, product, day, *balance, cost, average) ||
+    if (!writeOpeningRecord(room, product, day, *balance, cost, average, origin) ||
         !getOrClearPosition(room, product, day).value_or(false))
         return false;
     // The day closed from its opening as a rebuild closes it, the days after carried up to

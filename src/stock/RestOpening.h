@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stock/DayRule.h"
+#include "stock/OpeningOrigin.h"
 
 #include "platform/rt/Decimal.h"
 
@@ -26,17 +27,18 @@ bool writeRestOpening(quint32 room, const QString &product, const rt::Decimal &q
 bool keepCostBeforeEveryMovement(quint32 room, const QString &product, const rt::Decimal &cost);
 std::optional<rt::Decimal> costKeptBeforeEveryMovement(quint32 room, const QString &product);
 
-// The opening record alone, for a caller that writes the day's position itself.
+// The opening record alone, for a caller that writes the day's position itself. A new
+// one records `origin`; one the day has already keeps its own.
 bool writeOpeningRecord(quint32 room, const QString &product, int32_t day,
                         const rt::Decimal &quantity, const rt::Decimal &cost,
-                        const rt::Decimal &average);
+                        const rt::Decimal &average, const OpeningOrigin &origin);
 
 // Movements taken out of the ledger before `day`: the opening of `day` at the balance,
 // cost and average of the product's latest position before it keeps every later day as
 // it was. Nothing when the product opens that day already or has no position before it;
-// the day's own position, when it has one, started from that position and stays. Inside
-// the caller's transaction; false with the error current.
-bool keepDayStart(quint32 room, const QString &product, int32_t day);
+// the day's own position, when it has one, started from that position and stays. The
+// opening records `origin`. Inside the caller's transaction; false with the error current.
+bool keepDayStart(quint32 room, const QString &product, int32_t day, const OpeningOrigin &origin);
 
 // A movement of `day` taken out of the ledger (`kind` In or Out, `quantity` at `unitPrice`):
 // the day's opening (its own, else one at the position before it) carries it instead and
@@ -44,7 +46,9 @@ bool keepDayStart(quint32 room, const QString &product, int32_t day);
 // cent; keep the next day's start first, keepDayStart, and every later day stays exact) and
 // a rebuild finds the same. The product takes its latest position. Inside the caller's
 // transaction over ABERTURA, POSESTOK and PRODUTO; false with the error current.
+// An opening written for it records `origin`.
 bool carryIntoOpening(quint32 room, const QString &product, int32_t day, DaySums::Kind kind,
-                      const rt::Decimal &quantity, const rt::Decimal &unitPrice);
+                      const rt::Decimal &quantity, const rt::Decimal &unitPrice,
+                      const OpeningOrigin &origin);
 
 } // namespace stock

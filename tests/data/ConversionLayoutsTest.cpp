@@ -18,6 +18,7 @@ TEST(ConversionLayoutsTest, EveryLayoutHasTheRecordSizeOfItsTime)
         {"PRODUTO", {434, 442, 442, 442, 455}},
         {"FORNECE", {470, 470}},
         {"POSESTOK", {39, 77}},
+        {"ABERTURA", {39, 48}},
     };
     ASSERT_EQ(ConvertibleFile::labels().size(), qsizetype(sizes.size()));
     for (const auto &[label, expected] : sizes) {

@@ -1,6 +1,7 @@
 #include "ConversionFixture.h"
 
 #include "data/conversion/FileConversion.h"
+#include "data/files/ABERTURA.h"
 #include "data/files/EPI.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/HISTORIC.h"
@@ -252,6 +253,39 @@ TEST_F(ConversionTest, DeliveriesOfTheLayoutBeforeTheirProductAreConvertedOnOpen
     }
     EXPECT_EQ(i, 5);
     data::EPI.close();
+}
+
+// Openings stored before they recorded their origin keep their figures and record none:
+// what they say stays as it was.
+TEST_F(ConversionTest, OpeningsOfTheLayoutBeforeTheirOriginAreConvertedOnOpen)
+{
+    const auto fillOpening = [](files::RecordBase &record, int i) {
+        auto &abe = static_cast<data::AberturaRecord &>(record);
+        abe.clear();
+        abe.CODIGOFILIAL = 1;
+        abe.CODIGOPRODUTO = QStringLiteral("P%1").arg(i);
+        abe.DATA = 80000 + i;
+        abe.QUANTIDADE = rt::Decimal::fromUnits(i * 10000 + 5000, 4);
+        abe.PRECOCUSTO = rt::Decimal::fromUnits(i * 100 + 7, 2);
+    };
+    data::ABERTURA.setName(nameOf("ABERTURA"));
+    storeOlderLayout(QStringLiteral("ABERTURA"), 1, 4, fillOpening);
+    ASSERT_TRUE(open(data::ABERTURA));
+    EXPECT_EQ(tables(), (QStringList{"ABERTURA", "ABERTURA$001"}));
+    auto &abe = data::ABERTURA.rec();
+    data::ABERTURA.setRecordOrder();
+    int i = 0;
+    for (; data::ABERTURA.next(); ++i) {
+        EXPECT_EQ(abe.CODIGOPRODUTO.clipped(), QStringLiteral("P%1").arg(i));
+        EXPECT_EQ(abe.DATA.value(), 80000 + i);
+        EXPECT_EQ(abe.QUANTIDADE.value(), rt::Decimal::fromUnits(i * 10000 + 5000, 4));
+        EXPECT_EQ(abe.PRECOCUSTO.value(), rt::Decimal::fromUnits(i * 100 + 7, 2));
+        EXPECT_EQ(abe.ORIGEM.value(), data::AberturaRecord::NotRecorded);
+        EXPECT_EQ(abe.DATADE.value(), 0);
+        EXPECT_EQ(abe.DATAATE.value(), 0);
+    }
+    EXPECT_EQ(i, 4);
+    data::ABERTURA.close();
 }
 
 TEST_F(ConversionTest, BatchBoundariesAndEmptyFiles)

@@ -31,7 +31,7 @@ TEST(Declarations, RecordImagesHaveTheStatedSizes)
         {"EMPRESAS", 32, 4, 0, 1},    {"CLIENTES", 1113, 50, 1, 2},
         {"HISTORIC", 213, 12, 0, 6},  {"REPRESEN", 488, 23, 1, 2},
         {"GRUPO", 44, 2, 0, 2},       {"FABRICAN", 486, 25, 1, 2},
-        {"POSESTOK", 77, 11, 0, 2},   {"ABERTURA", 39, 6, 0, 1},
+        {"POSESTOK", 77, 11, 0, 2},   {"ABERTURA", 48, 9, 0, 1},
         {"LASTLANC", 5, 2, 0, 1},     {"ACERTBAL", 61, 11, 1, 3},
         {"CANCELA1", 35, 6, 0, 4},    {"WORK_3", 61, 12, 0, 1},
         {"COMPRAS", 263, 44, 1, 10},  {"MOVENTRA", 233, 47, 0, 4},

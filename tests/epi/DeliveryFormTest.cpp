@@ -212,13 +212,15 @@ TEST_F(DeliveryFormTest, ADeliveryBeforeAnOpeningIsJudgedByTheStockItLeavesOnIts
     {
         const char *product;
         int ca;
-        const char *before;   // the position of 05/03/2026
+        const char *before;   // the position of 05/03/2026, if any
         const char *quantity; // delivered on 10/03/2026
         bool saved;
     };
     const CountedCase cases[] = {
         {"P2", 2001, "20", "15", true}, // leaves 5 on its day; the count's 10 stays
         {"P3", 2002, "2", "3", false},  // would leave its day at -1, although 10 stay
+        // Nothing before the count: its day starts from nothing, as the posting starts it.
+        {"P4", 2003, nullptr, "1", false},
     };
     recorder.answers[QStringLiteral("Data anterior à abertura")] = 1;
     for (const CountedCase &c : cases) {
@@ -228,7 +230,8 @@ TEST_F(DeliveryFormTest, ADeliveryBeforeAnOpeningIsJudgedByTheStockItLeavesOnIts
         {
             rt::Context writer;
             rt::ContextScope in(writer);
-            writePosition({1, code, dayOf(5, 3, 2026), d(c.before), d("2"), d("2")});
+            if (c.before)
+                writePosition({1, code, dayOf(5, 3, 2026), d(c.before), d("2"), d("2")});
             writeOpening({1, code, dayOf(12, 3, 2026), d("10"), d("2"), d("2")});
             writePosition({1, code, dayOf(12, 3, 2026), d("10"), d("2"), d("2")});
         }

@@ -5,6 +5,7 @@
 
 #include "catalogue/PesquisaProdutos.h"
 #include "inventory/InventoryBalance.h"
+#include "inventory/PeriodDeletion.h"
 #include "purchases/ImportaNFe.h"
 #include "stock/ReconstituiSaldos.h"
 
@@ -121,6 +122,23 @@ protected:
         rt::Context &context = harness.start(stock::ReconstituiSaldos);
         ASSERT_TRUE(harness.find(QStringLiteral("ReconstituiSaldos")));
         ASSERT_NO_FATAL_FAILURE(typeEntries({{QStringLiteral("?Numero1"), QString::number(room)},
+                                             {QStringLiteral("?Data1"), shown(from)},
+                                             {QStringLiteral("?Data2"), shown(to)}}));
+        ASSERT_TRUE(harness.click(harness.find<QPushButton>(QStringLiteral("?OkButton"))));
+        ASSERT_TRUE(harness.ended(context));
+    }
+
+    // "Exclusão de Estoque" of the room over the period, typed in and confirmed, by a user
+    // given the right to it.
+    void deletePeriodThroughWindow(int32_t from, int32_t to, quint32 room = 1)
+    {
+        const int32_t admin = loginFirstUser();
+        ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("ExclusaoEstoque"), 0x3f));
+        security().logout(admin);
+        rt::Context &context = harness.start(inventory::ExclusaoEstoque);
+        ASSERT_TRUE(harness.find(QStringLiteral("ExclusaoEstoque")));
+        ASSERT_NO_FATAL_FAILURE(typeEntries({{QStringLiteral("?Numero1"), QString::number(room)},
+                                             {QStringLiteral("?Numero2"), QString::number(room)},
                                              {QStringLiteral("?Data1"), shown(from)},
                                              {QStringLiteral("?Data2"), shown(to)}}));
         ASSERT_TRUE(harness.click(harness.find<QPushButton>(QStringLiteral("?OkButton"))));

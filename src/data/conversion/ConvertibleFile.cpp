@@ -41,6 +41,7 @@ const std::vector<History> &histories()
         {"POSESTOK",
          {LayoutStep::removingFields(
              {"ENTRADAS", "SAIDAS", "SAIDASMEDIO", "VALORENTRADAS", "VALORSAIDAS"})}},
+        {"ABERTURA", {LayoutStep::removingFields({"ORIGEM", "DATADE", "DATAATE"})}},
     };
     return all;
 }
