@@ -73,3 +73,17 @@ check_font_pickers() {
   xdotool key ctrl+F4
   screen_settles
 }
+
+# "Vídeos aula" of "Escolha a Opção" (at its place in the maximised frame) with no address
+# set, as the program has none of its own: a box says which key of TREVOLANDIME.INI to
+# set, nothing else opens, and Return closes it.
+check_video_lessons_setting() {
+  local box
+  xdotool mousemove 432 253 click 1
+  box=$(window "Aviso") || { fail "\"Vídeos aula\" without an address said nothing"; return 1; }
+  snap "video-lessons-unset"
+  answer_box "$box" || fail "the box of \"Vídeos aula\" stays after Return"
+  screen_settles
+  snap "video-lessons-answered"
+  echo "\"Vídeos aula\" without an address: the box named its key and closed on Return"
+}

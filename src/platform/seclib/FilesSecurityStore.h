@@ -25,7 +25,7 @@ public:
     static constexpr int lockTimeoutSeconds = 5;
 
     // Creates missing files; false (with lastError()) when the folder cannot hold them.
-    bool isUsable();
+    bool isUsable() override;
     QString lastError() const override { return m_error; }
 
     int countUsers() override;

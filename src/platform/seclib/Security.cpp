@@ -145,6 +145,12 @@ int32_t Security::login(const QString &login, const QString &password)
 {
     m_loginStoreError.clear();
     auto user = checkedLogin(login, password);
+    // Users that cannot be read (their file refused, locked) refuse no login as invalid.
+    if (!user && m_store && !m_store->isUsable()) {
+        m_error = m_loginStoreError =
+            QStringLiteral("Não foi possível ler o cadastro de usuários.|") + m_store->lastError();
+        return 0;
+    }
     if (!user) {
         m_error = QStringLiteral("Login ou senha inválidos.");
         return 0;

@@ -18,6 +18,9 @@ public:
     virtual ~SecurityStore() = default;
 
     virtual QString lastError() const = 0;
+    // False (with lastError()) when its files cannot be opened or made: no answer of it
+    // then says anything of the users.
+    virtual bool isUsable() = 0;
 
     // ---- users ----
     virtual int countUsers() = 0;

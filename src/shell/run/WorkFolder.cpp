@@ -25,25 +25,25 @@ QString sweptWorkFolderPrefix()
 } // namespace
 
 WorkFolder::WorkFolder(const std::vector<files::DataFile *> &files)
+    : m_folder(sweptWorkFolderPrefix())
 {
     const auto &own = files::ContextFiles::current().ownNames;
     std::vector<files::DataFile *> named;
     for (files::DataFile *file : files)
         if (!own.count(file))
             named.push_back(file);
-    if (named.empty())
-        return; // nothing to name: an outer run's folder, or a run without work files
-    m_folder.emplace(sweptWorkFolderPrefix());
-    if (!m_folder->isValid()) {
-        // Never the shared NAMEs instead: two runs would mix their rows there.
-        m_refusal = named.front()->label() + QStringLiteral(": ") + m_folder->errorString();
+    if (!m_folder.isValid()) {
+        // Never the shared NAMEs instead: two runs would mix their rows there. A run
+        // with no file to name needs no folder.
+        if (!named.empty())
+            m_refusal = named.front()->label() + QStringLiteral(": ") + m_folder.errorString();
         return;
     }
-    m_root.emplace(m_folder->path(), files::CreateRoots::Use::Scratch);
+    m_root.emplace(m_folder.path(), files::CreateRoots::Use::Scratch);
     for (files::DataFile *file : named) {
         const QString name = file->name().trimmed().isEmpty() ? file->label() : file->name();
         const QString table = QFileInfo(QString(name).replace(u'\\', u'/')).fileName();
-        file->setContextName(QDir(m_folder->path()).filePath(table));
+        file->setContextName(QDir(m_folder.path()).filePath(table));
         m_files.push_back(file);
     }
 }
@@ -56,8 +56,8 @@ WorkFolder::~WorkFolder()
         file->setContextName({});
     }
     // Its database goes before the folder does, so its space is given back at once.
-    if (m_folder && m_folder->isValid())
-        files::ContextFiles::current().closeFolder(m_folder->path());
+    if (m_folder.isValid())
+        files::ContextFiles::current().closeFolder(m_folder.path());
 }
 
 bool WorkFolder::isValid() const
@@ -67,7 +67,7 @@ bool WorkFolder::isValid() const
 
 QString WorkFolder::path() const
 {
-    return m_folder ? m_folder->path() : QString();
+    return m_folder.path();
 }
 
 QCoro::Task<bool> WorkFolder::ready() const

@@ -1,15 +1,22 @@
+#include "AnotherAccount.h"
 #include "OtherStationLock.h"
 #include "SecurityFixture.h"
 
 #include "platform/files/BusyText.h"
+#include "platform/files/ContextFiles.h"
 #include "platform/files/CreateRoots.h"
 #include "platform/files/DataFile.h"
 #include "platform/rt/Ini.h"
 #include "platform/seclib/SecLib.h"
 
+#include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using seclib::PasswordChange;
 using seclib::Security;
@@ -73,6 +80,36 @@ TEST_F(SecurityFixture, LoginIsRefusedUnlessLoginAndPasswordMatch)
             << c.login.toStdString() << "/" << c.password.toStdString();
         security().logout(handle);
     }
+}
+
+// Users whose database the system refuses this account are no invalid login: the login
+// says it could not read them, naming the cause and the database.
+TEST_F(SecurityFixture, ALoginWhoseUsersTheSystemRefusesSaysWhyInsteadOfInvalid)
+{
+    TREV_AS_AN_ACCOUNT_MODES_REFUSE();
+    const QString database = pathOf(QStringLiteral("trevolandime.db3"));
+    files::ContextFiles::current().closeFolder(folder()); // a start that holds nothing open
+    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0), 0);
+    const int fd = ::open(QFile::encodeName(database).constData(), O_RDWR);
+    const int refusal = errno;
+    if (fd >= 0)
+        ::close(fd);
+    ASSERT_EQ(fd, -1) << "the account is not refused";
+    ASSERT_EQ(refusal, EACCES);
+
+    EXPECT_EQ(security().login(u"PHJ"_qs, u"PHJ"_qs), 0);
+    const QString said = security().loginStoreError();
+    EXPECT_TRUE(said.startsWith(u"Não foi possível ler o cadastro de usuários.|"_qs))
+        << qPrintable(said);
+    EXPECT_TRUE(
+        said.contains(u"Acesso negado pelo sistema a "_qs + QDir::toNativeSeparators(database)))
+        << qPrintable(said);
+    ::chmod(QFile::encodeName(database).constData(), 0660);
+    files::ContextFiles::current().closeFolder(folder());
+    const int32_t handle = security().login(u"PHJ"_qs, u"PHJ"_qs);
+    EXPECT_NE(handle, 0);
+    EXPECT_TRUE(security().loginStoreError().isEmpty());
+    security().logout(handle);
 }
 
 TEST_F(SecurityFixture, RightsWordsGrantAndDenyPerAccessName)

@@ -125,7 +125,10 @@ TEST_F(MostraRegistroTest, TheHomePageComesFromMeuSiteOrTheUpdateChecksSite)
             writeFile(u"TREVOLANDIME.INI"_qs,
                       QByteArray("[Atualizacao]\r\nSite=") + c.updateSite + "\r\n");
         open();
-        EXPECT_EQ(shown(u"?LOC:HOMEPAGE"_qs), QString::fromUtf8(c.expected));
+        shown(u"?LOC:DATA_HORA"_qs); // the first refresh, which fills every label, is done
+        auto *homePage = h.find<QLabel>(u"?LOC:HOMEPAGE"_qs);
+        ASSERT_TRUE(homePage);
+        EXPECT_EQ(homePage->text(), QString::fromUtf8(c.expected));
         EXPECT_EQ(shell::MakerContact::webAddress(),
                   QString::fromUtf8(c.updateSite ? c.updateSite : ""));
         ASSERT_TRUE(h.closeAll());

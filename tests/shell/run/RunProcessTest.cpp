@@ -1,3 +1,4 @@
+#include "PrivateTemp.h"
 #include "RunFixture.h"
 
 #include "shell/ProgramGlobals.h"
@@ -5,6 +6,7 @@
 #include "shell/run/RunProcess.h"
 
 #include "data/files/FABRICAN.h"
+#include "data/files/WORK_6.h"
 #include "platform/files/FileErrors.h"
 #include "platform/files/Files.h"
 #include "platform/files/view/View.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <map>
 #include <optional>
 
@@ -86,6 +89,36 @@ TEST_F(RunProcessTest, CompletesEveryRowOfTheRangeAndAnswersOne)
     EXPECT_EQ(rows, 30);
     EXPECT_EQ(marked(), 30);
     EXPECT_EQ(queueAfter, 0); // a process adds no entry of its own
+}
+
+// A process with work files whose work folder cannot be made (the account's own
+// temporary folder is a link) stops before its first row, naming the folder, and answers
+// two; it never falls back to the files' shared names.
+TEST_F(RunProcessTest, AWorkFolderThatCannotBeMadeStopsTheRunNamingIt)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.path().toLocal8Bit());
+    const QString own = privateTempIn(temporary.path());
+    ASSERT_TRUE(QDir().mkpath(temporary.filePath(QStringLiteral("alvo"))));
+    ASSERT_TRUE(QFile::link(temporary.filePath(QStringLiteral("alvo")), own));
+    process.workFiles = {&data::WORK_6};
+    const QString shared = data::WORK_6.name();
+    start();
+    win::MessageBox *box = harness.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->message().text.startsWith(QStringLiteral("WORK_6: A pasta temporária ") +
+                                               QDir::toNativeSeparators(own)))
+        << qPrintable(box->message().text);
+    ASSERT_TRUE(harness.press(box, 1));
+    ASSERT_TRUE(finished());
+    qputenv("TMPDIR", savedTemp);
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(marked(), 0);
+    EXPECT_EQ(data::WORK_6.name(), shared);
+    EXPECT_TRUE(QDir(temporary.filePath(QStringLiteral("alvo"))).isEmpty());
 }
 
 TEST_F(RunProcessTest, NothingInTheRangeClosesAtOnceAndAnswersTwo)
