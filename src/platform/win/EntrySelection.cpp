@@ -36,16 +36,17 @@ QLineEdit *entryOf(QObject *object)
     return nullptr;
 }
 
-// The one entry whose first key replaces its text, if any.
-QPointer<QLineEdit> &armedEntry()
+// The one entry whose first key replaces its text, if any (held as an object: it may be
+// asked for while the entry is being destroyed).
+QPointer<QObject> &armedEntry()
 {
-    static QPointer<QLineEdit> armed;
+    static QPointer<QObject> armed;
     return armed;
 }
 
 void disarmFirstKey()
 {
-    if (QLineEdit *edit = armedEntry())
+    if (QObject *edit = armedEntry())
         edit->setProperty(firstKeyReplaces, QVariant());
     armedEntry() = nullptr;
 }
@@ -89,7 +90,7 @@ protected:
     {
         switch (event->type()) {
         case QEvent::FocusOut:
-            if (entryOf(watched) == armedEntry())
+            if (armedEntry() && entryOf(watched) == armedEntry().data())
                 disarmFirstKey();
             focusOut(watched, static_cast<QFocusEvent *>(event));
             break;
