@@ -377,16 +377,17 @@ boxes_answered() {
   done
 }
 
-# Every window of the reports' and other routines' menus: those whose first entry has the
-# keyboard and shows a text, and how many of them the first key typed replaces (the key
-# undone, the entry's text read before and after through the clipboard).
+# Every window of the reports' and other routines' menus (and the single NF-e import):
+# those whose first entry has the keyboard and shows a text, and how many of them the
+# first key typed replaces (the key undone, the entry's text read before and after
+# through the clipboard).
 check_every_menu_window_first_key() {
   local menu shown typed counted=0 replaced=0 appended="" id
   close_frame_windows
   for menu in "c 1 1" "c 1 2" "c 1 3" "c 1 4" "c 1 5" "c 1 6" "c 1 7" "c 1 8" "c 1 9" "c 1 a" \
     "c 2 0 0" "c 2 0 1" "c 2 0 2" "c 2 1" "c 2 2" "c 2 3" "c 2 4" "c 2 5 0" "c 2 5 1" \
     "c 2 5 2" "c 2 5 3" "c 2 6" "c 3 0" "c 3 1" "c 3 2" "c 3 3" "c 3 5" "c 3 6" \
-    "d 1" "d 2" "d 3" "d 4"; do
+    "d 1" "d 2" "d 3" "d 4" "d 5" "a 2 2 2"; do
     # shellcheck disable=SC2086
     xdotool key alt $menu
     screen_settles
