@@ -1,5 +1,5 @@
 # Sourced by tools/openbox-placement.sh after frame-checks.sh (snap, screen_settles, within,
-# shows, frame_id, client_area, screen_tool): the frame's record buttons as the clerk sees
+# shows, frame_id, client_area, screen_tool, close_frame_windows): the frame's record buttons as the clerk sees
 # them. With no window inside the frame all thirteen are greyed; over a browse they mirror
 # its buttons (Selecionar greyed outside select mode, Alterar and Excluir over an empty
 # list); over a form they are the form's own; and greyed again once every window is closed.
@@ -16,16 +16,6 @@ record_buttons_at() {
   screen_settles
   cp "$work/settle.png" "$work/buttons-$1.png"
   snap "record-buttons-$1"
-}
-
-# Closes the windows inside the frame one by one until none is left.
-close_frame_windows() {
-  for _ in $(seq 1 12); do
-    cp "$work/settle.png" "$work/before-close.png"
-    xdotool key ctrl+F4
-    screen_settles
-    cmp -s "$work/settle.png" "$work/before-close.png" && break
-  done
 }
 
 # Which buttons are drawn otherwise at moment $1 than at moment $2: their names.

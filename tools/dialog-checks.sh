@@ -87,3 +87,73 @@ check_video_lessons_setting() {
   snap "video-lessons-answered"
   echo "\"Vídeos aula\" without an address: the box named its key and closed on Return"
 }
+
+# "Listagem de Departamentos" run up to "Selecione uma Saída" (a preview asked for); its id.
+listing_output_chooser() {
+  xdotool key alt c 1 1 # Alt alone, then the menu's letters
+  screen_settles
+  if [ -n "${1:-}" ]; then # the range: from and to this department
+    keys 40 "$1"; xdotool key Tab; keys 40 "$1"; xdotool key Tab
+    screen_settles
+  fi
+  xdotool key alt+s # OK ("&Sim")
+  answer_box "$(window "Previsão")" # a preview: Sim
+  window "Selecione uma Saída"
+}
+
+# "Selecione uma Saída" from the keyboard: Esc closes it as its Cancela does (no preview,
+# no file dialog, no file written); Return in its list chooses the highlighted output
+# (TEXTO, a row down: after the preview its file is asked for).
+check_output_chooser_keys() {
+  local id written
+  touch "$work/chooser-mark"
+  id=$(listing_output_chooser) || { fail "\"Selecione uma Saída\" did not open"; return; }
+  screen_settles
+  snap "output-chooser-before-esc"
+  xdotool windowactivate "$id" >/dev/null 2>&1 || true
+  xdotool key Escape
+  if gone "Selecione uma Saída"; then
+    screen_settles
+    snap "output-chooser-after-esc"
+    written=$(find "$work" -newer "$work/chooser-mark" -type f \( -iname '*.pdf' -o -iname '*.txt' \
+      -o -iname '*.htm*' \) | wc -l)
+    if xdotool search --onlyvisible --name '^(Previsão do Relatório|Salva em qual arquivo \?)$' \
+      >/dev/null 2>&1 || [ "$written" != 0 ]; then
+      fail "Esc in \"Selecione uma Saída\" went on with the listing ($written files written)"
+    else
+      echo "Esc closes \"Selecione uma Saída\": no preview, no file written"
+    fi
+  else
+    fail "\"Selecione uma Saída\" stays after Esc"
+    xdotool key alt+c
+  fi
+  close_frame_windows
+  # A department to list (its file made by the listing's window), so there is a preview.
+  seed "INSERT OR IGNORE INTO CLIENTES(CODIGOCLIENTE,NOMECLIENTE) VALUES (910,'ALMOXARIFADO CENTRAL');"
+  id=$(listing_output_chooser 910) || { fail "\"Selecione uma Saída\" did not open again"; return; }
+  xdotool windowactivate "$id" >/dev/null 2>&1 || true
+  xdotool key Down # from Impressora to TEXTO
+  screen_settles
+  snap "output-chooser-texto-highlighted"
+  xdotool key Return
+  if gone "Selecione uma Saída" && window 'Previsão do Relatório' >/dev/null; then
+    screen_settles
+    snap "preview-after-return-in-the-chooser"
+    xdotool key alt+F4 # the preview closed: the chosen file is asked for
+    if id=$(window 'Salva em qual arquivo \?'); then
+      screen_settles
+      snap "text-file-asked-after-the-preview"
+      echo "Return in \"Selecione uma Saída\" chooses the highlighted output: the preview, then its file asked for"
+      xdotool windowactivate "$id" >/dev/null 2>&1 || true
+      xdotool key Escape
+      gone 'Salva em qual arquivo \?' || true
+    else
+      fail "after Return on TEXTO no file was asked for"
+    fi
+  else
+    fail "Return in \"Selecione uma Saída\" chose nothing"
+    boxes_answered Return
+  fi
+  screen_settles
+  close_frame_windows
+}

@@ -2,8 +2,10 @@
 # screen_settles): the frame with windows inside it under the window manager. A dialog
 # over a form stays above the frame after a click on the frame and gives the keyboard
 # back to the form; the Editar menu's letters cut and copy the selection; tiling leaves
-# the maximised frame as it is; a right click on a list opens its menu; Alt+A opens the
-# frame's menu over a browse; Ctrl+F4 closes browses.
+# the maximised frame as it is; a right click on a list opens its menu; a window's own
+# letters win over the frame's menu titles (Alt+A over a browse presses its "&Ajuda",
+# Alt+C in a form its "&Cancela"), which Alt alone and the letter reach; Ctrl+F4 closes
+# browses.
 
 # The frame's window. xdotool gives up on a window that goes away while it walks the
 # tree (BadWindow): asked again while windows close.
@@ -69,9 +71,10 @@ sys.exit(0 if upper in ids and lower in ids and ids.index(upper) > ids.index(low
 PY
 }
 
-# The stock-room form, half a name typed: the printer set-up dialog opened from the menu,
-# a click on the frame leaves it above the frame; once it is closed the rest of the name
-# typed lands in the same entry. Then Cortar, Colar and Copiar from the keyboard.
+# The stock-room form, half a name typed: the printer set-up dialog opened from the menu
+# (Alt alone, then C 0: Alt+C is the form's "&Cancela"), a click on the frame leaves it
+# above the frame; once it is closed the rest of the name typed lands in the same entry.
+# Then Cortar, Colar and Copiar from the keyboard.
 check_dialog_over_form() {
   local frame dialog got
   frame=$(frame_id)
@@ -80,7 +83,7 @@ check_dialog_over_form() {
   xdotool key F2
   screen_settles
   keys 120 "9"; xdotool key Tab; keys 120 "ALMOX"
-  xdotool key alt+c 0 # the printer set-up
+  xdotool key alt c 0 # the printer set-up, by Alt alone and the menu's letters
   dialog=$(dialog_id "$frame") || { fail "the printer set-up did not open"; return; }
   screen_settles
   xdotool mousemove 640 880 click 1 # the frame's status bar
@@ -117,6 +120,24 @@ check_dialog_over_form() {
   screen_settles
 }
 
+# The help tip a window's "Ajuda" shows (titled as the program, without the version).
+help_tip_id() {
+  xdotool search --onlyvisible --name '^Controle de Trevolandime$' 2>/dev/null | head -1
+}
+
+# Alt+A pressed in the active window ($1 where, $2 the screenshot): its own "&Ajuda" shows
+# the help tip, and no menu of the frame opens.
+ajuda_pressed() {
+  xdotool key alt+a
+  screen_settles
+  snap "$2"
+  if shows menu 0 && [ -n "$(help_tip_id)" ]; then
+    echo "Alt+A $1 presses its Ajuda: its help tip, no menu"
+  else
+    fail "Alt+A $1 did not press its Ajuda (or opened the frame's menu)"
+  fi
+}
+
 # The frame's "_NET_WM_STATE" and its outer rectangle.
 frame_state() {
   local id=$1
@@ -147,11 +168,11 @@ check_frame_windows() {
   echo "$before" | grep -q MAXIMIZED_VERT || fail "the frame is not maximised: $before"
   for opened in "a 1 0" "a 1 1" "a 1 2" "a 1 3" "a 1 4" "a 1 5" "a 2 0" "a 2 1"; do
     # shellcheck disable=SC2086
-    xdotool key alt+${opened%% *} ${opened#* }
+    xdotool key alt $opened # Alt alone: the browse before has its own letters
     screen_settles
   done
   cp "$work/settle.png" "$work/untiled.png"
-  xdotool key alt+e
+  xdotool key alt e
   if within 60 shows menu 1; then
     xdotool key l # Lado a Lado
     within 60 shows menu 0 || fail "the Window menu stays open after L"
@@ -180,11 +201,11 @@ check_frame_windows() {
 
   xdotool key alt+a 1 0 # Trevolandimes with its 31 rooms
   screen_settles
-  xdotool key alt+e l # alone over the area
+  xdotool key alt e l # alone over the area
   screen_settles
   check_list_menu
   check_toolbar_tips full
-  xdotool key alt+a 1 3 # Fabricantes: none
+  xdotool key alt a 1 3 # Fabricantes: none
   screen_settles
   check_toolbar_tips empty
   xdotool key ctrl+F4 ctrl+F4
@@ -194,7 +215,8 @@ check_frame_windows() {
 }
 
 # A right click on a row of the active list (a striped row in the middle of those shown)
-# highlights that row and opens the list menu, no tip; then Alt+A opens the frame's menu.
+# highlights that row and opens the list menu, no tip; then Alt+A presses the browse's own
+# "&Ajuda" (its tip, no menu), and Alt alone and A open the frame's "A-Cadastros".
 check_list_menu() {
   local rows y left right x
   mapfile -t rows < <(screen_tool striped-rows "$work/settle.png")
@@ -218,12 +240,15 @@ check_list_menu() {
   fi
   xdotool key Escape
   within 60 shows menu 0 || fail "the list menu stays open after Escape"
-  xdotool key alt+a
+  ajuda_pressed "over a browse" "alt-a-over-a-browse-presses-its-ajuda"
+  xdotool mousemove "$x" "$y" click 1 # back into the list
+  screen_settles
+  xdotool key alt a
   if within 60 shows menu 1; then
-    snap "alt-a-over-a-browse"
-    echo "Alt+A over a browse opens A-Cadastros"
+    snap "alt-then-a-over-a-browse"
+    echo "Alt alone, then A over a browse opens A-Cadastros"
   else
-    fail "Alt+A over a browse opens no menu"
+    fail "Alt alone, then A over a browse opens no menu"
   fi
   xdotool key Escape Escape
   within 60 shows menu 0 || fail "A-Cadastros stays open after Escape"
@@ -272,4 +297,121 @@ check_toolbar_tips() {
   done
   [ -z "$alike" ] || fail "drawn alike over the empty list as over the full one:$alike"
   [ -n "$alike" ] || echo "the toolbar's tips shown over a full and an empty list, Alterar and Excluir greyed over the empty one"
+}
+
+# Closes the windows inside the frame one by one until none is left.
+close_frame_windows() {
+  for _ in $(seq 1 12); do
+    cp "$work/settle.png" "$work/before-close.png"
+    xdotool key ctrl+F4
+    screen_settles
+    cmp -s "$work/settle.png" "$work/before-close.png" && break
+  done
+}
+
+# A window's own letters win over the frame's menu titles: Alt+A in the exit form presses
+# its "&Ajuda" (its help tip, no menu); Alt+C in the exit, consumer and product forms
+# presses "&Cancela" (the form closes, its browse as before it opened, no menu); over the
+# empty frame Alt+C opens "C-Relatórios/Listagens".
+check_form_letters() {
+  local opening menu name frame
+  frame=$(frame_id)
+  close_frame_windows
+  for opening in "a 2 3|exit" "a 1 2|consumer" "a 2 1|product"; do
+    menu=${opening%|*} name=${opening#*|}
+    # shellcheck disable=SC2086
+    xdotool key alt $menu
+    screen_settles
+    cp "$work/settle.png" "$work/letters-browse.png"
+    xdotool key F2
+    screen_settles
+    cp "$work/settle.png" "$work/letters-form.png"
+    snap "$name-form-open"
+    if [ "$name" = exit ]; then
+      ajuda_pressed "in the exit form" "exit-form-alt-a-presses-ajuda"
+      xdotool windowactivate "$frame" >/dev/null 2>&1 || true # the clerk back in the form
+      screen_settles
+    fi
+    xdotool key alt+c
+    screen_settles
+    snap "$name-form-after-alt-c"
+    if ! shows menu 0; then
+      fail "Alt+C in the $name form opened the frame's menu"
+      xdotool key Escape Escape
+    elif xdotool search --onlyvisible --name '^Alteração Cancelada$' >/dev/null 2>&1; then
+      # Its Cancela's question (the new product's primed fields count as a change).
+      echo "Alt+C in the $name form presses Cancela: \"Tem certeza que deseja abandonar?\""
+      answer_box "$(window 'Alteração Cancelada')" alt+s
+    elif cmp -s "$work/settle.png" "$work/letters-browse.png"; then
+      echo "Alt+C in the $name form presses Cancela: the form closed, the browse as before"
+    elif cmp -s "$work/settle.png" "$work/letters-form.png"; then
+      fail "Alt+C in the $name form did nothing"
+    else
+      echo "Alt+C in the $name form presses Cancela: the form closed (no menu)"
+    fi
+    screen_settles
+    close_frame_windows
+  done
+  xdotool key alt+c
+  if within 60 shows menu 1; then
+    snap "alt-c-over-the-empty-frame"
+    echo "Alt+C over the empty frame opens C-Relatórios"
+  else
+    fail "Alt+C over the empty frame opens no menu"
+  fi
+  xdotool key Escape Escape
+  within 60 shows menu 0 || fail "C-Relatórios stays open after Escape"
+  screen_settles
+}
+
+# Every window of the program over the frame answered with the key $1 (a box a window
+# opened or asks on closing), until none is left.
+boxes_answered() {
+  local frame id
+  frame=$(frame_id)
+  for _ in $(seq 1 5); do
+    id=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$frame" | head -1 || true)
+    [ -n "$id" ] || break
+    answer_box "$id" "$1"
+    screen_settles
+  done
+}
+
+# Every window of the reports' and other routines' menus (and the single NF-e import):
+# those whose first entry has the keyboard and shows a text, and how many of them the
+# first key typed replaces (the key undone, the entry's text read before and after
+# through the clipboard).
+check_every_menu_window_first_key() {
+  local menu shown typed counted=0 replaced=0 appended="" id
+  close_frame_windows
+  for menu in "c 1 1" "c 1 2" "c 1 3" "c 1 4" "c 1 5" "c 1 6" "c 1 7" "c 1 8" "c 1 9" "c 1 a" \
+    "c 2 0 0" "c 2 0 1" "c 2 0 2" "c 2 1" "c 2 2" "c 2 3" "c 2 4" "c 2 5 0" "c 2 5 1" \
+    "c 2 5 2" "c 2 5 3" "c 2 6" "c 3 0" "c 3 1" "c 3 2" "c 3 3" "c 3 5" "c 3 6" \
+    "d 1" "d 2" "d 3" "d 4" "d 5" "a 2 2 2"; do
+    # shellcheck disable=SC2086
+    xdotool key alt $menu
+    screen_settles
+    snap "first-key-menu-${menu// /-}-opened"
+    clipboard_dropped
+    keys 40 "7"
+    screen_settles
+    typed=$(focused_text)
+    xdotool key ctrl+z
+    clipboard_dropped
+    shown=$(focused_text)
+    if [ -n "$shown" ] && [ "$shown" != 7 ]; then
+      counted=$((counted + 1))
+      if [ "$typed" = 7 ]; then
+        replaced=$((replaced + 1))
+      else
+        appended="$appended ${menu^^}:\"$shown\"->\"$typed\""
+      fi
+    fi
+    echo "first key in the window of ${menu^^}: shown \"$shown\", after 7 \"$typed\""
+    boxes_answered Return
+    close_frame_windows
+    boxes_answered alt+s # a closing question (the working room's confirmation)
+  done
+  echo "menu windows showing a text in their first entry: $counted; the first key replaces it in $replaced"
+  [ "$counted" = "$replaced" ] || fail "the first key did not replace the text in:$appended"
 }

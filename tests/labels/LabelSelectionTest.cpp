@@ -357,3 +357,32 @@ TEST_F(LabelSelectionTest, TheFirstEntryShowsItsValueAfterALookupReturns)
 }
 
 } // namespace
+
+namespace {
+
+// "Nº de Cópias" is set back to 1 each time it is entered, after the entry has selected
+// what it showed: the 001 shown then is what the first key replaces, as the window opens
+// and when the clerk comes back to it.
+TEST_F(LabelSelectionTest, TheFirstKeyReplacesTheCopiesSetBackAsTheEntryIsEntered)
+{
+    SelectionRanges::Copias = 5;
+    QWidget *window = open(labels::SelecionaEtiquetasRemetente, "SelecionaEtiquetasRemetente");
+    ASSERT_TRUE(window);
+    auto *copies = h.find<QLineEdit>(QStringLiteral("?GLO:Copias"));
+    ASSERT_TRUE(copies);
+    ASSERT_TRUE(h.waitFor([&] { return copies->hasFocus() && copies->text() == u"001"_qs; }));
+    ASSERT_TRUE(h.delivered()); // the window's opening refresh done
+    QTest::keyClick(window->window()->windowHandle(), Qt::Key_7);
+    EXPECT_EQ(copies->text(), u"7"_qs);
+    QTest::keyClick(window->window()->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(SelectionRanges::Copias, 7);
+    QTest::keyClick(window->window()->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(h.waitFor([&] { return copies->hasFocus() && copies->text() == u"001"_qs; }));
+    ASSERT_TRUE(h.delivered());
+    QTest::keyClick(window->window()->windowHandle(), Qt::Key_4);
+    EXPECT_EQ(copies->text(), u"4"_qs);
+    ASSERT_TRUE(h.click(QStringLiteral("?CancelButton")));
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+}
+
+} // namespace

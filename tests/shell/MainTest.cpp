@@ -1182,7 +1182,10 @@ TEST_F(FrameWindowsTest, ARightClickOnAListHighlightsTheRowUnderTheMouseAndOpens
     EXPECT_FALSE(select->isEnabled());
 }
 
-TEST_F(FrameWindowsTest, AltAOpensTheFramesMenuWhileABrowseIsActive)
+// The window that has the keyboard takes its own letters: Alt+A presses the browse's
+// "&Ajuda", not "&A-Cadastros"; Alt alone and then A opens the frame's menu, and Alt+C,
+// which the browse does not use, opens "&C-Relatórios/Listagens".
+TEST_F(FrameWindowsTest, TheActiveWindowsLetterWinsAndAltAloneReachesTheFramesMenu)
 {
     shell::MainFrame *frame = openFrameWithRooms();
     ASSERT_NE(frame, nullptr);
@@ -1190,19 +1193,84 @@ TEST_F(FrameWindowsTest, AltAOpensTheFramesMenuWhileABrowseIsActive)
     ASSERT_NE(rooms, nullptr);
     ASSERT_TRUE(h.waitFor([&] { return rooms->list()->hasFocus(); }));
     auto *cadastros = frame->findChild<QMenu *>(u"?CONTROLEINTEGRADO"_qs);
-    // Every time: a letter two claim would otherwise go to each in turn.
-    for (int time = 1; time <= 3; ++time) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        EXPECT_TRUE(h.waitFor([&] { return QApplication::activePopupWidget() == cadastros; }))
-            << time;
-        EXPECT_FALSE(tipShown()) << time; // the browse's Ajuda did not act
+    auto *reports = frame->findChild<QMenu *>(u"?REPORTMENU"_qs);
+    const auto closeMenu = [&] {
         QWidget *popup = QApplication::activePopupWidget();
-        ASSERT_NE(popup, nullptr);
+        if (!popup)
+            return false;
         QTest::keyClick(popup, Qt::Key_Escape);
-        ASSERT_TRUE(h.waitFor([] { return !QApplication::activePopupWidget(); }));
+        if (!h.waitFor([] { return !QApplication::activePopupWidget(); }))
+            return false;
         if (auto *bar = qobject_cast<QMenuBar *>(QApplication::focusWidget()))
             QTest::keyClick(bar, Qt::Key_Escape); // the bar gives the focus back
+        // Offscreen no window is active after a pop-up: the clerk clicks the list again.
+        return h.waitFor([&] {
+            if (!rooms->list()->hasFocus()) {
+                rooms->list()->activateWindow();
+                rooms->list()->setFocus();
+            }
+            return rooms->list()->hasFocus();
+        });
+    };
+    // Every time: a letter two claim would otherwise go to each in turn.
+    for (int time = 1; time <= 3; ++time) {
+        QTest::keyClick(frame->windowHandle(), Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(h.waitFor([] { return tipShown(); })) << time; // the browse's Ajuda
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << time;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"HelpTip"_qs)
+                w->hide();
+
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Alt);
+        QTest::keyClick(frame->windowHandle(), Qt::Key_A);
+        EXPECT_TRUE(h.waitFor([&] { return QApplication::activePopupWidget() == cadastros; }))
+            << time;
+        ASSERT_TRUE(closeMenu()) << time;
+
+        QTest::keyClick(frame->windowHandle(), Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(h.waitFor([&] { return QApplication::activePopupWidget() == reports; }))
+            << time;
+        ASSERT_TRUE(closeMenu()) << time;
     }
+}
+
+// Alt+C presses a form's "&Cancela" and Alt+A its "&Ajuda", whatever menu title shares
+// the letter; over the empty frame Alt+C opens "&C-Relatórios/Listagens".
+TEST_F(FrameWindowsTest, AFormsCancelaAndAjudaTakeTheirLettersFromTheFramesMenu)
+{
+    shell::MainFrame *frame = nullptr;
+    QWidget *form = openRoomForm(frame);
+    ASSERT_NE(form, nullptr);
+    auto *code = h.findIn<QLineEdit>(form, u"?FIL:CODIGOFILIAL"_qs);
+    ASSERT_TRUE(code);
+    ASSERT_TRUE(h.waitFor([&] { return QApplication::focusWidget() == code; }));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(h.waitFor([] { return tipShown(); })); // its Ajuda
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"HelpTip"_qs)
+            w->hide();
+    ASSERT_TRUE(h.waitFor([&] { // the clerk clicks the form again
+        if (!code->hasFocus()) {
+            code->activateWindow();
+            code->setFocus();
+        }
+        return code->hasFocus();
+    }));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(h.waitFor([&] { return WindowHarness::gone(u"CadastraTrevolandimes"_qs); }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // The browse closed too: Alt+C over the empty frame opens the reports' menu.
+    QWidget *browse = h.find(u"PesquisaTrevolandimes"_qs);
+    ASSERT_NE(browse, nullptr);
+    browse->close();
+    ASSERT_TRUE(h.waitFor([&] { return WindowHarness::gone(u"PesquisaTrevolandimes"_qs); }));
+    QTest::keyClick(frame->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(h.waitFor([&] {
+        return QApplication::activePopupWidget() == frame->findChild<QMenu *>(u"?REPORTMENU"_qs);
+    }));
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
 }
 
 struct EditKeyCase

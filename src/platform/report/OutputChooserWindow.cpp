@@ -36,20 +36,20 @@ OutputChooserWindow::OutputChooserWindow(const ReportOutputChooser &chooser, boo
     m_ok->setObjectName(QStringLiteral("?OkButton"));
     m_ok->setDefault(true);
     m_ok->setEnabled(m_list->count() > 0);
-    auto *cancel = new QPushButton(QStringLiteral("&Cancela"), this);
-    cancel->setObjectName(QStringLiteral("?CancelButton"));
+    m_cancel = new QPushButton(QStringLiteral("&Cancela"), this);
+    m_cancel->setObjectName(QStringLiteral("?CancelButton"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
     layout->addLayout(buttons);
     resize(280, 220);
 
     connect(m_ok, &QPushButton::clicked, this, [this] { choose(m_list->currentRow()); });
-    connect(cancel, &QPushButton::clicked, this, &OutputChooserWindow::cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &OutputChooserWindow::cancel);
     connect(m_list, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { choose(m_list->row(item)); });
 }

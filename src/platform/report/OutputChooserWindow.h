@@ -40,7 +40,8 @@ public:
 
     // The list's rows: "Impressora" first when offered, then the generators.
     QListWidget *list() const { return m_list; }
-    void choose(int row); // as a double click on that row
+    QPushButton *cancelButton() const { return m_cancel; } // "&Cancela", also Esc's
+    void choose(int row);                                  // as a double click on that row
     void cancel();
 
 signals:
@@ -57,6 +58,7 @@ private:
     bool m_answered = false;
     QListWidget *m_list;
     QPushButton *m_ok;
+    QPushButton *m_cancel;
 };
 
 // The printer's row text.

@@ -14,6 +14,12 @@ namespace {
 
 // The selection an entry had when the user left its window, as {start, length, cursor}.
 const char leftSelection[] = "trevLeftSelection";
+// Set while the first key typed into the entry replaces its whole text: from the moment it
+// was selected on taking the focus until the clerk's first key, click or leaving it.
+const char firstKeyReplaces[] = "trevFirstKeyReplaces";
+// The entry's text changes are watched (once per entry), its text before each change kept.
+const char textWatched[] = "trevTextWatched";
+const char textBefore[] = "trevTextBefore";
 
 // The line edit a focus event on `object` acts on, or null: a plain entry, an editable
 // list's entry, a spin box's (a date editor selects its own section).
@@ -30,6 +36,44 @@ QLineEdit *entryOf(QObject *object)
     return nullptr;
 }
 
+// The one entry whose first key replaces its text, if any (held as an object: it may be
+// asked for while the entry is being destroyed).
+QPointer<QObject> &armedEntry()
+{
+    static QPointer<QObject> armed;
+    return armed;
+}
+
+void disarmFirstKey()
+{
+    if (QObject *edit = armedEntry())
+        edit->setProperty(firstKeyReplaces, QVariant());
+    armedEntry() = nullptr;
+}
+
+// The first key replaces the whole text, also a text the window puts in the entry after it
+// took the focus (a value set back to its start whenever the entry is entered): such a
+// text is selected again, until the clerk's first key or click.
+void armFirstKey(QLineEdit *edit)
+{
+    disarmFirstKey();
+    armedEntry() = edit;
+    edit->setProperty(firstKeyReplaces, true);
+    edit->setProperty(textBefore, edit->text());
+    if (edit->property(textWatched).toBool())
+        return;
+    edit->setProperty(textWatched, true);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+        // Only a text put in place of one the first key would have replaced (not one
+        // pasted into an emptied entry); its window's focus, also while not yet active.
+        const bool replacedWhole = !edit->property(textBefore).toString().isEmpty();
+        edit->setProperty(textBefore, edit->text());
+        if (replacedWhole && edit->property(firstKeyReplaces).toBool() &&
+            entryOf(edit->window()->focusWidget()) == edit && edit->selectedText() != edit->text())
+            edit->selectAll();
+    });
+}
+
 QWidget *windowOf(QWidget *widget)
 {
     // An MDI child is a window of its own to the clerk.
@@ -44,10 +88,26 @@ class Filter : public QObject
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut)
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            if (armedEntry() && entryOf(watched) == armedEntry().data())
+                disarmFirstKey();
             focusOut(watched, static_cast<QFocusEvent *>(event));
-        else if (event->type() == QEvent::FocusIn)
+            break;
+        case QEvent::FocusIn:
             focusIn(watched, static_cast<QFocusEvent *>(event));
+            break;
+        // The clerk's own key or click, anywhere (an Editar item too): what the entry holds
+        // from now on is theirs.
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Drop:
+            disarmFirstKey();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
@@ -106,6 +166,7 @@ private:
         }
         // Before the control sees the event, which then keeps the selection.
         edit->selectAll();
+        armFirstKey(edit);
     }
 };
 
@@ -126,6 +187,7 @@ void EntrySelection::selectAll(QWidget *control)
     if (QLineEdit *edit = entryOf(control)) {
         edit->setProperty(leftSelection, QVariant());
         edit->selectAll();
+        armFirstKey(edit);
     }
 }
 

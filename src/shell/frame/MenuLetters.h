@@ -7,9 +7,10 @@ class QMenuBar;
 
 namespace shell {
 
-// Alt and a letter of the frame's menus opens that menu, even where a control of the
-// active window inside the frame claims the same letter (a browse's "&Ajuda"); that
-// control is still reached by the mouse and its own keys.
+// While a window inside the frame has the keyboard, its own letters (buttons, prompts,
+// tabs) win over the frame's menu titles: Alt+C presses a form's "&Cancela", not
+// "&C-Relatórios". The frame's menus open with Alt alone (then the letter) or a click,
+// and with Alt and their letter where the window has no control of that letter.
 class MenuLetters : public QObject
 {
 public:

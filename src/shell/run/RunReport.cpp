@@ -195,6 +195,8 @@ chooseOutput(const report::ReportOutputChooser &chooser)
     auto choice = std::make_shared<report::OutputChoice>();
     auto *list = new report::OutputChooserWindow(chooser, true);
     DialogWindow window(list); // over the window that asked, as the toolkit's dialogs
+    // Esc is its Cancela; Return in the list chooses the highlighted output (Ok).
+    window.setDialogKeys(list->cancelButton());
     QObject::connect(list, &report::OutputChooserWindow::chosen, &window,
                      [choice, &window](report::OutputChoice c) {
                          *choice = c;

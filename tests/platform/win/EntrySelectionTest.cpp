@@ -117,3 +117,71 @@ TEST_F(EntrySelectionTest, AClickAndAWindowBroughtBackKeepTheCaretAndSelectionAs
 }
 
 } // namespace
+
+namespace {
+
+// Sets its entry back to "001" each time the entry takes the focus, after the entry has
+// selected what it showed (a window's own watch on its first entry).
+class SetBackOnEntering : public QObject
+{
+public:
+    explicit SetBackOnEntering(QLineEdit *entry) : QObject(entry)
+    {
+        entry->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            static_cast<QLineEdit *>(watched)->setText(QStringLiteral("001"));
+        return false;
+    }
+};
+
+QCoro::Task<> copiesWindow()
+{
+    win::Window window;
+    window.setObjectName(QStringLiteral("Copias"));
+    auto *copies = new QLineEdit(QStringLiteral("005"), &window);
+    copies->setObjectName(QStringLiteral("?Copias"));
+    new SetBackOnEntering(copies);
+    auto *start = new QLineEdit(QStringLiteral("001"), &window);
+    start->setObjectName(QStringLiteral("?Etiqueta"));
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(copies);
+    layout->addWidget(start);
+    window.open();
+    copies->setFocus();
+    co_await window.closed();
+}
+
+// A text the window puts in the entry as it is entered is what the first key replaces,
+// whatever entry or window it is: opened, come back to by Shift+Tab; once the clerk has
+// typed, a text the window sets is theirs to add to.
+TEST_F(EntrySelectionTest, TheFirstKeyReplacesATextTheWindowSetsAsTheEntryIsEntered)
+{
+    h.start(copiesWindow);
+    auto *copies = h.find<QLineEdit>(QStringLiteral("?Copias"));
+    ASSERT_TRUE(copies);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(copies->window()));
+    ASSERT_TRUE(h.waitFor([&] { return copies->hasFocus(); }));
+    QWindow *window = copies->window()->windowHandle();
+    EXPECT_EQ(copies->text(), QStringLiteral("001"));
+    EXPECT_EQ(copies->selectedText(), QStringLiteral("001"));
+    QTest::keyClick(window, Qt::Key_7);
+    EXPECT_EQ(copies->text(), QStringLiteral("7"));
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(h.waitFor([&] { return copies->hasFocus(); }));
+    EXPECT_EQ(copies->selectedText(), QStringLiteral("001"));
+    QTest::keyClick(window, Qt::Key_4);
+    EXPECT_EQ(copies->text(), QStringLiteral("4"));
+    copies->setText(QStringLiteral("42")); // after the clerk's key: not selected
+    EXPECT_EQ(copies->selectedText(), QString());
+    QTest::keyClick(window, Qt::Key_2);
+    EXPECT_EQ(copies->text(), QStringLiteral("422"));
+    h.closeAll();
+}
+
+} // namespace

@@ -765,6 +765,52 @@ TEST_F(RunReportOutputTest, ChooserOffersWhatTheDeclarationSays)
     }
 }
 
+// "Selecione uma Saída" from the keyboard: Esc is its Cancela (nothing read, nothing
+// written, the run ends cancelled); Return in the list chooses the highlighted output.
+TEST_F(RunReportOutputTest, EscCancelsTheChooserAndReturnChoosesTheHighlightedOutput)
+{
+    report.outputs = ReportDeclaration::Outputs::Files;
+    const auto chooserWithTheKeyboard = [this]() -> report::OutputChooserWindow * {
+        auto *window = harness.find<report::OutputChooserWindow>(u"OutputChooserWindow"_qs);
+        if (!window || !harness.waitFor([&] {
+                if (!window->list()->hasFocus()) { // the clerk clicks into it
+                    window->list()->activateWindow();
+                    window->list()->setFocus();
+                }
+                return window->list()->hasFocus();
+            }))
+            return nullptr;
+        return window;
+    };
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Sim")));
+    report::OutputChooserWindow *window = chooserWithTheKeyboard();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window->window()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(records, 0);
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(printed, -1);
+    EXPECT_FALSE(harness.find(u"ITPreviewer1"_qs, 200));
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+
+    answer = -1;
+    start();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Sim")));
+    window = chooserWithTheKeyboard();
+    ASSERT_TRUE(window);
+    QTest::keyClick(window->window()->windowHandle(), Qt::Key_End); // PDF, the last row
+    ASSERT_EQ(window->list()->currentItem()->text(), u"PDF"_qs);
+    QTest::keyClick(window->window()->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(closePreview());
+    QFileDialog *dialog = saveDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(u"ListagemDemoFabrican.PDF"_qs));
+    dialog->reject();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(records, 60);
+}
+
 TEST_F(RunReportOutputTest, PrinterChosenPreviewsAndExportsNothing)
 {
     report.outputs = ReportDeclaration::Outputs::Files;

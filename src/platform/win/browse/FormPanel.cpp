@@ -204,7 +204,7 @@ void FormPanel::build()
     ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("&Cancela"), this);
     cancel->setObjectName(QStringLiteral("?Cancel"));
-    auto *help = new QPushButton(QStringLiteral("Aj&uda"), this);
+    auto *help = new QPushButton(QStringLiteral("&Ajuda"), this);
     help->setObjectName(QStringLiteral("?Help"));
     if (m_declaration.buttonTips) {
         ok->setToolTip(QStringLiteral("Grava e Fecha a Tela"));
