@@ -3,7 +3,9 @@
 # over a form stays above the frame after a click on the frame and gives the keyboard
 # back to the form; the Editar menu's letters cut and copy the selection; tiling leaves
 # the maximised frame as it is; a right click on a list opens its menu; Alt+A opens the
-# frame's menu over a browse; Ctrl+F4 closes browses.
+# frame's menu over a browse; Ctrl+F4 closes browses. The status bar names the highlighted
+# menu entry; the exits browse lists its items at opening; the label definitions' pop-up
+# offers "F5 Este" (check_status_texts, run through tools/typing-walk.sh).
 
 # The frame's window. xdotool gives up on a window that goes away while it walks the
 # tree (BadWindow): asked again while windows close.
