@@ -1665,10 +1665,9 @@ TEST_F(FrameStatusTest, TheControlWithTheKeyboardShowsItsStatusText)
     // The mouse over the stock-room entry names it while it rests there; once it
     // leaves, the date entry, which kept the keyboard, is named again.
     QTest::mouseMove(room, room->rect().center());
-    if (h.waitFor([&] { return shown(frame) == roomText; }, 2000)) {
-        QTest::mouseMove(frame->mdiArea()->viewport(), QPoint(2, 2));
-        EXPECT_TRUE(shows(frame, dateText)) << qPrintable(shown(frame));
-    }
+    EXPECT_TRUE(shows(frame, roomText)) << qPrintable(shown(frame));
+    QTest::mouseMove(frame->mdiArea()->viewport(), QPoint(2, 2));
+    EXPECT_TRUE(shows(frame, dateText)) << qPrintable(shown(frame));
 
     for (int tab = 0; tab < 6 && !room->hasFocus() && QApplication::focusWidget(); ++tab)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
