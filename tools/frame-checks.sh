@@ -6,6 +6,9 @@
 # letters win over the frame's menu titles (Alt+A over a browse presses its "&Ajuda",
 # Alt+C in a form its "&Cancela"), which Alt alone and the letter reach; Ctrl+F4 closes
 # browses.
+# The status bar names the highlighted menu entry; the exits browse lists its items at
+# opening; the label definitions' pop-up offers "F5 Este" (check_status_texts, run
+# through tools/typing-walk.sh).
 
 # The frame's window. xdotool gives up on a window that goes away while it walks the
 # tree (BadWindow): asked again while windows close.
@@ -415,3 +418,87 @@ check_every_menu_window_first_key() {
   echo "menu windows showing a text in their first entry: $counted; the first key replaces it in $replaced"
   [ "$counted" = "$replaced" ] || fail "the first key did not replace the text in:$appended"
 }
+
+# The status bar's strip of the frame's screenshot ($1) against another's ($2): 0 when the
+# bottom 24 rows of the screen are the same.
+status_strip_same() { screen_tool same "$1" "$2" 0 876 1279 899; }
+
+# The status bar while the keyboard walks the menu "D-Outras Rotinas": an entry without a
+# status text leaves the bar's own zones, "2-Muda Trevolandime/Data de Trabalho" puts its
+# text there, Esc brings the zones back. Then the exits browse opened on an exit with
+# items lists them at once (the items' light-yellow stripes), and the label definitions
+# browse of a label run offers "F5 Este" in its list's pop-up.
+check_status_texts() {
+  xdotool key Escape Escape
+  screen_settles
+  cp "$work/settle.png" "$work/status-rest.png"
+  xdotool key alt+d # its first entry highlighted: "1-Exclusão de Estoque", no text
+  within 60 shows menu 1 || { fail "Alt+D opens no menu"; return; }
+  screen_settles
+  cp "$work/settle.png" "$work/status-first.png"
+  status_strip_same "$work/status-rest.png" "$work/status-first.png" ||
+    fail "an entry without a status text changed the status bar"
+  xdotool key Down # "2-Muda Trevolandime/Data de Trabalho"
+  screen_settles
+  snap "status-bar-while-2-muda-trevolandime-is-highlighted"
+  cp "$work/settle.png" "$work/status-muda.png"
+  status_strip_same "$work/status-rest.png" "$work/status-muda.png" &&
+    fail "the status bar shows nothing of its own for 2-Muda Trevolandime/Data de Trabalho"
+  xdotool key Escape Escape
+  within 60 shows menu 0 || fail "the menu stays open after Esc"
+  screen_settles
+  status_strip_same "$work/status-rest.png" "$work/settle.png" ||
+    fail "the status bar's zones did not come back after the menu closed"
+  echo "status bar: its zones, the text of 2-Muda Trevolandime/Data de Trabalho, its zones again"
+
+  # Exits 5 and 7 of room 1 with three and one items (the third row striped) (MOVVENDA holds quantities in units of
+  # 1/10000), written once a first opening made the files.
+  xdotool key alt+a 2 3 # Saídas
+  screen_settles
+  xdotool key ctrl+F4
+  screen_settles
+  seed "INSERT INTO CLIENTES(CODIGOCLIENTE,NOMECLIENTE) VALUES (10,'MANUTENCAO');
+        INSERT INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,QUANTEMBALAGEM,
+          SITUACAO) VALUES (1,'PAR050','PARAFUSO SEXTAVADO','UN',1,'ATIVO'),
+          (1,'ARR050','ARRUELA LISA','UN',1,'ATIVO');
+        INSERT INTO VENDAS(CODIGOFILIAL,CODIGOCLIENTE,NUMERONOTAF,SERIE,NUMEROPEDIDO,
+          DATAEMISSAO,DATAMOVIMENTO) VALUES (1,10,5,'PD',5,82534,82534),(1,10,7,'PD',7,82534,82534);
+        INSERT INTO MOVVENDA(CODIGOFILIAL,CODIGOCLIENTE,NUMERONOTAF,SERIE,CODIGOPRODUTO,
+          QUANTIDADE) VALUES (1,10,5,'PD','PAR050',20000),(1,10,5,'PD','ARR050',30000),
+          (1,10,5,'PD','PAR050',40000),(1,10,7,'PD','PAR050',10000);"
+  xdotool key alt+a 2 3 # Saídas
+  screen_settles
+  snap "exits-browse-with-its-items-at-opening"
+  local stripes
+  stripes=$(screen_tool colour-count "$work/settle.png" 255 255 189)
+  [ "$stripes" -gt 500 ] || fail "the exits browse opened with an empty item list ($stripes item pixels)"
+  echo "exits browse at opening: $stripes pixels of the items' stripes"
+  xdotool key ctrl+F4
+  screen_settles
+
+  # A label run asks for its definition: the browse in select mode ("&Sim" of the selection
+  # runs it), the second time over one definition.
+  xdotool key alt+c 3 0 # Etiquetas de Fornecedores
+  screen_settles
+  xdotool key alt+s # Sim: the definitions to choose from, none yet
+  screen_settles
+  xdotool key alt+s # their Saída: the run ends
+  screen_settles
+  seed "INSERT INTO DynaLbls(LabelName,LabelType,PaperName,PaperWidth,PaperHeight,LabelWidth,
+          LabelHeight) VALUES ('ETIQUETA 3 COLUNAS',2,'Carta',8500,11000,2625,1000);"
+  xdotool key alt+c 3 0
+  screen_settles
+  xdotool key alt+s
+  screen_settles
+  xdotool key Menu
+  within 60 shows menu 1 || fail "the Menu key opens no pop-up on the label definitions"
+  screen_settles
+  snap "label-definitions-pop-up-with-f5-este"
+  xdotool key Escape
+  screen_settles
+  xdotool key alt+s # Saída
+  screen_settles
+  xdotool key ctrl+F4 ctrl+F4 # the two selection windows, which stay for another run
+  screen_settles
+}
+

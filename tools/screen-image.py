@@ -122,6 +122,12 @@ def same(a_png, b_png, left, top, right, bottom):
                for y in range(top, bottom + 1) for x in range(left, right + 1))
 
 
+def colour_count(png, r, g, b):
+    _, _, data = pixels(png)
+    return sum(1 for at in range(0, len(data) - 2, 3)
+               if data[at] == r and data[at + 1] == g and data[at + 2] == b)
+
+
 def plain(png, left, top, right, bottom):
     image = pixels(png)
     first = pixel(image, left, top)
@@ -208,6 +214,8 @@ if __name__ == "__main__":
         print(*pixel(pixels(args[0]), int(args[1]), int(args[2])))
     elif what == "same":
         sys.exit(0 if same(args[0], args[1], *map(int, args[2:6])) else 1)
+    elif what == "colour-count":
+        print(colour_count(args[0], *map(int, args[1:4])))
     elif what == "plain":
         sys.exit(0 if plain(args[0], *map(int, args[1:5])) else 1)
     elif what == "caret-only":

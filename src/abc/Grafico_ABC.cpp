@@ -37,6 +37,7 @@ const shell::SelectionDeclaration &abcSelection()
         room.field.prompt = QStringLiteral("Trevolandime:");
         room.field.picture = QStringLiteral("@n03");
         room.field.tip = QStringLiteral("Limite menor");
+        room.field.status = room.field.tip;
         room.field.get = [] { return files::expr::Value::number(shell::SelectionRanges::Numero1); };
         room.field.set = [](const files::expr::Value &v) {
             shell::SelectionRanges::Numero1 = int32_t(v.toNumber().toInt64());

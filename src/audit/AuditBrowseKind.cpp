@@ -15,7 +15,8 @@ const AuditBrowseKind &AuditBrowseKind::audit()
                                       232,
                                       10,
                                       QStringLiteral("Compressão"),
-                                      true};
+                                      true,
+                                      QStringLiteral("Pesquisando Registros")};
     return kind;
 }
 
@@ -28,7 +29,8 @@ const AuditBrowseKind &AuditBrowseKind::backup()
                                       234,
                                       9,
                                       QStringLiteral("Status de compressão"),
-                                      false};
+                                      false,
+                                      QStringLiteral("Pesquisando registros")};
     return kind;
 }
 
@@ -62,6 +64,7 @@ win::BrowseDeclaration auditEntryList(const AuditBrowseKind &kind)
     win::BrowseDeclaration d;
     d.procedure = kind.procedure;
     d.title = kind.title;
+    d.listStatus = kind.listStatus;
     d.file = &file;
     d.iniNumber = kind.iniNumber;
     d.insertButton = d.changeButton = d.deleteButton = d.selectButton = false;

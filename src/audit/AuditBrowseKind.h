@@ -23,6 +23,7 @@ struct AuditBrowseKind
     int iniNumber = 10;
     QString compressionHeader;
     bool history = true; // the restore-history list of AuditRec
+    QString listStatus;  // the entry list's status text
 
     static const AuditBrowseKind &audit();
     static const AuditBrowseKind &backup();

@@ -268,6 +268,7 @@ void DeliveryBrowse::createControls(shell::ProcedureWindow &window)
     button("?DASTAGAll", "Marcar Tudo", [this] { tagAll(); });
     button("?DASREVTAG", "Reverter", [this] { reverseTags(); });
     m_showButton = button("?DASSHOWTAG", DeliveryTags::caption(show), [this] { nextShowMode(); });
+    nameShowMode();
     button("?DASUNTAGALL", "Desmarcar Tudo", [this] { untagAll(); });
     auto *print = new QPushButton(QStringLiteral("Imprime EPI"), main);
     print->setObjectName(QStringLiteral("?ImpressaoEPI"));
@@ -352,9 +353,17 @@ void DeliveryBrowse::reverseTags()
 void DeliveryBrowse::nextShowMode()
 {
     show = DeliveryTags::next(show);
-    m_showButton->setText(QString::fromLatin1(DeliveryTags::caption(show)));
-    m_showButton->setToolTip(m_showButton->text());
+    nameShowMode();
     reloadDeliveries();
+}
+
+void DeliveryBrowse::nameShowMode()
+{
+    // Caption, tip and status text all name the mode.
+    const QString name = QString::fromLatin1(DeliveryTags::caption(show));
+    m_showButton->setText(name);
+    m_showButton->setToolTip(name);
+    m_showButton->setStatusTip(name);
 }
 
 QCoro::Task<> DeliveryBrowse::print()

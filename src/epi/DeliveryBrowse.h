@@ -38,6 +38,7 @@ public:
     void untagAll();
     void reverseTags();
     void nextShowMode();
+    void nameShowMode();
     QCoro::Task<> print();
 
 protected:

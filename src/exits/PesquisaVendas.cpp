@@ -13,6 +13,7 @@
 #include "data/files/PRODUTO.h"
 #include "data/files/USUARIO.h"
 #include "data/files/VENDAS.h"
+#include "platform/rt/Picture.h"
 #include "platform/win/browse/BrowseModel.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/BrowseServices.h"
@@ -33,6 +34,7 @@ using data::VENDAS;
 namespace {
 
 const QString exitsBrowseName = QStringLiteral("PesquisaVendas");
+const QString roomCodeTip = QStringLiteral("Código numérico da filial");
 constexpr unsigned exitsPrintRight = 1u << 4; // "Imprime"
 
 win::BrowseColumn exitsColumn(files::DataFile &file, const char *header, const char *field,
@@ -104,11 +106,12 @@ documents::RelatedBrowseDeclaration declareExitsBrowse()
     exits.key = VENDAS.layout().keyIndex(u"CHAVE_05");
     exits.rangeField = QStringLiteral("VEN:CODIGOFILIAL");
     exits.locator = win::LocatorKind::Entry;
-    exits.entry = {QStringLiteral("?VEN:NUMERONOTAF"),
-                   QStringLiteral("@n11."),
-                   QStringLiteral("Número da nota fiscal"),
-                   {}};
+    exits.entry = {
+        QStringLiteral("?VEN:NUMERONOTAF"),      QStringLiteral("@n11."),
+        QStringLiteral("Número da nota fiscal"), {},
+        QStringLiteral("Nº do pedido:"),         QStringLiteral("Número da nota fiscal")};
     main.tabs = {exits};
+    main.listStatus = QStringLiteral("Pesquisando Registros");
     win::BrowseColumn room = exitsColumn(VENDAS, "Trevolandime:", "CODIGOFILIAL", "@n03", 95);
     room.colours = [] { // the list's own colours, never the stripes
         win::CellColours c;
@@ -134,6 +137,12 @@ documents::RelatedBrowseDeclaration declareExitsBrowse()
         exitsColumn(VENDAS, "Departamento:", "CODIGOCLIENTE", "@n06", 100, Qt::AlignRight),
         name,
         cancelled};
+    // A row puts its whole key back into the buffer, the series the items follow with it
+    // (blanked for the locators after every refresh).
+    for (const char *field : {"SERIE", "NUMEROPEDIDO", "SERIEPEDIDO"}) {
+        main.columns.push_back(exitsColumn(VENDAS, "", field, "", 0));
+        main.columns.back().hidden = true;
+    }
     d.mainFollows = {QStringLiteral("FIL:CODIGOFILIAL")};
 
     documents::RelatedListDeclaration items;
@@ -141,6 +150,8 @@ documents::RelatedBrowseDeclaration declareExitsBrowse()
     items.list.iniNumber = 11;
     items.list.file = &MOVVENDA;
     items.list.listName = QStringLiteral("List");
+    items.list.listTip = QStringLiteral("Data do vencimento da conta");
+    items.list.listStatus = items.list.listTip;
     items.list.rows = 5;
     items.list.stripes = true;
     items.list.stripeColour = QColor(255, 255, 189);
@@ -176,6 +187,8 @@ documents::RelatedBrowseDeclaration declareExitsBrowse()
     rooms.list.iniNumber = 11;
     rooms.list.file = &FILIAIS;
     rooms.list.listName = QStringLiteral("List:2");
+    rooms.list.listTip = roomCodeTip;
+    rooms.list.listStatus = roomCodeTip;
     rooms.list.rows = 5;
     rooms.list.alphabetTab = 0;
     rooms.list.digitTabs = true;
@@ -228,6 +241,15 @@ protected:
             entry->setProperty("autoEntry", false);
         if (auto *number = panel()->findChild<QLineEdit *>(QStringLiteral("?VEN:NUMERONOTAF")))
             if (QBoxLayout *row = rowHolding(number->parentWidget()->layout(), number)) {
+                // The highlighted exit's stock room before its number, never typed in.
+                m_room = new QLineEdit(number->parentWidget());
+                m_room->setObjectName(QStringLiteral("?VEN:CODIGOFILIAL"));
+                m_room->setEnabled(false);
+                m_room->setToolTip(roomCodeTip);
+                m_room->setStatusTip(roomCodeTip);
+                m_room->setProperty("autoEntry", false);
+                m_room->setMaximumWidth(40);
+                row->insertWidget(row->indexOf(number), m_room);
                 auto *series = new QLineEdit(number->parentWidget());
                 series->setObjectName(QStringLiteral("?VEN:Serie"));
                 series->setMaxLength(2);
@@ -268,6 +290,9 @@ protected:
     // The number and series locators start afresh after every full refresh.
     void listsRefreshed() override
     {
+        if (m_room)
+            m_room->setText(
+                rt::Picture::parse(u"@n03").format(qint64(VENDAS.rec().CODIGOFILIAL.value())));
         VENDAS.rec().NUMERONOTAF = 0u;
         VENDAS.rec().SERIE = QString();
         if (auto *number = panel()->findChild<QLineEdit *>(QStringLiteral("?VEN:NUMERONOTAF")))
@@ -309,6 +334,7 @@ private:
     }
 
     QPushButton *m_print = nullptr;
+    QLineEdit *m_room = nullptr;
     bool m_printing = false;
     bool m_printed = false;
 };

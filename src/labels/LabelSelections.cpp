@@ -80,6 +80,7 @@ shell::SelectionEntry labelRoomEntry(const char *control, const char *prompt, co
     e.field.prompt = QString::fromUtf8(prompt);
     e.field.picture = QStringLiteral("@n03");
     e.field.tip = QString::fromUtf8(tip);
+    e.field.status = e.field.tip;
     e.field.autoEntry = false;
     int32_t *bound = &global;
     e.field.get = [bound] { return Value::number(*bound); };

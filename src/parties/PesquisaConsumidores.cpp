@@ -158,6 +158,7 @@ win::BrowseDeclaration declareConsumerBrowse()
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("PesquisaConsumidores");
     d.title = QStringLiteral("CONSUMIDORES");
+    d.listStatus = QStringLiteral("Pesquisando Registros");
     d.file = &HISTORIC;
     d.files = {&CLIENTES};
     d.accessName = consumerAccessName;

@@ -35,6 +35,7 @@ win::BrowseDeclaration roomList()
     win::BrowseDeclaration d;
     d.procedure = roomsProcedure;
     d.title = QStringLiteral("Pesquisa TREVOLANDIMES");
+    d.listStatus = QStringLiteral("Pesquisando Registros");
     d.file = &FILIAIS;
     d.accessName = roomsProcedure;
     d.rightsTemplate = QStringLiteral("Access|Inclui|Altera|Exclui") + QString(28, u'|');

@@ -105,15 +105,22 @@ TEST_F(DeliveryBrowseTest, TaggingActsOnTheHighlightedConsumersDeliveries)
         {"?DASTAGAll", {"*|05/03/2026|", "*|05/03/2026|", "*|06/03/2026|C"}, true},
         {"?DASUNTAGALL", {"|05/03/2026|", "|05/03/2026|", "|06/03/2026|C"}, false},
     };
+    // The show button's caption, tip and status text name its mode, from the opening on.
+    auto *show = browse->window()->findChild<QPushButton *>(u"?DASSHOWTAG"_qs);
+    ASSERT_TRUE(show);
+    const auto named = [show] {
+        return show->text() + u'|' + show->toolTip() + u'|' + show->statusTip();
+    };
+    EXPECT_EQ(named(), u"Mostra Todos|Mostra Todos|Mostra Todos");
     for (const TagStepCase &c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(pressIn(browse, c.button));
         ASSERT_TRUE(harness.waitFor([&] { return rows(browse) == c.rows; }))
             << rows(browse).join(u' ').toStdString();
         EXPECT_EQ(!browse->tags().isEmpty(), c.anyTag);
+        EXPECT_EQ(named(), QStringList(3, show->text()).join(u'|'));
     }
-    EXPECT_EQ(browse->window()->findChild<QPushButton *>(u"?DASSHOWTAG"_qs)->text(),
-              u"Mostra Todos");
+    EXPECT_EQ(named(), u"Mostra Todos|Mostra Todos|Mostra Todos");
     screenshot(browse->window(), QStringLiteral("PesquisaMovimentoEPI.png"));
 }
 

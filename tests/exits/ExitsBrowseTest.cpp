@@ -1,3 +1,4 @@
+#include "ControlTexts.h"
 #include "ExitsFixture.h"
 #include "PdfPages.h"
 #include "SaveDialogAnswer.h"
@@ -10,6 +11,7 @@
 #include "shell/run/ReportDeclaration.h"
 
 #include "data/files/FILIAIS.h"
+#include "data/files/MOVVENDA.h"
 #include "data/files/VENDAS.h"
 #include "platform/printlib/PrintSupport.h"
 #include "platform/report/PageRecorder.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -83,6 +86,35 @@ protected:
         ven.CANCELADA = QString::fromLatin1(cancelled);
         ASSERT_TRUE(data::VENDAS.add());
         data::VENDAS.close();
+    }
+    // An item of exit `number` of room 1 (department 10, series "PD").
+    static void addItem(quint32 number, const char *product)
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        auto &movv = data::MOVVENDA.rec();
+        ASSERT_TRUE(data::MOVVENDA.open());
+        movv.clear();
+        movv.CODIGOFILIAL = 1;
+        movv.CODIGOCLIENTE = 10;
+        movv.NUMERONOTAF = number;
+        movv.SERIE = QStringLiteral("PD");
+        movv.CODIGOPRODUTO = QString::fromLatin1(product);
+        movv.QUANTIDADE = rt::Decimal(1);
+        ASSERT_TRUE(data::MOVVENDA.add());
+        data::MOVVENDA.close();
+    }
+    static win::DependentList *items(win::BrowsePanel *panel)
+    {
+        auto *sheet = panel->findChild<QTabWidget *>(QStringLiteral("?SHEET1"));
+        return sheet ? sheet->findChild<win::DependentList *>() : nullptr;
+    }
+    static QStringList itemCodes(win::DependentList *list)
+    {
+        QStringList codes;
+        for (int row = 0; row < list->model().rowCount(); ++row)
+            codes << list->model().textAt(row, 0).trimmed();
+        return codes;
     }
     win::BrowsePanel *open()
     {
@@ -183,6 +215,80 @@ TEST_F(ExitsBrowseTest, NumberAndSeriesStartAfreshAfterEveryFullRefresh)
         [&] { return panel->model().textAt(panel->model().highlighted(), 2).trimmed() == u"10"; }));
     EXPECT_TRUE(harness.waitFor([&] { return number->text() == u"0" && series->text().isEmpty(); }))
         << qPrintable(number->text()) << " / " << qPrintable(series->text());
+}
+
+// At opening the highlighted exit's items are listed while the number shows 0 and the
+// series is blank: the locators start afresh without taking the items away. The second
+// opening restores what the first stored (the stock rooms' letter among them), and that
+// reading again must not follow the blanked series.
+TEST_F(ExitsBrowseTest, AtOpeningTheHighlightedExitsItemsShowBesideAFreshNumberAndSeries)
+{
+    addItem(5, "PARAFUSO");
+    addItem(5, "ARRUELA");
+    addItem(10, "PREGO");
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    win::DependentList *list = items(panel);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(harness.waitFor([&] { return list->model().rowCount() == 2; }))
+        << qPrintable(itemCodes(list).join(u','));
+    panel->window()->close();
+    ASSERT_TRUE(harness.waitFor([&] { return browseAnswer != -1; }));
+
+    panel = open();
+    ASSERT_TRUE(panel);
+    list = items(panel);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(harness.waitFor([&] { return list->model().rowCount() == 2; }))
+        << qPrintable(itemCodes(list).join(u','));
+    QStringList codes = itemCodes(list);
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{"ARRUELA", "PARAFUSO"}));
+    auto *number = panel->findChild<QLineEdit *>(QStringLiteral("?VEN:NUMERONOTAF"));
+    auto *series = panel->findChild<QLineEdit *>(QStringLiteral("?VEN:Serie"));
+    auto *room = panel->findChild<QLineEdit *>(QStringLiteral("?VEN:CODIGOFILIAL"));
+    ASSERT_TRUE(number && series && room);
+    EXPECT_EQ(number->text(), QStringLiteral("0"));
+    EXPECT_TRUE(series->text().isEmpty()) << qPrintable(series->text());
+    // The highlighted exit's stock room, never to be typed in.
+    EXPECT_FALSE(room->isEnabled());
+    EXPECT_EQ(room->text(), QStringLiteral("001"));
+
+    // The next exit brings its own items; the number and series stay fresh.
+    panel->list()->setFocus();
+    QTest::keyClick(panel->list(), Qt::Key_Down);
+    EXPECT_TRUE(harness.waitFor([&] { return itemCodes(list) == QStringList{"PREGO"}; }))
+        << qPrintable(itemCodes(list).join(u','));
+    EXPECT_EQ(number->text(), QStringLiteral("0"));
+    EXPECT_TRUE(series->text().isEmpty());
+    EXPECT_EQ(room->text(), QStringLiteral("001"));
+}
+
+TEST_F(ExitsBrowseTest, ThePromptAndEachControlsTipAndStatusText)
+{
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    expectControlTexts(
+        panel->window(),
+        {{"?VEN:CODIGOFILIAL", "Código numérico da filial", "Código numérico da filial"},
+         {"?VEN:NUMERONOTAF", "Número da nota fiscal", "Número da nota fiscal"},
+         {"?VEN:Serie", "Série do pedido", "Série do pedido"},
+         {"?Browse:1", "", "Pesquisando Registros"},
+         {"?List", "Data do vencimento da conta", "Data do vencimento da conta"},
+         {"?List:2", "Código numérico da filial", "Código numérico da filial"}});
+    // "Nº do pedido:" labels the number; the stock room stands between them.
+    auto *number = panel->findChild<QLineEdit *>(QStringLiteral("?VEN:NUMERONOTAF"));
+    QLabel *prompt = nullptr;
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("Nº do pedido:"))
+            prompt = label;
+    ASSERT_TRUE(prompt);
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->buddy(), number);
+    auto *room = panel->findChild<QLineEdit *>(QStringLiteral("?VEN:CODIGOFILIAL"));
+    ASSERT_TRUE(room && room->isVisible());
+    EXPECT_LT(prompt->x(), room->x());
+    EXPECT_LT(room->x(), number->x());
 }
 
 TEST_F(ExitsBrowseTest, F11PrintsTheHighlightedOrderAndClosesOnlyWithTheRight)

@@ -1,3 +1,4 @@
+#include "ControlTexts.h"
 #include "ShellFixture.h"
 #include "WarningRecorder.h"
 
@@ -227,6 +228,20 @@ TEST_F(LabelSelectionTest, TheBarCodeWindowOpensForAUserWithoutTheOtherRights)
     ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
     EXPECT_EQ(answer, 2);
     ASSERT_TRUE(open(labels::SelecionaEtiquetasProdutosBarras, "SelecionaEtiquetasProdutosBarras"));
+}
+
+// The status bar's texts of the product and sender windows.
+TEST_F(LabelSelectionTest, TheRangeAndCopyEntriesCarryTheirStatusTexts)
+{
+    QWidget *products = open(labels::SelecionaEtiquetasProdutos, "SelecionaEtiquetasProdutos");
+    ASSERT_TRUE(products);
+    expectControlTexts(products, {{"?Numero1", "Limite menor", "Limite menor"},
+                                  {"?Numero2", "Limite superior", "Limite superior"}});
+    ASSERT_TRUE(h.click(QStringLiteral("?CancelButton")));
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    QWidget *sender = open(labels::SelecionaEtiquetasRemetente, "SelecionaEtiquetasRemetente");
+    ASSERT_TRUE(sender);
+    expectControlTexts(sender, {{"?GLO:Copias", "", "Informe o número de cópias a emitir"}});
 }
 
 TEST_F(LabelSelectionTest, ThreeHundredCopiesAreRefusedAndOkPrintsNothing)

@@ -1,3 +1,4 @@
+#include "ControlTexts.h"
 #include "ReportsFixture.h"
 
 #include "reports/ExitReports.h"
@@ -116,6 +117,20 @@ TEST_F(ExitSelectionTest, TheFirstDepartmentRowComesAfterOkAndCancel)
         next = next->nextInFocusChain();
     EXPECT_EQ(next, h.find<QLineEdit>(QStringLiteral("?Numero4")));
     cancel->click();
+    ASSERT_TRUE(h.waitFor([&] { return ended; }));
+}
+
+TEST_F(ExitSelectionTest, EachEntryCarriesItsTipAndStatusText)
+{
+    open();
+    expectControlTexts(h.find(QStringLiteral("RelatorioSaidasDepartamentos")),
+                       {{"?Numero1", "Limite menor", "Limite menor"},
+                        {"?Numero2", "Limite superior", "Limite superior"},
+                        {"?Data1", "", ""},
+                        {"?Data2", "", ""},
+                        {"?Numero3", "Limite menor", "Limite menor"},
+                        {"?Numero4", "Limite superior", "Limite superior"}});
+    h.click(QStringLiteral("?CancelButton"));
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
 }
 

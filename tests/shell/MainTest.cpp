@@ -37,6 +37,7 @@
 #include "shell/frame/TrayIconRetry.h"
 #include "shell/profile/MostraRegistro.h"
 #include "shell/profile/ProgramSetup.h"
+#include "shell/quick/Filial_a_Trabalhar.h"
 #include "ui/UiFiles.h"
 
 #include <QAction>
@@ -58,6 +59,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTest>
@@ -1599,6 +1601,145 @@ TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveWindowsOneByOne)
     EXPECT_TRUE(h.waitFor([&] { return !h.find(u"PesquisaTrevolandimes"_qs, 0); }))
         << qPrintable(whereTheKeysGo(frame));
     EXPECT_NE(h.find(u"MostraRegistro"_qs, 0), nullptr);
+}
+
+// The frame's status bar while the keyboard walks the menus and the controls of a window
+// inside the frame: the highlighted entry's or the focused control's status text, else
+// the bar's own zones.
+class FrameStatusTest : public FrameWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        FrameWindowsTest::SetUp();
+        addRooms(3);
+        ShellGlobals::filialAtual = 1;
+        registerProcedure(u"Filial_a_Trabalhar"_qs, shell::Filial_a_Trabalhar);
+    }
+    void TearDown() override
+    {
+        FrameWindowsTest::TearDown();
+        ShellGlobals::filialAtual = 0;
+    }
+    shell::MainFrame *openFrameForRooms()
+    {
+        const int16_t ana = addAna(allFrameRights);
+        const int32_t admin = loginFirstUser();
+        EXPECT_TRUE(security().setRights(admin, ana, u"Filial_a_Trabalhar"_qs, 1));
+        security().logout(admin);
+        return openFrame();
+    }
+    static QStatusBar *bar(shell::MainFrame *frame) { return frame->mainWindow()->statusBar(); }
+    // What the bar shows: its message, or its own zones' texts when it has none.
+    QString shown(shell::MainFrame *frame)
+    {
+        QStatusBar *status = bar(frame);
+        if (!status->currentMessage().isEmpty())
+            return status->currentMessage();
+        auto *zone1 = h.findIn<QLabel>(frame, u"?StatusZone1"_qs);
+        auto *zone2 = h.findIn<QLabel>(frame, u"?StatusZone2"_qs);
+        return zone1->isVisible() && zone2->isVisible() ? zone1->text() + u" | "_qs + zone2->text()
+                                                        : u"(nothing)"_qs;
+    }
+    QString zones() const
+    {
+        return u"F1 = AJUDA | Usando base de dados em: "_qs + ShellGlobals::dataPathText;
+    }
+    bool shows(shell::MainFrame *frame, const QString &text)
+    {
+        return h.waitFor([&] { return shown(frame) == text; });
+    }
+    static QWidget *popup() { return QApplication::activePopupWidget(); }
+    static QString highlighted()
+    {
+        auto *menu = qobject_cast<QMenu *>(popup());
+        return menu && menu->activeAction() ? menu->activeAction()->text() : QString();
+    }
+};
+
+const char *const changeRoomTip = "Permite que se troque a filial e/ou data para digitação";
+
+// Alt+D highlights "2-Muda Trevolandime/Data de Trabalho": the bar shows its
+// text; a sub-menu and a menu title reached by keys show theirs, an entry without one
+// leaves the zones; Esc gives the zones back.
+TEST_F(FrameStatusTest, AMenuEntryHighlightedByKeysShowsItsStatusText)
+{
+    shell::MainFrame *frame = openFrameForRooms();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(shows(frame, zones())) << qPrintable(shown(frame));
+
+    // The entries of procedures not registered here are greyed: the keys pass them by.
+    QTest::keyClick(frame->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    ASSERT_TRUE(h.waitFor([] { return highlighted() == u"&2-Muda Trevolandime/Data de Trabalho"; }))
+        << qPrintable(highlighted());
+    EXPECT_TRUE(shows(frame, QString::fromUtf8(changeRoomTip))) << qPrintable(shown(frame));
+    QTest::keyClick(popup(), Qt::Key_Down);
+    EXPECT_TRUE(shows(frame, zones())) << qPrintable(shown(frame));
+
+    // The menu closed, its title still highlighted: Left reaches "C-Relatórios/Listagens".
+    QTest::keyClick(popup(), Qt::Key_Escape);
+    ASSERT_TRUE(h.waitFor([] { return popup() == nullptr; }));
+    QMenuBar *menuBar = frame->mainWindow()->menuBar();
+    ASSERT_TRUE(h.waitFor([&] { return menuBar->hasFocus(); }));
+    QTest::keyClick(menuBar, Qt::Key_Left);
+    EXPECT_TRUE(shows(frame, u"Relatórios do Sistema"_qs)) << qPrintable(shown(frame));
+    // Down opens it; Down again reaches the sub-menu "1-Listagens Gerais".
+    QTest::keyClick(menuBar, Qt::Key_Down);
+    ASSERT_TRUE(h.waitFor([] { return popup() != nullptr; }));
+    for (int down = 0; down < 6 && highlighted() != u"&1-Listagens Gerais"; ++down)
+        QTest::keyClick(popup(), Qt::Key_Down);
+    EXPECT_TRUE(shows(frame, u"Fornecedores, Clientes etc"_qs)) << qPrintable(shown(frame));
+    QTest::keyClick(popup(), Qt::Key_Escape);
+    ASSERT_TRUE(h.waitFor([] { return popup() == nullptr; }));
+    if (QApplication::focusWidget() == menuBar)
+        QTest::keyClick(menuBar, Qt::Key_Escape);
+    EXPECT_TRUE(shows(frame, zones())) << qPrintable(shown(frame));
+}
+
+// The window the entry opens, inside the frame: the control with the keyboard names
+// itself in the bar, Tab by Tab; a control without a text leaves the zones; the mouse
+// resting on another control names that one only while it is there.
+TEST_F(FrameStatusTest, TheControlWithTheKeyboardShowsItsStatusText)
+{
+    shell::MainFrame *frame = openFrameForRooms();
+    ASSERT_NE(frame, nullptr);
+    QTest::keyClick(frame->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    ASSERT_TRUE(
+        h.waitFor([] { return highlighted() == u"&2-Muda Trevolandime/Data de Trabalho"; }));
+    QTest::keyClick(popup(), Qt::Key_Return);
+
+    auto *room = h.find<QLineEdit>(u"?GLO:FilialAtual"_qs);
+    auto *date = h.find<QLineEdit>(u"?GLO:DataLancamento"_qs);
+    ASSERT_TRUE(room && date);
+    ASSERT_TRUE(h.waitFor([&] { return room->hasFocus(); }));
+    const QString roomText = u"Guarda a filial que o  operador irá utilizar"_qs;
+    const QString dateText = u"Guarda a data do lançamento que o operador irá utilizar"_qs;
+    EXPECT_TRUE(shows(frame, roomText)) << qPrintable(shown(frame));
+
+    // Tab by Tab to the date: the "..." between them has no text of its own.
+    QStringList walk;
+    for (int tab = 0; tab < 6 && !date->hasFocus(); ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        h.waitFor([&] { return QApplication::focusWidget() != nullptr; });
+        QWidget *now = QApplication::focusWidget();
+        const QString expected = now == date ? dateText : zones();
+        EXPECT_TRUE(shows(frame, expected))
+            << qPrintable(now->objectName()) << ": " << qPrintable(shown(frame));
+        walk << now->objectName();
+    }
+    ASSERT_TRUE(date->hasFocus()) << qPrintable(walk.join(u','));
+    EXPECT_TRUE(shows(frame, dateText)) << qPrintable(shown(frame));
+
+    // The mouse over the stock-room entry names it while it rests there; once it
+    // leaves, the date entry, which kept the keyboard, is named again.
+    QTest::mouseMove(room, room->rect().center());
+    EXPECT_TRUE(shows(frame, roomText)) << qPrintable(shown(frame));
+    QTest::mouseMove(frame->mdiArea()->viewport(), QPoint(2, 2));
+    EXPECT_TRUE(shows(frame, dateText)) << qPrintable(shown(frame));
+
+    for (int tab = 0; tab < 6 && !room->hasFocus() && QApplication::focusWidget(); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(shows(frame, roomText)) << qPrintable(shown(frame));
 }
 
 } // namespace

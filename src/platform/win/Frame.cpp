@@ -2,6 +2,7 @@
 
 #include "Contexts.h"
 #include "DialogOwner.h"
+#include "FrameStatusText.h"
 #include "WindowStack.h"
 #include "browse/RecordToolbar.h"
 
@@ -31,6 +32,7 @@ Frame::Frame(QWidget *parent) : Window(parent), m_main(new QMainWindow(this)), m
     layout->addWidget(m_main);
     g_frame = this;
     DialogOwner::install();
+    new FrameStatusText(m_main);
     // The toolkit's own close key for a child follows the desktop's key scheme (Ctrl+W
     // alone under X11): Ctrl+F4 is the frame's, whatever the desktop.
     auto *closeChild = new QShortcut(closeChildKey(), this);

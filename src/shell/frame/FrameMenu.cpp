@@ -20,16 +20,23 @@ struct MenuNode
     QString name;
     QString action;
     std::vector<MenuNode> children;
+    QString status; // the status bar's text while it is highlighted
 };
 
-MenuNode item(const char *text, const char *name, const char *action)
+MenuNode item(const char *text, const char *name, const char *action, const char *status = "")
 {
-    return {QString::fromUtf8(text), QString::fromUtf8(name), QString::fromUtf8(action), {}};
+    return {QString::fromUtf8(text),
+            QString::fromUtf8(name),
+            QString::fromUtf8(action),
+            {},
+            QString::fromUtf8(status)};
 }
 
-MenuNode menu(const char *text, const char *name, std::initializer_list<MenuNode> children)
+MenuNode menu(const char *text, const char *name, std::initializer_list<MenuNode> children,
+              const char *status = "")
 {
-    return {QString::fromUtf8(text), QString::fromUtf8(name), {}, children};
+    return {
+        QString::fromUtf8(text), QString::fromUtf8(name), {}, children, QString::fromUtf8(status)};
 }
 
 MenuNode separator()
@@ -38,9 +45,9 @@ MenuNode separator()
 }
 
 // An item without a control name of its own takes its procedure's name.
-MenuNode start(const char *text, const char *procedure)
+MenuNode start(const char *text, const char *procedure, const char *status = "")
 {
-    return item(text, (QByteArray("?") + procedure).constData(), procedure);
+    return item(text, (QByteArray("?") + procedure).constData(), procedure, status);
 }
 
 MenuNode style(const char *text, const char *name)
@@ -51,11 +58,13 @@ MenuNode style(const char *text, const char *name)
 
 std::vector<MenuNode> menuTree()
 {
+    const char *everything = "Todas as informações do cadastro";
+    const char *codeNamePhones = "Código, nome e telefones";
     return {
         menu(
             "&A-Cadastros", "?CONTROLEINTEGRADO",
             {
-                item("&0-Usuário", "?USUARIO", "PesquisaUsuarios"),
+                item("&0-Usuário", "?USUARIO", "PesquisaUsuarios", "Cadastro do usário do sistema"),
                 separator(),
                 menu("&1-Cadastros Básicos", "?BASICOS1",
                      {
@@ -82,11 +91,12 @@ std::vector<MenuNode> menuTree()
                                        "PesquisaNfeImportada"),
                               }),
                          item("&3-Saídas", "?VENDAS", "PesquisaVendas"),
-                         item("&4-Acerto de Balanço", "?ACERTODEBALANCO", "AcertoBalanco"),
+                         item("&4-Acerto de Balanço", "?ACERTODEBALANCO", "AcertoBalanco",
+                              "Acerta a posição do estoque"),
                      }),
                 separator(),
                 item("&3-EPI-Movimentação / Impressão", "?MOVIMENTOIMPRESSAOEPI",
-                     "PesquisaMovimentoEPI"),
+                     "PesquisaMovimentoEPI", "Inclusão, Alteração e Exclusão de EPIs."),
             }),
         menu("&B-Editar", "?EDITAR",
              {
@@ -102,36 +112,45 @@ std::vector<MenuNode> menuTree()
                 menu("&1-Listagens Gerais", "?LISTAGENSGERAIS",
                      {
                          item("&1-Listagem de Departamentos", "?RELATRIOSELISTAGENSCOMPLETA",
-                              "LimitaDepartamentosCompleta"),
+                              "LimitaDepartamentosCompleta", everything),
                          item("&2-Listagem de Consumidores", "?LISTAGEMDECONSUMIDORES",
                               "LimitaConsumidores"),
                          item("&3-Listagem de Fornecedores-Resumida", "?LISTAGEMDEFORNECEDORES",
-                              "LimitaFornecedor"),
+                              "LimitaFornecedor", codeNamePhones),
                          item("&4-Listagem de Fornecedores-Completa", "?FORNECEDORESCOMPLETA",
-                              "ListagemFornecedorCompleta"),
+                              "ListagemFornecedorCompleta", everything),
                          item("&5-Listagem de Representantes-Resumida", "?REPRESENTANTESRESUMIDA",
-                              "LimitaRepresentante"),
+                              "LimitaRepresentante", codeNamePhones),
                          item("&6-Listagem de Representantes-Completa", "?REPRESENTANTESCOMPLETA",
-                              "LimitaRepresentanteCompleta"),
-                         start("&7-Listagem de Fabricantes-Resumida", "ListagemFabricante"),
-                         start("&8-Listagem de Fabricantes-Completa", "LimitaFabricanteCompleta"),
-                         start("&9-Listagem de Produtos-Completa", "LimitaProdutosCompleta"),
-                         start("&A-Listagem de Produtos-Resumida", "LimitaProdutosResumida"),
-                     }),
+                              "LimitaRepresentanteCompleta", everything),
+                         start("&7-Listagem de Fabricantes-Resumida", "ListagemFabricante",
+                               codeNamePhones),
+                         start("&8-Listagem de Fabricantes-Completa", "LimitaFabricanteCompleta",
+                               everything),
+                         start("&9-Listagem de Produtos-Completa", "LimitaProdutosCompleta",
+                               everything),
+                         start("&A-Listagem de Produtos-Resumida", "LimitaProdutosResumida",
+                               "Informações básicos do produto"),
+                     },
+                     "Fornecedores, Clientes etc"),
                 separator(),
                 menu("&2-Relatórios de Estoque", "?RELATORIOSDEESTOQUE",
                      {
                          menu("&0-Saídas", "?SAIDAS",
                               {
-                                  start("&0-Por Data", "RelatorioSaidasConf"),
-                                  start("&1-Por Departamento", "RelatorioSaidasDepartamentos"),
+                                  start("&0-Por Data", "RelatorioSaidasConf",
+                                        "Vendas realizadas por período"),
+                                  start("&1-Por Departamento", "RelatorioSaidasDepartamentos",
+                                        "Vendas realizadas por cliente"),
                                   item("&2-Por Consumidor", "?SAIDASPORCONSUMIDOR",
                                        "RelatorioSaidasConsumidor"),
                               }),
-                         item("&1-Compras", "?RELATORIOCOMPRAS", "RelatorioComprasConf"),
+                         item("&1-Compras", "?RELATORIOCOMPRAS", "RelatorioComprasConf",
+                              "Compras realizadas por período"),
                          item("&2-Acerto de Balanço", "?RELATOIOACERTODEBALANCO",
-                              "RelatorioAcertoBalancoConf"),
-                         item("&3-Posição do Estoque", "?LISTAGEMESTOQUE", "LimitaProdutosEstoque"),
+                              "RelatorioAcertoBalancoConf", "Ajusta estoque para mais ou menos"),
+                         item("&3-Posição do Estoque", "?LISTAGEMESTOQUE", "LimitaProdutosEstoque",
+                              "Apresenta a posição atual do estoque"),
                          item("&4-Balanço dos Produtos", "?BALANCODOSPRODUTOS",
                               "BalancoDosProdutos"),
                          separator(),
@@ -148,7 +167,8 @@ std::vector<MenuNode> menuTree()
                                        "RankingComprasCT"),
                               }),
                          item("&6-Curva ABC", "?CURVAABC", "Graficos"),
-                     }),
+                     },
+                     "Preços, balancete etc."),
                 separator(),
                 menu(
                     "&3-Etiquetas", "?ETIQUETAS",
@@ -167,12 +187,14 @@ std::vector<MenuNode> menuTree()
                         item("&6-Etiquetas com Códigos de Barras", "?ETIQUETASCODIGOBARRAS",
                              "SelecionaEtiquetasProdutosBarras"),
                     }),
-            }),
+            },
+            "Relatórios do Sistema"),
         menu("&D-Outras Rotinas", "?OUTRASROTINAS",
              {
                  item("&1-Exclusão de Estoque", "?EXCLUSAOESTOQUE", "ExclusaoEstoque"),
                  item("&2-Muda Trevolandime/Data de Trabalho", "?MUDAFILIALDETRABALHO",
-                      "Filial_a_Trabalhar"),
+                      "Filial_a_Trabalhar",
+                      "Permite que se troque a filial e/ou data para digitação"),
                  item("&3-Reconstituição dos Saldos", "?RECONSTITUISALDOS", "ReconstituiSaldos"),
                  separator(),
                  start("&4-Copia Cadastro de Produtos", "Copia_PRODUTOS"),
@@ -242,13 +264,15 @@ std::vector<MenuNode> menuTree()
                  item("&3-Troca Login", "?SECURITYCHANGELOGIN", "@changeLogin"),
                  item("&4-Usuários Conectados", "?USUARIOSCONECTADOS", "@connected"),
                  separator(),
-                 item("&5-Auditoria", "?HSEGURANCA5AUDITORIA", "BrowseAUDIT"),
+                 item("&5-Auditoria", "?HSEGURANCA5AUDITORIA", "BrowseAUDIT",
+                      "Permite visualizar e recupera registros excluídos"),
                  item("&6-Auditoria (Histórico)", "?AUDITORIAHISTORICO", "BrowseAUDITBck"),
                  start("&7-Reindexa Chave de Exposição", "ReprocessExposedKey"),
                  item("&8-Reindexa Chave de Exposição (Histórico)", "?REINDEXACHAVEEXPOSICAOHIS",
                       "ReprocessExposedKeyBck"),
                  separator(),
-                 start("&9-Esvazia Arquivo de Auditoria", "RangCleanAudit"),
+                 start("&9-Esvazia Arquivo de Auditoria", "RangCleanAudit",
+                       "Exclui todos os itens do arquivo de auditoria"),
              }),
     };
 }
@@ -265,12 +289,14 @@ void addNodes(QMenu *menu, QMenuBar *bar, const std::vector<MenuNode> &nodes,
             QMenu *sub = menu ? menu->addMenu(node.text) : bar->addMenu(node.text);
             sub->setObjectName(node.name);
             sub->menuAction()->setObjectName(node.name);
+            sub->menuAction()->setStatusTip(node.status);
             addNodes(sub, bar, node.children, items);
             continue;
         }
         QAction *action = menu->addAction(node.text);
         action->setObjectName(node.name);
         action->setProperty(FrameMenu::actionProperty, node.action);
+        action->setStatusTip(node.status);
         items << action;
     }
 }

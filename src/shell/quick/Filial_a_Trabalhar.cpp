@@ -30,6 +30,7 @@ SelectionEntry roomEntry()
     e.field.prompt = QStringLiteral("Trevolandime:");
     e.field.picture = QStringLiteral("@n03");
     e.field.tip = QStringLiteral("Guarda a filial que o  operador irá utilizar");
+    e.field.status = e.field.tip;
     // Required: a stock room 0 would go into every new purchase and exit.
     e.field.required = true;
     e.field.get = [] { return Value::number(ShellGlobals::filialAtual); };
@@ -58,6 +59,7 @@ SelectionEntry dateEntry()
     e.field.prompt = QStringLiteral("Data do Lancamento:");
     e.field.picture = QStringLiteral("@D06");
     e.field.tip = QStringLiteral("Guarda a data do lançamento que o operador irá utilizar");
+    e.field.status = e.field.tip;
     e.field.get = [] { return Value::number(ShellGlobals::dataLancamento); };
     e.field.set = [](const Value &v) {
         ShellGlobals::dataLancamento = static_cast<int32_t>(v.toNumber().toInt64());

@@ -107,6 +107,7 @@ void SelectionWindow::createControls(ProcedureWindow &window)
             c.check = new QCheckBox(e.checkBox);
             c.check->setObjectName(e.field.name);
             c.check->setToolTip(e.field.tip);
+            c.check->setStatusTip(e.field.status);
             form->addRow(QString(), c.check);
             QCheckBox *box = c.check;
             window.on(box, &QCheckBox::toggled, [this, i, box]() {
@@ -119,6 +120,7 @@ void SelectionWindow::createControls(ProcedureWindow &window)
             auto *box = new QGroupBox(e.field.prompt);
             box->setObjectName(e.field.name);
             box->setToolTip(e.field.tip);
+            box->setStatusTip(e.field.status);
             auto *buttons = new QVBoxLayout(box);
             for (qsizetype b = 0; b < e.radioNames.size(); ++b) {
                 auto *radio = new QRadioButton(e.field.dropList.value(b));
@@ -142,6 +144,7 @@ void SelectionWindow::createControls(ProcedureWindow &window)
             c.entry->setProperty("autoEntryValues", e.field.autoEntryValues);
         c.entry->setObjectName(e.field.name);
         c.entry->setToolTip(e.field.tip);
+        c.entry->setStatusTip(e.field.status);
         auto *row = new QHBoxLayout;
         row->addWidget(c.entry);
         if (e.field.lookup) {

@@ -43,6 +43,9 @@ struct BrowseColumn
     // A box beside the value, ticked when this holds (read with the row's record in
     // the buffer); none: no box.
     std::function<bool()> ticked;
+    // Read with each row and put back into the buffer with it, never shown (a key field
+    // the other lists follow).
+    bool hidden = false;
 };
 
 enum class LocatorKind
@@ -65,6 +68,7 @@ struct LocatorEntry
     // has the focus; empty: not offered.
     QString auditPicture;
     QString prompt{}; // shown before it ("Data do Movimento:"); empty: none
+    QString status{}; // its status text while it has the keyboard; empty: none
 };
 
 enum class ThumbKind
@@ -138,6 +142,8 @@ struct BrowseDeclaration
     unsigned selectRight = 0; // without it Select chooses nothing (its button disabled)
     int iniNumber = 0;
     QString listName = QStringLiteral("Browse:1");
+    QString listTip;    // the list's tip; empty: none
+    QString listStatus; // its status text while it has the keyboard; empty: none
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
     // "F2 Inclui" and "F4 Altera" hidden, yet reached by the Insert key, double click,
     // Ctrl+Enter and the frame's toolbar (F2 and F4 do nothing; the popup offers only

@@ -98,6 +98,7 @@ void BrowsePanel::build()
         auto *entry = new QLineEdit(this);
         entry->setObjectName(tab.entry.name);
         entry->setToolTip(tab.entry.tip);
+        entry->setStatusTip(tab.entry.status);
         entry->setMaximumWidth(160);
         entry->hide();
         if (!tab.entry.prompt.isEmpty()) {
@@ -118,6 +119,8 @@ void BrowsePanel::build()
     auto *listRow = new QHBoxLayout;
     m_list = new QTableView(this);
     m_list->setObjectName(u'?' + m_declaration.listName);
+    m_list->setToolTip(m_declaration.listTip);
+    m_list->setStatusTip(m_declaration.listStatus);
     m_list->setModel(m_model);
     QStringList groups;
     for (const BrowseColumn &column : m_declaration.columns)
@@ -144,6 +147,10 @@ void BrowsePanel::build()
                              m_list->horizontalHeader()->sizeHint().height() + 4);
     int width = 4;
     for (size_t i = 0; i < m_declaration.columns.size(); ++i) {
+        if (m_declaration.columns[i].hidden) {
+            m_list->setColumnHidden(int(i), true);
+            continue;
+        }
         // Never narrower than its heading: a cut "Ponto Crítico:" reads as another column.
         const int column = std::max(m_declaration.columns[i].width,
                                     m_list->horizontalHeader()->sectionSizeHint(int(i)));

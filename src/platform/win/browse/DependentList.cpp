@@ -67,6 +67,8 @@ DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn
     outer->addLayout(layout, 1);
     m_list = new QTableView(this);
     m_list->setObjectName(u'?' + declaration.listName);
+    m_list->setToolTip(declaration.listTip);
+    m_list->setStatusTip(declaration.listStatus);
     m_list->setModel(m_model);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
