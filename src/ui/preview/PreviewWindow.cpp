@@ -8,6 +8,7 @@
 #include "platform/rt/Text.h"
 #include "platform/win/Latch.h"
 #include "platform/win/MessageBox.h"
+#include "ui/FlowLayout.h"
 #include "ui/preview/ListFormat.h"
 #include "ui/preview/PageListModel.h"
 #include "ui/preview/PageSelection.h"
@@ -133,6 +134,8 @@ PreviewWindow::PreviewWindow(const PreviewPages &pages, const PreviewOptions &op
     buildStatus();
     root->addWidget(m_statusSearch->parentWidget());
     connectActions();
+    // Before the window opens, so it opens at the width they need and is placed at it.
+    setUpExportButtons();
     resize(1000, 760);
 }
 
@@ -163,10 +166,10 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
     bottom->setObjectName(QStringLiteral("?BottomRowPanel"));
     rows->addWidget(top);
     rows->addWidget(bottom);
-    auto *t = new QHBoxLayout(top);
-    t->setContentsMargins(0, 0, 0, 0);
-    auto *b = new QHBoxLayout(bottom);
-    b->setContentsMargins(0, 0, 0, 0);
+    // Rows that wrap where the window is narrower than they are: the window fits a small
+    // screen with every control shown.
+    auto *t = new FlowLayout(top);
+    auto *b = new FlowLayout(bottom);
 
     m_printAll = toolButton(top, "?PrintAllButton", "Imprimir", "Imprime o relatório",
                             PreviewIcons::print());
@@ -246,7 +249,6 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
         m_exportButtons << button;
         t->addWidget(button);
     }
-    t->addStretch(1);
 
     m_pagesToPrint = new QLineEdit(bottom);
     m_pagesToPrint->setObjectName(QStringLiteral("?ITP:PagesToPrint"));
@@ -296,7 +298,6 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
     b->addWidget(m_foundList);
     b->addWidget(m_tagAll);
     b->addWidget(m_untagAll);
-    b->addStretch(1);
     addCompletion(m_pagesToPrint);
     addCompletion(m_searchString);
 }
@@ -449,15 +450,11 @@ void PreviewWindow::start()
     layout()->activate();
     m_body->layout()->activate();
     applyZoomMode();
-    // Once the window has its final size (maximised, placement restored): the
-    // export buttons, the zoom of the mode again and the focus on the mark button.
+    // Once the window has its final size (maximised, placement restored): the zoom of
+    // the mode again and the focus on the mark button.
     QTimer::singleShot(0, this, [this] {
         if (isClosed())
             return;
-        setUpExportButtons();
-        // The export buttons widen the toolbar, and with it the window past a placement
-        // made without them.
-        m_helpers.keepOnScreen();
         applyZoomMode();
         if (m_toggleMark->isVisible())
             m_toggleMark->setFocus();
