@@ -73,6 +73,18 @@ QLabel *prompt(QWidget *parent, const QString &text, QWidget *buddy)
     return label;
 }
 
+// Controls that stay side by side where the toolbar's row wraps (a prompt and its entry).
+QWidget *together(QWidget *parent, std::initializer_list<QWidget *> controls)
+{
+    auto *group = new QWidget(parent);
+    auto *row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    for (QWidget *control : controls)
+        row->addWidget(control);
+    return group;
+}
+
 QFrame *separator(QWidget *parent)
 {
     auto *line = new QFrame(parent);
@@ -200,9 +212,7 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
                         style->standardIcon(QStyle::SP_MediaSkipForward));
     t->addWidget(m_first);
     t->addWidget(m_prev);
-    t->addWidget(prompt(top, "Pág.:", m_pageSpin));
-    t->addWidget(m_pageSpin);
-    t->addWidget(m_ofString);
+    t->addWidget(together(top, {prompt(top, "Pág.:", m_pageSpin), m_pageSpin, m_ofString}));
     t->addWidget(m_next);
     t->addWidget(m_last);
     t->addWidget(separator(top));
@@ -229,8 +239,7 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
                        static_cast<QWidget *>(m_zoomOutButton), static_cast<QWidget *>(m_zoomWidth),
                        static_cast<QWidget *>(m_zoomHeight), static_cast<QWidget *>(m_zoom100)})
         t->addWidget(w);
-    t->addWidget(prompt(top, "+/-:", m_zoomStep));
-    t->addWidget(m_zoomStep);
+    t->addWidget(together(top, {prompt(top, "+/-:", m_zoomStep), m_zoomStep}));
     t->addWidget(separator(top));
 
     m_copies = new QSpinBox(top);
@@ -238,8 +247,7 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
     m_copies->setToolTip(QStringLiteral("Digite o nº de cópias a imprimir"));
     m_copies->setRange(1, 255);
     m_copies->setValue(1);
-    t->addWidget(prompt(top, "Cópias:", m_copies));
-    t->addWidget(m_copies);
+    t->addWidget(together(top, {prompt(top, "Cópias:", m_copies), m_copies}));
     t->addWidget(separator(top));
     for (int n = 1; n <= maxExportButtons; ++n) {
         auto *button = toolButton(top, QStringLiteral("?ExportButton%1").arg(n), QString(), {});
@@ -258,8 +266,8 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
         "páginas (1-5)"));
     m_pagesToPrint->setPlaceholderText(QStringLiteral("ex.: 1,3-5"));
     m_pagesToPrint->setMinimumWidth(140);
-    b->addWidget(prompt(bottom, "Págs. Imprimir:", m_pagesToPrint));
-    b->addWidget(m_pagesToPrint);
+    b->addWidget(
+        together(bottom, {prompt(bottom, "Págs. Imprimir:", m_pagesToPrint), m_pagesToPrint}));
     b->addWidget(separator(bottom));
 
     m_searchString = new QLineEdit(bottom);
@@ -291,9 +299,8 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
                    "Marcar todas as páginas sem o texto a imprimir", PreviewIcons::unmark());
     m_tagAll->hide();
     m_untagAll->hide();
-    b->addWidget(prompt(bottom, "Acha:", m_searchString));
-    b->addWidget(m_searchString);
-    b->addWidget(m_searchButton);
+    b->addWidget(together(
+        bottom, {prompt(bottom, "Acha:", m_searchString), m_searchString, m_searchButton}));
     b->addWidget(m_percent);
     b->addWidget(m_foundList);
     b->addWidget(m_tagAll);
