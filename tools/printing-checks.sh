@@ -46,10 +46,8 @@ selection_field() {
   screen_settles
 }
 
-# Departments 101 to 170 (their file there once their browse has opened), products with
-# stock in stock room 1, two exits with an order number.
-printing_data() {
-  local day
+# Departments 101 to 170 (their file there once their browse has opened).
+department_data() {
   xdotool key alt+a 1 1
   screen_settles
   seed "WITH RECURSIVE n(v) AS (SELECT 101 UNION ALL SELECT v + 1 FROM n WHERE v < 170)
@@ -57,6 +55,12 @@ printing_data() {
         SELECT v, 'DEPARTAMENTO DE MANUTENÇÃO ' || v FROM n;"
   xdotool key ctrl+F4
   screen_settles
+}
+
+# The departments, products with stock in stock room 1, two exits with an order number.
+printing_data() {
+  local day
+  department_data
   xdotool key alt+a 2 3 # the exits: their file is there to be seeded
   screen_settles
   day=$(python3 -c 'import datetime; print((datetime.date(2026, 3, 10) - datetime.date(1800, 12, 28)).days)')
@@ -210,6 +214,106 @@ PY
   xdotool key alt+F4 # the window manager's close
   gone 'Previsão do Relatório' || fail "the preview stays after Alt+F4"
   screen_settles
+}
+
+# The department listing's preview, through the output chooser; its window id printed.
+department_preview() {
+  department_listing_asked || return 1
+  xdotool key alt+s
+  window 'Selecione uma Saída' >/dev/null || { fail "no output chooser before the preview"; return 1; }
+  screen_settles
+  xdotool key alt+o # "Impressora", the preview
+  window 'Previsão do Relatório' || { fail "the preview did not open"; return 1; }
+}
+
+# The preview's placement stored in GALVERO.INI: Maximize, XPos, YPos, Width, Height
+# ("-" for a key that is not there).
+stored_preview_placement() {
+  python3 - "$work/config/Trevolandime/GALVERO.INI" <<'PY'
+import re, sys
+try:
+    text = open(sys.argv[1], encoding="latin-1").read()
+except OSError:
+    text = ""
+m = re.search(r"\[ITPreviewer1\]([^\[]*)", text)
+keys = dict(re.findall(r"^(\w+)=(.*?)\r?$", m.group(1), re.M)) if m else {}
+print(" ".join(keys.get(k, "-") for k in ("Maximize", "XPos", "YPos", "Width", "Height")))
+PY
+}
+
+# Whether the window manager shows the window maximised: "Yes" or "No".
+maximised() {
+  if xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_HORZ; then echo Yes; else echo No; fi
+}
+
+# A drag with the mouse from $1,$2 to $3,$4 with button $5, holding the key $6 if given.
+drag() {
+  [ -z "${6:-}" ] || xdotool keydown "$6"
+  xdotool mousemove "$1" "$2" mousedown "$5"
+  xdotool mousemove $(($1 + 8)) $(($2 + 8))
+  xdotool mousemove "$3" "$4"
+  xdotool mouseup "$5"
+  [ -z "${6:-}" ] || xdotool keyup "$6"
+  screen_settles
+}
+
+# The print preview opened ten times, moved and resized in between as a clerk does
+# (its title bar dragged, its corner dragged with Alt and the right button, maximised
+# and restored by a double click on its title), from a placement off the screen's right
+# and bottom edges too: every time it lies wholly on the screen, with its export
+# buttons, and what it stores says what the clerk left (maximised or not, where).
+check_preview_reopened() {
+  local n preview x y w h left right top bottom state stored shown
+  department_data
+  python3 - "$work/config/Trevolandime/GALVERO.INI" <<'PY'
+import re, sys
+path = sys.argv[1]
+try:
+    text = open(path, encoding="latin-1").read()
+except OSError:
+    text = ""
+open(path, "w", encoding="latin-1", newline="").write(re.sub(r"\[ITPreviewer1\][^\[]*", "", text))
+PY
+  for n in 1 2 3 4 5 6 7 8 9 10; do
+    preview=$(department_preview) || return
+    read -r x y w h left right top bottom <<<"$(framed "$preview")"
+    screen_settles
+    state=$(maximised "$preview")
+    stored=$(stored_preview_placement)
+    echo "preview $n (stored: $stored): $state, client $x,$y ${w}x$h"
+    snap "preview-reopened-$n"
+    onScreen "the preview opened the ${n}th time" "$x" "$y" "$w" "$h" "$left" "$right" "$top" "$bottom"
+    case $n in
+      1 | 6) # maximised: restored by a double click, then its title dragged off the right edge
+        [ "$state" = Yes ] && { xdotool mousemove 640 $((y - top / 2)) click --repeat 2 --delay 80 1; screen_settles; }
+        read -r x y w h left right top bottom <<<"$(framed "$preview")"
+        drag $((x + 200)) $((y - top / 2)) $((x + 200 + 1280 - x - w / 2)) $((y - top / 2 + 40)) 1 ;;
+      2 | 7) # its corner dragged past the bottom edge and its title towards the right
+        drag $((x + w - 10)) $((y + h - 10)) $((x + w + 150)) 895 3 alt
+        read -r x y w h left right top bottom <<<"$(framed "$preview")"
+        drag $((x + 200)) $((y - top / 2)) $((x + 500)) $((y - top / 2 + 200)) 1 ;;
+      3 | 8) # maximised by a double click on its title
+        [ "$state" = No ] && xdotool mousemove $((x + 200)) $((y - top / 2)) click --repeat 2 --delay 80 1
+        screen_settles ;;
+      4 | 9) # left as it opened
+        ;;
+      5 | 10) # made small and dragged to the bottom right corner
+        [ "$state" = Yes ] && { xdotool mousemove 640 $((y - top / 2)) click --repeat 2 --delay 80 1; screen_settles; }
+        read -r x y w h left right top bottom <<<"$(framed "$preview")"
+        drag $((x + w - 10)) $((y + h - 10)) $((x + 500)) $((y + 300)) 3 alt
+        read -r x y w h left right top bottom <<<"$(framed "$preview")"
+        drag $((x + 100)) $((y - top / 2)) 1200 850 1 ;;
+    esac
+    read -r x y w h left right top bottom <<<"$(framed "$preview")"
+    shown=$(maximised "$preview")
+    xdotool key alt+F4 # the window manager's close
+    gone 'Previsão do Relatório' || { fail "the preview stays after Alt+F4"; return; }
+    screen_settles
+    stored=$(stored_preview_placement)
+    echo "  closed $shown at client $x,$y ${w}x$h; stored: $stored"
+    [ "${stored%% *}" = "$shown" ] ||
+      fail "the preview closed with Maximize $shown stored Maximize=${stored%% *}"
+  done
 }
 
 check_printing_without_a_printer() {

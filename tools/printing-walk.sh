@@ -2,7 +2,8 @@
 # The printing checks alone (tools/printing-checks.sh), without the whole desktop check:
 # the program on a fresh folder under openbox, the frame entered, then each output
 # written to PDF through the windows.
-#   tools/printing-walk.sh <program>   ($TREV_SCREENSHOT_DIR: where the screens go)
+#   [TREV_CHECKS="check_..."] tools/printing-walk.sh <program>   ($TREV_SCREENSHOT_DIR:
+#   where the screens go; $TREV_CHECKS: the checks to run, all the printing ones by default)
 # Exit 0 when every output is written, 1 when one is not.
 set -euo pipefail
 program=$(realpath "$1")
@@ -29,6 +30,8 @@ window "Troca de Senha Obrigatória" >/dev/null
 source "$tools/typing-checks.sh"
 source "$tools/abc-chart-checks.sh"
 enter_frame
-check_printing_without_a_printer
+for check in ${TREV_CHECKS:-check_printing_without_a_printer}; do
+  "$check"
+done
 [ $failed = 0 ] && echo "every output written to PDF without a printer"
 exit $failed

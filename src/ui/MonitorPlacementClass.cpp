@@ -1,5 +1,6 @@
 #include "ui/MonitorPlacementClass.h"
 
+#include "ui/PlacementAfterFraming.h"
 #include "ui/WindowGeometry.h"
 
 #include "platform/win/DesktopPlacement.h"
@@ -9,6 +10,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -153,16 +155,28 @@ void MonitorPlacementClass::placeWindow(QWidget *window) const
         return;
     }
 
+    placeTopLevel(*target);
+    // Again once the window manager has framed it, with the frame it really has.
+    QPointer<QWidget> placed(target);
+    PlacementAfterFraming::watch(target, [placed] {
+        if (placed && !WindowGeometry::isMaximized(placed))
+            placeTopLevel(*placed);
+    });
+}
+
+void MonitorPlacementClass::placeTopLevel(QWidget &target)
+{
     // The outer rectangle, title bar included, must be on the screen, at the size the
     // window will have: a stored size below what its layout needs grows to that need
     // once the layout runs, after this check.
-    const QMargins frame = win::DesktopPlacement::frameMargins(*target);
-    const QRect outer = QRect(target->pos(), shownSize(*target)).marginsAdded(frame);
+    const QMargins frame = win::DesktopPlacement::frameMargins(target);
+    // From the client area: once the window is framed, its position is the frame's.
+    const QRect outer = QRect(target.geometry().topLeft(), shownSize(target)).marginsAdded(frame);
     const QRect placed = placeOnMonitors(outer, currentLayout(), frame.top());
     if (placed == outer)
         return;
     // The client area is set, so the window manager frames it where it was placed.
-    target->setGeometry(placed.marginsRemoved(frame));
+    target.setGeometry(placed.marginsRemoved(frame));
 }
 
 } // namespace ui

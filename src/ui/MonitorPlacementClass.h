@@ -33,6 +33,9 @@ public:
 
     // Percentage (0..100) of `window`'s area inside `work`.
     static double visiblePercent(const QRect &window, const QRect &work);
+
+private:
+    static void placeTopLevel(QWidget &window);
 };
 
 } // namespace ui

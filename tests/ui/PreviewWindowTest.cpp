@@ -18,10 +18,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -567,4 +569,102 @@ TEST_F(PreviewWindowTest, PageKeysTurnFittingPagesAndOnePageCannotBePaged)
     window->findChild<QAction *>(u"?MenuImprimir"_qs)->trigger();
     ASSERT_TRUE(finished());
     EXPECT_EQ(queue.pages, QList<int>{2}); // the recorded page the queue named
+}
+
+// Wherever its placement was stored (past the screen's right or bottom edge, on a
+// larger screen, maximised or never), with or without the export buttons and the page
+// list, asked to open maximised or not, in the designed window font or a large one:
+// the preview opens maximised or wholly on the screen, its export buttons with it; and
+// closed as it is, it stores the state it shows.
+TEST_F(PreviewWindowTest, OpensWhollyOnTheScreenAndStoresTheStateItShows)
+{
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Stored
+    {
+        const char *where;
+        const char *maximize; // nullptr: nothing stored
+        QRect rect;
+    };
+    const Stored placements[] = {
+        {"nothing stored", nullptr, {}},
+        {"stored maximised", "Yes", {}},
+        {"past the right edge",
+         "No",
+         {work.right() - work.width() / 5, work.top() + 40, work.width() - 30, work.height() / 2}},
+        {"past the bottom edge",
+         "No",
+         {work.left() + 20, work.bottom() - 60, work.width() / 2, work.height() - 40}},
+        {"past both, on a larger screen",
+         "No",
+         {work.right() - 50, work.bottom() - 50, work.width() * 2, work.height() * 2}},
+    };
+    report::ReportOutputChooser chooser;
+    for (const char *name : {"PDF", "HTML", "TEXTO"})
+        chooser.add(std::make_unique<NamedGenerator>(QString::fromUtf8(name)));
+    for (int fontSize : {-1, 16})
+        for (const Stored &stored : placements)
+            for (bool exports : {true, false})
+                for (bool pageList : {true, false})
+                    for (bool maximised : {true, false}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << stored.where << (exports ? ", export buttons" : "")
+                                     << (pageList ? ", page list" : "")
+                                     << (maximised ? ", opened maximised" : "")
+                                     << (fontSize > 0 ? ", a large window font" : ""));
+                        // The window font a station may choose (its program-wide setting).
+                        putGalvero(QString(), u"FontSize"_qs, QString::number(fontSize));
+                        ui::WindowFontSettings::forgetProgramWide();
+                        for (const char *key :
+                             {"Maximize", "Minimize", "XPos", "YPos", "Width", "Height"})
+                            rt::putIni(u"ITPreviewer1"_qs, QString::fromLatin1(key), std::nullopt,
+                                       ui::galveroIni);
+                        if (stored.maximize) {
+                            putGalvero(u"ITPreviewer1"_qs, u"Maximize"_qs,
+                                       QString::fromLatin1(stored.maximize));
+                            putGalvero(u"ITPreviewer1"_qs, u"Minimize"_qs, u"No"_qs);
+                        }
+                        if (stored.rect.isValid()) {
+                            putGalvero(u"ITPreviewer1"_qs, u"XPos"_qs,
+                                       QString::number(stored.rect.x()));
+                            putGalvero(u"ITPreviewer1"_qs, u"YPos"_qs,
+                                       QString::number(stored.rect.y()));
+                            putGalvero(u"ITPreviewer1"_qs, u"Width"_qs,
+                                       QString::number(stored.rect.width()));
+                            putGalvero(u"ITPreviewer1"_qs, u"Height"_qs,
+                                       QString::number(stored.rect.height()));
+                        }
+                        result.reset();
+                        queue.pages = PreviewFixture::allPages(recorder);
+                        PreviewOptions options;
+                        options.showPageList = pageList;
+                        options.chooser = exports ? &chooser : nullptr;
+                        PreviewWindow *window = open(options, maximised);
+                        ASSERT_NE(window, nullptr);
+                        const bool wantMaximised =
+                            stored.maximize ? QByteArray(stored.maximize) == "Yes" : maximised;
+                        ASSERT_TRUE(h.waitFor([&] {
+                            return window->isMaximized() == wantMaximised &&
+                                   (!wantMaximised ||
+                                    window->frameGeometry().size() == work.size());
+                        })) << window->isMaximized();
+                        ASSERT_TRUE(h.delivered());
+                        EXPECT_TRUE(work.contains(window->frameGeometry()))
+                            << window->frameGeometry().x() << ',' << window->frameGeometry().y()
+                            << ' ' << window->frameGeometry().width() << 'x'
+                            << window->frameGeometry().height();
+                        int buttons = 0;
+                        for (int n = 1; n <= PreviewWindow::maxExportButtons; ++n)
+                            if (auto *button =
+                                    h.find<QToolButton>(u"?ExportButton%1"_qs.arg(n), 0)) {
+                                ++buttons;
+                                EXPECT_TRUE(work.contains(
+                                    QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                                    << button->text().toStdString();
+                            }
+                        EXPECT_EQ(buttons, exports ? 3 : 0);
+                        h.click(u"?CancelButton"_qs);
+                        ASSERT_TRUE(finished());
+                        EXPECT_EQ(galvero(u"ITPreviewer1"_qs, u"Maximize"_qs),
+                                  wantMaximised ? u"Yes"_qs : u"No"_qs);
+                    }
 }

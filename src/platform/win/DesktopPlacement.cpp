@@ -9,19 +9,33 @@
 
 namespace win {
 
+namespace {
+
+QMargins measuredFrame(const QWidget &window)
+{
+    const QRect client = window.geometry(), frame = window.frameGeometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+} // namespace
+
+bool DesktopPlacement::frameKnown(const QWidget &window)
+{
+    const QMargins known = measuredFrame(window);
+    // Wider than this a frame is no frame: the window manager is still reparenting.
+    constexpr int widest = 64;
+    const auto plausible = [](int side) { return side >= 0 && side <= widest; };
+    return known.top() > 0 && plausible(known.left()) && plausible(known.top()) &&
+           plausible(known.right()) && plausible(known.bottom());
+}
+
 QMargins DesktopPlacement::frameMargins(const QWidget &window)
 {
     if (!window.isWindow() || (window.windowFlags() & Qt::FramelessWindowHint))
         return {};
-    const QRect client = window.geometry(), frame = window.frameGeometry();
-    const QMargins known(client.left() - frame.left(), client.top() - frame.top(),
-                         frame.right() - client.right(), frame.bottom() - client.bottom());
-    // Wider than this a frame is no frame: the window manager is still reparenting.
-    constexpr int widest = 64;
-    const auto plausible = [](int side) { return side >= 0 && side <= widest; };
-    if (known.top() > 0 && plausible(known.left()) && plausible(known.top()) &&
-        plausible(known.right()) && plausible(known.bottom()))
-        return known;
+    if (frameKnown(window))
+        return measuredFrame(window);
     constexpr int border = 4;
     const int caption = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
     return QMargins(border, caption + border, border, border);

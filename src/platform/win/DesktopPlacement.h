@@ -14,6 +14,8 @@ class DesktopPlacement
 public:
     // The frame around a top-level window: the known one, else a title bar and thin borders.
     static QMargins frameMargins(const QWidget &window);
+    // Whether the window manager has framed the window (its frame is known, not estimated).
+    static bool frameKnown(const QWidget &window);
     // The client rectangle `client` moved so that, with `frame` around it, it lies wholly
     // inside `area` with its title bar showing (the top-left wins when it cannot fit).
     static QRect keptInside(const QRect &client, const QMargins &frame, const QRect &area);

@@ -8,6 +8,7 @@
 #include "platform/rt/Text.h"
 #include "platform/win/Latch.h"
 #include "platform/win/MessageBox.h"
+#include "ui/FlowLayout.h"
 #include "ui/preview/ListFormat.h"
 #include "ui/preview/PageListModel.h"
 #include "ui/preview/PageSelection.h"
@@ -72,6 +73,18 @@ QLabel *prompt(QWidget *parent, const QString &text, QWidget *buddy)
     return label;
 }
 
+// Controls that stay side by side where the toolbar's row wraps (a prompt and its entry).
+QWidget *together(QWidget *parent, std::initializer_list<QWidget *> controls)
+{
+    auto *group = new QWidget(parent);
+    auto *row = new QHBoxLayout(group);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    for (QWidget *control : controls)
+        row->addWidget(control);
+    return group;
+}
+
 QFrame *separator(QWidget *parent)
 {
     auto *line = new QFrame(parent);
@@ -133,6 +146,8 @@ PreviewWindow::PreviewWindow(const PreviewPages &pages, const PreviewOptions &op
     buildStatus();
     root->addWidget(m_statusSearch->parentWidget());
     connectActions();
+    // Before the window opens, so it opens at the width they need and is placed at it.
+    setUpExportButtons();
     resize(1000, 760);
 }
 
@@ -163,10 +178,10 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
     bottom->setObjectName(QStringLiteral("?BottomRowPanel"));
     rows->addWidget(top);
     rows->addWidget(bottom);
-    auto *t = new QHBoxLayout(top);
-    t->setContentsMargins(0, 0, 0, 0);
-    auto *b = new QHBoxLayout(bottom);
-    b->setContentsMargins(0, 0, 0, 0);
+    // Rows that wrap where the window is narrower than they are: the window fits a small
+    // screen with every control shown.
+    auto *t = new FlowLayout(top);
+    auto *b = new FlowLayout(bottom);
 
     m_printAll = toolButton(top, "?PrintAllButton", "Imprimir", "Imprime o relatório",
                             PreviewIcons::print());
@@ -197,9 +212,7 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
                         style->standardIcon(QStyle::SP_MediaSkipForward));
     t->addWidget(m_first);
     t->addWidget(m_prev);
-    t->addWidget(prompt(top, "Pág.:", m_pageSpin));
-    t->addWidget(m_pageSpin);
-    t->addWidget(m_ofString);
+    t->addWidget(together(top, {prompt(top, "Pág.:", m_pageSpin), m_pageSpin, m_ofString}));
     t->addWidget(m_next);
     t->addWidget(m_last);
     t->addWidget(separator(top));
@@ -226,8 +239,7 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
                        static_cast<QWidget *>(m_zoomOutButton), static_cast<QWidget *>(m_zoomWidth),
                        static_cast<QWidget *>(m_zoomHeight), static_cast<QWidget *>(m_zoom100)})
         t->addWidget(w);
-    t->addWidget(prompt(top, "+/-:", m_zoomStep));
-    t->addWidget(m_zoomStep);
+    t->addWidget(together(top, {prompt(top, "+/-:", m_zoomStep), m_zoomStep}));
     t->addWidget(separator(top));
 
     m_copies = new QSpinBox(top);
@@ -235,8 +247,7 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
     m_copies->setToolTip(QStringLiteral("Digite o nº de cópias a imprimir"));
     m_copies->setRange(1, 255);
     m_copies->setValue(1);
-    t->addWidget(prompt(top, "Cópias:", m_copies));
-    t->addWidget(m_copies);
+    t->addWidget(together(top, {prompt(top, "Cópias:", m_copies), m_copies}));
     t->addWidget(separator(top));
     for (int n = 1; n <= maxExportButtons; ++n) {
         auto *button = toolButton(top, QStringLiteral("?ExportButton%1").arg(n), QString(), {});
@@ -246,7 +257,6 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
         m_exportButtons << button;
         t->addWidget(button);
     }
-    t->addStretch(1);
 
     m_pagesToPrint = new QLineEdit(bottom);
     m_pagesToPrint->setObjectName(QStringLiteral("?ITP:PagesToPrint"));
@@ -256,8 +266,8 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
         "páginas (1-5)"));
     m_pagesToPrint->setPlaceholderText(QStringLiteral("ex.: 1,3-5"));
     m_pagesToPrint->setMinimumWidth(140);
-    b->addWidget(prompt(bottom, "Págs. Imprimir:", m_pagesToPrint));
-    b->addWidget(m_pagesToPrint);
+    b->addWidget(
+        together(bottom, {prompt(bottom, "Págs. Imprimir:", m_pagesToPrint), m_pagesToPrint}));
     b->addWidget(separator(bottom));
 
     m_searchString = new QLineEdit(bottom);
@@ -289,14 +299,12 @@ void PreviewWindow::buildToolbar(QWidget *toolbar)
                    "Marcar todas as páginas sem o texto a imprimir", PreviewIcons::unmark());
     m_tagAll->hide();
     m_untagAll->hide();
-    b->addWidget(prompt(bottom, "Acha:", m_searchString));
-    b->addWidget(m_searchString);
-    b->addWidget(m_searchButton);
+    b->addWidget(together(
+        bottom, {prompt(bottom, "Acha:", m_searchString), m_searchString, m_searchButton}));
     b->addWidget(m_percent);
     b->addWidget(m_foundList);
     b->addWidget(m_tagAll);
     b->addWidget(m_untagAll);
-    b->addStretch(1);
     addCompletion(m_pagesToPrint);
     addCompletion(m_searchString);
 }
@@ -449,15 +457,11 @@ void PreviewWindow::start()
     layout()->activate();
     m_body->layout()->activate();
     applyZoomMode();
-    // Once the window has its final size (maximised, placement restored): the
-    // export buttons, the zoom of the mode again and the focus on the mark button.
+    // Once the window has its final size (maximised, placement restored): the zoom of
+    // the mode again and the focus on the mark button.
     QTimer::singleShot(0, this, [this] {
         if (isClosed())
             return;
-        setUpExportButtons();
-        // The export buttons widen the toolbar, and with it the window past a placement
-        // made without them.
-        m_helpers.keepOnScreen();
         applyZoomMode();
         if (m_toggleMark->isVisible())
             m_toggleMark->setFocus();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// Places a window once more when it is first shown on the screen and framed: until the
+// window manager has framed it, its frame's size is a guess, and a window put flush with
+// an edge by the guess overhangs it by what the real frame adds. Watches the first
+// showing only (two seconds at most), and leaves a window that was moved or resized
+// meanwhile where it is, so one the user moves stays where the user puts it.
+class PlacementAfterFraming : public QObject
+{
+public:
+    // `place` runs once the window is shown and framed; nothing is watched for a window
+    // already shown, whose frame is known.
+    static void watch(QWidget *window, std::function<void()> place);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    PlacementAfterFraming(QWidget *window, std::function<void()> place);
+    void check();
+
+    QPointer<QWidget> m_window;
+    std::function<void()> m_place;
+    QRect m_shownAt;
+    QTimer m_poll;
+    int m_checks = 0;
+};
+
+} // namespace ui
