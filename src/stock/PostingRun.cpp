@@ -169,7 +169,12 @@ bool PostingRun::dayStart(const DayMovement &m, DayStart &start)
         average = averageBeforeDay(end, DaySums::of(pose), packageSize()).value_or(average);
     } else {
         rest = stockBeforeMovement(m);
-        if (const auto kept = costKeptBeforeEveryMovement(m.stockRoom, m.product)) {
+        // An earlier posting may have kept the figure in an opening of nothing: read where
+        // the start tells (an invoice's own price sets the day's first purchase).
+        const bool startTells = m.costEffect != DayMovement::SetsCost ||
+                                m.costPrice != m_startCost || !rest || !rest->isZero();
+        if (const auto kept =
+                startTells ? costKeptBeforeEveryMovement(m.stockRoom, m.product) : std::nullopt) {
             m_startCost = *kept;
             costKept = true;
         }
