@@ -156,7 +156,8 @@ struct TwinMovement
     int64_t packageSize = 1;
     int64_t stockAfter = 0;     // the product's stock after the movement, 4 places
     int64_t productAverage = 0; // its stored average, 2 places
-    int64_t costPrice = 0;      // its cost price, 2 places
+    int64_t costPrice = 0;      // the cost price its day ends with, 2 places
+    int64_t costBefore = 0;     // the product's stored cost price before it, 2 places
 };
 
 // The position statements, prepared once on the twin's connection. Inside the caller's
@@ -172,7 +173,7 @@ public:
                                   "AND (CODIGOFILIAL<>0 OR CODIGOPRODUTO<>'' OR "
                                   "ULTIMAATUALIZACAO<>0)";
         const QByteArray sums = "ENTRADAS, SAIDAS, SAIDASMEDIO, VALORENTRADAS, VALORSAIDAS";
-        m_opening = prepared(db, "SELECT QUANTIDADE, PRECOCUSTOMEDIO FROM ABERTURA WHERE "
+        m_opening = prepared(db, "SELECT QUANTIDADE, PRECOCUSTOMEDIO, PRECOCUSTO FROM ABERTURA WHERE "
                                  "CODIGOFILIAL = ?1 AND CODIGOPRODUTO = ?2 COLLATE TREV_NOCASE "
                                  "AND DATA = ?3");
         m_nextOpening = prepared(db, "SELECT DATA FROM ABERTURA WHERE CODIGOFILIAL = ?1 AND "
@@ -182,7 +183,8 @@ public:
                                     QByteArray(positionKey) +
                                     " AND ULTIMAATUALIZACAO < ?3 ORDER BY ULTIMAATUALIZACAO "
                                     "DESC, _position DESC LIMIT 1");
-        m_first = prepared(db, "SELECT ULTIMAATUALIZACAO, SALDO, " + sums + ", PRECOCUSTOMEDIO" +
+        m_first = prepared(db, "SELECT ULTIMAATUALIZACAO, SALDO, " + sums +
+                                   ", PRECOCUSTOMEDIO, PRECOCUSTO" +
                                    " FROM POSESTOK WHERE " + positionKey +
                                    " AND ULTIMAATUALIZACAO >= ?3 ORDER BY ULTIMAATUALIZACAO, "
                                    "_position LIMIT 1");
@@ -293,14 +295,14 @@ private:
             return before;
         }
         sqlite3_reset(m_before);
-        const auto rest = [&](int64_t balance,
-                              int64_t average) -> std::optional<TwinDayEnd> {
+        const auto rest = [&](int64_t balance, int64_t average,
+                              int64_t cost) -> std::optional<TwinDayEnd> {
             if (balance == 0)
                 return TwinDayEnd{};
             const TwinDayEnd start{balance, average};
             if (balance < 0 || m.day <= stock::firstOpeningDay())
                 return start;
-            if (!restOpening(m, start))
+            if (!restOpening(m, start, cost))
                 return std::nullopt;
             return start;
         };
@@ -310,9 +312,14 @@ private:
             const int64_t balance = sqlite3_column_int64(m_first, 1);
             const TwinDaySums first = sumsOf(m_first, 2);
             const int64_t firstAverage = sqlite3_column_int64(m_first, 7);
+            const int64_t firstCost = sqlite3_column_int64(m_first, 8);
             sqlite3_reset(m_first);
             if (openingOf(m, firstDay))
                 return TwinDayEnd{};
+            // The cost price the product had before its first posting: an opening of
+            // nothing kept it, else its first position did.
+            const int64_t costBefore =
+                openingOf(m, stock::firstOpeningDay()) ? m_openingCost : firstCost;
             auto before = package.add(balance, first.entered, -1);
             if (before)
                 before = package.add(*before, first.left, 1);
@@ -322,14 +329,15 @@ private:
                 return std::nullopt;
             return rest(*before,
                         averageBefore(*before, balance, firstAverage, first, package)
-                            .value_or(m.productAverage));
+                            .value_or(m.productAverage),
+                        costBefore);
         }
         sqlite3_reset(m_first);
         const auto before =
             package.add(m.stockAfter, m.quantity, m.kind == TwinMovement::In ? -1 : 1);
         if (!before)
             return std::nullopt;
-        return rest(*before, m.productAverage);
+        return rest(*before, m.productAverage, m.costBefore);
     }
 
     // The average a day started from, taken back from its end: (priced balance × average −
@@ -350,13 +358,14 @@ private:
         return int64_t((value * 2 + divisor) / (divisor * 2));
     }
 
-    // The rest's opening record and its day's position, at the movement's cost price.
-    bool restOpening(const TwinMovement &m, const TwinDayEnd &start)
+    // The rest's opening record and its day's position, at the cost price the product had
+    // before the movement.
+    bool restOpening(const TwinMovement &m, const TwinDayEnd &start, int64_t cost)
     {
         const int32_t day = stock::firstOpeningDay();
         bindKey(m_addOpening, m, day);
         sqlite3_bind_int64(m_addOpening, 4, start.balance);
-        sqlite3_bind_int64(m_addOpening, 5, m.costPrice);
+        sqlite3_bind_int64(m_addOpening, 5, cost);
         sqlite3_bind_int64(m_addOpening, 6, start.average);
         if (!done(m_addOpening))
             return false;
@@ -364,7 +373,7 @@ private:
         int p = 4;
         sqlite3_bind_int64(m_addDay, p++, start.balance);
         sqlite3_bind_int64(m_addDay, p++, start.average);
-        sqlite3_bind_int64(m_addDay, p++, m.costPrice);
+        sqlite3_bind_int64(m_addDay, p++, cost);
         for (int i = 0; i < 3; ++i)
             sqlite3_bind_int64(m_addDay, p++, 0);
         bindValue(m_addDay, p++, 0);
@@ -376,9 +385,11 @@ private:
     {
         bindKey(m_opening, m, day);
         std::optional<TwinDayEnd> opening;
-        if (sqlite3_step(m_opening) == SQLITE_ROW)
+        if (sqlite3_step(m_opening) == SQLITE_ROW) {
             opening =
                 TwinDayEnd{sqlite3_column_int64(m_opening, 0), sqlite3_column_int64(m_opening, 1)};
+            m_openingCost = sqlite3_column_int64(m_opening, 2);
+        }
         sqlite3_reset(m_opening);
         return opening;
     }
@@ -447,6 +458,7 @@ private:
     sqlite3_stmt *m_opening = nullptr, *m_nextOpening = nullptr, *m_before = nullptr,
                  *m_first = nullptr, *m_day = nullptr, *m_later = nullptr, *m_putDay = nullptr,
                  *m_addDay = nullptr, *m_putLater = nullptr, *m_addOpening = nullptr;
+    int64_t m_openingCost = 0; // of the last opening openingOf found
 };
 
 } // namespace bench
