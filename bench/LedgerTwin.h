@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 // The ledger's day rule by hand, on plain statements and scaled integers as the fields
 // store them: quantities in units of 0,0001 (DECIMAL(11,4)), costs and averages of 0,01,
@@ -156,7 +158,9 @@ struct TwinMovement
     int64_t packageSize = 1;
     int64_t stockAfter = 0;     // the product's stock after the movement, 4 places
     int64_t productAverage = 0; // its stored average, 2 places
-    int64_t costPrice = 0;      // its cost price, 2 places
+    int64_t costPrice = 0;      // the cost price its day ends with, 2 places
+    int64_t costBefore = 0;     // the product's stored cost price before it, 2 places
+    bool setsCost = false;      // an NF-e item (sets the day's cost price), else a typed one
 };
 
 // The position statements, prepared once on the twin's connection. Inside the caller's
@@ -172,24 +176,27 @@ public:
                                   "AND (CODIGOFILIAL<>0 OR CODIGOPRODUTO<>'' OR "
                                   "ULTIMAATUALIZACAO<>0)";
         const QByteArray sums = "ENTRADAS, SAIDAS, SAIDASMEDIO, VALORENTRADAS, VALORSAIDAS";
-        m_opening = prepared(db, "SELECT QUANTIDADE, PRECOCUSTOMEDIO FROM ABERTURA WHERE "
-                                 "CODIGOFILIAL = ?1 AND CODIGOPRODUTO = ?2 COLLATE TREV_NOCASE "
-                                 "AND DATA = ?3");
+        m_opening =
+            prepared(db, "SELECT QUANTIDADE, PRECOCUSTOMEDIO, PRECOCUSTO FROM ABERTURA WHERE "
+                         "CODIGOFILIAL = ?1 AND CODIGOPRODUTO = ?2 COLLATE TREV_NOCASE "
+                         "AND DATA = ?3");
         m_nextOpening = prepared(db, "SELECT DATA FROM ABERTURA WHERE CODIGOFILIAL = ?1 AND "
                                      "CODIGOPRODUTO = ?2 COLLATE TREV_NOCASE AND DATA > ?3 "
                                      "ORDER BY DATA LIMIT 1");
-        m_before = prepared(db, "SELECT SALDO, PRECOCUSTOMEDIO FROM POSESTOK WHERE " +
+        m_before = prepared(db, "SELECT SALDO, PRECOCUSTOMEDIO, PRECOCUSTO FROM POSESTOK WHERE " +
                                     QByteArray(positionKey) +
                                     " AND ULTIMAATUALIZACAO < ?3 ORDER BY ULTIMAATUALIZACAO "
                                     "DESC, _position DESC LIMIT 1");
-        m_first = prepared(db, "SELECT ULTIMAATUALIZACAO, SALDO, " + sums + ", PRECOCUSTOMEDIO" +
-                                   " FROM POSESTOK WHERE " + positionKey +
+        m_first = prepared(db, "SELECT ULTIMAATUALIZACAO, SALDO, " + sums +
+                                   ", PRECOCUSTOMEDIO, PRECOCUSTO" + " FROM POSESTOK WHERE " +
+                                   positionKey +
                                    " AND ULTIMAATUALIZACAO >= ?3 ORDER BY ULTIMAATUALIZACAO, "
                                    "_position LIMIT 1");
-        m_day = prepared(db, "SELECT _position, " + sums + " FROM POSESTOK WHERE " + positionKey +
+        m_day = prepared(db, "SELECT _position, " + sums + ", PRECOCUSTO FROM POSESTOK WHERE " +
+                                 positionKey +
                                  " AND ULTIMAATUALIZACAO = ?3 ORDER BY _position LIMIT 1");
         m_later = prepared(db, "SELECT _position, ULTIMAATUALIZACAO, SALDO, PRECOCUSTOMEDIO, " +
-                                   sums + " FROM POSESTOK WHERE " + positionKey +
+                                   sums + ", PRECOCUSTO FROM POSESTOK WHERE " + positionKey +
                                    " AND ULTIMAATUALIZACAO > ?3 ORDER BY ULTIMAATUALIZACAO, "
                                    "_position");
         m_putDay = prepared(db, "UPDATE POSESTOK SET SALDO = ?2, PRECOCUSTOMEDIO = ?3, "
@@ -201,7 +208,16 @@ public:
                                 "SAIDAS, SAIDASMEDIO, VALORENTRADAS, VALORSAIDAS) "
                                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
         m_putLater = prepared(db, "UPDATE POSESTOK SET SALDO = ?2, PRECOCUSTOMEDIO = ?3, "
-                                  "_changes = _changes + 1 WHERE _position = ?1");
+                                  "PRECOCUSTO = ?4, _changes = _changes + 1 WHERE _position = ?1");
+        m_items =
+            prepared(db, "SELECT FORNECEDOR, NUMERONOTAF, SERIE, PRECOCUSTO, DATAMOVIMENTO, "
+                         "CANCELADA, DATACANCELA FROM MOVENTRA WHERE CODIGOFILIAL = ?1 AND "
+                         "CODIGOPRODUTO = ?2 COLLATE TREV_NOCASE AND (CODIGOFILIAL<>0 OR "
+                         "CODIGOPRODUTO<>'' OR PRECOCUSTO<>0) ORDER BY PRECOCUSTO, _position");
+        m_document = prepared(db, "SELECT DATAMOVIMENTO, CANCELADA, DATACANCELA FROM COMPRAS "
+                                  "WHERE CODIGOFILIAL = ?1 AND FORNECE = ?2 AND NUMERONOTAF = ?3 "
+                                  "AND SERIE COLLATE TREV_NOCASE = ?4 AND (CODIGOFILIAL<>0 OR "
+                                  "FORNECE<>0 OR NUMERONOTAF<>0 OR SERIE<>'') LIMIT 1");
         m_addOpening = prepared(db, "INSERT INTO ABERTURA(CODIGOFILIAL, CODIGOPRODUTO, DATA, "
                                     "QUANTIDADE, PRECOCUSTO, PRECOCUSTOMEDIO) "
                                     "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
@@ -209,7 +225,7 @@ public:
     ~LedgerTwin()
     {
         for (auto *s : {m_opening, m_nextOpening, m_before, m_first, m_day, m_later, m_putDay,
-                        m_addDay, m_putLater, m_addOpening})
+                        m_addDay, m_putLater, m_addOpening, m_items, m_document})
             sqlite3_finalize(s);
     }
     LedgerTwin(const LedgerTwin &) = delete;
@@ -227,7 +243,11 @@ public:
         const bool sameDay = sqlite3_step(m_day) == SQLITE_ROW;
         const int64_t dayAt = sameDay ? sqlite3_column_int64(m_day, 0) : 0;
         TwinDaySums sums = sameDay ? sumsOf(m_day, 1) : TwinDaySums{};
+        // The cost price the day ended with before, and with this item (an invoice's own
+        // price on the day's first purchase; a typed one raises it).
+        const int64_t costWas = sameDay ? sqlite3_column_int64(m_day, 6) : m_startCost;
         sqlite3_reset(m_day);
+        const int64_t dayCost = m.setsCost ? m.costPrice : std::max(costWas, m.costPrice);
         int64_t &sum = m.kind == TwinMovement::In    ? sums.entered
                        : m.kind == TwinMovement::Out ? sums.left
                                                      : sums.atAverage;
@@ -242,9 +262,9 @@ public:
         const auto end = closeTwinDay(*start, sums, package);
         if (!end || !fits(*end))
             return std::nullopt;
-        if (!writeDay(m, sameDay, dayAt, *end, sums))
+        if (!writeDay(m, sameDay, dayAt, *end, sums, dayCost))
             return std::nullopt;
-        return carry(m, *end, package);
+        return carry(m, *end, package, costWas, dayCost);
     }
 
 private:
@@ -283,24 +303,28 @@ private:
     // explains becomes the opening of the first day a date holds, with its position.
     std::optional<TwinDayEnd> dayStart(const TwinMovement &m, const PackageSum &package)
     {
-        if (const auto opening = openingOf(m, m.day))
+        if (const auto opening = openingOf(m, m.day)) {
+            m_startCost = m_openingCost;
             return opening;
+        }
         bindKey(m_before, m, m.day);
         if (sqlite3_step(m_before) == SQLITE_ROW) {
             const TwinDayEnd before{sqlite3_column_int64(m_before, 0),
                                     sqlite3_column_int64(m_before, 1)};
+            m_startCost = sqlite3_column_int64(m_before, 2);
             sqlite3_reset(m_before);
             return before;
         }
+        m_startCost = m.costBefore;
         sqlite3_reset(m_before);
-        const auto rest = [&](int64_t balance,
-                              int64_t average) -> std::optional<TwinDayEnd> {
+        const auto rest = [&](int64_t balance, int64_t average,
+                              int64_t cost) -> std::optional<TwinDayEnd> {
             if (balance == 0)
                 return TwinDayEnd{};
             const TwinDayEnd start{balance, average};
             if (balance < 0 || m.day <= stock::firstOpeningDay())
                 return start;
-            if (!restOpening(m, start))
+            if (!restOpening(m, start, cost))
                 return std::nullopt;
             return start;
         };
@@ -310,9 +334,15 @@ private:
             const int64_t balance = sqlite3_column_int64(m_first, 1);
             const TwinDaySums first = sumsOf(m_first, 2);
             const int64_t firstAverage = sqlite3_column_int64(m_first, 7);
+            const int64_t firstCost = sqlite3_column_int64(m_first, 8);
             sqlite3_reset(m_first);
             if (openingOf(m, firstDay))
                 return TwinDayEnd{};
+            // The cost price the product had before its first posting: an opening of
+            // nothing kept it, else its first position did.
+            const int64_t costBefore =
+                openingOf(m, stock::firstOpeningDay()) ? m_openingCost : firstCost;
+            m_startCost = costBefore;
             auto before = package.add(balance, first.entered, -1);
             if (before)
                 before = package.add(*before, first.left, 1);
@@ -322,22 +352,22 @@ private:
                 return std::nullopt;
             return rest(*before,
                         averageBefore(*before, balance, firstAverage, first, package)
-                            .value_or(m.productAverage));
+                            .value_or(m.productAverage),
+                        costBefore);
         }
         sqlite3_reset(m_first);
         const auto before =
             package.add(m.stockAfter, m.quantity, m.kind == TwinMovement::In ? -1 : 1);
         if (!before)
             return std::nullopt;
-        return rest(*before, m.productAverage);
+        return rest(*before, m.productAverage, m.costBefore);
     }
 
     // The average a day started from, taken back from its end: (priced balance × average −
     // entered value + left value) ÷ the start, to two places; nothing where either is not
     // above nothing.
     static std::optional<int64_t> averageBefore(int64_t start, int64_t balance, int64_t average,
-                                                const TwinDaySums &sums,
-                                                const PackageSum &package)
+                                                const TwinDaySums &sums, const PackageSum &package)
     {
         const auto priced = package.add(balance, sums.atAverage, 1);
         if (start <= 0 || !priced || *priced <= 0)
@@ -350,13 +380,14 @@ private:
         return int64_t((value * 2 + divisor) / (divisor * 2));
     }
 
-    // The rest's opening record and its day's position, at the movement's cost price.
-    bool restOpening(const TwinMovement &m, const TwinDayEnd &start)
+    // The rest's opening record and its day's position, at the cost price the product had
+    // before the movement.
+    bool restOpening(const TwinMovement &m, const TwinDayEnd &start, int64_t cost)
     {
         const int32_t day = stock::firstOpeningDay();
         bindKey(m_addOpening, m, day);
         sqlite3_bind_int64(m_addOpening, 4, start.balance);
-        sqlite3_bind_int64(m_addOpening, 5, m.costPrice);
+        sqlite3_bind_int64(m_addOpening, 5, cost);
         sqlite3_bind_int64(m_addOpening, 6, start.average);
         if (!done(m_addOpening))
             return false;
@@ -364,7 +395,7 @@ private:
         int p = 4;
         sqlite3_bind_int64(m_addDay, p++, start.balance);
         sqlite3_bind_int64(m_addDay, p++, start.average);
-        sqlite3_bind_int64(m_addDay, p++, m.costPrice);
+        sqlite3_bind_int64(m_addDay, p++, cost);
         for (int i = 0; i < 3; ++i)
             sqlite3_bind_int64(m_addDay, p++, 0);
         bindValue(m_addDay, p++, 0);
@@ -376,15 +407,17 @@ private:
     {
         bindKey(m_opening, m, day);
         std::optional<TwinDayEnd> opening;
-        if (sqlite3_step(m_opening) == SQLITE_ROW)
+        if (sqlite3_step(m_opening) == SQLITE_ROW) {
             opening =
                 TwinDayEnd{sqlite3_column_int64(m_opening, 0), sqlite3_column_int64(m_opening, 1)};
+            m_openingCost = sqlite3_column_int64(m_opening, 2);
+        }
         sqlite3_reset(m_opening);
         return opening;
     }
 
     bool writeDay(const TwinMovement &m, bool sameDay, int64_t dayAt, const TwinDayEnd &end,
-                  const TwinDaySums &sums)
+                  const TwinDaySums &sums, int64_t cost)
     {
         sqlite3_stmt *s = sameDay ? m_putDay : m_addDay;
         int p = 1;
@@ -396,7 +429,7 @@ private:
         }
         sqlite3_bind_int64(s, p++, end.balance);
         sqlite3_bind_int64(s, p++, end.average);
-        sqlite3_bind_int64(s, p++, m.costPrice);
+        sqlite3_bind_int64(s, p++, cost);
         sqlite3_bind_int64(s, p++, sums.entered);
         sqlite3_bind_int64(s, p++, sums.left);
         sqlite3_bind_int64(s, p++, sums.atAverage);
@@ -406,10 +439,14 @@ private:
     }
 
     // Every later position closed again from the one before it, up to the next opening;
-    // only what changes is written.
+    // only what changes is written. The cost price runs on from `cost` (the day ended with
+    // `was` before) until a day ends as it did; the product's purchases are read once, when
+    // a day needs them.
     std::optional<TwinDayEnd> carry(const TwinMovement &m, TwinDayEnd last,
-                                    const PackageSum &package)
+                                    const PackageSum &package, int64_t was, int64_t cost)
     {
+        std::optional<std::map<int32_t, std::pair<int64_t, int64_t>>> prices; // -1: none
+        bool settled = was == cost;
         bindKey(m_later, m, m.day);
         int32_t stop = -1; // looked up once a later position shows
         bool ok = true;
@@ -423,16 +460,32 @@ private:
             }
             if (stop != 0 && sqlite3_column_int(m_later, 1) >= stop)
                 break;
+            const int64_t stored = sqlite3_column_int64(m_later, 9);
+            int64_t figure = stored;
+            if (!settled) {
+                if (!prices)
+                    prices = purchasePrices(m);
+                const auto day = prices->find(sqlite3_column_int(m_later, 1));
+                figure = cost;
+                if (day != prices->end()) {
+                    if (day->second.first >= 0)
+                        figure = day->second.first;
+                    figure = std::max(figure, day->second.second);
+                }
+                settled = figure == stored;
+            }
+            cost = figure;
             const auto end = closeTwinDay(last, sumsOf(m_later, 4), package);
             if (!end || !fits(*end)) {
                 ok = false;
                 break;
             }
             if (end->balance != sqlite3_column_int64(m_later, 2) ||
-                end->average != sqlite3_column_int64(m_later, 3)) {
+                end->average != sqlite3_column_int64(m_later, 3) || figure != stored) {
                 sqlite3_bind_int64(m_putLater, 1, sqlite3_column_int64(m_later, 0));
                 sqlite3_bind_int64(m_putLater, 2, end->balance);
                 sqlite3_bind_int64(m_putLater, 3, end->average);
+                sqlite3_bind_int64(m_putLater, 4, figure);
                 ok = done(m_putLater);
             }
             last = *end;
@@ -443,10 +496,71 @@ private:
         return last;
     }
 
+    // Each day the product was bought on: its highest NF-e price (-1: none) and its highest
+    // typed one (-1: none), two places, read as the engine reads them: the items by price,
+    // each document's posting date.
+    std::map<int32_t, std::pair<int64_t, int64_t>> purchasePrices(const TwinMovement &m)
+    {
+        std::map<int32_t, std::pair<int64_t, int64_t>> days;
+        struct Item
+        {
+            int64_t supplier, number;
+            QByteArray series;
+            int64_t price;
+            bool invoice, cancelled;
+            int32_t cancelDay;
+        };
+        std::vector<Item> items;
+        sqlite3_bind_int(m_items, 1, m.room);
+        sqlite3_bind_text(m_items, 2, m.product.constData(), int(m.product.size()), SQLITE_STATIC);
+        while (sqlite3_step(m_items) == SQLITE_ROW) {
+            const auto text = [&](int c) {
+                return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(m_items, c)),
+                                  sqlite3_column_bytes(m_items, c));
+            };
+            // Four places to two, half away from zero.
+            const int64_t units = sqlite3_column_int64(m_items, 3);
+            const int64_t price = (units >= 0 ? units + 50 : units - 50) / 100;
+            items.push_back({sqlite3_column_int64(m_items, 0), sqlite3_column_int64(m_items, 1),
+                             text(2), price, sqlite3_column_int(m_items, 4) != 0,
+                             !text(5).trimmed().isEmpty(), sqlite3_column_int(m_items, 6)});
+        }
+        sqlite3_reset(m_items);
+        for (const Item &item : items) {
+            sqlite3_bind_int(m_document, 1, m.room);
+            sqlite3_bind_int64(m_document, 2, item.supplier);
+            sqlite3_bind_int64(m_document, 3, item.number);
+            sqlite3_bind_text(m_document, 4, item.series.constData(), int(item.series.size()),
+                              SQLITE_STATIC);
+            if (sqlite3_step(m_document) != SQLITE_ROW) {
+                sqlite3_reset(m_document);
+                continue;
+            }
+            const int32_t day = sqlite3_column_int(m_document, 0);
+            const bool documentCancelled =
+                sqlite3_column_bytes(m_document, 1) > 0 &&
+                !QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(m_document, 1)))
+                     .trimmed()
+                     .isEmpty();
+            const int32_t documentCancelDay = sqlite3_column_int(m_document, 2);
+            sqlite3_reset(m_document);
+            if ((item.cancelled || documentCancelled) &&
+                (item.cancelled ? item.cancelDay : documentCancelDay) < day)
+                continue;
+            auto &highest = days.try_emplace(day, -1, -1).first->second;
+            int64_t &of = item.invoice ? highest.first : highest.second;
+            of = std::max(of, item.price);
+        }
+        return days;
+    }
+
     sqlite3 *m_db;
     sqlite3_stmt *m_opening = nullptr, *m_nextOpening = nullptr, *m_before = nullptr,
                  *m_first = nullptr, *m_day = nullptr, *m_later = nullptr, *m_putDay = nullptr,
                  *m_addDay = nullptr, *m_putLater = nullptr, *m_addOpening = nullptr;
+    int64_t m_openingCost = 0; // of the last opening openingOf found
+    int64_t m_startCost = 0;   // the cost price the last movement's day started from
+    sqlite3_stmt *m_items = nullptr, *m_document = nullptr;
 };
 
 } // namespace bench

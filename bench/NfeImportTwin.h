@@ -375,6 +375,8 @@ inline bool twinImport(files::Connection &db, NfeTwinStatements &q,
             entry.value = (item.quantity * unitPrice).rounded(8).units();
             entry.stockAfter = stored(data::PRODUTO, "ESTOQUEATUAL", item.quantity);
             entry.costPrice = stored(data::POSESTOK, "PRECOCUSTO", costPrice);
+            entry.costBefore = entry.costPrice; // a new product is made at the item's price
+            entry.setsCost = true;
             const auto latest = q.ledger.post(entry);
             if (!latest)
                 return db.rollback(), false;

@@ -220,6 +220,7 @@ private:
         m.quantity = 2 * quantityScale;
         m.value = __int128(12) * valueScale;
         m.costPrice = 6 * averageScale;
+        m.costBefore = 5 * averageScale; // as every product of the folder is made
         const int64_t productAt = sqlite3_column_int64(m_readProduct, 0);
         m.packageSize = sqlite3_column_int64(m_readProduct, 3);
         m.productAverage = sqlite3_column_int64(m_readProduct, 2);

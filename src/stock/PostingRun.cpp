@@ -136,7 +136,6 @@ bool PostingRun::dayStart(const DayMovement &m, DayStart &start)
     rt::Decimal average = pro.PRECOCUSTOMEDIO.value();
     // The cost price the product had before its first posting: its first position's, which
     // kept it unless that day moved it (then an opening keeps it), else the product's own.
-    m_startCost = m.costBefore ? *m.costBefore : storedProductCost();
     std::optional<rt::Decimal> sameDayCost;
     bool costKept = false;
     auto &pose = data::POSESTOK.rec();
@@ -169,7 +168,13 @@ bool PostingRun::dayStart(const DayMovement &m, DayStart &start)
         average = averageBeforeDay(end, DaySums::of(pose), packageSize()).value_or(average);
     } else {
         rest = stockBeforeMovement(m);
-        if (const auto kept = costKeptBeforeEveryMovement(m.stockRoom, m.product)) {
+        m_startCost = m.costBefore ? *m.costBefore : storedProductCost();
+        // An earlier posting may have kept the figure in an opening of nothing: read where
+        // the start tells (an invoice's own price sets the day's first purchase).
+        const bool startTells = m.costEffect != DayMovement::SetsCost ||
+                                m.costPrice != m_startCost || !rest || !rest->isZero();
+        if (const auto kept =
+                startTells ? costKeptBeforeEveryMovement(m.stockRoom, m.product) : std::nullopt) {
             m_startCost = *kept;
             costKept = true;
         }

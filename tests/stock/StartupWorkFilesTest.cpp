@@ -152,3 +152,50 @@ TEST_F(StartupWorkFilesTest, ARebuildRightAfterFailedConversionsSucceeds)
     EXPECT_EQ(done, 1);
     EXPECT_EQ(openTempFiles(), QStringList());
 }
+
+// An older folder whose cost prices followed the order of posting: "R" imported from an
+// invoice of day 5 at 4,00 and then from one of day 3 at 6,00 holds 6,00, and P1's day 5
+// holds a 1,00 no purchase gave. The program's start realigns them once, logging it (R
+// takes its latest day's with its average): R holds 4,00, every P1 day 4,00; a second
+// start and a rebuild from the menu change no cost price.
+TEST_F(StartupWorkFilesTest, AnOlderFoldersCostPricesAreRealignedOnceAtStart)
+{
+    addProduct(1, "R", 1, "4", "5.00", "6.00");
+    addPosition(1, "R", day3, "2", "6.00", "6.00");
+    addPosition(1, "R", day5, "4", "5.00", "4.00");
+    purchase(1, 40, day5, {{"R", "2", false, "4.00", true}});
+    purchase(1, 41, day3, {{"R", "2", false, "6.00", true}});
+    const auto costs = [this] {
+        QStringList lines; // each day's cost price, then the products'
+        for (const QString &line : positions())
+            lines << line.section(u' ', 0, 0) + u' ' + line.section(u' ', 3, 3);
+        for (const char *code : {"R", "P1"})
+            lines << QStringLiteral("%1 %2")
+                         .arg(QLatin1StringView(code))
+                         .arg(product(1, QString::fromLatin1(code)).cost.toString());
+        return lines;
+    };
+    const auto costLine = [this] {
+        const QStringList lines = dump(data::CONVLOG, [] {
+            const auto &l = data::CONVLOG.rec();
+            return QStringLiteral("%1: %2").arg(l.NOME.clipped(), l.RESUMO.clipped());
+        });
+        return lines.filter(u"Preço de custo"_qs);
+    };
+    ASSERT_EQ(start([]() -> QCoro::Task<> { co_return; }), 0);
+    ASSERT_EQ(costLine().size(), 1) << qPrintable(logged().join(u'\n'));
+    EXPECT_TRUE(costLine().front().contains(u"1/P1"_qs)) << qPrintable(costLine().front());
+    const QStringList converted = costs();
+    EXPECT_TRUE(converted.contains(u"R 4.00"_qs)) << qPrintable(converted.join(u'\n'));
+    EXPECT_EQ(position(1, "P1", day5)->cost, d("4.00"));
+    EXPECT_EQ(position(1, "R", day5)->cost, d("4.00"));
+
+    int done = 0;
+    ASSERT_EQ(start([&]() -> QCoro::Task<> { done = co_await menuRebuild(); }), 0);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(costLine().size(), 1); // once
+    // Every day kept keeps its cost price (the rebuild adds the days its movements give).
+    const QStringList rebuilt = costs();
+    for (const QString &line : converted)
+        EXPECT_TRUE(rebuilt.contains(line)) << qPrintable(line);
+}
