@@ -73,3 +73,37 @@ check_font_pickers() {
   xdotool key ctrl+F4
   screen_settles
 }
+
+# The help reminder inside the frame: its title bar shows no close box (it is left by
+# "Saída" alone). The quick-access tree brings it ("Menu Vertical de Acesso" of the
+# options window the frame opens at start).
+check_help_reminder() {
+  screen_settles
+  xdotool mousemove 432 301 click 1 # "Menu Vertical de Acesso"
+  screen_settles
+  snap "help-reminder-without-close-box"
+}
+
+# "Informe um Formato..." from the departments' export (Saída, Exporta Cadastros): the
+# first field taken to the export list, then "Formato" (the export window opens beside
+# the options window at start: its buttons are clicked where they stand); the picture
+# window is the frame's dialog and stays above it after a click on the frame.
+check_picture_window() {
+  xdotool key alt+f 4 0 # Exporta Cadastros, Departamentos
+  screen_settles
+  snap "export-window"
+  xdotool mousemove 640 215 click 1 # the first field
+  xdotool mousemove 808 226 click 1 # "Incluir ->"
+  screen_settles
+  xdotool mousemove 940 215 click 1 # the field in the export list
+  xdotool mousemove 808 369 click 1 # "Formato"
+  check_owned_dialog "Informe um Formato..." "picture-window-after-a-click-on-the-frame"
+  if [ -n "$owned_dialog" ]; then
+    xdotool key Tab Tab space # "Cancela"
+    gone "Informe um Formato..." || fail "the picture window stays after its Cancela"
+  fi
+  screen_settles
+  snap "export-window-after-the-picture"
+  xdotool mousemove 936 472 click 1 # "Cancela"
+  screen_settles
+}

@@ -1,3 +1,4 @@
+#include "CloseBox.h"
 #include "ShellFixture.h"
 #include "StationPrinters.h"
 #include "Typist.h"
@@ -28,6 +29,7 @@
 #include "shell/ProgramStartup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/SingleInstance.h"
+#include "shell/Troca_senha.h"
 #include "shell/browse/BrowseServicesSetup.h"
 #include "shell/frame/FrameCommands.h"
 #include "shell/frame/FrameMenu.h"
@@ -37,6 +39,7 @@
 #include "shell/frame/TrayIconRetry.h"
 #include "shell/profile/MostraRegistro.h"
 #include "shell/profile/ProgramSetup.h"
+#include "shell/quick/Lembrete.h"
 #include "ui/UiFiles.h"
 
 #include <QAction>
@@ -898,9 +901,10 @@ protected:
     }
     // The groups' menu entry opens "Janela", a window inside the frame with one entry,
     // neither a browse nor a form.
-    void registerPlainWindow()
+    void registerPlainWindow() { registerPlainWindowAs(u"PesquisaGrupos"_qs); }
+    void registerPlainWindowAs(const QString &procedure)
     {
-        registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
+        registerProcedure(procedure, []() -> QCoro::Task<> {
             win::Window window;
             window.setObjectName(u"Janela"_qs);
             (new QVBoxLayout(&window))->addWidget(new QLineEdit(&window));
@@ -1531,6 +1535,42 @@ TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveWindowsOneByOne)
     EXPECT_TRUE(h.waitFor([&] { return !h.find(u"PesquisaTrevolandimes"_qs, 0); }))
         << qPrintable(whereTheKeysGo(frame));
     EXPECT_NE(h.find(u"MostraRegistro"_qs, 0), nullptr);
+}
+
+// The windows left only through their own buttons draw no close box inside the frame,
+// and their system menu has no Close.
+TEST_F(FrameWindowsTest, WindowsWithoutACloseCommandDrawNoCloseBox)
+{
+    addAna(allFrameRights);
+    registerProcedure(u"Troca_senha"_qs, shell::runTrocaSenha);
+    registerProcedure(u"PesquisaGrupos"_qs, shell::runLembrete);
+    registerPlainWindowAs(u"PesquisaFabricantes"_qs);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Case
+    {
+        const char *action, *window;
+        bool closeBox;
+    };
+    for (const Case &c :
+         {Case{"?SECURITYCHANGEPASSWORD", "P35$WINDOW", false}, Case{"?GRUPOS", "Lembrete", false},
+          Case{"?FABRICANTES", "Janela", true}}) {
+        SCOPED_TRACE(c.window);
+        action(frame, QString::fromLatin1(c.action))->trigger();
+        QWidget *window = h.find(QString::fromLatin1(c.window));
+        ASSERT_NE(window, nullptr);
+        auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        if (!c.closeBox)
+            EXPECT_TRUE(h.waitFor([&] { return !drawsCloseBox(window); }));
+        EXPECT_EQ(drawsCloseBox(window), c.closeBox)
+            << std::hex << int(sub->windowFlags()) << " state " << int(sub->windowState());
+        EXPECT_TRUE(sub->isVisible());
+        bool closeItem = false;
+        for (QAction *item : sub->systemMenu()->actions())
+            closeItem = closeItem || item->text().contains(u"Close"_qs);
+        EXPECT_EQ(closeItem, c.closeBox);
+    }
 }
 
 } // namespace
