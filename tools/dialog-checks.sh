@@ -107,3 +107,17 @@ check_picture_window() {
   xdotool mousemove 936 472 click 1 # "Cancela"
   screen_settles
 }
+
+# The purchase form's items tab (F10) of a new purchase: every column header readable,
+# "Produto:" first.
+check_purchase_items_header() {
+  xdotool key alt+a 2 2 1 # Compras, Lançamentos
+  screen_settles
+  xdotool key F2
+  screen_settles
+  xdotool key F10
+  screen_settles
+  snap "purchase-items-tab"
+  xdotool key Escape
+  screen_settles
+}
