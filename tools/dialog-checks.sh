@@ -108,16 +108,27 @@ check_picture_window() {
   screen_settles
 }
 
-# The purchase form's items tab (F10) of a new purchase: every column header readable,
-# "Produto:" first.
+# The purchase form's items tab (F10), empty and then with an item stored: every column
+# header readable, "Produto:" first.
 check_purchase_items_header() {
+  local today number=802
+  today=$(date +%d/%m/%Y)
+  files_made "a 1 4" "a 2 1" # Fornecedores, Produtos
+  seed "INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
+        INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          QUANTEMBALAGEM,CODIGOFORNE,SITUACAO) VALUES (1,'CLK041','CLIPE','UN',1,5,'ATIVO');"
   xdotool key alt+a 2 2 1 # Compras, Lançamentos
   screen_settles
   xdotool key F2
   screen_settles
-  xdotool key F10
+  burst 40 "$today" Tab "$number" Tab B Tab 5
+  xdotool key F10 # the header stored, the items shown
   screen_settles
-  snap "purchase-items-tab"
-  xdotool key Escape
+  snap "purchase-items-tab-empty"
+  xdotool key F2
   screen_settles
+  burst 40 CLK041 Tab 7 Tab 2 Tab
+  xdotool key alt+o
+  screen_settles
+  snap "purchase-items-tab-with-an-item"
 }
