@@ -132,3 +132,32 @@ check_purchase_items_header() {
   screen_settles
   snap "purchase-items-tab-with-an-item"
 }
+
+# The exit form's "Ajuda" (a control without a tip of its own): "Sem Ajuda para este
+# Tópico" opens wholly on the screen, title bar and borders included, with its title whole.
+check_exit_help_tip() {
+  local tip geometry
+  xdotool key alt+a 2 3 # Saídas
+  screen_settles
+  xdotool key F2
+  screen_settles
+  snap "exit-form"
+  # shellcheck disable=SC2086 # two numbers
+  xdotool mousemove ${EXIT_HELP_AT:-383 852} click 1 # "Ajuda", where the form opens
+  tip=$(xdotool search --sync --onlyvisible --name "Controle de Trevolandime" 2>/dev/null | tail -1)
+  screen_settles
+  snap "exit-form-help-tip"
+  if [ -n "$tip" ]; then
+    geometry=$(xwininfo -frame -id "$tip" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}')
+    read -r x y w h <<<"$geometry"
+    if [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 900 ]; then
+      echo "the help tip lies wholly on the screen: $geometry"
+    else
+      fail "the help tip goes off the screen: $geometry"
+    fi
+  else
+    fail "the exit form's help tip did not open"
+  fi
+  xdotool key Escape
+  screen_settles
+}

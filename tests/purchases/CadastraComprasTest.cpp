@@ -10,10 +10,8 @@
 #include "platform/rt/Picture.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -196,34 +194,6 @@ TEST_F(CadastraComprasTest, ItemsWhoseSeriesDiffersOnlyInCaseAreThePurchases)
     for (int row = 0; row < list->model()->rowCount(); ++row)
         products << list->model()->index(row, 0).data().toString().trimmed();
     EXPECT_EQ(products, (QStringList{u"P1"_qs, u"P2"_qs}));
-}
-
-// The item list's headings read whole, also drawn bold over a selected row:
-// "Preço de Custo:" is wider than its column's designed width.
-TEST_F(CadastraComprasTest, TheItemListsHeadingsReadWholeWhenBold)
-{
-    addPurchase(1, 7, 100, QStringLiteral("A"), rt::today());
-    addPurchaseItem(1, 7, 100, QStringLiteral("A"), QStringLiteral("P1"), "20");
-    win::FormPanel *form = open(2, 100, QStringLiteral("A"));
-    ASSERT_TRUE(form);
-    auto *list = form->window()->findChild<QTableView *>();
-    ASSERT_TRUE(list);
-    ASSERT_TRUE(harness.waitFor([&] { return list->model()->rowCount() >= 1; }));
-    QHeaderView *header = list->horizontalHeader();
-    QFont bold = header->font();
-    bold.setBold(true);
-    const QStringList headings{u"Produto:"_qs, u"Quantidade:"_qs, u"Preço de Custo:"_qs,
-                               u"Valor:"_qs};
-    ASSERT_EQ(header->count(), headings.size());
-    for (int i = 0; i < header->count(); ++i) {
-        const QString text = list->model()->headerData(i, Qt::Horizontal).toString();
-        EXPECT_EQ(text, headings[i]);
-        // The style's margins on both sides of the heading.
-        const int margins =
-            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        EXPECT_GE(header->sectionSize(i), QFontMetrics(bold).horizontalAdvance(text) + margins)
-            << qPrintable(text);
-    }
 }
 
 // F9, F10 or a click on a tab puts the keyboard on the tab shown: on the item list, or

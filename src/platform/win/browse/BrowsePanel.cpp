@@ -11,7 +11,6 @@
 #include "platform/win/browse/FieldAccess.h"
 #include "platform/win/browse/FormControls.h"
 #include "platform/win/browse/GroupedHeader.h"
-#include "platform/win/browse/HeadingWidth.h"
 #include "platform/win/browse/HelpKey.h"
 #include "platform/win/browse/InPlaceRequest.h"
 #include "platform/win/browse/LetterStrip.h"
@@ -145,9 +144,9 @@ void BrowsePanel::build()
                              m_list->horizontalHeader()->sizeHint().height() + 4);
     int width = 4;
     for (size_t i = 0; i < m_declaration.columns.size(); ++i) {
-        const int column = std::max(
-            m_declaration.columns[i].width,
-            headingWidth(*m_list->horizontalHeader(), int(i), m_declaration.columns[i].header));
+        // Never narrower than its heading: a cut "Ponto Crítico:" reads as another column.
+        const int column = std::max(m_declaration.columns[i].width,
+                                    m_list->horizontalHeader()->sectionSizeHint(int(i)));
         m_list->setColumnWidth(int(i), column);
         width += column;
     }

@@ -3,7 +3,6 @@
 #include "platform/files/DataFile.h"
 #include "platform/win/Window.h"
 #include "platform/win/browse/BrowseServices.h"
-#include "platform/win/browse/HeadingWidth.h"
 #include "platform/win/browse/LetterStrip.h"
 #include "platform/win/browse/ListFormat.h"
 
@@ -76,13 +75,8 @@ DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
     for (size_t i = 0; i < declaration.columns.size(); ++i) {
-        const BrowseColumn &column = declaration.columns[i];
-        m_list->setColumnWidth(
-            int(i), column.width == 0
-                        ? 0
-                        : std::max(column.width, headingWidth(*m_list->horizontalHeader(), int(i),
-                                                              column.header)));
-        m_list->setColumnHidden(int(i), column.width == 0);
+        m_list->setColumnWidth(int(i), declaration.columns[i].width);
+        m_list->setColumnHidden(int(i), declaration.columns[i].width == 0);
     }
     const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
     m_list->setMinimumHeight(rowHeight * declaration.rows +
