@@ -157,3 +157,91 @@ check_output_chooser_keys() {
   screen_settles
   close_frame_windows
 }
+
+# The help reminder inside the frame: its title bar shows no close box (it is left by
+# "Saída" alone). The quick-access tree brings it ("Menu Vertical de Acesso" of the
+# options window the frame opens at start).
+check_help_reminder() {
+  screen_settles
+  xdotool mousemove 432 301 click 1 # "Menu Vertical de Acesso"
+  screen_settles
+  snap "help-reminder-without-close-box"
+}
+
+# "Informe um Formato..." from the departments' export (Saída, Exporta Cadastros): the
+# first field taken to the export list, then "Formato" (the export window opens beside
+# the options window at start: its buttons are clicked where they stand); the picture
+# window is the frame's dialog and stays above it after a click on the frame.
+check_picture_window() {
+  xdotool key alt+f 4 0 # Exporta Cadastros, Departamentos
+  screen_settles
+  snap "export-window"
+  xdotool mousemove 640 215 click 1 # the first field
+  xdotool mousemove 808 226 click 1 # "Incluir ->"
+  screen_settles
+  xdotool mousemove 940 215 click 1 # the field in the export list
+  xdotool mousemove 808 369 click 1 # "Formato"
+  check_owned_dialog "Informe um Formato..." "picture-window-after-a-click-on-the-frame"
+  if [ -n "$owned_dialog" ]; then
+    xdotool key Tab Tab space # "Cancela"
+    gone "Informe um Formato..." || fail "the picture window stays after its Cancela"
+  fi
+  screen_settles
+  snap "export-window-after-the-picture"
+  xdotool mousemove 936 472 click 1 # "Cancela"
+  screen_settles
+}
+
+# The purchase form's items tab (F10), empty and then with an item stored: every column
+# header readable, "Produto:" first.
+check_purchase_items_header() {
+  local today number=802
+  today=$(date +%d/%m/%Y)
+  files_made "a 1 4" "a 2 1" # Fornecedores, Produtos
+  seed "INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
+        INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          QUANTEMBALAGEM,CODIGOFORNE,SITUACAO) VALUES (1,'CLK041','CLIPE','UN',1,5,'ATIVO');"
+  xdotool key alt+a 2 2 1 # Compras, Lançamentos
+  screen_settles
+  xdotool key F2
+  screen_settles
+  burst 40 "$today" Tab "$number" Tab B Tab 5
+  xdotool key F10 # the header stored, the items shown
+  screen_settles
+  snap "purchase-items-tab-empty"
+  xdotool key F2
+  screen_settles
+  burst 40 CLK041 Tab 7 Tab 2 Tab
+  xdotool key alt+o
+  screen_settles
+  snap "purchase-items-tab-with-an-item"
+}
+
+# The exit form's "Ajuda" (a control without a tip of its own): "Sem Ajuda para este
+# Tópico" opens wholly on the screen, title bar and borders included, with its title whole.
+check_exit_help_tip() {
+  local tip geometry
+  xdotool key alt+a 2 3 # Saídas
+  screen_settles
+  xdotool key F2
+  screen_settles
+  snap "exit-form"
+  # shellcheck disable=SC2086 # two numbers
+  xdotool mousemove ${EXIT_HELP_AT:-383 852} click 1 # "Ajuda", where the form opens
+  tip=$(xdotool search --sync --onlyvisible --name "Controle de Trevolandime" 2>/dev/null | tail -1)
+  screen_settles
+  snap "exit-form-help-tip"
+  if [ -n "$tip" ]; then
+    geometry=$(xwininfo -frame -id "$tip" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width/{w=$NF} /Height/{h=$NF} END{print x, y, w, h}')
+    read -r x y w h <<<"$geometry"
+    if [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ $((y + h)) -le 900 ]; then
+      echo "the help tip lies wholly on the screen: $geometry"
+    else
+      fail "the help tip goes off the screen: $geometry"
+    fi
+  else
+    fail "the exit form's help tip did not open"
+  fi
+  xdotool key Escape
+  screen_settles
+}

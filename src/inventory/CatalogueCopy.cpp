@@ -80,11 +80,15 @@ const shell::SelectionDeclaration &catalogueCopySelection()
         d.guarded = false;
         d.beepOnBadValue = true;
         d.helpButton = QStringLiteral("?Help");
-        d.note = QStringLiteral(
-            "ATENÇÃO: Esta rotina irá transportar todos os produtos de um Trevolandime para "
-            "outro Trevolandime, mas mantendo esses produtos no Trevolandime origem. Os "
-            "produtos do Trevolandime destino serão EXCLUIDOS antes da transferência.\n"
-            "*** FAÇA BACKUP ANTES DE PROCESSAR ESTA ROTINA ***");
+        d.notes = {
+            {QStringLiteral("?PROMPT3"),
+             QStringLiteral(
+                 "ATENÇÃO: Esta rotina irá transportar todos os produtos de um Trevolandime para "
+                 "outro Trevolandime, mas mantendo esses produtos no Trevolandime origem. Os "
+                 "produtos do Trevolandime destino serão EXCLUIDOS antes da transferência."),
+             true},
+            {QStringLiteral("?PROMPT4"),
+             QStringLiteral("*** FAÇA BACKUP ANTES DE PROCESSAR ESTA ROTINA ***"), true, 1}};
         d.entries = {
             shell::roomRangeEntry("?Numero1", "Do Trevolandime:", "Limite menor",
                                   SelectionRanges::Numero1, "?CallLookup", "?NOMEFILIAL_1"),

@@ -22,8 +22,6 @@ RoomCascadeProcess::RoomCascadeProcess(files::DataFile &file, QString name, QStr
     m_process.primary = &file;
     // The cascade writes the children too: they stay open for the whole run.
     m_process.files = data::UpdateTransactionFiles(file);
-    m_process.barColor = 65535; // yellow on red, the deletions
-    m_process.backColor = 255;
     m_process.row = [this] { return row(); };
     m_process.resume = [this] { return resume(); };
     m_process.ended = [this](const shell::run::RunEngine &engine) {

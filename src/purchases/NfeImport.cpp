@@ -121,8 +121,12 @@ private:
         com.FORNECE = supplier;
         com.NUMERONOTAF = nfe.number;
         com.SERIE = nfe.series;
-        if (COMPRAS.get(com.CHAVE_01))
+        if (COMPRAS.get(com.CHAVE_01)) {
+            // A cut series cannot tell this invoice from another one cut alike: both named.
+            if (nfe.fileSeries != nfe.series)
+                return refused(NfeMessages::cutSeriesTaken(nfe.number, nfe.fileSeries, nfe.series));
             return refused(NfeMessages::alreadyImported(nfe.number, nfe.series));
+        }
 
         rt::Decimal total;
         for (const NfeItem &item : nfe.items)

@@ -44,8 +44,9 @@ struct NfeItem
 // One infNFe of a file, checked: every value fits the field it goes to.
 struct NfeInvoice
 {
-    QString type;   // tpNF: "0" or "1"
-    QString series; // at most 2 characters
+    QString type;       // tpNF: "0" or "1"
+    QString series;     // as stored: the file's first 2 characters
+    QString fileSeries; // as the file writes it (a third character is not stored)
     quint32 number = 0;
     int32_t emissionDate = 0; // day number
     NfeIssuer issuer;

@@ -115,11 +115,9 @@ void checkHeader(const NfeRawInvoice &raw, NfeInvoice &nfe)
     nfe.number = static_cast<quint32>(value);
 
     const NfeRawValue &serie = valueOf(raw.ide, "serie");
-    nfe.series = NfeInvoiceCheck::clean(serie.text);
-    if (nfe.series.size() > 2)
-        refuse(QStringLiteral("a série da NF-e (serie) tem mais de 2 caracteres: %1")
-                   .arg(quoted(nfe.series)),
-               serie.where);
+    // The purchase keeps two characters of the series: "101" is stored as "10".
+    nfe.fileSeries = NfeInvoiceCheck::clean(serie.text);
+    nfe.series = nfe.fileSeries.left(2);
 
     // The date and time of the newer layout wins over the older date alone.
     const NfeRawValue &dhEmi = valueOf(raw.ide, "dhEmi");

@@ -55,6 +55,15 @@ QString NfeMessages::alreadyImported(quint32 number, const QString &series)
         .arg(series);
 }
 
+QString NfeMessages::cutSeriesTaken(quint32 number, const QString &fileSeries,
+                                    const QString &stored)
+{
+    return QStringLiteral("A NF-e nº %1 tem a série %2, gravada como %3: já existe a compra nº "
+                          "%1 série %3 deste fornecedor neste Trevolandime.")
+        .arg(number)
+        .arg(fileSeries, stored);
+}
+
 QString NfeMessages::stockRoomRequired()
 {
     return QStringLiteral("Informe um Trevolandime cadastrado para a importação.");

@@ -17,6 +17,8 @@ public:
     static QString writeFailure(const QString &file, const QString &operation,
                                 const QString &error);
     static QString alreadyImported(quint32 number, const QString &series);
+    // A series longer than the stored one, whose cut meets a stored purchase.
+    static QString cutSeriesTaken(quint32 number, const QString &fileSeries, const QString &stored);
     static QString stockRoomRequired();
 };
 

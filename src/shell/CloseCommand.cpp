@@ -9,8 +9,18 @@ namespace shell {
 
 void removeCloseCommand(QWidget *window)
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget())) {
-        sub->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    // Without CustomizeWindowHint the toolkit puts the default buttons back, close box
+    // included.
+    // Inside the frame the window is the child frame itself, or the widget it holds.
+    auto *sub = qobject_cast<QMdiSubWindow *>(window);
+    if (!sub)
+        sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    if (sub) {
+        // The style draws an MDI child's close box with its system-menu button: both go,
+        // the system menu itself stays (without its Close).
+        Qt::WindowFlags flags = sub->windowFlags() | Qt::CustomizeWindowHint;
+        flags &= ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+        sub->setWindowFlags(flags);
         if (QMenu *menu = sub->systemMenu()) {
             const QList<QAction *> actions = menu->actions();
             for (int i = 0; i < actions.size(); ++i) {
@@ -27,7 +37,8 @@ void removeCloseCommand(QWidget *window)
         return;
     }
     if (window->isWindow()) {
-        window->setWindowFlag(Qt::WindowCloseButtonHint, false);
+        window->setWindowFlags((window->windowFlags() | Qt::CustomizeWindowHint) &
+                               ~Qt::WindowCloseButtonHint);
         window->show();
     }
 }

@@ -6,6 +6,7 @@
 #include "shell/NeatMessageWindow.h"
 
 #include "platform/seclib/SecLib.h"
+#include "platform/win/TitleWidth.h"
 #include "ui/WindowHelperProfile.h"
 
 #include <QApplication>
@@ -158,6 +159,10 @@ void NeatMessage::createControls(ProcedureWindow &window)
     NeatMessageGeometry g = NeatMessageGeometry::compute(
         m_content.lines(), m_content.factor, hasIcon, int(m_content.buttons.size()),
         drawnText(m_content.text, QFontMetrics(font), metrics, screen));
+    // A short text under a longer title: the window is as wide as the title, not cut.
+    g.widenTo(int(
+        std::ceil(win::titleWidth(window, m_content.title) / (metrics.averageCharWidth() / 4.0))));
+
     QListWidget *list = nullptr;
     if (!m_message.list.isEmpty()) {
         // However many lines, the window keeps to the screen: the list scrolls.

@@ -86,4 +86,16 @@ void NeatMessageGeometry::addList(int rows, int widest, int maxWidth)
     height = buttonsTop + 25;
 }
 
+void NeatMessageGeometry::widenTo(int minimum)
+{
+    if (width >= minimum)
+        return;
+    const int extra = minimum - width;
+    width = minimum;
+    text.setWidth(text.width() + extra);
+    if (!list.isEmpty())
+        list.setWidth(list.width() + extra);
+    buttonsLeft = (width - buttonRowWidth) / 2;
+}
+
 } // namespace shell

@@ -44,6 +44,9 @@ struct NeatMessageGeometry
     // visibleListRows show and the rest scroll; the window widens for it up to `maxWidth`
     // (0: no limit) and the buttons go below it.
     void addList(int rows, int widest, int maxWidth);
+    // At least `minimum` dialog units across (the title shown whole): the text and list
+    // widen with the window and the buttons stay in the middle.
+    void widenTo(int minimum);
 
     static NeatMessageGeometry compute(const QStringList &lines, double factor, bool hasIcon,
                                        int buttonCount);

@@ -37,8 +37,10 @@ const shell::SelectionDeclaration &rebuildSelection()
                      shell::dateRangeEntry("?Data1", "Data, de:", SelectionRanges::Data1),
                      shell::dateRangeEntry("?Data2", "Até:", SelectionRanges::Data2)};
         d.runs = {runBalanceRebuild};
-        d.note = QStringLiteral(
-            "ATENÇÃO: Antes de processar esta rotina não esqueça de fazer um backup.");
+        d.notes = {
+            {QStringLiteral("?Note"),
+             QStringLiteral(
+                 "ATENÇÃO: Antes de processar esta rotina não esqueça de fazer um backup.")}};
         return d;
     }();
     return declaration;

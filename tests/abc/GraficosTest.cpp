@@ -450,6 +450,25 @@ TEST_F(GraficosTest, TheChartWindowOpensAtItsDesignedSizeAndTheSelectionKeepsIts
     ASSERT_TRUE(ok && cancel);
     EXPECT_EQ(ok->text(), u"OK"_qs);
     EXPECT_EQ(cancel->text(), u"Cancela"_qs);
+    // "OK" in bold green letters, "Cancela" in red ones, as drawn.
+    const auto lettersOf = [](QPushButton *button, auto wanted) {
+        const QImage image = button->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += wanted(QColor(image.pixel(x, y)));
+        return n;
+    };
+    const auto green = [](QColor c) {
+        return c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+    };
+    const auto red = [](QColor c) { return c.red() > c.green() + 80 && c.red() > c.blue() + 80; };
+    EXPECT_TRUE(ok->font().bold());
+    EXPECT_FALSE(cancel->font().bold());
+    EXPECT_GT(lettersOf(ok, green), 10);
+    EXPECT_EQ(lettersOf(ok, red), 0);
+    EXPECT_GT(lettersOf(cancel, red), 10);
+    EXPECT_EQ(lettersOf(cancel, green), 0);
     select(nullptr);
     ASSERT_TRUE(h.waitFor([&] { return graficos->chart()->isVisible(); }));
     EXPECT_EQ(window->size(), designed); // the chart fits the window, not the reverse

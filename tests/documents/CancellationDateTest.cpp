@@ -1,3 +1,4 @@
+#include "CloseBox.h"
 #include "DocumentsFixture.h"
 
 #include "documents/CancellationDate.h"
@@ -68,7 +69,8 @@ TEST_F(CancellationDateTest, EachWindowHasItsTitleAndShowsTodayWithNoCloseBox)
         EXPECT_EQ(date->parentWidget()->parentWidget()->windowTitle(), QString::fromUtf8(c.title))
             << c.procedure;
         EXPECT_TRUE(harness.waitFor([&] { return date->text() == shownDate(rt::today()); }));
-        // The close box is refused: only OK and Cancel leave.
+        // No close box is drawn, and a close is refused: only OK and Cancel leave.
+        EXPECT_TRUE(harness.waitFor([&] { return !drawsCloseBox(date); })) << c.procedure;
         date->parentWidget()->parentWidget()->close();
         ASSERT_TRUE(harness.delivered()); // the close is asked about once it has returned
         EXPECT_FALSE(done) << c.procedure;

@@ -1,3 +1,4 @@
+#include "CloseBox.h"
 #include "DocumentsFixture.h"
 
 #include "shell/ProcedureWindow.h"
@@ -81,16 +82,17 @@ TEST_F(MovementFormTest, TheTitleStatesTheRequestInTheWordsOfEachKind)
         const documents::MovementFormDeclaration &declaration;
         int request;
         const char *title;
+        bool closeBox; // as the form declares
     };
     const MovementTitleCase cases[] = {
-        {documentForm(), 1, "Registro será Incluido"},
-        {documentForm(), 2, "Registro será Alterado"},
-        {documentForm(), 6, "Visualiza Registro"},
-        {itemForm(), 1, "Registro será incluido"},
-        {itemForm(), 2, "Registro será alterado"},
-        {itemForm(), 6, "Visualiza Registro"},
-        {deliveryForm(), 1, "Registro será incluído"},
-        {deliveryForm(), 2, "Registro será alterado"},
+        {documentForm(), 1, "Registro será Incluido", false},
+        {documentForm(), 2, "Registro será Alterado", false},
+        {documentForm(), 6, "Visualiza Registro", false},
+        {itemForm(), 1, "Registro será incluido", false},
+        {itemForm(), 2, "Registro será alterado", false},
+        {itemForm(), 6, "Visualiza Registro", false},
+        {deliveryForm(), 1, "Registro será incluído", true},
+        {deliveryForm(), 2, "Registro será alterado", true},
     };
     for (const MovementTitleCase &c : cases) {
         int answer = -1;
@@ -98,6 +100,9 @@ TEST_F(MovementFormTest, TheTitleStatesTheRequestInTheWordsOfEachKind)
         win::FormPanel *panel = formPanel(&context);
         ASSERT_TRUE(panel) << c.title;
         EXPECT_EQ(panel->host().windowTitle(), QString::fromUtf8(c.title));
+        if (!c.closeBox) // taken away once the window shows
+            harness.waitFor([&] { return !drawsCloseBox(panel); });
+        EXPECT_EQ(drawsCloseBox(panel), c.closeBox) << c.title;
         ASSERT_TRUE(press(context, QStringLiteral("?Cancel")));
         ASSERT_TRUE(closed(context)) << c.title;
     }

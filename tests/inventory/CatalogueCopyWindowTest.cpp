@@ -77,4 +77,30 @@ TEST_F(CatalogueCopyWindowTest, ShowsTheSourceNameAndClosesOnNo)
     EXPECT_TRUE(h.waitFor([&] { return ended; }));
 }
 
+// The warning in bold; the backup reminder bold and a size larger than the window's text.
+TEST_F(CatalogueCopyWindowTest, TheWarningIsBoldAndTheBackupReminderLarger)
+{
+    bool ended = false;
+    h.start([&ended]() -> QCoro::Task<> {
+        co_await inventory::Copia_PRODUTOS();
+        ended = true;
+    });
+    auto *warning = h.find<QLabel>(u"?PROMPT3"_qs);
+    auto *backup = h.find<QLabel>(u"?PROMPT4"_qs);
+    auto *prompt = h.find<QLineEdit>(u"?Numero1"_qs);
+    ASSERT_TRUE(warning && backup && prompt);
+    EXPECT_TRUE(warning->text().startsWith(u"ATENÇÃO: Esta rotina irá transportar"_qs));
+    EXPECT_FALSE(warning->text().contains(u"BACKUP"_qs));
+    EXPECT_EQ(backup->text(), u"*** FAÇA BACKUP ANTES DE PROCESSAR ESTA ROTINA ***"_qs);
+    EXPECT_TRUE(warning->font().bold());
+    EXPECT_TRUE(backup->font().bold());
+    const QFont plain = prompt->window()->font();
+    EXPECT_FALSE(plain.bold());
+    EXPECT_EQ(warning->font().pointSizeF(), plain.pointSizeF());
+    EXPECT_GT(backup->font().pointSizeF(), plain.pointSizeF());
+    EXPECT_GT(QFontMetrics(backup->font()).height(), QFontMetrics(plain).height());
+    ASSERT_TRUE(h.click(u"?CancelButton"_qs));
+    EXPECT_TRUE(h.waitFor([&] { return ended; }));
+}
+
 } // namespace

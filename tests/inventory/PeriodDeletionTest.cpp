@@ -28,6 +28,7 @@
 #include "shell/ProgramGlobals.h"
 #include "shell/run/IndexWindow.h"
 #include "shell/run/ProcessDeclaration.h"
+#include "ui/ProgressBarClass.h"
 
 #include <algorithm>
 
@@ -310,6 +311,33 @@ TEST_F(PeriodDeletionTest, ACancelInThePurchasesLeavesExitsAndAdjustments)
     EXPECT_EQ(purchases().size(), 5);
     EXPECT_EQ(exits().size(), 2);
     EXPECT_EQ(adjustments().size(), 3);
+}
+
+// The deletions draw their bar in the system colour on red.
+TEST_F(PeriodDeletionTest, TheProgressBarIsTheSystemColourOnRed)
+{
+    shell::run::processTickInterval = 60000; // the window stays at its first look
+    done = false;
+    h.start([this]() -> QCoro::Task<> {
+        co_await inventory::deletePeriodMovements();
+        done = true;
+    });
+    QWidget *cancel = h.find(u"?PROGRESS:CANCEL"_qs);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->window()->objectName(), u"ExcluiComprasPeriodo"_qs);
+    const QList<ui::ProgressBarClass *> bars =
+        cancel->window()->findChildren<ui::ProgressBarClass *>();
+    ASSERT_EQ(bars.size(), 1);
+    ui::ProgressBarClass system;
+    system.setBarColor(-1);
+    EXPECT_EQ(bars[0]->barColor(), system.barColor());
+    EXPECT_EQ(bars[0]->backColor(), QColor(255, 0, 0));
+    bars[0]->setPosition(50);
+    const QImage drawn = bars[0]->render();
+    EXPECT_EQ(QColor(drawn.pixel(1, drawn.height() / 2)), system.barColor());
+    EXPECT_EQ(QColor(drawn.pixel(drawn.width() - 2, drawn.height() / 2)), QColor(255, 0, 0));
+    ASSERT_TRUE(h.click(cancel));
+    ASSERT_TRUE(h.waitFor([this] { return done; }));
 }
 
 // A lookup answers 2 on its way out: that is no cancel of the deletion.

@@ -111,6 +111,67 @@ TEST_F(NfeImportTest, AFileImportedAgainIsRefusedAndChangesNothing)
     EXPECT_EQ(dump(), before);
 }
 
+// The purchase keeps two characters of the series. Where the cut meets a stored
+// purchase, the refusal names the file's series beside the stored one: it may be
+// another invoice, not this one again.
+TEST_F(NfeImportTest, AThreeCharacterSeriesIsStoredCutAndARefusalNamesBoth)
+{
+    struct Case
+    {
+        const char *number;
+        const char *first, *second;
+        const char *stored;
+        const char *refusal; // of the second import
+    };
+    const Case cases[] = {
+        {"201", "101", "101", "10",
+         "A NF-e nº 201 tem a série 101, gravada como 10: já existe a compra nº 201 série 10 "
+         "deste fornecedor neste Trevolandime."},
+        {"202", "101", "102", "10",
+         "A NF-e nº 202 tem a série 102, gravada como 10: já existe a compra nº 202 série 10 "
+         "deste fornecedor neste Trevolandime."},
+        {"203", "1", "1", "1",
+         "A NF-e nº 203 série 1 deste fornecedor já foi importada neste Trevolandime."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        const auto invoice = [&c](const char *series) {
+            QString text = nfeText();
+            text.replace(QStringLiteral("<serie>1</serie><nNF>123</nNF>"),
+                         QStringLiteral("<serie>%1</serie><nNF>%2</nNF>")
+                             .arg(QString::fromLatin1(series), QString::fromLatin1(c.number)));
+            return text.toUtf8();
+        };
+        ASSERT_TRUE(import(write(QStringLiteral("primeira.xml"), invoice(c.first))).imported());
+        const quint32 number = QString::fromLatin1(c.number).toUInt();
+        QStringList stored;
+        auto &com = COMPRAS.rec();
+        COMPRAS.setRecordOrder();
+        while (COMPRAS.next())
+            if (com.NUMERONOTAF == number)
+                stored << com.SERIE.clipped();
+        EXPECT_EQ(stored, QStringList{QString::fromLatin1(c.stored)});
+        int items = 0;
+        auto &move = MOVENTRA.rec();
+        MOVENTRA.setRecordOrder();
+        while (MOVENTRA.next())
+            if (move.NUMERONOTAF == number) {
+                ++items;
+                EXPECT_EQ(move.SERIE.clipped(), QString::fromLatin1(c.stored));
+            }
+        EXPECT_EQ(items, 2);
+
+        const QString before = dump();
+        const QString path = write(QStringLiteral("segunda.xml"), invoice(c.second));
+        const auto again = import(path);
+        EXPECT_EQ(again.outcome, purchases::NfeImportResult::Refused);
+        EXPECT_EQ(again.message,
+                  QStringLiteral("Não foi possível importar o arquivo %1: %2 Nada foi importado.")
+                      .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.refusal)));
+        EXPECT_EQ(dump(), before);
+    }
+}
+
 TEST_F(NfeImportTest, NewRecordsHoldTheirDefaultsAndFoundOnesOnlyChangeStockCostAndAverage)
 {
     // Supplier 41 stored by hand with the invoice's CNPJ; product "A1" already there.

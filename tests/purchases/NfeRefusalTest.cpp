@@ -95,8 +95,6 @@ const BadFile badFiles[] = {
      "número da NF-e (nNF) não é um número válido: \"12A\""},
     {"numerogrande.xml", [] { return replaced("<nNF>123</nNF>", "<nNF>4294967296</nNF>"); },
      "(nNF) não é um número válido"},
-    {"serie.xml", [] { return replaced("<serie>1</serie>", "<serie>101</serie>"); },
-     "série da NF-e (serie) tem mais de 2 caracteres: \"101\""},
     {"semdata.xml", [] { return replaced("<dhEmi>2024-03-15T10:20:30-03:00</dhEmi>", ""); },
      "não tem data de emissão válida"},
     {"data.xml", [] { return replaced("2024-03-15T", "2024-02-30T"); },

@@ -1,12 +1,14 @@
 #include "DialogProbe.h"
 #include "WindowHarness.h"
 
+#include "exports/InformaFormato.h"
 #include "shell/FileChooser.h"
 #include "shell/FontChooser.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +50,26 @@ TEST(DialogOwnersTest, TheFileChooserStaysAboveTheWindowThatAsks)
     ASSERT_TRUE(h.waitFor([&] { return asking.done; }));
     ASSERT_TRUE(files.seen());
     EXPECT_EQ(files.ownerTitle(), AskingWindow::title);
+}
+
+// "Informe um Formato..." stays above the export window that asks for a picture.
+TEST(DialogOwnersTest, ThePictureWindowStaysAboveTheWindowThatAsks)
+{
+    WindowHarness h;
+    AskingWindow asking;
+    h.start([&asking] {
+        return askFrom(&asking, []() -> QCoro::Task<> {
+            co_await exports::InformaFormato(QStringLiteral("@s20"));
+        });
+    });
+    auto *cancel = h.find<QPushButton>(QStringLiteral("?CancelButton"));
+    ASSERT_NE(cancel, nullptr);
+    QWidget *window = cancel->window();
+    EXPECT_EQ(window->windowTitle(), u"Informe um Formato...");
+    EXPECT_TRUE(h.waitFor([&] { return keptAboveTitle(window) == AskingWindow::title; }))
+        << qPrintable(keptAboveTitle(window));
+    ASSERT_TRUE(h.click(cancel));
+    ASSERT_TRUE(h.waitFor([&] { return asking.done; }));
 }
 
 } // namespace

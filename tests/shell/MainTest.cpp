@@ -1,3 +1,4 @@
+#include "CloseBox.h"
 #include "ShellFixture.h"
 #include "StationPrinters.h"
 #include "Typist.h"
@@ -28,6 +29,7 @@
 #include "shell/ProgramStartup.h"
 #include "shell/ShellGlobals.h"
 #include "shell/SingleInstance.h"
+#include "shell/Troca_senha.h"
 #include "shell/browse/BrowseServicesSetup.h"
 #include "shell/frame/FrameCommands.h"
 #include "shell/frame/FrameMenu.h"
@@ -38,6 +40,7 @@
 #include "shell/profile/MostraRegistro.h"
 #include "shell/profile/ProgramSetup.h"
 #include "shell/quick/Filial_a_Trabalhar.h"
+#include "shell/quick/Lembrete.h"
 #include "ui/UiFiles.h"
 
 #include <QAction>
@@ -900,9 +903,10 @@ protected:
     }
     // The groups' menu entry opens "Janela", a window inside the frame with one entry,
     // neither a browse nor a form.
-    void registerPlainWindow()
+    void registerPlainWindow() { registerPlainWindowAs(u"PesquisaGrupos"_qs); }
+    void registerPlainWindowAs(const QString &procedure)
     {
-        registerProcedure(u"PesquisaGrupos"_qs, []() -> QCoro::Task<> {
+        registerProcedure(procedure, []() -> QCoro::Task<> {
             win::Window window;
             window.setObjectName(u"Janela"_qs);
             (new QVBoxLayout(&window))->addWidget(new QLineEdit(&window));
@@ -1740,6 +1744,40 @@ TEST_F(FrameStatusTest, TheControlWithTheKeyboardShowsItsStatusText)
     for (int tab = 0; tab < 6 && !room->hasFocus() && QApplication::focusWidget(); ++tab)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_TRUE(shows(frame, roomText)) << qPrintable(shown(frame));
+// The windows left only through their own buttons draw no close box inside the frame,
+// and their system menu has no Close.
+TEST_F(FrameWindowsTest, WindowsWithoutACloseCommandDrawNoCloseBox)
+{
+    addAna(allFrameRights);
+    registerProcedure(u"Troca_senha"_qs, shell::runTrocaSenha);
+    registerProcedure(u"PesquisaGrupos"_qs, shell::runLembrete);
+    registerPlainWindowAs(u"PesquisaFabricantes"_qs);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Case
+    {
+        const char *action, *window;
+        bool closeBox;
+    };
+    for (const Case &c :
+         {Case{"?SECURITYCHANGEPASSWORD", "P35$WINDOW", false}, Case{"?GRUPOS", "Lembrete", false},
+          Case{"?FABRICANTES", "Janela", true}}) {
+        SCOPED_TRACE(c.window);
+        action(frame, QString::fromLatin1(c.action))->trigger();
+        QWidget *window = h.find(QString::fromLatin1(c.window));
+        ASSERT_NE(window, nullptr);
+        auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        if (!c.closeBox)
+            EXPECT_TRUE(h.waitFor([&] { return !drawsCloseBox(window); }));
+        EXPECT_EQ(drawsCloseBox(window), c.closeBox)
+            << std::hex << int(sub->windowFlags()) << " state " << int(sub->windowState());
+        EXPECT_TRUE(sub->isVisible());
+        bool closeItem = false;
+        for (QAction *item : sub->systemMenu()->actions())
+            closeItem = closeItem || item->text().contains(u"Close"_qs);
+        EXPECT_EQ(closeItem, c.closeBox);
+    }
 }
 
 } // namespace

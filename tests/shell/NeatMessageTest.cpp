@@ -1,7 +1,9 @@
 #include "OtherStationLock.h"
 #include "Patience.h"
 #include "ShellFixture.h"
+
 #include "TinyDisk.h"
+#include "platform/win/TitleWidth.h"
 
 #include "data/MessageLog.h"
 
@@ -18,6 +20,7 @@
 #include "platform/win/DesktopPlacement.h"
 #include "platform/win/Message.h"
 #include "platform/win/Termination.h"
+#include "platform/win/TitleWidth.h"
 #include "shell/NeatMessage.h"
 #include "shell/NeatMessageOptions.h"
 #include "shell/NeatMessageRecorder.h"
@@ -466,6 +469,29 @@ TEST_F(NeatMessageTest, ABoxOpensOverItsCallerWhateverPlaceWasStored)
 // the text, the window stays on the screen, the buttons sit below the text.
 // A message with a list: every line is in it however many there are, the window stays on
 // the screen and the list scrolls; the buttons stay below it and answer as ever.
+// "Sem Previsão." under "NOTA...": the box is as wide as its title needs, buttons in the
+// middle.
+TEST_F(NeatMessageTest, AShortTextUnderALongerTitleShowsTheTitleWhole)
+{
+    for (const char *title : {"NOTA...", "Nada a Imprimir: Relatório de Produtos"}) {
+        SCOPED_TRACE(title);
+        asked = {};
+        QWidget *window = askAndFind(
+            win::Message(u"Sem Previsão."_qs, QString::fromUtf8(title), win::Icon::Information));
+        ASSERT_NE(window, nullptr);
+        EXPECT_GE(window->width(), win::titleWidth(*window, QString::fromUtf8(title)));
+        QPushButton *ok = button(window, 1);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_LE(std::abs(ok->geometry().center().x() - window->width() / 2), 4);
+        EXPECT_TRUE(window->findChild<QLabel *>(u"?LOC:Mensaje"_qs)->isVisible());
+        if (const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !shots.isEmpty())
+            window->grab().save(QDir(shots).filePath(u"NotaSemPrevisao.png"_qs));
+        ASSERT_TRUE(h.click(ok));
+        EXPECT_TRUE(answered(1));
+        ASSERT_TRUE(h.waitFor([&] { return !h.find(u"NeatMessage"_qs, 0); }));
+    }
+}
+
 TEST_F(NeatMessageTest, AListOfManyLongLinesScrollsInsideTheScreen)
 {
     win::Message message(u"Itens importados com data anterior à abertura do estoque:"_qs,

@@ -1,3 +1,4 @@
+#include "CloseBox.h"
 #include "ShellFixture.h"
 
 #include "platform/seclib/PasswordChange.h"
@@ -149,8 +150,7 @@ TEST_F(Troca_senhaTest, OnlyCancelLeavesWithoutAChange)
     QWidget *window = open();
     ASSERT_NE(window, nullptr);
     QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
-    EXPECT_TRUE(h.waitFor(
-        [&] { return frame->isVisible() && !(frame->windowFlags() & Qt::WindowCloseButtonHint); }));
+    EXPECT_TRUE(h.waitFor([&] { return frame->isVisible() && !drawsCloseBox(window); }));
     if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
         for (QAction *action : sub->systemMenu()->actions())
             EXPECT_NE(action->shortcut(), QKeySequence(QKeySequence::Close));

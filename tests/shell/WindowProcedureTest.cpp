@@ -6,9 +6,11 @@
 #include "platform/help/HelpTips.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/Ini.h"
+#include "platform/win/DesktopPlacement.h"
 #include "platform/win/EnterKey.h"
 #include "platform/win/Frame.h"
 #include "platform/win/Procedure.h"
+#include "platform/win/TitleWidth.h"
 #include "shell/AuditKeys.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/ShellGlobals.h"
@@ -320,6 +322,31 @@ TEST_F(WindowProcedureTest, RightClickShowsTheControlsTip)
         EXPECT_EQ(tip->property("controlKind").toString(), u"BUTTON"_qs);
     }
     EXPECT_EQ(seen.okClicks + seen.otherClicks, 0);
+}
+
+// A control at the screen's bottom edge shows its tip above the edge: title bar and
+// borders on the screen too, and the box wide enough for its title.
+TEST_F(WindowProcedureTest, ATipNearTheScreensEdgeIsWhollyOnTheScreen)
+{
+    shell::ProcedureWindow *window = start();
+    ASSERT_NE(window, nullptr);
+    const QRect area = window->screen()->availableGeometry();
+    for (const QPoint corner :
+         {QPoint(area.right() - window->width(), area.bottom() - window->height()),
+          QPoint(area.left(), area.bottom() - window->height())}) {
+        window->move(corner);
+        ASSERT_TRUE(h.waitFor([&] { return window->pos() == corner; }));
+        QTest::mouseClick(h.find(u"?Other"_qs), Qt::RightButton);
+        ASSERT_TRUE(h.waitFor([] { return help::HelpTips::openTip() != nullptr; }));
+        QWidget *tip = help::HelpTips::openTip();
+        ASSERT_TRUE(h.waitFor([&] { return tip->isVisible(); }));
+        const QRect outer = tip->geometry().marginsAdded(win::DesktopPlacement::frameMargins(*tip));
+        EXPECT_TRUE(area.contains(outer)) << qPrintable(
+            u"%1,%2 %3x%4"_qs.arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height()));
+        EXPECT_GE(tip->width(), win::titleWidth(*tip, tip->windowTitle()));
+        tip->close();
+        ASSERT_TRUE(h.waitFor([] { return help::HelpTips::openTip() == nullptr; }));
+    }
 }
 
 // A tip belongs to the window of its control: it goes when that window closes, also

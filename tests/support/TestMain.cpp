@@ -1,3 +1,4 @@
+#include "OwnerCheck.h"
 #include "platform/style/DesktopSetup.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     // The fonts and icons the program sets at start; the toolkit's texts stay English.
     style::DesktopSetup::installFontFamilies();
     style::DesktopSetup::installIconTheme();
+    owner_check::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,9 @@
 #include "platform/help/HelpTips.h"
 
 #include "platform/rt/Ini.h"
+#include "platform/win/DesktopPlacement.h"
+#include "platform/win/DialogOwner.h"
+#include "platform/win/TitleWidth.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -87,14 +90,16 @@ QWidget *HelpTips::showTip(QWidget *control, const QString &kind, const QString 
                                                       : Qt::TextSelectableByMouse);
     layout->addWidget(label);
     tip->adjustSize();
+    // Wide enough for its title.
+    tip->resize(std::max(tip->width(), win::titleWidth(*tip, tip->windowTitle())), tip->height());
     if (control) {
-        QPoint at = control->mapToGlobal(QPoint(0, control->height() + 2));
-        if (const QScreen *screen = control->screen()) {
-            const QRect area = screen->availableGeometry();
-            at.setX(qBound(area.left(), at.x(), area.right() - tip->width()));
-            at.setY(qBound(area.top(), at.y(), area.bottom() - tip->height()));
-        }
-        tip->move(at);
+        // Below the control, and with its title bar and borders wholly on the screen.
+        QRect client(control->mapToGlobal(QPoint(0, control->height() + 2)), tip->size());
+        if (const QScreen *screen = control->screen())
+            client = win::DesktopPlacement::keptInside(
+                client, win::DesktopPlacement::frameMargins(*tip), screen->availableGeometry());
+        tip->setGeometry(client);
+        win::DialogOwner::keepAbove(*tip, control);
     }
     openOne() = {tip, control ? control->window() : nullptr, control};
     tip->show();

@@ -8,7 +8,8 @@ namespace report {
 
 ExportProgressWindow::ExportProgressWindow(const QString &outputName, int pageCount,
                                            QWidget *parent)
-    : QWidget(parent, Qt::Window), m_total(pageCount)
+    // A dialog: the window manager keeps it above the preview that exports.
+    : QWidget(parent, Qt::Dialog), m_total(pageCount)
 {
     setObjectName(QStringLiteral("ExportProgressWindow"));
     setWindowTitle(QStringLiteral("Exportando para"));

@@ -104,7 +104,11 @@ void Window::open(QMdiArea *area)
     stack.push(this);
     if (!m_sub && isWindow()) {
         // The window manager keeps a callee above its caller, without any modality;
-        // told before the window is mapped, it treats it as the caller's dialog.
+        // told before the window is mapped, it treats it as the caller's dialog. Only a
+        // window of a dialog's kind carries its owner to it: a plain one would go behind
+        // the frame at the frame's first click.
+        if (windowType() == Qt::Window && DialogOwner::of(caller))
+            setWindowFlag(Qt::Dialog);
         DialogOwner::keepAbove(*this, caller);
         if (!testAttribute(Qt::WA_Resized))
             adjustSize();

@@ -81,8 +81,6 @@ struct ProcessDeclaration
     // Inside each slice's transaction, just before its commit: false rolls the slice back
     // and ends the run as a RowFailed row (a run that lost its room meanwhile).
     std::function<bool()> beforeCommit;
-    int64_t barColor = 65280; // green on black, the write and update processes
-    int64_t backColor = 0;
 };
 
 // The progress window of processes ticks this often (milliseconds).

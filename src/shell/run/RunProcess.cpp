@@ -17,6 +17,7 @@
 #include "platform/files/expr/BoundNames.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
+#include "ui/ProgressBarClass.h"
 
 #include <QElapsedTimer>
 
@@ -239,9 +240,11 @@ QCoro::Task<bool> runProcess(const ProcessDeclaration &process)
     RunEngine engine(declaredRows ? *declaredRows : source,
                      process.total ? process.total() : source.total());
     engine.setQuota(process.quota);
+    // Each process draws its bar in the colours the table of processes gives it.
+    const ui::ProgressBarClass::Colors colors = ui::ProgressBarClass::colorsFor(process.name);
     ProcessWindow::Look look;
-    look.barColor = process.barColor;
-    look.backColor = process.backColor;
+    look.barColor = colors.bar;
+    look.backColor = colors.background;
     ProcessWindow window(process.title, look);
     window.setPercentText(QStringLiteral("0") + processPctText);
     window.setObjectName(process.name);

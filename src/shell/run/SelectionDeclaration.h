@@ -37,6 +37,15 @@ struct SelectionEntry
     QStringList radioNames;
 };
 
+// A warning shown below a selection window's buttons (a backup reminder).
+struct SelectionNote
+{
+    QString name; // the control's name
+    QString text;
+    bool bold = false;
+    int larger = 0; // points above the window's font
+};
+
 // A selection window as data: its entries and what OK runs.
 struct SelectionDeclaration
 {
@@ -58,8 +67,8 @@ struct SelectionDeclaration
     // Asked (Yes/No, No the default) once every entry has passed; No goes back to the
     // first entry and the window stays.
     QString confirmation;
-    // A warning shown below the buttons (a backup reminder); empty: none.
-    QString note;
+    // Warnings shown below the buttons, in this order; none: no note.
+    std::vector<SelectionNote> notes;
     std::function<void()> opening; // before the window opens, at every opening
     // The entries offer the values typed before (each as its field's autoEntry and
     // autoEntryValues say), under the procedure's name.

@@ -187,8 +187,19 @@ void SelectionWindow::createControls(ProcedureWindow &window)
     m_cancel = new QPushButton;
     m_cancel->setObjectName(QStringLiteral("?CancelButton"));
     if (m_declaration.designedButtons) {
+        // As designed: "OK" in bold green letters, "Cancela" in red ones.
         m_ok->setText(QStringLiteral("OK"));
+        QFont bold = m_ok->font();
+        bold.setBold(true);
+        m_ok->setFont(bold);
+        const auto letters = [](QPushButton *button, const QColor &colour) {
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::ButtonText, colour);
+            button->setPalette(palette);
+        };
+        letters(m_ok, QColor(0, 128, 0));
         m_cancel->setText(QStringLiteral("Cancela"));
+        letters(m_cancel, QColor(255, 0, 0));
     } else {
         setButton(m_ok, QStringLiteral("&Sim"), QStringLiteral("Confirma a ação"),
                   QStringLiteral("ok.ico"));
@@ -208,10 +219,16 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         buttons->addWidget(helpButton);
     m_cancel->setVisible(m_declaration.cancelButton);
     layout->addLayout(buttons);
-    if (!m_declaration.note.isEmpty()) {
-        auto *note = new QLabel(m_declaration.note);
-        note->setObjectName(QStringLiteral("?Note"));
+    for (const SelectionNote &n : m_declaration.notes) {
+        auto *note = new QLabel(n.text);
+        note->setObjectName(n.name);
         note->setWordWrap(true);
+        if (n.bold || n.larger) {
+            QFont font = note->font();
+            font.setBold(n.bold);
+            font.setPointSizeF(font.pointSizeF() + n.larger);
+            note->setFont(font);
+        }
         layout->addWidget(note);
     }
     QWidget *last = m_cancel;

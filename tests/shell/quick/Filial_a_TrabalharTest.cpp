@@ -1,3 +1,4 @@
+#include "CloseBox.h"
 #include "QuickFixture.h"
 
 #include "shell/ShellGlobals.h"
@@ -206,6 +207,7 @@ TEST_F(Filial_a_TrabalharTest, NoToTheQuestionKeepsTheWindowAndOnlyOkLeaves)
     typeRoom(room, QStringLiteral("1"));
     ASSERT_TRUE(h.waitFor([&] { return name() == u"MATRIZ"; }));
     EXPECT_FALSE(h.find(QStringLiteral("?CancelButton"), 0));
+    EXPECT_TRUE(h.waitFor([&] { return !drawsCloseBox(room); }));
     room->window()->close();
     ASSERT_TRUE(h.delivered()); // the close is asked about once it has returned
     EXPECT_FALSE(ended);

@@ -1,3 +1,4 @@
+#include "CloseBox.h"
 #include "QuickFixture.h"
 
 #include "shell/ShellGlobals.h"
@@ -304,6 +305,7 @@ TEST_F(QuickWindowsTest, TheReminderStoresItsBoxAtEveryClose)
         ASSERT_TRUE(box);
         ASSERT_TRUE(h.waitFor([&] { return box->isChecked() == !c.ticked; }));
         box->click();
+        EXPECT_TRUE(h.waitFor([&] { return !drawsCloseBox(box); }));
         // Only "Saída" leaves.
         box->window()->close();
         ASSERT_TRUE(h.delivered()); // the close is asked about once it has returned
