@@ -1607,6 +1607,42 @@ TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveWindowsOneByOne)
     EXPECT_NE(h.find(u"MostraRegistro"_qs, 0), nullptr);
 }
 
+// The windows left only through their own buttons draw no close box inside the frame,
+// and their system menu has no Close.
+TEST_F(FrameWindowsTest, WindowsWithoutACloseCommandDrawNoCloseBox)
+{
+    addAna(allFrameRights);
+    registerProcedure(u"Troca_senha"_qs, shell::runTrocaSenha);
+    registerProcedure(u"PesquisaGrupos"_qs, shell::runLembrete);
+    registerPlainWindowAs(u"PesquisaFabricantes"_qs);
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Case
+    {
+        const char *action, *window;
+        bool closeBox;
+    };
+    for (const Case &c :
+         {Case{"?SECURITYCHANGEPASSWORD", "P35$WINDOW", false}, Case{"?GRUPOS", "Lembrete", false},
+          Case{"?FABRICANTES", "Janela", true}}) {
+        SCOPED_TRACE(c.window);
+        action(frame, QString::fromLatin1(c.action))->trigger();
+        QWidget *window = h.find(QString::fromLatin1(c.window));
+        ASSERT_NE(window, nullptr);
+        auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        if (!c.closeBox)
+            EXPECT_TRUE(h.waitFor([&] { return !drawsCloseBox(window); }));
+        EXPECT_EQ(drawsCloseBox(window), c.closeBox)
+            << std::hex << int(sub->windowFlags()) << " state " << int(sub->windowState());
+        EXPECT_TRUE(sub->isVisible());
+        bool closeItem = false;
+        for (QAction *item : sub->systemMenu()->actions())
+            closeItem = closeItem || item->text().contains(u"Close"_qs);
+        EXPECT_EQ(closeItem, c.closeBox);
+    }
+}
+
 // The frame's status bar while the keyboard walks the menus and the controls of a window
 // inside the frame: the highlighted entry's or the focused control's status text, else
 // the bar's own zones.
@@ -1744,40 +1780,6 @@ TEST_F(FrameStatusTest, TheControlWithTheKeyboardShowsItsStatusText)
     for (int tab = 0; tab < 6 && !room->hasFocus() && QApplication::focusWidget(); ++tab)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_TRUE(shows(frame, roomText)) << qPrintable(shown(frame));
-// The windows left only through their own buttons draw no close box inside the frame,
-// and their system menu has no Close.
-TEST_F(FrameWindowsTest, WindowsWithoutACloseCommandDrawNoCloseBox)
-{
-    addAna(allFrameRights);
-    registerProcedure(u"Troca_senha"_qs, shell::runTrocaSenha);
-    registerProcedure(u"PesquisaGrupos"_qs, shell::runLembrete);
-    registerPlainWindowAs(u"PesquisaFabricantes"_qs);
-    shell::MainFrame *frame = openFrame();
-    ASSERT_NE(frame, nullptr);
-    struct Case
-    {
-        const char *action, *window;
-        bool closeBox;
-    };
-    for (const Case &c :
-         {Case{"?SECURITYCHANGEPASSWORD", "P35$WINDOW", false}, Case{"?GRUPOS", "Lembrete", false},
-          Case{"?FABRICANTES", "Janela", true}}) {
-        SCOPED_TRACE(c.window);
-        action(frame, QString::fromLatin1(c.action))->trigger();
-        QWidget *window = h.find(QString::fromLatin1(c.window));
-        ASSERT_NE(window, nullptr);
-        auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
-        ASSERT_NE(sub, nullptr);
-        if (!c.closeBox)
-            EXPECT_TRUE(h.waitFor([&] { return !drawsCloseBox(window); }));
-        EXPECT_EQ(drawsCloseBox(window), c.closeBox)
-            << std::hex << int(sub->windowFlags()) << " state " << int(sub->windowState());
-        EXPECT_TRUE(sub->isVisible());
-        bool closeItem = false;
-        for (QAction *item : sub->systemMenu()->actions())
-            closeItem = closeItem || item->text().contains(u"Close"_qs);
-        EXPECT_EQ(closeItem, c.closeBox);
-    }
 }
 
 } // namespace
