@@ -370,28 +370,11 @@ check_refused_date_brings_its_tab() {
 burst_rounds=${TREV_BURSTS:-20}
 burst_number=900
 
-# One row now (SQL, fields joined by "|"), waited for a few seconds at most: a round
-# gone wrong may store nothing.
-stored_soon() {
-  local value
-  for _ in $(seq 1 15); do
-    value=$(python3 -c 'import sqlite3,sys
-try:
-    r = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True).execute(sys.argv[2]).fetchone()
-    print("" if r is None else "|".join(str(v).rstrip() for v in r))
-except sqlite3.Error:
-    print("")' "$work/dados/trevolandime.db3" "$1")
-    [ -n "$value" ] && { echo "$value"; return 0; }
-    sleep 0.2
-  done
-  echo "<nothing stored>"
-}
-
 # The row is the one wanted: else prints what was stored and fails (the round counts
 # as wrong).
 round_stored() {
   local got
-  got=$(stored_soon "$1")
+  got=$(stored "$1" 15) # a round gone wrong may store nothing
   [ "$got" = "$2" ] && return 0
   echo "  $3: stored \"$got\", not \"$2\""
   snap "burst-wrong-$burst_number"
@@ -424,6 +407,21 @@ open_purchases() {
   screen_settles
 }
 
+# The item of the purchase whose header the round stored, then the purchase closed.
+purchase_item_round() {
+  local delay=$1
+  screen_settles
+  xdotool key F2
+  screen_settles
+  burst "$delay" CLK040 Return 7 Return 2 Return
+  xdotool key alt+o
+  round_stored "SELECT CODIGOPRODUTO, QUANTIDADE FROM MOVENTRA WHERE NUMERONOTAF = $burst_number" \
+    "CLK040|70000" "purchase item \"CLK040⏎7⏎2⏎\" at $delay ms" || return 1
+  screen_settles
+  xdotool key alt+o # the purchase, with its item
+  screen_settles
+}
+
 # A purchase header through a refused date's box and an unknown supplier's lookup left
 # by Esc, then its item.
 purchase_round() {
@@ -437,16 +435,7 @@ purchase_round() {
   round_stored "SELECT DATAEMISSAO, SERIE, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $burst_number" \
     "$(stored_day 0)|B|5" \
     "purchase header \"$tomorrow⏎⏎$today⏎$burst_number⏎B⏎77⏎Esc 5⏎\" at $delay ms" || return 1
-  screen_settles
-  xdotool key F2
-  screen_settles
-  burst "$delay" CLK040 Return 7 Return 2 Return
-  xdotool key alt+o
-  round_stored "SELECT CODIGOPRODUTO, QUANTIDADE FROM MOVENTRA WHERE NUMERONOTAF = $burst_number" \
-    "CLK040|70000" "purchase item \"CLK040⏎7⏎2⏎\" at $delay ms" || return 1
-  screen_settles
-  xdotool key alt+o # the purchase, with its item
-  screen_settles
+  purchase_item_round "$delay"
 }
 
 check_bursts_in_purchases() {
@@ -465,7 +454,7 @@ open_exits() {
 # An exit's department and consumer, then its item; the quantity tells the rounds apart.
 exit_round() {
   local delay=$1 before quantity=$((burst_number % 900 + 1))
-  before=$(stored_soon "SELECT COALESCE(MAX(rowid), 0) FROM MOVVENDA")
+  before=$(stored "SELECT COALESCE(MAX(rowid), 0) FROM MOVVENDA")
   xdotool key F2
   screen_settles
   burst "$delay" 20 Return 4 Return
@@ -574,14 +563,7 @@ clicked_round() {
   xdotool key F10
   round_stored "SELECT SERIE, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $burst_number" "B|5" \
     "purchase header \"$burst_number⏎B⏎5⏎\" right after a click at $delay ms" || return 1
-  screen_settles
-  xdotool key F2
-  screen_settles
-  burst 40 CLK040 Return 7 Return 2 Return
-  xdotool key alt+o
-  screen_settles
-  xdotool key alt+o
-  screen_settles
+  purchase_item_round "$delay"
 }
 
 check_bursts_after_a_click() {
