@@ -60,20 +60,33 @@ check_menu_windows_select_their_text() {
   done
 }
 
-# The tokens at one key every $1 ms: "Return", "Tab" and F-keys pressed, anything else
-# typed. At 0 ms they reach the program all at once, as a scanner's burst does on a busy
-# station: it is stopped while they are sent.
+# The tokens at one key every $1 ms, all from one xdotool process to the program as it
+# runs, as a scanner sends them: "Return", "Tab", "Escape" and F-keys pressed, anything
+# else typed a character at a time. At 0 ms every key is in the window system's queue
+# before the program has read the first.
 burst() {
-  local delay=$1 token
+  local delay=$1 token i char
+  local -a syms=()
   shift
-  [ "$delay" != 0 ] || kill -STOP "$program_pid"
   for token in "$@"; do
     case $token in
-    Return | Tab | F[0-9]*) xdotool key --delay "$delay" "$token" ;;
-    *) xdotool type --delay "$delay" "$token" ;;
+    Return | Tab | Escape | F[0-9]*) syms+=("$token") ;;
+    *)
+      for ((i = 0; i < ${#token}; i++)); do
+        char=${token:i:1}
+        case $char in
+        /) syms+=(slash) ;;
+        ,) syms+=(comma) ;;
+        .) syms+=(period) ;;
+        -) syms+=(minus) ;;
+        " ") syms+=(space) ;;
+        *) syms+=("$char") ;;
+        esac
+      done
+      ;;
     esac
   done
-  [ "$delay" != 0 ] || kill -CONT "$program_pid"
+  xdotool key --delay "$delay" "${syms[@]}"
   screen_settles
 }
 
@@ -347,4 +360,216 @@ check_refused_date_brings_its_tab() {
   xdotool key alt+o
   screen_settles
   list_closed
+}
+
+# Bursts of a scanner or a fast clerk with "Enter = Tab", each case's keys from one
+# xdotool process to the running program at 0 ms and at 40 ms a key, $TREV_BURSTS
+# rounds a pace (20 unless set), each round's stored record read back. A round stored
+# wrong is counted and the program restarted on the case's window, so the next rounds
+# start as the first did.
+burst_rounds=${TREV_BURSTS:-20}
+burst_number=900
+
+# The row is the one wanted: else prints what was stored and fails (the round counts
+# as wrong).
+round_stored() {
+  local got
+  got=$(stored "$1" 15) # a round gone wrong may store nothing
+  [ "$got" = "$2" ] && return 0
+  echo "  $3: stored \"$got\", not \"$2\""
+  snap "burst-wrong-$burst_number"
+  return 1
+}
+
+# $1 names the case, $2 the keys that open its list (after a restart too), $3 the round
+# (called with the pace): 0 when stored right.
+burst_case() {
+  local what=$1 opening=$2 round=$3 delay wrong n
+  $opening
+  for delay in 0 40; do
+    wrong=0
+    for ((n = 1; n <= burst_rounds; n++)); do
+      burst_number=$((burst_number + 1))
+      if ! $round "$delay"; then
+        wrong=$((wrong + 1))
+        restart_program
+        $opening
+      fi
+    done
+    echo "$what at $delay ms a key: $wrong of $burst_rounds bursts stored wrong"
+    [ $wrong = 0 ] || fail "$what at $delay ms a key: $wrong of $burst_rounds bursts stored wrong"
+  done
+  list_closed
+}
+
+open_purchases() {
+  xdotool key alt+a 2 2 1 # Compras, Lançamentos
+  screen_settles
+}
+
+# The item of the purchase whose header the round stored, then the purchase closed.
+purchase_item_round() {
+  local delay=$1
+  screen_settles
+  xdotool key F2
+  screen_settles
+  burst "$delay" CLK040 Return 7 Return 2 Return
+  xdotool key alt+o
+  round_stored "SELECT CODIGOPRODUTO, QUANTIDADE FROM MOVENTRA WHERE NUMERONOTAF = $burst_number" \
+    "CLK040|70000" "purchase item \"CLK040⏎7⏎2⏎\" at $delay ms" || return 1
+  screen_settles
+  xdotool key alt+o # the purchase, with its item
+  screen_settles
+}
+
+# A purchase header through a refused date's box and an unknown supplier's lookup left
+# by Esc, then its item.
+purchase_round() {
+  local delay=$1 today tomorrow
+  today=$(date +%d/%m/%Y) tomorrow=$(date -d tomorrow +%d/%m/%Y)
+  xdotool key F2
+  screen_settles
+  burst "$delay" "$tomorrow" Return Return "$today" Return "$burst_number" Return B Return \
+    77 Return Escape 5 Return
+  xdotool key F10
+  round_stored "SELECT DATAEMISSAO, SERIE, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $burst_number" \
+    "$(stored_day 0)|B|5" \
+    "purchase header \"$tomorrow⏎⏎$today⏎$burst_number⏎B⏎77⏎Esc 5⏎\" at $delay ms" || return 1
+  purchase_item_round "$delay"
+}
+
+check_bursts_in_purchases() {
+  files_made "a 1 4" "a 2 1" # Fornecedores, Produtos
+  seed "INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
+        INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          QUANTEMBALAGEM,CODIGOFORNE,SITUACAO) VALUES (1,'CLK040','CLIPE','UN',1,5,'ATIVO');"
+  burst_case "purchase header and item" open_purchases purchase_round
+}
+
+open_exits() {
+  xdotool key alt+a 2 3 # Saídas
+  screen_settles
+}
+
+# An exit's department and consumer, then its item; the quantity tells the rounds apart.
+exit_round() {
+  local delay=$1 before quantity=$((burst_number % 900 + 1))
+  before=$(stored "SELECT COALESCE(MAX(rowid), 0) FROM MOVVENDA")
+  xdotool key F2
+  screen_settles
+  burst "$delay" 20 Return 4 Return
+  xdotool key F10
+  screen_settles
+  xdotool key F2
+  screen_settles
+  burst "$delay" PAR010 Return "$quantity" Return
+  xdotool key alt+o
+  round_stored "SELECT CODIGOCLIENTE, CODIGOPRODUTO, QUANTIDADE FROM MOVVENDA
+                WHERE rowid > $before AND QUANTIDADE = ${quantity}0000" \
+    "20|PAR010|${quantity}0000" "exit \"20⏎4⏎\" and item \"PAR010⏎$quantity⏎\" at $delay ms" ||
+    return 1
+  screen_settles
+  xdotool key alt+o # the exit, with its item
+  screen_settles
+}
+
+check_bursts_in_exits() {
+  seed_department_and_consumer
+  seed "INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          QUANTEMBALAGEM,ESTOQUEATUAL,SITUACAO) VALUES (1,'PAR010','PARAFUSO','UN',1,1000000000,'ATIVO');"
+  burst_case "exit header and item" open_exits exit_round
+}
+
+open_deliveries() {
+  xdotool key alt+a 3 # EPI
+  screen_settles
+}
+
+# A delivery typed whole: department, consumer, date, CA, quantity and validity.
+delivery_round() {
+  local delay=$1 quantity=$((burst_number % 900 + 1))
+  xdotool key F2
+  screen_settles
+  burst "$delay" 20 Return 4 Return "$(date +%d/%m/%Y)" Return 888 Return "$quantity" Return \
+    6 Return
+  xdotool mousemove 247 804 click 1 # OK (its text has no letter), where the form opens
+  round_stored "SELECT CA, QUANTIDADE, VALIDADE FROM EPI
+                WHERE QUANTIDADE = $quantity ORDER BY rowid DESC" "888|$quantity|6" \
+    "delivery \"20⏎4⏎date⏎888⏎$quantity⏎6⏎\" at $delay ms" || return 1
+  screen_settles
+}
+
+check_bursts_in_deliveries() {
+  seed_department_and_consumer
+  seed "INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          QUANTEMBALAGEM,ESTOQUEATUAL,CA,SITUACAO) VALUES (1,'EPI888','LUVA','PR',1,1000000000,888,'ATIVO');"
+  burst_case "delivery (CA and validity)" open_deliveries delivery_round
+}
+
+open_products() {
+  xdotool key alt+a 2 1 # Produtos
+  screen_settles
+}
+
+product_round() {
+  local delay=$1 code=BUR$burst_number
+  xdotool key F2
+  screen_settles
+  burst "$delay" 3 Return 5 Return 7 Return "$code" Return ENTRADA Return UN Return
+  xdotool key alt+o
+  round_stored "SELECT CODFABRICANTE, CODIGOFORNE, CODIGOGRUPO, NOMEPRODUTO, EMBALAGEM
+                FROM PRODUTO WHERE CODIGOPRODUTO = '$code'" "3|5|7|ENTRADA|UN" \
+    "product \"3⏎5⏎7⏎$code⏎ENTRADA⏎UN⏎\" at $delay ms" || return 1
+  screen_settles
+}
+
+check_bursts_in_products() {
+  files_made "a 1 3" "a 1 4" "a 2 0" # Fabricantes, Fornecedores, Grupos
+  seed "INSERT OR IGNORE INTO FABRICAN(CODFABRICANTE,NOMEFABRICANTE) VALUES (3,'TRES');
+        INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
+        INSERT OR IGNORE INTO GRUPO(CODIGOGRUPO,NOMEGRUPO) VALUES (7,'FERRAGENS');"
+  burst_case "product" open_products product_round
+}
+
+open_consumers() {
+  xdotool key alt+a 1 2 # Consumidores
+  screen_settles
+}
+
+consumer_round() {
+  local delay=$1
+  xdotool key F2
+  screen_settles
+  burst "$delay" 20 Return "$burst_number" Return "CLIENTE $burst_number" Return
+  xdotool key alt+o
+  round_stored "SELECT GRUPOHISTORICO, NOMEHISTORICO FROM HISTORIC
+                WHERE CODIGOHISTORICO = $burst_number" "20|CLIENTE $burst_number" \
+    "consumer \"20⏎$burst_number⏎CLIENTE $burst_number⏎\" at $delay ms" || return 1
+  screen_settles
+}
+
+check_bursts_in_consumers() {
+  seed_department_and_consumer
+  burst_case "consumer" open_consumers consumer_round
+}
+
+# A click on the empty invoice number of a new purchase, the keys typed right after it.
+clicked_round() {
+  local delay=$1
+  xdotool key F2
+  screen_settles
+  xdotool mousemove 280 616 click 1 # "Nº Nota Fiscal", where the form opens
+  burst "$delay" "$burst_number" Return B Return 5 Return
+  xdotool key F10
+  round_stored "SELECT SERIE, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $burst_number" "B|5" \
+    "purchase header \"$burst_number⏎B⏎5⏎\" right after a click at $delay ms" || return 1
+  purchase_item_round "$delay"
+}
+
+check_bursts_after_a_click() {
+  files_made "a 1 4" "a 2 1" # Fornecedores, Produtos
+  seed "INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
+        INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          QUANTEMBALAGEM,CODIGOFORNE,SITUACAO) VALUES (1,'CLK040','CLIPE','UN',1,5,'ATIVO');"
+  burst_case "keys right after a click" open_purchases clicked_round
 }

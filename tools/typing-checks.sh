@@ -35,10 +35,10 @@ screen_settles() {
 }
 
 # One row of the program's data folder (SQL, fields joined by "|"), awaited until it is
-# there (a minute at most).
+# there (a minute at most, or $2 tries of 0.2 s).
 stored() {
   local sql=$1 value=""
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 "${2:-300}"); do
     value=$(python3 -c 'import sqlite3,sys
 try:
     r = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True).execute(sys.argv[2]).fetchone()

@@ -58,6 +58,7 @@ public:
         m_from = &window;
         m_forwarding = true;
         m_sawCallee = false;
+        m_calleeWindow = nullptr;
         // The key being handled opened the window: what remains of its delivery (within
         // this turn of the loop) is not typed ahead. A turn later the callee is open.
         m_opening = m_lastKey;
@@ -111,6 +112,14 @@ protected:
             m_lastKey = strokeOf(static_cast<QKeyEvent *>(event));
         if (!m_from && !m_holding)
             return false;
+        if (type == QEvent::ShortcutOverride && m_holding && !m_held.isEmpty() &&
+            m_replayed.isEmpty()) {
+            // A shortcut typed behind held keys (F10 after a scanner's burst) would act
+            // before them: taken as a plain key, its press is held with them and acts
+            // when its turn comes.
+            event->accept();
+            return true;
+        }
         if (type == QEvent::MouseButtonPress) {
             // The clerk points elsewhere: the keys go where the focus is.
             m_forwarding = false;
@@ -136,7 +145,7 @@ protected:
                 // next takes its own keys.
                 auto *reached = static_cast<QWindow *>(watched);
                 if (reached != m_holding->window()->windowHandle() && reached != m_closingBox &&
-                    reached->isVisible())
+                    reached != m_calleeWindow && reached->isVisible())
                     return false;
                 hold(*key);
                 return true;
@@ -204,10 +213,14 @@ private:
         return top && top != m_from && top->isOpen() ? top : nullptr;
     }
 
+    // The callee's window, once seen: a box that takes the keyboard from the window
+    // manager after its answer still gets keys until it is unmapped.
     void noteCalleeOpen()
     {
-        if (openCallee())
+        if (Window *callee = openCallee()) {
             m_sawCallee = true;
+            m_calleeWindow = callee->window()->windowHandle();
+        }
     }
 
     // The window waiting has its box answered: closing, or closed with the wait not yet
@@ -259,7 +272,8 @@ private:
     // the window is half destroyed).
     Window *m_from = nullptr;
     Window *m_holding = nullptr;
-    QPointer<QWindow> m_closingBox; // the answered box's window the first held key reached
+    QPointer<QWindow> m_closingBox;   // the answered box's window the first held key reached
+    QPointer<QWindow> m_calleeWindow; // the top-level window of the window waited for
     QList<std::shared_ptr<QKeyEvent>> m_held;
     QList<const QEvent *> m_replayed; // being sent now, nested when one opens a box
     int m_holds = 0;

@@ -4,6 +4,7 @@
 #include "DialogOwner.h"
 #include "EntrySelection.h"
 #include "Frame.h"
+#include "KeyboardHandover.h"
 #include "TypeAhead.h"
 #include "WindowStack.h"
 
@@ -204,11 +205,29 @@ void Window::finishClose()
     m_state = State::Closed;
     m_timer.stop();
     m_pending.clear();
-    if (wasOpen)
-        WindowStack::of(*m_context).remove(this);
+    if (wasOpen) {
+        WindowStack &stack = WindowStack::of(*m_context);
+        stack.remove(this);
+        handKeyboardBack(stack.top());
+    }
     if (m_sub)
         closeChildFrame();
     maybeFinish();
+}
+
+void Window::handKeyboardBack(Window *below)
+{
+    // A window of its own (a box) hands the keyboard to the one beneath before it is
+    // unmapped: the window manager would move it only once the box is gone, and keys
+    // typed in between would reach no window. Not when another window has it.
+    if (m_sub || !isWindow() || !isVisible() || !below)
+        return;
+    QWidget *back = below->window();
+    const QWindow *focused = QGuiApplication::focusWindow();
+    if (back == this || !back->isVisible() ||
+        (focused && focused != windowHandle() && focused != back->windowHandle()))
+        return;
+    KeyboardHandover::to(*back);
 }
 
 void Window::closeChildFrame()

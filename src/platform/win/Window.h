@@ -125,6 +125,7 @@ private:
     void raiseCallees();
     void finishClose();
     void closeChildFrame();
+    void handKeyboardBack(Window *below);
     void startHandler(std::function<QCoro::Task<>()> handler);
     static QCoro::Task<> track(QPointer<Window> window, std::function<QCoro::Task<>()> handler);
     void handlerEnded();
