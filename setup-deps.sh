@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation python3-pyftpdlib xvfb zbar-tools
   qt6-translations-l10n adwaita-icon-theme libqt6svg6 openbox xdotool scrot
-  ccache ninja-build lld
+  ccache ninja-build lld libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do
