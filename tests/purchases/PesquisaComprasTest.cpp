@@ -21,6 +21,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -250,5 +252,24 @@ TEST_F(PesquisaComprasTest, TheDateLocatorHasItsPromptAndTheRoomEntryStaysDisabl
         ASSERT_TRUE(harness.waitFor([&] { return room->text() == QString::fromLatin1(r.shown); }))
             << r.row << ": " << qPrintable(room->text());
         EXPECT_FALSE(room->isEnabled()) << r.row;
+    }
+}
+
+// The headings of a list are drawn the same with a row highlighted as with none: the
+// toolkit's bold headings over a selected row are wider than the width each column was
+// given for its heading, and lose their last letters ("Preço de Custo:" -> "Preço de Cus").
+TEST_F(PesquisaComprasTest, AHighlightedRowLeavesTheHeadingsAsTheyAreWithoutOne)
+{
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    for (QTableView *list : {browse->panel()->list(), browse->detailList()->list()}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        ASSERT_TRUE(harness.waitFor([&] { return list->selectionModel()->hasSelection(); }));
+        const QImage highlighted = list->horizontalHeader()->grab().toImage();
+        // Ctrl+click takes the highlight off the row, as a clerk can.
+        const QRect row = list->visualRect(list->selectionModel()->selectedIndexes().front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+        ASSERT_TRUE(harness.waitFor([&] { return !list->selectionModel()->hasSelection(); }));
+        EXPECT_TRUE(list->horizontalHeader()->grab().toImage() == highlighted);
     }
 }

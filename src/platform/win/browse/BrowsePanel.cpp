@@ -136,6 +136,9 @@ void BrowsePanel::build()
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setSectionsMovable(true);
     m_list->horizontalHeader()->setStretchLastSection(false);
+    // The toolkit draws the headings of a selected row in bold, wider than the width each
+    // column was given for its heading: "Preço de Custo:" would lose its last letters.
+    m_list->horizontalHeader()->setHighlightSections(false);
     // A menu of its own: the window leaves the right button to it (see eventFilter).
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     if (m_declaration.enterMovesOn)

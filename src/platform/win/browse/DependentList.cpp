@@ -76,6 +76,8 @@ DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
+    // As in the browse: a selected row's headings keep their weight and so their width.
+    m_list->horizontalHeader()->setHighlightSections(false);
     for (size_t i = 0; i < declaration.columns.size(); ++i) {
         m_list->setColumnWidth(int(i), declaration.columns[i].width);
         m_list->setColumnHidden(int(i), declaration.columns[i].width == 0);
