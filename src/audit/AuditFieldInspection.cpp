@@ -2,10 +2,10 @@
 
 #include "audit/AuditEntryControls.h"
 #include "audit/AuditedFile.h"
-#include "audit/BorrowedFile.h"
 #include "audit/EntryImages.h"
 #include "audit/FieldRestore.h"
 #include "audit/ImageField.h"
+#include "platform/files/BorrowedFile.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/FormControls.h"
 
@@ -64,7 +64,7 @@ bool fieldEntryOf(int number, const QString &label, const QString &fieldName, in
     const files::Layout &layout = audited->file->layout();
     if (field < 0 || field >= int(layout.fields.size()))
         return false;
-    BorrowedFile borrowed(data::Audit);
+    files::BorrowedFile borrowed(data::Audit);
     if (!borrowed.open())
         return false;
     auto &aud = data::Audit.rec();

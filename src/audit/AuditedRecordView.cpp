@@ -1,6 +1,5 @@
 #include "audit/AuditedRecordView.h"
 
-#include "audit/BorrowedFile.h"
 #include "audit/EarlierImage.h"
 #include "audit/FieldRestore.h"
 #include "audit/InspectQueue.h"
@@ -9,6 +8,7 @@
 #include "audit/RecordContentsWindow.h"
 #include "audit/RecoverRecord.h"
 #include "audit/RestoreHistory.h"
+#include "platform/files/BorrowedFile.h"
 
 #include "data/files/Audit.h"
 #include "data/files/AuditRec.h"
@@ -106,7 +106,7 @@ QCoro::Task<std::optional<EntryImages>> AuditedRecordView::FindEarlierImage()
 
 QCoro::Task<> AuditedRecordView::ShowRecordContents(int number)
 {
-    BorrowedFile audit(m_file);
+    files::BorrowedFile audit(m_file);
     m_memos.clear();
     auto &queue = InspectQueue::ofCurrentContext();
     bool change = false;
@@ -151,7 +151,7 @@ QCoro::Task<> AuditedRecordView::ShowRecordContents(int number)
 QCoro::Task<> AuditedRecordView::showMessageEntry(QByteArray image)
 {
     QString text = files::cp1252::decode(image.constData(), int(image.size()));
-    BorrowedFile messages(data::Messages);
+    files::BorrowedFile messages(data::Messages);
     if (messages.open()) {
         auto &nmf = data::Messages.rec();
         nmf.MESSAGEID = image.left(8).trimmed().toInt();
@@ -165,7 +165,7 @@ QCoro::Task<> AuditedRecordView::showMessageEntry(QByteArray image)
 
 QCoro::Task<> AuditedRecordView::RestoreWholeRecord(int number)
 {
-    BorrowedFile audit(m_file);
+    files::BorrowedFile audit(m_file);
     if (!audit.open() || !readEntry(number)) {
         co_await tellNothingRestored(m_file.label());
         co_return;
@@ -181,7 +181,7 @@ QCoro::Task<> AuditedRecordView::RestoreWholeRecord(int number)
     const QString label = aud.FILENAME.text();
     RecoverFlags flags;
     RecoverStep step;
-    std::optional<BorrowedFile> history;
+    std::optional<files::BorrowedFile> history;
     if (recordsRestores()) {
         history.emplace(data::AuditRec);
         if (!history->open()) {
@@ -199,7 +199,7 @@ QCoro::Task<> AuditedRecordView::RestoreWholeRecord(int number)
 
 QCoro::Task<> AuditedRecordView::RestoreFieldValue(int number)
 {
-    BorrowedFile audit(m_file);
+    files::BorrowedFile audit(m_file);
     if (!audit.open() || !readEntry(number)) {
         co_await tellNothingRestored(m_file.label());
         co_return;

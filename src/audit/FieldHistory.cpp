@@ -1,8 +1,8 @@
 #include "audit/FieldHistory.h"
 
-#include "audit/BorrowedFile.h"
 #include "audit/EntryImages.h"
 #include "audit/ImageField.h"
+#include "platform/files/BorrowedFile.h"
 
 #include "data/files/Audit.h"
 
@@ -31,7 +31,7 @@ std::vector<FieldHistoryRow> FieldHistory(const QString &label, const QString &s
     const auto &layout = file.layout();
     if (field < 0 || field >= int(layout.fields.size()))
         return rows;
-    BorrowedFile borrowed(data::Audit);
+    files::BorrowedFile borrowed(data::Audit);
     if (!borrowed.open())
         return rows;
     const ImageField value(layout.fields[size_t(field)]);

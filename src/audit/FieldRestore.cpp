@@ -1,9 +1,9 @@
 #include "audit/FieldRestore.h"
 
 #include "audit/AuditedFile.h"
-#include "audit/BorrowedFile.h"
 #include "audit/RecoverRecord.h"
 #include "audit/RestoreHistory.h"
+#include "platform/files/BorrowedFile.h"
 #include "platform/rt/CoroutineFrameWarning.h"
 
 #include "data/audit/AuditFieldLayout.h"
@@ -162,7 +162,7 @@ QCoro::Task<bool> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
         co_return false;
     }
     files::DataFile &file = *audited->file;
-    BorrowedFile borrowed(file);
+    files::BorrowedFile borrowed(file);
     const KeptLinkKeys linkKeys;
     if (!borrowed.open()) {
         co_await fail(
@@ -213,7 +213,7 @@ QCoro::Task<bool> RestoreFieldEntry(const data::AuditRecord &aud, bool record)
     const bool ready = co_await data::TakeUpdateChildren(file);
     if (!ready)
         co_return false;
-    BorrowedFile history(data::AuditRec);
+    files::BorrowedFile history(data::AuditRec);
     if (record && !history.open()) {
         data::ReleaseUpdateChildren(file);
         co_await fail(withCode(QStringLiteral("Erro abrindo AuditRec"), files::errorCode()));

@@ -1,10 +1,10 @@
 #include "audit/RecoverRecord.h"
 
 #include "audit/AuditedFile.h"
-#include "audit/BorrowedFile.h"
 #include "audit/ImageField.h"
 #include "audit/MemoQueue.h"
 #include "audit/NothingRestored.h"
+#include "platform/files/BorrowedFile.h"
 #include "platform/rt/CoroutineFrameWarning.h"
 
 #include "data/opening/FileErrorState.h"
@@ -152,7 +152,7 @@ QCoro::Task<> RecoverRecord(QString label, RecoverFlags &flags, const MemoQueue 
         co_return;
     }
     files::DataFile &df = *file->file;
-    BorrowedFile borrowed(df);
+    files::BorrowedFile borrowed(df);
     if (!borrowed.open()) {
         const QString text = QStringLiteral("Error ") + QString::number(files::errorCode()) + u' ' +
                              rt::clip(files::error()) + QStringLiteral(" opening the file ") +

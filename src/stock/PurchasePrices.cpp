@@ -3,7 +3,7 @@
 #include "data/files/COMPRAS.h"
 #include "data/files/MOVENTRA.h"
 
-#include "platform/files/InstanceState.h"
+#include "platform/files/BorrowedFile.h"
 #include "platform/files/Peek.h"
 #include "platform/rt/Text.h"
 
@@ -37,37 +37,6 @@ rt::Decimal DayPrices::costAfter(const rt::Decimal &start) const
 
 namespace {
 
-// Borrows a file: open for the look-up when it was not, and as it was afterwards.
-class Borrowed
-{
-public:
-    explicit Borrowed(files::DataFile &file) : m_file(file), m_opened(!file.isOpen())
-    {
-        if (m_opened)
-            m_ok = file.open();
-        else
-            m_state = file.saveState();
-    }
-    ~Borrowed()
-    {
-        if (m_opened) {
-            if (m_ok)
-                m_file.close();
-        } else {
-            m_file.restoreState(m_state);
-        }
-    }
-    Borrowed(const Borrowed &) = delete;
-    Borrowed &operator=(const Borrowed &) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    files::DataFile &m_file;
-    bool m_opened;
-    bool m_ok = true;
-    files::InstanceState m_state;
-};
-
 struct ItemRead
 {
     quint32 supplier;
@@ -85,8 +54,8 @@ std::map<int32_t, DayPrices> purchasePricesOf(quint32 room, const QString &produ
 {
     using namespace data;
     std::map<int32_t, DayPrices> days;
-    const Borrowed items(MOVENTRA), documents(COMPRAS);
-    if (!items.ok() || !documents.ok())
+    files::BorrowedFile items(MOVENTRA), documents(COMPRAS);
+    if (!items.open() || !documents.open())
         return days;
     std::vector<ItemRead> read;
     {

@@ -1,11 +1,11 @@
-#include "audit/BorrowedFile.h"
+#include "platform/files/BorrowedFile.h"
 
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
 
-namespace audit {
+namespace files {
 
-BorrowedFile::BorrowedFile(files::DataFile &file) : m_file(file), m_state(file.saveState()) {}
+BorrowedFile::BorrowedFile(DataFile &file) : m_file(file), m_state(file.saveState()) {}
 
 BorrowedFile::~BorrowedFile()
 {
@@ -21,7 +21,7 @@ bool BorrowedFile::open()
     if (m_file.isOpen())
         return true;
     bool ok = m_file.open();
-    if (!ok && files::errorCode() == files::FileNotFound && m_file.createIfMissing())
+    if (!ok && errorCode() == FileNotFound && m_file.createIfMissing())
         ok = m_file.open();
     if (!ok)
         return false;
@@ -30,4 +30,4 @@ bool BorrowedFile::open()
     return true;
 }
 
-} // namespace audit
+} // namespace files

@@ -3,19 +3,17 @@
 #include "platform/files/InstanceState.h"
 
 namespace files {
+
 class DataFile;
-}
 
-namespace audit {
-
-// A file that an audit routine uses on the caller's context: opened (and counted in
+// A file that a routine uses on the caller's context: opened (and counted in
 // the context's use counter) when it was closed there, and given back as it was
 // found: buffer, memos, current record, watch and reading position, so that a form
 // sharing the context stores what it read, not what the routine read or wrote.
 class BorrowedFile
 {
 public:
-    explicit BorrowedFile(files::DataFile &file);
+    explicit BorrowedFile(DataFile &file);
     ~BorrowedFile();
     BorrowedFile(const BorrowedFile &) = delete;
     BorrowedFile &operator=(const BorrowedFile &) = delete;
@@ -24,9 +22,9 @@ public:
     bool open();
 
 private:
-    files::DataFile &m_file;
-    files::InstanceState m_state;
+    DataFile &m_file;
+    InstanceState m_state;
     bool m_openedHere = false;
 };
 
-} // namespace audit
+} // namespace files
