@@ -3,7 +3,6 @@
 #include "shell/NeatMessage.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QKeyEvent>
 
 namespace shell {
@@ -17,7 +16,9 @@ void NeatMessageWindow::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        // Its own focused button, also while the window manager has not yet made the box
+        // active (keys typed meanwhile are handed to it).
+        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget());
             button && isAncestorOf(button))
             button->click();
         return;

@@ -186,6 +186,22 @@ TEST_F(NeatMessageTest, DefaultButtonTakesEnterAndEscWantsCancel)
     EXPECT_TRUE(answered(64));
 }
 
+// Keys typed before the window manager makes the box active reach the window the clerk
+// typed in and are handed to the box: its Enter answers it all the same.
+TEST_F(NeatMessageTest, EnterHandedToTheBoxBeforeItIsActiveAnswersIt)
+{
+    QWidget typedIn;
+    typedIn.show();
+    QWidget *window =
+        askAndFind(win::Message(u"Data inválida"_qs, u"Aviso"_qs, win::Icon::Warning, u"1"_qs));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return button(window, 1)->hasFocus(); }));
+    typedIn.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&typedIn));
+    QTest::keyClick(button(window, 1), Qt::Key_Return);
+    EXPECT_TRUE(answered(1));
+}
+
 TEST_F(NeatMessageTest, OptionsStyleOneMessageAndAreClearedAfterIt)
 {
     NeatMessageOptions::useColor() = 1;
