@@ -553,6 +553,32 @@ check_bursts_in_consumers() {
   burst_case "consumer" open_consumers consumer_round
 }
 
+open_adjustments() {
+  xdotool key alt+a 2 4 # Acerto de Balanço
+  screen_settles
+}
+
+# An adjustment typed whole: date, room, product and quantity (the type stays Entrada, as
+# primed: Tab and Enter pass over it).
+adjustment_round() {
+  local delay=$1 quantity=$((burst_number % 900 + 1))
+  xdotool key F2
+  screen_settles
+  burst "$delay" "$(date +%d/%m/%Y)" Return 1 Return PAR010 Return "$quantity" Return
+  xdotool key alt+o
+  round_stored "SELECT CODIGOFILIAL, CODIGOPRODUTO, TIPOMOVIMENTO, QUANTIDADE FROM ACERTBAL
+                WHERE QUANTIDADE = ${quantity}0000 ORDER BY rowid DESC" "1|PAR010|E|${quantity}0000" \
+    "adjustment \"date⏎1⏎PAR010⏎$quantity⏎\" at $delay ms" || return 1
+  screen_settles
+}
+
+check_bursts_in_adjustments() {
+  files_made "a 2 1" # Produtos
+  seed "INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          QUANTEMBALAGEM,ESTOQUEATUAL,SITUACAO) VALUES (1,'PAR010','PARAFUSO','UN',1,1000000000,'ATIVO');"
+  burst_case "adjustment" open_adjustments adjustment_round
+}
+
 # A click on the empty invoice number of a new purchase, the keys typed right after it.
 clicked_round() {
   local delay=$1

@@ -13,6 +13,11 @@ class KeyboardHandover
 {
 public:
     static void to(QWidget &window);
+    // From now on, keys the window system sent to a window of the program that is gone
+    // by the time they are read (typed before the keyboard was handed over, or while the
+    // window manager still gave it to a box already closed) go to the window the keyboard
+    // went to, instead of being dropped.
+    static void keepKeysOfGoneWindows();
 };
 
 } // namespace win

@@ -220,7 +220,10 @@ void Window::handKeyboardBack(Window *below)
     // A window of its own (a box) hands the keyboard to the one beneath before it is
     // unmapped: the window manager would move it only once the box is gone, and keys
     // typed in between would reach no window. Not when another window has it.
-    if (m_sub || !isWindow() || !isVisible() || !below)
+    if (m_sub || !isWindow())
+        return;
+    KeyboardHandover::keepKeysOfGoneWindows();
+    if (!isVisible() || !below)
         return;
     QWidget *back = below->window();
     const QWindow *focused = QGuiApplication::focusWindow();
