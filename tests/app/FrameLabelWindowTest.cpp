@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "labels/LabelSelections.h"
+#include "listings/ListingsProcedures.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/SingleInstance.h"
 #include "shell/frame/Main.h"
@@ -29,6 +30,7 @@ protected:
         shell::SingleInstance::setLockFile(pathOf(u"instancia.lock"_qs));
         ASSERT_NO_FATAL_FAILURE(placeDataFiles({}));
         labels::registerLabelSelections();
+        listings::registerProcedures();
         shell::SelectionRanges::Copias = 5;
     }
     void TearDown() override
@@ -71,22 +73,31 @@ protected:
         return frame;
     }
 
+    // The frame active, its "C-Relatórios/Listagens" opened by its letter: the frame's
+    // window, which takes the keys, or none.
+    QWindow *openReportsMenu()
+    {
+        shell::MainFrame *frame = openFrame();
+        if (!frame || !h.waitFor([&] {
+                if (!frame->isActiveWindow())
+                    frame->activateWindow();
+                return frame->isActiveWindow();
+            }))
+            return nullptr;
+        QTest::keyClick(frame->windowHandle(), Qt::Key_C, Qt::AltModifier);
+        if (!h.waitFor([] { return QApplication::activePopupWidget() != nullptr; }))
+            return nullptr;
+        return frame->windowHandle();
+    }
+
     std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);
 };
 
 // "Nº de Cópias" is set back to 001 as the window opens on it; the first key replaces it.
 TEST_F(FrameLabelWindowTest, TheFirstKeyReplacesTheCopiesInTheSenderWindowFromTheMenu)
 {
-    shell::MainFrame *frame = openFrame();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(h.waitFor([&] {
-        if (!frame->isActiveWindow())
-            frame->activateWindow();
-        return frame->isActiveWindow();
-    }));
-    QWindow *keys = frame->windowHandle();
-    QTest::keyClick(keys, Qt::Key_C, Qt::AltModifier);
-    ASSERT_TRUE(h.waitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QWindow *keys = openReportsMenu();
+    ASSERT_NE(keys, nullptr);
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_3);
     ASSERT_TRUE(h.waitFor([] {
         QWidget *popup = QApplication::activePopupWidget();
@@ -103,6 +114,34 @@ TEST_F(FrameLabelWindowTest, TheFirstKeyReplacesTheCopiesInTheSenderWindowFromTh
     EXPECT_EQ(shell::SelectionRanges::Copias, 7);
     ASSERT_TRUE(h.click(u"?CancelButton"_qs));
     EXPECT_TRUE(h.waitFor([] { return WindowHarness::gone(u"SelecionaEtiquetasRemetente"_qs); }));
+}
+
+// The preview's box answered by Return, as the clerk does: the output chooser the listing
+// opens next takes its own Esc (keys after a box wait for the window beneath, not for the
+// window it opens next).
+TEST_F(FrameLabelWindowTest, TheOutputChooserOpenedAfterTheAnsweredPreviewBoxTakesEsc)
+{
+    ASSERT_NE(openReportsMenu(), nullptr);
+    QWidget *reports = QApplication::activePopupWidget();
+    QTest::keyClick(reports, Qt::Key_1);
+    ASSERT_TRUE(h.waitFor([&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        return popup && popup != reports;
+    }));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_1); // "Listagem de Departamentos"
+    QWidget *ok = h.find(u"?OkButton"_qs);
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return ok->window()->isActiveWindow(); }));
+    QTest::keyClick(ok->window()->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    win::MessageBox *preview = h.messageBox();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return preview->isActiveWindow(); }));
+    QTest::keyClick(preview->windowHandle(), Qt::Key_Return);
+    QWidget *chooser = h.find(u"OutputChooserWindow"_qs);
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return chooser->isActiveWindow(); }));
+    QTest::keyClick(chooser->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(h.waitFor([] { return WindowHarness::gone(u"OutputChooserWindow"_qs); }));
 }
 
 } // namespace

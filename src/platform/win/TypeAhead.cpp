@@ -113,7 +113,7 @@ protected:
         if (!m_from && !m_holding)
             return false;
         if (type == QEvent::ShortcutOverride && m_holding && !m_held.isEmpty() &&
-            m_replayed.isEmpty()) {
+            m_replayed.isEmpty() && !nextWindowHas(watched)) {
             // A shortcut typed behind held keys (F10 after a scanner's burst) would act
             // before them: taken as a plain key, its press is held with them and acts
             // when its turn comes.
@@ -144,8 +144,9 @@ protected:
                 // keys until the keyboard comes back: a toolkit dialog the window opens
                 // next takes its own keys.
                 auto *reached = static_cast<QWindow *>(watched);
-                if (reached != m_holding->window()->windowHandle() && reached != m_closingBox &&
-                    reached != m_calleeWindow && reached->isVisible())
+                if (nextWindowHas(reached) ||
+                    (reached != m_holding->window()->windowHandle() && reached != m_closingBox &&
+                     reached != m_calleeWindow && reached->isVisible()))
                     return false;
                 hold(*key);
                 return true;
@@ -211,6 +212,24 @@ private:
             return nullptr;
         Window *top = WindowStack::of(m_from->context()).top();
         return top && top != m_from && top->isOpen() ? top : nullptr;
+    }
+
+    // The window held for went on to open a window of its own (the next box, the output
+    // chooser): that one has the keyboard and takes its own keys. Not a child of the frame
+    // (a lookup), whose keys reach the frame's window with the held ones.
+    bool nextWindowHas(QObject *watched) const
+    {
+        if (!m_holding || m_from != m_holding)
+            return false;
+        Window *callee = openCallee();
+        if (!callee || callee->isClosing())
+            return false;
+        QWidget *next = callee->window();
+        if (next == m_holding->window() || next->windowHandle() == m_closingBox)
+            return false;
+        if (watched->isWindowType())
+            return watched == next->windowHandle();
+        return watched->isWidgetType() && inside(next, static_cast<QWidget *>(watched));
     }
 
     // The callee's window, once seen: a box that takes the keyboard from the window
