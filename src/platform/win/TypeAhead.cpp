@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -113,7 +114,7 @@ protected:
         if (!m_from && !m_holding)
             return false;
         if (type == QEvent::ShortcutOverride && m_holding && !m_held.isEmpty() &&
-            m_replayed.isEmpty() && !nextWindowHas(watched)) {
+            m_replayed.isEmpty()) {
             // A shortcut typed behind held keys (F10 after a scanner's burst) would act
             // before them: taken as a plain key, its press is held with them and acts
             // when its turn comes.
@@ -215,11 +216,14 @@ private:
     }
 
     // The window held for went on to open a window of its own (the next box, the output
-    // chooser): that one has the keyboard and takes its own keys. Not a child of the frame
-    // (a lookup), whose keys reach the frame's window with the held ones.
+    // chooser) with no key press left waiting (the release of the Enter that answered the
+    // box may be): that one has the keyboard and takes its own keys. Not a child of the
+    // frame (a lookup), whose keys reach the frame's window with the held ones.
     bool nextWindowHas(QObject *watched) const
     {
-        if (!m_holding || m_from != m_holding)
+        if (!m_holding || m_from != m_holding ||
+            std::any_of(m_held.cbegin(), m_held.cend(),
+                        [](const auto &key) { return key->type() == QEvent::KeyPress; }))
             return false;
         Window *callee = openCallee();
         if (!callee || callee->isClosing())
