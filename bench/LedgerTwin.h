@@ -239,14 +239,19 @@ public:
         const auto start = dayStart(m, package);
         if (!start)
             return std::nullopt;
-        bindKey(m_day, m, m.day);
-        const bool sameDay = sqlite3_step(m_day) == SQLITE_ROW;
+        // The product's newest day (no position on or after it) is added without a look-up.
+        bool sameDay = false;
+        if (!m_newestDay) {
+            bindKey(m_day, m, m.day);
+            sameDay = sqlite3_step(m_day) == SQLITE_ROW;
+        }
         const int64_t dayAt = sameDay ? sqlite3_column_int64(m_day, 0) : 0;
         TwinDaySums sums = sameDay ? sumsOf(m_day, 1) : TwinDaySums{};
         // The cost price the day ended with before, and with this item (an invoice's own
         // price on the day's first purchase; a typed one raises it).
         const int64_t costWas = sameDay ? sqlite3_column_int64(m_day, 6) : m_startCost;
-        sqlite3_reset(m_day);
+        if (!m_newestDay)
+            sqlite3_reset(m_day);
         const int64_t dayCost = m.setsCost ? m.costPrice : std::max(costWas, m.costPrice);
         int64_t &sum = m.kind == TwinMovement::In    ? sums.entered
                        : m.kind == TwinMovement::Out ? sums.left
@@ -264,6 +269,8 @@ public:
             return std::nullopt;
         if (!writeDay(m, sameDay, dayAt, *end, sums, dayCost))
             return std::nullopt;
+        if (m_newestDay)
+            return end; // nothing later to carry through
         return carry(m, *end, package, costWas, dayCost);
     }
 
@@ -303,6 +310,7 @@ private:
     // explains becomes the opening of the first day a date holds, with its position.
     std::optional<TwinDayEnd> dayStart(const TwinMovement &m, const PackageSum &package)
     {
+        m_newestDay = false;
         if (const auto opening = openingOf(m, m.day)) {
             m_startCost = m_openingCost;
             return opening;
@@ -329,7 +337,8 @@ private:
             return start;
         };
         bindKey(m_first, m, m.day);
-        if (sqlite3_step(m_first) == SQLITE_ROW) {
+        const int firstRc = sqlite3_step(m_first);
+        if (firstRc == SQLITE_ROW) {
             const int32_t firstDay = sqlite3_column_int(m_first, 0);
             const int64_t balance = sqlite3_column_int64(m_first, 1);
             const TwinDaySums first = sumsOf(m_first, 2);
@@ -356,6 +365,7 @@ private:
                         costBefore);
         }
         sqlite3_reset(m_first);
+        m_newestDay = firstRc == SQLITE_DONE;
         const auto before =
             package.add(m.stockAfter, m.quantity, m.kind == TwinMovement::In ? -1 : 1);
         if (!before)
@@ -560,6 +570,7 @@ private:
                  *m_addDay = nullptr, *m_putLater = nullptr, *m_addOpening = nullptr;
     int64_t m_openingCost = 0; // of the last opening openingOf found
     int64_t m_startCost = 0;   // the cost price the last movement's day started from
+    bool m_newestDay = false;  // the last movement's day start found no position on or after it
     sqlite3_stmt *m_items = nullptr, *m_document = nullptr;
 };
 

@@ -28,7 +28,8 @@
 // LASTLANC (CHAVEULTIMAATUALIZACAO, partial) added or rewritten. Columns not set take
 // the table's defaults, the values a cleared record writes. With audit entries, each
 // added supplier and product also gets its "IN" entry: the next number past the trail's
-// and its history's highest, the record image compressed, the search key.
+// and its history's highest (read once a transaction), the record image compressed, the
+// search key.
 namespace bench {
 
 // The unit price of every item of nfeXml's invoice.
@@ -154,10 +155,16 @@ class AuditTwin
 public:
     explicit AuditTwin(files::Connection &c) : m_c(c) {}
 
+    // A write transaction begins: the trail's highest number is read again at its first entry.
+    void newTransaction() { m_highest.reset(); }
+
     bool added(const files::RecordBase &record, const char *label, const QString &searchKey)
     {
-        // The number alone is read, as the engine peeks it.
-        const sqlite3_int64 number = std::max(highest(m_last), highest(m_lastMoved)) + 1;
+        // The number alone is read, as the engine peeks it, once a transaction: nothing else
+        // writes the trail meanwhile, so each entry follows the one before.
+        if (!m_highest)
+            m_highest = std::max(highest(m_last), highest(m_lastMoved));
+        const sqlite3_int64 number = *m_highest + 1;
         const QByteArray packed = compressedImage(QByteArray(record.data(), record.size()));
         sqlite3_bind_int64(m_add, 1, number);
         sqlite3_bind_text(m_add, 2, label, -1, SQLITE_STATIC);
@@ -183,7 +190,10 @@ public:
             sqlite3_bind_blob(m_add, 7 + int(slot), memo.constData(), int(memo.size()),
                               SQLITE_STATIC);
         }
-        return done(m_add);
+        if (!done(m_add))
+            return false;
+        m_highest = number;
+        return true;
     }
 
 private:
@@ -207,6 +217,7 @@ private:
     int m_today = rt::today();
     QString m_station = QSysInfo::machineHostName().left(20);
     const QByteArray m_none = QByteArray(""); // an empty blob, not NULL
+    std::optional<sqlite3_int64> m_highest;   // in this transaction, as its last entry left it
 };
 
 struct NfeTwinStatements
@@ -311,6 +322,8 @@ inline bool twinImport(files::Connection &db, NfeTwinStatements &q,
     sqlite3_reset(q.room);
     if (!roomFound || !db.begin(2000))
         return false;
+    if (audit)
+        audit->newTransaction();
     // The rebuild lock's row of the room: none, so nobody rebuilds it.
     sqlite3_bind_int(q.rebuildLock, 1, 1);
     const bool rebuilding = found(q.rebuildLock);

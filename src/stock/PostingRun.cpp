@@ -116,6 +116,7 @@ bool PostingRun::dayStart(const DayMovement &m, DayStart &start)
 {
     const OpeningsFrom openings = openingsFrom(m.stockRoom, m.product, m.day);
     m_openingAfter = openings.after;
+    m_newestDay = false;
     if (openings.ofDay) {
         start = *openings.ofDay;
         m_startCost = openings.ofDayCost;
@@ -167,6 +168,7 @@ bool PostingRun::dayStart(const DayMovement &m, DayStart &start)
         rest = balanceBeforeDay(end.balance, DaySums::of(pose), packageSize());
         average = averageBeforeDay(end, DaySums::of(pose), packageSize()).value_or(average);
     } else {
+        m_newestDay = files::errorCode() == files::RecordNotAvailable;
         rest = stockBeforeMovement(m);
         m_startCost = m.costBefore ? *m.costBefore : storedProductCost();
         // An earlier posting may have kept the figure in an opening of nothing: read where
@@ -207,11 +209,16 @@ bool PostingRun::dayPosition(const DayMovement &m)
     if (!dayStart(m, start))
         return false;
 
-    data::POSESTOK.watch();
-    const auto read = getOrClearPosition(m.stockRoom, m.product, m.day);
-    if (!read)
-        return readFailed(data::POSESTOK);
-    const bool sameDay = *read;
+    bool sameDay = false;
+    if (m_newestDay) {
+        clearPosition(m.stockRoom, m.product, m.day);
+    } else {
+        data::POSESTOK.watch();
+        const auto read = getOrClearPosition(m.stockRoom, m.product, m.day);
+        if (!read)
+            return readFailed(data::POSESTOK);
+        sameDay = *read;
+    }
     DaySums sums = sameDay ? DaySums::of(pose) : DaySums{};
     if (m.direction != DayMovement::NoValue) {
         const DaySums::Kind kind = m.atAverage                         ? DaySums::AtAverage
@@ -238,8 +245,9 @@ bool PostingRun::dayPosition(const DayMovement &m)
 
     // The later days follow; the product holds what the latest one ends with.
     bool stoppedAtOpening = false;
-    auto latest = carryOn(m.stockRoom, m.product, m.day, *end, size, &stoppedAtOpening,
-                          m_openingAfter, &cost);
+    auto latest = m_newestDay ? end
+                              : carryOn(m.stockRoom, m.product, m.day, *end, size,
+                                        &stoppedAtOpening, m_openingAfter, &cost);
     if (!latest) {
         data::SaveErrorAndRollback();
         return accept(PostingOutcome::failed(warning::update, QStringLiteral("POSESTOK")));

@@ -85,7 +85,10 @@ private:
     int m_fromForm;
     PostingOutcome m_outcome;
     int32_t m_openingAfter = -1; // of the last dayPosition's movement; -1 not known
-    rt::Decimal m_startCost;     // the cost price the movement's day starts from
+    // The movement's day start found no position of the room and product on or after the
+    // day: the day is the product's newest, added without a look-up, nothing to carry.
+    bool m_newestDay = false;
+    rt::Decimal m_startCost; // the cost price the movement's day starts from
 };
 
 } // namespace stock

@@ -371,6 +371,57 @@ TEST_F(TriggerAuditTest, EntriesMovedToTheHistoryMeanwhileAreNumberedPast)
     EXPECT_TRUE(stops.isEmpty()) << stops.join(u'\n').toStdString();
 }
 
+// Inside a transaction the next number follows the last one given while nothing else
+// writes the trail: an entry written into it meanwhile, by this context in the middle of
+// the transaction or by another connection between transactions, takes the number that
+// would come next, and the following entries are numbered after it, never twice.
+TEST_F(TriggerAuditTest, EntriesWrittenIntoTheTrailMeanwhileAreNumberedAsItStands)
+{
+    const auto write = [](int number) {
+        auto &aud = Audit.rec();
+        aud.clear();
+        aud.INTERNALNUMBER = number;
+        aud.FILENAME = QStringLiteral("PRODUTO");
+        return Audit.add();
+    };
+    {
+        files::Transaction tx({&PRODUTO}, 2);
+        ASSERT_TRUE(tx.active());
+        ASSERT_TRUE(addProduct(1, QStringLiteral("A")));
+        ASSERT_TRUE(addProduct(1, QStringLiteral("B")));
+        ASSERT_TRUE(Audit.isOpen());
+        ASSERT_TRUE(write(3));
+        ASSERT_TRUE(addProduct(1, QStringLiteral("C")));
+        ASSERT_TRUE(addProduct(1, QStringLiteral("D")));
+        ASSERT_TRUE(tx.commit());
+    }
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(pathOf("trevolandime.db3").toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 2000);
+        const int rc = sqlite3_exec(db,
+                                    "INSERT INTO Audit(InternalNumber, FileName) "
+                                    "VALUES(6, 'PRODUTO'), (7, 'PRODUTO')",
+                                    nullptr, nullptr, nullptr);
+        const QByteArray error = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << error.constData();
+    }
+    {
+        files::Transaction tx({&PRODUTO}, 2);
+        ASSERT_TRUE(tx.active());
+        ASSERT_TRUE(addProduct(1, QStringLiteral("E")));
+        ASSERT_TRUE(addProduct(1, QStringLiteral("F")));
+        ASSERT_TRUE(tx.commit());
+    }
+    std::vector<int> numbers;
+    for (const auto &e : entries())
+        numbers.push_back(e.number);
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(operations().count(QStringLiteral("IN")), 6);
+    EXPECT_TRUE(stops.isEmpty()) << stops.join(u'\n').toStdString();
+}
+
 } // namespace
 
 namespace {

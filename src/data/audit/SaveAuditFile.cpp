@@ -105,14 +105,16 @@ bool SaveFileRecord(const files::RecordBase &record, QStringView operation, QStr
 {
     AuditNumbering numbering;
     for (int attempt = 1;; ++attempt) {
-        AutonumAudit(numbering);
+        const int number = AutonumAudit(numbering);
         if (!buildEntry(record, operation, label)) {
             files::setError(files::DriverError,
                             QStringLiteral("Falha ao compactar a imagem de auditoria"));
             break;
         }
-        if (Audit.add())
+        if (Audit.add()) {
+            AuditEntryAdded(number);
             return true;
+        }
         if (!retryable() || attempt >= auditSaveAttempts)
             break;
     }
