@@ -1,5 +1,6 @@
 # Sourced by the desktop scripts: the program on a data and settings folder of its own
-# ($work), on a 1280×900 Xvfb screen under openbox. The caller sets $work and $program,
+# ($work), on a 1280×900 Xvfb screen under openbox ($TREV_SCREEN, e.g. 800x600, for
+# another size). The caller sets $work and $program,
 # may prepare settings in $work/config before desktop_session starts it; everything
 # started and $work go when the script ends.
 # The interpreter itself, found once and first on the path (the screen tools' helpers
@@ -16,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The 1280×900 Xvfb screen under openbox alone, DISPLAY set to it.
+# The Xvfb screen (1280×900 unless $TREV_SCREEN) under openbox alone, DISPLAY set to it.
 desktop_display() {
   # A free display number: a running server's lock file names its number.
   local display="" n
@@ -25,7 +26,7 @@ desktop_display() {
     [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
   done
   [ -n "$display" ] || { echo "no free display" >&2; return 1; }
-  Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$display" -screen 0 "${TREV_SCREEN:-1280x900}x24" -nolisten tcp >/dev/null 2>&1 &
   pids=($! "${pids[@]}")
   export DISPLAY=$display
   for _ in $(seq 1 600); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done

@@ -245,3 +245,79 @@ check_exit_help_tip() {
   xdotool key Escape
   screen_settles
 }
+
+# Whether a window of its own offers the window manager's close: by its Motif hints
+# ("flags, functions, ..." from xprop: no functions given, all of them, or close among
+# them) or by the actions the window manager allows it.
+offers_close() {
+  local hints flags functions
+  hints=$(xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r flags functions _ <<<"${hints:-0,0}"
+  if [ $((flags & 1)) = 0 ] || [ $((functions & 0x21)) != 0 ]; then
+    return 0
+  fi
+  xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q _NET_WM_ACTION_CLOSE
+}
+
+# A window left only through its own buttons, just opened and active: $1 its title, $2
+# its screenshot's name. It is drawn inside the frame, whose child title bars the program
+# draws without a close box: as a window of its own it would be framed by openbox, which
+# puts a close box on every window it gives a title bar, whatever the window's hints ask.
+# The frame's Ctrl+F4 leaves it where it is.
+check_no_close_command() {
+  local title=$1 shot=$2 frame id before
+  frame=$(frame_id)
+  screen_settles
+  snap "$shot"
+  for id in $(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null); do
+    [ $((id)) != $((frame)) ] || continue
+    if offers_close "$id"; then
+      fail "\"$title\" open: the window of its own \"$(xdotool getwindowname "$id")\" is offered a close" \
+        "($(xprop -id "$id" _MOTIF_WM_HINTS _NET_WM_ALLOWED_ACTIONS | tr '\n' ' '))"
+    fi
+  done
+  if xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1; then
+    fail "\"$title\" is a window of its own, framed by the window manager"
+  fi
+  read -r left top right bottom <<<"$(screen_tool active-title "$work/settle.png" 100)"
+  cp "$work/settle.png" "$work/before-ctrl-f4.png"
+  xdotool key ctrl+F4
+  screen_settles
+  if [ -n "${bottom:-}" ] && screen_tool same "$work/before-ctrl-f4.png" "$work/settle.png" \
+    "$left" "$top" "$right" "$bottom"; then
+    echo "\"$title\" is drawn inside the frame without a close box and stays after Ctrl+F4"
+  else
+    fail "\"$title\" did not stay active and in place after Ctrl+F4"
+  fi
+}
+
+# The windows without a Close command: the help reminder, the password change, the working
+# stock room window, the purchase form and its cancellation window; each left through its
+# own buttons afterwards.
+check_windows_without_close_command() {
+  xdotool mousemove 432 301 click 1 # "Menu Vertical de Acesso": the tree and the reminder
+  screen_settles
+  xdotool mousemove 200 444 click 1 # the reminder's title bar: it becomes the active window
+  check_no_close_command "Lembre-se" "help-reminder-without-close-box"
+  xdotool mousemove 52 623 click 1 # "Saída"
+  screen_settles
+  xdotool key ctrl+F4 # the tree
+  xdotool key alt+h 1 # Segurança, Altera Senha
+  check_no_close_command "Troca de Senha" "password-change-without-close-box"
+  xdotool key alt+c # "&Cancela"
+  screen_settles
+  xdotool key alt+d 2 # Outras Rotinas, Muda Trevolandime/Data de Trabalho
+  check_no_close_command "Trevolandime / Data do Lançamento" "working-room-without-close-box"
+  xdotool key alt+s # "&Sim"
+  answer_box "$(window "Aviso")" alt+s
+  screen_settles
+  check_purchase_items_header # the purchase form open on its items
+  check_no_close_command "Registro será Incluido" "purchase-form-without-close-box"
+  xdotool key F12
+  check_no_close_command "Cancelamento da COMPRA" "purchase-cancellation-without-close-box"
+  xdotool key alt+c # "&Cancela"
+  screen_settles
+  xdotool key alt+c # the form's "&Cancela"
+  screen_settles
+  close_frame_windows
+}

@@ -87,7 +87,7 @@ enter_frame() {
   xdotool key ctrl+a; typed 1; xdotool key Tab
   screen_settles
   snap "room-chosen-by-code"
-  xdotool mousemove 1007 270 click 1 # confirmed
+  xdotool key alt+s # confirmed ("&Sim"), wherever the window stands on the screen
   window "Aviso" >/dev/null
   xdotool key alt+s
   gone "Aviso"

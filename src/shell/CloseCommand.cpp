@@ -1,5 +1,7 @@
 #include "shell/CloseCommand.h"
 
+#include "platform/win/Window.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMdiSubWindow>
@@ -13,6 +15,9 @@ void removeCloseCommand(QWidget *window)
     // included.
     // Inside the frame the window is the child frame itself, or the widget it holds.
     auto *sub = qobject_cast<QMdiSubWindow *>(window);
+    // Neither the frame's Ctrl+F4 nor the window manager's close reaches it any more.
+    if (auto *own = qobject_cast<win::Window *>(sub ? sub->widget() : window))
+        own->takeCloseCommandAway();
     if (!sub)
         sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
     if (sub) {

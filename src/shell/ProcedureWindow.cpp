@@ -185,6 +185,10 @@ bool ProcedureWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ProcedureWindow::closeEvent(QCloseEvent *event)
 {
+    if (refusesClose(*event)) {
+        event->ignore();
+        return;
+    }
     const bool contextClosing = win::WindowStack::of(context()).isClosing();
     const bool asks = m_procedure.m_closeCheck || m_procedure.m_profile.animated;
     if (!asks || m_procedure.m_closeAllowed || contextClosing || !isOpen()) {

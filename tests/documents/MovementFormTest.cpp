@@ -9,15 +9,22 @@
 #include "platform/rt/DayDate.h"
 #include "platform/rt/DayDigits.h"
 #include "platform/rt/Picture.h"
+#include "platform/win/Frame.h"
 #include "platform/win/browse/DependentList.h"
 #include "platform/win/browse/FormPanel.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 using documents::MovementForm;
 
@@ -105,6 +112,65 @@ TEST_F(MovementFormTest, TheTitleStatesTheRequestInTheWordsOfEachKind)
         EXPECT_EQ(drawsCloseBox(panel), c.closeBox) << c.title;
         ASSERT_TRUE(press(context, QStringLiteral("?Cancel")));
         ASSERT_TRUE(closed(context)) << c.title;
+    }
+}
+
+// A form without a close box is left through its buttons alone: neither the frame's
+// Ctrl+F4 (inside the frame) nor the window manager's close of a window of its own (its
+// title bar's close, Alt+F4) closes it. A form with a close box closes by either.
+TEST_F(MovementFormTest, OnlyItsButtonsCloseAFormWithoutACloseBox)
+{
+    struct CloseCase
+    {
+        const char *what;
+        const documents::MovementFormDeclaration &declaration;
+        bool inFrame;
+        bool closes;
+    };
+    const CloseCase cases[] = {
+        {"purchase form, Ctrl+F4", documentForm(), true, false},
+        {"item form, Ctrl+F4", itemForm(), true, false},
+        {"delivery form, Ctrl+F4", deliveryForm(), true, true},
+        {"purchase form, the window manager's close", documentForm(), false, false},
+        {"delivery form, the window manager's close", deliveryForm(), false, true},
+    };
+    for (const CloseCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<win::Frame> frame;
+        if (c.inFrame) {
+            frame = std::make_unique<win::Frame>();
+            frame->open();
+        }
+        int answer = -1;
+        rt::Context &context = startForm(c.declaration, 2, 100, &answer);
+        win::FormPanel *panel = formPanel(&context);
+        ASSERT_TRUE(panel);
+        const QPointer<QWidget> window = &panel->host();
+        if (!c.closes)
+            ASSERT_TRUE(harness.waitFor([&] { return !drawsCloseBox(panel); }));
+        if (c.inFrame) {
+            ASSERT_TRUE(harness.waitFor(
+                [&] { return frame->mdiArea()->activeSubWindow() == window->parentWidget(); }));
+            QTest::keyClick(frame->windowHandle(), Qt::Key_F4, Qt::ControlModifier);
+        } else {
+            ASSERT_TRUE(window->isWindow() && window->windowHandle());
+            // What the window system hands the window for the window manager's close.
+            QCloseEvent close;
+            QCoreApplication::sendEvent(window->windowHandle(), &close);
+        }
+        if (c.closes) {
+            EXPECT_TRUE(closed(context));
+            continue;
+        }
+        // The close is asked about a turn later, when the window asks at all.
+        ASSERT_TRUE(harness.delivered());
+        ASSERT_TRUE(harness.delivered());
+        EXPECT_TRUE(window && window->isVisible());
+        if (!window)
+            continue; // closed
+        EXPECT_EQ(answer, -1);
+        ASSERT_TRUE(press(context, QStringLiteral("?Cancel")));
+        ASSERT_TRUE(closed(context));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWidget>
+#include <QWindow>
 
 // Whether the title bar of the window holding `widget` shows a close box. An MDI child's
 // title bar is drawn by the style from the child's flags, as the child itself asks it; a
@@ -26,6 +27,9 @@ inline bool drawsCloseBox(const QWidget *widget)
             ->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub)
             .isValid();
     }
-    const Qt::WindowFlags flags = widget->window()->windowFlags();
+    // The native window's flags, as the platform reads them when it sets the hints.
+    const QWidget *window = widget->window();
+    const Qt::WindowFlags flags =
+        window->windowHandle() ? window->windowHandle()->flags() : window->windowFlags();
     return !(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowCloseButtonHint);
 }

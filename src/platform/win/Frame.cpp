@@ -37,7 +37,13 @@ Frame::Frame(QWidget *parent) : Window(parent), m_main(new QMainWindow(this)), m
     // alone under X11): Ctrl+F4 is the frame's, whatever the desktop.
     auto *closeChild = new QShortcut(closeChildKey(), this);
     closeChild->setContext(Qt::WindowShortcut);
-    connect(closeChild, &QShortcut::activated, m_area, &QMdiArea::closeActiveSubWindow);
+    connect(closeChild, &QShortcut::activated, this, [this] {
+        QMdiSubWindow *sub = m_area->activeSubWindow();
+        if (auto *window = sub ? qobject_cast<Window *>(sub->widget()) : nullptr;
+            window && !window->hasCloseCommand())
+            return;
+        m_area->closeActiveSubWindow();
+    });
     // The record buttons act on the active child: greyed while it is no browse or form,
     // or there is none. A browse or form sets them itself when it becomes active.
     RecordToolbar::instance().clear();

@@ -189,8 +189,20 @@ void Window::raiseCallees()
         stack[i]->bringToFront();
 }
 
+bool Window::refusesClose(const QCloseEvent &event) const
+{
+    // The program's own closes (its buttons, the context closing down) are no spontaneous
+    // events; the window manager's close is.
+    return !m_closeCommand && event.spontaneous() && m_state == State::Open &&
+           !WindowStack::of(*m_context).isClosing();
+}
+
 void Window::closeEvent(QCloseEvent *event)
 {
+    if (refusesClose(*event)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (m_state == State::Closed)
         return;

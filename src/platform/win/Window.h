@@ -93,6 +93,11 @@ public:
     static bool postTo(rt::Context &context, int event);
     virtual bool takesPostedEvents() const { return true; }
 
+    // A window left only through its own buttons: the frame's close key and the window
+    // manager's close (its title bar, Alt+F4) do nothing there.
+    void takeCloseCommandAway() { m_closeCommand = false; }
+    bool hasCloseCommand() const { return m_closeCommand; }
+
     // The window acts on what its entries hold: an OK that stores, a search or a print
     // that runs (the entry history keeps those values, and no text typed on the way).
     void act() { emit acting(); }
@@ -104,6 +109,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A close from the window system while the window has no Close command.
+    bool refusesClose(const QCloseEvent &event) const;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     // How waiting shows: by default the whole window is disabled.
@@ -147,6 +154,7 @@ private:
     QPointer<QMdiSubWindow> m_sub;
     Latch m_finished;
     bool m_dialogKeys = false;
+    bool m_closeCommand = true;
     QPointer<QPushButton> m_escapeButton;
     QPointer<QWidget> m_focusBeforeWaiting;
 };
