@@ -1200,6 +1200,19 @@ TEST_F(FrameWindowsTest, TheActiveWindowsLetterWinsAndAltAloneReachesTheFramesMe
     ASSERT_TRUE(h.waitFor([&] { return rooms->list()->hasFocus(); }));
     auto *cadastros = frame->findChild<QMenu *>(u"?CONTROLEINTEGRADO"_qs);
     auto *reports = frame->findChild<QMenu *>(u"?REPORTMENU"_qs);
+    // Offscreen no window is active after a pop-up or a tip: the clerk clicks the list again.
+    // Twice, around the activations still on their way: one that arrived between Alt's press
+    // and its release would take the menu bar's Alt away.
+    const auto backToList = [&] {
+        const auto focused = [&] {
+            if (!rooms->list()->hasFocus()) {
+                rooms->list()->activateWindow();
+                rooms->list()->setFocus();
+            }
+            return rooms->list()->hasFocus();
+        };
+        return h.waitFor(focused) && h.delivered() && h.waitFor(focused);
+    };
     const auto closeMenu = [&] {
         QWidget *popup = QApplication::activePopupWidget();
         if (!popup)
@@ -1209,14 +1222,7 @@ TEST_F(FrameWindowsTest, TheActiveWindowsLetterWinsAndAltAloneReachesTheFramesMe
             return false;
         if (auto *bar = qobject_cast<QMenuBar *>(QApplication::focusWidget()))
             QTest::keyClick(bar, Qt::Key_Escape); // the bar gives the focus back
-        // Offscreen no window is active after a pop-up: the clerk clicks the list again.
-        return h.waitFor([&] {
-            if (!rooms->list()->hasFocus()) {
-                rooms->list()->activateWindow();
-                rooms->list()->setFocus();
-            }
-            return rooms->list()->hasFocus();
-        });
+        return backToList();
     };
     // Every time: a letter two claim would otherwise go to each in turn.
     for (int time = 1; time <= 3; ++time) {
@@ -1226,6 +1232,7 @@ TEST_F(FrameWindowsTest, TheActiveWindowsLetterWinsAndAltAloneReachesTheFramesMe
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == u"HelpTip"_qs)
                 w->hide();
+        ASSERT_TRUE(backToList()) << time;
 
         QTest::keyClick(frame->windowHandle(), Qt::Key_Alt);
         QTest::keyClick(frame->windowHandle(), Qt::Key_A);
