@@ -1,6 +1,5 @@
 #include "stock/AverageConversion.h"
 
-#include "stock/ConversionSummary.h"
 #include "stock/DaySumsConversion.h"
 #include "stock/RebuiltProduct.h"
 
@@ -45,19 +44,8 @@ bool storeOpeningsAtCost(quint32 room, const QString &code, const std::vector<in
 
 } // namespace
 
-namespace {
-// The running count.
-enum Count
-{
-    products,
-    recomputed,
-    changedProducts,
-    counts
-};
-} // namespace
-
 AverageConversion::AverageConversion()
-    : RoomByRoomConversion(conversionName(), counts, lastRebuiltDay)
+    : ProductByProductConversion(conversionName(), QStringLiteral("recalculados"), lastRebuiltDay)
 {}
 
 QString AverageConversion::conversionName()
@@ -70,21 +58,6 @@ std::vector<files::DataFile *> AverageConversion::files() const
     return {&data::POSESTOK, &data::ABERTURA, &data::PRODUTO};
 }
 
-qint64 AverageConversion::total()
-{
-    return data::PRODUTO.records();
-}
-
-qint64 AverageConversion::processed() const
-{
-    return m_progress.count(products);
-}
-
-qint64 AverageConversion::changed() const
-{
-    return m_progress.count(changedProducts);
-}
-
 QStringList AverageConversion::buildsOn() const
 {
     return {DaySumsConversion::conversionName()}; // it recomputes from the day sums
@@ -94,7 +67,7 @@ QStringList AverageConversion::buildsOn() const
 bool AverageConversion::writeProduct(quint32 room, const QString &code, const DayBalances &gathered,
                                      QString &failure)
 {
-    ++m_progress.count(products);
+    countLooked();
     DayBalances days = gathered;
     const auto valued = days.valueOpeningsAtCost();
     bool changed = false;
@@ -105,27 +78,16 @@ bool AverageConversion::writeProduct(quint32 room, const QString &code, const Da
         RebuiltProduct rebuilt{room, 0, lastRebuiltDay, code, days};
         if (!rebuilt.write(failure, kept))
             return false;
-        ++m_progress.count(recomputed);
+        countDetail(1);
         changed = rebuilt.changed;
     } else if (!RebuiltProduct::takeLatestPosition(room, code, &changed)) {
         failure =
             QStringLiteral("Erro gravando PRODUTO (produto %1): %2").arg(code, files::error());
         return false;
     }
-    if (changed) {
-        ++m_progress.count(changedProducts);
-        m_progress.addName(QStringLiteral("%1/%2").arg(room).arg(code));
-    }
+    if (changed)
+        countChanged(room, code);
     return true;
-}
-
-// The counts, then the products changed as far as the log's line holds them.
-QString AverageConversion::summary() const
-{
-    return listedSummary(QStringLiteral("recalculados %1, alterados %2")
-                             .arg(m_progress.count(recomputed))
-                             .arg(m_progress.count(changedProducts)),
-                         m_progress.names(), m_progress.count(changedProducts));
 }
 
 void registerAverageConversion()

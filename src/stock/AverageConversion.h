@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stock/RoomByRoomConversion.h"
+#include "stock/ProductByProductConversion.h"
 
 namespace stock {
 
@@ -10,17 +10,13 @@ namespace stock {
 // cancellation or such an opening (valued now at its cost price) has its positions
 // recomputed from its movements; then every product takes its latest position's balance
 // and average. A rebuild afterwards changes nothing; a second run neither.
-class AverageConversion : public RoomByRoomConversion
+class AverageConversion : public ProductByProductConversion
 {
 public:
     AverageConversion();
     static QString conversionName();
     QString name() const override { return conversionName(); }
     std::vector<files::DataFile *> files() const override;
-    qint64 total() override;
-    qint64 processed() const override;
-    qint64 changed() const override;
-    QString summary() const override;
     QStringList buildsOn() const override;
 
 protected:

@@ -1,7 +1,6 @@
 #include "stock/CostPriceConversion.h"
 
 #include "stock/Carry.h"
-#include "stock/ConversionSummary.h"
 #include "stock/NfePriceConversion.h"
 #include "stock/RebuiltProduct.h"
 #include "stock/RestOpening.h"
@@ -27,15 +26,6 @@ QString costWriteFailure(const QString &file, const QString &code)
 {
     return QStringLiteral("Erro gravando %1 (produto %2): %3").arg(file, code, files::error());
 }
-
-// The running count.
-enum CostCount
-{
-    costProducts,
-    costDays,
-    costChangedProducts,
-    costCounts
-};
 
 // Each stored position of the product takes the cost price of its day in `rebuilt` (a day
 // it lacks, the one before it's; `start` before them all). The days changed, or nothing on
@@ -79,7 +69,8 @@ std::optional<qint64> realignPositions(quint32 room, const QString &code,
 } // namespace
 
 CostPriceConversion::CostPriceConversion()
-    : RoomByRoomConversion(conversionName(), costCounts, std::numeric_limits<int32_t>::max() - 1)
+    : ProductByProductConversion(conversionName(), QStringLiteral("dias"),
+                                 std::numeric_limits<int32_t>::max() - 1)
 {}
 
 QString CostPriceConversion::conversionName()
@@ -92,21 +83,6 @@ std::vector<files::DataFile *> CostPriceConversion::files() const
     return {&data::POSESTOK, &data::ABERTURA, &data::PRODUTO, &data::COMPRAS, &data::MOVENTRA};
 }
 
-qint64 CostPriceConversion::total()
-{
-    return data::PRODUTO.records();
-}
-
-qint64 CostPriceConversion::processed() const
-{
-    return m_progress.count(costProducts);
-}
-
-qint64 CostPriceConversion::changed() const
-{
-    return m_progress.count(costChangedProducts);
-}
-
 QStringList CostPriceConversion::buildsOn() const
 {
     return {NfePriceConversion::conversionName()}; // the days as the openings and values left them
@@ -115,7 +91,7 @@ QStringList CostPriceConversion::buildsOn() const
 bool CostPriceConversion::writeProduct(quint32 room, const QString &code,
                                        const DayBalances &gathered, QString &failure)
 {
-    ++m_progress.count(costProducts);
+    countLooked();
     // What the product held before its first posting: the figure its first position kept
     // (an opening's own, where the product opens first), else its own.
     std::optional<rt::Decimal> start = gathered.firstKeptCost();
@@ -153,18 +129,9 @@ bool CostPriceConversion::writeProduct(quint32 room, const QString &code,
     }
     if (!written && *changedDays == 0 && !productWritten)
         return true;
-    m_progress.count(costDays) += *changedDays;
-    ++m_progress.count(costChangedProducts);
-    m_progress.addName(QStringLiteral("%1/%2").arg(room).arg(code));
+    countDetail(*changedDays);
+    countChanged(room, code);
     return true;
-}
-
-QString CostPriceConversion::summary() const
-{
-    return listedSummary(QStringLiteral("dias %1, alterados %2")
-                             .arg(m_progress.count(costDays))
-                             .arg(m_progress.count(costChangedProducts)),
-                         m_progress.names(), m_progress.count(costChangedProducts));
 }
 
 void registerCostPriceConversion()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stock/RoomByRoomConversion.h"
+#include "stock/ProductByProductConversion.h"
 
 namespace stock {
 
@@ -10,18 +10,14 @@ namespace stock {
 // opening before every movement keeps that figure where the first day moved it), and the
 // product takes its latest position's. Stock and averages are not touched; a second run
 // changes nothing.
-class CostPriceConversion : public RoomByRoomConversion
+class CostPriceConversion : public ProductByProductConversion
 {
 public:
     CostPriceConversion();
     static QString conversionName();
     QString name() const override { return conversionName(); }
     std::vector<files::DataFile *> files() const override;
-    qint64 total() override;
-    qint64 processed() const override;
-    qint64 changed() const override;
     QStringList buildsOn() const override;
-    QString summary() const override;
 
 protected:
     bool writeProduct(quint32 room, const QString &code, const DayBalances &days,

@@ -1,7 +1,6 @@
 #include "stock/NfePriceConversion.h"
 
 #include "stock/Carry.h"
-#include "stock/ConversionSummary.h"
 #include "stock/DayPositionRecord.h"
 #include "stock/RebuiltProduct.h"
 #include "stock/RestOpeningConversion.h"
@@ -84,19 +83,11 @@ bool realign(quint32 room, const QString &code, const DayBalances &days,
     return true;
 }
 
-// The running count.
-enum Count
-{
-    products,
-    days,
-    changedProducts,
-    counts
-};
-
 } // namespace
 
 NfePriceConversion::NfePriceConversion()
-    : RoomByRoomConversion(conversionName(), counts, std::numeric_limits<int32_t>::max() - 1)
+    : ProductByProductConversion(conversionName(), QStringLiteral("dias"),
+                                 std::numeric_limits<int32_t>::max() - 1)
 {}
 
 QString NfePriceConversion::conversionName()
@@ -109,21 +100,6 @@ std::vector<files::DataFile *> NfePriceConversion::files() const
     return {&data::POSESTOK, &data::ABERTURA, &data::PRODUTO};
 }
 
-qint64 NfePriceConversion::total()
-{
-    return data::PRODUTO.records();
-}
-
-qint64 NfePriceConversion::processed() const
-{
-    return m_progress.count(products);
-}
-
-qint64 NfePriceConversion::changed() const
-{
-    return m_progress.count(changedProducts);
-}
-
 QStringList NfePriceConversion::buildsOn() const
 {
     return {RestOpeningConversion::conversionName()}; // it closes days from the openings
@@ -132,24 +108,15 @@ QStringList NfePriceConversion::buildsOn() const
 bool NfePriceConversion::writeProduct(quint32 room, const QString &code,
                                       const DayBalances &gathered, QString &failure)
 {
-    ++m_progress.count(products);
+    countLooked();
     const std::vector<int32_t> misvalued = misvaluedDays(room, code, gathered);
     if (misvalued.empty())
         return true;
     if (!realign(room, code, gathered, misvalued, failure))
         return false;
-    m_progress.count(days) += qint64(misvalued.size());
-    ++m_progress.count(changedProducts);
-    m_progress.addName(QStringLiteral("%1/%2").arg(room).arg(code));
+    countDetail(qint64(misvalued.size()));
+    countChanged(room, code);
     return true;
-}
-
-QString NfePriceConversion::summary() const
-{
-    return listedSummary(QStringLiteral("dias %1, alterados %2")
-                             .arg(m_progress.count(days))
-                             .arg(m_progress.count(changedProducts)),
-                         m_progress.names(), m_progress.count(changedProducts));
 }
 
 void registerNfePriceConversion()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stock/RoomByRoomConversion.h"
+#include "stock/ProductByProductConversion.h"
 
 namespace stock {
 
@@ -9,18 +9,14 @@ namespace stock {
 // figures (and its quantities do not) takes their sums, and the product's days are closed
 // again from there, as a rebuild would close them. Nothing else is touched; a second run
 // changes nothing.
-class NfePriceConversion : public RoomByRoomConversion
+class NfePriceConversion : public ProductByProductConversion
 {
 public:
     NfePriceConversion();
     static QString conversionName();
     QString name() const override { return conversionName(); }
     std::vector<files::DataFile *> files() const override;
-    qint64 total() override;
-    qint64 processed() const override;
-    qint64 changed() const override;
     QStringList buildsOn() const override;
-    QString summary() const override;
 
 protected:
     bool writeProduct(quint32 room, const QString &code, const DayBalances &days,
