@@ -70,6 +70,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <map>
 
 namespace {
 
@@ -1741,6 +1742,233 @@ TEST_F(FrameStatusTest, AMenuEntryHighlightedByKeysShowsItsStatusText)
     if (QApplication::focusWidget() == menuBar)
         QTest::keyClick(menuBar, Qt::Key_Escape);
     EXPECT_TRUE(shows(frame, zones())) << qPrintable(shown(frame));
+}
+
+// Every entry of the frame's menus, by its path of texts: the status bar's text while it
+// is highlighted, as the Parts word it (tip, status text or message); "" where they give
+// none. An entry of the menus missing here, or one here the menus lack, fails too.
+struct MenuText
+{
+    const char *path; // the texts from the menu bar down, joined by "|"
+    const char *attribute;
+    const char *text;
+};
+
+const MenuText frameMenuTexts[] = {
+    {"&A-Cadastros", "", ""},
+    {"&A-Cadastros|&0-Usuário", "tip", "Cadastro do usário do sistema"},
+    {"&A-Cadastros|&1-Cadastros Básicos", "", ""},
+    {"&A-Cadastros|&1-Cadastros Básicos|&0-Trevolandimes", "", ""},
+    {"&A-Cadastros|&1-Cadastros Básicos|&1-Departamentos", "", ""},
+    {"&A-Cadastros|&1-Cadastros Básicos|&2-Consumidores", "", ""},
+    {"&A-Cadastros|&1-Cadastros Básicos|&3-Fabricantes", "", ""},
+    {"&A-Cadastros|&1-Cadastros Básicos|&4-Fornecedores", "", ""},
+    {"&A-Cadastros|&1-Cadastros Básicos|&5-Representantes", "tip", "Cadastro de representantes"},
+    {"&A-Cadastros|&2-Móduto de Estoque", "", ""},
+    {"&A-Cadastros|&2-Móduto de Estoque|&0-Cadastro de Grupos", "", ""},
+    {"&A-Cadastros|&2-Móduto de Estoque|&1-Produtos", "", ""},
+    {"&A-Cadastros|&2-Móduto de Estoque|&2-Compras", "", ""},
+    {"&A-Cadastros|&2-Móduto de Estoque|&2-Compras|&1-Lançamentos", "", ""},
+    {"&A-Cadastros|&2-Móduto de Estoque|&2-Compras|&2-Importação XML individual", "", ""},
+    {"&A-Cadastros|&2-Móduto de Estoque|&2-Compras|&3-Imporação XML em Lote", "", ""},
+    {"&A-Cadastros|&2-Móduto de Estoque|&3-Saídas", "", ""},
+    {"&A-Cadastros|&2-Móduto de Estoque|&4-Acerto de Balanço", "status text",
+     "Acerta a posição do estoque"},
+    {"&A-Cadastros|&3-EPI-Movimentação / Impressão", "message",
+     "Inclusão, Alteração e Exclusão de EPIs."},
+    {"&B-Editar", "", ""},
+    {"&B-Editar|C&ortar", "", ""},
+    {"&B-Editar|&Copiar", "", ""},
+    {"&B-Editar|Co&lar", "", ""},
+    {"&C-Relatórios/Listagens", "status text", "Relatórios do Sistema"},
+    {"&C-Relatórios/Listagens|&0-Configuração da Impressora", "", ""},
+    {"&C-Relatórios/Listagens|&1-Listagens Gerais", "status text", "Fornecedores, Clientes etc"},
+    {"&C-Relatórios/Listagens|&1-Listagens Gerais|&1-Listagem de Departamentos", "status text",
+     "Todas as informações do cadastro"},
+    {"&C-Relatórios/Listagens|&1-Listagens Gerais|&2-Listagem de Consumidores", "", ""},
+    {"&C-Relatórios/Listagens|&1-Listagens Gerais|&3-Listagem de Fornecedores-Resumida",
+     "status text", "Código, nome e telefones"},
+    {"&C-Relatórios/Listagens|&1-Listagens Gerais|&4-Listagem de Fornecedores-Completa",
+     "status text", "Todas as informações do cadastro"},
+    {"&C-Relatórios/Listagens|&1-Listagens Gerais|&5-Listagem de Representantes-Resumida",
+     "status text", "Código, nome e telefones"},
+    {"&C-Relatórios/Listagens|&1-Listagens Gerais|&6-Listagem de Representantes-Completa",
+     "status text", "Todas as informações do cadastro"},
+    {"&C-Relatórios/Listagens|&1-Listagens Gerais|&7-Listagem de Fabricantes-Resumida",
+     "status text", "Código, nome e telefones"},
+    {"&C-Relatórios/Listagens|&1-Listagens Gerais|&8-Listagem de Fabricantes-Completa",
+     "status text", "Todas as informações do cadastro"},
+    {"&C-Relatórios/Listagens|&1-Listagens Gerais|&9-Listagem de Produtos-Completa", "status text",
+     "Todas as informações do cadastro"},
+    {"&C-Relatórios/Listagens|&1-Listagens Gerais|&A-Listagem de Produtos-Resumida", "status text",
+     "Informações básicos do produto"},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque", "status text", "Preços, balancete etc."},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&0-Saídas", "", ""},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&0-Saídas|&0-Por Data", "status text",
+     "Vendas realizadas por período"},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&0-Saídas|&1-Por Departamento",
+     "status text", "Vendas realizadas por cliente"},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&0-Saídas|&2-Por Consumidor", "", ""},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&1-Compras", "status text",
+     "Compras realizadas por período"},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&2-Acerto de Balanço", "status text",
+     "Ajusta estoque para mais ou menos"},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&3-Posição do Estoque", "status text",
+     "Apresenta a posição atual do estoque"},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&4-Balanço dos Produtos", "", ""},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&5-Grades", "", ""},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&5-Grades|&0-Ranking de Saídas por "
+     "Departamento",
+     "", ""},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&5-Grades|&1-Ranking de Saídas por Produto",
+     "", ""},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&5-Grades|&2-Ranking de Saídas por "
+     "Consumidor",
+     "", ""},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&5-Grades|&3-Ranking de Compras", "", ""},
+    {"&C-Relatórios/Listagens|&2-Relatórios de Estoque|&6-Curva ABC", "", ""},
+    {"&C-Relatórios/Listagens|&3-Etiquetas", "", ""},
+    {"&C-Relatórios/Listagens|&3-Etiquetas|&0-Etiquetas de Fornecedores", "", ""},
+    {"&C-Relatórios/Listagens|&3-Etiquetas|&1-Etiquetas de Fabricantes", "", ""},
+    {"&C-Relatórios/Listagens|&3-Etiquetas|&2-Etiquetas de Representantes", "", ""},
+    {"&C-Relatórios/Listagens|&3-Etiquetas|&3-Etiquetas dos Produtos", "", ""},
+    {"&C-Relatórios/Listagens|&3-Etiquetas|&5-Etiquetas do Remetente", "", ""},
+    {"&C-Relatórios/Listagens|&3-Etiquetas|&6-Etiquetas com Códigos de Barras", "", ""},
+    {"&D-Outras Rotinas", "", ""},
+    {"&D-Outras Rotinas|&1-Exclusão de Estoque", "", ""},
+    {"&D-Outras Rotinas|&2-Muda Trevolandime/Data de Trabalho", "tip",
+     "Permite que se troque a filial e/ou data para digitação"},
+    {"&D-Outras Rotinas|&3-Reconstituição dos Saldos", "", ""},
+    {"&D-Outras Rotinas|&4-Copia Cadastro de Produtos", "tip",
+     "Permite a cópia dos produtos para outra filial"},
+    {"&D-Outras Rotinas|&5-Meu Papel de Parede", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|WindowsClassic", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|WindowsClassicLight", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|WindowsClassicLightWhite", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|VistaBlack", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|VistaAero", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|VistaAeroWhite", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Window2K", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Luna Blue", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Luna Blue Light", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Luna Green", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Luna Green Light", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Luna Silver", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|XP Energy Blue", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Vista Energy Blue", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Energy Blue Light", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Baby Blue", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Baby Blue White", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Base on Windows Theme", "", ""},
+    {"&D-Outras Rotinas|&X-Estilos de Menu|Base on Windows Theme No Bar", "", ""},
+    {"&E-Window", "", ""},
+    {"&E-Window|&Lado a Lado", "", ""},
+    {"&E-Window|&Cascata", "", ""},
+    {"&E-Window|&Reorganiza Ícones", "", ""},
+    {"&F-Saída", "", ""},
+    {"&F-Saída|&3-Existe uma nova versão ?", "", ""},
+    {"&F-Saída|&4-Exporta Cadastros", "", ""},
+    {"&F-Saída|&4-Exporta Cadastros|&0-Departamentos", "", ""},
+    {"&F-Saída|&4-Exporta Cadastros|&1-Consumidores", "", ""},
+    {"&F-Saída|&4-Exporta Cadastros|&2-Fornecedores", "", ""},
+    {"&F-Saída|&4-Exporta Cadastros|&3-Fabricantes", "", ""},
+    {"&F-Saída|&4-Exporta Cadastros|&4-Representantes", "", ""},
+    {"&F-Saída|&4-Exporta Cadastros|&5-Grupos", "", ""},
+    {"&F-Saída|&4-Exporta Cadastros|&6-Produtos", "", ""},
+    {"&F-Saída|&9-Saída do Sistema", "", ""},
+    {"&G-Ajuda", "", ""},
+    {"&G-Ajuda|&Conteúdo", "", ""},
+    {"&G-Ajuda|&Pesquisa Ajuda em...", "", ""},
+    {"&G-Ajuda|C&omo Usar a Ajuda", "", ""},
+    {"&G-Ajuda|&Sobre o Sistema", "", ""},
+    {"&H-Segurança", "", ""},
+    {"&H-Segurança|&0-Pesquisa Usuários", "", ""},
+    {"&H-Segurança|&1-Altera Senha", "", ""},
+    {"&H-Segurança|&2-Bloqueia Tela", "", ""},
+    {"&H-Segurança|&3-Troca Login", "", ""},
+    {"&H-Segurança|&4-Usuários Conectados", "", ""},
+    {"&H-Segurança|&5-Auditoria", "status text",
+     "Permite visualizar e recupera registros excluídos"},
+    {"&H-Segurança|&6-Auditoria (Histórico)", "", ""},
+    {"&H-Segurança|&7-Reindexa Chave de Exposição", "", ""},
+    {"&H-Segurança|&8-Reindexa Chave de Exposição (Histórico)", "", ""},
+    {"&H-Segurança|&9-Esvazia Arquivo de Auditoria", "status text",
+     "Exclui todos os itens do arquivo de auditoria"},
+};
+
+// The status text of every entry of the frame's menus, by path.
+void collectMenuTexts(const QList<QAction *> &actions, const QString &above,
+                      std::map<QString, QString> &found)
+{
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        const QString path = above.isEmpty() ? action->text() : above + u'|' + action->text();
+        found[path] = action->statusTip();
+        if (QMenu *sub = action->menu())
+            collectMenuTexts(sub->actions(), path, found);
+    }
+}
+
+TEST_F(FrameStatusTest, EveryMenuEntryCarriesTheTextOfItsTable)
+{
+    shell::MainFrame *frame = openFrameForRooms();
+    ASSERT_NE(frame, nullptr);
+    std::map<QString, QString> found;
+    collectMenuTexts(frame->mainWindow()->menuBar()->actions(), QString(), found);
+    for (const MenuText &row : frameMenuTexts) {
+        const QString path = QString::fromUtf8(row.path);
+        const auto entry = found.find(path);
+        if (entry == found.end()) {
+            ADD_FAILURE() << "the menus lack " << row.path;
+            continue;
+        }
+        EXPECT_EQ(entry->second, QString::fromUtf8(row.text))
+            << row.path << " (" << row.attribute << ")";
+        found.erase(entry);
+    }
+    for (const auto &[path, text] : found)
+        ADD_FAILURE() << "no row for " << qPrintable(path);
+}
+
+// The catalogue copy's entry and the representatives' entry, reached by keys, name
+// themselves in the bar.
+TEST_F(FrameStatusTest, TheCopyAndRepresentativeEntriesShowTheirTextsByKeys)
+{
+    registerProcedure(u"Copia_PRODUTOS"_qs, []() -> QCoro::Task<> { co_return; });
+    registerProcedure(u"PesquisaRepresentantes"_qs, []() -> QCoro::Task<> { co_return; });
+    shell::MainFrame *frame = openFrameForRooms();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(shows(frame, zones())) << qPrintable(shown(frame));
+
+    QTest::keyClick(frame->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    ASSERT_TRUE(h.waitFor([] { return popup() != nullptr; }));
+    for (int down = 0; down < 8 && highlighted() != u"&4-Copia Cadastro de Produtos"; ++down)
+        QTest::keyClick(popup(), Qt::Key_Down);
+    ASSERT_EQ(highlighted(), u"&4-Copia Cadastro de Produtos"_qs);
+    EXPECT_TRUE(shows(frame, u"Permite a cópia dos produtos para outra filial"_qs))
+        << qPrintable(shown(frame));
+    QTest::keyClick(popup(), Qt::Key_Escape);
+    ASSERT_TRUE(h.waitFor([] { return popup() == nullptr; }));
+    QMenuBar *menuBar = frame->mainWindow()->menuBar();
+    if (QApplication::focusWidget() == menuBar)
+        QTest::keyClick(menuBar, Qt::Key_Escape);
+
+    QTest::keyClick(frame->windowHandle(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(h.waitFor([] { return popup() != nullptr; }));
+    for (int down = 0; down < 6 && highlighted() != u"&1-Cadastros Básicos"; ++down)
+        QTest::keyClick(popup(), Qt::Key_Down);
+    ASSERT_EQ(highlighted(), u"&1-Cadastros Básicos"_qs);
+    QTest::keyClick(popup(), Qt::Key_Right);
+    ASSERT_TRUE(h.waitFor([] { return highlighted() != u"&1-Cadastros Básicos"; }))
+        << qPrintable(highlighted());
+    for (int down = 0; down < 8 && highlighted() != u"&5-Representantes"; ++down)
+        QTest::keyClick(popup(), Qt::Key_Down);
+    ASSERT_EQ(highlighted(), u"&5-Representantes"_qs);
+    EXPECT_TRUE(shows(frame, u"Cadastro de representantes"_qs)) << qPrintable(shown(frame));
+    QTest::keyClick(popup(), Qt::Key_Escape);
+    QTest::keyClick(popup(), Qt::Key_Escape);
 }
 
 // The window the entry opens, inside the frame: the control with the keyboard names
