@@ -38,6 +38,7 @@ win::BrowseDeclaration declareAdjustmentBrowse()
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("AcertoBalanco");
     d.title = QStringLiteral("Pesquisa ACERTO DE BALANÇO");
+    d.listTip = QStringLiteral("Pesquisando Registros");
     d.file = &ACERTBAL;
     d.iniNumber = 12;
     d.form = CadastraAcertoBalanco;

@@ -40,6 +40,7 @@ win::BrowseDeclaration declareManufacturerBrowse()
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("PesquisaFabricantes");
     d.title = QStringLiteral("Pesquisa FABRICANTES");
+    d.listTip = QStringLiteral("Pesquisando Registros");
     d.file = &FABRICAN;
     d.accessName = QStringLiteral("PesquisaFabricantes");
     d.rightsTemplate = QStringLiteral("Access|Inclui|Altera|Exclui") + QString(28, u'|');

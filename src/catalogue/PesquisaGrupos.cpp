@@ -18,6 +18,7 @@ win::BrowseDeclaration declareGroupBrowse()
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("PesquisaGrupos");
     d.title = QStringLiteral("Pesquisa GRUPO");
+    d.listTip = QStringLiteral("Pesquisando Registros");
     d.file = &GRUPO;
     d.accessName = QStringLiteral("PesquisaGrupos");
     d.rightsTemplate = QStringLiteral("Access|Inclui|Altera|Exclui") + QString(28, u'|');

@@ -54,6 +54,7 @@ win::BrowseDetail codeDetail(const char *field, const char *picture, const char 
 win::BrowseDeclaration declareSupplierProductBrowse()
 {
     win::BrowseDeclaration d = productBrowseDeclaration("PesquisaProdutosForne");
+    d.listTip = QStringLiteral("Pesquisando Registros");
     d.files = {&data::COMPRAS, &data::FORNECE};
     d.onOpen = [](win::BrowsePanel &) {
         files::expr::BoundNames::current().bind(QStringLiteral("LOC:Fornecedor"),

@@ -52,7 +52,7 @@ win::BrowseColumn deliveryColumn(files::DataFile &file, const char *header, cons
 
 // The departments' and the consumers' lists: one order each, a letter strip, stripes.
 documents::RelatedListDeclaration partiesList(files::DataFile &file, const char *sheet,
-                                              const char *tab, const char *list,
+                                              const char *tab, const char *list, const char *help,
                                               const char *letters, const QColor &stripe,
                                               const win::BrowseTab &order,
                                               std::vector<win::BrowseColumn> columns)
@@ -65,6 +65,7 @@ documents::RelatedListDeclaration partiesList(files::DataFile &file, const char 
     d.file = &file;
     d.iniNumber = 12;
     d.listName = QString::fromLatin1(list);
+    d.setListHelp(QString::fromUtf8(help));
     d.alphabetTab = 0;
     d.letterSheet = QString::fromLatin1(letters);
     d.stripes = true;
@@ -124,6 +125,7 @@ DeliveryBrowseParts::DeliveryBrowseParts()
     d.procedure = QStringLiteral("PesquisaMovimentoEPI");
     d.enterMovesOn = true;
     d.title = QStringLiteral("Pesquisa Movimento de EPI");
+    d.setListHelp(QStringLiteral("Pesquisa Registros"));
     d.file = &EPI;
     d.files = {&PRODUTO};
     d.iniNumber = 12;
@@ -202,8 +204,8 @@ DeliveryBrowseParts::DeliveryBrowseParts()
     byCode.rangeField = QStringLiteral("HIS:GrupoHistorico");
     byCode.filter = QStringLiteral("HIS:GrupoHistorico = BRW23::Sort1:Reset:CLI:CODIGOCLIENTE");
     byCode.locator = win::LocatorKind::Step;
-    r.parent = partiesList(HISTORIC, "SHEET2", "Tab2", "List", "LocatorSheet",
-                           QColor(255, 255, 193), byCode,
+    r.parent = partiesList(HISTORIC, "SHEET2", "Tab2", "List", "Matrícula do funcionário",
+                           "LocatorSheet", QColor(255, 255, 193), byCode,
                            {deliveryColumn(HISTORIC, "Código:", "CODIGOHISTORICO", "@N03", 50),
                             deliveryColumn(HISTORIC, "Nome do Consumidor:", "NOMEHISTORICO", "@S40",
                                            220, Qt::AlignLeft)});
@@ -213,8 +215,8 @@ DeliveryBrowseParts::DeliveryBrowseParts()
     win::BrowseTab byName;
     byName.order = QStringLiteral("+UPPER(CLI:NOMECLIENTE)");
     byName.locator = win::LocatorKind::Step;
-    r.grandparent = partiesList(CLIENTES, "SHEET1", "Tab1", "List:2", "LocatorSheet:2",
-                                QColor(255, 255, 176), byName,
+    r.grandparent = partiesList(CLIENTES, "SHEET1", "Tab1", "List:2", "Código numérico da empresa",
+                                "LocatorSheet:2", QColor(255, 255, 176), byName,
                                 {deliveryColumn(CLIENTES, "Código:", "CODIGOCLIENTE", "@n06", 60),
                                  deliveryColumn(CLIENTES, "Nome do Departamento:", "NOMECLIENTE",
                                                 "@s50", 220, Qt::AlignLeft)});

@@ -94,6 +94,7 @@ documents::RelatedListDeclaration stockRoomList()
     l.iniNumber = 10;
     l.file = &FILIAIS;
     l.listName = QStringLiteral("List:2");
+    l.listTip = QStringLiteral("Código numérico da filial");
     l.rows = 6;
     l.alphabetTab = 0;
     l.digitTabs = true;
@@ -136,9 +137,10 @@ documents::RelatedBrowseDeclaration declarePurchases()
     byDate.locator = win::LocatorKind::Entry;
     byDate.entry = {QStringLiteral("?COM:DATAMOVIMENTO"),
                     QStringLiteral("@d06"),
-                    QStringLiteral("Data do dia do lançamento"),
                     {},
-                    QStringLiteral("Data do Movimento:")};
+                    {},
+                    QStringLiteral("Data do Movimento:"),
+                    QStringLiteral("Data do dia do lançamento")};
     m.tabs = {byDate};
     win::BrowseColumn cancelled =
         browseColumn(COMPRAS, "Cancelada:", "CANCELADA", "@s1", 85, Qt::AlignHCenter);

@@ -50,6 +50,7 @@ win::BrowseDeclaration declareSupplierBrowse()
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("PesquisaFornecedor");
     d.title = QStringLiteral("Pesquisa FORNECEDORES");
+    d.listTip = QStringLiteral("Pesquisando Registros");
     d.file = &FORNECE;
     d.accessName = d.procedure;
     d.rightsTemplate = QStringLiteral("Access|Inclui|Altera|Exclui") + QString(28, u'|');

@@ -31,6 +31,7 @@ win::BrowseDeclaration declareRepresentativeBrowse()
     win::BrowseDeclaration d;
     d.procedure = QStringLiteral("PesquisaRepresentantes");
     d.title = QStringLiteral("Pesquisa REPRESENTANTES");
+    d.listTip = QStringLiteral("Pesquisando Registros");
     d.file = &REPRESEN;
     d.accessName = d.procedure;
     d.rightsTemplate = QStringLiteral("Access|Inclui|Altera|Exclui") + QString(28, u'|');

@@ -144,6 +144,8 @@ struct BrowseDeclaration
     QString listName = QStringLiteral("Browse:1");
     QString listTip;    // the list's tip; empty: none
     QString listStatus; // its status text while it has the keyboard; empty: none
+    // A help text: the list's tip and its status text alike.
+    void setListHelp(const QString &text) { listTip = listStatus = text; }
     bool insertButton = true, changeButton = true, deleteButton = true, selectButton = true;
     // "F2 Inclui" and "F4 Altera" hidden, yet reached by the Insert key, double click,
     // Ctrl+Enter and the frame's toolbar (F2 and F4 do nothing; the popup offers only

@@ -1,0 +1,271 @@
+#include "WindowTexts.h"
+#include "ShellFixture.h"
+
+#include "abc/Graficos.h"
+#include "adjustments/AdjustmentsProcedures.h"
+#include "audit/AuditBrowse.h"
+#include "audit/AuditProcedures.h"
+#include "catalogue/CadastraProdutos.h"
+#include "catalogue/CatalogueProcedures.h"
+#include "epi/EpiProcedures.h"
+#include "exits/ExitsProcedures.h"
+#include "exits/LookupProdutos.h"
+#include "exports/ExportaCadastro.h"
+#include "grids/GridReport.h"
+#include "inventory/InventoryProcedures.h"
+#include "labels/BrowseDynaLbls.h"
+#include "listings/ListingsProcedures.h"
+#include "parties/PartiesProcedures.h"
+#include "purchases/PurchasesProcedures.h"
+#include "reports/ExitReports.h"
+#include "rooms/RoomsProcedures.h"
+#include "shell/AccountProcedures.h"
+#include "shell/SettingsProcedures.h"
+#include "shell/ShellGlobals.h"
+#include "shell/browse/BrowseServicesSetup.h"
+#include "shell/profile/ProfileProcedures.h"
+#include "shell/quick/QuickProcedures.h"
+#include "stock/ReconstituiSaldos.h"
+#include "suppliers/SuppliersProcedures.h"
+
+#include "data/files/FILIAIS.h"
+#include "platform/files/DataFile.h"
+#include "platform/rt/Context.h"
+#include "platform/seclib/SecLib.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/NamedProcedures.h"
+#include "platform/win/browse/BrowseServices.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <algorithm>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const WindowTexts &window, std::ostream *out)
+{
+    *out << window.procedure;
+}
+
+namespace {
+
+// The procedures the program starts by name, registered as the program registers them.
+void registerProgramProcedures()
+{
+    labels::registerLabelProcedures();
+    abc::registerAbcProcedures();
+    audit::registerAuditBrowses();
+    audit::registerAuditProcesses();
+    parties::registerProcedures();
+    rooms::registerProcedures();
+    reports::registerProcedures();
+    catalogue::registerProcedures();
+    adjustments::registerProcedures();
+    exits::setProductForm(catalogue::CadastraProdutos);
+    epi::registerProcedures();
+    exits::registerProcedures();
+    suppliers::registerProcedures();
+    listings::registerProcedures();
+    stock::registerProcedures();
+    inventory::registerProcedures();
+    purchases::registerProcedures();
+    exports::registerExportProcedures();
+    grids::registerProcedures();
+    shell::registerProfileProcedures();
+    shell::registerQuickProcedures();
+    shell::registerAccountProcedures();
+    shell::registerSettingsProcedures();
+    // Two windows only other windows call: by name here, as those windows call them.
+    win::NamedProcedures::add(QStringLiteral("CadastraProdutos"), catalogue::CadastraProdutos);
+    win::NamedProcedures::add(QStringLiteral("LookupProdutos"), exits::LookupProdutos);
+}
+
+const char *saidName(Said said)
+{
+    switch (said) {
+    case Said::Tip:
+        return "tip";
+    case Said::Status:
+        return "status text";
+    case Said::Help:
+        return "help text";
+    case Said::Either:
+        return "help text (tip or status text)";
+    }
+    return "";
+}
+
+// A control by its name, in any case (the name without its instance number, "?Insert" for
+// "?Insert:2", where the window names it so), else the button or action showing that text.
+QObject *controlIn(QWidget *window, const QString &control)
+{
+    if (control.startsWith(u'?')) {
+        // Labels, as the runtime reads them, in any case.
+        const auto named = [window](const QString &name) -> QObject * {
+            for (QObject *child : window->findChildren<QObject *>())
+                if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
+                    return child;
+            return nullptr;
+        };
+        if (QObject *found = named(control))
+            return found;
+        static const QRegularExpression instance(QStringLiteral(":[0-9]+$"));
+        QString plain = control;
+        plain.remove(instance);
+        return plain == control ? nullptr : named(plain);
+    }
+    const auto shown = [](QString text) { return text.remove(u'&'); };
+    for (auto *button : window->findChildren<QAbstractButton *>())
+        if (shown(button->text()) == shown(control))
+            return button;
+    for (auto *action : window->findChildren<QAction *>())
+        if (shown(action->text()) == shown(control))
+            return action;
+    return nullptr;
+}
+
+// The window of that name once it is there, or what a message box said instead.
+QWidget *openedWindow(WindowHarness &h, const QString &name, QString &said)
+{
+    QWidget *window = nullptr;
+    h.waitFor(
+        [&] {
+            window = h.find(name, 0);
+            if (window)
+                return true;
+            if (win::MessageBox *box = h.messageBox(0)) {
+                if (auto *text = box->findChild<QLabel *>(QStringLiteral("Text")))
+                    said = text->text();
+                h.press(box, win::Button::Ok);
+                return true;
+            }
+            return false;
+        },
+        30000);
+    return window;
+}
+
+QString tipOf(QObject *control)
+{
+    if (auto *widget = qobject_cast<QWidget *>(control))
+        return widget->toolTip();
+    return qobject_cast<QAction *>(control)->toolTip();
+}
+
+QString statusOf(QObject *control)
+{
+    if (auto *widget = qobject_cast<QWidget *>(control))
+        return widget->statusTip();
+    return qobject_cast<QAction *>(control)->statusTip();
+}
+
+} // namespace
+
+// Each window opened as the program opens it (its procedure started by name, with the
+// user's rights on it): every control its description gives a text carries it.
+class WindowTextsTest : public ShellFixture, public testing::WithParamInterface<WindowTexts>
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        enterFolder(folder());
+        ASSERT_NO_FATAL_FAILURE(placeDataFiles({}));
+        {
+            rt::Context setup;
+            rt::ContextScope scope(setup);
+            for (files::DataFile *file : files::DataFile::all()) {
+                if (file->nameKind() == files::NameKind::Variable &&
+                    file->name().startsWith(folder())) {
+                    ASSERT_TRUE(file->createIfMissing()) << qPrintable(file->label());
+                }
+            }
+            ASSERT_TRUE(data::FILIAIS.open());
+            data::FILIAIS.rec().clear();
+            data::FILIAIS.rec().CODIGOFILIAL = 1;
+            data::FILIAIS.rec().NOMEFILIAL = "MATRIZ";
+            ASSERT_TRUE(data::FILIAIS.add());
+            data::FILIAIS.close();
+        }
+        shell::ShellGlobals::filialAtual = 1;
+        registerProgramProcedures();
+        shell::installBrowseServices();
+        // The administrator: every window and every button of it open to the user.
+        shell::ShellGlobals::loginHandle = loginFirstUser();
+        ASSERT_NE(shell::ShellGlobals::loginHandle, 0);
+    }
+    void TearDown() override
+    {
+        h.closeAll();
+        win::BrowseServices::restoreDefaults();
+        shell::ShellGlobals::filialAtual = 0;
+        shell::ShellGlobals::loginHandle = 0;
+        ShellFixture::TearDown();
+    }
+};
+
+TEST_P(WindowTextsTest, EveryDescribedControlCarriesItsText)
+{
+    const WindowTexts &described = GetParam();
+    const QString procedure = QString::fromLatin1(described.procedure);
+    const QString first = described.opener ? QString::fromLatin1(described.opener) : procedure;
+    const win::Procedure start = win::NamedProcedures::find(first);
+    ASSERT_TRUE(start) << qPrintable(first);
+    const int request = described.opener ? 0 : described.request;
+    h.start([start, request]() -> QCoro::Task<> {
+        rt::Context::current().solicitacao = request;
+        co_await start();
+    });
+    if (described.opener) {
+        QString said;
+        QWidget *opener = openedWindow(h, first, said);
+        ASSERT_TRUE(opener) << described.opener << " did not open: " << qPrintable(said);
+        h.settle();
+        auto *button = qobject_cast<QAbstractButton *>(
+            controlIn(opener, QString::fromUtf8(described.openerButton)));
+        ASSERT_TRUE(button) << described.opener << ": no " << described.openerButton;
+        ASSERT_TRUE(h.waitFor([button] { return button->isEnabled(); }, 20000))
+            << described.opener << ": " << described.openerButton << " stays disabled";
+        ASSERT_TRUE(h.click(button));
+    }
+    QString said;
+    const QString windowName = described.window ? QString::fromLatin1(described.window) : procedure;
+    QWidget *window = openedWindow(h, windowName, said);
+    ASSERT_TRUE(window) << described.procedure << " did not open: " << qPrintable(said);
+    h.settle(); // the texts set once the window has opened
+    for (const ControlText &row : described.controls) {
+        const QString name = QString::fromUtf8(row.control);
+        QObject *control = controlIn(window, name);
+        if (!control) {
+            ADD_FAILURE() << described.procedure << ": no control " << row.control;
+            continue;
+        }
+        const QString text = QString::fromUtf8(row.text);
+        const std::string where =
+            std::string(described.procedure) + " " + row.control + " (" + saidName(row.said) + ")";
+        if (row.said == Said::Either) {
+            EXPECT_TRUE(tipOf(control) == text || statusOf(control) == text)
+                << where << ": tip \"" << qPrintable(tipOf(control)) << "\", status \""
+                << qPrintable(statusOf(control)) << "\"";
+            continue;
+        }
+        if (row.said != Said::Status) {
+            EXPECT_EQ(tipOf(control), text) << where;
+        }
+        if (row.said != Said::Tip) {
+            EXPECT_EQ(statusOf(control), text) << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowTextsTest, testing::ValuesIn(describedWindows()),
+                         [](const testing::TestParamInfo<WindowTexts> &info) {
+                             return std::string(info.param.procedure);
+                         });
