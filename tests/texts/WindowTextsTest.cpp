@@ -37,10 +37,14 @@
 #include "platform/win/browse/BrowseServices.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QToolTip>
 #include <algorithm>
 #include <ostream>
 
@@ -269,3 +273,28 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowTextsTest, testing::ValuesIn(describedWi
                          [](const testing::TestParamInfo<WindowTexts> &info) {
                              return std::string(info.param.procedure);
                          });
+
+// A list's tip where the clerk sees it: the mouse resting over its rows, or the empty
+// space below them, shows the list's own tip.
+class ListTipTest : public WindowTextsTest
+{
+};
+
+TEST_F(ListTipTest, TheMouseRestingOnAListShowsItsTip)
+{
+    const win::Procedure start = win::NamedProcedures::find(u"PesquisaFornecedor"_qs);
+    ASSERT_TRUE(start);
+    h.start([start]() -> QCoro::Task<> { co_await start(); });
+    auto *list = h.find<QAbstractItemView>(u"?Browse:1"_qs);
+    ASSERT_TRUE(list);
+    h.settle();
+    QWidget *rows = list->viewport();
+    for (const QPoint at : {QPoint(10, 5), QPoint(rows->width() / 2, rows->height() - 5)}) {
+        QToolTip::hideText();
+        QHelpEvent rest(QEvent::ToolTip, at, rows->mapToGlobal(at));
+        QApplication::sendEvent(rows, &rest);
+        EXPECT_TRUE(h.waitFor([] { return QToolTip::isVisible(); }, 5000));
+        EXPECT_EQ(QToolTip::text(), u"Pesquisando Registros"_qs);
+    }
+    QToolTip::hideText();
+}
