@@ -979,9 +979,10 @@ TEST_F(FrameWindowsTest, RightsThatCannotBeReadEndTheWindowWithItsFileWarningNot
     const QString said =
         box->windowTitle() + u": "_qs + box->findChild<QLabel *>(u"Text"_qs)->text();
     const QString users = QDir::toNativeSeparators(pathOf(u"SEGUSU"_qs));
-    EXPECT_EQ(said, u"Erro de Acesso de Arquivo: Arquivo ("_qs + users +
-                        u") não pode ser aberto.  Erro: Acesso negado pelo sistema a "_qs +
-                        QDir::toNativeSeparators(database) + u" (5)."_qs);
+    const QString expected = u"Erro de Acesso de Arquivo: Arquivo ("_qs + users +
+                             u") não pode ser aberto.  Erro: Acesso negado pelo sistema a "_qs +
+                             QDir::toNativeSeparators(database) + u" (5)."_qs;
+    EXPECT_TRUE(said == expected) << qPrintable(said);
     ASSERT_TRUE(h.answer(win::Button::Ok));
     EXPECT_TRUE(h.ended(u"PesquisaTrevolandimes"_qs));
     EXPECT_FALSE(h.messageBox(300)) << "a second box";
