@@ -648,6 +648,10 @@ TEST_F(ProgramStartupTest, ADataFolderTheSystemRefusesIsNamedOnceNeverTakenForAM
         for (const QString &box : std::as_const(boxes)) {
             EXPECT_FALSE(box.contains(u"criar ?"_qs)) << qPrintable(box);
             EXPECT_FALSE(box.contains(u"Erro criando caminho"_qs)) << qPrintable(box);
+            // The files behind it name the folder the system refused, not themselves.
+            EXPECT_FALSE(box.contains(u"Acesso negado pelo sistema a "_qs +
+                                      QDir::toNativeSeparators(c.data) + QDir::separator()))
+                << qPrintable(box);
         }
         h.closeAll();
     }
