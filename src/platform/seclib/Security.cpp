@@ -124,7 +124,7 @@ std::optional<StoredUser> Security::checkedLogin(const QString &login, const QSt
     const QString name = clipped(login);
     auto user = name.isEmpty() ? std::nullopt : m_store->userByLogin(name);
     if (!user) {
-        if (const auto failure = m_store->lastFailure())
+        if (const auto failure = m_store->lastFailure(); failure && !name.isEmpty())
             m_usersUnread = failure->text;
         PasswordHash::verifyNothing(clipped(password));
         return std::nullopt;
@@ -302,9 +302,11 @@ QString Security::firstUserHint()
 int32_t Security::allowed(int32_t handle, const QString &accessName)
 {
     m_rightsFailure.reset();
+    if (!isLoggedIn(handle) || !m_store)
+        return 0;
     auto user = userOf(handle);
-    if (!user && m_store)
-        m_rightsFailure = m_store->lastFailure();
+    if (!user)
+        m_rightsFailure = m_store->lastFailure(); // read now: a failure of this call
     // Until its initial password is changed a user may open nothing.
     if (!user || mustChange(*user))
         return 0;
