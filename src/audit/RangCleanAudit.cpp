@@ -57,7 +57,9 @@ QCoro::Task<> RangCleanAudit()
 {
     if (!mayCleanUp()) {
         const QString key = QStringLiteral("AccessRestricted");
-        co_await seclib::ds_SecwinMessage(key);
+        const bool warned = co_await seclib::warnUnreadableRights();
+        if (!warned)
+            co_await seclib::ds_SecwinMessage(key);
         rt::Context::current().resposta = 2;
         co_return;
     }

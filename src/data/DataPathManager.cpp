@@ -3,6 +3,7 @@
 #include "platform/files/CreateRoots.h"
 #include "platform/files/FileName.h"
 #include "platform/rt/FileModes.h"
+#include "platform/rt/SystemRefusal.h"
 #include "platform/rt/Text.h"
 
 #include <QDebug>
@@ -157,8 +158,14 @@ QString DataPathManager::nameFor(const Entry &entry, const QString &folder) cons
 
 bool DataPathManager::PathExists(const QString &path)
 {
-    // A plain file of that name is not a folder to put data files in.
-    return QFileInfo(rt::clip(path)).isDir();
+    // Only a path that is not there is missing: a folder the system refuses, or a plain
+    // file of that name, is there and must never be made again.
+    return CheckPath(path).outcome != rt::FolderCheck::Missing;
+}
+
+rt::FolderCheck DataPathManager::CheckPath(const QString &path)
+{
+    return rt::checkFolder(rt::clip(path));
 }
 
 bool DataPathManager::CreatePath(const QString &path)

@@ -3,6 +3,7 @@
 #include "data/PathMessageBox.h"
 
 #include "platform/files/DataFile.h"
+#include "platform/rt/SystemRefusal.h"
 
 #include <QString>
 #include <functional>
@@ -65,7 +66,10 @@ public:
     void ClearAccepted() { m_accepted = false; }
     bool IsAccepted() const { return m_accepted; }
 
+    // True unless the path is not found: a folder the system refuses is there.
     static bool PathExists(const QString &path);
+    // What the system says of the folder: there, missing, or refused with its cause.
+    static rt::FolderCheck CheckPath(const QString &path);
     // Creates every missing level of the folder; true when it exists afterwards.
     static bool CreatePath(const QString &path);
     // Creates one folder, without its parents; true on success.

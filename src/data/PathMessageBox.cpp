@@ -1,5 +1,8 @@
 #include "data/PathMessageBox.h"
 
+#include <QDir>
+#include <cerrno>
+
 namespace data {
 
 std::optional<PathMessageBox> PathMessageBox::byNumber(int number)
@@ -31,6 +34,20 @@ std::optional<PathMessageBox> PathMessageBox::byNumber(int number)
     default:
         return std::nullopt;
     }
+    return box;
+}
+
+PathMessageBox PathMessageBox::refusal(const QString &path, const rt::FolderCheck &check)
+{
+    PathMessageBox box;
+    box.caption = QStringLiteral("Atenção");
+    box.icon = QStringLiteral("warning");
+    box.buttons = ok;
+    box.defaultButton = ok;
+    box.text = QStringLiteral("O caminho de dados %1 não pode ser usado.|Erro: %2.")
+                   .arg(QDir::toNativeSeparators(path.trimmed()), check.cause());
+    if (check.systemError == EACCES || check.systemError == EPERM)
+        box.text += QStringLiteral("|Peça ao administrador acesso a essa pasta para este usuário.");
     return box;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rt/SystemRefusal.h"
+
 #include <QString>
 #include <optional>
 
@@ -22,6 +24,9 @@ struct PathMessageBox
 
     // Message 1 to 5; any other number has no message.
     static std::optional<PathMessageBox> byNumber(int number);
+    // A data folder that is there but refused (itself or a folder above it): the folder
+    // the system refused and its cause, with OK. It has no number.
+    static PathMessageBox refusal(const QString &path, const rt::FolderCheck &check);
 
     // What the manager makes of the answer: message 1 is true when Yes was chosen,
     // every other message is false.

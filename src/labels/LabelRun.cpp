@@ -49,12 +49,8 @@ QCoro::Task<bool> LabelRun::wideEnough(const LabelLayout &layout, const QString 
 
 QCoro::Task<bool> LabelRun::senderAllowed()
 {
-    const int32_t rights =
-        seclib::ds_Allowed(shell::ShellGlobals::loginHandle, QStringLiteral("PrintDynaLabels_4"));
-    if (rights & 1)
-        co_return true;
-    co_await seclib::ds_SecwinMessage(QStringLiteral("AccessRestricted"));
-    co_return false;
+    co_return co_await seclib::checkAccess(shell::ShellGlobals::loginHandle,
+                                           QStringLiteral("PrintDynaLabels_4"));
 }
 
 QString LabelRun::printer()

@@ -6,14 +6,25 @@
 
 namespace shell {
 
+namespace {
+
+QCoro::Task<int> showPathBox(const data::PathMessageBox &box)
+{
+    const win::Icon icon =
+        box.icon == QLatin1String("warning") ? win::Icon::Warning : win::Icon::Information;
+    const win::Message message(box.text, box.caption, icon, QString::number(box.buttons),
+                               box.defaultButton);
+    co_return co_await win::message(message);
+}
+
+} // namespace
+
 QCoro::Task<int> showPathMessage(int number)
 {
     const auto box = data::PathMessageBox::byNumber(number);
     if (!box)
         co_return 0;
-    const win::Message message(box->text, box->caption, win::Icon::Information,
-                               QString::number(box->buttons), box->defaultButton);
-    co_return co_await win::message(message);
+    co_return co_await showPathBox(*box);
 }
 
 QCoro::Task<bool> acceptDataFolder(QString folder)
@@ -24,7 +35,14 @@ QCoro::Task<bool> acceptDataFolder(QString folder)
     if (folder.isEmpty())
         co_return false;
     for (;;) {
-        if (data::DataPathManager::PathExists(folder))
+        const rt::FolderCheck check = data::DataPathManager::CheckPath(folder);
+        if (check.outcome == rt::FolderCheck::Refused) {
+            // There, but refused: said once, and the folder is taken as it is, so that
+            // each file says what the system makes of it.
+            co_await showPathBox(data::PathMessageBox::refusal(folder, check));
+            break;
+        }
+        if (check.outcome == rt::FolderCheck::Folder)
             break;
         const int answer = co_await showPathMessage(1);
         if (!data::PathMessageBox::byNumber(1)->outcome(answer))

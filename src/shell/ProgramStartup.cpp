@@ -25,6 +25,7 @@
 #include "platform/rt/Context.h"
 #include "platform/rt/FileModes.h"
 #include "platform/rt/Ini.h"
+#include "platform/rt/SystemRefusal.h"
 #include "platform/seclib/SecLib.h"
 #include "platform/seclib/SecuritySettings.h"
 #include "platform/style/StyleKit.h"
@@ -64,6 +65,26 @@ QCoro::Task<> protectSecretSettings()
                 .arg(QDir::toNativeSeparators(path)),
             QStringLiteral("Atenção"), win::Icon::Warning);
     }
+}
+
+// A settings file that is there but cannot be read is no first start: it is named with
+// its cause and the program ends, before it takes the defaults for what the file holds.
+QCoro::Task<bool> settingsReadable()
+{
+    for (const QString &name : {programIni, seclib::SecuritySettings::fileName()}) {
+        const QString path = rt::IniLocations::resolve(name);
+        const int refusal = path.isEmpty() ? 0 : rt::readRefusal(path);
+        if (refusal == 0)
+            continue;
+        co_await win::message(
+            QStringLiteral("O arquivo de configuração %1 não pode ser lido.|Erro: %2.|"
+                           "O arquivo deve pertencer ao usuário que usa o programa: peça ao "
+                           "administrador que o passe para o seu usuário.")
+                .arg(QDir::toNativeSeparators(path), rt::refusalText(refusal, path)),
+            QStringLiteral("Atenção"), win::Icon::Warning);
+        co_return false;
+    }
+    co_return true;
 }
 
 void setUpStyle()
@@ -195,6 +216,9 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
     data::FileRegistry::registerAll(manager);
     for (files::DataFile *file : seclib::ds_DataFiles())
         manager.AddFile(*file, file->label(), QString(), false);
+    const bool readable = co_await settingsReadable();
+    if (!readable)
+        co_return unreadableSettingsExitCode;
     seclib::ds_Configure();
     co_await protectSecretSettings();
     // The login tables are opened once the data folder is known (applyPath): opened

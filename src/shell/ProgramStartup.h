@@ -22,6 +22,9 @@ struct StartupParts
 // Shift is held when it returns), shutdown. Resumes with the exit status.
 QCoro::Task<int> ProgramStartup(StartupParts parts);
 
+// Exit status of a start that could not read a settings file it found.
+constexpr int unreadableSettingsExitCode = 4;
+
 // Reads the three hook switches of ".\preferences.ini" [0] and applies them (1 on,
 // 0 off, other values leave the hook as it is); writes them back at the end.
 class HookSwitches

@@ -105,14 +105,21 @@ TEST_F(DataPathManagerTest, CreatePathCreatesEveryMissingLevel)
     EXPECT_TRUE(DataPathManager::CreatePath(native(target)));
 }
 
+// Under a plain file the path is not found, and cannot be made. The plain file itself is
+// there: no folder, but nothing to make either.
 TEST_F(DataPathManagerTest, CreatePathFailsUnderAPlainFile)
 {
     QFile file(pathOf("arquivo"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     EXPECT_FALSE(DataPathManager::CreatePath(native(pathOf("arquivo/DADOS"))));
-    EXPECT_FALSE(DataPathManager::PathExists(native(pathOf("arquivo"))));
+    EXPECT_EQ(DataPathManager::CheckPath(native(pathOf("arquivo/DADOS"))).outcome,
+              rt::FolderCheck::Missing);
+    EXPECT_TRUE(DataPathManager::PathExists(native(pathOf("arquivo"))));
+    EXPECT_EQ(DataPathManager::CheckPath(native(pathOf("arquivo"))).outcome,
+              rt::FolderCheck::Refused);
     EXPECT_TRUE(DataPathManager::PathExists(native(folder())));
+    EXPECT_EQ(DataPathManager::CheckPath(native(folder())).outcome, rt::FolderCheck::Folder);
 }
 
 TEST_F(DataPathManagerTest, CreateFolderMakesOneLevelOnly)

@@ -1,3 +1,4 @@
+#include "AnotherAccount.h"
 #include "CloseBox.h"
 #include "ShellFixture.h"
 #include "StationPrinters.h"
@@ -10,6 +11,7 @@
 #include "data/files/FILIAIS.h"
 #include "data/files/GRUPO.h"
 #include "data/files/USUARIO.h"
+#include "platform/files/FileName.h"
 #include "platform/report/PrintDestination.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/Ini.h"
@@ -958,6 +960,41 @@ protected:
         return false;
     }
 };
+
+// Rights that cannot be read (the database refused while the program runs) are no missing
+// right: the window asked for ends with the file warning naming the file and the cause,
+// never "Acesso restrito", and the frame and its menu stay as they were.
+TEST_F(FrameWindowsTest, RightsThatCannotBeReadEndTheWindowWithItsFileWarningNotARestriction)
+{
+    TREV_AS_AN_ACCOUNT_MODES_REFUSE();
+    shell::MainFrame *frame = openFrameWithRooms();
+    ASSERT_NE(frame, nullptr);
+    QAction *rooms = action(frame, u"?CADASTROSBASICOSFILIAIS"_qs);
+    ASSERT_TRUE(rooms && rooms->isEnabled());
+    const QString database = pathOf(QLatin1String(files::FileName::databaseFileName));
+    ASSERT_EQ(AnotherAccount::refusalOf(database, 0), EACCES) << "the account is not refused";
+
+    rooms->trigger();
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    const QString said =
+        box->windowTitle() + u": "_qs + box->findChild<QLabel *>(u"Text"_qs)->text();
+    const QString users = QDir::toNativeSeparators(pathOf(u"SEGUSU"_qs));
+    const QString expected = u"Erro de Acesso de Arquivo: Arquivo ("_qs + users +
+                             u") não pode ser aberto.  Erro: Acesso negado pelo sistema a "_qs +
+                             QDir::toNativeSeparators(database) + u" (5)."_qs;
+    EXPECT_TRUE(said == expected) << qPrintable(said);
+    ASSERT_TRUE(h.answer(win::Button::Ok));
+    EXPECT_TRUE(h.ended(u"PesquisaTrevolandimes"_qs));
+    EXPECT_FALSE(h.messageBox(300)) << "a second box";
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(rooms->isEnabled());
+
+    // Given back, the same entry opens the window.
+    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0660), 0);
+    rooms->trigger();
+    EXPECT_NE(h.find(u"PesquisaTrevolandimes"_qs), nullptr);
+}
 
 struct ToolButtonCase
 {

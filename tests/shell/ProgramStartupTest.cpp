@@ -13,6 +13,7 @@
 #include "platform/rt/Context.h"
 #include "platform/rt/FileModes.h"
 #include "platform/rt/Ini.h"
+#include "platform/seclib/SecLib.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/Contexts.h"
 #include "platform/win/Message.h"
@@ -20,6 +21,8 @@
 #include "platform/win/Termination.h"
 #include "shell/ProgramStartup.h"
 #include "shell/ShellGlobals.h"
+#include "shell/SingleInstance.h"
+#include "shell/frame/Main.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <sqlite3.h>
 
@@ -87,6 +91,77 @@ protected:
         return h.result(shell::ProgramStartup(parts));
     }
 
+    // Stand-ins that only count the frame's and SelectPath's runs.
+    shell::StartupParts countingParts()
+    {
+        shell::StartupParts parts;
+        parts.programFolder = programFolder;
+        parts.main = [this]() -> QCoro::Task<> {
+            ++mains;
+            co_return;
+        };
+        parts.selectPath = [this]() -> QCoro::Task<> {
+            ++selects;
+            co_return;
+        };
+        return parts;
+    }
+    // Runs the start-up on the first context, in the background.
+    std::shared_ptr<std::optional<int>> startInBackground(shell::StartupParts parts)
+    {
+        auto result = std::make_shared<std::optional<int>>();
+        h.start([]() -> QCoro::Task<> { co_return; }); // keeps the harness's contexts apart
+        [](shell::StartupParts p, std::shared_ptr<std::optional<int>> r) -> QCoro::Task<> {
+            *r = co_await shell::ProgramStartup(p);
+        }(std::move(parts), result);
+        return result;
+    }
+    // Answers the boxes of a start-up running in the background until it ends, or until
+    // `until` holds: each with the code `answer` gives for its "caption: text" (0, or no
+    // `answer`: its first button). Each box is added to `boxes`. False on a time-out and
+    // past `limit` boxes (a loop).
+    bool answerBoxes(const std::shared_ptr<std::optional<int>> &result, QStringList &boxes,
+                     const std::function<int(const QString &)> &answer = {},
+                     const std::function<bool()> &until = {}, int limit = 12)
+    {
+        for (;;) {
+            win::MessageBox *box = nullptr;
+            const bool came = h.waitFor([&] {
+                if (result->has_value() || (until && until()))
+                    return true;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *shown = qobject_cast<win::MessageBox *>(w);
+                        shown && shown->isVisible())
+                        box = shown;
+                return box != nullptr;
+            });
+            if (!came)
+                return false;
+            if (!box)
+                return true;
+            if (boxes.size() >= limit)
+                return false;
+            boxes << box->windowTitle() + u": "_qs + box->findChild<QLabel *>(u"Text"_qs)->text();
+            const int code = answer ? answer(boxes.last()) : 0;
+            if (!(code == 0 ? h.click(box->buttons().value(0)) : h.press(box, code)))
+                return false;
+            if (!h.waitFor([&] { return !box->isVisible(); }))
+                return false;
+        }
+    }
+    // The start-up's boxes are the program's own, without the message hook's window.
+    void plainBoxes()
+    {
+        rt::putIni(u"0"_qs, u"MessageHook"_qs, u"0"_qs, programFolder + u"/preferences.ini"_qs);
+        win::setMessageHook(nullptr);
+    }
+    // The data folder fixed in the settings, as a station set up by the README has it.
+    void fixDataFolder()
+    {
+        programIni(u"GLO:SetDefaultPath"_qs, u"1"_qs);
+        programIni(u"GLO:DefaultPath"_qs, dataFolder);
+    }
+
     QString programFolder, dataFolder, grupoName;
     int mains = 0, selects = 0, shiftTimes = 0;
     bool chooseFolder = true;
@@ -125,23 +200,8 @@ TEST_F(ProgramStartupTest, AFixedButBlankFolderIsChosenToo)
 
 TEST_F(ProgramStartupTest, AFixedMissingFolderIsMadeAfterYes)
 {
-    programIni(u"GLO:SetDefaultPath"_qs, u"1"_qs);
-    programIni(u"GLO:DefaultPath"_qs, dataFolder);
-    h.start([this]() -> QCoro::Task<> { co_return; }); // keeps the harness's contexts apart
-    auto result = std::make_shared<std::optional<int>>();
-    shell::StartupParts parts;
-    parts.programFolder = programFolder;
-    parts.main = [this]() -> QCoro::Task<> {
-        ++mains;
-        co_return;
-    };
-    parts.selectPath = [this]() -> QCoro::Task<> {
-        ++selects;
-        co_return;
-    };
-    [](shell::StartupParts p, std::shared_ptr<std::optional<int>> r) -> QCoro::Task<> {
-        *r = co_await shell::ProgramStartup(p);
-    }(parts, result);
+    fixDataFolder();
+    const auto result = startInBackground(countingParts());
     win::MessageBox *box = h.messageBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->findChild<QLabel *>(u"Text"_qs)->text(), u"Caminho não encontrado, criar ?"_qs);
@@ -449,10 +509,8 @@ TEST_F(ProgramStartupTest, AFileTheSystemRefusesIsNamedWithItsCauseAndNeverCreat
 {
     TREV_AS_AN_ACCOUNT_MODES_REFUSE();
     ASSERT_TRUE(QDir().mkpath(dataFolder));
-    programIni(u"GLO:SetDefaultPath"_qs, u"1"_qs);
-    programIni(u"GLO:DefaultPath"_qs, dataFolder);
-    rt::putIni(u"0"_qs, u"MessageHook"_qs, u"0"_qs, programFolder + u"/preferences.ini"_qs);
-    win::setMessageHook(nullptr);
+    fixDataFolder();
+    plainBoxes();
     QList<int> exits;
     win::Contexts::setExitHook([&exits](int status) { exits << status; });
     const QString data = dataFolder + u'/' + QLatin1String(files::FileName::databaseFileName);
@@ -496,38 +554,14 @@ TEST_F(ProgramStartupTest, AFileTheSystemRefusesIsNamedWithItsCauseAndNeverCreat
         files::ContextFiles::current().closeFolder(dataFolder);
 
         // Now refused: the test sees the refusal itself first.
-        ASSERT_EQ(::chmod(QFile::encodeName(c.database).constData(), c.mode), 0);
-        const int fd = ::open(QFile::encodeName(c.database).constData(), O_RDWR);
-        const int refusal = errno;
-        if (fd >= 0)
-            ::close(fd);
-        ASSERT_EQ(fd, -1) << "the account is not refused";
-        ASSERT_EQ(refusal, EACCES);
+        ASSERT_EQ(AnotherAccount::refusalOf(c.database, c.mode), EACCES)
+            << "the account is not refused";
         const qint64 size = QFileInfo(c.database).size();
 
         taken.reset();
-        auto result = std::make_shared<std::optional<int>>();
-        h.start([]() -> QCoro::Task<> { co_return; }); // keeps the harness's contexts apart
-        [](shell::StartupParts p, std::shared_ptr<std::optional<int>> r) -> QCoro::Task<> {
-            *r = co_await shell::ProgramStartup(p);
-        }(parts, result);
+        const auto result = startInBackground(parts);
         QStringList boxes;
-        while (!result->has_value()) {
-            win::MessageBox *box = nullptr;
-            ASSERT_TRUE(h.waitFor([&] {
-                for (QWidget *w : QApplication::topLevelWidgets())
-                    if (auto *shown = qobject_cast<win::MessageBox *>(w);
-                        shown && shown->isVisible())
-                        box = shown;
-                return box || result->has_value();
-            }));
-            if (!box)
-                break;
-            boxes << box->windowTitle() + u": "_qs + box->findChild<QLabel *>(u"Text"_qs)->text();
-            ASSERT_FALSE(box->buttons().isEmpty());
-            ASSERT_TRUE(h.click(box->buttons().first()));
-            ASSERT_TRUE(h.waitFor([&] { return !box->isVisible(); }));
-        }
+        ASSERT_TRUE(answerBoxes(result, boxes)) << qPrintable(boxes.join(u'\n'));
         EXPECT_EQ(result->value_or(-1), 0);
         EXPECT_TRUE(exits.isEmpty()) << "halted";
         EXPECT_EQ(taken, false);
@@ -549,6 +583,215 @@ TEST_F(ProgramStartupTest, AFileTheSystemRefusesIsNamedWithItsCauseAndNeverCreat
     for (const QString &database : {data, log})
         ::chmod(QFile::encodeName(database).constData(), 0660);
     win::Contexts::setExitHook(nullptr);
+}
+
+// A data folder the system will not let this account reach is there, not missing: one
+// box names the folder refused and the cause (a folder above the data that cannot be
+// passed, or a plain file in the folder's place), no question to make it, no loop, and
+// the start goes on as after a refused file. Answering every box with its first button
+// (Yes to "criar ?") would go round for ever if the folder were taken for a missing one.
+TEST_F(ProgramStartupTest, ADataFolderTheSystemRefusesIsNamedOnceNeverTakenForAMissingOne)
+{
+    TREV_AS_AN_ACCOUNT_MODES_REFUSE();
+    plainBoxes();
+    const QString closed = pathOf(u"outra"_qs);
+    const QString plain = pathOf(u"arquivo"_qs);
+    ASSERT_TRUE(QDir().mkpath(closed + u"/dados"_qs));
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    // Another account's folder: this one may not pass it.
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0600), 0);
+
+    struct Case
+    {
+        const char *what;
+        QString data;
+        QString refused;
+        QString cause;
+        int error; // what the system answers for the data folder itself
+    };
+    const Case cases[] = {
+        {"a folder above that cannot be passed", closed + u"/dados"_qs, closed,
+         u"Acesso negado pelo sistema a "_qs + QDir::toNativeSeparators(closed), EACCES},
+        {"a plain file in the folder's place", plain, plain,
+         QDir::toNativeSeparators(plain) + u" não é uma pasta"_qs, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The system's answer, seen by the test itself first.
+        struct stat status
+        {
+        };
+        errno = 0;
+        const int stated = ::stat(QFile::encodeName(c.data).constData(), &status);
+        ASSERT_EQ(stated == 0 ? 0 : errno, c.error) << "the account is not refused";
+        if (stated == 0) {
+            ASSERT_FALSE(S_ISDIR(status.st_mode));
+        }
+        dataFolder = c.data;
+        fixDataFolder();
+        mains = selects = 0;
+
+        const auto result = startInBackground(countingParts());
+        QStringList boxes;
+        ASSERT_TRUE(answerBoxes(result, boxes)) << qPrintable(boxes.join(u'\n'));
+        EXPECT_EQ(result->value_or(-1), 0);
+        EXPECT_EQ(mains, 1) << "the start went no further";
+        EXPECT_EQ(selects, 0);
+        const QString said = u"Atenção: O caminho de dados "_qs + QDir::toNativeSeparators(c.data) +
+                             u" não pode ser usado.\nErro: "_qs + c.cause + u"."_qs;
+        EXPECT_EQ(std::count_if(boxes.cbegin(), boxes.cend(),
+                                [&](const QString &b) { return b.startsWith(said); }),
+                  1)
+            << qPrintable(boxes.join(u'\n'));
+        for (const QString &box : std::as_const(boxes)) {
+            EXPECT_FALSE(box.contains(u"criar ?"_qs)) << qPrintable(box);
+            EXPECT_FALSE(box.contains(u"Erro criando caminho"_qs)) << qPrintable(box);
+            // The files behind it name the folder the system refused, not themselves.
+            EXPECT_FALSE(box.contains(u"Acesso negado pelo sistema a "_qs +
+                                      QDir::toNativeSeparators(c.data) + QDir::separator()))
+                << qPrintable(box);
+        }
+        h.closeAll();
+    }
+    ::chmod(QFile::encodeName(closed).constData(), 0700);
+}
+
+// A folder that really is not there keeps the question; one that cannot be made (a plain
+// file on its way) says so and asks again, until No ends the start.
+TEST_F(ProgramStartupTest, AMissingFolderThatCannotBeMadeIsAskedForAgainUntilNo)
+{
+    plainBoxes();
+    QFile file(pathOf(u"arquivo"_qs));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    dataFolder = pathOf(u"arquivo/dados"_qs);
+    fixDataFolder();
+    const auto result = startInBackground(countingParts());
+    QStringList boxes;
+    int questions = 0;
+    ASSERT_TRUE(answerBoxes(result, boxes, [&](const QString &box) {
+        if (!box.endsWith(u"criar ?"_qs))
+            return int(win::Button::Ok);
+        return int(++questions == 1 ? win::Button::Yes : win::Button::No);
+    })) << qPrintable(boxes.join(u'\n'));
+    EXPECT_EQ(boxes, (QStringList{u"Atenção: Caminho não encontrado, criar ?"_qs,
+                                  u"Atenção: Erro criando caminho !"_qs,
+                                  u"Atenção: Caminho não encontrado, criar ?"_qs}));
+    EXPECT_EQ(result->value_or(-1), 0);
+    EXPECT_EQ(mains, 0);
+}
+
+// A settings file that is there but that the system will not let this account read (made
+// by root for it) is no first start: it is named with its cause, and the program ends
+// before it opens "Selecionar o caminho da base de dados" or takes the login settings'
+// defaults.
+TEST_F(ProgramStartupTest, ASettingsFileThatCannotBeReadIsNamedWithItsCauseNotTakenForAFirstStart)
+{
+    TREV_AS_AN_ACCOUNT_MODES_REFUSE();
+    plainBoxes();
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    fixDataFolder();
+    const QString security = programFolder + u"/SEGURANCA.INI"_qs;
+    rt::putIni(u"Seguranca"_qs, u"LoginPrimeiroUsuario"_qs, u"ANA"_qs, security);
+    for (const QString &settings : {programFolder + u"/TREVOLANDIME.INI"_qs, security}) {
+        SCOPED_TRACE(qPrintable(settings));
+        ASSERT_EQ(AnotherAccount::refusalOf(settings, 0, O_RDONLY), EACCES)
+            << "the account is not refused";
+        mains = selects = 0;
+
+        const auto result = startInBackground(countingParts());
+        QStringList boxes;
+        ASSERT_TRUE(answerBoxes(result, boxes)) << qPrintable(boxes.join(u'\n'));
+        const QString named = QDir::toNativeSeparators(settings);
+        ASSERT_EQ(boxes.size(), 1) << qPrintable(boxes.join(u'\n'));
+        EXPECT_TRUE(boxes[0].startsWith(
+            u"Atenção: O arquivo de configuração "_qs + named +
+            u" não pode ser lido.\nErro: Acesso negado pelo sistema a "_qs + named + u".\n"_qs))
+            << qPrintable(boxes[0]);
+        EXPECT_EQ(result->value_or(-1), shell::unreadableSettingsExitCode);
+        EXPECT_EQ(selects, 0);
+        EXPECT_EQ(mains, 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(settings).constData(), 0600), 0);
+    }
+    // Readable again, the start goes on as before.
+    mains = 0;
+    EXPECT_EQ(h.result(shell::ProgramStartup(countingParts())), 0);
+    EXPECT_EQ(mains, 1);
+}
+
+// After a start whose data file the system refuses (no access, or read only), the right
+// password is no invalid login: the login window says the users could not be read, naming
+// the database and the cause.
+TEST_F(ProgramStartupTest, AfterARefusedDataFileTheRightPasswordIsToldTheUsersCouldNotBeRead)
+{
+    TREV_AS_AN_ACCOUNT_MODES_REFUSE();
+    shell::SingleInstance::setLockFile(pathOf(u"instancia.lock"_qs));
+    const struct Release
+    {
+        ~Release() { shell::SingleInstance::release(); }
+    } release;
+    plainBoxes();
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    fixDataFolder();
+    const QString data = dataFolder + u'/' + QLatin1String(files::FileName::databaseFileName);
+    // Made by a start the system lets do everything, with its first user PHJ.
+    shell::StartupParts first = countingParts();
+    first.main = []() -> QCoro::Task<> {
+        seclib::ds_InsertFirstUserFromSettings(shell::ShellGlobals::applicationText());
+        co_return;
+    };
+    ASSERT_EQ(h.result(shell::ProgramStartup(first)), 0);
+    ASSERT_TRUE(QFileInfo::exists(data));
+    files::ContextFiles::current().closeFolder(dataFolder);
+
+    const struct
+    {
+        const char *what;
+        mode_t mode;
+        QString cause;
+    } cases[] = {
+        {"no access", 0, u"Acesso negado pelo sistema a "_qs},
+        {"read only", 0440, u"Somente leitura: o sistema não deixa gravar em "_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(AnotherAccount::refusalOf(data, c.mode), EACCES) << "the account is not refused";
+
+        shell::StartupParts parts = countingParts();
+        parts.main = &shell::Main;
+        const auto result = startInBackground(parts);
+        QStringList boxes;
+        ASSERT_TRUE(answerBoxes(result, boxes, {}, [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *w) {
+                return w->objectName() == u"SplashLogin"_qs && w->isVisible();
+            });
+        })) << qPrintable(boxes.join(u'\n'));
+        ASSERT_FALSE(result->has_value()) << qPrintable(boxes.join(u'\n'));
+        auto *login = h.find<QLineEdit>(u"?GLO:LOGIN"_qs);
+        ASSERT_NE(login, nullptr);
+        login->setFocus();
+        ASSERT_TRUE(h.type(login, u"PHJ"_qs));
+        ASSERT_TRUE(h.type(u"?GLO:PASSWORD"_qs, u"PHJ"_qs));
+        ASSERT_TRUE(h.click(u"?OKBUTTON"_qs));
+        win::MessageBox *box = h.messageBox();
+        ASSERT_NE(box, nullptr);
+        const QString said = box->findChild<QLabel *>(u"Text"_qs)->text();
+        EXPECT_TRUE(said.startsWith(u"Não foi possível ler o cadastro de usuários.\n"_qs))
+            << qPrintable(said);
+        EXPECT_TRUE(said.contains(c.cause + QDir::toNativeSeparators(data))) << qPrintable(said);
+        EXPECT_FALSE(said.contains(u"Login Inválido"_qs)) << qPrintable(said);
+        ASSERT_TRUE(h.answer(win::Button::Ok));
+        ASSERT_TRUE(h.waitFor([&] { return !box->isVisible(); }));
+        ASSERT_TRUE(h.click(u"?CANCEL"_qs));
+        ASSERT_TRUE(h.waitFor([&] { return result->has_value(); }));
+        EXPECT_EQ(**result, 0);
+        h.closeAll();
+        files::ContextFiles::current().closeFolder(dataFolder);
+    }
+    ::chmod(QFile::encodeName(data).constData(), 0660);
 }
 
 TEST_F(ProgramStartupTest, HaltWithATextShowsItThenEndsWithTheStatus)

@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -86,6 +88,22 @@ public:
             return Where::Unable;
         }
         return Where::RanThere;
+    }
+
+    // Gives `path` the modes `mode` and answers what the system then says to this account's
+    // open of it (`flags`): 0 when it opens, else the error. A test of a refusal sees the
+    // refusal itself first.
+    static int refusalOf(const QString &path, mode_t mode, int flags = O_RDWR)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (::chmod(name.constData(), mode) != 0)
+            return -1;
+        const int fd = ::open(name.constData(), flags);
+        const int error = errno;
+        if (fd < 0)
+            return error;
+        ::close(fd);
+        return 0;
     }
 
     static QString &reason()

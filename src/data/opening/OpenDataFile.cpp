@@ -35,17 +35,22 @@ QCoro::Task<bool> failOpen(OpenTarget &target, int code, int mode)
         if (!notConverted)
             co_return true;
     }
-    if (code == files::FileLocked) {
-        QString text = files::busyText(target.name());
-        co_await win::message(std::move(text), FileWarning::compose(30, {}, {})->caption,
-                              win::Icon::Warning);
-        co_return false;
-    }
-    co_await warn(target, 30);
+    co_await ShowFileFailure(target.name(), target.error());
     co_return false;
 }
 
 } // namespace
+
+QCoro::Task<> ShowFileFailure(QString name, FileErrorState error)
+{
+    if (error.code == files::FileLocked) {
+        QString text = files::busyText(name);
+        co_await win::message(std::move(text), FileWarning::compose(30, {}, {})->caption,
+                              win::Icon::Warning);
+        co_return;
+    }
+    co_await ShowFileWarningWithError(30, std::move(name), QString(), std::move(error));
+}
 
 QCoro::Task<bool> CreateAndOpenFile(OpenTarget &target, int mode)
 {

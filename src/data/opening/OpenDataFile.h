@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/opening/FileErrorState.h"
+
 #include <QCoro/QCoroTask>
+#include <QString>
 
 namespace files {
 class DataFile;
@@ -25,6 +28,10 @@ struct OpenOptions
 // false means the file is not open and the caller should just return.
 QCoro::Task<bool> OpenDataFile(files::DataFile &file, OpenOptions options = {});
 QCoro::Task<bool> OpenDataFile(OpenTarget &target, OpenOptions options = {});
+
+// Says that the file named `name` could not be opened or read, with its error: another
+// station's lock as such, anything else as warning 30. Ends nothing.
+QCoro::Task<> ShowFileFailure(QString name, FileErrorState error);
 
 // The step that creates the missing file and opens it in `mode`; true when open.
 // A failure shows warning 4 or 5, which end the program.

@@ -1,4 +1,5 @@
 #include "FileErrors.h"
+#include "ErrorSnapshot.h"
 
 #include "platform/rt/Context.h"
 
@@ -6,15 +7,7 @@ namespace files {
 
 namespace {
 
-struct ErrorState
-{
-    int code = 0;
-    QString text;
-    QString fileCode;
-    QString fileText;
-    QString file;
-    QString key;
-};
+using ErrorState = ErrorSnapshot;
 
 ErrorState &state()
 {
@@ -134,6 +127,16 @@ void clearError()
 }
 
 // Engine-only: the file and key that go with the error just set.
+ErrorSnapshot takeError()
+{
+    return state();
+}
+
+void restoreError(const ErrorSnapshot &snapshot)
+{
+    state() = snapshot;
+}
+
 void setErrorFile(const QString &file)
 {
     state().file = file;

@@ -8,6 +8,8 @@
 #include "ProcessRegistry.h"
 #include "SqliteErrors.h"
 
+#include "platform/rt/SystemRefusal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,7 +160,11 @@ bool Instance::open(int mode)
         if (const int refusal = databaseAbsence(where.database)) {
             if (refusal == ENOENT || refusal == ENOTDIR) // its folder is looked at only then
                 return failWith(QFileInfo(where.folder).isDir() ? FileNotFound : PathNotFound);
-            // A folder above that this account may not pass: not a missing file.
+            // A folder above that this account may not pass: not a missing file. The
+            // folder the system refused is named, not the file behind it.
+            const rt::FolderCheck above = rt::checkFolder(where.folder);
+            if (above.outcome == rt::FolderCheck::Refused)
+                return failToOpen(above.systemError, above.refused, m_file.label());
             return failToOpen(refusal, where.database, m_file.label());
         }
         c = m_owner.connection(where.database, false);

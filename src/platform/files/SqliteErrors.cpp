@@ -2,6 +2,8 @@
 
 #include "FileErrors.h"
 
+#include "platform/rt/SystemRefusal.h"
+
 #include <QDir>
 #include <cerrno>
 #include <sqlite3.h>
@@ -51,22 +53,17 @@ QString refusalText(int rc, int systemError, const QString &database)
     if (database.isEmpty() ||
         (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY && primary != SQLITE_PERM))
         return {};
-    const QString file = QDir::toNativeSeparators(database);
     if (isReadOnly(rc, systemError))
-        return QStringLiteral("Somente leitura: o sistema não deixa gravar em %1").arg(file);
+        return rt::refusalText(EROFS, database);
     switch (runtimeCodeFor(rc, systemError)) {
     case AccessDenied:
-        return QStringLiteral("Acesso negado pelo sistema a %1").arg(file);
+        return rt::refusalText(EACCES, database);
     case PathNotFound:
-        return QStringLiteral("Caminho não encontrado: %1").arg(file);
+        return QStringLiteral("Caminho não encontrado: %1").arg(QDir::toNativeSeparators(database));
     case DiskFull:
-        return QStringLiteral("Disco cheio: %1 não pode ser aberto").arg(file);
     case FileLocked:
-        return QStringLiteral("%1 travado por outro programa").arg(file);
     case FileSystemError:
-        return QStringLiteral("O sistema não abriu %1 (erro %2 do sistema)")
-            .arg(file)
-            .arg(systemError);
+        return rt::refusalText(systemError, database);
     default:
         return {};
     }

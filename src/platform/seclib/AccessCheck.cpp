@@ -15,11 +15,42 @@ QCoro::Task<> ds_SecwinMessage(QString key)
                           win::Icon::Warning);
 }
 
+namespace {
+
+FileFailureWarning &fileFailureWarning()
+{
+    static FileFailureWarning warning;
+    return warning;
+}
+
+} // namespace
+
+void setFileFailureWarning(FileFailureWarning warning)
+{
+    fileFailureWarning() = std::move(warning);
+}
+
+QCoro::Task<bool> warnUnreadableRights()
+{
+    const std::optional<StoreFailure> failure = Security::instance().rightsFailure();
+    if (!failure)
+        co_return false;
+    if (!fileFailureWarning()) {
+        co_await win::message(failure->text, QStringLiteral("Aviso"), win::Icon::Warning);
+        co_return true;
+    }
+    files::restoreError(failure->error);
+    co_await fileFailureWarning()(failure->file);
+    co_return true;
+}
+
 QCoro::Task<bool> checkAccess(int32_t handle, QString accessName)
 {
     if (Security::instance().allowed(handle, accessName) & 1)
         co_return true;
-    co_await ds_SecwinMessage(QStringLiteral("AccessRestricted"));
+    const bool warned = co_await warnUnreadableRights();
+    if (!warned)
+        co_await ds_SecwinMessage(QStringLiteral("AccessRestricted"));
     co_return false;
 }
 

@@ -63,6 +63,7 @@ class FilesSecurityStore::Opened
 public:
     Opened(FilesSecurityStore &store, std::initializer_list<files::DataFile *> list)
     {
+        store.m_failure.reset();
         store.pointFilesAtFolder();
         for (files::DataFile *file : list) {
             if (file->isOpen())
@@ -114,7 +115,14 @@ void FilesSecurityStore::pointFilesAtFolder()
 bool FilesSecurityStore::fail(const QString &what, const files::DataFile &file)
 {
     m_error = fileError(what, file);
+    m_failure = StoreFailure{file.name(), m_error, files::takeError()};
     return false;
+}
+
+void FilesSecurityStore::failUnlessNotFound(const QString &what, const files::DataFile &file)
+{
+    if (files::errorCode() != files::RecordNotFound)
+        fail(what, file);
 }
 
 bool FilesSecurityStore::isUsable()
@@ -149,16 +157,24 @@ std::optional<StoredUser> FilesSecurityStore::userByLogin(const QString &login)
     auto &r = SEGUSU.rec();
     r.LOGIN = login;
     // A login longer than the field would match its cut form: never the same user.
-    if (r.LOGIN.clipped() != login || !SEGUSU.get(r.CHAVE_LOGIN))
+    if (r.LOGIN.clipped() != login)
         return std::nullopt;
+    if (!SEGUSU.get(r.CHAVE_LOGIN)) {
+        failUnlessNotFound(QStringLiteral("ler usuário"), SEGUSU);
+        return std::nullopt;
+    }
     return readUser();
 }
 
 std::optional<StoredUser> FilesSecurityStore::userById(int16_t id)
 {
     Opened files(*this, {&SEGUSU});
-    if (!files.ok() || !getUser(id))
+    if (!files.ok())
         return std::nullopt;
+    if (!getUser(id)) {
+        failUnlessNotFound(QStringLiteral("ler usuário"), SEGUSU);
+        return std::nullopt;
+    }
     return readUser();
 }
 
@@ -256,7 +272,10 @@ int32_t FilesSecurityStore::rights(int16_t userId, const QString &accessName)
     auto &d = SEGDIR.rec();
     d.USUARIO = userId;
     d.ACESSO = accessName;
-    return SEGDIR.get(d.CHAVE_01) ? static_cast<int32_t>(d.DIREITOS) : 0;
+    if (SEGDIR.get(d.CHAVE_01))
+        return static_cast<int32_t>(d.DIREITOS);
+    failUnlessNotFound(QStringLiteral("ler direitos"), SEGDIR);
+    return 0;
 }
 
 bool FilesSecurityStore::setRights(int16_t userId, const QString &accessName, int32_t word)

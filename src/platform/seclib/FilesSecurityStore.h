@@ -27,6 +27,7 @@ public:
     // Creates missing files; false (with lastError()) when the folder cannot hold them.
     bool isUsable() override;
     QString lastError() const override { return m_error; }
+    std::optional<StoreFailure> lastFailure() const override { return m_failure; }
 
     int countUsers() override;
     std::vector<StoredUser> users() override;
@@ -55,10 +56,13 @@ private:
     class Opened;
     void pointFilesAtFolder();
     bool fail(const QString &what, const files::DataFile &file);
+    // After a GET that found nothing: a failure unless the record is simply not there.
+    void failUnlessNotFound(const QString &what, const files::DataFile &file);
     bool insertUser(StoredUser &user, bool onlyWhenEmpty);
 
     QString m_folder;
     QString m_error;
+    std::optional<StoreFailure> m_failure;
 };
 
 } // namespace seclib

@@ -59,7 +59,11 @@ QCoro::Task<> LoginWindow::confirm()
     const bool changed = Security::instance().changeLogin(m_handle, loginEntry->text(), password);
     PasswordHash::wipe(password);
     if (!changed) {
-        co_await win::message(QStringLiteral("Login Inválido|Verifique o login e a senha."),
+        // Users that could not be read, or a session not written, refused no password.
+        const QString storeError = Security::instance().loginStoreError();
+        co_await win::message(storeError.isEmpty()
+                                  ? QStringLiteral("Login Inválido|Verifique o login e a senha.")
+                                  : storeError,
                               QStringLiteral("Aviso"), win::Icon::Warning);
         passwordEntry->setFocus();
         co_return;

@@ -50,14 +50,13 @@ void Security::setSettings(const SecuritySettings &settings)
 bool Security::setDataFolder(const QString &folder)
 {
     auto store = std::make_unique<FilesSecurityStore>(folder);
-    if (!store->isUsable()) {
+    // Kept while its files are refused: every call opens them again, so the login says
+    // why it cannot read the users, and goes once they are given back.
+    const bool usable = store->isUsable();
+    if (!usable)
         m_error = store->lastError();
-        closeAllHandles();
-        m_store.reset();
-        return false;
-    }
     setStore(std::move(store));
-    return true;
+    return usable;
 }
 
 void Security::setStore(std::unique_ptr<SecurityStore> store)
@@ -117,11 +116,16 @@ bool Security::insertFirstUser(const QString &login, const QString &name, const 
 
 std::optional<StoredUser> Security::checkedLogin(const QString &login, const QString &password)
 {
-    if (!m_store)
+    m_usersUnread.clear();
+    if (!m_store) {
+        m_usersUnread = QStringLiteral("Cadastro de usuários não disponível.");
         return std::nullopt;
+    }
     const QString name = clipped(login);
     auto user = name.isEmpty() ? std::nullopt : m_store->userByLogin(name);
     if (!user) {
+        if (const auto failure = m_store->lastFailure(); failure && !name.isEmpty())
+            m_usersUnread = failure->text;
         PasswordHash::verifyNothing(clipped(password));
         return std::nullopt;
     }
@@ -146,9 +150,9 @@ int32_t Security::login(const QString &login, const QString &password)
     m_loginStoreError.clear();
     auto user = checkedLogin(login, password);
     // Users that cannot be read (their file refused, locked) refuse no login as invalid.
-    if (!user && m_store && !m_store->isUsable()) {
+    if (!user && !m_usersUnread.isEmpty()) {
         m_error = m_loginStoreError =
-            QStringLiteral("Não foi possível ler o cadastro de usuários.|") + m_store->lastError();
+            QStringLiteral("Não foi possível ler o cadastro de usuários.|") + m_usersUnread;
         return 0;
     }
     if (!user) {
@@ -257,14 +261,22 @@ PasswordChange Security::changePassword(int32_t handle, const QString &oldPasswo
 
 bool Security::changeLogin(int32_t handle, const QString &login, const QString &password)
 {
+    m_loginStoreError.clear();
     auto it = m_handles.find(handle);
     if (it == m_handles.end())
         return refuse(QStringLiteral("Nenhum usuário conectado."));
     auto user = checkedLogin(login, password);
+    if (!user && !m_usersUnread.isEmpty()) {
+        m_loginStoreError =
+            QStringLiteral("Não foi possível ler o cadastro de usuários.|") + m_usersUnread;
+        return refuse(m_loginStoreError);
+    }
     if (!user)
         return refuse(QStringLiteral("Login ou senha inválidos."));
-    if (!m_store->setSessionUser(it->second.sessionId, user->id, user->login))
-        return refuse(m_store->lastError());
+    if (!m_store->setSessionUser(it->second.sessionId, user->id, user->login)) {
+        m_loginStoreError = m_store->lastError();
+        return refuse(m_loginStoreError);
+    }
     it->second.userId = user->id;
     emit loginChanged(handle);
     return true;
@@ -289,13 +301,20 @@ QString Security::firstUserHint()
 
 int32_t Security::allowed(int32_t handle, const QString &accessName)
 {
+    m_rightsFailure.reset();
+    if (!isLoggedIn(handle) || !m_store)
+        return 0;
     auto user = userOf(handle);
+    if (!user)
+        m_rightsFailure = m_store->lastFailure(); // read now: a failure of this call
     // Until its initial password is changed a user may open nothing.
     if (!user || mustChange(*user))
         return 0;
     if (user->administrator)
         return -1;
-    return m_store->rights(user->id, accessName.trimmed());
+    const int32_t word = m_store->rights(user->id, accessName.trimmed());
+    m_rightsFailure = m_store->lastFailure();
+    return word;
 }
 
 bool Security::declareAccess(const QString &accessName, const QString &rightsTemplate)

@@ -58,8 +58,9 @@ public:
     // Only on an empty store; the first user is an administrator.
     bool insertFirstUser(const QString &login, const QString &name, const QString &password);
     int32_t login(const QString &login, const QString &password); // handle, or 0 when refused
-    // Why the last login gave 0 although its login and password were right (its session
-    // could not be written); empty when they were refused.
+    // Why the last login or change of login failed without refusing its login and password
+    // (the users could not be read, or its session could not be written); empty when they
+    // were refused.
     QString loginStoreError() const { return m_loginStoreError; }
     void logout(int32_t handle);
     bool isLoggedIn(int32_t handle) const { return m_handles.count(handle) != 0; }
@@ -79,6 +80,9 @@ public:
 
     // ---- rights ----
     int32_t allowed(int32_t handle, const QString &accessName); // bit 0: may open
+    // Why the last allowed() gave 0 without knowing the rights: the user or the rights
+    // could not be read. Empty when its answer was the stored one.
+    std::optional<StoreFailure> rightsFailure() const { return m_rightsFailure; }
     bool declareAccess(const QString &accessName, const QString &rightsTemplate);
     std::vector<AccessDeclaration> accessNames();
     static QString messageText(const QString &key); // "AccessRestricted" -> Portuguese text
@@ -125,6 +129,8 @@ private:
     QString m_superUserCode;
     QString m_error;
     QString m_loginStoreError;
+    QString m_usersUnread; // why the last login could not read its user
+    std::optional<StoreFailure> m_rightsFailure;
     std::function<int64_t()> m_clock;
     QTimer m_heartbeat;
 };

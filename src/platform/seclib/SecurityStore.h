@@ -2,11 +2,22 @@
 
 #include "platform/seclib/SecurityTypes.h"
 
+#include "platform/files/ErrorSnapshot.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
 
 namespace seclib {
+
+// A call that could not be answered because a file could not be read or written (refused,
+// locked, damaged): no answer of it says anything of the users or their rights.
+struct StoreFailure
+{
+    QString file; // the NAME of the file that failed
+    QString text; // as lastError() says it
+    files::ErrorSnapshot error;
+};
 
 // Where users, rights, access names and sessions live: shared by every station that
 // uses the same data folder. Each call is complete in itself (no transaction is left
@@ -21,6 +32,9 @@ public:
     // False (with lastError()) when its files cannot be opened or made: no answer of it
     // then says anything of the users.
     virtual bool isUsable() = 0;
+    // Set when the last call failed on a file (a user or right not found is no failure);
+    // cleared as each call starts.
+    virtual std::optional<StoreFailure> lastFailure() const = 0;
 
     // ---- users ----
     virtual int countUsers() = 0;

@@ -2,6 +2,7 @@
 
 #include "data/FileUse.h"
 #include "data/integrity/CascadeRoutines.h"
+#include "data/opening/OpenDataFile.h"
 #include "data/opening/ShowFileWarning.h"
 #include "data/opening/TakeDataFile.h"
 
@@ -9,6 +10,7 @@
 #include "shell/ShellGlobals.h"
 
 #include "platform/help/HelpTips.h"
+#include "platform/seclib/AccessCheck.h"
 #include "platform/seclib/SecLib.h"
 #include "platform/win/browse/BrowseServices.h"
 
@@ -27,6 +29,10 @@ void installBrowseServices()
     services.rights = [](const QString &accessName) {
         return unsigned(seclib::ds_Allowed(ShellGlobals::loginHandle, accessName));
     };
+    // Rights that could not be read end the asking window as a file that cannot be opened.
+    seclib::setFileFailureWarning([](QString file) -> QCoro::Task<> {
+        co_await data::ShowFileFailure(std::move(file), data::FileErrorState::current());
+    });
     services.saveLinkKeys = [](files::DataFile &file) { data::SaveLinkKeys(file); };
     services.help = [](QWidget *control, const QString &kind, const QString &name,
                        const QString &procedure) {

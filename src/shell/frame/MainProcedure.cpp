@@ -29,6 +29,7 @@
 #include "platform/seclib/AccessCheck.h"
 #include "platform/seclib/SecLib.h"
 #include "platform/seclib/SecLibWindows.h"
+#include "platform/seclib/Security.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/Contexts.h"
 #include "platform/win/Message.h"
@@ -119,7 +120,9 @@ QCoro::Task<bool> MainProcedure::logIn()
     ShellGlobals::cadastro = QStringLiteral("S");
     m_rights = seclib::ds_Allowed(m_handle, FrameRights::accessName);
     if (!FrameRights::mayOpen(m_rights)) {
-        co_await seclib::ds_SecwinMessage(QStringLiteral("AccessRestricted"));
+        const bool warned = co_await seclib::warnUnreadableRights();
+        if (!warned)
+            co_await seclib::ds_SecwinMessage(QStringLiteral("AccessRestricted"));
         m_scope.response = 2;
         co_return false;
     }
@@ -312,7 +315,11 @@ void MainProcedure::startByName(const QString &name)
 
 void MainProcedure::readRights()
 {
-    m_rights = seclib::ds_Allowed(ShellGlobals::loginHandle, FrameRights::accessName);
+    const int32_t word = seclib::ds_Allowed(ShellGlobals::loginHandle, FrameRights::accessName);
+    // Rights that could not be read are not taken away: each window says why it cannot
+    // read them when it is asked for.
+    if (!seclib::Security::instance().rightsFailure())
+        m_rights = word;
 }
 
 void MainProcedure::applyRights()
@@ -392,7 +399,9 @@ QCoro::Task<> MainProcedure::changeLogin()
     co_await seclib::ds_ChangeLoginEx(handle);
     readRights();
     if (!FrameRights::mayOpen(m_rights)) {
-        co_await seclib::ds_SecwinMessage(QStringLiteral("AccessRestricted"));
+        const bool warned = co_await seclib::warnUnreadableRights();
+        if (!warned)
+            co_await seclib::ds_SecwinMessage(QStringLiteral("AccessRestricted"));
         m_frame->close();
     } else {
         applyRights();

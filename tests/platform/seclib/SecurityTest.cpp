@@ -82,33 +82,87 @@ TEST_F(SecurityFixture, LoginIsRefusedUnlessLoginAndPasswordMatch)
     }
 }
 
-// Users whose database the system refuses this account are no invalid login: the login
-// says it could not read them, naming the cause and the database.
+// Refuses this account the data folder's database, after the test has seen the refusal
+// itself; gives it back when it goes.
+class RefusedDatabase
+{
+public:
+    explicit RefusedDatabase(const QString &folder)
+        : m_folder(folder), m_database(QDir(folder).filePath(u"trevolandime.db3"_qs))
+    {
+        files::ContextFiles::current().closeFolder(m_folder); // a start that holds nothing open
+        m_refused = AnotherAccount::refusalOf(m_database, 0) == EACCES;
+    }
+    ~RefusedDatabase() { giveBack(); }
+    void giveBack()
+    {
+        ::chmod(QFile::encodeName(m_database).constData(), 0660);
+        files::ContextFiles::current().closeFolder(m_folder);
+    }
+    bool refused() const { return m_refused; }
+    QString cause() const
+    {
+        return u"Acesso negado pelo sistema a "_qs + QDir::toNativeSeparators(m_database);
+    }
+
+private:
+    QString m_folder, m_database;
+    bool m_refused = false;
+};
+
+// Users whose database the system refuses this account are no invalid login, whether it
+// was refused once the store was set or already when the program pointed the login at it
+// (the store is kept): the login says it could not read them, naming the cause and the
+// database, and logs in once the database is given back.
 TEST_F(SecurityFixture, ALoginWhoseUsersTheSystemRefusesSaysWhyInsteadOfInvalid)
 {
     TREV_AS_AN_ACCOUNT_MODES_REFUSE();
-    const QString database = pathOf(QStringLiteral("trevolandime.db3"));
-    files::ContextFiles::current().closeFolder(folder()); // a start that holds nothing open
-    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0), 0);
-    const int fd = ::open(QFile::encodeName(database).constData(), O_RDWR);
-    const int refusal = errno;
-    if (fd >= 0)
-        ::close(fd);
-    ASSERT_EQ(fd, -1) << "the account is not refused";
-    ASSERT_EQ(refusal, EACCES);
+    for (const bool setWhileRefused : {false, true}) {
+        SCOPED_TRACE(setWhileRefused ? "refused when set" : "refused once set");
+        RefusedDatabase database(folder());
+        ASSERT_TRUE(database.refused()) << "the account is not refused";
+        if (setWhileRefused) {
+            EXPECT_FALSE(security().setDataFolder(folder()));
+        }
 
-    EXPECT_EQ(security().login(u"PHJ"_qs, u"PHJ"_qs), 0);
-    const QString said = security().loginStoreError();
-    EXPECT_TRUE(said.startsWith(u"Não foi possível ler o cadastro de usuários.|"_qs))
-        << qPrintable(said);
-    EXPECT_TRUE(
-        said.contains(u"Acesso negado pelo sistema a "_qs + QDir::toNativeSeparators(database)))
-        << qPrintable(said);
-    ::chmod(QFile::encodeName(database).constData(), 0660);
-    files::ContextFiles::current().closeFolder(folder());
-    const int32_t handle = security().login(u"PHJ"_qs, u"PHJ"_qs);
-    EXPECT_NE(handle, 0);
-    EXPECT_TRUE(security().loginStoreError().isEmpty());
+        EXPECT_EQ(security().login(u"PHJ"_qs, u"PHJ"_qs), 0);
+        const QString said = security().loginStoreError();
+        EXPECT_TRUE(said.startsWith(u"Não foi possível ler o cadastro de usuários.|"_qs))
+            << qPrintable(said);
+        EXPECT_TRUE(said.contains(database.cause())) << qPrintable(said);
+        database.giveBack();
+        const int32_t handle = security().login(u"PHJ"_qs, u"PHJ"_qs);
+        EXPECT_NE(handle, 0);
+        EXPECT_TRUE(security().loginStoreError().isEmpty());
+        security().logout(handle);
+    }
+}
+
+// Rights that cannot be read are no missing right: allowed() gives nothing and says which
+// file failed and why; a right simply not given is no failure.
+TEST_F(SecurityFixture, RightsThatCannotBeReadAreToldApartFromRightsNotGiven)
+{
+    TREV_AS_AN_ACCOUNT_MODES_REFUSE();
+    const int16_t ana = addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
+    const int32_t admin = loginFirstUser();
+    ASSERT_TRUE(security().setRights(admin, ana, u"PesquisaProdutos"_qs, 0b11));
+    security().logout(admin);
+    const int32_t handle = security().login(u"ANA"_qs, u"segredo"_qs);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(security().allowed(handle, u"PesquisaGrupos"_qs), 0);
+    EXPECT_FALSE(security().rightsFailure());
+    {
+        RefusedDatabase database(folder());
+        ASSERT_TRUE(database.refused()) << "the account is not refused";
+        EXPECT_EQ(security().allowed(handle, u"PesquisaProdutos"_qs), 0);
+        const auto failure = security().rightsFailure();
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->file, QDir(folder()).filePath(u"SEGUSU"_qs));
+        EXPECT_TRUE(failure->text.contains(database.cause())) << qPrintable(failure->text);
+        EXPECT_EQ(failure->error.code, 5);
+    }
+    EXPECT_EQ(security().allowed(handle, u"PesquisaProdutos"_qs), 0b11);
+    EXPECT_FALSE(security().rightsFailure());
     security().logout(handle);
 }
 
