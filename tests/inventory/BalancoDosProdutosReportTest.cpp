@@ -385,6 +385,11 @@ TEST_F(BalancoDosProdutosReportTest, ThePdfChosenBeforeThePreviewHoldsTheTitleDa
     const QString file = out.filePath(QStringLiteral("BalancoDosProdutos.PDF"));
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept();
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text,
+              QStringLiteral("Relatório gravado em ") + QDir::toNativeSeparators(file));
+    ASSERT_TRUE(h.press(box, 1));
     ASSERT_TRUE(finished());
     ASSERT_TRUE(h.waitFor([&] { return QFileInfo(file).size() > 0; }));
     QProcess tool;

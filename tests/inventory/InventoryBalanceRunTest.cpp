@@ -257,10 +257,10 @@ TEST_F(InventoryBalanceRunTest, AnOpeningAfterAKeptBalanceIsTheStockItsDayStarts
     EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
                          "Código: A1\n"
                          "D.Movimento: 10/03/2026\n"
-                         "Arruela 10.00 10.00\n"
+                         "Arruela 10.00 10.00 10/03/2026\n"
                          "Saldo mantido pela Exclusão de Estoque de 01/03/2026 a 09/03/2026\n"
                          "D.Movimento: 11/03/2026\n"
-                         "Arruela 20.00 ABE 20.00");
+                         "Arruela 20.00 ABE 20.00 11/03/2026");
     ASSERT_TRUE(firstPage);
     const double before = balanceColumnOf(*firstPage, u"Estoque Anterior:"_qs),
                  entries = balanceColumnOf(*firstPage, u"Entradas:"_qs),
@@ -268,7 +268,7 @@ TEST_F(InventoryBalanceRunTest, AnOpeningAfterAKeptBalanceIsTheStockItsDayStarts
     ASSERT_GE(before, 0);
     ASSERT_GE(entries, 0);
     const std::map<double, QString> row = balanceRowOf(*firstPage, u"ABE"_qs);
-    ASSERT_EQ(row.size(), 4u);
+    ASSERT_EQ(row.size(), 5u); // the name, the stock before, "ABE", the stock, the day
     EXPECT_EQ(row.count(before) ? row.at(before) : QString(), u"20.00"_qs);
     EXPECT_EQ(row.count(entries), 0u); // nothing enters
     EXPECT_EQ(row.count(after) ? row.at(after) : QString(), u"20.00"_qs);

@@ -204,6 +204,13 @@ protected:
         QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
         h.type(entry, file);
         QTest::keyClick(entry, Qt::Key_Return);
+        // Written, the run says where.
+        win::MessageBox *saved = h.messageBox();
+        if (!saved || saved->message().text != u"Relatório gravado em "_qs +
+                                                      QDir::toNativeSeparators(file))
+            return u"<not told where it was saved> "_qs +
+                   (saved ? saved->message().text : QString());
+        h.press(saved, 1);
         if (!h.waitFor([&] { return answer != -1 && QFileInfo(file).size() > 0; }))
             return u"<nothing written>"_qs;
         return file;
