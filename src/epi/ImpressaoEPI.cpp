@@ -171,8 +171,18 @@ report::Band itemBand()
                              ? (ca.size() - 5) * report::textWidth(QStringLiteral("0"), italic,
                                                                    report::Unit::Thousandths)
                              : 0;
-    band.addText(QStringLiteral("?PRO:NOMEPRODUTO"), QPointF(1385, 31),
-                 pro.NOMEPRODUTO.clipped().left(30), italic, 1927 - wider);
+    // A name longer than its field stops on paper after its last whole letter, so that no
+    // half letter stands against the CA; the text output still prints it whole.
+    const QString name = pro.NOMEPRODUTO.clipped().left(30);
+    double nameWidth = 1927 - wider;
+    if (report::textWidth(name, italic, report::Unit::Thousandths) > nameWidth) {
+        qsizetype shown = name.size();
+        while (shown > 0 &&
+               report::textWidth(name.left(shown), italic, report::Unit::Thousandths) > nameWidth)
+            --shown;
+        nameWidth = report::textWidth(name.left(shown), italic, report::Unit::Thousandths) + 1;
+    }
+    band.addText(QStringLiteral("?PRO:NOMEPRODUTO"), QPointF(1385, 31), name, italic, nameWidth);
     band.addText(QStringLiteral("?PRO:CA"), QPointF(3323 - wider, 31), ca, italic, 344 + wider);
     band.addText(QStringLiteral("?EPI:VALIDADE"), QPointF(3833, 31),
                  zeroFilled(epi.VALIDADE.value(), 3), italic);

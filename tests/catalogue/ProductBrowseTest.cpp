@@ -185,6 +185,10 @@ TEST_F(ProductBrowseTest, ASixDigitCaShowsWholeInItsColumn)
         EXPECT_LE(list->fontMetrics().horizontalAdvance(text) + 2 * margin, list->columnWidth(1))
             << text.toStdString();
     }
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        harness.settle(300);
+        EXPECT_TRUE(panel->window()->grab().save(dir + QStringLiteral("/ProductBrowse-CA.png")));
+    }
 }
 
 TEST_F(ProductBrowseTest, DeactivatedProductHasARedCodeCellOnly)

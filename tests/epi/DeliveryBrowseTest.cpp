@@ -175,6 +175,7 @@ TEST_F(DeliveryBrowseTest, ASixDigitCaShowsWholeInTheDeliveries)
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
     EXPECT_LE(list->fontMetrics().horizontalAdvance(u"101007"_qs) + 2 * margin,
               list->columnWidth(1));
+    screenshot(browse->window(), QStringLiteral("PesquisaMovimentoEPI-CA.png"));
 }
 
 // Insert opens the delivery form on the highlighted consumer: department and consumer

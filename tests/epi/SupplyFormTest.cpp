@@ -244,10 +244,15 @@ TEST_F(SupplyFormTest, ASixDigitCaHoldsItsColumnWithTheRoomFiveDigitsHave)
                            six->box.left() - width(six);
     EXPECT_GE(sixRoom, fiveRoom - 1) << sixRoom << " against " << fiveRoom;
     EXPECT_LE(six->box.left() + width(six), six->box.right()); // nothing clipped
-    // The name's field ends where it ends before a five-digit CA, one digit earlier.
-    EXPECT_NEAR(six->box.left() - name->box.right(), five->box.left() - fiveName->box.right(),
-                1e-6);
+    // The name's field gives way: it ends before the CA at least as far as before a
+    // five-digit one, after its last whole letter (no half letter against the digits).
+    EXPECT_GE(six->box.left() - name->box.right(), five->box.left() - fiveName->box.right() - 1e-6);
     EXPECT_LT(name->box.right(), fiveName->box.right());
+    EXPECT_LT(name->box.width() -
+                  report::textWidth(report::visibleText(*name, report::Unit::Thousandths),
+                                    name->font, report::Unit::Thousandths),
+              2);
+    EXPECT_GE(report::visibleText(*name, report::Unit::Thousandths).size(), 20);
 
     // On paper, 600 dpi: white columns between the last digit and the column line, as many
     // as five digits leave.
