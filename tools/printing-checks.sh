@@ -130,6 +130,36 @@ check_exits_by_department_to_pdf() {
   screen_settles
 }
 
+# The department listing previewed with "PDF" chosen in "Selecione uma Saída": "Sair"
+# in the preview's menu asks where to save, and a box titled "PDF" says where it went.
+check_saved_from_the_chooser() {
+  local file=$work/pdf/departamentos-escolhido.pdf box
+  mkdir -p "$work/pdf"
+  department_listing_asked || return
+  xdotool key alt+s
+  window 'Selecione uma Saída' >/dev/null || { fail "no output chooser before the preview"; return; }
+  screen_settles
+  xdotool key End # "PDF", the last row
+  snap "chooser-pdf"
+  xdotool key Return
+  window 'Previsão do Relatório' >/dev/null || { fail "the preview did not open"; return; }
+  screen_settles
+  xdotool key alt+a s # "&Arquivo", "&Sair"
+  window 'Salva em qual arquivo \?' >/dev/null || { fail "no save dialog after the preview"; return; }
+  xdotool key ctrl+a
+  typed "$file"
+  xdotool key Return
+  box=$(window 'PDF') || { fail "no box says where the chosen PDF went"; return; }
+  snap "chooser-pdf-saved"
+  answer_box "$box"
+  if [ "$(pdfinfo "$file" 2>/dev/null | awk '/^Pages:/{print $2}')" -ge 2 ] 2>/dev/null; then
+    echo "PDF chosen before the preview: saved after Sair, and a box said where"
+  else
+    fail "PDF chosen before the preview: $file not written"
+  fi
+  screen_settles
+}
+
 # The product labels on a definition of three 2.625-inch columns, narrower than they need:
 # the width warning, gone past with "Continuar", no preview, the label font confirmed as
 # it is.
@@ -320,6 +350,7 @@ check_printing_without_a_printer() {
   printing_data
   check_exit_order_to_pdf
   check_department_listing_to_pdf
+  check_saved_from_the_chooser
   check_exits_by_department_to_pdf
   check_product_labels_to_pdf
   check_abc_chart_to_pdf

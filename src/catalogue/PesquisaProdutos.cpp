@@ -53,9 +53,13 @@ win::BrowseDeclaration declareProductBrowse()
     win::BrowseColumn critical = exits::ProductBrowseWindow::column(
         "Ponto Crítico:", "PONTOCRITICO", "@n13..2", 90, Qt::AlignRight);
     critical.bold = true;
+    // A CA stored with six digits shows whole: a cut one names another certificate.
+    win::BrowseColumn ca =
+        exits::ProductBrowseWindow::column("CA", "CA", "@n05", 60, Qt::AlignHCenter);
+    ca.wholeNumber = true;
     d.columns = {
         code,
-        exits::ProductBrowseWindow::column("CA", "CA", "@n05", 50, Qt::AlignHCenter),
+        ca,
         exits::ProductBrowseWindow::column("Nome do Produto:", "NOMEPRODUTO", "@s50", 280,
                                            Qt::AlignLeft),
         exits::ProductBrowseWindow::column("Emb:", "EMBALAGEM", "@s5", 45, Qt::AlignHCenter),

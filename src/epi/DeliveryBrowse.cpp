@@ -174,8 +174,11 @@ DeliveryBrowseParts::DeliveryBrowseParts()
         }
         return c;
     };
-    d.columns = {mark, deliveryColumn(EPI, "CA:", "CA", "@n05", 60), name,
-                 deliveryColumn(EPI, "Data entrega:", "DATAENTREGA", "@D06", 90), cancelled};
+    // A CA stored with six digits shows whole: a cut one names another certificate.
+    win::BrowseColumn ca = deliveryColumn(EPI, "CA:", "CA", "@n05", 60);
+    ca.wholeNumber = true;
+    d.columns = {mark, ca, name, deliveryColumn(EPI, "Data entrega:", "DATAENTREGA", "@D06", 90),
+                 cancelled};
     d.detail = {{QStringLiteral("Quantidade:"),
                  EPI.fieldIndex(QStringLiteral("QUANTIDADE")),
                  QStringLiteral("@n10"),

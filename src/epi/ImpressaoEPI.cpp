@@ -16,6 +16,7 @@
 #include "platform/files/expr/BoundNames.h"
 #include "platform/files/view/View.h"
 #include "platform/report/Band.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Picture.h"
 
@@ -161,13 +162,28 @@ report::Band itemBand()
                  epi.DATAENTREGA == 0 ? QString() : asDate(epi.DATAENTREGA.value()), italic);
     band.addText(QStringLiteral("?EPI:QUANTIDADE"), QPointF(969, 31),
                  zeroFilled(epi.QUANTIDADE.value(), 3), italic);
-    band.addText(QStringLiteral("?PRO:NOMEPRODUTO"), QPointF(1385, 31),
-                 pro.NOMEPRODUTO.clipped().left(30), italic, 1927);
-    // Five digits, zero-filled, as the entries take it; one stored with more prints whole,
-    // its box reaching the column line: a cut CA names another certificate.
+    // Five digits, zero-filled, as the entries take it; one stored with more prints whole
+    // (a cut CA names another certificate): its column grows to the left by a digit for
+    // each digit more, the name's field giving way, so that the digits keep the space
+    // beside them that the layout leaves five, before the column line and after the name.
     const QString ca = zeroFilled(pro.CA.value(), 5);
-    band.addText(QStringLiteral("?PRO:CA"), QPointF(3323, 31), ca, italic,
-                 ca.size() > 5 ? supplyFormColumns[2] - 3323 : 344);
+    const double wider = ca.size() > 5
+                             ? (ca.size() - 5) * report::textWidth(QStringLiteral("0"), italic,
+                                                                   report::Unit::Thousandths)
+                             : 0;
+    // A name longer than its field stops on paper after its last whole letter, so that no
+    // half letter stands against the CA; the text output still prints it whole.
+    const QString name = pro.NOMEPRODUTO.clipped().left(30);
+    double nameWidth = 1927 - wider;
+    if (report::textWidth(name, italic, report::Unit::Thousandths) > nameWidth) {
+        qsizetype shown = name.size();
+        while (shown > 0 &&
+               report::textWidth(name.left(shown), italic, report::Unit::Thousandths) > nameWidth)
+            --shown;
+        nameWidth = report::textWidth(name.left(shown), italic, report::Unit::Thousandths) + 1;
+    }
+    band.addText(QStringLiteral("?PRO:NOMEPRODUTO"), QPointF(1385, 31), name, italic, nameWidth);
+    band.addText(QStringLiteral("?PRO:CA"), QPointF(3323 - wider, 31), ca, italic, 344 + wider);
     band.addText(QStringLiteral("?EPI:VALIDADE"), QPointF(3833, 31),
                  zeroFilled(epi.VALIDADE.value(), 3), italic);
     band.addText(QStringLiteral("?EPI:PROXIMATROCA"), QPointF(4312, 31),

@@ -287,8 +287,10 @@ const shell::SelectionDeclaration &balanceSelection()
 } // namespace
 
 // An opening is its day's opening stock: what came before it in the room no longer
-// counts, so its day starts from nothing. The balance a deletion of a period kept is no
-// entry: the day starts from it. Run first, so that it heads its day.
+// counts, so its day starts from the opening's figure, shown as the stock before the day
+// and never as an entry (an entry read beside an earlier day's balance would add up to
+// more than the stock). So is the balance a deletion of a period kept. Run first, so that
+// it heads its day.
 QCoro::Task<bool> GeraBalancoAberturas()
 {
     using data::ABERTURA;
@@ -301,11 +303,8 @@ QCoro::Task<bool> GeraBalancoAberturas()
         stock::fillOpeningRow(balanceOpening);
         lookUpBalances();
         auto &wk = WORK_3.rec();
-        wk.ESTOQUEANTERIOR = rt::Decimal();
-        if (ABERTURA.rec().ORIGEM == data::AberturaRecord::PeriodDeletion) {
-            wk.ESTOQUEANTERIOR = wk.ENTRADAS;
-            wk.ENTRADAS = rt::Decimal();
-        }
+        wk.ESTOQUEANTERIOR = wk.ENTRADAS;
+        wk.ENTRADAS = rt::Decimal();
         return WORK_3.add() ? Step::Next : Step::AddFailed;
     };
     co_return co_await shell::run::runProcess(p);

@@ -1,5 +1,6 @@
 #include "labels/LabelLayout.h"
 
+#include "platform/report/BarCode.h"
 #include "platform/rt/Picture.h"
 
 #include <algorithm>
@@ -62,6 +63,20 @@ double LabelLayout::neededWidth() const
     for (const report::BandControl &c : m_band.controls())
         if (c.rect.width() > 0)
             needed = std::max(needed, c.rect.right());
+    return needed;
+}
+
+double LabelLayout::barCodesWidth() const
+{
+    double needed = 0;
+    for (const report::BandControl &c : m_band.controls())
+        if (c.kind == report::BandControl::Kind::BarCode) {
+            // Every EAN-13 has the same 95 modules, whatever its digits.
+            const qsizetype modules =
+                report::barPattern(c.symbology, u"000000000000").modules.size();
+            needed = std::max(needed, report::narrowestSymbolWidth(c.symbology, int(modules),
+                                                                   report::Unit::Thousandths));
+        }
     return needed;
 }
 

@@ -32,6 +32,9 @@ public:
 
     // How wide a label must be for the layout's fixed boxes, in thousandths of an inch.
     double neededWidth() const;
+    // The narrowest label on which its bar codes still scan (narrowed, with their quiet
+    // zones), in thousandths of an inch; 0 without bar codes.
+    double barCodesWidth() const;
 
     report::Band &band() { return m_band; }
     const report::Band &band() const { return m_band; }

@@ -14,6 +14,8 @@
 #include "platform/win/Message.h"
 #include "platform/win/Procedure.h"
 
+#include <cmath>
+
 namespace labels {
 
 using data::DynaLbls;
@@ -33,15 +35,35 @@ QCoro::Task<bool> LabelRun::chooseDefinition()
     co_return true;
 }
 
+namespace {
+
+QString inches(double value)
+{
+    return QString::number(value, 'f', 2).replace(u'.', u',');
+}
+
+} // namespace
+
 QCoro::Task<bool> LabelRun::wideEnough(const LabelLayout &layout, const QString &labelsOf)
 {
     const double needed = layout.neededWidth() / 1000;
-    if (DynaLbls.rec().LABELWIDTH.value().toDouble() + 1e-9 >= needed)
+    const double width = DynaLbls.rec().LABELWIDTH.value().toDouble();
+    if (width + 1e-9 >= needed)
         co_return true;
+    const double bars = layout.barCodesWidth() / 1000;
+    if (width + 1e-9 < bars) {
+        // Bars narrower than a scanner reads, or cut, are no bar code: none is printed.
+        const QString text = QStringLiteral("As etiquetas de %1 precisam de %2 pol. de largura; "
+                                            "os códigos de barras não cabem nesta etiqueta.")
+                                 .arg(labelsOf, inches(std::ceil(bars * 100) / 100));
+        co_await win::message(text, QStringLiteral("Etiquetas"), win::Icon::Warning,
+                              QStringLiteral("&Outra Definição"), 1);
+        co_return false;
+    }
     const QString text =
         QStringLiteral("As etiquetas de %1 precisam de %2 pol. de largura; o texto que passar da "
                        "etiqueta será cortado.")
-            .arg(labelsOf, QString::number(needed, 'f', 2).replace(u'.', u','));
+            .arg(labelsOf, inches(needed));
     const int answer = co_await win::message(text, QStringLiteral("Etiquetas"), win::Icon::Warning,
                                              QStringLiteral("&Continuar|&Outra Definição"), 1);
     co_return answer == 1;

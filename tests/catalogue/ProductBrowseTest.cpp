@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -150,6 +151,44 @@ TEST_F(ProductBrowseTest, EveryColumnHeadingIsShownWhole)
     ASSERT_TRUE(list);
     const QString fault = layoutcheck::headingsWhole(list->horizontalHeader());
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+}
+
+// A CA stored with six digits (the entries take five) shows whole, never as "#####":
+// a cut one names another certificate. Five digits keep their zero-filled picture.
+TEST_F(ProductBrowseTest, ASixDigitCaShowsWholeInItsColumn)
+{
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(PRODUTO.open());
+        auto &pro = PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = QStringLiteral("P4");
+        pro.NOMEPRODUTO = QStringLiteral("OCULOS AMPLA VISAO");
+        pro.CA = 101007;
+        pro.SITUACAO = QStringLiteral("ATIVO");
+        ASSERT_TRUE(PRODUTO.add());
+        PRODUTO.close();
+    }
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    selectOrder(panel, 2); // by CA
+    EXPECT_EQ(shown(panel, 0), (QStringList{"P3", "P2", "P4"}));
+    EXPECT_EQ(shown(panel, 1), (QStringList{"00555", "01234", "101007"}));
+    // On the screen too: the column holds the six digits without eliding them.
+    auto *list = panel->findChild<QTableView *>();
+    ASSERT_TRUE(list);
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int row = 0; row < 3; ++row) {
+        const QString text = list->model()->index(row, 1).data().toString().trimmed();
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(text) + 2 * margin, list->columnWidth(1))
+            << text.toStdString();
+    }
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        harness.settle(300);
+        EXPECT_TRUE(panel->window()->grab().save(dir + QStringLiteral("/ProductBrowse-CA.png")));
+    }
 }
 
 TEST_F(ProductBrowseTest, DeactivatedProductHasARedCodeCellOnly)

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -153,6 +154,28 @@ TEST_F(DeliveryBrowseTest, TheTagBoxFollowsTheTagAndTheValidityReadsInMonths)
     EXPECT_EQ(months->text(), QStringLiteral("Meses"));
     EXPECT_GT(months->mapTo(browse->window(), QPoint()).x(),
               validity->mapTo(browse->window(), QPoint()).x());
+}
+
+// A CA stored with six digits (the entries take five) shows whole in the deliveries'
+// list, never as "#####": a cut one names another certificate.
+TEST_F(DeliveryBrowseTest, ASixDigitCaShowsWholeInTheDeliveries)
+{
+    addProduct(QStringLiteral("P9"), QStringLiteral("OCULOS AMPLA VISAO"), 101007, 1, "10");
+    addDelivery({10, 1, dayOf(10, 3, 2026), 101007, 1, 12, 0, 0, {}});
+    DeliveryBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    auto &model = browse->panel()->model();
+    ASSERT_TRUE(harness.waitFor([&] { return model.rowCount() == 4; }));
+    QStringList cas;
+    for (int r = 0; r < model.rowCount(); ++r)
+        cas << model.textAt(r, 1).trimmed();
+    EXPECT_EQ(cas, (QStringList{u"01234"_qs, u"01234"_qs, u"00777"_qs, u"101007"_qs}));
+    auto *list = browse->panel()->findChild<QTableView *>();
+    ASSERT_TRUE(list);
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    EXPECT_LE(list->fontMetrics().horizontalAdvance(u"101007"_qs) + 2 * margin,
+              list->columnWidth(1));
+    screenshot(browse->window(), QStringLiteral("PesquisaMovimentoEPI-CA.png"));
 }
 
 // Insert opens the delivery form on the highlighted consumer: department and consumer

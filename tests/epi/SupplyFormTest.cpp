@@ -9,14 +9,19 @@
 #include "platform/files/Files.h"
 #include "platform/report/OutputChooserWindow.h"
 #include "platform/report/Page.h"
+#include "platform/report/PageExporter.h"
 #include "platform/report/PageRecorder.h"
+#include "platform/report/PdfGenerator.h"
 #include "platform/report/PrintOptions.h"
+#include "platform/report/TextMeasure.h"
 #include "platform/report/TextPage.h"
 #include "platform/rt/Context.h"
 #include "shell/run/ReportDeclaration.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QListWidget>
 #include <QProcess>
 #include <QRegularExpression>
@@ -165,6 +170,120 @@ TEST_F(SupplyFormTest, TheFormsTextOutputKeepsEveryColumn)
     EXPECT_GE(statement, 0) << lines.join(u'\n').toStdString();
     EXPECT_GT(text.indexOf(u"Assinatura do Funcionário"_qs), statement);
     EXPECT_TRUE(text.contains(u"Página: 0001"_qs));
+}
+
+namespace {
+
+// The page as a PDF rendered in grey at 600 dpi.
+QImage supplyAt600Dpi(const report::Page &page, const QString &folder)
+{
+    report::PageRecorder pages;
+    pages.addPage(page);
+    report::PdfGenerator pdf;
+    pdf.setOutputFile(folder + u"/ficha.pdf"_qs);
+    if (!report::PageExporter::run(pages, {}, pdf))
+        return {};
+    supplyToolOutput(u"pdftoppm"_qs, {u"-r"_qs, u"600"_qs, u"-gray"_qs, u"-png"_qs,
+                                      u"-singlefile"_qs, pdf.outputFile(), folder + u"/ficha"_qs});
+    QImageReader::setAllocationLimit(512); // a letter page at 600 dpi
+    return QImage(folder + u"/ficha.png"_qs);
+}
+
+// The text item of the page that reads `text`.
+const report::TextItem *supplyText(const report::Page &page, const QString &text)
+{
+    for (const report::PageItem &item : page.items)
+        if (const auto *t = std::get_if<report::TextItem>(&item); t && t->text == text)
+            return t;
+    return nullptr;
+}
+
+// The first vertical line right of x whose span covers y.
+double supplyLineAfter(const report::Page &page, double x, double y)
+{
+    double found = 1e9;
+    for (const report::PageItem &item : page.items)
+        if (const auto *l = std::get_if<report::LineItem>(&item);
+            l && l->line.x1() == l->line.x2() && l->line.x1() > x &&
+            std::min(l->line.y1(), l->line.y2()) <= y && std::max(l->line.y1(), l->line.y2()) >= y)
+            found = std::min(found, l->line.x1());
+    return found;
+}
+
+} // namespace
+
+// A CA stored with six digits prints whole beside a name that fills its field, as five
+// do: the digits stand in the CA's own column with the room the layout leaves five
+// digits before the column line, and after the name's field, which gives way. At 600 dpi
+// the "7" keeps clear of the line as a five-digit CA does.
+TEST_F(SupplyFormTest, ASixDigitCaHoldsItsColumnWithTheRoomFiveDigitsHave)
+{
+    addProduct(QStringLiteral("P9"), QStringLiteral("OCULOS DE PROTECAO AMPLA VISAO"), 101007, 1,
+               "10");
+    addDelivery({10, 1, dayOf(10, 3, 2026), 101007, 1, 12, 0, 0, {}});
+    EXPECT_EQ(run(10, 1, {}, supplyPrinter), 1);
+    ASSERT_FALSE(printedPageItems.empty());
+    const report::Page &page = printedPageItems.front();
+    const report::TextItem *five = supplyText(page, u"01234"_qs);
+    const report::TextItem *six = supplyText(page, u"101007"_qs);
+    const report::TextItem *name = supplyText(page, u"OCULOS DE PROTECAO AMPLA VISAO"_qs);
+    ASSERT_TRUE(five && six && name);
+    const report::TextItem *fiveName = nullptr;
+    for (const report::PageItem &item : page.items)
+        if (const auto *t = std::get_if<report::TextItem>(&item);
+            t && t->box.top() == five->box.top() && t->box.right() <= five->box.left() &&
+            (!fiveName || t->box.left() > fiveName->box.left()))
+            fiveName = t;
+    ASSERT_TRUE(fiveName);
+    const auto width = [](const report::TextItem *t) {
+        return report::textWidth(t->text, t->font, report::Unit::Thousandths);
+    };
+    const double fiveRoom = supplyLineAfter(page, five->box.left(), five->box.center().y()) -
+                            five->box.left() - width(five);
+    const double sixRoom = supplyLineAfter(page, six->box.left(), six->box.center().y()) -
+                           six->box.left() - width(six);
+    EXPECT_GE(sixRoom, fiveRoom - 1) << sixRoom << " against " << fiveRoom;
+    EXPECT_LE(six->box.left() + width(six), six->box.right()); // nothing clipped
+    // The name's field gives way: it ends before the CA at least as far as before a
+    // five-digit one, after its last whole letter (no half letter against the digits).
+    EXPECT_GE(six->box.left() - name->box.right(), five->box.left() - fiveName->box.right() - 1e-6);
+    EXPECT_LT(name->box.right(), fiveName->box.right());
+    EXPECT_LT(name->box.width() -
+                  report::textWidth(report::visibleText(*name, report::Unit::Thousandths),
+                                    name->font, report::Unit::Thousandths),
+              2);
+    EXPECT_GE(report::visibleText(*name, report::Unit::Thousandths).size(), 20);
+
+    // On paper, 600 dpi: white columns between the last digit and the column line, as many
+    // as five digits leave.
+    QTemporaryDir folder;
+    const QImage image = supplyAt600Dpi(page, folder.path());
+    ASSERT_FALSE(image.isNull());
+    const auto clearBeforeLine = [&](const report::TextItem *t) {
+        const double line = supplyLineAfter(page, t->box.left(), t->box.center().y());
+        const int lineX = int(std::lround(line * 0.6));
+        const int top = int(t->box.top() * 0.6) + 4, bottom = int((t->box.top() + 110) * 0.6);
+        const int middle = (top + bottom) / 2;
+        int edge = lineX; // the line's own left edge
+        while (edge > lineX - 20 && qGray(image.pixel(edge - 1, middle)) < 160)
+            --edge;
+        int x = edge - 1;
+        for (; x > edge - 200; --x) {
+            bool ink = false;
+            for (int y = top; y <= bottom && !ink; ++y)
+                ink = qGray(image.pixel(x, y)) < 160;
+            if (ink)
+                break;
+        }
+        return edge - 1 - x;
+    };
+    const int fiveClear = clearBeforeLine(five), sixClear = clearBeforeLine(six);
+    EXPECT_GT(fiveClear, 20); // the line itself is not taken for the digits
+    // (a "7" and a "4" leave their cells' right sides a few pixels apart)
+    EXPECT_GE(sixClear, fiveClear - 6) << sixClear << " px against " << fiveClear;
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        image.copy(QRect(0, int(six->box.top() * 0.6) - 200, image.width(), 400))
+            .save(dir + u"/ImpressaoEPI-CA-101007-600dpi.png"_qs);
 }
 
 TEST_F(SupplyFormTest, TagsOfAnotherConsumerPrintNothing)

@@ -174,11 +174,12 @@ TEST_F(BalancoDosProdutosReportTest, GroupsByRoomProductAndDayWithTheDayTotals)
                          "2.00");
 }
 
-// An opening heads its day as stock entering under "ABE", from nothing before it; the
-// running balances add up: 0 + 10 + 3 = 13, then 13 − 2 = 11.
+// An opening heads its day as the stock the day starts from, marked "ABE", and enters
+// nothing (the day's entries are the 3 bought); the running balances add up: 10 + 3 = 13,
+// then 13 − 2 = 11.
 TEST_F(BalancoDosProdutosReportTest, AnOpeningPrintsAsItsDaysOpeningStock)
 {
-    add({1, "A1", 0, 950, "10", "0", "0", "0"});
+    add({1, "A1", 0, 950, "0", "0", "10", "0"});
     add({1, "A1", 0, 1, "3", "0", "0", "13", 12});
     add({1, "A1", 1, 2, "0", "2", "13", "11", 13});
     runBalance();
@@ -188,7 +189,7 @@ TEST_F(BalancoDosProdutosReportTest, AnOpeningPrintsAsItsDaysOpeningStock)
                          "D.Movimento: 10/03/2026\n"
                          "Arruela 10.00 ABE\n"
                          "Arruela 3.00 1 13.00 1 12 10/03/2026\n"
-                         "13.00\n"
+                         "3.00\n"
                          "D.Movimento: 11/03/2026\n"
                          "Arruela 13.00 2.00 2 11.00 1 13 11/03/2026\n"
                          "2.00");
@@ -384,6 +385,11 @@ TEST_F(BalancoDosProdutosReportTest, ThePdfChosenBeforeThePreviewHoldsTheTitleDa
     const QString file = out.filePath(QStringLiteral("BalancoDosProdutos.PDF"));
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept();
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text,
+              QStringLiteral("Relatório gravado em ") + QDir::toNativeSeparators(file));
+    ASSERT_TRUE(h.press(box, 1));
     ASSERT_TRUE(finished());
     ASSERT_TRUE(h.waitFor([&] { return QFileInfo(file).size() > 0; }));
     QProcess tool;

@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <map>
+#include <optional>
+
 using namespace data;
 
 namespace {
@@ -183,6 +186,92 @@ TEST_F(InventoryBalanceRunTest, OkRunsTheFourStepsAndPrintsTheDaysWithTheirStock
                          "2.00");
     // The selection window closed after the report.
     EXPECT_EQ(h.find(u"BalancoDosProdutos"_qs, 200), nullptr);
+}
+
+// Texts of the printed row that holds `text`, by where each starts.
+std::map<double, QString> balanceRowOf(const report::Page &page, const QString &text)
+{
+    std::optional<double> top;
+    for (const report::PageItem &item : page.items)
+        if (const auto *t = std::get_if<report::TextItem>(&item); t && t->text == text)
+            top = t->box.top();
+    std::map<double, QString> row;
+    for (const report::PageItem &item : page.items)
+        if (const auto *t = std::get_if<report::TextItem>(&item);
+            t && top && t->box.top() == *top && !t->text.trimmed().isEmpty())
+            row[t->box.left()] = t->text.trimmed();
+    return row;
+}
+
+// Where the page prints a column's title.
+double balanceColumnOf(const report::Page &page, const QString &title)
+{
+    for (const report::PageItem &item : page.items)
+        if (const auto *t = std::get_if<report::TextItem>(&item); t && t->text == title)
+            return t->box.left();
+    return -1;
+}
+
+// A product arriving by a catalogue copy (an opening of 20) the day after a deletion kept
+// its 10: the opening is the stock its day starts from, printed under "Estoque Anterior"
+// as the kept balance is, never as 20 entering beside the 10 before it (10 + 20 = 20).
+TEST_F(InventoryBalanceRunTest, AnOpeningAfterAKeptBalanceIsTheStockItsDayStartsFrom)
+{
+    const int32_t day2 = day1 + 1;
+    addPosition("A1", day1, "10");
+    addPosition("A1", day2, "20");
+    const auto opening = [](int32_t day, const char *quantity, AberturaRecord::Origin origin,
+                            int32_t from, int32_t to) {
+        balanceRunStore(ABERTURA, [&] {
+            auto &abe = ABERTURA.rec();
+            abe.clear();
+            abe.CODIGOFILIAL = 1;
+            abe.CODIGOPRODUTO = u"A1"_qs;
+            abe.DATA = day;
+            abe.QUANTIDADE = balanceRunDecimal(quantity);
+            abe.ORIGEM = origin;
+            abe.DATADE = from;
+            abe.DATAATE = to;
+            ASSERT_TRUE(ABERTURA.add()) << qPrintable(files::error());
+        });
+    };
+    opening(day1, "10", AberturaRecord::PeriodDeletion, day1 - 9, day1 - 1);
+    opening(day2, "20", AberturaRecord::Arrival, 0, 0);
+
+    h.start([this]() -> QCoro::Task<> {
+        co_await inventory::BalancoDosProdutos();
+        answer = rt::Context::current().resposta;
+        ended = true;
+    });
+    ASSERT_TRUE(typeRoom(h, h.find<QLineEdit>(u"?Numero1"_qs), u"1"_qs, u"?LOC:FILIAL_1"_qs,
+                         u"Central"_qs));
+    ASSERT_TRUE(typeRoom(h, h.find<QLineEdit>(u"?Numero2"_qs), u"1"_qs, u"?LOC:FILIAL_2"_qs,
+                         u"Central"_qs));
+    enter(u"?Data1"_qs, u"10/03/2026"_qs);
+    enter(u"?Data2"_qs, u"11/03/2026"_qs);
+    enter(u"?Produto1"_qs, u"A1"_qs);
+    enter(u"?Produto2"_qs, u"A1"_qs);
+    h.waitFor([] { return shell::SelectionRanges::Produto2 == u"A1"_qs; });
+    ASSERT_TRUE(h.click(u"?OkButton"_qs));
+    ASSERT_TRUE(printedWithoutPreview());
+    EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
+                         "Código: A1\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Arruela 10.00 10.00 10/03/2026\n"
+                         "Saldo mantido pela Exclusão de Estoque de 01/03/2026 a 09/03/2026\n"
+                         "D.Movimento: 11/03/2026\n"
+                         "Arruela 20.00 ABE 20.00 11/03/2026");
+    ASSERT_TRUE(firstPage);
+    const double before = balanceColumnOf(*firstPage, u"Estoque Anterior:"_qs),
+                 entries = balanceColumnOf(*firstPage, u"Entradas:"_qs),
+                 after = balanceColumnOf(*firstPage, u"Estoque Atual:"_qs);
+    ASSERT_GE(before, 0);
+    ASSERT_GE(entries, 0);
+    const std::map<double, QString> row = balanceRowOf(*firstPage, u"ABE"_qs);
+    ASSERT_EQ(row.size(), 5u); // the name, the stock before, "ABE", the stock, the day
+    EXPECT_EQ(row.count(before) ? row.at(before) : QString(), u"20.00"_qs);
+    EXPECT_EQ(row.count(entries), 0u); // nothing enters
+    EXPECT_EQ(row.count(after) ? row.at(after) : QString(), u"20.00"_qs);
 }
 
 // A step whose run-time index cannot be built ends the chain: no later step runs, the

@@ -204,6 +204,13 @@ protected:
         QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
         h.type(entry, file);
         QTest::keyClick(entry, Qt::Key_Return);
+        // Written, the run says where.
+        win::MessageBox *saved = h.messageBox();
+        if (!saved || saved->message().text != u"Relatório gravado em "_qs +
+                                                      QDir::toNativeSeparators(file))
+            return u"<not told where it was saved> "_qs +
+                   (saved ? saved->message().text : QString());
+        h.press(saved, 1);
         if (!h.waitFor([&] { return answer != -1 && QFileInfo(file).size() > 0; }))
             return u"<nothing written>"_qs;
         return file;
@@ -310,6 +317,90 @@ TEST_F(LabelOutputTest, TheBarCodesOfEverySheetScanAsTheStoredCodes)
                 codes.write(scanned.toUtf8());
         }
     }
+}
+
+// Bar-code labels 1.5 in wide, five across, where the layout needs 1.72: the run says the
+// text will be cut, and every one of nine codes scans (the fifth column, the last of its
+// row, as well as the others): the bars are narrowed into their labels with their quiet
+// zones, never cut.
+TEST_F(LabelOutputTest, BarCodesOnALabelNarrowerThanTheLayoutStillScanInEveryColumn)
+{
+    if (QStandardPaths::findExecutable(u"zbarimg"_qs).isEmpty() ||
+        QStandardPaths::findExecutable(u"pdftoppm"_qs).isEmpty())
+        GTEST_SKIP() << "zbarimg or pdftoppm missing";
+    {
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(PRODUTO.open());
+        for (int n = 4; n <= 9; ++n) {
+            PRODUTO.rec().clear();
+            PRODUTO.rec().CODIGOFILIAL = 1;
+            PRODUTO.rec().CODIGOPRODUTO = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+            PRODUTO.rec().NOMEPRODUTO = QStringLiteral("PRODUTO DE TESTE NUMERO %1").arg(n);
+            PRODUTO.rec().CODIGO_BARRAS =
+                QStringLiteral("78912345%1").arg(n * 1111, 4, 10, QLatin1Char('0'));
+            ASSERT_TRUE(PRODUTO.add()) << qPrintable(files::error());
+            storedCodes << PRODUTO.rec().CODIGO_BARRAS.clipped();
+        }
+        PRODUTO.close();
+    }
+    addDefinition(u"CARTA"_qs, 2, u"1    8.5x11"_qs);
+    useSheet("0.188", "1.5");
+    shell::SelectionRanges::Etiqueta = 1;
+    QStringList wanted;
+    for (const QString &code : storedCodes)
+        wanted << ean13(code);
+    wanted.sort();
+    ASSERT_EQ(wanted.size(), 9);
+    const QString file = writeThrough(6, u"PDF"_qs);
+    ASSERT_TRUE(file.endsWith(u"PrintDynaLabels.PDF"_qs)) << file.toStdString();
+    const QString image = out.filePath(u"estreitas"_qs);
+    runTool(u"pdftoppm"_qs,
+            {u"-r"_qs, u"600"_qs, u"-gray"_qs, u"-png"_qs, u"-singlefile"_qs, file, image});
+    const QString scanned =
+        runTool(u"zbarimg"_qs, {u"-q"_qs, u"--raw"_qs, u"-Sean13.enable"_qs, image + u".png"_qs});
+    QStringList decoded = scanned.split(u'\n', Qt::SkipEmptyParts);
+    decoded.sort();
+    EXPECT_EQ(decoded, wanted) << decoded.size() << " of " << wanted.size() << " decoded";
+    if (const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        QFile::copy(image + u".png"_qs, QDir(shots).filePath(u"etiquetas-1.5pol-600dpi.png"_qs));
+        QFile codes(QDir(shots).filePath(u"etiquetas-1.5pol-zbarimg.txt"_qs));
+        if (codes.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            codes.write(scanned.toUtf8());
+    }
+}
+
+// Labels narrower than the narrowest bar code a scanner reads (1.18 in with its quiet
+// zones): the run says the codes do not fit and offers only another definition; nothing
+// is printed.
+TEST_F(LabelOutputTest, BarCodesThatCannotFitTheLabelAreNotPrinted)
+{
+    addDefinition(u"CARTA"_qs, 2, u"1    8.5x11"_qs);
+    useSheet("0.188", "1.1");
+    shell::SelectionRanges::Etiqueta = 1;
+    answer = -1;
+    h.start([this]() -> QCoro::Task<> {
+        co_await labels::runLabelReport(6);
+        answer = rt::Context::current().resposta;
+    });
+    QWidget *browse = h.find(QStringLiteral("BrowseDynaLbls"));
+    auto *panel = browse ? browse->findChild<win::BrowsePanel *>() : nullptr;
+    ASSERT_TRUE(panel && h.waitFor([&] { return panel->model().tab() >= 0; }));
+    ASSERT_TRUE(h.click(QStringLiteral("?Select")));
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text,
+              u"As etiquetas de código de barras precisam de 1,18 pol. de largura; os códigos "
+              u"de barras não cabem nesta etiqueta."_qs);
+    EXPECT_EQ(box->message().buttons, u"&Outra Definição"_qs);
+    ASSERT_TRUE(h.press(box, 1));
+    // The definitions again: leaving them ends the run with nothing printed.
+    browse = h.find(QStringLiteral("BrowseDynaLbls"));
+    ASSERT_TRUE(browse);
+    ASSERT_TRUE(h.click(QStringLiteral("?Close")));
+    ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
+    EXPECT_EQ(prints, 0);
+    EXPECT_EQ(h.find(QStringLiteral("ITPreviewer1"), 200), nullptr);
 }
 
 // Where a text stands in a text output: its line and column.

@@ -259,6 +259,10 @@ TEST_F(LabelReportRunTest, APdfChosenBeforeThePreviewHoldsTheLabelsAndNothingIsP
     const QString file = out.filePath(u"EtiquetasFabricantes.PDF"_qs);
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept();
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text, u"Relatório gravado em "_qs + QDir::toNativeSeparators(file));
+    ASSERT_TRUE(h.press(box, win::Button::Ok));
     ASSERT_TRUE(h.waitFor([&] { return answer != -1; }));
     EXPECT_EQ(prints, 0);
     ASSERT_TRUE(h.waitFor([&] { return QFileInfo(file).size() > 0; }));

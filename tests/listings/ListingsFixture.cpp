@@ -14,7 +14,9 @@
 #include "data/files/REPRESEN.h"
 #include "data/files/USUARIO.h"
 #include "platform/files/Files.h"
+#include "platform/report/PageExporter.h"
 #include "platform/report/PageRecorder.h"
+#include "platform/report/TextGenerator.h"
 #include "platform/report/TextPage.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
@@ -67,6 +69,15 @@ void ListingsFixture::SetUp()
             m_printed.clear();
             m_pages = pages.pageCount();
             m_firstPage = pages.page(0);
+            // The text output as the program writes it, every page in one file.
+            report::TextGenerator text;
+            text.setOutputFile(folder() + QStringLiteral("/saida-texto.txt"));
+            m_textOutput.clear();
+            if (report::PageExporter::run(pages, {}, text)) {
+                QFile written(text.outputFile());
+                if (written.open(QIODevice::ReadOnly))
+                    m_textOutput = QString::fromUtf8(written.readAll());
+            }
             // The run's date and time change from run to run.
             const QString today = rt::Picture::parse(u"@d06").format(rt::today());
             static const QRegularExpression clock(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b"));

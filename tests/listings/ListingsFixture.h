@@ -83,6 +83,8 @@ protected:
     // Every printed page's text lines, pages apart by a line "<page>".
     QStringList printedText() const { return m_printed; }
     int printedPages() const { return m_pages; }
+    // The text output of the pages printed last, as the text generator writes it.
+    const QString &textOutput() const { return m_textOutput; }
     const std::optional<report::Page> &firstPage() const { return m_firstPage; }
     // The lines of a page text kept with the tests; a test that differs writes the
     // actual text beside it as <name>.actual.txt.
@@ -96,6 +98,7 @@ protected:
 private:
     std::unique_ptr<CurrentFolder> m_current;
     QStringList m_printed;
+    QString m_textOutput;
     int m_pages = 0;
     std::optional<report::Page> m_firstPage;
 };

@@ -115,6 +115,43 @@ TEST_F(ProductListingTest, CompleteListingPrintsHeadersBlocksAndPictures)
     EXPECT_FALSE(SelectionRanges::DataRelatorio.isEmpty());
 }
 
+// The text output of a listing of three pages: the group headers print on page 1 only,
+// yet every page's columns stand where page 1's do ("Código:", "Nome:", "Embalagem:").
+TEST_F(ProductListingTest, EveryPageOfTheTextOutputKeepsThePageOnesColumns)
+{
+    addRoom(1, "CENTRAL");
+    addSupplier(1, "ALFA PARAFUSOS");
+    std::vector<QByteArray> names;
+    for (int n = 1; n <= 30; ++n)
+        names.push_back(
+            QStringLiteral("Parafuso numero %1").arg(n, 2, 10, QLatin1Char('0')).toUtf8());
+    for (int n = 1; n <= 30; ++n) {
+        const QByteArray code = QStringLiteral("P%1").arg(n, 2, 10, QLatin1Char('0')).toUtf8();
+        addProduct({1, code.constData(), names[size_t(n - 1)].constData()});
+    }
+    allRoomsAndSuppliers();
+    ASSERT_TRUE(print(listings::ListagemDeProdutosCompleta));
+    ASSERT_GE(printedPages(), 3);
+    const QStringList pages = textOutput().split(u'\f');
+    ASSERT_EQ(pages.size(), printedPages());
+    const auto columnsOf = [](const QString &page) {
+        QStringList found;
+        for (const QString &line : page.split(u'\n'))
+            for (const QString &caption : {u"Código:"_qs, u"Nome:"_qs, u"Embalagem:"_qs})
+                if (line.contains(caption))
+                    found << caption + u'@' + QString::number(line.indexOf(caption));
+        found.removeDuplicates();
+        return found;
+    };
+    const QStringList first = columnsOf(pages[0]);
+    ASSERT_GE(first.size(), 3) << first.join(u' ').toStdString();
+    for (qsizetype p = 1; p < pages.size(); ++p)
+        for (const QString &column : columnsOf(pages[p]))
+            EXPECT_TRUE(first.contains(column))
+                << "page " << p + 1 << ": " << column.toStdString() << " where page 1 has "
+                << first.join(u' ').toStdString();
+}
+
 TEST_F(ProductListingTest, SummaryListingPrintsOneLinePerProduct)
 {
     addCatalogue();

@@ -9,6 +9,7 @@
 #include "platform/report/ReportOutputChooser.h"
 #include "platform/report/TextGenerator.h"
 #include "platform/rt/Context.h"
+#include "platform/win/MessageBox.h"
 #include "ui/preview/ITPreviewer1.h"
 #include "ui/preview/PageView.h"
 #include "ui/preview/PreviewWindow.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -450,6 +452,12 @@ TEST_F(PreviewWindowTest, ExportToPdfKeepsTheWindowAndTheMarks)
     const QString pdf = pathOf(u"exportado.pdf"_qs);
     dialog->selectFile(pdf);
     static_cast<QDialog *>(dialog)->accept();
+    // Written, it says where.
+    win::MessageBox *box = h.messageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->message().text, u"Relatório gravado em "_qs + QDir::toNativeSeparators(pdf));
+    EXPECT_EQ(box->message().caption, u"PDF"_qs);
+    ASSERT_TRUE(h.press(box, 1));
     ASSERT_TRUE(h.waitFor([&] { return QFile::exists(pdf) && pdfButton->isEnabled(); }));
     EXPECT_EQ(PreviewFixture::pdfPageCount(pdf), 2);
     EXPECT_EQ(PreviewFixture::pdfPageNumbers(pdf), (QStringList{u"0001"_qs, u"0003"_qs}));
@@ -465,6 +473,47 @@ TEST_F(PreviewWindowTest, ExportToPdfKeepsTheWindowAndTheMarks)
     h.click(u"?CancelButton"_qs);
     ASSERT_TRUE(finished());
     EXPECT_EQ(*result, 0);
+}
+
+// The text and HTML buttons say where they saved, as the PDF does.
+TEST_F(PreviewWindowTest, EveryExportButtonSaysWhereItSaved)
+{
+    report::ReportOutputChooser chooser;
+    chooser.add(std::make_unique<report::TextGenerator>());
+    chooser.add(std::make_unique<report::PdfGenerator>());
+    chooser.add(std::make_unique<report::HtmlGenerator>());
+    PreviewWindow *window = open(PreviewOptions{.chooser = &chooser});
+    ASSERT_NE(window, nullptr);
+    struct ExportCase
+    {
+        const char *button; // HTML, PDF, TEXTO
+        const char *name;
+        const char *file;
+    };
+    for (const ExportCase &c : {ExportCase{"?ExportButton1", "HTML", "exportado.htm"},
+                                ExportCase{"?ExportButton3", "TEXTO", "exportado.txt"}}) {
+        SCOPED_TRACE(c.name);
+        auto *button = h.find<QToolButton>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(c.name));
+        h.click(button);
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(h.waitFor([&] { return (dialog = openSaveDialog()); }));
+        const QString file = pathOf(QString::fromLatin1(c.file));
+        dialog->selectFile(file);
+        static_cast<QDialog *>(dialog)->accept();
+        win::MessageBox *box = h.messageBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->message().text,
+                  u"Relatório gravado em "_qs + QDir::toNativeSeparators(file));
+        EXPECT_EQ(box->message().caption, QString::fromLatin1(c.name));
+        EXPECT_GT(QFileInfo(file).size(), 0);
+        ASSERT_TRUE(h.press(box, 1));
+        ASSERT_TRUE(h.waitFor([&] { return button->isEnabled(); }));
+        EXPECT_TRUE(window->isVisible());
+    }
+    h.click(u"?CancelButton"_qs);
+    ASSERT_TRUE(finished());
 }
 
 TEST_F(PreviewWindowTest, AtMostSevenExportButtonsInNameOrder)

@@ -1,5 +1,7 @@
 #include "platform/report/BarCode.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -108,6 +110,39 @@ std::optional<QChar> ean13CheckDigit(QStringView twelveDigits)
 BarPattern barPattern(Symbology symbology, QStringView data)
 {
     return symbology == Symbology::Ean13 ? ean13(data) : code39(data);
+}
+
+SymbolNeeds symbolNeeds(Symbology symbology)
+{
+    constexpr double mm = 1 / 25.4;
+    if (symbology == Symbology::Code39)
+        return {10, 10, 0.19 * mm};
+    return {11, 7, 0.264 * mm};
+}
+
+double narrowestSymbolWidth(Symbology symbology, int modules, Unit unit)
+{
+    const SymbolNeeds needs = symbolNeeds(symbology);
+    return (needs.leftQuietZone + modules + needs.rightQuietZone) * needs.narrowestModuleInches *
+           unitsPerInch(unit);
+}
+
+std::optional<QRectF> fitBars(const BarCodeItem &item, double left, double right, Unit unit)
+{
+    const qsizetype modules = barPattern(item.symbology, item.data).modules.size();
+    if (modules == 0)
+        return item.box; // nothing is drawn
+    const SymbolNeeds needs = symbolNeeds(item.symbology);
+    const int span = needs.leftQuietZone + int(modules) + needs.rightQuietZone;
+    // A hair of slack: the narrowest symbol on a label exactly as wide still fits.
+    const double narrowest = needs.narrowestModuleInches * unitsPerInch(unit) * (1 - 1e-9);
+    double module = std::min(item.box.width() / double(modules), (right - left) / span);
+    if (module < narrowest)
+        return std::nullopt;
+    double x = std::max(item.box.left(), left + needs.leftQuietZone * module);
+    if (x + (modules + needs.rightQuietZone) * module > right)
+        x = right - (modules + needs.rightQuietZone) * module;
+    return QRectF(x, item.box.top(), modules * module, item.box.height());
 }
 
 } // namespace report

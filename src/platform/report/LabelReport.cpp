@@ -1,5 +1,6 @@
 #include "platform/report/LabelReport.h"
 
+#include "platform/report/BarCode.h"
 #include "platform/report/TextMeasure.h"
 
 #include <algorithm>
@@ -9,16 +10,24 @@ namespace report {
 
 namespace {
 
-// Keeps an item short of its label's right edge, where the next label starts: a text
-// is clipped there (one sized by its text gets a box that ends there), and loses there
-// what the paper does not show, so the text output stops at the edge too. False when
-// nothing of the item is left.
-bool keepWithin(PageItem &item, double edge, Unit unit)
+// Keeps an item short of its label's right edge, where the next label starts, in every
+// column, the last one too: a text is clipped there (one sized by its text gets a box
+// that ends there), and loses there what the paper does not show, so the text output
+// stops at the edge too; bars, which no cut leaves readable, are narrowed with their
+// quiet zones into the label (`left` to `edge`), or left out where they cannot be read
+// there. False when nothing of the item is left.
+bool keepWithin(PageItem &item, double left, double edge, Unit unit)
 {
     return std::visit(
-        [edge, unit](auto &i) {
+        [left, edge, unit](auto &i) {
             using Item = std::decay_t<decltype(i)>;
-            if constexpr (std::is_same_v<Item, LineItem>) {
+            if constexpr (std::is_same_v<Item, BarCodeItem>) {
+                const std::optional<QRectF> fitted = fitBars(i, left, edge, unit);
+                if (!fitted)
+                    return false;
+                i.box = *fitted;
+                return true;
+            } else if constexpr (std::is_same_v<Item, LineItem>) {
                 if (std::min(i.line.x1(), i.line.x2()) >= edge)
                     return false;
                 i.line.setP1({std::min(i.line.x1(), edge), i.line.y1()});
@@ -72,7 +81,7 @@ void LabelReport::print(const Band &label)
     // Nothing reaches the next label.
     const double edge = corner.x() + m_sheet.labelSize().width();
     for (PageItem &item : items)
-        if (keepWithin(item, edge, m_sheet.pageSetup().unit))
+        if (keepWithin(item, corner.x(), edge, m_sheet.pageSetup().unit))
             m_page.items.push_back(std::move(item));
     ++m_count;
     if (++m_onPage == m_sheet.perPage()) {

@@ -17,7 +17,7 @@ bool TextGenerator::begin(int)
 {
     clearRun();
     m_text.clear();
-    m_pages = 0;
+    m_document = std::make_unique<TextDocument>();
     m_started = !outputFile().isEmpty();
     if (!m_started)
         return fail(QStringLiteral("Nenhum arquivo de saída foi escolhido."));
@@ -28,10 +28,8 @@ bool TextGenerator::addPage(const Page &page)
 {
     if (!m_started)
         return fail(QStringLiteral("A geração do texto não foi iniciada."));
-    if (m_pages++ > 0)
-        m_text += '\f';
-    for (const QString &line : TextPage::lines(page))
-        m_text += line.toUtf8() + "\n";
+    // Laid out at the end, with every page: their columns line up.
+    m_document->add(page);
     return true;
 }
 
@@ -40,6 +38,14 @@ bool TextGenerator::finish()
     if (!m_started)
         return fail(QStringLiteral("A geração do texto não foi iniciada."));
     m_started = false;
+    bool first = true;
+    for (const QStringList &lines : m_document->pages()) {
+        if (!first)
+            m_text += '\f';
+        first = false;
+        for (const QString &line : lines)
+            m_text += line.toUtf8() + "\n";
+    }
     QSaveFile file(outputFile());
     if (!file.open(QIODevice::WriteOnly) || file.write(m_text) != m_text.size() || !file.commit())
         return fail(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/report/ReportGenerator.h"
+#include "platform/report/TextPage.h"
+
+#include <memory>
 
 namespace report {
 
@@ -22,7 +25,7 @@ public:
 
 private:
     QByteArray m_text;
-    int m_pages = 0;
+    std::unique_ptr<TextDocument> m_document;
     bool m_started = false;
 };
 

@@ -158,7 +158,7 @@ private:
 class Grid
 {
 public:
-    Grid(Unit unit, const RowMap &rows) : m_perInch(unitsPerInch(unit)), m_rowMap(rows) {}
+    Grid(Unit unit, RowMap rows) : m_perInch(unitsPerInch(unit)), m_rowMap(std::move(rows)) {}
 
     int column(double x) const
     {
@@ -222,9 +222,10 @@ public:
         }
     }
 
-    QStringList lines()
+    // The page's lines, its columns where `columns` (solved over this page, or over
+    // every page of an output) puts them.
+    QStringList lines(const ColumnMap &columns)
     {
-        const ColumnMap columns = columnMap();
         for (const Fill &f : m_fills) {
             const int left = columns(f.left), right = columns(f.right);
             for (int r = f.top; r < std::max(f.top + 1, f.bottom); ++r)
@@ -322,15 +323,15 @@ private:
         return rows;
     }
 
-    ColumnMap columnMap() const
+public:
+    // What the page's lines need of the columns.
+    void addLinesTo(ColumnMap &columns) const
     {
-        ColumnMap columns;
         for (auto &[row, elements] : elementsByRow())
             columns.addLine(elements);
-        columns.solve();
-        return columns;
     }
 
+private:
     // Each text at its mapped column; where no shift could part two texts (one starts
     // inside the other on paper), the later one moves right on its own line.
     void layTexts(const ColumnMap &columns)
@@ -365,7 +366,7 @@ private:
     }
 
     double m_perInch;
-    const RowMap &m_rowMap;
+    RowMap m_rowMap;
     std::map<int, QString> m_rows;
     std::vector<Text> m_texts;
     std::vector<Rule> m_rules;
@@ -516,7 +517,9 @@ QChar TextPage::shade(const QColor &fill)
     return u' ';
 }
 
-QStringList TextPage::lines(const Page &page)
+namespace {
+
+Grid gridOf(const Page &page)
 {
     Pieces pieces(page.setup.unit);
     for (const PageItem &item : page.items)
@@ -531,7 +534,7 @@ QStringList TextPage::lines(const Page &page)
         rows.emplace_back(line, std::move(row));
     }
 
-    Grid grid(page.setup.unit, rowMap);
+    Grid grid(page.setup.unit, std::move(rowMap));
     for (const PageItem &item : page.items) {
         if (auto b = std::get_if<BoxItem>(&item)) {
             grid.fill(*b);
@@ -543,7 +546,50 @@ QStringList TextPage::lines(const Page &page)
     for (const auto &[line, row] : rows)
         for (const Piece &piece : row)
             grid.addText(line, piece);
-    return grid.lines();
+    return grid;
+}
+
+} // namespace
+
+QStringList TextPage::lines(const Page &page)
+{
+    Grid grid = gridOf(page);
+    ColumnMap columns;
+    grid.addLinesTo(columns);
+    columns.solve();
+    return grid.lines(columns);
+}
+
+struct TextDocument::Pages
+{
+    std::vector<Grid> grids;
+};
+
+TextDocument::TextDocument() : m_pages(std::make_unique<Pages>()) {}
+
+TextDocument::~TextDocument() = default;
+
+void TextDocument::add(const Page &page)
+{
+    m_pages->grids.push_back(gridOf(page));
+}
+
+int TextDocument::pageCount() const
+{
+    return int(m_pages->grids.size());
+}
+
+QList<QStringList> TextDocument::pages()
+{
+    ColumnMap columns;
+    for (const Grid &grid : m_pages->grids)
+        grid.addLinesTo(columns);
+    columns.solve();
+    QList<QStringList> result;
+    for (Grid &grid : m_pages->grids)
+        result << grid.lines(columns);
+    m_pages->grids.clear();
+    return result;
 }
 
 } // namespace report

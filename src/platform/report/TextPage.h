@@ -2,8 +2,11 @@
 
 #include "platform/report/Page.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace report {
 
@@ -33,6 +36,27 @@ public:
 
     // The shade character for a fill colour.
     static QChar shade(const QColor &fill);
+};
+
+// The pages of one text output laid out together, by the rule of TextPage: a column
+// that moves right on one page moves on every page, so that each page's columns stand
+// where the first page's do.
+class TextDocument
+{
+public:
+    TextDocument();
+    ~TextDocument();
+    TextDocument(const TextDocument &) = delete;
+    TextDocument &operator=(const TextDocument &) = delete;
+
+    void add(const Page &page);
+    int pageCount() const;
+    // Every page's lines, in the order added; the document is empty afterwards.
+    QList<QStringList> pages();
+
+private:
+    struct Pages;
+    std::unique_ptr<Pages> m_pages;
 };
 
 } // namespace report

@@ -303,6 +303,20 @@ QString Picture::format(const QString &text) const
     }
 }
 
+QString Picture::formatWhole(const Decimal &value) const
+{
+    if (m_kind != Kind::Number)
+        return format(value);
+    Picture wider = *this;
+    QString text = wider.formatNumber(value);
+    // A DECIMAL holds at most 31 digits with its separators and sign.
+    while (text.startsWith(QLatin1Char('#')) && wider.m_width < 64) {
+        ++wider.m_width;
+        text = wider.formatNumber(value);
+    }
+    return text;
+}
+
 QString Picture::formatString(const QString &text) const
 {
     if (m_width == 0)

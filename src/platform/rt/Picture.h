@@ -89,6 +89,10 @@ public:
     // stored without the pattern's punctuation. Other kinds read the text as a
     // plain number first (blank or not a number counts as 0).
     QString format(const QString &text) const;
+    // Number: as format(), but a value wider than the picture shows whole at its own
+    // width (same fill, sign and separators) instead of as '#' characters; where a cut
+    // or hidden value would name something else (a six-digit certificate under "n05").
+    QString formatWhole(const Decimal &value) const;
 
     // Typed text back to values; nullopt when the text does not fit the picture.
     // Everything format() produces is accepted, and so are plain digits.

@@ -23,7 +23,6 @@
 #include "platform/printlib/PrintSupport.h"
 #include "platform/report/HtmlGenerator.h"
 #include "platform/report/OutputChooserWindow.h"
-#include "platform/report/PageExporter.h"
 #include "platform/report/PageRecorder.h"
 #include "platform/report/PdfGenerator.h"
 #include "platform/report/PrintDestination.h"
@@ -33,14 +32,13 @@
 #include "platform/report/TextGenerator.h"
 #include "platform/rt/Context.h"
 #include "platform/seclib/AccessCheck.h"
-#include "platform/win/Latch.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
 #include "ui/ReportTexts.h"
 #include "ui/preview/ITPreviewer1.h"
+#include "ui/preview/ReportExport.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -74,34 +72,6 @@ void setUpPdf(report::PdfGenerator &pdf, const ReportDeclaration &report)
                                                     : report.pdfFile);
 }
 
-// Writes the recorded pages (`order`; empty: every page) through the generator once its
-// save dialog is answered. False when cancelled there (nothing written, nothing said) or
-// when writing failed (said).
-QCoro::Task<bool> exportPages(const report::PageRecorder &pages, report::ReportGenerator &generator,
-                              const QList<int> &order = {})
-{
-    auto answered = std::make_shared<win::Latch>();
-    auto ready = std::make_shared<bool>(false);
-    auto done = [answered, ready](bool r) {
-        *ready = r;
-        answered->open();
-    };
-    QObject::connect(&generator, &report::ReportGenerator::propertiesAnswered, &generator, done,
-                     Qt::SingleShotConnection);
-    generator.askProperties();
-    co_await answered->wait();
-    if (!*ready)
-        co_return false;
-    if (!report::PageExporter::run(pages, order, generator)) {
-        const QString text = generator.errorText().isEmpty() ? QStringLiteral("Erro ao exportar.")
-                                                             : generator.errorText();
-        const QString title = generator.displayName();
-        co_await win::message(text, title, win::Icon::Warning);
-        co_return false;
-    }
-    co_return true;
-}
-
 // Printing where the pages go to a file (no printer on the station, or the printer set-up
 // chose one): the report's PDF, named by the clerk in the save dialog; one box then says
 // where it is.
@@ -110,13 +80,9 @@ QCoro::Task<bool> printToPdf(const ReportDeclaration &report, const report::Page
 {
     report::PdfGenerator pdf;
     setUpPdf(pdf, report);
-    if (!co_await exportPages(pages, pdf, order))
-        co_return false;
-    const QString written = pdf.writtenFiles().value(0, pdf.outputFile());
-    co_await win::message(QStringLiteral("Relatório gravado em %1")
-                              .arg(QDir::toNativeSeparators(QFileInfo(written).absoluteFilePath())),
-                          QStringLiteral("Impressão"), win::Icon::Information);
-    co_return true;
+    const bool written =
+        co_await ui::saveReport(pages, order, pdf, nullptr, QStringLiteral("Impressão"));
+    co_return written;
 }
 
 // Prints the queue once with the report's copies: the printer makes them when its
@@ -258,7 +224,7 @@ QCoro::Task<int> presentPages(const ReportDeclaration &report, const ui::ReportT
     // The preview's answer stands while the chosen file is being written.
     rt::Context::current().resposta = print ? 1 : 2;
     if (exportTo)
-        co_await exportPages(pages, *exportTo);
+        co_await ui::saveReport(pages, {}, *exportTo);
     if (!print)
         co_return 2;
     report::PrintOptions options;

@@ -1,12 +1,10 @@
 #include "ui/preview/PreviewWindow.h"
 
-#include "platform/report/PageExporter.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportOutputChooser.h"
 #include "platform/rt/Decimal.h"
 #include "platform/rt/Picture.h"
 #include "platform/rt/Text.h"
-#include "platform/win/Latch.h"
 #include "platform/win/MessageBox.h"
 #include "ui/FlowLayout.h"
 #include "ui/preview/ListFormat.h"
@@ -14,6 +12,7 @@
 #include "ui/preview/PageSelection.h"
 #include "ui/preview/PageView.h"
 #include "ui/preview/PreviewIcons.h"
+#include "ui/preview/ReportExport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +24,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -779,33 +779,10 @@ QCoro::Task<> PreviewWindow::exportPages(int button)
 
     m_body->setEnabled(false);
     m_menu->setEnabled(false);
-    auto answered = std::make_shared<win::Latch>();
-    auto ready = std::make_shared<bool>(false);
-    connect(
-        generator, &report::ReportGenerator::propertiesAnswered, this,
-        [answered, ready](bool r) {
-            *ready = r;
-            answered->open();
-        },
-        Qt::SingleShotConnection);
-    generator->askProperties(this);
-    co_await answered->wait();
-
-    if (*ready && !isClosed()) {
-        auto exported = std::make_shared<win::Latch>();
-        auto error = std::make_shared<QString>();
-        auto *exporter = new report::PageExporter(m_pages.recorder(), pages, *generator, this);
-        connect(exporter, &report::PageExporter::finished, this,
-                [exported, error](bool ok, const QString &text) {
-                    if (!ok)
-                        *error = text.isEmpty() ? QStringLiteral("Erro ao exportar.") : text;
-                    exported->open();
-                });
-        exporter->start();
-        co_await exported->wait();
-        if (!error->isEmpty() && !isClosed())
-            co_await win::message(*error, name, win::Icon::Warning);
-    }
+    const QPointer<PreviewWindow> self(this);
+    co_await saveReport(m_pages.recorder(), pages, *generator, this);
+    if (!self)
+        co_return;
     m_body->setEnabled(true);
     m_menu->setEnabled(true);
 }

@@ -1,9 +1,12 @@
 #include "platform/report/LabelSheet.h"
+#include "platform/report/BarCode.h"
 #include "platform/report/LabelReport.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/report/TextPage.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace report;
 
@@ -97,4 +100,48 @@ TEST(LabelReport, ATextStopsAtItsLabelsEdgeAndOnlyThere)
     const QStringList text = TextPage::lines(page);
     EXPECT_TRUE(text.join(u'\n').contains(name.text + u'\n')) << text.join(u'\n').toStdString();
     EXPECT_TRUE(text.join(u'\n').contains(QString(20, u'W'))) << text.join(u'\n').toStdString();
+}
+
+// Bars laid out for a 1.72 in label, on labels 1.5 in wide, five across: in every column,
+// the last one too, the bars and their quiet zones (11 modules before, 7 after) stay
+// inside their label, narrowed, never below the narrowest module a scanner reads; on
+// labels too narrow even for that, no bars are drawn.
+TEST(LabelReport, BarsAndTheirQuietZonesStayInsideEveryLabel)
+{
+    struct NarrowCase
+    {
+        double labelWidth;
+        bool drawn;
+    };
+    for (const NarrowCase &c : {NarrowCase{2.0, true}, NarrowCase{1.5, true},
+                                NarrowCase{1.18, true}, NarrowCase{1.1, false}}) {
+        SCOPED_TRACE(c.labelWidth);
+        LabelDefinition d{paper::Letter, 8.5, 11, 0.5, 0.188, c.labelWidth, 1, 0, 0};
+        LabelSheet sheet(d, Unit::Thousandths);
+        PageRecorder recorder;
+        LabelReport labels(recorder, sheet);
+        Band label(u"ETIQUETA"_qs, 1000, 1720);
+        label.addBarCode(u"?BARRAS"_qs, QRectF(179, 260, 1542, 594), u"789123456789"_qs,
+                         Symbology::Ean13);
+        for (int i = 0; i < sheet.across(); ++i)
+            labels.print(label);
+        ASSERT_TRUE(labels.finish());
+        const Page page = *recorder.page(0);
+        int bars = 0;
+        for (const PageItem &item : page.items)
+            if (const auto *b = std::get_if<BarCodeItem>(&item)) {
+                const double module = b->box.width() / 95;
+                const double left = b->box.left() - 11 * module,
+                             right = b->box.right() + 7 * module;
+                const double column =
+                    std::floor((b->box.center().x() - 188) / (c.labelWidth * 1000));
+                const double edge = 188 + column * c.labelWidth * 1000;
+                EXPECT_GE(left, edge - 1e-6) << "label " << column;
+                EXPECT_LE(right, edge + c.labelWidth * 1000 + 1e-6) << "label " << column;
+                EXPECT_GE(module, 0.264 / 25.4 * 1000 - 1e-6);
+                EXPECT_LE(module, 1542.0 / 95 + 1e-6);
+                ++bars;
+            }
+        EXPECT_EQ(bars, c.drawn ? sheet.across() : 0);
+    }
 }

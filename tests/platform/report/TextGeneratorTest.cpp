@@ -271,3 +271,32 @@ TEST_F(TextGeneratorTest, AnySubsetOfPages)
     EXPECT_TRUE(pages[0].contains(u"Página: 0003"_qs));
     EXPECT_TRUE(pages[1].contains(u"Página: 0001"_qs));
 }
+
+// A column that a long value moves right on page 1 stands at the same place on the
+// pages after it, which hold no such value: the pages' columns line up.
+TEST_F(TextGeneratorTest, EveryPagesColumnsLineUpWithTheFirstPages)
+{
+    PageRecorder recorder;
+    const auto page = [&](const QString &name) {
+        recorder.addPage(pageWith({text(0, 0, u"Nome:"_qs), text(375, 0, u"Código:"_qs),
+                                   text(0, 334, name), text(375, 334, u"0001"_qs)}));
+    };
+    page(u"PARAFUSO SEXTAVADO"_qs); // runs past the next column
+    page(u"ARRUELA"_qs);
+    page(u"BUCHA"_qs);
+    TextGenerator generator;
+    generator.setOutputFile(pathOf(u"colunas.txt"_qs));
+    ASSERT_TRUE(PageExporter::run(recorder, {}, generator));
+    QFile file(generator.outputFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList pages = QString::fromUtf8(file.readAll()).split(u'\f');
+    ASSERT_EQ(pages.size(), 3);
+    const QString heading = pages[0].split(u'\n').value(0);
+    ASSERT_EQ(heading, u"Nome:              Código:"_qs);
+    for (const QString &p : pages) {
+        const QStringList lines = p.split(u'\n');
+        EXPECT_EQ(lines.value(0), heading) << p.toStdString();
+        EXPECT_EQ(lines.value(2).indexOf(u"0001"_qs), heading.indexOf(u"Código:"_qs))
+            << p.toStdString();
+    }
+}

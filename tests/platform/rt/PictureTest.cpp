@@ -144,6 +144,31 @@ TEST(PictureNumbers, IntegersFormatLikeDecimals)
     EXPECT_EQ(pic("n5").format(QStringLiteral("abc")), "    0");
 }
 
+// A value wider than its picture: "#" marks, or, asked whole, the value at its own width
+// with the picture's fill, separators and sign (a six-digit CA under "@n05").
+TEST(PictureNumbers, AValueTooWideShowsWholeWhenAsked)
+{
+    struct WideCase
+    {
+        const char *picture;
+        const char *value;
+        const char *shown;
+        const char *whole;
+    };
+    const WideCase cases[] = {
+        {"@n05", "101007", "#####", "101007"},
+        {"@n05", "1234", "01234", "01234"},
+        {"@n-9.`2", "-12345678.5", "#########", "-12.345.678,50"},
+        {"@n3", "0", "  0", "  0"},
+    };
+    for (const WideCase &c : cases) {
+        EXPECT_EQ(pic(c.picture).format(decimalOf(c.value)), QString::fromLatin1(c.shown))
+            << c.picture << " " << c.value;
+        EXPECT_EQ(pic(c.picture).formatWhole(decimalOf(c.value)), QString::fromLatin1(c.whole))
+            << c.picture << " " << c.value;
+    }
+}
+
 TEST(PictureNumbers, ReadsWhatUsersType)
 {
     struct Case

@@ -1,6 +1,7 @@
 #include "Patience.h"
 #include "PrivateTemp.h"
 #include "RunFixture.h"
+#include "SaveDialogAnswer.h"
 #include "TinyDisk.h"
 
 #include "shell/ProgramGlobals.h"
@@ -28,6 +29,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -687,6 +690,8 @@ TEST_F(RunReportOutputTest, PdfChosenBeforeThePreviewIsWrittenAfterIt)
     const QString file = out.filePath(u"ListagemDemoFabrican.PDF"_qs);
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept();
+    EXPECT_EQ(boxText(), u"Relatório gravado em "_qs + QDir::toNativeSeparators(file));
+    ASSERT_TRUE(answerBox(QStringLiteral("&Ok")));
     ASSERT_TRUE(finished());
     EXPECT_EQ(answer, 2);
     EXPECT_EQ(printed, -1);
@@ -718,6 +723,7 @@ TEST_F(RunReportOutputTest, DocumentNameNamesThePdfInPlaceOfTheJob)
     const QString file = out.filePath(u"ListagemDemoFabrican.PDF"_qs);
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept();
+    ASSERT_TRUE(answerBox(QStringLiteral("&Ok")));
     ASSERT_TRUE(finished());
     ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }));
     const QString info = reportToolOutput(u"pdfinfo"_qs, {file});
@@ -725,6 +731,53 @@ TEST_F(RunReportOutputTest, DocumentNameNamesThePdfInPlaceOfTheJob)
         << qPrintable(info);
     EXPECT_TRUE(info.contains(QRegularExpression(u"Producer:\\s+RelatorioDemo_1"_qs)))
         << qPrintable(info);
+}
+
+// Every file output chosen in "Selecione uma Saída" says, once written after the
+// preview ("Sair" in its menu, or "Sai sem imprimir"), where the report went.
+TEST_F(RunReportOutputTest, EveryOutputChosenBeforeThePreviewSaysWhereItWasSaved)
+{
+    report.outputs = ReportDeclaration::Outputs::Files;
+    struct SaveCase
+    {
+        const char *output;
+        const char *file;
+        bool byMenu;
+    };
+    for (const SaveCase &c :
+         {SaveCase{"PDF", "relatorio.pdf", true}, SaveCase{"TEXTO", "relatorio.txt", false},
+          SaveCase{"HTML", "relatorio.htm", false}}) {
+        SCOPED_TRACE(c.output);
+        answer = -1;
+        start();
+        ASSERT_TRUE(answerBox(QStringLiteral("&Sim")));
+        ASSERT_TRUE(chooseOutput(QString::fromLatin1(c.output)));
+        QWidget *preview = harness.find(QStringLiteral("ITPreviewer1"));
+        ASSERT_TRUE(preview);
+        if (c.byMenu) { // "&Arquivo", "&Sair"
+            auto *menu = preview->findChild<QMenuBar *>();
+            ASSERT_TRUE(menu);
+            QAction *file = menu->actions().value(0);
+            ASSERT_TRUE(file && file->menu());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(file).center());
+            ASSERT_TRUE(harness.waitFor([&] { return file->menu()->isVisible(); }));
+            QTest::keyClick(file->menu(), Qt::Key_S);
+        } else {
+            ASSERT_TRUE(harness.click(u"?CancelButton"_qs)); // "Sai sem imprimir"
+        }
+        const QString file = out.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(SaveDialogAnswer(harness).saveAs(file));
+        win::MessageBox *box = harness.messageBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->message().text.toStdString(),
+                  (u"Relatório gravado em "_qs + QDir::toNativeSeparators(file)).toStdString());
+        EXPECT_EQ(box->message().icon, win::Icon::Information);
+        EXPECT_GT(QFileInfo(file).size(), 0);
+        ASSERT_TRUE(answerBox(QStringLiteral("&Ok")));
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(answer, 2);
+        EXPECT_EQ(printed, -1);
+    }
 }
 
 TEST_F(RunReportOutputTest, CancelledSaveDialogWritesNothing)

@@ -295,8 +295,9 @@ BrowseModel::Row BrowseModel::currentRow() const
         if (column.field >= 0) {
             value = FieldAccess::read(record, column.field);
             if (m_pictures[i].isValid())
-                text = value.isNumber() ? m_pictures[i].format(value.toNumber())
-                                        : m_pictures[i].format(value.toText());
+                text = !value.isNumber()    ? m_pictures[i].format(value.toText())
+                       : column.wholeNumber ? m_pictures[i].formatWhole(value.toNumber())
+                                            : m_pictures[i].format(value.toNumber());
             else
                 text = plainText(value);
         } else if (column.computed) {
