@@ -250,9 +250,9 @@ shown_within() {
   return 1
 }
 
-# The screen of a wrong burst, where $TREV_SCREENSHOT_DIR (else $key_shots) says.
+# The screen of a wrong burst, where $TREV_SCREENSHOT_DIR (else the check's folder) says.
 failure_shot() {
-  local folder=${TREV_SCREENSHOT_DIR:-${key_shots:-}}
+  local folder=${TREV_SCREENSHOT_DIR:-${key_shots:-${shots:-}}}
   [ -n "$folder" ] || return 0
   mkdir -p "$folder"
   scrot -o "$folder/$1.png" 2>/dev/null && echo "    screen: $folder/$1.png"
