@@ -224,7 +224,7 @@ round_wrong=""
 # The row is the one wanted: else round_wrong says what was stored (the burst is wrong).
 round_stored() {
   local got
-  got=$(stored "$1" 25) # a burst gone wrong may store nothing
+  got=$(stored "$1" 50) # a burst gone wrong may store nothing: ten seconds at least
   [ "$got" = "$2" ] && return 0
   round_wrong="$3: stored \"$got\", not \"$2\""
   return 1
