@@ -23,6 +23,7 @@ restart_program() {
   window "CONTROLE DE TREVOLANDIME" >/dev/null
   screen_settles
   typed PHJ; xdotool key Tab; typed Clerk2026; xdotool key Return
+  gone "CONTROLE DE TREVOLANDIME" # logged in: the working stock room's window follows
   screen_settles
   xdotool key ctrl+a; typed 1; xdotool key Tab
   screen_settles
@@ -665,6 +666,8 @@ key_check_main() {
   burst_settles=program_settles
   failed=0
   fail() { failed=1; }
+  # A step that cannot go on (a window that never opens) ends the check: its screen kept.
+  trap 'echo "FAIL: the key check stopped at line $LINENO of ${BASH_SOURCE[0]}"; failure_shot key-check-stopped' ERR
   started=$(date +%s)
   desktop_session
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
@@ -680,6 +683,6 @@ key_check_main() {
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
-  set -euo pipefail
+  set -eEuo pipefail
   key_check_main "$@"
 fi
