@@ -297,11 +297,13 @@ key_case() {
 }
 
 # A click at X Y inside the active window of the frame (from the left end and top of its
-# title bar): a form opens where the windows before it leave room.
+# title bar): a form opens where the windows before it leave room. The screen is grabbed
+# as a PPM, which the helper reads without ImageMagick.
 click_in_window() {
   local left top
+  scrot -o "$work/click.ppm"
   read -r left top _ < <(python3 "$(dirname "${BASH_SOURCE[0]}")/screen-image.py" \
-    active-title "$work/settle.png" 150)
+    active-title "$work/click.ppm" 150)
   xdotool mousemove $((left + $1)) $((top + $2)) click 1
 }
 
