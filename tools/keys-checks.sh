@@ -24,10 +24,17 @@ restart_program() {
   screen_settles
   typed PHJ; xdotool key Tab; typed Clerk2026; xdotool key Return
   gone "CONTROLE DE TREVOLANDIME" # logged in: the working stock room's window follows
-  screen_settles
-  xdotool key ctrl+a; typed 1; xdotool key Tab
-  screen_settles
-  xdotool key alt+s # confirmed ("&Sim"), wherever the window stands
+  local try
+  for try in 1 2 3; do
+    screen_settles
+    xdotool key ctrl+a; typed 1; xdotool key Tab
+    screen_settles
+    xdotool key alt+s # confirmed ("&Sim"), wherever the window stands
+    shown_within "Aviso" 30 >/dev/null && break
+    # A loaded machine opened the window after the code was typed: the empty code's
+    # lookup left by Esc, the code typed again.
+    xdotool key Escape
+  done
   window "Aviso" >/dev/null
   xdotool key alt+s
   gone "Aviso"
