@@ -677,7 +677,7 @@ key_check_main() {
   fail() { failed=1; }
   # A step that cannot go on (a window that never opens) ends the check: its screen kept.
   trap 'echo "FAIL: the key check stopped at line $LINENO of ${BASH_SOURCE[0]}"; failure_shot key-check-stopped' ERR
-  started=$(date +%s)
+  check_started=$(date +%s)
   desktop_session
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
     { echo "FAIL: openbox did not start"; exit 1; }
@@ -686,7 +686,7 @@ key_check_main() {
   window "Troca de Senha Obrigatória" >/dev/null
   enter_frame
   check_key_cases
-  echo "key check: $cases_failed case paces wrong, $(($(date +%s) - started)) s, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "key check: $cases_failed case paces wrong, $(($(date +%s) - check_started)) s, load average $(cut -d' ' -f1-3 /proc/loadavg)"
   [ $failed = 0 ] || echo "screens of the wrong bursts: $key_shots"
   exit $failed
 }
