@@ -19,10 +19,10 @@ trap cleanup EXIT
 
 # The Xvfb screen (1280×900 unless $TREV_SCREEN) under openbox alone, DISPLAY set to it.
 desktop_display() {
-  # $TREV_DISPLAY when set, else a free display number: a running server's lock file
-  # names its number.
-  local display=${TREV_DISPLAY:-} n
-  for _ in $( [ -n "$display" ] || seq 1 50); do
+  # A free display number: a running server's lock file names its number.
+  local display=${TREV_DISPLAY:-} n # $TREV_DISPLAY (":75") where set
+  for _ in $(seq 1 50); do
+    [ -z "$display" ] || break
     n=$((100 + RANDOM % 800))
     [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
   done

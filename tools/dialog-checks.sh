@@ -110,8 +110,7 @@ check_output_chooser_keys() {
   id=$(listing_output_chooser) || { fail "\"Selecione uma Saída\" did not open"; return; }
   screen_settles
   snap "output-chooser-before-esc"
-  xdotool windowactivate "$id" >/dev/null 2>&1 || true
-  xdotool key Escape
+  xdotool key Escape # where the keyboard is: the chooser has it once shown
   if gone "Selecione uma Saída"; then
     screen_settles
     snap "output-chooser-after-esc"
@@ -130,8 +129,8 @@ check_output_chooser_keys() {
   close_frame_windows
   # A department to list (its file made by the listing's window), so there is a preview.
   seed "INSERT OR IGNORE INTO CLIENTES(CODIGOCLIENTE,NOMECLIENTE) VALUES (910,'ALMOXARIFADO CENTRAL');"
-  id=$(listing_output_chooser 910) || { fail "\"Selecione uma Saída\" did not open again"; return; }
-  xdotool windowactivate "$id" >/dev/null 2>&1 || true
+  listing_output_chooser 910 >/dev/null || { fail "\"Selecione uma Saída\" did not open again"; return; }
+  screen_settles
   xdotool key Down # from Impressora to TEXTO
   screen_settles
   snap "output-chooser-texto-highlighted"

@@ -1,25 +1,40 @@
-# Sourced by tools/openbox-placement.sh after typing-checks.sh and entry-checks.sh (seed,
-# stored, keys, snap, screen_settles, answer_box, window, gone, fail, focused_text,
-# files_made, list_closed): the keys a clerk and a bar-code scanner type, with real X keys
-# under the window manager. A window opened from the menu shows its first entry's text
-# selected once it is active, so the first key replaces it; with the company's "Enter =
-# Tab" on, an Enter following a key at no pause or at a scanner's 40 ms moves on exactly
-# as Tab would, and what is typed after it lands in the next field. Runs last: it
-# restarts the program with "Enter = Tab" on.
+#!/usr/bin/env bash
+# The keys a clerk and a bar-code scanner type, with real X keys under the window
+# manager. Run alone it is the desktop key check (a ctest entry of its own):
+#   tools/keys-checks.sh <program>     [TREV_CASES="purchase exit ..."] [TREV_BURSTS=5]
+#                                      [TREV_PACES="0"] [TREV_SCREENSHOT_DIR=<folder>]
+# the program started as ./run.sh starts it (its own folder, INI and data path) on Xvfb
+# under openbox, "Enter = Tab" on, and every case of check_key_cases typed in bursts of
+# one xdotool process each while it runs: one line a case, exit 1 when a value is stored
+# wrong, a key is lost or the program ends (the screens of the wrong bursts kept).
+# Sourced by tools/openbox-placement.sh and tools/typing-walk.sh after typing-checks.sh
+# and entry-checks.sh (seed, stored, keys, snap, screen_settles, answer_box, window,
+# gone, fail, focused_text, files_made, list_closed). A window opened from the menu shows
+# its first entry's text selected once it is active, so the first key replaces it; with
+# the company's "Enter = Tab" on, an Enter following a key at no pause or at a scanner's
+# 40 ms moves on exactly as Tab would, and what is typed after it lands in the next field.
 
 # The program closed and started again on the same folders, the clerk logged in (the
 # password the forced change left) and the working stock room confirmed.
 restart_program() {
-  kill "$program_pid"
+  kill "$program_pid" 2>/dev/null || true # it may have ended already
   while kill -0 "$program_pid" 2>/dev/null; do sleep 0.2; done
   program_start
   window "CONTROLE DE TREVOLANDIME" >/dev/null
   screen_settles
   typed PHJ; xdotool key Tab; typed Clerk2026; xdotool key Return
-  screen_settles
-  xdotool key ctrl+a; typed 1; xdotool key Tab
-  screen_settles
-  xdotool mousemove 1007 270 click 1 # confirmed
+  gone "CONTROLE DE TREVOLANDIME" # logged in: the working stock room's window follows
+  local try
+  for try in 1 2 3; do
+    screen_settles
+    xdotool key ctrl+a; typed 1; xdotool key Tab
+    screen_settles
+    xdotool key alt+s # confirmed ("&Sim"), wherever the window stands
+    shown_within "Aviso" 30 >/dev/null && break
+    # A loaded machine opened the window after the code was typed: the empty code's
+    # lookup left by Esc, the code typed again.
+    xdotool key Escape
+  done
   window "Aviso" >/dev/null
   xdotool key alt+s
   gone "Aviso"
@@ -27,9 +42,12 @@ restart_program() {
 }
 
 # The company profile's "Enter = Tab" on; the frame reads it as it opens.
+enter_as_tab=0
 enter_as_tab_on() {
+  [ $enter_as_tab = 1 ] && return 0
   seed "INSERT INTO USUARIO(ENTERTAB) VALUES (1);"
   restart_program
+  enter_as_tab=1
 }
 
 # Six windows from the menu, each left a while to the window manager after it opens
@@ -61,16 +79,18 @@ check_menu_windows_select_their_text() {
 }
 
 # The tokens at one key every $1 ms, all from one xdotool process to the program as it
-# runs, as a scanner sends them: "Return", "Tab", "Escape" and F-keys pressed, anything
-# else typed a character at a time. At 0 ms every key is in the window system's queue
-# before the program has read the first.
+# runs, as a scanner sends them: key names ("Return", "Escape", "F2", "Home", "alt+o")
+# pressed, anything else typed a character at a time. At 0 ms every key is in the window
+# system's queue before the program has read the first.
 burst() {
   local delay=$1 token i char
   local -a syms=()
   shift
   for token in "$@"; do
     case $token in
-    Return | Tab | Escape | F[0-9]*) syms+=("$token") ;;
+    Return | Tab | Escape | Home | End | Delete | BackSpace | F[0-9]* | alt+? | shift+* | ctrl+*)
+      syms+=("$token")
+      ;;
     *)
       for ((i = 0; i < ${#token}; i++)); do
         char=${token:i:1}
@@ -87,7 +107,7 @@ burst() {
     esac
   done
   xdotool key --delay "$delay" "${syms[@]}"
-  screen_settles
+  ${burst_settles:-screen_settles}
 }
 
 # The row stored (SQL) is the one wanted, else the check fails naming what was typed.
@@ -96,132 +116,6 @@ stored_right() {
   got=$(stored "$1")
   [ "$got" = "$2" ] || fail "$3 was stored as \"$got\", not \"$2\""
   echo "$3: $got"
-}
-
-# Purchase headers and items typed with Enter after each field, at 0 and 40 ms a key:
-# the series and supplier "B⏎5⏎", then on the items tab the product "CLK040⏎7⏎".
-check_scanner_enter_in_purchases() {
-  local delay number=700 product
-  files_made "a 1 4" "a 2 1" # Fornecedores, Produtos
-  seed "INSERT INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');"
-  xdotool key alt+a 2 2 1 # Compras, Lançamentos
-  screen_settles
-  seed "INSERT INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,QUANTEMBALAGEM,
-          CODIGOFORNE,SITUACAO) VALUES (1,'CLK040','CLIPE','UN',1,5,'ATIVO'),
-          (1,'CLK041','CLIPE GRANDE','UN',1,5,'ATIVO');"
-  for delay in 0 40; do
-    number=$((number + 1)) product=CLK04$((number % 2))
-    xdotool key F2
-    screen_settles
-    snap "purchase-header-opens-$delay-ms"
-    # The issue date has the focus; the movement date is the working one.
-    burst "$delay" "$(date +%d/%m/%Y)" Return "$number" Return B Return 5 Return
-    snap "purchase-header-typed-$delay-ms"
-    xdotool key F10
-    stored_right "SELECT SERIE, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $number" "B|5" \
-      "the series and supplier typed \"B⏎5⏎\" at $delay ms a key"
-    screen_settles
-    xdotool key F2
-    screen_settles
-    burst "$delay" "$product" Return 7 Return 2 Return
-    snap "purchase-item-typed-$delay-ms"
-    xdotool key alt+o
-    stored_right "SELECT CODIGOPRODUTO, QUANTIDADE FROM MOVENTRA WHERE NUMERONOTAF = $number" \
-      "$product|70000" "the purchase item typed \"$product⏎7⏎\" at $delay ms a key"
-    screen_settles
-    xdotool key alt+o # the purchase, with its item
-    screen_settles
-  done
-  list_closed
-}
-
-# Department 20 and its consumer 4, whatever ran before.
-seed_department_and_consumer() {
-  files_made "a 1 1" "a 1 2" # Departamentos, Consumidores
-  seed "INSERT OR IGNORE INTO CLIENTES(CODIGOCLIENTE,NOMECLIENTE) VALUES (20,'COMPRAS');
-        INSERT OR IGNORE INTO HISTORIC(GRUPOHISTORICO,CODIGOHISTORICO,NOMEHISTORICO)
-          VALUES (20,4,'ANA PEREIRA');"
-}
-
-# Exit items typed "PAR010⏎1⏎" at 0 and 40 ms a key, each in an exit of its own.
-check_scanner_enter_in_exits() {
-  local delay quantity=1 before
-  seed_department_and_consumer
-  seed "INSERT INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,QUANTEMBALAGEM,
-          ESTOQUEATUAL,SITUACAO) VALUES (1,'PAR010','PARAFUSO','UN',1,1000000,'ATIVO');"
-  xdotool key alt+a 2 3 # Saídas
-  screen_settles
-  for delay in 0 40; do
-    before=$(stored "SELECT COALESCE(MAX(rowid), 0) FROM MOVVENDA")
-    xdotool key F2
-    screen_settles
-    keys 40 "20"; xdotool key Tab; keys 40 "4"; xdotool key Tab
-    xdotool key F10
-    screen_settles
-    xdotool key F2
-    screen_settles
-    burst "$delay" PAR010 Return "$quantity" Return
-    snap "exit-item-typed-$delay-ms"
-    xdotool key alt+o
-    # Only rows this round adds: earlier checks leave exits of their own.
-    stored_right "SELECT CODIGOPRODUTO, QUANTIDADE FROM MOVVENDA WHERE QUANTIDADE = ${quantity}0000
-                  AND rowid > $before" \
-      "PAR010|${quantity}0000" "the exit item typed \"PAR010⏎$quantity⏎\" at $delay ms a key"
-    screen_settles
-    xdotool key alt+o # the exit, with its item
-    screen_settles
-    quantity=$((quantity + 1))
-  done
-  list_closed
-}
-
-# Deliveries whose CA, quantity and validity are typed "888⏎2⏎6⏎" at 0 and 40 ms a key.
-check_scanner_enter_in_deliveries() {
-  local delay quantity=2
-  seed_department_and_consumer
-  seed "INSERT INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,QUANTEMBALAGEM,
-          ESTOQUEATUAL,CA,SITUACAO) VALUES (1,'EPI888','LUVA','PR',1,1000000,888,'ATIVO');"
-  xdotool key alt+a 3 # EPI
-  screen_settles
-  for delay in 0 40; do
-    before=$(stored "SELECT COALESCE(MAX(rowid), 0) FROM MOVVENDA")
-    xdotool key F2
-    screen_settles
-    keys 40 "20"; xdotool key Tab; keys 40 "4"; xdotool key Tab
-    keys 40 "$(date +%d/%m/%Y)"; xdotool key Tab
-    burst "$delay" 888 Return "$quantity" Return 6 Return # six months' validity
-    snap "delivery-typed-$delay-ms"
-    xdotool mousemove 247 804 click 1 # OK (its text has no letter), where the form opens
-    stored_right "SELECT CA, QUANTIDADE, VALIDADE FROM EPI WHERE QUANTIDADE = $quantity" \
-      "888|$quantity|6" "the delivery typed \"888⏎$quantity⏎6⏎\" at $delay ms a key"
-    screen_settles
-    quantity=$((quantity + 1))
-  done
-  list_closed
-}
-
-# Products typed field after field with Enter, "3⏎5⏎7⏎ENT0n⏎ENTRADA⏎UN⏎", at 0 and 40 ms.
-check_scanner_enter_in_products() {
-  local delay code
-  files_made "a 1 3" "a 1 4" "a 2 0" # Fabricantes, Fornecedores, Grupos
-  seed "INSERT OR IGNORE INTO FABRICAN(CODFABRICANTE,NOMEFABRICANTE) VALUES (3,'TRES');
-        INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
-        INSERT OR IGNORE INTO GRUPO(CODIGOGRUPO,NOMEGRUPO) VALUES (7,'FERRAGENS');"
-  xdotool key alt+a 2 1 # Produtos
-  screen_settles
-  for delay in 0 40; do
-    code=ENT0$((delay / 40 + 1))
-    xdotool key F2
-    screen_settles
-    burst "$delay" 3 Return 5 Return 7 Return "$code" Return ENTRADA Return UN Return
-    snap "product-typed-$delay-ms"
-    xdotool key alt+o
-    stored_right "SELECT CODFABRICANTE, CODIGOFORNE, CODIGOGRUPO, NOMEPRODUTO, EMBALAGEM
-                  FROM PRODUTO WHERE CODIGOPRODUTO = '$code'" "3|5|7|ENTRADA|UN" \
-      "the product typed \"3⏎5⏎7⏎$code⏎ENTRADA⏎UN⏎\" at $delay ms a key"
-    screen_settles
-  done
-  list_closed
 }
 
 # The day a date is stored as (day 0 is 28/12/1800), $1 days from today.
@@ -285,45 +179,6 @@ check_tabs_take_the_keyboard() {
   list_closed
 }
 
-# With "Enter = Tab": a purchase header typed at once, as a scanner or a fast clerk does,
-# whose issue date lies ahead (its box answered by the next Enter, the date typed again)
-# and whose supplier 9 does not exist (its lookup opened, "F" steps to FORNECEDOR CINCO
-# and Enter chooses it). The keys typed before the box or the lookup has the keyboard go
-# there, not to the form beneath.
-check_keys_after_enter_go_to_box_and_lookup() {
-  local delay number=810 tomorrow today
-  tomorrow=$(date -d tomorrow +%d/%m/%Y) today=$(date +%d/%m/%Y)
-  files_made "a 1 4" "a 2 1" # Fornecedores, Produtos
-  seed "INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
-        INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
-          QUANTEMBALAGEM,CODIGOFORNE,SITUACAO) VALUES (1,'CLK040','CLIPE','UN',1,5,'ATIVO');"
-  xdotool key alt+a 2 2 1 # Compras, Lançamentos
-  screen_settles
-  for delay in 0 40; do
-    number=$((number + 1))
-    xdotool key F2
-    screen_settles
-    burst "$delay" "$tomorrow" Return Return "$today" Return "$number" Return B Return \
-      9 Return F Return
-    snap "purchase-box-and-lookup-typed-$delay-ms"
-    xdotool key F10
-    stored_right "SELECT DATAEMISSAO, SERIE, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $number" \
-      "$(stored_day 0)|B|5" \
-      "the header typed \"$tomorrow⏎⏎$today⏎$number⏎B⏎9⏎F⏎\" at $delay ms a key"
-    screen_settles
-    xdotool key F2 # an item, so that the purchase may be left
-    screen_settles
-    burst 40 CLK040 Tab 7 Tab 2 Tab
-    xdotool key alt+o
-    stored_right "SELECT CODIGOPRODUTO FROM MOVENTRA WHERE NUMERONOTAF = $number" CLK040 \
-      "the item of the purchase typed at $delay ms a key"
-    screen_settles
-    xdotool key alt+o
-    screen_settles
-  done
-  list_closed
-}
-
 # A purchase header whose issue date lies ahead, F10 pressed on it: the date is refused
 # (its box answered) and shown on its tab with the keyboard, its text selected, so the
 # date typed next replaces it and F10 then stores the header.
@@ -362,64 +217,129 @@ check_refused_date_brings_its_tab() {
   list_closed
 }
 
-# Bursts of a scanner or a fast clerk with "Enter = Tab", each case's keys from one
-# xdotool process to the running program at 0 ms and at 40 ms a key, $TREV_BURSTS
-# rounds a pace (20 unless set), each round's stored record read back. A round stored
-# wrong is counted and the program restarted on the case's window, so the next rounds
-# start as the first did.
-burst_rounds=${TREV_BURSTS:-20}
-burst_number=900
 
-# The row is the one wanted: else prints what was stored and fails (the round counts
-# as wrong).
+# The key check: each case typed in bursts, one xdotool process a burst sent to the
+# running program, $TREV_BURSTS bursts (20 unless set) at each pace of $TREV_PACES (ms a
+# key; "0 40" unless set). A burst is wrong when a value is stored wrong, a key is lost
+# or the program ends; its screen is kept, the program started again and the case's
+# window opened anew, so the next bursts start as the first did. A case stops after
+# $TREV_STOP_AFTER wrong bursts (all of them unless set).
+burst_number=900
+cases_failed=0
+# What the last burst got wrong, set by the round.
+round_wrong=""
+
+# The row is the one wanted: else round_wrong says what was stored (the burst is wrong).
 round_stored() {
   local got
-  got=$(stored "$1" 15) # a round gone wrong may store nothing
+  got=$(stored "$1" 50) # a burst gone wrong may store nothing: ten seconds at least
   [ "$got" = "$2" ] && return 0
-  echo "  $3: stored \"$got\", not \"$2\""
-  snap "burst-wrong-$burst_number"
+  round_wrong="$3: stored \"$got\", not \"$2\""
   return 1
 }
 
-# $1 names the case, $2 the keys that open its list (after a restart too), $3 the round
-# (called with the pace): 0 when stored right.
-burst_case() {
-  local what=$1 opening=$2 round=$3 delay wrong n
-  $opening
-  for delay in 0 40; do
-    wrong=0
-    for ((n = 1; n <= burst_rounds; n++)); do
-      burst_number=$((burst_number + 1))
-      if ! $round "$delay"; then
-        wrong=$((wrong + 1))
-        restart_program
-        $opening
-      fi
-    done
-    echo "$what at $delay ms a key: $wrong of $burst_rounds bursts stored wrong"
-    [ $wrong = 0 ] || fail "$what at $delay ms a key: $wrong of $burst_rounds bursts stored wrong"
+# Until the window of the title is gone, for $2 seconds at most (after the program has
+# read what was sent).
+gone_within() {
+  program_answers || true
+  for _ in $(seq 1 $(($2 * 5))); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.2
   done
-  list_closed
+  return 1
+}
+
+# Until a window of the title shows, for $2 seconds at most; its id.
+shown_within() {
+  for _ in $(seq 1 $(($2 * 5))); do
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 | grep . && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The screen of a wrong burst, where $TREV_SCREENSHOT_DIR (else the check's folder) says.
+failure_shot() {
+  local folder=${TREV_SCREENSHOT_DIR:-${key_shots:-${shots:-}}}
+  [ -n "$folder" ] || return 0
+  mkdir -p "$folder"
+  scrot -o "$folder/$1.png" 2>/dev/null && echo "    screen: $folder/$1.png"
+}
+
+# $1 the case's name (for $TREV_CASES), $2 what it types, $3 the keys that open its window
+# (after a start again too), $4 the burst (called with the pace), $5 what closes its window.
+key_case() {
+  local id=$1 what=$2 opening=$3 round=$4 closing=$5 delay n wrong right started log
+  case " ${TREV_CASES:-$id} " in *" $id "*) ;; *) return 0 ;; esac
+  started=$(date +%s)
+  $opening
+  for delay in ${TREV_PACES:-0 40}; do
+    wrong=0 right=0
+    for ((n = 1; n <= ${TREV_BURSTS:-20}; n++)); do
+      burst_number=$((burst_number + 1)) round_wrong=""
+      log=$(stat -c %s "$work/program.log")
+      if $round "$delay" && kill -0 "$program_pid" 2>/dev/null; then
+        right=$((right + 1))
+        continue
+      fi
+      wrong=$((wrong + 1))
+      kill -0 "$program_pid" 2>/dev/null ||
+        round_wrong="the program ended${round_wrong:+ (}$round_wrong${round_wrong:+)}: $(tail -c +$((log + 1)) "$work/program.log" |
+          grep -m1 -E 'ERROR: AddressSanitizer|runtime error|Segmentation|SIGSEGV' || echo "no sanitizer report")"
+      echo "  $id, burst $n at $delay ms: ${round_wrong:-wrong}"
+      failure_shot "key-$id-$delay-ms-burst-$n"
+      restart_program
+      $opening
+      [ $wrong -lt "${TREV_STOP_AFTER:-1000}" ] || break
+    done
+    if [ $wrong = 0 ]; then
+      echo "PASS $id: $what, $right of $right bursts right at $delay ms a key ($(($(date +%s) - started)) s)"
+    else
+      echo "FAIL $id: $what, $wrong of $((wrong + right)) bursts wrong at $delay ms a key"
+      fail "$id: $wrong of $((wrong + right)) bursts wrong at $delay ms a key"
+      cases_failed=$((cases_failed + 1))
+    fi
+  done
+  $closing
+}
+
+# A click at X Y inside the active window of the frame (from the left end and top of its
+# title bar): a form opens where the windows before it leave room. The screen is grabbed
+# as a PPM, which the helper reads without ImageMagick.
+click_in_window() {
+  local left top
+  scrot -o "$work/click.ppm"
+  read -r left top _ < <(python3 "$(dirname "${BASH_SOURCE[0]}")/screen-image.py" \
+    active-title "$work/click.ppm" 150)
+  xdotool mousemove $((left + $1)) $((top + $2)) click 1
 }
 
 open_purchases() {
   xdotool key alt+a 2 2 1 # Compras, Lançamentos
-  screen_settles
+  program_settles
 }
 
-# The item of the purchase whose header the round stored, then the purchase closed.
+# A purchase header typed at a scanner's pace (not the subject of the case), stored.
+purchase_header() {
+  xdotool key F2
+  program_settles
+  burst 40 "$(date +%d/%m/%Y)" Return "$burst_number" Return B Return 5 Return
+  xdotool key F10
+  program_settles
+}
+
+# The item of the purchase whose header the burst stored, then the purchase closed.
 purchase_item_round() {
   local delay=$1
-  screen_settles
   xdotool key F2
-  screen_settles
+  program_settles
   burst "$delay" CLK040 Return 7 Return 2 Return
   xdotool key alt+o
   round_stored "SELECT CODIGOPRODUTO, QUANTIDADE FROM MOVENTRA WHERE NUMERONOTAF = $burst_number" \
-    "CLK040|70000" "purchase item \"CLK040⏎7⏎2⏎\" at $delay ms" || return 1
-  screen_settles
+    "CLK040|70000" "purchase item \"CLK040⏎7⏎2⏎\"" || return 1
+  program_settles
   xdotool key alt+o # the purchase, with its item
-  screen_settles
+  program_settles
 }
 
 # A purchase header through a refused date's box and an unknown supplier's lookup left
@@ -428,134 +348,167 @@ purchase_round() {
   local delay=$1 today tomorrow
   today=$(date +%d/%m/%Y) tomorrow=$(date -d tomorrow +%d/%m/%Y)
   xdotool key F2
-  screen_settles
+  program_settles
   burst "$delay" "$tomorrow" Return Return "$today" Return "$burst_number" Return B Return \
     77 Return Escape 5 Return
   xdotool key F10
   round_stored "SELECT DATAEMISSAO, SERIE, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $burst_number" \
-    "$(stored_day 0)|B|5" \
-    "purchase header \"$tomorrow⏎⏎$today⏎$burst_number⏎B⏎77⏎Esc 5⏎\" at $delay ms" || return 1
+    "$(stored_day 0)|B|5" "purchase header \"$tomorrow⏎⏎$today⏎$burst_number⏎B⏎77⏎Esc 5⏎\"" ||
+    return 1
+  program_settles
   purchase_item_round "$delay"
 }
 
-check_bursts_in_purchases() {
-  files_made "a 1 4" "a 2 1" # Fornecedores, Produtos
-  seed "INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
-        INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
-          QUANTEMBALAGEM,CODIGOFORNE,SITUACAO) VALUES (1,'CLK040','CLIPE','UN',1,5,'ATIVO');"
-  burst_case "purchase header and item" open_purchases purchase_round
+# Two items typed in one burst, the first saved by OK's letter and the second opened by
+# F2 at once: "CLK040⏎7⏎2⏎ Alt+O F2 CLK041⏎3⏎1⏎ Alt+O". Both stored as typed, nothing of
+# the second in the first.
+items_after_ok_round() {
+  local delay=$1
+  purchase_header
+  xdotool key F2
+  program_settles
+  burst "$delay" CLK040 Return 7 Return 2 Return alt+o F2 CLK041 Return 3 Return 1 Return alt+o
+  round_stored "SELECT group_concat(CODIGOPRODUTO || '/' || QUANTIDADE || '/' || DESCPERCITEM, ' ')
+                FROM (SELECT * FROM MOVENTRA WHERE NUMERONOTAF = $burst_number ORDER BY CODIGOPRODUTO)" \
+    "CLK040/70000/0 CLK041/30000/0" "items \"CLK040⏎7⏎2⏎ Alt+O F2 CLK041⏎3⏎1⏎ Alt+O\"" || return 1
+  xdotool key alt+o # the purchase, with its items
+  program_settles
 }
 
 open_exits() {
   xdotool key alt+a 2 3 # Saídas
-  screen_settles
+  program_settles
 }
 
-# An exit's department and consumer, then its item; the quantity tells the rounds apart.
-exit_round() {
-  local delay=$1 before quantity=$((burst_number % 900 + 1))
+# The exit's item typed, the exit stored with it: its department, consumer and item as
+# one row of the items.
+exit_item_round() {
+  local delay=$1 keys=$2 before quantity=$((burst_number % 900 + 1))
   before=$(stored "SELECT COALESCE(MAX(rowid), 0) FROM MOVVENDA")
-  xdotool key F2
-  screen_settles
-  burst "$delay" 20 Return 4 Return
   xdotool key F10
-  screen_settles
+  program_settles
   xdotool key F2
-  screen_settles
+  program_settles
   burst "$delay" PAR010 Return "$quantity" Return
   xdotool key alt+o
-  round_stored "SELECT CODIGOCLIENTE, CODIGOPRODUTO, QUANTIDADE FROM MOVVENDA
-                WHERE rowid > $before AND QUANTIDADE = ${quantity}0000" \
-    "20|PAR010|${quantity}0000" "exit \"20⏎4⏎\" and item \"PAR010⏎$quantity⏎\" at $delay ms" ||
-    return 1
-  screen_settles
+  round_stored "SELECT V.CODIGOCLIENTE, V.CODIGOVENDED, M.CODIGOPRODUTO, M.QUANTIDADE
+                FROM MOVVENDA M JOIN VENDAS V ON V.NUMERONOTAF = M.NUMERONOTAF
+                WHERE M.rowid > $before AND M.QUANTIDADE = ${quantity}0000" \
+    "20|4|PAR010|${quantity}0000" "exit \"$keys\" and item \"PAR010⏎$quantity⏎\"" || return 1
+  program_settles
   xdotool key alt+o # the exit, with its item
-  screen_settles
+  program_settles
 }
 
-check_bursts_in_exits() {
-  seed_department_and_consumer
-  seed "INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
-          QUANTEMBALAGEM,ESTOQUEATUAL,SITUACAO) VALUES (1,'PAR010','PARAFUSO','UN',1,1000000000,'ATIVO');"
-  burst_case "exit header and item" open_exits exit_round
+# An exit's department and consumer, then its item.
+exit_round() {
+  xdotool key F2
+  program_settles
+  burst "$1" 20 Return 4 Return
+  exit_item_round "$1" "20⏎4⏎"
+}
+
+# The department 77 nobody has: its lookup opens on the nearest row (20), Enter picks it,
+# and the consumer 4 typed after it goes to the consumer; no department is added.
+exit_lookup_round() {
+  xdotool key F2
+  program_settles
+  burst "$1" 77 Return Return 4 Return
+  exit_item_round "$1" "77⏎⏎4⏎" || return 1
+  round_stored "SELECT COUNT(*) FROM CLIENTES" 1 "departments after \"77⏎⏎4⏎\""
 }
 
 open_deliveries() {
   xdotool key alt+a 3 # EPI
-  screen_settles
+  program_settles
 }
 
 # A delivery typed whole: department, consumer, date, CA, quantity and validity.
 delivery_round() {
   local delay=$1 quantity=$((burst_number % 900 + 1))
   xdotool key F2
-  screen_settles
+  program_settles
   burst "$delay" 20 Return 4 Return "$(date +%d/%m/%Y)" Return 888 Return "$quantity" Return \
     6 Return
-  xdotool mousemove 247 804 click 1 # OK (its text has no letter), where the form opens
+  click_in_window 246 370 # OK (its text has no letter)
   round_stored "SELECT CA, QUANTIDADE, VALIDADE FROM EPI
                 WHERE QUANTIDADE = $quantity ORDER BY rowid DESC" "888|$quantity|6" \
-    "delivery \"20⏎4⏎date⏎888⏎$quantity⏎6⏎\" at $delay ms" || return 1
-  screen_settles
+    "delivery \"20⏎4⏎date⏎888⏎$quantity⏎6⏎\"" || return 1
+  program_settles
 }
 
-check_bursts_in_deliveries() {
-  seed_department_and_consumer
-  seed "INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
-          QUANTEMBALAGEM,ESTOQUEATUAL,CA,SITUACAO) VALUES (1,'EPI888','LUVA','PR',1,1000000000,888,'ATIVO');"
-  burst_case "delivery (CA and validity)" open_deliveries delivery_round
+# A click on the empty "Data da entrega" of a new delivery, the rest typed right after it.
+empty_date_round() {
+  local delay=$1 quantity=$((burst_number % 900 + 1)) today
+  today=$(date +%d/%m/%Y)
+  xdotool key F2
+  program_settles
+  burst "$delay" 20 Return 4 Return
+  click_in_window 199 167 # among the blanks of the date's entry
+  burst "$delay" "$today" Return 888 Return "$quantity" Return 6 Return
+  click_in_window 246 370 # OK
+  round_stored "SELECT DATAENTREGA, CA, QUANTIDADE FROM EPI
+                WHERE QUANTIDADE = $quantity ORDER BY rowid DESC" "$(stored_day 0)|888|$quantity" \
+    "delivery \"$today⏎888⏎$quantity⏎6⏎\" typed after a click on its empty date" || return 1
+  program_settles
 }
 
 open_products() {
   xdotool key alt+a 2 1 # Produtos
-  screen_settles
+  program_settles
 }
 
 product_round() {
   local delay=$1 code=BUR$burst_number
   xdotool key F2
-  screen_settles
+  program_settles
   burst "$delay" 3 Return 5 Return 7 Return "$code" Return ENTRADA Return UN Return
   xdotool key alt+o
   round_stored "SELECT CODFABRICANTE, CODIGOFORNE, CODIGOGRUPO, NOMEPRODUTO, EMBALAGEM
                 FROM PRODUTO WHERE CODIGOPRODUTO = '$code'" "3|5|7|ENTRADA|UN" \
-    "product \"3⏎5⏎7⏎$code⏎ENTRADA⏎UN⏎\" at $delay ms" || return 1
-  screen_settles
-}
-
-check_bursts_in_products() {
-  files_made "a 1 3" "a 1 4" "a 2 0" # Fabricantes, Fornecedores, Grupos
-  seed "INSERT OR IGNORE INTO FABRICAN(CODFABRICANTE,NOMEFABRICANTE) VALUES (3,'TRES');
-        INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
-        INSERT OR IGNORE INTO GRUPO(CODIGOGRUPO,NOMEGRUPO) VALUES (7,'FERRAGENS');"
-  burst_case "product" open_products product_round
+    "product \"3⏎5⏎7⏎$code⏎ENTRADA⏎UN⏎\"" || return 1
+  program_settles
 }
 
 open_consumers() {
   xdotool key alt+a 1 2 # Consumidores
-  screen_settles
+  program_settles
 }
 
 consumer_round() {
   local delay=$1
   xdotool key F2
-  screen_settles
+  program_settles
   burst "$delay" 20 Return "$burst_number" Return "CLIENTE $burst_number" Return
   xdotool key alt+o
   round_stored "SELECT GRUPOHISTORICO, NOMEHISTORICO FROM HISTORIC
                 WHERE CODIGOHISTORICO = $burst_number" "20|CLIENTE $burst_number" \
-    "consumer \"20⏎$burst_number⏎CLIENTE $burst_number⏎\" at $delay ms" || return 1
-  screen_settles
+    "consumer \"20⏎$burst_number⏎CLIENTE $burst_number⏎\"" || return 1
+  program_settles
 }
 
-check_bursts_in_consumers() {
-  seed_department_and_consumer
-  burst_case "consumer" open_consumers consumer_round
+# Two consumers in one burst, the first saved by OK's letter and the next opened by F2 at
+# once: nothing of the second in the first's phones and papers, the second stored too.
+consumers_after_ok_round() {
+  local delay=$1 first=$burst_number second
+  burst_number=$((burst_number + 1)) second=$burst_number
+  xdotool key F2
+  program_settles
+  burst "$delay" 20 Return "$first" Return "CLIENTE $first" Return SOLDADOR Return alt+o \
+    F2 20 Return "$second" Return "CLIENTE $second" Return SOLDADOR Return alt+o
+  round_stored "SELECT group_concat(CODIGOHISTORICO || '/' || NOMEHISTORICO || '/' || CARGO || '/' ||
+                  TRIM(TELEFONES) || '/' || TRIM(CTPS) || '/' ||
+                  TRIM(SERIE) || '/' || TRIM(CTPS_UF), ' ')
+                FROM (SELECT * FROM HISTORIC WHERE CODIGOHISTORICO IN ($first, $second)
+                      ORDER BY CODIGOHISTORICO)" \
+    "$first/CLIENTE $first/SOLDADOR//// $second/CLIENTE $second/SOLDADOR////" \
+    "consumers \"20⏎$first⏎CLIENTE $first⏎SOLDADOR⏎ Alt+O F2 20⏎$second⏎…⏎ Alt+O\"" || return 1
+  program_settles
 }
 
 open_adjustments() {
   xdotool key alt+a 2 4 # Acerto de Balanço
-  screen_settles
+  program_settles
 }
 
 # An adjustment typed whole: date, room, product and quantity (the type stays Entrada, as
@@ -563,39 +516,182 @@ open_adjustments() {
 adjustment_round() {
   local delay=$1 quantity=$((burst_number % 900 + 1))
   xdotool key F2
-  screen_settles
+  program_settles
   burst "$delay" "$(date +%d/%m/%Y)" Return 1 Return PAR010 Return "$quantity" Return
   xdotool key alt+o
   round_stored "SELECT CODIGOFILIAL, CODIGOPRODUTO, TIPOMOVIMENTO, QUANTIDADE FROM ACERTBAL
                 WHERE QUANTIDADE = ${quantity}0000 ORDER BY rowid DESC" "1|PAR010|E|${quantity}0000" \
-    "adjustment \"date⏎1⏎PAR010⏎$quantity⏎\" at $delay ms" || return 1
-  screen_settles
+    "adjustment \"date⏎1⏎PAR010⏎$quantity⏎\"" || return 1
+  program_settles
 }
 
-check_bursts_in_adjustments() {
-  files_made "a 2 1" # Produtos
-  seed "INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
-          QUANTEMBALAGEM,ESTOQUEATUAL,SITUACAO) VALUES (1,'PAR010','PARAFUSO','UN',1,1000000000,'ATIVO');"
-  burst_case "adjustment" open_adjustments adjustment_round
-}
-
-# A click on the empty invoice number of a new purchase, the keys typed right after it.
-clicked_round() {
-  local delay=$1
+# A click on the filled date of a new adjustment, then at once Home, yesterday typed from
+# its start, the rest of the old text taken away, and the adjustment typed on.
+filled_date_round() {
+  local delay=$1 quantity=$((burst_number % 900 + 1)) yesterday
+  yesterday=$(date -d yesterday +%d/%m/%Y)
   xdotool key F2
-  screen_settles
-  xdotool mousemove 280 616 click 1 # "Nº Nota Fiscal", where the form opens
-  burst "$delay" "$burst_number" Return B Return 5 Return
-  xdotool key F10
-  round_stored "SELECT SERIE, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $burst_number" "B|5" \
-    "purchase header \"$burst_number⏎B⏎5⏎\" right after a click at $delay ms" || return 1
-  purchase_item_round "$delay"
+  program_settles
+  click_in_window 170 101 # in the date's entry
+  burst "$delay" Home "$yesterday" shift+End Delete Return 1 Return PAR010 Return "$quantity" Return
+  xdotool key alt+o
+  round_stored "SELECT DATAMOVIMENTO, CODIGOPRODUTO, QUANTIDADE FROM ACERTBAL
+                WHERE QUANTIDADE = ${quantity}0000 ORDER BY rowid DESC" \
+    "$(stored_day -1)|PAR010|${quantity}0000" \
+    "adjustment \"Home $yesterday ⇧End Del⏎1⏎PAR010⏎$quantity⏎\" after a click on its date" ||
+    return 1
+  program_settles
 }
 
-check_bursts_after_a_click() {
-  files_made "a 1 4" "a 2 1" # Fornecedores, Produtos
-  seed "INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
-        INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
-          QUANTEMBALAGEM,CODIGOFORNE,SITUACAO) VALUES (1,'CLK040','CLIPE','UN',1,5,'ATIVO');"
-  burst_case "keys right after a click" open_purchases clicked_round
+# The product listing's selection window (C-1-9), its first entry ("Trevolandime, de:")
+# with the keyboard.
+open_product_listing() {
+  xdotool key alt+c 1 9
+  program_settles
 }
+
+# " 1 2" (which any key filter lets through, and the entry's picture refuses) typed into
+# the first entry, then Alt+D, in one burst: the menu opens, the program goes on. Esc
+# leaves the menu and whatever the refused value showed; the window is closed and opened
+# again for the next burst.
+refused_then_menu_round() {
+  local delay=$1
+  burst "$delay" space 1 space 2 alt+d
+  kill -0 "$program_pid" 2>/dev/null || return 1
+  xdotool key Escape
+  program_settles
+  kill -0 "$program_pid" 2>/dev/null || return 1
+  # A box the refused value opened is answered by Enter, as the clerk would.
+  if xdotool search --onlyvisible --name '^(Aviso|Erro|Atenção)$' >/dev/null 2>&1; then
+    xdotool key Return
+    program_settles
+  fi
+  xdotool key ctrl+F4 # the selection window
+  program_settles
+  open_product_listing
+}
+
+# The department listing (C-1-1) with the keyboard on its selection window.
+open_department_listing() {
+  xdotool key alt+c 1 1
+  program_settles
+}
+
+# OK ("&Sim"), then "Return Escape" in one burst on its "Previsão" box: Sim answered, the
+# output chooser ("Selecione uma Saída") opens and the Esc closes it; the selection window
+# stays, so the next OK asks again.
+preview_escape_round() {
+  local delay=$1
+  xdotool key alt+s
+  shown_within "Previsão" 120 >/dev/null || {
+    round_wrong="OK on the listing's selection window showed no \"Previsão\" box"
+    return 1
+  }
+  program_settles
+  burst "$delay" Return Escape
+  gone_within "Selecione uma Saída" 20 && gone_within "Previsão" 5 || {
+    round_wrong="\"Return Escape\" on \"Previsão\": \"Selecione uma Saída\" stays"
+    return 1
+  }
+  if xdotool search --onlyvisible --name '^Previsão do Relatório$' >/dev/null 2>&1; then
+    round_wrong="\"Return Escape\" on \"Previsão\": the preview opened"
+    return 1
+  fi
+}
+
+# The files the cases use, made by their browses, and their rows: department 20 (the only
+# one), its consumer 4, manufacturer 3, supplier 5, group 7, products CLK040 and CLK041
+# (supplier 5), PAR010 and EPI888 (CA 888) with stock.
+key_cases_seeded() {
+  files_made "a 1 1" "a 1 2" "a 1 3" "a 1 4" "a 2 0" "a 2 1"
+  seed "INSERT OR IGNORE INTO CLIENTES(CODIGOCLIENTE,NOMECLIENTE) VALUES (20,'COMPRAS');
+        INSERT OR IGNORE INTO HISTORIC(GRUPOHISTORICO,CODIGOHISTORICO,NOMEHISTORICO)
+          VALUES (20,4,'ANA PEREIRA');
+        INSERT OR IGNORE INTO FABRICAN(CODFABRICANTE,NOMEFABRICANTE) VALUES (3,'TRES');
+        INSERT OR IGNORE INTO FORNECE(CODIGOFORNE,NOMEFORNE) VALUES (5,'FORNECEDOR CINCO');
+        INSERT OR IGNORE INTO GRUPO(CODIGOGRUPO,NOMEGRUPO) VALUES (7,'FERRAGENS');
+        INSERT OR IGNORE INTO PRODUTO(CODIGOFILIAL,CODIGOPRODUTO,NOMEPRODUTO,EMBALAGEM,
+          QUANTEMBALAGEM,CODIGOFORNE,ESTOQUEATUAL,CA,SITUACAO) VALUES
+          (1,'CLK040','CLIPE','UN',1,5,0,0,'ATIVO'),
+          (1,'CLK041','CLIPE GRANDE','UN',1,5,0,0,'ATIVO'),
+          (1,'PAR010','PARAFUSO','UN',1,0,1000000000,0,'ATIVO'),
+          (1,'EPI888','LUVA','PR',1,0,1000000000,888,'ATIVO');"
+}
+
+# Every case of the key check, "Enter = Tab" on (the program started again for it).
+check_key_cases() {
+  key_cases_seeded
+  enter_as_tab_on
+  key_case purchase "purchase through a refused date's box and an unknown supplier's lookup left by Esc, then its item" \
+    open_purchases purchase_round list_closed
+  key_case exit "exit \"20⏎4⏎\" and its item" open_exits exit_round list_closed
+  key_case lookup-enter "exit \"77⏎⏎4⏎\", the department's lookup picked by Enter" \
+    open_exits exit_lookup_round list_closed
+  key_case delivery "delivery \"20⏎4⏎date⏎888⏎q⏎6⏎\"" open_deliveries delivery_round list_closed
+  key_case empty-date "delivery typed right after a click on its empty date" \
+    open_deliveries empty_date_round list_closed
+  key_case product "product \"3⏎5⏎7⏎code⏎ENTRADA⏎UN⏎\"" open_products product_round list_closed
+  key_case consumer "consumer \"20⏎n⏎CLIENTE n⏎\"" open_consumers consumer_round list_closed
+  key_case ok-consumers "two consumers, the first saved by Alt+O, the next opened by F2 at once" \
+    open_consumers consumers_after_ok_round list_closed
+  key_case adjustment "adjustment \"date⏎1⏎PAR010⏎q⏎\"" open_adjustments adjustment_round list_closed
+  key_case filled-date "adjustment typed right after a click on its filled date" \
+    open_adjustments filled_date_round list_closed
+  key_case ok-items "two purchase items, the first saved by Alt+O, the next opened by F2 at once" \
+    open_purchases items_after_ok_round list_closed
+  key_case refused-menu "\" 1 2\" in C-1-9's first entry, then Alt+D" \
+    open_product_listing refused_then_menu_round close_frame_windows
+  key_case preview-escape "\"Return Escape\" on the department listing's \"Previsão\" box" \
+    open_department_listing preview_escape_round close_frame_windows
+}
+
+# The key check's wait after each step: until the program has read every key and click
+# sent so far and gone round its event loop after them, so that what they opened is open
+# (no window of the program waits on a timer to open); the screen grabbed for the steps
+# that look at it. Several times quicker than waiting for the screen to stand still.
+program_settles() {
+  program_answers || true
+  scrot -o "$work/settle.png"
+}
+
+# Run alone: the desktop key check, every case at 0 ms a key, five bursts each unless set.
+key_check_main() {
+  local tool here
+  [ $# = 1 ] || { echo "usage: tools/keys-checks.sh <program>" >&2; exit 2; }
+  # Not skipped: ./setup-deps.sh installs every one of them.
+  for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo scrot python3; do
+    command -v "$tool" >/dev/null || { echo "FAIL: no $tool (./setup-deps.sh installs it)"; exit 1; }
+  done
+  here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+  program=$(realpath "$1")
+  work=$(mktemp -d)
+  key_shots=${TREV_SCREENSHOT_DIR:-$PWD/key-check-screens}
+  rm -rf "$key_shots"
+  export TREV_BURSTS=${TREV_BURSTS:-5} TREV_PACES=${TREV_PACES:-0} TREV_STOP_AFTER=${TREV_STOP_AFTER:-2}
+  source "$here/desktop-session.sh"
+  source "$here/typing-checks.sh"
+  source "$here/entry-checks.sh"
+  source "$here/frame-checks.sh"
+  burst_settles=program_settles
+  failed=0
+  fail() { failed=1; }
+  # A step that cannot go on (a window that never opens) ends the check: its screen kept.
+  trap 'echo "FAIL: the key check stopped at line $LINENO of ${BASH_SOURCE[0]}"; failure_shot key-check-stopped' ERR
+  check_started=$(date +%s)
+  desktop_session
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "FAIL: openbox did not start"; exit 1; }
+  window "CONTROLE DE TREVOLANDIME" >/dev/null
+  typed PHJ; xdotool key Tab; typed PHJ; xdotool key Return
+  window "Troca de Senha Obrigatória" >/dev/null
+  enter_frame
+  check_key_cases
+  echo "key check: $cases_failed case paces wrong, $(($(date +%s) - check_started)) s, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  [ $failed = 0 ] || echo "screens of the wrong bursts: $key_shots"
+  exit $failed
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -eEuo pipefail
+  key_check_main "$@"
+fi

@@ -154,17 +154,13 @@ check_output_chooser_placement
 # ABC chart written to PDF without a printer; the preview from a stored placement on screen.
 check_printing_without_a_printer
 # Keys under the window manager: first keys in windows from the menu; then with "Enter =
-# Tab" on (it restarts the program) a scanner's Enter moves on as Tab.
+# Tab" on (it restarts the program) the tabs and a refused date. The bursts of a scanner
+# are the key check's (tools/keys-checks.sh, a ctest entry of its own).
 source "$(dirname "$0")/keys-checks.sh"
 check_menu_windows_select_their_text
 enter_as_tab_on
-check_scanner_enter_in_purchases
-check_scanner_enter_in_exits
-check_scanner_enter_in_deliveries
-check_scanner_enter_in_products
 check_tabs_take_the_keyboard
 check_refused_date_brings_its_tab
-check_keys_after_enter_go_to_box_and_lookup
 # The backup reminder at exit ends the program: last of all.
 check_backup_reminder_at_exit
 

@@ -23,11 +23,18 @@ import sys
 
 
 def pixels(png):
-    data = subprocess.run(["convert", png, "ppm:-"], capture_output=True, check=True).stdout
+    with open(png, "rb") as image:
+        data = image.read()
+    if not data.startswith(b"P6"):  # a PNG (a PPM, as scrot writes it to a .ppm, is read as it is)
+        data = subprocess.run(["convert", png, "ppm:-"], capture_output=True, check=True).stdout
     fields, at = [], 0
-    while len(fields) < 4:  # P6 width height maxval, blank separated
+    while len(fields) < 4:  # P6 width height maxval, blank separated, "#" comments left out
         while data[at:at + 1].isspace():
             at += 1
+        if data[at:at + 1] == b"#":
+            while data[at:at + 1] not in (b"\n", b""):
+                at += 1
+            continue
         end = at
         while not data[end:end + 1].isspace():
             end += 1

@@ -4,6 +4,9 @@
 # product after its group, the primed bar code, and stock-room names beside remembered
 # values; each stored record is checked.
 #   [TREV_CHECKS="check_..."] tools/typing-walk.sh <program> <shots folder>
+# The key check's cases at 20 bursts a case at 0 and at 40 ms a key (the figures of a
+# closing note; TREV_BURSTS, TREV_PACES and TREV_CASES as tools/keys-checks.sh reads them):
+#   TREV_CHECKS=check_key_cases tools/typing-walk.sh <program> <shots folder>
 # Exit 0 when every record is stored as typed, 1 when one is not.
 set -euo pipefail
 program=$(realpath "$1")

@@ -952,12 +952,32 @@ protected:
         QWidget *top = widget->window();
         QTest::mouseClick(top->windowHandle(), button, {}, widget->mapTo(top, at));
     }
-    static bool tipShown()
+    static QWidget *shownTip()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == u"HelpTip"_qs && w->isVisible())
-                return true;
-        return false;
+                return w;
+        return nullptr;
+    }
+    static bool tipShown() { return shownTip(); }
+    // The help tip put away once the window system has made it the active window: hidden
+    // before that, its activation still on the way would make the hidden tip the active
+    // window later, between a key's Alt and its letter (the frame's letters then go
+    // nowhere).
+    bool tipPutAway()
+    {
+        QWidget *tip = h.waitFor([] { return tipShown(); }) ? shownTip() : nullptr;
+        if (!tip)
+            return false;
+        bool activated = QApplication::activeWindow() == tip;
+        QObject watching; // the connection ends with it, however the wait ends
+        QObject::connect(
+            qApp, &QGuiApplication::focusWindowChanged, &watching,
+            [&](QWindow *window) { activated = activated || window == tip->windowHandle(); });
+        if (!h.waitFor([&] { return activated; }))
+            return false;
+        tip->hide();
+        return true;
     }
 };
 
@@ -1267,9 +1287,7 @@ TEST_F(FrameWindowsTest, TheActiveWindowsLetterWinsAndAltAloneReachesTheFramesMe
         QTest::keyClick(frame->windowHandle(), Qt::Key_A, Qt::AltModifier);
         EXPECT_TRUE(h.waitFor([] { return tipShown(); })) << time; // the browse's Ajuda
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << time;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"HelpTip"_qs)
-                w->hide();
+        ASSERT_TRUE(tipPutAway()) << time;
         ASSERT_TRUE(backToList()) << time;
 
         QTest::keyClick(frame->windowHandle(), Qt::Key_Alt);
@@ -1298,9 +1316,7 @@ TEST_F(FrameWindowsTest, AFormsCancelaAndAjudaTakeTheirLettersFromTheFramesMenu)
     QTest::keyClick(frame->windowHandle(), Qt::Key_A, Qt::AltModifier);
     EXPECT_TRUE(h.waitFor([] { return tipShown(); })); // its Ajuda
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == u"HelpTip"_qs)
-            w->hide();
+    ASSERT_TRUE(tipPutAway());
     ASSERT_TRUE(h.waitFor([&] { // the clerk clicks the form again
         if (!code->hasFocus()) {
             code->activateWindow();

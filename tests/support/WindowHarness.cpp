@@ -7,16 +7,33 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// How long the windows a failed test left are given to close.
+constexpr int afterFailure = 60 * 1000;
+
+} // namespace
 
 WindowHarness::~WindowHarness()
 {
-    closeAll();
+    const bool closed = closeAll(m_failed ? std::min(m_patience, afterFailure) : m_patience);
     win::setMessageHook(nullptr);
     win::setStopHook(nullptr);
     win::setHaltHook(nullptr);
     win::Contexts::setExitHook(nullptr);
+    if (m_failed && !closed) {
+        std::fputs("WindowHarness: the windows of the failed test did not close; the tests "
+                   "after it would run among them: stopped\n",
+                   stderr);
+        std::fflush(stderr);
+        std::abort();
+    }
 }
 
 rt::Context &WindowHarness::start(win::Procedure procedure)
@@ -24,7 +41,29 @@ rt::Context &WindowHarness::start(win::Procedure procedure)
     return win::Contexts::start(std::move(procedure));
 }
 
-bool WindowHarness::waitFor(const std::function<bool()> &condition, int milliseconds)
+bool WindowHarness::waitFor(const std::function<bool()> &condition, int milliseconds,
+                            std::source_location where)
+{
+    const bool mustHappen = milliseconds >= timeout;
+    const int limit = mustHappen ? m_patience : milliseconds;
+    if (waitUntil(condition, limit))
+        return true;
+    if (mustHappen)
+        failed(where, limit);
+    return false;
+}
+
+void WindowHarness::failed(const std::source_location &where, int milliseconds)
+{
+    m_failed = true;
+    throw WaitFailed(QStringLiteral("%1:%2: what the test waited for did not happen within %3 s")
+                         .arg(QFileInfo(QString::fromUtf8(where.file_name())).fileName())
+                         .arg(where.line())
+                         .arg(milliseconds / 1000.0)
+                         .toStdString());
+}
+
+bool WindowHarness::waitUntil(const std::function<bool()> &condition, int milliseconds)
 {
     QElapsedTimer clock;
     clock.start();
@@ -47,13 +86,13 @@ void WindowHarness::settle(int milliseconds)
     }
 }
 
-bool WindowHarness::delivered(int milliseconds)
+bool WindowHarness::delivered(int milliseconds, std::source_location where)
 {
     // Posted events of one priority arrive in the order they were posted.
     auto reached = std::make_shared<bool>(false);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
-    return waitFor([&] { return *reached; }, milliseconds);
+    return waitFor([&] { return *reached; }, milliseconds, where);
 }
 
 namespace {
@@ -92,15 +131,16 @@ bool WindowHarness::gone(const QString &name)
                         [&](QWidget *widget) { return widget->objectName() == name; });
 }
 
-bool WindowHarness::ended(const QString &window, const int *answer, int milliseconds)
+bool WindowHarness::ended(const QString &window, const int *answer, int milliseconds,
+                          std::source_location where)
 {
-    return waitFor([&] { return gone(window) && (!answer || *answer != unanswered); },
-                   milliseconds);
+    return waitFor([&] { return gone(window) && (!answer || *answer != unanswered); }, milliseconds,
+                   where);
 }
 
-bool WindowHarness::ended(const rt::Context &context, int milliseconds)
+bool WindowHarness::ended(const rt::Context &context, int milliseconds, std::source_location where)
 {
-    return waitFor([&] { return !win::Contexts::isRunning(&context); }, milliseconds);
+    return waitFor([&] { return !win::Contexts::isRunning(&context); }, milliseconds, where);
 }
 
 bool WindowHarness::type(QWidget *control, const QString &text)
@@ -120,9 +160,9 @@ bool WindowHarness::type(QWidget *control, const QString &text)
     return true;
 }
 
-bool WindowHarness::type(const QString &control, const QString &text)
+bool WindowHarness::type(const QString &control, const QString &text, std::source_location where)
 {
-    return type(find(control), text);
+    return type(find(control, timeout, where), text);
 }
 
 bool WindowHarness::click(QWidget *control)
@@ -133,9 +173,9 @@ bool WindowHarness::click(QWidget *control)
     return true;
 }
 
-bool WindowHarness::click(const QString &control)
+bool WindowHarness::click(const QString &control, std::source_location where)
 {
-    return click(find(control));
+    return click(find(control, timeout, where));
 }
 
 bool WindowHarness::ctrlShiftKey(QWidget *control, Qt::Key letter)
@@ -150,16 +190,17 @@ bool WindowHarness::ctrlShiftKey(QWidget *control, Qt::Key letter)
     return true;
 }
 
-win::MessageBox *WindowHarness::messageBox(int milliseconds)
+win::MessageBox *WindowHarness::messageBox(int milliseconds, std::source_location where)
 {
-    return find<win::MessageBox>(QStringLiteral("MessageBox"), milliseconds);
+    return find<win::MessageBox>(QStringLiteral("MessageBox"), milliseconds, where);
 }
 
-win::MessageBox *WindowHarness::messageBox(rt::Context &context, int milliseconds)
+win::MessageBox *WindowHarness::messageBox(rt::Context &context, int milliseconds,
+                                           std::source_location where)
 {
     win::MessageBox *box = nullptr;
     waitFor([&] { return (box = qobject_cast<win::MessageBox *>(win::Window::topOf(context))); },
-            milliseconds);
+            milliseconds, where);
     return box;
 }
 
@@ -173,31 +214,42 @@ bool WindowHarness::press(win::MessageBox *box, int answer)
     return false;
 }
 
-bool WindowHarness::answer(int answer, int milliseconds)
+bool WindowHarness::answer(int answer, int milliseconds, std::source_location where)
 {
-    return press(messageBox(milliseconds), answer);
+    return press(messageBox(milliseconds, where), answer);
 }
 
-bool WindowHarness::answer(rt::Context &context, int answer, int milliseconds)
+bool WindowHarness::answer(rt::Context &context, int answer, int milliseconds,
+                           std::source_location where)
 {
-    return press(messageBox(context, milliseconds), answer);
+    return press(messageBox(context, milliseconds, where), answer);
 }
 
-bool WindowHarness::finish(QCoro::Task<> task, int milliseconds)
+bool WindowHarness::finish(QCoro::Task<> task, int milliseconds, std::source_location where)
+{
+    if (finished(std::move(task), milliseconds))
+        return true;
+    if (milliseconds >= timeout)
+        failed(where, m_patience);
+    return false;
+}
+
+bool WindowHarness::finished(QCoro::Task<> task, int milliseconds)
 {
     auto done = std::make_shared<std::optional<bool>>();
     [](QCoro::Task<> awaited, std::shared_ptr<std::optional<bool>> state) -> QCoro::Task<> {
         co_await awaited;
         *state = true;
     }(std::move(task), done);
-    return waitFor([&] { return done->has_value(); }, milliseconds);
+    return waitUntil([&] { return done->has_value(); },
+                     milliseconds >= timeout ? m_patience : milliseconds);
 }
 
 bool WindowHarness::closeAll(int milliseconds)
 {
     bool idle = true;
     if (win::Contexts::running() > 0)
-        idle = finish(win::Contexts::closeStarted(), milliseconds);
+        idle = finished(win::Contexts::closeStarted(), milliseconds);
     win::WindowStack::of(rt::Context::main()).closeAll();
     settle(20);
     return idle && win::Contexts::running() == 0;
