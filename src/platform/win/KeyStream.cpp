@@ -376,9 +376,25 @@ private:
         if (windows.isEmpty())
             return context != &rt::Context::main() ? State::Waiting : State::Quiet;
         Window *top = windows.last();
-        if (!top->isVisible())
+        if (!top->isVisible() || holdsKeyboard(*top, reached))
             return State::Quiet;
-        return holdsKeyboard(*top, reached) ? State::Quiet : State::Waiting;
+        // A window opened later than this one has the keyboard (the clerk went on in
+        // another window): this one will not take it.
+        if (Window *holder = keyboardHolder(); holder && holder != top && holder->isOpen() &&
+                                               !holder->isClosing() &&
+                                               holder->openingOrder() > top->openingOrder())
+            return State::Quiet;
+        return State::Waiting;
+    }
+
+    // The window of the program whose control has the keyboard.
+    static Window *keyboardHolder()
+    {
+        QWidget *top = widgetOf(QGuiApplication::focusWindow());
+        if (!top || QApplication::activePopupWidget())
+            return nullptr;
+        QWidget *focused = top->focusWidget();
+        return Window::containing(focused ? focused : top);
     }
 
     // Every action the clerk started has settled; `patient` takes a window that does not
@@ -472,10 +488,12 @@ private:
         }
     }
 
-    // Where a patient delivery hands keys: the control of the last window of an action
-    // that waits for the keyboard, else where the keyboard is.
+    // Where a patient delivery hands keys: where the keyboard is, else the control of the
+    // last window of an action that waits for the keyboard.
     QObject *patientTarget(QWindow *reached) const
     {
+        if (QWindow *keyboard = keyboardWindow())
+            return keyboard;
         for (rt::Context *context : m_acting) {
             if (!alive(context))
                 continue;
