@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "Typist.h"
 
 #include "labels/LabelSelections.h"
 #include "listings/ListingsProcedures.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -90,6 +92,30 @@ protected:
         return frame->windowHandle();
     }
 
+    // "Listagem de Departamentos" from the menu by its letters, run by Alt+S: its
+    // "Previsão" box, active; the selection window in `selection`.
+    void openListingsPreviewBox(win::MessageBox *&preview, QPointer<QWidget> *selection = nullptr)
+    {
+        ASSERT_NE(openReportsMenu(), nullptr);
+        QWidget *reports = QApplication::activePopupWidget();
+        QTest::keyClick(reports, Qt::Key_1);
+        ASSERT_TRUE(h.waitFor([&] {
+            QWidget *popup = QApplication::activePopupWidget();
+            return popup && popup != reports;
+        }));
+        QTest::keyClick(QApplication::activePopupWidget(),
+                        Qt::Key_1); // "Listagem de Departamentos"
+        QWidget *ok = h.find(u"?OkButton"_qs);
+        ASSERT_NE(ok, nullptr);
+        if (selection)
+            *selection = ok->window();
+        ASSERT_TRUE(h.waitFor([&] { return ok->window()->isActiveWindow(); }));
+        QTest::keyClick(ok->window()->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        preview = h.messageBox();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(h.waitFor([&] { return preview->isActiveWindow(); }));
+    }
+
     std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);
 };
 
@@ -121,27 +147,33 @@ TEST_F(FrameLabelWindowTest, TheFirstKeyReplacesTheCopiesInTheSenderWindowFromTh
 // window it opens next).
 TEST_F(FrameLabelWindowTest, TheOutputChooserOpenedAfterTheAnsweredPreviewBoxTakesEsc)
 {
-    ASSERT_NE(openReportsMenu(), nullptr);
-    QWidget *reports = QApplication::activePopupWidget();
-    QTest::keyClick(reports, Qt::Key_1);
-    ASSERT_TRUE(h.waitFor([&] {
-        QWidget *popup = QApplication::activePopupWidget();
-        return popup && popup != reports;
-    }));
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_1); // "Listagem de Departamentos"
-    QWidget *ok = h.find(u"?OkButton"_qs);
-    ASSERT_NE(ok, nullptr);
-    ASSERT_TRUE(h.waitFor([&] { return ok->window()->isActiveWindow(); }));
-    QTest::keyClick(ok->window()->windowHandle(), Qt::Key_S, Qt::AltModifier);
-    win::MessageBox *preview = h.messageBox();
-    ASSERT_NE(preview, nullptr);
-    ASSERT_TRUE(h.waitFor([&] { return preview->isActiveWindow(); }));
+    win::MessageBox *preview = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openListingsPreviewBox(preview));
     QTest::keyClick(preview->windowHandle(), Qt::Key_Return);
     QWidget *chooser = h.find(u"OutputChooserWindow"_qs);
     ASSERT_NE(chooser, nullptr);
     ASSERT_TRUE(h.waitFor([&] { return chooser->isActiveWindow(); }));
     QTest::keyClick(chooser->windowHandle(), Qt::Key_Escape);
     EXPECT_TRUE(h.waitFor([] { return WindowHarness::gone(u"OutputChooserWindow"_qs); }));
+}
+
+// "Return Escape" in one burst on the preview's box: the Return answers it, and the Esc
+// waits until the output chooser the listing opens next holds the keyboard, then closes
+// it; the selection window beneath stays.
+TEST_F(FrameLabelWindowTest, ReturnEscapeInOneBurstClosesTheOutputChooserTheBoxOpens)
+{
+    win::MessageBox *preview = nullptr;
+    QPointer<QWidget> selection;
+    ASSERT_NO_FATAL_FAILURE(openListingsPreviewBox(preview, &selection));
+    typist::burst(preview->windowHandle(),
+                  QList<typist::Stroke>{{Qt::Key_Return}, {Qt::Key_Escape}});
+    bool opened = false;
+    ASSERT_TRUE(h.waitFor([&] {
+        opened = opened || h.find(u"OutputChooserWindow"_qs, 0);
+        return opened && WindowHarness::gone(u"OutputChooserWindow"_qs);
+    })) << (opened ? "the chooser stayed" : "no chooser");
+    ASSERT_TRUE(h.delivered());
+    EXPECT_TRUE(selection && selection->isVisible()) << "the Esc reached the selection window";
 }
 
 } // namespace

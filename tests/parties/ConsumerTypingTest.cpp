@@ -47,6 +47,20 @@ protected:
     {
         return harness.find(QStringLiteral("PesquisaDepartamentos"), wait);
     }
+    // A new consumer's form from the browse by F2, its window active with the focus on the
+    // department: the window the clerk's keys reach.
+    void newFormActive(QWindow *&keys)
+    {
+        win::FormPanel *form = formByKey(Qt::Key_F2);
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(focusOn(form, "?HIS:GRUPOHISTORICO"));
+        QWidget *window = form->window();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        keys = window->windowHandle();
+    }
+    static inline const typist::Stroke ok{Qt::Key_O, Qt::AltModifier, QStringLiteral("o")};
+
     static QString job(int department, int code)
     {
         QString found;
@@ -314,4 +328,52 @@ TEST_F(ConsumerTypingTest, OnlyTheValueStoredWithOkIsRemembered)
               QStringList{QStringLiteral("XDEPOSITOXDEPOSITO")});
     closeBrowse();
     autoentry::AutoEntry::initialise(QString());
+}
+
+// A record stored by OK's letter and the next one typed at once, in one burst with no
+// pause: the letter stores the first record as typed so far, the keys after it wait until
+// the form has gone and the list has the keyboard, then F2 opens the next form and the
+// rest is typed there.
+TEST_F(ConsumerTypingTest, KeysAfterOkByItsLetterGoToTheNextRecord)
+{
+    QWindow *window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(newFormActive(window));
+    typist::burst(window, typist::strokes(QStringLiteral("20\t5\tANA\tSOLDADOR\t")) +
+                              QList<typist::Stroke>{ok, {Qt::Key_F2}} +
+                              typist::strokes(QStringLiteral("20\t6\tBIA\tPEDREIRO\t")) +
+                              QList<typist::Stroke>{ok});
+    ASSERT_TRUE(harness.waitFor([&] { return consumers().size() == 3 && !consumerForm(0); }))
+        << consumers().join(u' ').toStdString();
+    EXPECT_TRUE(consumers().contains(QStringLiteral("20/5/ANA")));
+    EXPECT_TRUE(consumers().contains(QStringLiteral("20/6/BIA")));
+    EXPECT_EQ(job(20, 5), QStringLiteral("SOLDADOR"));
+    EXPECT_EQ(job(20, 6), QStringLiteral("PEDREIRO"));
+    QString phones, ctps;
+    readConsumer(20, 5, [&] {
+        phones = data::HISTORIC.rec().TELEFONES.clipped();
+        ctps = data::HISTORIC.rec().CTPS.clipped();
+    });
+    EXPECT_EQ(phones, QString()); // not the next record's keys
+    EXPECT_EQ(ctps, QString());
+    closeBrowse();
+}
+
+// An unknown department, the lookup's row picked by Enter and the rest of the record, all
+// in one burst: the Enter waits until the lookup holds the keyboard, and the keys after
+// it until the form has taken the row and moved on to the code.
+TEST_F(ConsumerTypingTest, KeysAfterALookupsRowPickedByEnterGoOnInTheForm)
+{
+    QWindow *window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(newFormActive(window));
+    typist::burst(window, typist::strokes(QStringLiteral("77\t\r8\tBIA\tPEDREIRO\t")) +
+                              QList<typist::Stroke>{ok});
+    ASSERT_TRUE(harness.waitFor([&] { return consumers().size() == 2 && !consumerForm(0); }))
+        << consumers().join(u' ').toStdString();
+    QStringList stored = consumers();
+    stored.removeAll(QStringLiteral("10/1/SILVA"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_TRUE(stored.front() == u"10/8/BIA" || stored.front() == u"20/8/BIA")
+        << stored.front().toStdString();
+    EXPECT_EQ(job(stored.front().section(u'/', 0, 0).toInt(), 8), QStringLiteral("PEDREIRO"));
+    closeBrowse();
 }

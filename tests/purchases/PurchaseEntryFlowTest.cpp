@@ -1,4 +1,5 @@
 #include "PurchaseEntryFixture.h"
+#include "Typist.h"
 
 #include "purchases/PesquisaCompras.h"
 
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -29,6 +32,25 @@ protected:
         addProduct(1, QStringLiteral("P1"), QStringLiteral("Parafuso"), "4", "20.00");
         addProduct(1, QStringLiteral("P2"), QStringLiteral("Porca"), "0", "5.00");
     }
+    // A new purchase from the browse, its header (note `number`, series A, supplier 7)
+    // typed and stored by F10, which goes to the items tab.
+    void newStoredHeader(win::FormPanel *&form, quint32 number)
+    {
+        harness.start(purchases::PesquisaCompras);
+        ASSERT_TRUE(harness.find<QTableView>(QStringLiteral("?Browse:1")));
+        ASSERT_TRUE(harness.click(QStringLiteral("?Insert")));
+        form = formPanel(purchaseFormName);
+        ASSERT_TRUE(form);
+        EXPECT_FALSE(form->control(QStringLiteral("?COM:CODIGOFILIAL"))->isEnabled());
+        EXPECT_FALSE(form->control(QStringLiteral("?COM:DATAMOVIMENTO"))->isEnabled());
+        retype(form, QStringLiteral("?COM:NUMERONOTAF"), QString::number(number));
+        retype(form, QStringLiteral("?COM:Serie"), QStringLiteral("A"));
+        retype(form, QStringLiteral("?COM:FORNECE"), QStringLiteral("7"));
+        EXPECT_EQ(shown(form, QStringLiteral("?FOR:NOMEFORNE")), QStringLiteral("Parafusos Ltda"));
+        ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F10));
+        ASSERT_TRUE(harness.waitFor(
+            [&] { return purchaseField(1, 7, number, QStringLiteral("A"), "CADASTRO") == u"S"; }));
+    }
     void addItem(win::FormPanel *purchase, const char *product, const char *quantity,
                  const char *cost)
     {
@@ -45,22 +67,9 @@ protected:
 
 TEST_F(PurchaseEntryFlowTest, NewPurchaseWithTwoItemsThenOneItemCancelled)
 {
-    harness.start(purchases::PesquisaCompras);
-    ASSERT_TRUE(harness.find<QTableView>(QStringLiteral("?Browse:1")));
-    ASSERT_TRUE(harness.click(QStringLiteral("?Insert")));
-    win::FormPanel *form = formPanel(purchaseFormName);
-    ASSERT_TRUE(form);
-    EXPECT_FALSE(form->control(QStringLiteral("?COM:CODIGOFILIAL"))->isEnabled());
-    EXPECT_FALSE(form->control(QStringLiteral("?COM:DATAMOVIMENTO"))->isEnabled());
-    retype(form, QStringLiteral("?COM:NUMERONOTAF"), QStringLiteral("555"));
-    retype(form, QStringLiteral("?COM:Serie"), QStringLiteral("A"));
-    retype(form, QStringLiteral("?COM:FORNECE"), QStringLiteral("7"));
-    EXPECT_EQ(shown(form, QStringLiteral("?FOR:NOMEFORNE")), QStringLiteral("Parafusos Ltda"));
-
     // F10: the items tab stores the header; its key is then frozen.
-    ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F10));
-    ASSERT_TRUE(harness.waitFor(
-        [&] { return purchaseField(1, 7, 555, QStringLiteral("A"), "CADASTRO") == u"S"; }));
+    win::FormPanel *form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(newStoredHeader(form, 555));
     EXPECT_EQ(purchaseField(1, 7, 555, QStringLiteral("A"), "DATAMOVIMENTO"),
               QString::number(rt::today()));
     for (const char *key : {"?COM:NUMERONOTAF", "?COM:Serie", "?COM:FORNECE"})
@@ -132,5 +141,32 @@ TEST_F(PurchaseEntryFlowTest, NewPurchaseWithTwoItemsThenOneItemCancelled)
     EXPECT_EQ(productField(1, QStringLiteral("P1"), "ESTOQUEATUAL"), QStringLiteral("4"));
     EXPECT_TRUE(harness.waitFor([&] {
         return shown(form, QStringLiteral("?TOTALCOMPRAS")) == u"10,00";
+    })) << qPrintable(shown(form, QStringLiteral("?TOTALCOMPRAS")));
+}
+
+// Two items typed at once, with no pause, as a scanner and the clerk's OK by its letter
+// send them: the first item is stored as typed up to its letter, the keys after it wait
+// until its form has gone, then F2 opens the next item and the rest is typed there.
+TEST_F(PurchaseEntryFlowTest, KeysAfterAnItemsOkByItsLetterGoToTheNextItem)
+{
+    win::FormPanel *form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(newStoredHeader(form, 556));
+    ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F2));
+    win::FormPanel *item = formPanel(purchaseItemFormName);
+    ASSERT_TRUE(item);
+    QWidget *code = item->control(QStringLiteral("?MOVE:CODIGOPRODUTO"));
+    ASSERT_TRUE(harness.waitFor([&] { return item->host().focusWidget() == code; }));
+    item->host().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(item->window()));
+    const typist::Stroke ok{Qt::Key_O, Qt::AltModifier, QStringLiteral("o")};
+    typist::burst(item->window()->windowHandle(),
+                  typist::strokes(QStringLiteral("P1\t3\t20\t")) +
+                      QList<typist::Stroke>{ok, {Qt::Key_F2}} +
+                      typist::strokes(QStringLiteral("P2\t2\t5\t")) + QList<typist::Stroke>{ok});
+    EXPECT_TRUE(harness.waitFor([&] { return items().size() == 2; }))
+        << items().join(u' ').toStdString();
+    EXPECT_EQ(items(), (QStringList{QStringLiteral("P1 3 60"), QStringLiteral("P2 2 10")}));
+    EXPECT_TRUE(harness.waitFor([&] {
+        return shown(form, QStringLiteral("?TOTALCOMPRAS")) == u"70,00";
     })) << qPrintable(shown(form, QStringLiteral("?TOTALCOMPRAS")));
 }

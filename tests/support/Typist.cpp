@@ -31,14 +31,27 @@ void burst(QWidget *window, const QString &keys)
 
 void burst(QWindow *handle, const QString &keys)
 {
+    burst(handle, strokes(keys));
+}
+
+QList<Stroke> strokes(const QString &keys)
+{
+    QList<Stroke> result;
     for (const QChar c : keys) {
         const int key = c == u'\t'   ? Qt::Key_Tab
                         : c == u'\r' ? Qt::Key_Return
                                      : c.toUpper().unicode();
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-            QCoreApplication::postEvent(handle,
-                                        new QKeyEvent(type, key, Qt::NoModifier, QString(c)));
+        result.append({key, Qt::NoModifier, QString(c)});
     }
+    return result;
+}
+
+void burst(QWindow *handle, const QList<Stroke> &keys)
+{
+    for (const Stroke &stroke : keys)
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(
+                handle, new QKeyEvent(type, stroke.key, stroke.modifiers, stroke.text));
 }
 
 bool scan(QLineEdit *entry, const QString &code)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <Qt>
 
 class QLineEdit;
 class QWidget;
@@ -22,6 +24,17 @@ void burst(QWidget *window, const QString &keys);
 // The same queued for `window` itself, as the window system sends keys to the window the
 // keyboard was on when they were typed (a box that is closing, say).
 void burst(QWindow *window, const QString &keys);
+
+// One key with its modifiers (Alt+O, F2), or a character ("\t" Tab, "\r" Enter).
+struct Stroke
+{
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text = QString();
+};
+QList<Stroke> strokes(const QString &keys);
+// Strokes queued for `window` at once, as one burst of a scanner or of xdotool.
+void burst(QWindow *window, const QList<Stroke> &keys);
 
 // A bar-code scanner reading `code` into `entry`: its window active, the entry focused
 // with its text selected (as Tab leaves it), then the code and Enter with no pause

@@ -1,5 +1,6 @@
 #include "Contexts.h"
 
+#include "KeyStream.h"
 #include "Latch.h"
 #include "WindowStack.h"
 #include "platform/rt/Context.h"
@@ -100,6 +101,7 @@ rt::Context &Contexts::start(Procedure procedure)
     auto owned = std::make_unique<rt::Context>();
     rt::Context *context = owned.get();
     registry().started.push_back(std::move(owned));
+    KeyStream::contextStarted(*context);
     runStarted(context, std::move(procedure));
     return *context;
 }

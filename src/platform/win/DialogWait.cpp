@@ -1,6 +1,7 @@
 #include "platform/win/DialogWait.h"
 
 #include "platform/win/EntrySelection.h"
+#include "platform/win/KeyStream.h"
 
 #include "platform/rt/CoroutineFrameWarning.h"
 #include "platform/win/Latch.h"
@@ -68,7 +69,9 @@ QCoro::Task<int> awaitDialog(QDialog *dialog, QWidget *waiting)
         focus = nullptr;
     const QList<QPointer<QWidget>> held = holdInput(dialog, waiting);
     dialog->show();
+    KeyStream::dialogShown(*dialog);
     co_await answer->done.wait();
+    KeyStream::dialogDone(dialog);
     for (const QPointer<QWidget> &widget : held)
         if (widget)
             widget->setEnabled(true);

@@ -1,5 +1,7 @@
 #include "Latch.h"
 
+#include "KeyStream.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -7,11 +9,15 @@ namespace win {
 
 void resumeLater(std::coroutine_handle<> waiting, rt::Context *context)
 {
+    KeyStream::resumptionQueued(*context);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [waiting, context] {
-            rt::ContextScope scope(*context);
-            waiting.resume();
+            {
+                rt::ContextScope scope(*context);
+                waiting.resume();
+            }
+            KeyStream::resumptionRan(*context);
         },
         Qt::QueuedConnection);
 }

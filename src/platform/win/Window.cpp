@@ -4,8 +4,8 @@
 #include "DialogOwner.h"
 #include "EntrySelection.h"
 #include "Frame.h"
+#include "KeyStream.h"
 #include "KeyboardHandover.h"
-#include "TypeAhead.h"
 #include "WindowStack.h"
 
 #include <QAction>
@@ -25,6 +25,7 @@ namespace win {
 Window::Window(QWidget *parent) : QWidget(parent), m_context(&rt::Context::current())
 {
     EntrySelection::install();
+    KeyStream::install();
     connect(&m_timer, &QTimer::timeout, this, [this] {
         rt::ContextScope scope(*m_context);
         emit timer();
@@ -33,7 +34,7 @@ Window::Window(QWidget *parent) : QWidget(parent), m_context(&rt::Context::curre
 
 Window::~Window()
 {
-    TypeAhead::forget(*this);
+    KeyStream::forget(*this);
     if (m_state == State::Open) {
         m_state = State::Closed;
         WindowStack::of(*m_context).remove(this);
@@ -284,12 +285,8 @@ void Window::setWaiting(bool waiting)
     m_waiting = waiting;
     // Disabled, the window loses the focus (to another window of the frame, or to
     // none): it comes back where it was when the wait ends.
-    if (waiting) {
+    if (waiting)
         m_focusBeforeWaiting = focusInside();
-        TypeAhead::waitingBegins(*this);
-    } else {
-        TypeAhead::waitingEnds(*this);
-    }
     applyWaiting(waiting);
     restartTimer();
     if (!waiting && isOpen()) {
@@ -321,10 +318,12 @@ void Window::restoreFocus()
 void Window::startHandler(std::function<QCoro::Task<>()> handler)
 {
     ++m_handlers;
-    track(this, std::move(handler));
+    const bool streamed = KeyStream::handlerBegins(*this);
+    track(this, std::move(handler), streamed);
 }
 
-QCoro::Task<> Window::track(QPointer<Window> window, std::function<QCoro::Task<>()> handler)
+QCoro::Task<> Window::track(QPointer<Window> window, std::function<QCoro::Task<>()> handler,
+                            bool streamed)
 {
     // The handler object lives in this frame, so a coroutine lambda's captures stay
     // valid while it is suspended.
@@ -333,8 +332,11 @@ QCoro::Task<> Window::track(QPointer<Window> window, std::function<QCoro::Task<>
     } catch (const std::exception &error) {
         qWarning() << "window handler failed:" << error.what();
     }
-    if (window)
+    if (window) {
+        if (streamed)
+            KeyStream::handlerEnds(window);
         window->handlerEnded();
+    }
 }
 
 void Window::handlerEnded()

@@ -134,7 +134,8 @@ private:
     void closeChildFrame();
     void handKeyboardBack(Window *below);
     void startHandler(std::function<QCoro::Task<>()> handler);
-    static QCoro::Task<> track(QPointer<Window> window, std::function<QCoro::Task<>()> handler);
+    static QCoro::Task<> track(QPointer<Window> window, std::function<QCoro::Task<>()> handler,
+                               bool streamed);
     void handlerEnded();
     void maybeFinish();
     void restartTimer();

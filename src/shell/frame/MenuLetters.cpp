@@ -1,5 +1,7 @@
 #include "shell/frame/MenuLetters.h"
 
+#include "platform/win/KeyStream.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -70,18 +72,19 @@ Claimant claimantOf(QWidget *window, const QKeySequence &key, int &count)
     return first;
 }
 
-// As the toolkit acts on a letter that only this control claims.
+// As the toolkit acts on a letter that only this control claims, a button pressed in the
+// letter's own turn.
 void act(const Claimant &c)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(c.control)) {
-        button->animateClick();
+        win::KeyStream::press(*button);
     } else if (auto *label = qobject_cast<QLabel *>(c.control)) {
         QWidget *buddy = label->buddy();
         if (buddy->focusWidget())
             buddy = buddy->focusWidget();
         buddy->setFocus(Qt::ShortcutFocusReason);
         if (auto *pressed = qobject_cast<QAbstractButton *>(buddy))
-            pressed->animateClick();
+            win::KeyStream::press(*pressed);
     } else if (auto *tabs = qobject_cast<QTabBar *>(c.control)) {
         tabs->setCurrentIndex(c.tab);
     } else if (auto *group = qobject_cast<QGroupBox *>(c.control)) {

@@ -1,0 +1,625 @@
+#include "platform/win/KeyStream.h"
+
+#include "platform/win/Contexts.h"
+#include "platform/win/TabStops.h"
+#include "platform/win/Window.h"
+#include "platform/win/WindowStack.h"
+
+#include "platform/rt/Context.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QKeyEvent>
+#include <QList>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QShortcutEvent>
+#include <QTimer>
+#include <QWindow>
+#include <QtDebug>
+#include <algorithm>
+#include <memory>
+
+namespace win {
+
+namespace {
+
+// A window that has not taken the keyboard this long after its action is done gets the
+// keys all the same (a window manager that does not activate it).
+constexpr int keyboardPatience = 1500;
+// Keys held this long behind an action that shows no end (a handler waiting on something
+// that is no window) go on all the same: the keyboard never freezes.
+constexpr int actionPatience = 8000;
+constexpr int pollInterval = 5;
+
+bool inside(const QWidget *outer, const QWidget *widget)
+{
+    return widget && outer && (widget == outer || outer->isAncestorOf(widget));
+}
+
+// The top-level widget shown in a window of the window system.
+QWidget *widgetOf(const QWindow *window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window)
+            return top;
+    return nullptr;
+}
+
+// A window going away: hidden, or a window of the program closed or deciding its close.
+bool going(const QWindow *window)
+{
+    if (!window || !window->isVisible())
+        return true;
+    const auto *win = qobject_cast<const Window *>(widgetOf(window));
+    return win && (win->isClosed() || win->isClosing());
+}
+
+// Where a window not holding the keyboard takes keys: its focused control, else its
+// default button, else its first control that Tab reaches.
+QWidget *keyTarget(QWidget &window)
+{
+    if (QWidget *focused = window.focusWidget(); inside(&window, focused))
+        return focused;
+    QWidget *found = nullptr;
+    for (QPushButton *button : window.findChildren<QPushButton *>())
+        if (button->isDefault() && isTabStop(button, &window))
+            found = button;
+    if (!found)
+        found = nextTabStop(&window, &window);
+    if (!found)
+        return &window;
+    found->setFocus(Qt::OtherFocusReason);
+    return found;
+}
+
+// The widget's window holds the keyboard: it is the active window, or the window system
+// sends the keys to it already (the key waiting reached it).
+bool holdsKeyboard(QWidget &widget, const QWindow *reached)
+{
+    if (QApplication::activePopupWidget())
+        return true; // a menu or a list popped up takes the keys
+    const QWindow *own = widget.window()->windowHandle();
+    const QWindow *focused = QGuiApplication::focusWindow();
+    if (!own || (own != focused && own != reached))
+        return false;
+    if (auto *window = qobject_cast<Window *>(&widget); window && window->subWindow())
+        return inside(window->subWindow(), window->window()->focusWidget());
+    return true;
+}
+
+class Stream : public QObject
+{
+public:
+    static Stream &instance()
+    {
+        static auto *stream = [] {
+            auto *created = new Stream;
+            qApp->installEventFilter(created);
+            return created;
+        }();
+        return *stream;
+    }
+
+    bool inTurn() const { return m_turnOpen || m_depth > 0; }
+
+    void act(rt::Context &context)
+    {
+        m_acting.insert(&context);
+        ++m_activity;
+    }
+
+    bool handlerBegins(Window &window)
+    {
+        if (!inTurn() && !m_acting.contains(&window.context()))
+            return false;
+        act(window.context());
+        ++m_handlers[&window];
+        return true;
+    }
+
+    void handlerEnds(Window *window)
+    {
+        if (!window)
+            return;
+        if (auto found = m_handlers.find(window); found != m_handlers.end() && --found.value() <= 0)
+            m_handlers.erase(found);
+        nudge();
+    }
+
+    void forget(Window &window)
+    {
+        m_handlers.remove(&window);
+        nudge();
+    }
+
+    void resumptionQueued(rt::Context &context)
+    {
+        if (inTurn())
+            act(context);
+        ++m_pending[&context];
+    }
+
+    void resumptionRan(rt::Context &context)
+    {
+        if (auto found = m_pending.find(&context); found != m_pending.end() && --found.value() <= 0)
+            m_pending.erase(found);
+        nudge();
+    }
+
+    void contextStarted(rt::Context &context)
+    {
+        if (inTurn())
+            act(context);
+    }
+
+    void dialogShown(QDialog &dialog)
+    {
+        m_dialogs[&rt::Context::current()].append(&dialog);
+        if (inTurn())
+            act(rt::Context::current());
+    }
+
+    void dialogDone(QDialog *dialog)
+    {
+        for (auto &list : m_dialogs)
+            list.removeAll(dialog);
+        nudge();
+    }
+
+    void press(QAbstractButton &button)
+    {
+        beginTurn();
+        button.click();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (event->spontaneous() && watched->isWindowType())
+                beginTurn(); // a click starts an action as a key does
+            return false;
+        case QEvent::Shortcut:
+            return shortcut(watched, static_cast<QShortcutEvent *>(event));
+        case QEvent::ShortcutOverride:
+            // A shortcut typed behind keys that wait would act before them: taken as a
+            // plain key here, its press waits with them and acts in its turn. (The one a
+            // control's key or a key sent on from here makes is no typed key's.)
+            if (m_depth == 0 && (watched->isWindowType() || event->spontaneous()) &&
+                mustHold(windowOf(watched))) {
+                event->accept();
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return key(watched, static_cast<QKeyEvent *>(event));
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Close:
+            // A key that shows or closes a window has started something to wait for.
+            if (m_depth > 0 && watched->isWidgetType() &&
+                static_cast<QWidget *>(watched)->isWindow())
+                ++m_activity;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    void customEvent(QEvent *event) override
+    {
+        if (event->type() != turnEnd())
+            return;
+        m_turnOpen = false;
+        release();
+    }
+
+private:
+    static QEvent::Type turnEnd()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    // A key's turn lasts until what it set going in the event loop has run: the mark is
+    // posted at the lowest priority, behind everything the key posts.
+    void beginTurn()
+    {
+        ++m_activity;
+        if (m_turnOpen)
+            return;
+        m_turnOpen = true;
+        QCoreApplication::postEvent(this, new QEvent(turnEnd()), Qt::LowEventPriority);
+    }
+
+    bool shortcut(QObject *watched, QShortcutEvent *event)
+    {
+        ++m_activity;
+        beginTurn();
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || event->isAmbiguous() || !button->isEnabled())
+            return false;
+        if (auto *push = qobject_cast<QPushButton *>(button); push && push->menu())
+            return false;
+        // The toolkit would press it a tenth of a second later, while the keys typed
+        // meanwhile went on into the window: it acts now.
+        button->click();
+        return true;
+    }
+
+    bool key(QObject *watched, QKeyEvent *event)
+    {
+        if (m_depth > 0)
+            return false; // sent on from here, or made by the program while handling one
+        if (!watched->isWindowType())
+            return false; // typed keys reach a window first: one sent to a control stays
+
+        // The window system sends a key to the window that had the keyboard when it was
+        // typed; one sent to a window going goes where the keyboard is now.
+        auto *reached = static_cast<QWindow *>(watched);
+        QWindow *target = going(reached) ? keyboardWindow() : reached;
+        if (!target || mustHold(reached)) {
+            hold(*event, reached);
+            return true;
+        }
+        deliver(target, event);
+        return true;
+    }
+
+    bool mustHold(const QWindow *reached)
+    {
+        return !m_held.isEmpty() || m_turnOpen || !settled(false, reached);
+    }
+
+    static const QWindow *windowOf(QObject *watched)
+    {
+        if (watched->isWindowType())
+            return static_cast<QWindow *>(watched);
+        if (watched->isWidgetType())
+            return static_cast<QWidget *>(watched)->window()->windowHandle();
+        return nullptr;
+    }
+
+    void hold(const QKeyEvent &key, QWindow *reached)
+    {
+        auto copy = std::make_shared<QKeyEvent>(
+            key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+            key.nativeModifiers(), key.text(), key.isAutoRepeat(), ushort(key.count()));
+        copy->setTimestamp(key.timestamp());
+        if (m_held.isEmpty())
+            m_heldClock.start();
+        m_held.append({copy, reached, keyboardWindow()});
+        if (!m_poll.isActive())
+            m_poll.start(pollInterval);
+    }
+
+    // A key that started nothing (a letter into an entry, Tab to the next one) leaves the
+    // next key free to follow at once; one that started something keeps its turn open.
+    void deliver(QObject *target, QEvent *event)
+    {
+        const quint64 before = m_activity;
+        ++m_depth;
+        QCoreApplication::sendEvent(target, event);
+        --m_depth;
+        if (m_activity != before)
+            beginTurn();
+    }
+
+    void nudge()
+    {
+        if (!m_held.isEmpty() && !m_poll.isActive())
+            m_poll.start(pollInterval);
+    }
+
+    // Where the keyboard is: a menu or list popped up, else the active window unless it
+    // is going.
+    static QWindow *keyboardWindow()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup->windowHandle();
+        QWindow *focused = QGuiApplication::focusWindow();
+        return focused && !going(focused) ? focused : nullptr;
+    }
+
+    enum class State
+    {
+        Quiet,   // settled: its windows hold the keyboard, or it has ended
+        Working, // a handler or a continuation still runs, or a window is closing
+        Waiting  // done, but the window it opened does not hold the keyboard yet
+    };
+
+    static bool alive(rt::Context *context)
+    {
+        return context == &rt::Context::main() || Contexts::isRunning(context);
+    }
+
+    QDialog *dialogOf(rt::Context *context) const
+    {
+        for (const QPointer<QDialog> &dialog : m_dialogs.value(context))
+            if (dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+
+    State stateOf(rt::Context *context, const QWindow *reached) const
+    {
+        if (m_pending.value(context) > 0)
+            return State::Working;
+        const QList<Window *> windows = WindowStack::of(*context).windows();
+        for (Window *window : windows)
+            if (window->isClosing())
+                return State::Working;
+        QDialog *dialog = dialogOf(context);
+        for (auto it = m_handlers.cbegin(); it != m_handlers.cend(); ++it) {
+            Window *window = it.key();
+            if (&window->context() != context)
+                continue;
+            // Parked behind a window it waits for, or still working (also after its
+            // window closed).
+            if (!window->isOpen() || window->isClosing() || !(window->isWaiting() || dialog))
+                return State::Working;
+        }
+        if (dialog)
+            return holdsKeyboard(*dialog, reached) ? State::Quiet : State::Waiting;
+        if (windows.isEmpty())
+            return context != &rt::Context::main() ? State::Waiting : State::Quiet;
+        Window *top = windows.last();
+        if (!top->isVisible() || holdsKeyboard(*top, reached))
+            return State::Quiet;
+        // A window opened later than this one has the keyboard (the clerk went on in
+        // another window): this one will not take it.
+        if (Window *holder = keyboardHolder(); holder && holder != top && holder->isOpen() &&
+                                               !holder->isClosing() &&
+                                               holder->openingOrder() > top->openingOrder())
+            return State::Quiet;
+        return State::Waiting;
+    }
+
+    // The window of the program whose control has the keyboard.
+    static Window *keyboardHolder()
+    {
+        QWidget *top = widgetOf(QGuiApplication::focusWindow());
+        if (!top || QApplication::activePopupWidget())
+            return nullptr;
+        QWidget *focused = top->focusWidget();
+        return Window::containing(focused ? focused : top);
+    }
+
+    // Every action the clerk started has settled; `patient` takes a window that does not
+    // get the keyboard as settled.
+    bool settled(bool patient, const QWindow *reached)
+    {
+        const QList<rt::Context *> acting(m_acting.cbegin(), m_acting.cend());
+        for (rt::Context *context : acting) {
+            if (!alive(context)) {
+                m_acting.remove(context);
+                m_pending.remove(context);
+                m_dialogs.remove(context);
+                continue;
+            }
+            switch (stateOf(context, reached)) {
+            case State::Quiet:
+                m_acting.remove(context);
+                break;
+            case State::Working:
+                return false;
+            case State::Waiting:
+                if (!patient)
+                    return false;
+                break;
+            }
+        }
+        return true;
+    }
+
+    // Where a held key goes: where the keyboard has gone since it came (the window an
+    // action opened), else the window it was typed in while that one is not going.
+    static QObject *destinationOf(const QWindow *keyboardThen, QWindow *reached)
+    {
+        QWindow *keyboard = keyboardWindow();
+        if (keyboard && keyboard != keyboardThen)
+            return keyboard;
+        if (reached && !going(reached))
+            return reached;
+        return keyboard ? keyboard : lastShownWindow();
+    }
+
+    // No window holds the keyboard and the one the key reached has gone: the window of the
+    // program opened last that still shows (the one a window manager would activate).
+    static QWindow *lastShownWindow()
+    {
+        QWindow *found = nullptr;
+        quint64 order = 0;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            QWindow *handle = top->windowHandle();
+            if (!handle || going(handle) || !top->isEnabled())
+                continue;
+            const auto *window = qobject_cast<const Window *>(top);
+            const quint64 opened = window ? window->openingOrder() : 0;
+            if (!found || opened > order) {
+                found = handle;
+                order = opened;
+            }
+        }
+        return found;
+    }
+
+    // The program shows no window at all: nothing could take a key.
+    static bool nothingShown()
+    {
+        const QList<QWidget *> tops = QApplication::topLevelWidgets();
+        return std::none_of(tops.cbegin(), tops.cend(), [](QWidget *top) {
+            return top->isVisible() && top->windowHandle() && top->windowHandle()->isVisible();
+        });
+    }
+
+    // No window holds the keyboard (the active one has gone and the window system has not
+    // activated another): the window the action ended in takes it, as it would under a
+    // window manager.
+    void takeKeyboardBack()
+    {
+        if (QGuiApplication::focusWindow() || QApplication::activePopupWidget())
+            return;
+        if (m_activation.isValid() && m_activation.elapsed() < 100)
+            return;
+        for (rt::Context *context : m_acting) {
+            if (!alive(context))
+                continue;
+            QWidget *window = dialogOf(context);
+            if (!window)
+                window = WindowStack::of(*context).top();
+            if (window && window->isVisible() && window->window()->isEnabled()) {
+                m_activation.start();
+                window->window()->activateWindow();
+                return;
+            }
+        }
+    }
+
+    // Where a patient delivery hands keys: where the keyboard is, else the control of the
+    // last window of an action that waits for the keyboard.
+    QObject *patientTarget(QWindow *reached) const
+    {
+        if (QWindow *keyboard = keyboardWindow())
+            return keyboard;
+        for (rt::Context *context : m_acting) {
+            if (!alive(context))
+                continue;
+            if (QDialog *dialog = dialogOf(context))
+                return keyTarget(*dialog);
+            if (Window *top = WindowStack::of(*context).top(); top && top->isVisible())
+                return keyTarget(*top);
+        }
+        return destinationOf(nullptr, reached);
+    }
+
+    // One held key a turn, to where the keyboard is once everything it waits for has
+    // settled.
+    void release()
+    {
+        if (m_held.isEmpty()) {
+            m_poll.stop();
+            return;
+        }
+        if (m_turnOpen || m_releasing)
+            return;
+        QObject *target = nullptr;
+        QWindow *reached = m_held.first().reached;
+        if (settled(false, reached)) {
+            target = destinationOf(m_held.first().keyboard, reached);
+        } else if (m_heldClock.elapsed() > keyboardPatience && settled(true, reached)) {
+            target = patientTarget(m_held.first().reached);
+        } else if (m_heldClock.elapsed() > actionPatience) {
+            qInfo() << "keys held behind an action that does not settle go on";
+            target = patientTarget(reached);
+        }
+        if (!target && nothingShown()) {
+            m_held.clear(); // typed after the last window closed: nothing can take them
+            m_poll.stop();
+            return;
+        }
+        if (!target) {
+            takeKeyboardBack();
+            if (!m_poll.isActive())
+                m_poll.start(pollInterval);
+            return;
+        }
+        const Held next = m_held.takeFirst();
+        m_heldClock.start();
+        m_releasing = true;
+        deliver(target, next.key.get());
+        m_releasing = false;
+        if (m_held.isEmpty())
+            m_poll.stop();
+    }
+
+    Stream()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] { release(); });
+    }
+
+    struct Held
+    {
+        std::shared_ptr<QKeyEvent> key;
+        QPointer<QWindow> reached;
+        QPointer<QWindow> keyboard; // where the keyboard was as it came
+    };
+    QList<Held> m_held;
+    // Plain pointers, forgotten as the window goes.
+    QHash<Window *, int> m_handlers;
+    QHash<rt::Context *, int> m_pending;
+    QHash<rt::Context *, QList<QPointer<QDialog>>> m_dialogs;
+    QSet<rt::Context *> m_acting;
+    QTimer m_poll;
+    QElapsedTimer m_heldClock, m_activation;
+    quint64 m_activity = 0; // what keys set going: handlers, continuations, windows
+    int m_depth = 0;
+    bool m_turnOpen = false;
+    bool m_releasing = false;
+};
+
+} // namespace
+
+void KeyStream::install()
+{
+    Stream::instance();
+}
+
+bool KeyStream::handlerBegins(Window &window)
+{
+    return Stream::instance().handlerBegins(window);
+}
+
+void KeyStream::handlerEnds(Window *window)
+{
+    Stream::instance().handlerEnds(window);
+}
+
+void KeyStream::forget(Window &window)
+{
+    Stream::instance().forget(window);
+}
+
+void KeyStream::resumptionQueued(rt::Context &context)
+{
+    Stream::instance().resumptionQueued(context);
+}
+
+void KeyStream::resumptionRan(rt::Context &context)
+{
+    Stream::instance().resumptionRan(context);
+}
+
+void KeyStream::contextStarted(rt::Context &context)
+{
+    Stream::instance().contextStarted(context);
+}
+
+void KeyStream::dialogShown(QDialog &dialog)
+{
+    Stream::instance().dialogShown(dialog);
+}
+
+void KeyStream::dialogDone(QDialog *dialog)
+{
+    Stream::instance().dialogDone(dialog);
+}
+
+void KeyStream::press(QAbstractButton &button)
+{
+    Stream::instance().press(button);
+}
+
+} // namespace win

@@ -1,0 +1,45 @@
+#pragma once
+
+class QAbstractButton;
+class QDialog;
+
+namespace rt {
+class Context;
+}
+
+namespace win {
+
+class Window;
+
+// The keyboard as one ordered stream. Every key the clerk types passes here before any
+// control sees it. A key acts in its own turn; when what it started has not settled yet
+// (a handler still working, a window closing, the window it opened not yet holding the
+// keyboard), the keys typed after it wait, in order, and then go one a turn to where the
+// keyboard is. A button pressed by its letter is pressed in the letter's own turn.
+// README.md tells what it guarantees and where each kind of window enters it.
+class KeyStream
+{
+public:
+    static void install(); // once is enough; later calls do nothing
+
+    // A handler of `window` starts: true when it belongs to an action the clerk started
+    // (its end is then reported with handlerEnds).
+    static bool handlerBegins(Window &window);
+    static void handlerEnds(Window *window);
+    static void forget(Window &window); // it is going
+
+    // A coroutine of `context` is queued to go on, and has gone on.
+    static void resumptionQueued(rt::Context &context);
+    static void resumptionRan(rt::Context &context);
+    // A procedure starts on a new context.
+    static void contextStarted(rt::Context &context);
+    // A toolkit dialog the current context waits for, shown and answered.
+    static void dialogShown(QDialog &dialog);
+    static void dialogDone(QDialog *dialog);
+
+    // A button pressed by its letter: it acts now, in the letter's turn, not a moment
+    // later while the next keys go elsewhere.
+    static void press(QAbstractButton &button);
+};
+
+} // namespace win
