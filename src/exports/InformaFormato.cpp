@@ -14,7 +14,7 @@ QCoro::Task<QString> InformaFormato(QString picture)
     FormatWindow window(picture.left(30));
     QString answer;
     QLineEdit *entry = window.entry();
-    window.on(entry, &QLineEdit::editingFinished, [&]() -> QCoro::Task<> {
+    window.onLeaving(entry, [&]() -> QCoro::Task<> {
         if (entry->text().startsWith(QLatin1Char('@')))
             co_return;
         co_await win::message(QStringLiteral("Formatos devem começar com \"@\""),

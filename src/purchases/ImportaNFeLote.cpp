@@ -103,8 +103,7 @@ void ImportaNFeLote::createControls(shell::ProcedureWindow &window)
     window.on(browse, &QPushButton::clicked, [this] { chooseFolder(); });
     window.on(ok, &QPushButton::clicked, [this]() -> QCoro::Task<> { co_await list(); });
     window.on(cancel, &QPushButton::clicked, [this] { close(); });
-    window.on(m_folder, &QLineEdit::editingFinished,
-              [this] { caminhoArquivo = m_folder->text().trimmed(); });
+    window.onLeaving(m_folder, [this] { caminhoArquivo = m_folder->text().trimmed(); });
 }
 
 void ImportaNFeLote::opened()

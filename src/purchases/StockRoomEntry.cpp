@@ -49,8 +49,7 @@ void StockRoomEntry::build(QGridLayout *grid, int row, shell::ProcedureWindow &w
     grid->addLayout(line, row, 1);
     window.on(callLookup, &QPushButton::clicked,
               [this]() -> QCoro::Task<> { co_await lookupButton(); });
-    window.on(m_code, &QLineEdit::editingFinished,
-              [this]() -> QCoro::Task<> { co_await entered(); });
+    window.onLeaving(m_code, [this]() -> QCoro::Task<> { co_await entered(); });
 }
 
 int StockRoomEntry::code() const

@@ -101,8 +101,7 @@ QbeForm::QbeForm(QBEClass &qbe, win::FormPanel &panel, files::DataFile &file,
         QWidget *w = panel.controlAt(i);
         const int number = i + 1;
         if (auto *edit = qobject_cast<QLineEdit *>(w))
-            host.on(edit, &QLineEdit::editingFinished,
-                    [this, number]() { return accepted(number); });
+            host.onLeaving(edit, [this, number]() { return accepted(number); });
         else if (auto *box = qobject_cast<QComboBox *>(w))
             connect(box, &QComboBox::activated, this, [this, number](int) {
                 m_panel.host().run([this, number]() { return accepted(number); });

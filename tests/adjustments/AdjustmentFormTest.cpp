@@ -1,4 +1,5 @@
 #include "AdjustmentsFixture.h"
+#include "FilledDateTyping.h"
 
 #include "adjustments/AdjustmentStock.h"
 
@@ -398,4 +399,16 @@ TEST_F(AdjustmentFormTest, NegativeEntryRefusalOffersOkAndReturnsToTheQuantity)
     }));
     EXPECT_EQ(formStock(), d("10"));
     EXPECT_EQ(product(1, "P1").stock, d("10")); // nothing posted
+}
+
+// Home in the filled date and a whole date typed: nothing is cut, and the text is refused
+// visibly.
+TEST_F(AdjustmentFormTest, HomeAndADateTypedIntoTheFilledDateIsRefusedWhole)
+{
+    callForm(1);
+    ASSERT_TRUE(form());
+    expectHomeAndADateRefusedWhole(
+        harness, qobject_cast<QLineEdit *>(form()->control(u"?ACE:DATAMOVIMENTO"_qs)),
+        u"17/12/2026"_qs);
+    EXPECT_EQ(lastMessage(), QString());
 }

@@ -579,3 +579,92 @@ TEST_F(DeliveryFormTest, AScannedCaWithEnterAsTabMovesOn)
                                                           : qobject_cast<QLabel *>(shown)->text();
     EXPECT_EQ(name.trimmed(), QStringLiteral("LUVA DE VAQUETA"));
 }
+
+// Typing into the delivery's date and C.A. is never cut: the empty date holds no blanks,
+// so a click anywhere in it and "17/12/2026" stores that day; a text that reads as no one
+// value is refused with the entry's value shown again and the keyboard kept there; typing
+// over a selected part edits the value; a month's name is read.
+TEST_F(DeliveryFormTest, TypingIntoTheDateAndTheCaIsNeverCut)
+{
+    int answer = -1;
+    rt::Context &insert = startDelivery(1, 0, &answer);
+    ASSERT_TRUE(deliveryForm(insert));
+    QLineEdit *day = entry(insert, date);
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->text(), QString()); // no blanks to type among
+    day->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(day->window()));
+    const auto clickAt = [&](QLineEdit *e, int x) {
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(x, e->height() / 2));
+        return harness.waitFor([&] { return e->hasFocus(); });
+    };
+    // A click right of the middle of the empty entry, where its blanks were.
+    ASSERT_TRUE(clickAt(day, day->width() * 2 / 3));
+    typist::type(day, QStringLiteral("17/12/2026\t"), 0);
+    EXPECT_EQ(day->text(), QStringLiteral("17/12/2026"));
+
+    struct Case
+    {
+        const char *what;
+        QString entry;
+        std::function<void(QLineEdit *)> keys;
+        QString typed; // the entry as typed
+        QString shown; // after Tab
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Home, then a whole date before the one shown", date,
+         [](QLineEdit *e) {
+             QTest::keyClick(e, Qt::Key_Home);
+             QTest::keyClicks(e, QStringLiteral("15/12/2026"));
+         },
+         QStringLiteral("15/12/202617/12/2026"), QStringLiteral("17/12/2026"), true},
+        {"the year selected and typed over", date,
+         [](QLineEdit *e) {
+             QTest::keyClick(e, Qt::Key_End);
+             for (int i = 0; i < 4; ++i)
+                 QTest::keyClick(e, Qt::Key_Left, Qt::ShiftModifier);
+             QTest::keyClicks(e, QStringLiteral("2025"));
+         },
+         QStringLiteral("17/12/2025"), QStringLiteral("17/12/2025"), false},
+        {"a month's name", date,
+         [](QLineEdit *e) {
+             QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(e, QStringLiteral("15 dez 2026"));
+         },
+         QStringLiteral("15 dez 2026"), QStringLiteral("15/12/2026"), false},
+        {"Home in the zero-filled C.A., then three digits", ca,
+         [](QLineEdit *e) {
+             QTest::keyClick(e, Qt::Key_Home);
+             QTest::keyClicks(e, QStringLiteral("888"));
+         },
+         QStringLiteral("88800000"), QStringLiteral("00000"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit *e = entry(insert, c.entry);
+        ASSERT_TRUE(e);
+        ASSERT_TRUE(clickAt(e, e->width() / 2));
+        c.keys(e);
+        EXPECT_EQ(e->text(), c.typed);
+        QTest::keyClick(e, Qt::Key_Tab);
+        ASSERT_TRUE(harness.delivered());
+        EXPECT_EQ(e->text(), c.shown);
+        EXPECT_EQ(e->hasFocus(), c.refused);
+        EXPECT_EQ(harness.messageBox(0), nullptr);
+    }
+    // The delivery stored with the day the click and the typing gave.
+    QLineEdit *day2 = entry(insert, date);
+    ASSERT_TRUE(clickAt(day2, day2->width() / 2));
+    QTest::keyClick(day2, Qt::Key_A, Qt::ControlModifier);
+    typist::type(day2, QStringLiteral("17/12/2026\t"), 0);
+    retype(insert, ca, QStringLiteral("1234"));
+    enter(insert, quantity);
+    retype(insert, quantity, QStringLiteral("1"));
+    ASSERT_TRUE(press(insert, QStringLiteral("?OK")));
+    ASSERT_TRUE(closed(insert));
+    EXPECT_EQ(answer, 1);
+    const QList<StoredDelivery> stored = deliveries();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.front().date, dayOf(17, 12, 2026));
+}

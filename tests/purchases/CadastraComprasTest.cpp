@@ -1,3 +1,4 @@
+#include "FilledDateTyping.h"
 #include "PurchaseEntryFixture.h"
 #include "Typist.h"
 
@@ -327,4 +328,18 @@ TEST_F(CadastraComprasTest, KeysThatReachTheProgramsBoxAsItClosesGoOnToTheForm)
 {
     shell::NeatMessage::install(); // the program's own box
     typeTheHeaderThroughABox(KeysReach::TheBox);
+}
+
+// Home in a filled date and a whole date typed: nothing is cut, and the text is refused
+// visibly.
+TEST_F(CadastraComprasTest, HomeAndADateTypedIntoAFilledDateIsRefusedWhole)
+{
+    win::FormPanel *form = open(1, 0);
+    ASSERT_TRUE(form);
+    for (const QString &name : {u"?COM:DATAMOVIMENTO"_qs, u"?COM:DATAEMISSAO"_qs}) {
+        SCOPED_TRACE(name.toStdString());
+        expectHomeAndADateRefusedWhole(harness, qobject_cast<QLineEdit *>(form->control(name)),
+                                       u"17/12/2026"_qs);
+        EXPECT_TRUE(messageTexts().isEmpty());
+    }
 }

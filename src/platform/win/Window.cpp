@@ -2,6 +2,7 @@
 
 #include "DesktopPlacement.h"
 #include "DialogOwner.h"
+#include "EntryLeaving.h"
 #include "EntrySelection.h"
 #include "Frame.h"
 #include "KeyStream.h"
@@ -313,6 +314,11 @@ void Window::restoreFocus()
         focus->setFocus(Qt::ActiveWindowFocusReason);
         EntrySelection::selectAll(focus); // back from a box or a lookup: typing replaces
     }
+}
+
+void Window::checkOnLeaving(QWidget *entry, std::function<void()> check)
+{
+    EntryLeaving::watch(*this, entry, std::move(check));
 }
 
 void Window::startHandler(std::function<QCoro::Task<>()> handler)

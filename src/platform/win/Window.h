@@ -69,6 +69,13 @@ public:
     {
         return connect(sender, signal, this, [this, fn]() { run(fn); });
     }
+    // Runs a handler as run() does when the clerk leaves an entry of this window: Enter, or
+    // the keyboard going to another of its controls; never for a menu, a pop-up or another
+    // window taking the keyboard (EntryLeaving.h).
+    template <class Fn> void onLeaving(QWidget *entry, Fn fn)
+    {
+        checkOnLeaving(entry, [this, fn]() { run(fn); });
+    }
 
     void bringToFront();
     QMdiSubWindow *subWindow() const { return m_sub; }
@@ -126,6 +133,7 @@ private:
     };
 
     void setWaiting(bool waiting);
+    void checkOnLeaving(QWidget *entry, std::function<void()> check);
     QWidget *focusInside() const;
     void restoreFocus();
     QPushButton *dialogKeyButton(int key) const;

@@ -71,7 +71,7 @@ void ProgramSetup::createControls(ProcedureWindow &window)
     row->addWidget(cancel);
     layout->addLayout(row);
 
-    window.on(m_path, &QLineEdit::editingFinished, [this] { pathTyped(); });
+    window.onLeaving(m_path, [this] { pathTyped(); });
     window.on(pick, &QPushButton::clicked, [this] { askPath(); });
     QObject::connect(m_relative, &QCheckBox::toggled, &window,
                      [this, &window](bool on) { window.run([this, on] { relativeToggled(on); }); });

@@ -175,8 +175,7 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         auto *prompt = new QLabel(e.field.prompt);
         prompt->setBuddy(c.entry);
         form->addRow(prompt, row);
-        window.on(c.entry, &QLineEdit::editingFinished,
-                  [this, i]() -> QCoro::Task<> { co_await accepted(i); });
+        window.onLeaving(c.entry, [this, i]() -> QCoro::Task<> { co_await accepted(i); });
     }
 
     auto *buttons = new QHBoxLayout;
@@ -334,7 +333,7 @@ void SelectionWindow::show(size_t index)
         c.entry->setText(text);
 }
 
-// The typed text into the global; false (after saying why) when it does not fit.
+// The typed text into the global; false when it does not fit.
 bool SelectionWindow::take(size_t index)
 {
     const win::FormField &f = m_declaration.entries[index].field;
@@ -375,15 +374,7 @@ QCoro::Task<> SelectionWindow::accepted(size_t index)
     if (c.entry->text() == c.shown)
         co_return;
     if (!take(index)) {
-        if (m_declaration.beepOnBadValue) {
-            refuse(index);
-            co_return;
-        }
-        const QString prompt = QString(m_declaration.entries[index].field.prompt).remove(u'&');
-        QString message = QStringLiteral("Valor inválido em \"%1\".").arg(prompt);
-        co_await win::message(message, QStringLiteral("Atenção"), win::Icon::Warning);
-        c.entry->setFocus();
-        c.entry->selectAll();
+        refuse(index);
         co_return;
     }
     co_await lookup(index, false);

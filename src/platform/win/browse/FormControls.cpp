@@ -66,8 +66,7 @@ private:
 class TextBlock : public QPlainTextEdit
 {
 public:
-    TextBlock(QWidget *parent, std::function<void()> edited)
-        : QPlainTextEdit(parent), m_edited(std::move(edited))
+    explicit TextBlock(QWidget *parent) : QPlainTextEdit(parent)
     {
         setTabChangesFocus(true);
         setFixedHeight(fontMetrics().lineSpacing() * 4 + 10); // a few lines: memos are short
@@ -84,16 +83,6 @@ public:
         if (toPlainText() != text)
             setPlainText(text);
     }
-
-protected:
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        QPlainTextEdit::focusOutEvent(event);
-        m_edited();
-    }
-
-private:
-    std::function<void()> m_edited;
 };
 
 } // namespace
@@ -114,7 +103,6 @@ QWidget *create(const FormField &f, int decimals, QWidget *parent, std::function
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(f.dropList);
         QObject::connect(box, &QComboBox::activated, box, [picked](int) { picked(); });
-        QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [edited] { edited(); });
         return box;
     }
     case ControlKind::Spin: {
@@ -128,11 +116,10 @@ QWidget *create(const FormField &f, int decimals, QWidget *parent, std::function
         spin->setKeyboardTracking(false);
         // Without keyboard tracking a value arrives on a step or when typing is done.
         QObject::connect(spin, &QDoubleSpinBox::valueChanged, spin, [edited](double) { edited(); });
-        QObject::connect(spin, &QDoubleSpinBox::editingFinished, spin, [edited] { edited(); });
         return spin;
     }
     case ControlKind::Text: {
-        auto *block = new TextBlock(parent, std::move(edited));
+        auto *block = new TextBlock(parent);
         HelpKey::setKind(block, QStringLiteral("TEXT"));
         setReadOnly(block, f.readOnly);
         return block;
@@ -194,6 +181,14 @@ bool isReadOnly(const QWidget *control)
     if (auto *spin = qobject_cast<const QAbstractSpinBox *>(control))
         return spin->isReadOnly();
     return false;
+}
+
+bool typedInto(const QWidget *control)
+{
+    return qobject_cast<const QPlainTextEdit *>(control) ||
+           qobject_cast<const QAbstractSpinBox *>(control) ||
+           (qobject_cast<const QComboBox *>(control) &&
+            static_cast<const QComboBox *>(control)->isEditable());
 }
 
 } // namespace win::formcontrols

@@ -9,8 +9,10 @@ class QWidget;
 
 namespace win::formcontrols {
 
-// The radio group, pick list and spin box of a form field; nullptr for the other kinds.
-// `edited` runs when the user leaves a changed value, `picked` after a choice from a list.
+// The radio group, pick list, spin box and text block of a form field; nullptr for the
+// other kinds. `edited` runs when a radio is clicked or a step changes the spin box,
+// `picked` after a choice from a list; leaving a typed value is the form's to watch
+// (`typedInto`).
 QWidget *create(const FormField &field, int decimals, QWidget *parent, std::function<void()> edited,
                 std::function<void()> picked);
 
@@ -24,5 +26,8 @@ bool display(QWidget *control, const QString &text);
 // and Tab pass it by: the keyboard goes from one entry a clerk can type in to the next.
 void setReadOnly(QWidget *control, bool readOnly);
 bool isReadOnly(const QWidget *control);
+// The control is typed into (a text block, a pick list or spin box's text): the form checks
+// it when the clerk leaves it.
+bool typedInto(const QWidget *control);
 
 } // namespace win::formcontrols

@@ -146,6 +146,8 @@ void FormPanel::build()
                 [this, i] { m_host.run([this, i]() { return edited(int(i)); }); },
                 [this, i] { m_host.run([this, i]() { return picked(int(i)); }); })) {
             control.widget = own;
+            if (formcontrols::typedInto(own))
+                m_host.onLeaving(own, [this, i]() { return edited(int(i)); });
         } else if (f.kind == ControlKind::DropList) {
             auto *box = new QComboBox(holder);
             if (!f.required)
@@ -158,19 +160,19 @@ void FormPanel::build()
             auto *edit = new QLineEdit(holder);
             formcontrols::setReadOnly(edit, f.readOnly);
             if (control.picture.width() > 0) {
-                // A text takes what its field holds, no more (it would be stored cut);
-                // numbers and dates may be typed longer than they show ("15 dez 2026",
-                // a sign, a four-digit year) and are refused when they do not fit.
-                const bool text = control.picture.kind() == rt::Picture::Kind::String;
-                edit->setMaxLength(text ? control.picture.width() : control.picture.width() + 8);
+                // A text takes what its field holds, no more (it would be stored cut).
+                // Numbers and dates are never cut while typed ("15 dez 2026", a sign, a
+                // four-digit year, digits typed before a zero fill): what does not read
+                // as one value is refused when the entry is left.
+                if (control.picture.kind() == rt::Picture::Kind::String)
+                    edit->setMaxLength(control.picture.width());
                 // Wide enough for what the picture shows (long texts scroll).
                 edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() *
                                           std::min(control.picture.width() + 2, 42) +
                                       8);
             }
             control.widget = edit;
-            connect(edit, &QLineEdit::editingFinished, this,
-                    [this, i]() { m_host.run([this, i]() { return edited(int(i)); }); });
+            m_host.onLeaving(edit, [this, i]() { return edited(int(i)); });
         }
         if (f.entered)
             control.widget->installEventFilter(this);
@@ -351,7 +353,11 @@ QString FormPanel::displayOf(int field) const
         return formTrimmedRight(picture.format(value.toText()));
     const QString text =
         value.isNumber() ? picture.format(value.toNumber()) : picture.format(value.toText());
-    return picture.kind() == rt::Picture::Kind::Number ? text.trimmed() : text;
+    // No blanks to type among: a number's fill, an empty date or time.
+    const bool trimmed = picture.kind() == rt::Picture::Kind::Number ||
+                         picture.kind() == rt::Picture::Kind::Date ||
+                         picture.kind() == rt::Picture::Kind::Time;
+    return trimmed ? text.trimmed() : text;
 }
 
 QString FormPanel::textOf(int field) const
@@ -524,6 +530,13 @@ bool FormPanel::refuse(int field, const QString &text)
     return false;
 }
 
+// A typed text that does not read as the field's value: the entry shows its value again.
+bool FormPanel::refuseTyped(int field, const QString &text)
+{
+    show(field);
+    return refuse(field, text);
+}
+
 QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
 {
     const FormField &f = m_declaration.fields[size_t(field)];
@@ -544,25 +557,25 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
     } else if (p.isValid() && p.kind() == rt::Picture::Kind::Number) {
         const auto n = p.deformatNumber(text);
         if (!n)
-            co_return refuse(field,
-                             QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
+            co_return refuseTyped(field,
+                                  QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
         value = Value::number(*n);
     } else if (p.isValid() &&
                (p.kind() == rt::Picture::Kind::Date || p.kind() == rt::Picture::Kind::Time)) {
         const auto n =
             p.kind() == rt::Picture::Kind::Date ? p.deformatDate(text) : p.deformatTime(text);
         if (!n)
-            co_return refuse(field,
-                             QStringLiteral("%1 inválida: %2")
-                                 .arg(p.kind() == rt::Picture::Kind::Date ? QStringLiteral("Data")
-                                                                          : QStringLiteral("Hora"),
-                                      text));
+            co_return refuseTyped(field, QStringLiteral("%1 inválida: %2")
+                                             .arg(p.kind() == rt::Picture::Kind::Date
+                                                      ? QStringLiteral("Data")
+                                                      : QStringLiteral("Hora"),
+                                                  text));
         value = Value::number(rt::Decimal(*n));
     } else if (p.isValid()) {
         const auto t = p.deformatText(text);
         if (!t)
-            co_return refuse(field,
-                             QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
+            co_return refuseTyped(field,
+                                  QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
         // A pattern kept in a text field is kept as it shows, unless the field only has
         // room for the digits (an eight-character CEP).
         value = Value::string(*t);
@@ -579,8 +592,8 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
         const auto n =
             rt::Decimal::parse(text.trimmed().isEmpty() ? QStringLiteral("0") : text.trimmed());
         if (!n)
-            co_return refuse(field,
-                             QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
+            co_return refuseTyped(field,
+                                  QStringLiteral("Valor inválido em \"%1\": %2").arg(prompt, text));
         value = Value::number(*n);
     }
     if (f.kind == ControlKind::DropList && !value.toText().trimmed().isEmpty() &&
@@ -588,12 +601,12 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
         co_return refuse(field, QStringLiteral("Escolha um valor da lista em \"%1\".").arg(prompt));
     if (f.range && value.isNumber() &&
         (value.toNumber() < f.range->first || f.range->second < value.toNumber()))
-        co_return refuse(field,
-                         QStringLiteral("Valor fora da faixa em \"%1\": de %2 a %3.")
-                             .arg(prompt, f.range->first.toString(), f.range->second.toString()));
+        co_return refuseTyped(
+            field, QStringLiteral("Valor fora da faixa em \"%1\": de %2 a %3.")
+                       .arg(prompt, f.range->first.toString(), f.range->second.toString()));
     if (f.field >= 0 && !FieldAccess::fits(m_declaration.file->record(), f.field, value))
-        co_return refuse(field,
-                         QStringLiteral("Valor grande demais em \"%1\": %2").arg(prompt, text));
+        co_return refuseTyped(
+            field, QStringLiteral("Valor grande demais em \"%1\": %2").arg(prompt, text));
     if (touched)
         setValue(field, value);
     show(field);

@@ -128,6 +128,7 @@ private:
     // or to its first, never stays on a control out of sight or closed.
     void keyboardToShownTab();
     bool refuse(int field, const QString &text);
+    bool refuseTyped(int field, const QString &text);
 
     QCoro::Task<bool> acceptField(int field, bool all);
     QCoro::Task<bool> lookup(int field, bool forced);

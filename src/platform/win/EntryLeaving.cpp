@@ -1,0 +1,88 @@
+#include "EntryLeaving.h"
+
+#include "Window.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+namespace win {
+
+void EntryLeaving::watch(Window &window, QWidget *control, std::function<void()> check)
+{
+    new EntryLeaving(window, control, std::move(check));
+}
+
+EntryLeaving::EntryLeaving(Window &window, QWidget *control, std::function<void()> check)
+    : QObject(control), m_window(&window), m_control(control), m_check(std::move(check))
+{
+    QLineEdit *edit = qobject_cast<QLineEdit *>(control);
+    if (auto *box = qobject_cast<QComboBox *>(control))
+        edit = box->lineEdit();
+    if (edit) {
+        connect(edit, &QLineEdit::editingFinished, this, &EntryLeaving::finished);
+        m_signals = true;
+    } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control)) {
+        connect(spin, &QAbstractSpinBox::editingFinished, this, &EntryLeaving::finished);
+        m_signals = true;
+    }
+    control->installEventFilter(this);
+}
+
+bool EntryLeaving::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_control || event->type() != QEvent::FocusOut)
+        return QObject::eventFilter(watched, event);
+    // The entry's own handling runs inside, so that what it says (its editing finished)
+    // is known to come from this focus change and its reason.
+    m_inFocusOut = true;
+    m_heard = false;
+    m_reason = static_cast<QFocusEvent *>(event)->reason();
+    const QPointer<EntryLeaving> self = this;
+    static_cast<QObject *>(m_control)->event(event); // QObject::event is public
+    if (!self)
+        return true;
+    m_inFocusOut = false;
+    // An entry that said it once, on the way to a menu, need not say it again.
+    if (!m_heard && (m_pending || !m_signals) && leavesFor(m_reason))
+        leave();
+    return true;
+}
+
+void EntryLeaving::finished()
+{
+    if (m_inFocusOut) {
+        m_heard = true;
+        if (!leavesFor(m_reason)) {
+            m_pending = true;
+            return;
+        }
+    } else if (!m_window || m_window->isWaiting()) {
+        m_pending = true;
+        return;
+    }
+    leave();
+}
+
+bool EntryLeaving::leavesFor(int reason) const
+{
+    if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason ||
+        reason == Qt::ActiveWindowFocusReason)
+        return false;
+    if (!m_window || m_window->isWaiting() || !m_window->isOpen())
+        return false;
+    // Another window (a child of the frame opened by a menu) took the keyboard.
+    QWidget *now = QApplication::focusWidget();
+    return now && Window::containing(now) == m_window;
+}
+
+void EntryLeaving::leave()
+{
+    m_pending = false;
+    if (m_window && m_window->isOpen())
+        m_check();
+}
+
+} // namespace win

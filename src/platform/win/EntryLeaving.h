@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWidget;
+
+namespace win {
+
+class Window;
+
+// When the clerk leaves an entry, for the check of what it holds: Enter in it, or the
+// keyboard going to another control of its own window (Tab, a click). A menu, its bar, a
+// pop-up or another window taking the keyboard does not leave it (the keyboard comes back
+// to it when they close), nor does its window being disabled while it waits: so no check,
+// and no box or lookup a check opens, ever runs inside the toolkit's call that opens a
+// menu, pops a list up or activates a window. The entry is checked when it is left later,
+// with whatever it holds then.
+class EntryLeaving : public QObject
+{
+public:
+    // `control`: a line entry, an editable combo box, a spin box or a text block.
+    static void watch(Window &window, QWidget *control, std::function<void()> check);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    EntryLeaving(Window &window, QWidget *control, std::function<void()> check);
+    void finished();
+    bool leavesFor(int reason) const;
+    void leave();
+
+    QPointer<Window> m_window;
+    QWidget *m_control;
+    std::function<void()> m_check;
+    bool m_signals = false; // says itself when its editing is finished
+    bool m_inFocusOut = false;
+    bool m_heard = false;
+    int m_reason = 0;
+    bool m_pending = false; // not left yet since the keyboard last went elsewhere
+};
+
+} // namespace win
