@@ -2,6 +2,8 @@
 
 #include "platform/files/FileName.h"
 #include "platform/files/HeldWhole.h"
+#include "platform/rt/Context.h"
+#include "platform/win/Latch.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>
@@ -64,8 +66,11 @@ QCoro::Task<bool> waitForDataFolder(QString folder)
     QObject::connect(&window, &DataFolderWaitWindow::cancelRequested, &window,
                      [&cancelled] { cancelled = true; });
     window.open();
-    while (!cancelled && files::heldWhole(database, 0))
+    rt::Context &context = rt::Context::current();
+    while (!cancelled && files::heldWhole(database, 0)) {
         co_await QCoro::sleepFor(lookAgain);
+        co_await win::returnTo(context);
+    }
     window.close();
     co_await window.closed();
     co_return !cancelled;

@@ -1,6 +1,8 @@
 #include "shell/run/IndexWindow.h"
 
 #include "platform/files/FileErrors.h"
+#include "platform/rt/Context.h"
+#include "platform/win/Latch.h"
 #include "platform/win/Message.h"
 
 #include <QApplication>
@@ -40,11 +42,14 @@ namespace {
 QCoro::Task<> drawn(QWidget &window)
 {
     constexpr int exposeLimitMs = 2000;
+    rt::Context &context = rt::Context::current();
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < exposeLimitMs &&
-           !(window.windowHandle() && window.windowHandle()->isExposed()))
+           !(window.windowHandle() && window.windowHandle()->isExposed())) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        co_await win::returnTo(context);
+    }
     window.repaint();
     QApplication::processEvents(); // what was drawn reaches the screen
 }
