@@ -68,6 +68,10 @@ QCoro::Task<bool> waitForDataFolder(QString folder)
     window.open();
     rt::Context &context = rt::Context::current();
     while (!cancelled && files::heldWhole(database, 0)) {
+        if (!window.isOpen()) { // its close box, as Cancela
+            cancelled = true;
+            break;
+        }
         co_await QCoro::sleepFor(lookAgain);
         co_await win::returnTo(context);
     }
