@@ -145,10 +145,13 @@ QCoro::Task<int> NeatMessage::show(win::Message message)
     if (upCount() > 0)
         co_return co_await win::plainMessage(std::move(message));
     ++upCount();
-    NeatMessage procedure(message);
-    co_await procedure.run();
+    int answer = win::NoAnswer;
+    {
+        NeatMessage procedure(message);
+        co_await procedure.run();
+        answer = procedure.answer();
+    } // its window gone before a notice opens
     --upCount();
-    const int answer = procedure.answer();
     if (!pendingLogNotice().isEmpty() && upCount() == 0) {
         QString notice = std::exchange(pendingLogNotice(), QString());
         co_await win::message(std::move(notice), QStringLiteral("Atenção"), win::Icon::Warning);
