@@ -125,6 +125,9 @@ private:
             // A cut series cannot tell this invoice from another one cut alike: both named.
             if (nfe.fileSeries != nfe.series)
                 return refused(NfeMessages::cutSeriesTaken(nfe.number, nfe.fileSeries, nfe.series));
+            // Two characters are also what a three-character series is stored as.
+            if (nfe.series.size() == 2)
+                return refused(NfeMessages::seriesMayBeCut(nfe.number, nfe.series));
             return refused(NfeMessages::alreadyImported(nfe.number, nfe.series));
         }
 

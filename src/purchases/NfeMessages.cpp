@@ -64,6 +64,15 @@ QString NfeMessages::cutSeriesTaken(quint32 number, const QString &fileSeries,
         .arg(fileSeries, stored);
 }
 
+QString NfeMessages::seriesMayBeCut(quint32 number, const QString &series)
+{
+    return QStringLiteral("A NF-e nº %1 tem a série %2: já existe a compra nº %1 série %2 deste "
+                          "fornecedor neste Trevolandime, que é esta NF-e, já importada, ou uma "
+                          "NF-e de série %3 a %4, gravada como %2.")
+        .arg(number)
+        .arg(series, series + u'0', series + u'9');
+}
+
 QString NfeMessages::stockRoomRequired()
 {
     return QStringLiteral("Informe um Trevolandime cadastrado para a importação.");

@@ -19,6 +19,9 @@ public:
     static QString alreadyImported(quint32 number, const QString &series);
     // A series longer than the stored one, whose cut meets a stored purchase.
     static QString cutSeriesTaken(quint32 number, const QString &fileSeries, const QString &stored);
+    // A series of two characters that meets a stored purchase: the stored one may be this
+    // invoice or one of a three-character series cut to the same two.
+    static QString seriesMayBeCut(quint32 number, const QString &series);
     static QString stockRoomRequired();
 };
 

@@ -5,21 +5,25 @@
 #include "shell/NeatMessageRecorder.h"
 #include "shell/NeatMessageWindow.h"
 
+#include "platform/files/FileErrors.h"
 #include "platform/seclib/SecLib.h"
 #include "platform/win/TitleWidth.h"
 #include "ui/WindowHelperProfile.h"
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QStyle>
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace shell {
 
@@ -29,6 +33,33 @@ int &upCount()
 {
     static int n = 0;
     return n;
+}
+
+// The logs whose failure the clerk has been told of in this run: once each, so that a
+// log that cannot take any record does not add a box to every message.
+QSet<QString> &toldLogs()
+{
+    static QSet<QString> told;
+    return told;
+}
+
+// What to tell about a log that failed, waiting for the message's window to close.
+QString &pendingLogNotice()
+{
+    static QString text;
+    return text;
+}
+
+QString logNotice(const QString &file, const QString &error, int code)
+{
+    QString cause = error.trimmed();
+    if (cause.endsWith(u'.'))
+        cause.chop(1);
+    return QStringLiteral("As respostas às mensagens não podem ser registradas no arquivo %1.|"
+                          "Erro: %2 (%3).|O trabalho continua sem esse registro; este aviso "
+                          "não se repete até o programa ser aberto de novo.")
+        .arg(QDir::toNativeSeparators(file), cause)
+        .arg(code);
 }
 
 QStyle::StandardPixmap pixmapOf(win::Icon icon)
@@ -114,10 +145,18 @@ QCoro::Task<int> NeatMessage::show(win::Message message)
     if (upCount() > 0)
         co_return co_await win::plainMessage(std::move(message));
     ++upCount();
-    NeatMessage procedure(message);
-    co_await procedure.run();
+    int answer = win::NoAnswer;
+    {
+        NeatMessage procedure(message);
+        co_await procedure.run();
+        answer = procedure.answer();
+    } // its window gone before a notice opens
     --upCount();
-    co_return procedure.answer();
+    if (!pendingLogNotice().isEmpty() && upCount() == 0) {
+        QString notice = std::exchange(pendingLogNotice(), QString());
+        co_await win::message(std::move(notice), QStringLiteral("Atenção"), win::Icon::Warning);
+    }
+    co_return answer;
 }
 
 void NeatMessage::install()
@@ -256,10 +295,20 @@ QCoro::Task<> NeatMessage::answerWith(int index)
     if (m_content.recorded) {
         // A log that is busy, full or damaged loses this record only: the answer stands
         // and the clerk is not asked to end the program over it.
+        // Another station's lock costs a record now and then and is not told; a log the
+        // system refuses, keeps read-only or has no room for loses every record, and the
+        // clerk hears of it once.
         QString error;
+        int code = 0;
         const int32_t user = seclib::ds_CurrentUserId();
-        if (!NeatMessageRecorder::record(m_content.recordText(), user, error))
+        if (!NeatMessageRecorder::record(m_content.recordText(), user, error, code)) {
             qInfo() << "message not recorded:" << error;
+            const QString file = NeatMessageRecorder::logFile();
+            if (code != files::FileLocked && !toldLogs().contains(file)) {
+                toldLogs().insert(file);
+                pendingLogNotice() = logNotice(file, error, code);
+            }
+        }
     }
     NeatMessageOptions::clear();
     co_return;

@@ -4,6 +4,7 @@
 #include "data/files/MesControls.h"
 #include "data/files/Messages.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/FileName.h"
 #include "platform/files/LockWaitLimit.h"
 #include "platform/files/Transaction.h"
 
@@ -105,11 +106,24 @@ private:
 
 bool NeatMessageRecorder::record(const QString &text, int32_t userId, QString &errorText)
 {
+    int code = 0;
+    return record(text, userId, errorText, code);
+}
+
+QString NeatMessageRecorder::logFile()
+{
+    return files::FileName::resolve(Messages.name()).database;
+}
+
+bool NeatMessageRecorder::record(const QString &text, int32_t userId, QString &errorText,
+                                 int &errorCode)
+{
     // The clerk waits for the answer: another station's lock costs this record, not time.
     files::LockWaitLimit limit(lockWait);
     LogFiles log;
     if (!log.open()) {
         errorText = files::error();
+        errorCode = files::errorCode();
         return false;
     }
     data::MessageLog::moveEarlierRows();
@@ -120,6 +134,7 @@ bool NeatMessageRecorder::record(const QString &text, int32_t userId, QString &e
     if (id != 0 && countAnswer(userId, id) && transaction.commit())
         return true;
     errorText = files::error(); // before the rollback clears it
+    errorCode = files::errorCode();
     return false;
 }
 

@@ -19,6 +19,10 @@ public:
     static constexpr int attempts = 5;
     static constexpr std::chrono::milliseconds lockWait{100};
     static bool record(const QString &text, int32_t userId, QString &errorText);
+    // The same, with the runtime's code of the failure (32: another station's lock).
+    static bool record(const QString &text, int32_t userId, QString &errorText, int &errorCode);
+    // The database file the log keeps its records in.
+    static QString logFile();
 };
 
 } // namespace shell

@@ -5,6 +5,7 @@
 #include "shell/AcceptDataFolder.h"
 #include "shell/AccessNames.h"
 #include "shell/AccountProcedures.h"
+#include "shell/DataFolderWait.h"
 #include "shell/NeatMessage.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/SettingsProcedures.h"
@@ -121,21 +122,33 @@ QCoro::Task<bool> choosePath(const win::Procedure &selectPath)
     co_return manager.IsAccepted() && !manager.GetPathToData().trimmed().isEmpty();
 }
 
-// Points every file at the data folder; false when the folder cannot be made (message
-// 2 has been shown and the program ends).
-QCoro::Task<bool> applyPath()
+enum class Applied
+{
+    Yes,
+    FolderMissing, // message 2 has been shown
+    Ended          // the user ended the start (Cancela while waiting or converting)
+};
+
+// Points every file at the data folder; the program ends unless it answers Yes.
+QCoro::Task<Applied> applyPath()
 {
     data::DataPathManager &manager = data::DataPathManager::instance();
     if (!manager.MakeDataFolder()) {
         co_await showPathMessage(2);
-        co_return false;
+        co_return Applied::FolderMissing;
     }
+    // Another station holding the data whole would keep every file's opening waiting
+    // with nothing on the screen: the start says so and waits first.
+    if (!co_await waitForDataFolder(manager.GetPathToData()))
+        co_return Applied::Ended;
     manager.WriteFileNames();
     seclib::ds_SetTableLocation({}); // the login tables follow the data folder
     declareAccessNames();
-    co_await data::RunOnceConversions(); // one that stops runs again at the next start
+    // One that stops runs again at the next start; one the user cancels ends the program.
+    if (!co_await data::RunOnceConversions())
+        co_return Applied::Ended;
     data::MessageLog::moveEarlierRows();
-    co_return true;
+    co_return Applied::Yes;
 }
 
 void installAuditWiring()
@@ -248,8 +261,14 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
         accepted = co_await choosePath(parts.selectPath);
     if (!accepted)
         co_return 0;
-    if (!co_await applyPath())
+    switch (co_await applyPath()) {
+    case Applied::Yes:
+        break;
+    case Applied::FolderMissing:
         co_return data::DataPathManager::pathNotFoundExitCode;
+    case Applied::Ended:
+        co_return 0;
+    }
 
     ShellGlobals::nomeEstacao = QSysInfo::machineHostName().left(256);
     {
@@ -276,7 +295,7 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
             break;
         if (!co_await choosePath(parts.selectPath))
             break;
-        if (!co_await applyPath())
+        if (co_await applyPath() != Applied::Yes)
             break;
     }
 

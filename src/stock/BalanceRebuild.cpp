@@ -127,6 +127,7 @@ shell::run::ProcessDeclaration BalanceRebuild::declaration(const char *name, con
     shell::run::ProcessDeclaration p;
     p.name = QString::fromLatin1(name);
     p.userText = QString::fromUtf8(text);
+    p.userText2 = secondLine;
     p.primary = &primary;
     p.fileLabel = QStringLiteral("WORK_3");
     p.readErrorFails = true;
@@ -161,8 +162,11 @@ QCoro::Task<bool> BalanceRebuild::runStep(const shell::run::ProcessDeclaration &
     m_code.clear();
     m_balances.reset();
     const bool ran = co_await shell::run::runProcess(process);
-    if (m_outcome == shell::run::Outcome::Cancelled)
+    if (m_outcome == shell::run::Outcome::Cancelled) {
         m_cancelled = true;
+        if (whenCancelled)
+            whenCancelled();
+    }
     co_return ran && !m_failed && !m_cancelled && !m_readFailed &&
         m_outcome != shell::run::Outcome::Stopped;
 }

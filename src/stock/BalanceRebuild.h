@@ -52,6 +52,8 @@ public:
     QCoro::Task<bool> run();
 
     bool cancelled() const { return m_cancelled; }
+    // Called when the user cancels a step.
+    std::function<void()> whenCancelled;
 
     // Called before each slice (the run lock's heartbeat); false stops the run.
     std::function<bool()> heartbeat;
@@ -64,6 +66,8 @@ public:
     // conversion of older folders); false with `failure` set stops the run.
     std::function<bool(const QString &product, const DayBalances &days, QString &failure)>
         productWriter;
+    // The second line of its progress windows (empty: none).
+    QString secondLine;
     // Milliseconds a slice lasts (and between slices).
     int sliceMillis = rebuildSliceMillis;
     int tickInterval = rebuildTickInterval;

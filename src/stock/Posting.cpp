@@ -9,6 +9,7 @@
 
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/LockWaitLimit.h"
 #include "platform/files/Transaction.h"
 #include "platform/rt/Decimal.h"
 #include "platform/win/Message.h"
@@ -25,9 +26,17 @@ void release(const std::vector<files::DataFile *> &taken, size_t count)
 
 } // namespace
 
-PostingOutcome runPosting(const Posting &posting)
+PostingOutcome runPosting(const Posting &posting,
+                          std::optional<std::chrono::steady_clock::time_point> lockDeadline)
 {
-    if (!files::logout(postingLockTimeoutSeconds, posting.written)) {
+    bool begun = false;
+    {
+        std::optional<files::LockWaitLimit> limit;
+        if (lockDeadline)
+            limit.emplace(*lockDeadline);
+        begun = files::logout(postingLockTimeoutSeconds, posting.written);
+    }
+    if (!begun) {
         data::SaveErrorAndRollback();
         return PostingOutcome::failed(warning::transaction, QStringLiteral("Gravando"),
                                       posting.label);
@@ -63,14 +72,19 @@ PostingOutcome runPosting(const Posting &posting)
 
 QCoro::Task<int> post(const Posting &posting)
 {
+    // The lock time-out is the posting's, its files' opening included: a file another
+    // station holds whole costs it no more than a busy transaction would.
+    data::OpenOptions options;
+    options.lockDeadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(postingLockTimeoutSeconds);
     for (size_t i = 0; i < posting.taken.size(); ++i) {
-        const bool open = co_await data::TakeDataFile(*posting.taken[i]);
+        const bool open = co_await data::TakeDataFile(*posting.taken[i], options);
         if (!open) {
             release(posting.taken, i);
             co_return 1;
         }
     }
-    const PostingOutcome outcome = runPosting(posting);
+    const PostingOutcome outcome = runPosting(posting, options.lockDeadline);
     release(posting.taken, posting.taken.size());
     if (outcome.warning != 0)
         co_await data::ShowFileWarning(outcome.warning, outcome.text1, outcome.text2);

@@ -5,7 +5,9 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace files {
@@ -34,7 +36,9 @@ constexpr int postingLockTimeoutSeconds = 2;
 
 // The transactional part: one transaction, the steps, COMMIT. No message, no waiting;
 // the files must be open. On failure everything is rolled back.
-PostingOutcome runPosting(const Posting &posting);
+// `lockDeadline`: the transaction waits for another station's lock until then at most.
+PostingOutcome runPosting(const Posting &posting,
+                          std::optional<std::chrono::steady_clock::time_point> lockDeadline = {});
 
 // The whole posting: takes the files (checked opening), runs it, releases each file
 // once, then shows the warning. Resumes with 0, 1 or 2.

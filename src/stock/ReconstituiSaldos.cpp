@@ -12,6 +12,7 @@
 #include "data/files/FILIAIS.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/OwnedTempFolder.h"
+#include "platform/rt/PrivateTempFolder.h"
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "shell/ProgramGlobals.h"
@@ -96,8 +97,15 @@ QCoro::Task<> runBalanceRebuild()
     rt::Context::current().resposta = done.value_or(false) ? 1 : 2;
     if (!done || *done)
         co_return;
+    // Running again does not help while the work folder is refused: say what does.
+    QString error;
+    rt::PrivateTempFolder::Problem problem = rt::PrivateTempFolder::Problem::None;
+    rt::PrivateTempFolder::path(error, problem);
+    const QString advice = rt::PrivateTempFolder::advice(problem);
     const QString interrupted =
-        QStringLiteral("Reconstituição interrompida: processe-a novamente.");
+        advice.isEmpty()
+            ? QStringLiteral("Reconstituição interrompida: processe-a novamente.")
+            : QStringLiteral("Reconstituição interrompida. %1 e processe-a novamente.").arg(advice);
     co_await win::message(interrupted);
 }
 

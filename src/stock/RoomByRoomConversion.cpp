@@ -106,6 +106,8 @@ QCoro::Task<bool> RoomByRoomConversion::work()
         const auto done = co_await runLockedRebuild(
             room, 0, m_lastDay,
             [this, room](BalanceRebuild &run) {
+                run.secondLine = data::conversionCancelText();
+                run.whenCancelled = [this] { cancelled = true; };
                 // Another station may have gone on while this one waited.
                 QString resumeFailure;
                 const bool resumed = resume(resumeFailure);
@@ -122,6 +124,8 @@ QCoro::Task<bool> RoomByRoomConversion::work()
                     if (!writeProduct(room, code, days, failed))
                         return false;
                     m_progress.place = QStringLiteral("%1/%2").arg(room).arg(code);
+                    if (progressed)
+                        progressed();
                     if (m_progress.store())
                         return true;
                     failed = QStringLiteral("CONVPROG: ") + files::error();

@@ -224,10 +224,32 @@ TEST_F(ImportaNFeBusyDataTest, AFullDataDiskShowsTheMessageWithoutStopping)
     fill(xml);
     ASSERT_TRUE(disk.fill());
     ASSERT_TRUE(h.click(QStringLiteral("?OK")));
-    const QString shown = answerMessage();
+    QWidget *box = h.find(QString::fromLatin1(shell::NeatMessage::procedureName));
+    ASSERT_TRUE(box);
+    const QString shown =
+        box->findChild<QLabel *>(QString::fromLatin1(shell::NeatMessage::textControl))->text();
     EXPECT_TRUE(shown.contains(QStringLiteral("Disco ou pasta temporária cheio")))
         << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("Nada foi importado."))) << shown.toStdString();
+    ASSERT_TRUE(h.click(box->findChild<QPushButton *>(QStringLiteral("?Button1"))));
+    // The log on the same disk cannot take the answer: said once, naming it.
+    QString notice;
+    QPushButton *noticeOk = nullptr;
+    ASSERT_TRUE(h.waitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *text =
+                    w->findChild<QLabel *>(QString::fromLatin1(shell::NeatMessage::textControl));
+                w->isVisible() && text && text->text().startsWith(QStringLiteral("As respostas"))) {
+                notice = text->text();
+                noticeOk = w->findChild<QPushButton *>(QStringLiteral("?Button1"));
+            }
+        return noticeOk != nullptr;
+    }));
+    ASSERT_TRUE(h.click(noticeOk));
+    EXPECT_TRUE(notice.startsWith(
+        QStringLiteral("As respostas às mensagens não podem ser registradas no arquivo ") +
+        QDir::toNativeSeparators(disk.pathOf(QStringLiteral("mensagens.db3")))))
+        << notice.toStdString();
     EXPECT_TRUE(h.ended(context)); // a failed write closes the window
     EXPECT_TRUE(stops.isEmpty()) << stops.join(u'\n').toStdString();
     EXPECT_TRUE(halts.isEmpty()) << halts.join(u'\n').toStdString();

@@ -132,6 +132,15 @@ TEST_F(NfeImportTest, AThreeCharacterSeriesIsStoredCutAndARefusalNamesBoth)
          "deste fornecedor neste Trevolandime."},
         {"203", "1", "1", "1",
          "A NF-e nº 203 série 1 deste fornecedor já foi importada neste Trevolandime."},
+        // A genuine series 10 meeting the cut 101: the stored one may be either.
+        {"204", "101", "10", "10",
+         "A NF-e nº 204 tem a série 10: já existe a compra nº 204 série 10 deste fornecedor "
+         "neste Trevolandime, que é esta NF-e, já importada, ou uma NF-e de série 100 a 109, "
+         "gravada como 10."},
+        {"205", "10", "10", "10",
+         "A NF-e nº 205 tem a série 10: já existe a compra nº 205 série 10 deste fornecedor "
+         "neste Trevolandime, que é esta NF-e, já importada, ou uma NF-e de série 100 a 109, "
+         "gravada como 10."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.first) + " then " + c.second);

@@ -1,3 +1,4 @@
+#include "AnotherAccount.h"
 #include "OtherStationLock.h"
 #include "Patience.h"
 #include "ShellFixture.h"
@@ -25,17 +26,23 @@
 #include "shell/NeatMessageOptions.h"
 #include "shell/NeatMessageRecorder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +142,69 @@ protected:
     bool answered(int expected)
     {
         return h.waitFor([&] { return asked.answer.has_value(); }) && *asked.answer == expected;
+    }
+
+    // The text of the notice a failed record leaves once its message has closed, else
+    // null after `milliseconds`.
+    QLabel *logNotice(int milliseconds)
+    {
+        QLabel *found = nullptr;
+        h.waitFor(
+            [&] {
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    auto *text =
+                        w->findChild<QLabel *>(QString::fromLatin1(NeatMessage::textControl));
+                    if (w->isVisible() && text &&
+                        text->text().startsWith(u"As respostas às mensagens"_qs))
+                        found = text;
+                }
+                return found != nullptr;
+            },
+            milliseconds);
+        return found;
+    }
+    // The log's names in a folder of its own, its tables made.
+    void logIn(const QString &logFolder)
+    {
+        ASSERT_TRUE(QDir().mkpath(logFolder));
+        data::Messages.setName(data::MessageLog::nameIn(logFolder, u"Messages"_qs));
+        data::MesControls.setName(data::MessageLog::nameIn(logFolder, u"MesContr"_qs));
+        rt::Context context;
+        rt::ContextScope scope(context);
+        ASSERT_TRUE(data::Messages.create());
+        ASSERT_TRUE(data::MesControls.create());
+        data::Messages.close();
+        data::MesControls.close();
+    }
+    void answerOne(const QString &text)
+    {
+        asked = {};
+        QWidget *window = askAndFind(win::Message(text));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(h.click(button(window, 1)));
+        ASSERT_TRUE(answered(1));
+    }
+    // An answer whose record fails: the notice comes once the message has closed, before
+    // the asker goes on; it names the file and the cause, and Ok goes on. The next record
+    // lost is not told again.
+    void expectNoticeOnce(const QString &text, const QString &logFolder, const QString &cause)
+    {
+        asked = {};
+        QWidget *window = askAndFind(win::Message(text));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(h.click(button(window, 1)));
+        const QString file = QDir::toNativeSeparators(logFolder + u"/mensagens.db3"_qs);
+        QLabel *notice = logNotice(testing_patience::limit);
+        ASSERT_NE(notice, nullptr) << "no notice of the log that failed";
+        EXPECT_TRUE(notice->text().contains(u"arquivo "_qs + file)) << qPrintable(notice->text());
+        EXPECT_TRUE(notice->text().contains(cause)) << qPrintable(notice->text());
+        EXPECT_TRUE(notice->text().contains(u"O trabalho continua"_qs));
+        QPointer<QWidget> shown = notice->window();
+        ASSERT_TRUE(h.click(button(shown, 1)));
+        ASSERT_TRUE(h.waitFor([&] { return !shown || !shown->isVisible(); }));
+        ASSERT_TRUE(answered(1));
+        answerOne(u"Mais uma"_qs);
+        EXPECT_EQ(logNotice(300), nullptr) << "told again";
     }
 
     Asked asked;
@@ -275,18 +345,15 @@ TEST_F(NeatMessageTest, EachTextIsRecordedOnceWithACounterPerUser)
 TEST_F(NeatMessageTest, ALogThatCannotRecordSkipsTheRecordAndNothingElse)
 {
     noteStopsAndHalts();
-    auto answerOne = [&](const QString &text) {
-        asked = {};
-        QWidget *window = askAndFind(win::Message(text));
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(h.click(button(window, 1)));
-        ASSERT_TRUE(answered(1));
+    auto answerAndGoOn = [&](const QString &text) {
+        answerOne(text);
         EXPECT_TRUE(stops.isEmpty()) << stops.join(u'\n').toStdString();
         EXPECT_TRUE(halts.isEmpty()) << halts.join(u'\n').toStdString();
     };
 
     data::Messages.setHooks<FailingInsert>();
-    answerOne(u"Não grava"_qs);
+    expectNoticeOnce(u"Não grava"_qs, folder(), u"disco cheio (90)"_qs);
+    answerAndGoOn(u"Não grava de novo"_qs);
     data::Messages.setHooks(nullptr);
     EXPECT_TRUE(stored().texts.isEmpty());
     EXPECT_TRUE(stored().counters.isEmpty());
@@ -309,7 +376,48 @@ TEST_F(NeatMessageTest, ALogThatCannotRecordSkipsTheRecordAndNothingElse)
         }
         QFile::remove(disk.pathOf(u"filler.bin"_qs));
         ASSERT_TRUE(disk.fill());
-        answerOne(u"Disco cheio"_qs);
+        expectNoticeOnce(u"Disco cheio"_qs, folder, u"(92)"_qs);
+        answerAndGoOn(u"Disco cheio de novo"_qs);
+    }
+}
+
+// A log the system refuses, or keeps read-only, loses every record: the clerk is told
+// once, the first time, with the file and the cause; the answer stands and nothing more
+// is asked. The file is left as it was.
+TEST_F(NeatMessageTest, ALogTheSystemRefusesIsToldOnceNamingTheFileAndItsCause)
+{
+    TREV_AS_AN_ACCOUNT_MODES_REFUSE();
+    noteStopsAndHalts();
+    struct Case
+    {
+        const char *what;
+        mode_t mode;
+        QString cause;
+    };
+    const Case cases[] = {
+        {"no access", 0, u"Acesso negado pelo sistema a "_qs},
+        {"read only", 0440, u"Somente leitura: o sistema não deixa gravar em "_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString logFolder = pathOf(QString::fromLatin1(c.what).replace(u' ', u'-'));
+        logIn(logFolder);
+        const QString file = logFolder + u"/mensagens.db3"_qs;
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
+        // The test sees the refusal itself first.
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR);
+        const int refusal = errno;
+        if (fd >= 0)
+            ::close(fd);
+        ASSERT_EQ(fd, -1) << "the account is not refused";
+        ASSERT_EQ(refusal, EACCES);
+        const qint64 size = QFileInfo(file).size();
+
+        expectNoticeOnce(u"Recusado"_qs, logFolder, c.cause + QDir::toNativeSeparators(file));
+        EXPECT_TRUE(stops.isEmpty()) << stops.join(u'\n').toStdString();
+        EXPECT_TRUE(halts.isEmpty()) << halts.join(u'\n').toStdString();
+        EXPECT_EQ(QFileInfo(file).size(), size);
+        ::chmod(QFile::encodeName(file).constData(), 0660);
     }
 }
 
@@ -325,19 +433,13 @@ TEST_F(NeatMessageTest, AnAnswerUnderAnotherStationsLockSkipsOnlyItsRecord)
         ASSERT_TRUE(data::Messages.create());
         ASSERT_TRUE(data::MesControls.create());
     }
-    auto answerOne = [&](const QString &text) {
-        asked = {};
-        QWidget *window = askAndFind(win::Message(text));
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(h.click(button(window, 1)));
-        ASSERT_TRUE(answered(1));
-    };
     for (const auto kind : {OtherStationLock::Kind::Writing, OtherStationLock::Kind::Committing}) {
         SCOPED_TRACE(kind == OtherStationLock::Kind::Writing ? "writing" : "committing");
         OtherStationLock log(folder(), kind, data::MessageLog::databaseName);
         OtherStationLock dataFiles(folder(), kind);
         ASSERT_TRUE(log.held() && dataFiles.held());
         answerOne(u"Sob bloqueio"_qs);
+        EXPECT_EQ(logNotice(300), nullptr) << "a lock is told"; // the answer is never held up
     }
     EXPECT_TRUE(stored().texts.isEmpty());
     EXPECT_TRUE(stops.isEmpty()) << stops.join(u'\n').toStdString();

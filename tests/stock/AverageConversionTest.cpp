@@ -14,6 +14,8 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace data;
@@ -226,6 +228,96 @@ TEST_F(AverageConversionTest, ALiveRunOfAnotherStationMakesTheStartWait)
     EXPECT_EQ(positions(), convertedPositions);
     EXPECT_EQ(productsRows(), convertedProducts);
     EXPECT_FALSE(logOf(stock::AverageConversion::conversionName()).isEmpty());
+}
+
+// An older folder with many products: while the conversion writes them, its window's
+// counter moves (it stayed at 0 until the end), and a screenshot run catches it between
+// 0 and the total.
+TEST_F(AverageConversionTest, TheCounterMovesWhileTheProductsAreWritten)
+{
+    for (int i = 0; i < 120; ++i) {
+        const QString code = QStringLiteral("M%1").arg(i, 3, 10, QChar(u'0'));
+        addProduct(1, code, 1, "5", "2.00", "2.00");
+        addPosition(1, code, day5, "5", "2.00", "2.00");
+    }
+    const qint64 total = 4 + 120;  // every product of the folder
+    stock::rebuildSliceMillis = 0; // a batch a slice, the window drawn between them
+    stock::rebuildTickInterval = 5;
+    stock::registerProcedures();
+    bool finished = false;
+    [](bool &done) -> QCoro::Task<> {
+        co_await RunOnceConversions();
+        done = true;
+    }(finished);
+    const QString title =
+        QStringLiteral("Conversão de Arquivos - ") + stock::AverageConversion::conversionName();
+    QSet<qint64> seen;
+    const QString screenshots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    bool shot = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *info = w->findChild<QLabel *>(QStringLiteral("?Informacao"));
+                if (!info || !w->isVisible() || w->windowTitle() != title)
+                    continue;
+                const QStringList words = info->text().split(u' ');
+                EXPECT_EQ(words.size(), 5) << qPrintable(info->text());
+                if (words.size() != 5)
+                    continue;
+                EXPECT_EQ(words[4].toLongLong(), total);
+                const qint64 n = words[2].toLongLong();
+                seen.insert(n);
+                if (!screenshots.isEmpty() && !shot && n > 0 && n < total) {
+                    shot = true;
+                    QTest::qWait(100);
+                    w->grab().save(
+                        QDir(screenshots).filePath(QStringLiteral("conversion-counter.png")));
+                }
+            }
+            return finished;
+        },
+        testing_patience::limit));
+    stock::rebuildSliceMillis = 50;
+    stock::rebuildTickInterval = 1;
+    const bool between =
+        std::any_of(seen.cbegin(), seen.cend(), [&](qint64 n) { return n > 0 && n < total; });
+    EXPECT_TRUE(between) << "the counter went from 0 to the end unseen in between";
+    EXPECT_TRUE(recorder.messages.isEmpty()) << qPrintable(recorder.messages.value(0).text);
+}
+
+// The Cancela of a conversion's progress window says what it does; pressed, the
+// conversion stops, says what became of the folder, and the start ends.
+TEST_F(AverageConversionTest, CancelaSaysItEndsTheProgramAndDoesSo)
+{
+    stock::rebuildTickInterval = 200; // time to press it
+    stock::registerProcedures();
+    std::optional<bool> goesOn;
+    [](std::optional<bool> &result) -> QCoro::Task<> {
+        result = co_await RunOnceConversions();
+    }(goesOn);
+    QPushButton *cancel = nullptr;
+    QLabel *second = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    if (auto *button = w->findChild<QPushButton *>(u"?PROGRESS:CANCEL"_qs)) {
+                        cancel = button;
+                        second = w->findChild<QLabel *>(u"?PROGRESS:USERSTRING2"_qs);
+                    }
+            return cancel != nullptr || goesOn.has_value();
+        },
+        testing_patience::limit));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->text(), u"Cancela encerra o programa."_qs);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return goesOn.has_value(); }, testing_patience::limit));
+    stock::rebuildTickInterval = 1;
+    EXPECT_FALSE(*goesOn);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages.front().text.contains(u"cancelada"_qs));
+    EXPECT_TRUE(recorder.messages.front().text.endsWith(u"O programa será encerrado."_qs));
 }
 
 } // namespace

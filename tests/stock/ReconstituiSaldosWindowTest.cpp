@@ -195,7 +195,10 @@ TEST_F(ReconstituiSaldosWindowTest, ATemporaryFolderAnotherAccountMadeStopsTheRu
     ASSERT_EQ(texts.size(), 2) << qPrintable(texts.join(u'\n'));
     EXPECT_TRUE(texts[0].startsWith(u"WORK_3: A pasta temporária "_qs)) << qPrintable(texts[0]);
     EXPECT_TRUE(texts[0].contains(QDir::toNativeSeparators(own))) << qPrintable(texts[0]);
-    EXPECT_EQ(texts[1], interrupted);
+    // Running again alone would meet the same folder: the way out is named.
+    EXPECT_EQ(texts[1], u"Reconstituição interrompida. Remova a pasta "_qs +
+                            QDir::toNativeSeparators(own) +
+                            u", ou aponte TMPDIR para outra pasta, e processe-a novamente."_qs);
     EXPECT_EQ(positions(), before);
     EXPECT_EQ(stocks(), stocksBefore);
     EXPECT_TRUE(bait.intact());

@@ -17,6 +17,7 @@
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
 #include "platform/win/Latch.h"
+#include "platform/win/Message.h"
 
 #include <QCoro/QCoroTimer>
 #include <chrono>
@@ -137,8 +138,10 @@ QCoro::Task<bool> RunOnceConversion(OnceConversion &conversion)
     window.setTotal(conversion.total());
     window.show();
     conversion.waiting = [&window](const QString &text) { window.setWaiting(text); };
+    conversion.progressed = [&window, &conversion] { window.setCopied(conversion.processed()); };
     const bool worked = co_await conversion.work();
     conversion.waiting = nullptr;
+    conversion.progressed = nullptr;
     if (!worked) {
         window.finish();
         window.close();
@@ -187,7 +190,12 @@ QCoro::Task<> runUnlessGroundworkFailed(OnceConversion &conversion, QStringList 
 
 } // namespace
 
-QCoro::Task<> RunOnceConversions()
+QString conversionCancelText()
+{
+    return QStringLiteral("Cancela encerra o programa.");
+}
+
+QCoro::Task<bool> RunOnceConversions()
 {
     QStringList failed;
     ItemCodeCase itemCodes;
@@ -195,7 +203,19 @@ QCoro::Task<> RunOnceConversions()
     for (const auto &make : addedConversions()) {
         const std::unique_ptr<OnceConversion> conversion = make();
         co_await runUnlessGroundworkFailed(*conversion, failed);
+        if (conversion->cancelled) {
+            // Every product is as before or wholly converted, and the next start goes on
+            // from the last one written, as after a stop.
+            co_await win::message(
+                QStringLiteral("Conversão \"%1\" cancelada: os produtos já convertidos ficam "
+                               "gravados e os demais como estavam; ela continua na próxima "
+                               "abertura do programa.|O programa será encerrado.")
+                    .arg(conversion->name()),
+                QStringLiteral("Conversão de Arquivos"), win::Icon::Information);
+            co_return false;
+        }
     }
+    co_return true;
 }
 
 } // namespace data

@@ -50,6 +50,10 @@ public:
 
     // Set by the runner: says in its window why the conversion waits (empty: no longer).
     std::function<void(const QString &)> waiting;
+    // Set by the runner: processed() moved during work().
+    std::function<void()> progressed;
+    // Set by the conversion when the user cancelled its work: the program ends.
+    bool cancelled = false;
 };
 
 // Runs the conversion unless CONVLOG has it. Resumes with true when it is (now) done;
@@ -61,7 +65,11 @@ QCoro::Task<bool> RunOnceConversion(OnceConversion &conversion);
 void addOnceConversion(std::function<std::unique_ptr<OnceConversion>()> make);
 
 // Every one-time conversion of the program, in order, on the current data folder; one
-// whose groundwork failed waits for the next start.
-QCoro::Task<> RunOnceConversions();
+// whose groundwork failed waits for the next start. Resumes with false when the user
+// cancelled one (told what became of it): the program ends.
+QCoro::Task<bool> RunOnceConversions();
+
+// What the second line of a conversion's progress windows says its Cancela does.
+QString conversionCancelText();
 
 } // namespace data

@@ -8,6 +8,7 @@
 #include "platform/files/BusyText.h"
 #include "platform/files/DataFile.h"
 #include "platform/files/FileErrors.h"
+#include "platform/files/LockWaitLimit.h"
 #include "platform/win/Message.h"
 
 namespace data {
@@ -68,10 +69,16 @@ QCoro::Task<bool> CreateAndOpenFile(OpenTarget &target, int mode)
 QCoro::Task<bool> OpenDataFile(OpenTarget &target, OpenOptions options)
 {
     const int mode = options.shared ? files::ReadWriteShared : options.openMode;
-    int code = target.open(mode);
-    if (code == files::FileLocked) {
-        target.recover();
+    int code = 0;
+    {
+        std::optional<files::LockWaitLimit> limit;
+        if (options.lockDeadline)
+            limit.emplace(*options.lockDeadline);
         code = target.open(mode);
+        if (code == files::FileLocked) {
+            target.recover();
+            code = target.open(mode);
+        }
     }
 
     switch (code) {

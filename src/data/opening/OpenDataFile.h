@@ -4,6 +4,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <chrono>
+#include <optional>
 
 namespace files {
 class DataFile;
@@ -19,6 +21,9 @@ struct OpenOptions
     bool noCreate = false; // a missing file is an error
     int openMode = 0;      // used when not shared
     bool shared = true;    // read/write, others may read and write (42h)
+    // Another station's lock is waited for until then at most, the retry included (a
+    // posting's opens share its lock time-out); none: the files' own wait.
+    std::optional<std::chrono::steady_clock::time_point> lockDeadline;
 };
 
 // Opens the current context's instance of `file`: retries once after a lock, sends an

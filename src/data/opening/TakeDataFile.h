@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/opening/OpenDataFile.h"
+
 #include <QCoro/QCoroTask>
 
 namespace files {
@@ -12,5 +14,6 @@ namespace data {
 // checked opening when this context's use counter is 0. Resumes with false, counting
 // nothing, when the file could not be opened (the warning has been shown).
 QCoro::Task<bool> TakeDataFile(files::DataFile &file);
+QCoro::Task<bool> TakeDataFile(files::DataFile &file, OpenOptions options);
 
 } // namespace data

@@ -164,7 +164,9 @@ int Connection::busyHandler(void *self, int count)
         return 0;
     static const int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     const int delay = delays[std::min<int>(count, std::size(delays) - 1)];
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(1, std::min(delay, remaining))));
+    const int sleep = std::max(1, std::min(delay, remaining));
+    addLockWaitAsked(sleep);
+    std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <chrono>
 #include <optional>
 
@@ -13,6 +14,8 @@ class LockWaitLimit
 {
 public:
     explicit LockWaitLimit(std::chrono::milliseconds total);
+    // Until a point in time: one limit shared by several steps of one operation.
+    explicit LockWaitLimit(std::chrono::steady_clock::time_point until);
     ~LockWaitLimit();
     LockWaitLimit(const LockWaitLimit &) = delete;
     LockWaitLimit &operator=(const LockWaitLimit &) = delete;
@@ -23,5 +26,10 @@ public:
 private:
     std::optional<std::chrono::steady_clock::time_point> m_previous;
 };
+
+// The milliseconds this process has asked to sleep so far, in all, waiting for other
+// processes' locks: what a wait cost, whatever the machine's load made of the rest.
+qint64 lockWaitAsked();
+void addLockWaitAsked(int milliseconds);
 
 } // namespace files

@@ -17,6 +17,15 @@ namespace {
 
 constexpr qint64 minimumFree = 64 * 1024; // less than this is a full disk for a work folder
 
+QString ownName()
+{
+#ifdef Q_OS_UNIX
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("trevolandime-%1").arg(::getuid()));
+#else
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("trevolandime"));
+#endif
+}
+
 QString notOwnText(const QString &folder)
 {
     return QStringLiteral("A pasta temporária %1 não é só deste usuário:|é um atalho, é de "
@@ -43,12 +52,33 @@ QString PrivateTempFolder::writeError(int error, const QString &folder)
     return QStringLiteral("Não foi possível gravar em %1").arg(where);
 }
 
-#ifdef Q_OS_UNIX
-
 QString PrivateTempFolder::path(QString &error)
 {
-    const QString folder =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("trevolandime-%1").arg(::getuid()));
+    Problem problem = Problem::None;
+    return path(error, problem);
+}
+
+QString PrivateTempFolder::advice(Problem problem)
+{
+    switch (problem) {
+    case Problem::NotOwn:
+        return QStringLiteral("Remova a pasta %1, ou aponte TMPDIR para outra pasta,")
+            .arg(QDir::toNativeSeparators(ownName()));
+    case Problem::Unwritable:
+        return QStringLiteral("Libere espaço em %1, ou aponte TMPDIR para outra pasta,")
+            .arg(QDir::toNativeSeparators(QDir::tempPath()));
+    case Problem::None:
+        break;
+    }
+    return {};
+}
+
+#ifdef Q_OS_UNIX
+
+QString PrivateTempFolder::path(QString &error, Problem &problem)
+{
+    problem = Problem::Unwritable;
+    const QString folder = ownName();
     const QByteArray native = QFile::encodeName(folder);
     const bool made = ::mkdir(native.constData(), 0700) == 0;
     if (!made && errno != EEXIST) {
@@ -59,9 +89,10 @@ QString PrivateTempFolder::path(QString &error)
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         // Refused its own name (EACCES): another account made it first.
-        error = errno == ELOOP || errno == ENOTDIR || errno == EACCES
-                    ? notOwnText(folder)
-                    : writeError(errno, QDir::tempPath());
+        const bool notOwn = errno == ELOOP || errno == ENOTDIR || errno == EACCES;
+        error = notOwn ? notOwnText(folder) : writeError(errno, QDir::tempPath());
+        if (notOwn)
+            problem = Problem::NotOwn;
         return {};
     }
     struct stat status
@@ -75,21 +106,25 @@ QString PrivateTempFolder::path(QString &error)
     ::close(fd);
     if (!own) {
         error = notOwnText(folder);
+        problem = Problem::NotOwn;
         return {};
     }
+    problem = Problem::None;
     return folder;
 }
 
 #else
 
 // The temporary folder of another system is the account's own already.
-QString PrivateTempFolder::path(QString &error)
+QString PrivateTempFolder::path(QString &error, Problem &problem)
 {
-    const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("trevolandime"));
+    const QString folder = ownName();
     if (!QDir().mkpath(folder)) {
         error = writeError(EACCES, QDir::tempPath());
+        problem = Problem::Unwritable;
         return {};
     }
+    problem = Problem::None;
     return folder;
 }
 

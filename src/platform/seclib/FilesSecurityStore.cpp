@@ -3,6 +3,7 @@
 #include "platform/seclib/SecurityFiles.h"
 
 #include "platform/files/BusyText.h"
+#include "platform/files/FileName.h"
 
 #include <QDir>
 #include <algorithm>
@@ -18,7 +19,16 @@ QString fileError(const QString &what, const files::DataFile &file)
     // A clerk can do something about another station's lock: wait and try again.
     if (files::errorCode() == files::FileLocked)
         return files::busyText(file.label());
-    return QStringLiteral("%1: erro %2 (%3)").arg(what).arg(files::errorCode()).arg(files::error());
+    // The file the system refused (a full disk, a read-only one) is named, where the error
+    // text does not name it already.
+    const QString name = file.name().trimmed();
+    const QString database = QDir::toNativeSeparators(
+        files::FileName::resolve(name.isEmpty() ? file.label() : name).database);
+    QString text =
+        QStringLiteral("%1: erro %2 (%3)").arg(what).arg(files::errorCode()).arg(files::error());
+    if (!text.contains(database))
+        text += QStringLiteral(" no arquivo %1").arg(database);
+    return text;
 }
 
 StoredUser readUser()

@@ -1,10 +1,16 @@
 #include "shell/run/IndexWindow.h"
 
 #include "platform/files/FileErrors.h"
+#include "platform/rt/Context.h"
+#include "platform/win/Latch.h"
 #include "platform/win/Message.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QWindow>
+#include <chrono>
 
 namespace shell::run {
 
@@ -28,6 +34,28 @@ IndexWindow::IndexWindow(const QString &secondLine)
     }
 }
 
+namespace {
+
+// The build holds the event loop for as long as it takes: the window is drawn first. Under
+// a window manager it is shown (exposed) some turns of the loop after it opens; a single
+// turn left its frame with nothing drawn inside for the whole build.
+QCoro::Task<> drawn(QWidget &window)
+{
+    constexpr int exposeLimitMs = 2000;
+    rt::Context &context = rt::Context::current();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < exposeLimitMs &&
+           !(window.windowHandle() && window.windowHandle()->isExposed())) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+        co_await win::returnTo(context);
+    }
+    window.repaint();
+    QApplication::processEvents(); // what was drawn reaches the screen
+}
+
+} // namespace
+
 QCoro::Task<QString> buildRunIndex(const QString &run, const std::function<QString()> &build,
                                    const QString &secondLine)
 {
@@ -35,7 +63,7 @@ QCoro::Task<QString> buildRunIndex(const QString &run, const std::function<QStri
         co_return QString();
     IndexWindow aviso(secondLine);
     aviso.open();
-    QApplication::processEvents(); // the text shows while the index is built
+    co_await drawn(aviso);
     const QString error = indexBuildFault && indexBuildFault(run) ? files::error() : build();
     aviso.close();
     co_await aviso.closed();

@@ -34,7 +34,8 @@ struct ProcessDeclaration
 
     QString name; // also the colours' and warnings' owner
     QString title = QStringLiteral("Processando Registros");
-    QString userText; // field 2
+    QString userText;  // field 2
+    QString userText2; // field 3, empty unless a caller says more (what its Cancela does)
     std::vector<files::DataFile *> files;
     files::DataFile *primary = nullptr;
     files::DataFile *removeFirst = nullptr; // a work file emptied before the files open

@@ -249,6 +249,7 @@ QCoro::Task<bool> runProcess(const ProcessDeclaration &process)
     window.setPercentText(QStringLiteral("0") + processPctText);
     window.setObjectName(process.name);
     window.setUserText(process.userText);
+    window.setUserText2(process.userText2);
     engine.percentChanged = [&window](int percent) {
         window.setPercent(percent);
         window.setPercentText(ProcessWindow::percentLine(percent, processPctText));
