@@ -1,6 +1,6 @@
 # Sourced by the desktop scripts: the program on a data and settings folder of its own
 # ($work), on a 1280×900 Xvfb screen under openbox ($TREV_SCREEN, e.g. 800x600, for
-# another size). The caller sets $work and $program,
+# another size; $TREV_DISPLAY, e.g. :79, for a display of the caller's choice). The caller sets $work and $program,
 # may prepare settings in $work/config before desktop_session starts it; everything
 # started and $work go when the script ends.
 # The interpreter itself, found once and first on the path (the screen tools' helpers
@@ -20,8 +20,9 @@ trap cleanup EXIT
 # The Xvfb screen (1280×900 unless $TREV_SCREEN) under openbox alone, DISPLAY set to it.
 desktop_display() {
   # A free display number: a running server's lock file names its number.
-  local display="" n
+  local display=${TREV_DISPLAY:-} n
   for _ in $(seq 1 50); do
+    [ -z "$display" ] || break
     n=$((100 + RANDOM % 800))
     [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
   done

@@ -149,12 +149,12 @@ QCoro::Task<> ImportaNFe::importFile()
         co_return;
     }
     co_await win::message(result.message, caption, win::Icon::Warning);
-    if (result.outcome == NfeImportResult::WriteFailed)
-        close();
-    else if (result.outcome == NfeImportResult::StockRoomMissing)
+    // The stock room is asked for again; a file tried, imported or not, ends the window
+    // (the next file is chosen in a window of its own, never beside one left open).
+    if (result.outcome == NfeImportResult::StockRoomMissing)
         m_stockRoom.entry()->setFocus();
     else
-        m_file->setFocus();
+        close();
 }
 
 void ImportaNFe::chooseFile()

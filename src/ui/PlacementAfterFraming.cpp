@@ -41,7 +41,6 @@ bool PlacementAfterFraming::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() &&
         !m_poll.isActive() && m_window) {
         watched->removeEventFilter(this);
-        m_shownAt = m_window->geometry();
         m_poll.start();
     }
     return false;
@@ -49,12 +48,20 @@ bool PlacementAfterFraming::eventFilter(QObject *watched, QEvent *event)
 
 void PlacementAfterFraming::check()
 {
-    const bool moved = !m_window || m_window->geometry() != m_shownAt;
-    if (!moved && !win::DesktopPlacement::frameKnown(*m_window) && ++m_checks < mostChecks)
+    if (!m_window) {
+        m_poll.stop();
+        deleteLater();
+        return;
+    }
+    // The window manager moves the client as it frames it (by the frame's size, or to
+    // where it puts new windows): that is no move of the user's, so the frame is awaited
+    // whatever the client's place does meanwhile.
+    if (!win::DesktopPlacement::frameKnown(*m_window) && ++m_checks < mostChecks)
         return;
     m_poll.stop();
-    if (!moved)
-        m_place();
+    // Placed again with the frame it really has: a window wholly on a screen stays where
+    // it is (moved there by the user or not); one whose frame overhangs an edge comes in.
+    m_place();
     deleteLater();
 }
 

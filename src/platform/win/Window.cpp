@@ -137,6 +137,14 @@ void Window::setDialogKeys(QPushButton *cancel)
     m_escapeButton = cancel;
 }
 
+bool Window::hasDefaultButton() const
+{
+    for (QPushButton *button : findChildren<QPushButton *>())
+        if (button->isDefault() && button->isVisibleTo(this))
+            return true;
+    return false;
+}
+
 QPushButton *Window::dialogKeyButton(int key) const
 {
     if (key == Qt::Key_Escape)
@@ -156,7 +164,11 @@ QPushButton *Window::dialogKeyButton(int key) const
 void Window::keyPressEvent(QKeyEvent *event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (m_dialogKeys && plain && !m_waiting) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // A button drawn as the default acts on an Enter no control took, in every dialog.
+    const bool pressesDefault =
+        enter && m_enterPressesDefault && !m_enterIsTab && hasDefaultButton();
+    if ((m_dialogKeys || pressesDefault) && plain && !m_waiting) {
         if (QPushButton *button = dialogKeyButton(event->key())) {
             button->click();
             return;
