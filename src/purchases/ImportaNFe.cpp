@@ -149,10 +149,13 @@ QCoro::Task<> ImportaNFe::importFile()
         co_return;
     }
     co_await win::message(result.message, caption, win::Icon::Warning);
-    // The stock room is asked for again; a file tried, imported or not, ends the window
-    // (the next file is chosen in a window of its own, never beside one left open).
+    // The stock room is asked for again, and a file another station holds back is tried
+    // again here; a refused file ends the window as an import does (the next file is
+    // chosen in a window of its own, never beside one left open).
     if (result.outcome == NfeImportResult::StockRoomMissing)
         m_stockRoom.entry()->setFocus();
+    else if (result.outcome == NfeImportResult::Busy)
+        m_file->setFocus();
     else
         close();
 }

@@ -49,6 +49,9 @@ bool ContentScroll::fit(QWidget *window, const QSize &room)
     auto *outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+    // A window already shown shows no child added later unless told to.
+    page->show();
+    scroll->show();
     // As small as the room allows: the scroll bars take over from there.
     const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
     window->setMinimumSize(needed.boundedTo(room - QSize(bar, bar)).boundedTo(QSize(200, 150)));

@@ -11,7 +11,8 @@ namespace ui {
 namespace {
 
 constexpr int pollMilliseconds = 50;
-constexpr int mostChecks = 40; // two seconds
+// Ten seconds: a loaded station's window manager can take seconds to frame a window.
+constexpr int mostChecks = 200;
 
 } // namespace
 
@@ -27,13 +28,19 @@ void PlacementAfterFraming::watch(QWidget *window, std::function<void()> place)
 {
     if (!window || !window->isWindow())
         return;
-    QWindow *handle = window->windowHandle();
-    if (!handle || handle->isExposed())
+    if (win::DesktopPlacement::frameKnown(*window))
         return; // framed already: the placement just made stands
+    if (!window->windowHandle())
+        window->createWinId(); // not shown yet: watched from its first showing
+    QWindow *handle = window->windowHandle();
+    if (!handle)
+        return;
     // One watch a window: a later placement replaces the earlier one's.
     for (auto *earlier : handle->findChildren<PlacementAfterFraming *>(Qt::FindDirectChildrenOnly))
         earlier->deleteLater();
-    new PlacementAfterFraming(window, std::move(place));
+    auto *watcher = new PlacementAfterFraming(window, std::move(place));
+    if (handle->isExposed()) // shown, its frame still on its way
+        watcher->m_poll.start();
 }
 
 bool PlacementAfterFraming::eventFilter(QObject *watched, QEvent *event)
@@ -56,12 +63,14 @@ void PlacementAfterFraming::check()
     // The window manager moves the client as it frames it (by the frame's size, or to
     // where it puts new windows): that is no move of the user's, so the frame is awaited
     // whatever the client's place does meanwhile.
-    if (!win::DesktopPlacement::frameKnown(*m_window) && ++m_checks < mostChecks)
+    const bool framed = win::DesktopPlacement::frameKnown(*m_window);
+    if (!framed && ++m_checks < mostChecks)
         return;
     m_poll.stop();
     // Placed again with the frame it really has: a window wholly on a screen stays where
     // it is (moved there by the user or not); one whose frame overhangs an edge comes in.
-    m_place();
+    if (framed)
+        m_place();
     deleteLater();
 }
 

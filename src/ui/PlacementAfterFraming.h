@@ -13,7 +13,7 @@ namespace ui {
 // Places a window once more when it is first shown on the screen and framed: until the
 // window manager has framed it, its frame's size is a guess, and a window put flush with
 // an edge by the guess overhangs it by what the real frame adds. Watches the first
-// showing only (two seconds at most). The window manager moves the client as it frames
+// showing only (ten seconds at most). The window manager moves the client as it frames
 // it, so a move meanwhile is no reason to leave it: the placement keeps a window that is
 // wholly on a screen where it is and brings in only one whose frame overhangs.
 class PlacementAfterFraming : public QObject

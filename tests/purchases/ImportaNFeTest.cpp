@@ -174,21 +174,18 @@ TEST_F(ImportaNFeTest, AnImportIntoARoomAnotherStationRebuildsIsRefusedWithNothi
     stock::RebuildLock run;
     ASSERT_TRUE(run.acquire(1, QStringLiteral("OUTRA#9")));
     h.start(purchases::runImportaNFe);
-    const QString nota = write(QStringLiteral("nota.xml"), nfeText().toUtf8());
-    fill(QStringLiteral("1"), nota);
+    fill(QStringLiteral("1"), write(QStringLiteral("nota.xml"), nfeText().toUtf8()));
     const QString before = dump();
     ASSERT_TRUE(h.click(QStringLiteral("?OK")));
     auto *box = h.messageBox();
     ASSERT_TRUE(box);
     EXPECT_TRUE(boxText(box).contains(stock::RebuildLock::busyMessage()));
     ASSERT_TRUE(h.answer(win::Button::Ok));
-    ASSERT_TRUE(h.waitFor([&] { return !windowOpen(); }));
+    EXPECT_TRUE(windowOpen());
     EXPECT_EQ(dump(), before);
 
     // Once the run has ended the same file goes in.
     run.release();
-    h.start(purchases::runImportaNFe);
-    fill(QStringLiteral("1"), nota);
     ASSERT_TRUE(h.click(QStringLiteral("?OK")));
     ASSERT_TRUE(h.waitFor([&] { return !windowOpen(); }));
     EXPECT_EQ(data::COMPRAS.records(), 1);
