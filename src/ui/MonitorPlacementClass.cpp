@@ -1,7 +1,7 @@
 #include "ui/MonitorPlacementClass.h"
 
+#include "platform/win/PlacementAfterFraming.h"
 #include "ui/ContentScroll.h"
-#include "ui/PlacementAfterFraming.h"
 #include "ui/WindowGeometry.h"
 
 #include "platform/win/DesktopPlacement.h"
@@ -161,7 +161,7 @@ void MonitorPlacementClass::placeWindow(QWidget *window) const
     placeTopLevel(*target);
     // Again once the window manager has framed it, with the frame it really has.
     QPointer<QWidget> placed(target);
-    PlacementAfterFraming::watch(target, [placed] {
+    win::PlacementAfterFraming::watch(target, [placed] {
         if (placed && !WindowGeometry::isMaximized(placed))
             placeTopLevel(*placed);
     });

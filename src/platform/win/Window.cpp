@@ -5,6 +5,7 @@
 #include "EntrySelection.h"
 #include "Frame.h"
 #include "KeyboardHandover.h"
+#include "PlacementAfterFraming.h"
 #include "TypeAhead.h"
 #include "WindowStack.h"
 
@@ -15,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 #include <QtDebug>
@@ -114,6 +116,13 @@ void Window::open(QMdiArea *area)
         if (!testAttribute(Qt::WA_Resized))
             adjustSize();
         DesktopPlacement::placeForOpening(*this, caller);
+        // Once framed, kept on the screen with the frame the window manager gave it (the
+        // placement above guessed it).
+        QPointer<Window> placed(this);
+        PlacementAfterFraming::watch(this, [placed] {
+            if (placed && !placed->isMaximized())
+                DesktopPlacement::keepFrameOnScreen(*placed);
+        });
     }
     if (m_sub) {
         // A child frame takes its size from what its window's controls ask; a window

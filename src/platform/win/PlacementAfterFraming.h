@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace win {
 
 // Places a window once more when it is first shown on the screen and framed: until the
 // window manager has framed it, its frame's size is a guess, and a window put flush with
@@ -34,6 +34,7 @@ private:
     std::function<void()> m_place;
     QTimer m_poll;
     int m_checks = 0;
+    int m_settling = 0;
 };
 
-} // namespace ui
+} // namespace win

@@ -1,4 +1,4 @@
-#include "ui/PlacementAfterFraming.h"
+#include "platform/win/PlacementAfterFraming.h"
 
 #include "platform/win/DesktopPlacement.h"
 
@@ -6,13 +6,14 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace ui {
+namespace win {
 
 namespace {
 
 constexpr int pollMilliseconds = 50;
 // Ten seconds: a loaded station's window manager can take seconds to frame a window.
 constexpr int mostChecks = 200;
+constexpr int settlingChecks = 20; // a second
 
 } // namespace
 
@@ -28,7 +29,7 @@ void PlacementAfterFraming::watch(QWidget *window, std::function<void()> place)
 {
     if (!window || !window->isWindow())
         return;
-    if (win::DesktopPlacement::frameKnown(*window))
+    if (DesktopPlacement::frameKnown(*window))
         return; // framed already: the placement just made stands
     if (!window->windowHandle())
         window->createWinId(); // not shown yet: watched from its first showing
@@ -63,15 +64,19 @@ void PlacementAfterFraming::check()
     // The window manager moves the client as it frames it (by the frame's size, or to
     // where it puts new windows): that is no move of the user's, so the frame is awaited
     // whatever the client's place does meanwhile.
-    const bool framed = win::DesktopPlacement::frameKnown(*m_window);
+    const bool framed = DesktopPlacement::frameKnown(*m_window);
     if (!framed && ++m_checks < mostChecks)
         return;
-    m_poll.stop();
     // Placed again with the frame it really has: a window wholly on a screen stays where
     // it is (moved there by the user or not); one whose frame overhangs an edge comes in.
+    // Once more at each poll for a second: the window manager may still settle the frame
+    // where the client was first put after the first placement with it.
     if (framed)
         m_place();
+    if (framed && ++m_settling < settlingChecks)
+        return;
+    m_poll.stop();
     deleteLater();
 }
 
-} // namespace ui
+} // namespace win
