@@ -18,9 +18,9 @@ constexpr int settlingChecks = 20; // a second
 } // namespace
 
 PlacementAfterFraming::PlacementAfterFraming(QWidget *window, std::function<void()> place)
-    : QObject(window), m_window(window), m_place(std::move(place))
+    : QObject(window->windowHandle()), m_window(window), m_place(std::move(place))
 {
-    window->installEventFilter(this);
+    window->windowHandle()->installEventFilter(this);
     m_poll.setInterval(pollMilliseconds);
     connect(&m_poll, &QTimer::timeout, this, &PlacementAfterFraming::check);
 }
@@ -31,19 +31,26 @@ void PlacementAfterFraming::watch(QWidget *window, std::function<void()> place)
         return;
     if (DesktopPlacement::frameKnown(*window))
         return; // framed already: the placement just made stands
+    if (!window->windowHandle())
+        window->createWinId(); // not shown yet: watched from its first showing
+    QWindow *handle = window->windowHandle();
+    if (!handle)
+        return;
     // One watch a window: a later placement replaces the earlier one's.
-    for (auto *earlier : window->findChildren<PlacementAfterFraming *>(Qt::FindDirectChildrenOnly))
+    for (auto *earlier : handle->findChildren<PlacementAfterFraming *>(Qt::FindDirectChildrenOnly))
         earlier->deleteLater();
     auto *watcher = new PlacementAfterFraming(window, std::move(place));
-    // Polled once shown: the frame is known only once the window is mapped and framed.
-    if (window->isVisible())
+    if (handle->isExposed()) // shown, its frame still on its way
         watcher->m_poll.start();
 }
 
 bool PlacementAfterFraming::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Show && !m_poll.isActive())
+    if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() &&
+        !m_poll.isActive() && m_window) {
+        watched->removeEventFilter(this);
         m_poll.start();
+    }
     return false;
 }
 
