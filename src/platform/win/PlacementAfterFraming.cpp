@@ -31,11 +31,9 @@ void PlacementAfterFraming::watch(QWidget *window, std::function<void()> place)
         return;
     if (DesktopPlacement::frameKnown(*window))
         return; // framed already: the placement just made stands
-    if (!window->windowHandle())
-        window->createWinId(); // not shown yet: watched from its first showing
     QWindow *handle = window->windowHandle();
     if (!handle)
-        return;
+        return; // no native window yet: making one early would move its reported place
     // One watch a window: a later placement replaces the earlier one's.
     for (auto *earlier : handle->findChildren<PlacementAfterFraming *>(Qt::FindDirectChildrenOnly))
         earlier->deleteLater();
