@@ -21,7 +21,11 @@ source "$(dirname "$0")/desktop-session.sh"
 # Printing on a station without a printer: no print system for the program to find.
 source "$(dirname "$0")/printing-checks.sh"
 mkdir -p "$work/config/Trevolandime"
-printf '[SplashLogin]\r\nMaximize=No\r\nMinimize=No\r\nXPos=-900\r\nYPos=-700\r\n[NeatMessage]\r\nMaximize=No\r\nMinimize=No\r\nXPos=37\r\nYPos=-20\r\n' \
+# On a smaller screen ($TREV_SCREEN) the login's place is one a 1280×900 screen left,
+# whole there and past this screen's bottom edge.
+login_at="XPos=-900\r\nYPos=-700"
+[ -z "${TREV_SCREEN:-}" ] || login_at="XPos=400\r\nYPos=420"
+printf '[SplashLogin]\r\nMaximize=No\r\nMinimize=No\r\n'"$login_at"'\r\n[NeatMessage]\r\nMaximize=No\r\nMinimize=No\r\nXPos=37\r\nYPos=-20\r\n' \
   >"$work/config/Trevolandime/GALVERO.INI"
 desktop_session
 # Nothing to check without the window manager (it can fail to start on a starved machine).
@@ -51,11 +55,12 @@ framed() {
   echo "window $id never settles" >&2
   exit 1
 }
-# The outer rectangle wholly on the 1280×900 screen.
+# The outer rectangle wholly on the screen.
 onScreen() {
-  local name=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 top=$8 bottom=$9
-  if [ $((x - left)) -lt 0 ] || [ $((y - top)) -lt 0 ] || [ $((x + w + right)) -gt 1280 ] ||
-    [ $((y + h + bottom)) -gt 900 ]; then
+  local name=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 top=$8 bottom=$9 sw sh
+  read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print s[1], s[2]}')"
+  if [ $((x - left)) -lt 0 ] || [ $((y - top)) -lt 0 ] || [ $((x + w + right)) -gt "$sw" ] ||
+    [ $((y + h + bottom)) -gt "$sh" ]; then
     fail "$name is not wholly on the screen: client $x,$y ${w}x$h, frame $left $right $top $bottom"
   fi
 }
@@ -64,7 +69,8 @@ onScreen() {
 # up to eight pixels in).
 centredOver() {
   local name=$1 x=$2 y=$3 w=$4 h=$5 left=$6 right=$7 top=$8 bottom=$9
-  local cx=${10} cy=${11} cw=${12} ch=${13}
+  local cx=${10} cy=${11} cw=${12} ch=${13} sw sh
+  read -r sw sh <<<"$(xdpyinfo | awk '/dimensions:/{split($2, s, "x"); print s[1], s[2]}')"
   near() { # actual, centred, lowest, highest
     if [ "$2" -lt "$3" ]; then
       [ "$1" -ge "$3" ] && [ "$1" -le $(($3 + 8)) ]
@@ -75,8 +81,8 @@ centredOver() {
       [ ${d#-} -le 2 ]
     fi
   }
-  if ! near "$x" $(((2 * cx + cw - w) / 2)) "$left" $((1280 - w - right)) ||
-    ! near "$y" $(((2 * cy + ch - h) / 2)) "$top" $((900 - h - bottom)); then
+  if ! near "$x" $(((2 * cx + cw - w) / 2)) "$left" $((sw - w - right)) ||
+    ! near "$y" $(((2 * cy + ch - h) / 2)) "$top" $((sh - h - bottom)); then
     fail "$name is not centred over its caller: client $x,$y ${w}x$h, caller $cx,$cy ${cw}x$ch"
   fi
 }
@@ -125,6 +131,16 @@ done
 # What the clerk types lands where it is typed (lookup entries, remembered values).
 source "$(dirname "$0")/typing-checks.sh"
 enter_frame
+# $TREV_CHECKS: only these checks (of the files sourced below), e.g. check_preview_reopened.
+if [ -n "${TREV_CHECKS:-}" ]; then
+  for file in entry-checks frame-checks abc-chart-checks button-checks dialog-checks \
+    clerk-sees-checks keys-checks; do
+    source "$(dirname "$0")/$file.sh"
+  done
+  for check in $TREV_CHECKS; do "$check"; done
+  [ $failed = 0 ] && echo "the checks asked for hold: $TREV_CHECKS"
+  exit $failed
+fi
 check_lookup_entry_typing
 check_product_typing
 check_remembered_value_typing

@@ -346,6 +346,39 @@ PY
   done
 }
 
+# The print preview opened ten times from a placement stored past the screen's bottom
+# right corner (where a clerk's drag to that corner leaves it): each time the window
+# manager's frame, not only the client, lies wholly on the screen.
+check_preview_from_a_placement_past_the_corner() {
+  local n preview x y w h left right top bottom
+  department_data
+  for n in 1 2 3 4 5 6 7 8 9 10; do
+    python3 - "$work/config/Trevolandime/GALVERO.INI" <<'PY'
+import re, sys
+path = sys.argv[1]
+try:
+    text = open(path, encoding="latin-1").read()
+except OSError:
+    text = ""
+text = re.sub(r"\[ITPreviewer1\][^\[]*", "", text)
+text += "[ITPreviewer1]\r\nMaximize=No\r\nMinimize=No\r\nXPos=1100\r\nYPos=860\r\nWidth=510\r\nHeight=310\r\n"
+open(path, "w", encoding="latin-1", newline="").write(text)
+PY
+    preview=$(department_preview) || return
+    read -r x y w h left right top bottom <<<"$(framed "$preview")"
+    screen_settles
+    read -r x y w h left right top bottom <<<"$(framed "$preview")"
+    echo "preview $n from 1100,860: client $x,$y ${w}x$h, frame $left $right $top $bottom," \
+      "frame's bottom edge at $((y + h + bottom)) ($(xwininfo -frame -id "$preview" | awk '/geometry/{print $2}'))"
+    snap "preview-past-the-corner-$n"
+    onScreen "the preview opened the ${n}th time from past the corner" "$x" "$y" "$w" "$h" \
+      "$left" "$right" "$top" "$bottom"
+    xdotool key alt+F4
+    gone 'Previsão do Relatório' || { fail "the preview stays after Alt+F4"; return; }
+    screen_settles
+  done
+}
+
 check_printing_without_a_printer() {
   printing_data
   check_exit_order_to_pdf

@@ -285,6 +285,7 @@ void MovementForm::opened()
     StandardForm::opened();
     m_title = window()->windowTitle();
     refreshItems(false);
+    m_openedAs = request();
     if (m_cancelButton)
         m_cancelButton->setEnabled(request() == changeRequest);
 }
@@ -447,6 +448,9 @@ QCoro::Task<> MovementForm::cancelKey()
 {
     if (panel()->request() != changeRequest || !movement.askCancellation)
         co_return;
+    if (m_openedAs != changeRequest && !movement.cancelsOnceStored)
+        co_return; // a new record is cancelled from the browse, in change mode
+
     if (movement.cancelledField >= 0 &&
         !win::FieldAccess::read(movement.form.file->record(), movement.cancelledField)
              .toText()
@@ -634,7 +638,7 @@ void MovementForm::becomeChange()
     // The title stays the action message the form opened with.
     panel()->setRequest(changeRequest);
     window()->setWindowTitle(m_title);
-    if (m_cancelButton)
+    if (m_cancelButton && movement.cancelsOnceStored)
         m_cancelButton->setEnabled(true);
 }
 

@@ -96,6 +96,7 @@ private:
     QWidget *m_itemsPage = nullptr;
     QPushButton *m_insertItem = nullptr, *m_changeItem = nullptr, *m_deleteItem = nullptr;
     QPushButton *m_cancelButton = nullptr;
+    int m_openedAs = 0; // the request the form opened with
     win::RelatedLists m_lists;
     int m_itemList = -1;
 };

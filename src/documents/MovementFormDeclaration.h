@@ -71,6 +71,9 @@ struct MovementFormDeclaration
     std::function<QCoro::Task<CancellationChoice>()> askCancellation;
     bool cancelButton = false;     // the "F12 Cancela" button
     bool cancelButtonActs = false; // a click on it acts as F12
+    // F12 also on a record inserted here once its header is stored; otherwise only on a
+    // record the form was opened to change.
+    bool cancelsOnceStored = false;
     QString cancelButtonName = QStringLiteral("?CancelaLanc");
     QString cancelButtonTip = QStringLiteral("Cancela o lançamentop");
     // The postings: 0 stored, 1 failed (warned), 2 changed by another station (re-read).

@@ -31,18 +31,33 @@ QStringList resetNames(int list, const QStringList &fields)
     return names;
 }
 
-// The followed file's key fields as its buffer holds them.
-std::function<std::vector<Value>()> keyReader(files::DataFile *file, const QStringList &fields)
+// The followed file's key fields as its buffer holds them; none while the followed list
+// has no rows (its buffer then holds no record of it, whatever was read last).
+std::function<std::vector<Value>()> keyReader(files::DataFile *file, const QStringList &fields,
+                                              std::function<bool()> followedHasRows)
 {
     std::vector<int> indexes;
     for (const QString &field : fields)
         indexes.push_back(file->fieldIndex(field));
-    return [file, indexes] {
+    return [file, indexes, followedHasRows] {
         std::vector<Value> key;
-        for (int field : indexes)
-            key.push_back(win::FieldAccess::read(file->record(), field));
+        const bool none = !followedHasRows();
+        for (int field : indexes) {
+            Value value = win::FieldAccess::read(file->record(), field);
+            // Blank, of the field's kind: the filters bound to it keep their kind.
+            if (none)
+                value = value.isString() ? Value::string(QString()) : Value::number(0);
+            key.push_back(std::move(value));
+        }
+        if (none) // never the key of a record, so rows that come later are read
+            key.push_back(Value::string(QStringLiteral("\x01")));
         return key;
     };
+}
+
+bool hasRows(win::BrowseModel &model)
+{
+    return model.rowCount() > 0;
 }
 
 QCoro::Task<> relatedListWarning(shell::WindowProcedure *closing, int number, QString text)
@@ -158,13 +173,26 @@ void RelatedBrowse::createControls(shell::ProcedureWindow &window)
 
     win::RelatedLists::List main;
     if (related.parent)
-        main.parentKey = keyReader(related.parent->list.file, related.mainFollows);
+        main.parentKey = keyReader(related.parent->list.file, related.mainFollows,
+                                   [this] { return !m_parent || hasRows(m_parent->model()); });
     main.sort = [browse] { return browse->model().tab() == 0 ? 1 : 2; };
-    main.fromStart = [browse] {
-        if (browse->model().tab() >= 0)
+    main.fromStart = [this, browse] {
+        if (browse->model().tab() < 0)
+            return;
+        if (m_parent && !hasRows(m_parent->model()))
+            browse->empty(); // no parent record: none of its records either
+        else
             browse->scroll(Qt::Key_Home);
+        // An empty list leaves no record in the buffer for the lists that follow it.
+        if (!hasRows(browse->model()))
+            related.main.file->record().clear();
     };
-    main.atBuffer = [browse] { browse->refresh(); };
+    main.atBuffer = [this, browse] {
+        if (m_parent && !hasRows(m_parent->model()))
+            browse->empty();
+        else
+            browse->refresh();
+    };
     main.putBack = [browse] {
         if (browse->model().highlighted() >= 0)
             browse->model().copyToBuffer(browse->model().highlighted());
@@ -172,13 +200,25 @@ void RelatedBrowse::createControls(shell::ProcedureWindow &window)
     main.reget = [browse] { browse->model().regetHighlighted(); };
     m_mainList = m_lists.add(main, resetNames(related.mainNumber, related.mainFollows));
 
-    const auto related_ = [this](win::DependentList *list, QTabWidget *sheet,
-                                 const RelatedListDeclaration &d) {
+    // `followed`: the list whose highlighted record this one follows (none for the top).
+    const auto related_ = [](win::DependentList *list, QTabWidget *sheet,
+                             const RelatedListDeclaration &d,
+                             std::function<bool()> followedHasRows) {
         win::RelatedLists::List l;
         l.visible = [sheet] { return sheet->currentIndex() == 0; };
         l.readsHidden = d.readsHidden;
-        l.fromStart = [list] { list->refill(); };
-        l.atBuffer = [list] { list->relocate(); };
+        l.fromStart = [list, followedHasRows] {
+            if (followedHasRows && !followedHasRows())
+                list->empty();
+            else
+                list->refill();
+        };
+        l.atBuffer = [list, followedHasRows] {
+            if (followedHasRows && !followedHasRows())
+                list->empty();
+            else
+                list->relocate();
+        };
         l.putBack = [list] {
             if (list->model().highlighted() >= 0)
                 list->model().copyToBuffer(list->model().highlighted());
@@ -188,21 +228,28 @@ void RelatedBrowse::createControls(shell::ProcedureWindow &window)
     };
     if (related.detail) {
         m_detail = addList(*related.detail, window, m_detailSheet);
-        win::RelatedLists::List detail = related_(m_detail, m_detailSheet, *related.detail);
-        detail.parentKey = keyReader(related.main.file, related.detailFollows);
+        const auto mainHasRows = [browse] { return hasRows(browse->model()); };
+        win::RelatedLists::List detail =
+            related_(m_detail, m_detailSheet, *related.detail, mainHasRows);
+        detail.parentKey = keyReader(related.main.file, related.detailFollows, mainHasRows);
         m_detailList = m_lists.add(detail, resetNames(related.detailNumber, related.detailFollows));
     }
     if (related.grandparent) {
         m_grandparent = addList(*related.grandparent, window, m_grandparentSheet);
         m_grandparentList =
-            m_lists.add(related_(m_grandparent, m_grandparentSheet, *related.grandparent));
+            m_lists.add(related_(m_grandparent, m_grandparentSheet, *related.grandparent, {}));
     }
     if (related.parent) {
         m_parent = addList(*related.parent, window, m_parentSheet);
-        win::RelatedLists::List parent = related_(m_parent, m_parentSheet, *related.parent);
+        std::function<bool()> grandparentHasRows;
+        if (m_grandparent)
+            grandparentHasRows = [this] { return hasRows(m_grandparent->model()); };
+        win::RelatedLists::List parent =
+            related_(m_parent, m_parentSheet, *related.parent, grandparentHasRows);
         QStringList names;
         if (related.grandparent) {
-            parent.parentKey = keyReader(related.grandparent->list.file, related.parentFollows);
+            parent.parentKey = keyReader(related.grandparent->list.file, related.parentFollows,
+                                         grandparentHasRows);
             names = resetNames(related.parentNumber, related.parentFollows);
         }
         m_parentList = m_lists.add(parent, names);

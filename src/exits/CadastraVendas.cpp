@@ -647,6 +647,7 @@ documents::MovementFormDeclaration declareExitForm(ExitDocumentState &state)
     d.cancelledField = VENDAS.fieldIndex(QStringLiteral("CANCELADA"));
     d.askCancellation = documents::CancelaSaida;
     d.cancelButton = true;
+    d.cancelsOnceStored = true; // a new exit too, once its header is stored
     d.post = [] { return stock::GravaSaida(1); };
     d.postCancellation = postCancellation;
     d.headerStored = [](documents::MovementForm &form) {

@@ -274,6 +274,14 @@ protected:
         QObject::connect(key, &QShortcut::activated, &window,
                          [this, &window] { window.run([this]() { return print(); }); });
     }
+    QCoro::Task<> windowShown() override
+    {
+        co_await RelatedBrowse::windowShown();
+        // The keyboard starts on the number (the stock room before it is never typed).
+        if (auto *number = panel()->findChild<QLineEdit *>(QStringLiteral("?VEN:NUMERONOTAF"));
+            number && number->isEnabled())
+            number->setFocus(Qt::OtherFocusReason);
+    }
     void closing() override
     {
         RelatedBrowse::closing();

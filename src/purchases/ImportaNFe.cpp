@@ -149,12 +149,15 @@ QCoro::Task<> ImportaNFe::importFile()
         co_return;
     }
     co_await win::message(result.message, caption, win::Icon::Warning);
-    if (result.outcome == NfeImportResult::WriteFailed)
-        close();
-    else if (result.outcome == NfeImportResult::StockRoomMissing)
+    // The stock room is asked for again, and a file another station holds back is tried
+    // again here; a refused file ends the window as an import does (the next file is
+    // chosen in a window of its own, never beside one left open).
+    if (result.outcome == NfeImportResult::StockRoomMissing)
         m_stockRoom.entry()->setFocus();
-    else
+    else if (result.outcome == NfeImportResult::Busy)
         m_file->setFocus();
+    else
+        close();
 }
 
 void ImportaNFe::chooseFile()

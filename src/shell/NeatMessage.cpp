@@ -273,6 +273,20 @@ QCoro::Task<bool> NeatMessage::queryClose()
     co_return true;
 }
 
+void NeatMessage::opened()
+{
+    // A box's Enter answers it, whatever the forms' Enter-as-Tab option says.
+    window()->setEnterIsTab(false);
+}
+
+void NeatMessage::pressDefault()
+{
+    if (m_buttons.isEmpty())
+        return;
+    const int index = m_content.defaultIndex();
+    m_buttons[index >= 0 ? index : 0]->click();
+}
+
 void NeatMessage::pressCancel()
 {
     const int cancel = m_content.cancelIndex();

@@ -37,6 +37,7 @@ public:
 protected:
     std::unique_ptr<ProcedureWindow> createWindow() override;
     void createControls(ProcedureWindow &window) override;
+    void opened() override;
     QCoro::Task<> windowShown() override;
     QCoro::Task<bool> queryClose() override;
 
@@ -46,6 +47,7 @@ private:
     QCoro::Task<> answerWith(int index);
     void timedOut();
     void pressCancel();
+    void pressDefault();
 
     win::Message m_message;
     NeatMessageContent m_content;

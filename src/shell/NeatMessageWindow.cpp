@@ -21,6 +21,8 @@ void NeatMessageWindow::keyPressEvent(QKeyEvent *event)
         if (auto *button = qobject_cast<QAbstractButton *>(focusWidget());
             button && isAncestorOf(button))
             button->click();
+        else // on the list: the default button, as a box's Enter always is
+            m_message.pressDefault();
         return;
     case Qt::Key_Escape:
         m_message.pressCancel();

@@ -80,6 +80,9 @@ QString kindName(const QWidget *control)
 ProcedureWindow::ProcedureWindow(WindowProcedure &procedure, QWidget *parent)
     : win::Window(parent), m_procedure(procedure)
 {
+    // Forms, browses and selection windows keep their own Enter: a field is accepted as
+    // the Enter-as-Tab option or the window's own keys say.
+    setEnterPressesDefault(false);
     qApp->installEventFilter(this);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/MonitorPlacementClass.h"
 
-#include "ui/PlacementAfterFraming.h"
+#include "platform/win/PlacementAfterFraming.h"
+#include "ui/ContentScroll.h"
 #include "ui/WindowGeometry.h"
 
 #include "platform/win/DesktopPlacement.h"
@@ -147,6 +148,8 @@ void MonitorPlacementClass::placeWindow(QWidget *window) const
         if (!area)
             return;
         const QSize client = area->viewport()->size();
+        // Controls that need more than the frame's area scroll inside it.
+        ContentScroll::fit(window, client - (sub->size() - window->size()));
         // Larger than the frame's area: as large as the area, so no part is out of reach.
         const QSize fitting = sub->size().boundedTo(client);
         if (fitting != sub->size())
@@ -158,7 +161,7 @@ void MonitorPlacementClass::placeWindow(QWidget *window) const
     placeTopLevel(*target);
     // Again once the window manager has framed it, with the frame it really has.
     QPointer<QWidget> placed(target);
-    PlacementAfterFraming::watch(target, [placed] {
+    win::PlacementAfterFraming::watch(target, [placed] {
         if (placed && !WindowGeometry::isMaximized(placed))
             placeTopLevel(*placed);
     });
@@ -170,6 +173,9 @@ void MonitorPlacementClass::placeTopLevel(QWidget &target)
     // window will have: a stored size below what its layout needs grows to that need
     // once the layout runs, after this check.
     const QMargins frame = win::DesktopPlacement::frameMargins(target);
+    if (const QScreen *screen =
+            target.screen() ? target.screen() : QGuiApplication::primaryScreen())
+        ContentScroll::fit(&target, screen->availableGeometry().marginsRemoved(frame).size());
     // From the client area: once the window is framed, its position is the frame's.
     const QRect outer = QRect(target.geometry().topLeft(), shownSize(target)).marginsAdded(frame);
     const QRect placed = placeOnMonitors(outer, currentLayout(), frame.top());

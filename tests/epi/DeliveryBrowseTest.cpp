@@ -22,6 +22,9 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
+#include <map>
 
 using epi::DeliveryBrowse;
 
@@ -248,6 +251,86 @@ TEST_F(DeliveryBrowseTest, TwoWindowsKeepTheirOwnTags)
     ASSERT_NE(first, second);
     EXPECT_TRUE(second->tags().isEmpty());
     EXPECT_FALSE(first->tags().isEmpty()) << "opening another browse leaves these tags";
+}
+
+// A department without consumers: the consumers and the deliveries are empty, never
+// those of the consumer highlighted before.
+TEST_F(DeliveryBrowseTest, ADepartmentWithoutConsumersEmptiesTheListsBelowIt)
+{
+    addDepartment(30, QStringLiteral("ZELADORIA"));
+    DeliveryBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    win::DependentList *departments = browse->grandparentList();
+    win::DependentList *consumers = browse->parentList();
+    ASSERT_TRUE(departments && consumers);
+    departments->list()->setCurrentIndex(departments->model().index(2, 0));
+    ASSERT_TRUE(harness.waitFor([&] { return consumers->model().rowCount() == 0; }));
+    EXPECT_TRUE(harness.waitFor([&] { return browse->panel()->model().rowCount() == 0; }))
+        << rows(browse).join(u' ').toStdString();
+    EXPECT_FALSE(browse->window()->findChild<QPushButton *>(u"?Change"_qs)->isEnabled());
+}
+
+// Fifty departments, four of them named with W (codes 8, 28, 37 and 46): from the letter
+// tab "W", Down, End and the wheel reach every one of them, each shown in the list.
+TEST_F(DeliveryBrowseTest, FromTheLetterTabEveryDepartmentIsReachedAndShown)
+{
+    const std::map<quint32, QString> named = {{8, u"WAGNER OFICINA"_qs},
+                                              {28, u"WALTER OBRAS"_qs},
+                                              {37, u"WANDERLEY ALMOXARIFADO"_qs},
+                                              {46, u"WILSON PINTURA"_qs}};
+    for (quint32 code = 1; code <= 50; ++code)
+        if (code != 10 && code != 20)
+            addDepartment(code, named.count(code)
+                                    ? named.at(code)
+                                    : QStringLiteral("DEPARTAMENTO %1").arg(code, 2, 10, u'0'));
+    DeliveryBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    win::DependentList *departments = browse->grandparentList();
+    ASSERT_TRUE(departments && departments->letters());
+    QTableView *list = departments->list();
+    const auto highlighted = [&] {
+        const int row = departments->model().highlighted();
+        return row < 0 ? QString() : departments->model().textAt(row, 0).trimmed();
+    };
+    // The highlighted row lies inside the list as drawn.
+    const auto shown = [&] {
+        const int row = departments->model().highlighted();
+        const QRect cell = list->visualRect(departments->model().index(row, 0));
+        return row >= 0 && list->viewport()->rect().contains(cell);
+    };
+    const auto wheel = [&](int turn) {
+        const QPoint at = list->viewport()->rect().center();
+        QWheelEvent event(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, turn),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &event);
+    };
+    const QStringList order = {u"000008"_qs, u"000028"_qs, u"000037"_qs, u"000046"_qs};
+    const struct
+    {
+        const char *how;
+        std::function<void()> step;
+    } ways[] = {{"Down", [&] { QTest::keyClick(list, Qt::Key_Down); }},
+                {"wheel", [&] { wheel(-120); }}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        departments->letters()->setCurrentIndex(0);
+        departments->letters()->setCurrentIndex(u'W' - u'A');
+        ASSERT_TRUE(harness.waitFor([&] { return highlighted() == order.front(); }))
+            << qPrintable(highlighted());
+        EXPECT_TRUE(shown());
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            way.step();
+            ASSERT_TRUE(harness.waitFor([&] { return highlighted() == order[i]; }))
+                << i << ": " << qPrintable(highlighted());
+            EXPECT_TRUE(shown()) << qPrintable(order[i]);
+        }
+    }
+    QTest::keyClick(list, Qt::Key_Home);
+    ASSERT_TRUE(harness.waitFor([&] { return highlighted() != order.back(); }));
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_TRUE(harness.waitFor([&] { return highlighted() == order.back(); }))
+        << qPrintable(highlighted());
+    EXPECT_TRUE(shown());
 }
 
 // Ctrl+Shift+R and Ctrl+Shift+A in the deliveries browse, a user logged in: the record

@@ -24,9 +24,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -175,6 +177,25 @@ TEST_F(ExitsBrowseTest, MovingTheStockRoomReloadsItsExits)
     ASSERT_NO_FATAL_FAILURE(chooseRoom(panel, 1));
     ASSERT_TRUE(harness.waitFor([&] { return column(panel, 2) == QStringList{"1"}; }))
         << column(panel, 2).join(u',').toStdString();
+}
+
+// At opening the keyboard is on the number entry (the stock-room entry before it is
+// disabled): digits typed at once search.
+TEST_F(ExitsBrowseTest, TheKeyboardStartsOnTheNumberEntry)
+{
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    auto *number = panel->findChild<QLineEdit *>(QStringLiteral("?VEN:NUMERONOTAF"));
+    ASSERT_TRUE(number);
+    EXPECT_TRUE(harness.waitFor([&] { return QApplication::focusWidget() == number; }))
+        << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                  : QStringLiteral("none"));
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+        !dir.isEmpty() && QGuiApplication::platformName() == u"xcb") {
+        harness.settle(500);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QDir(dir).filePath(QStringLiteral("PesquisaVendas-abertura.png")));
+    }
 }
 
 TEST_F(ExitsBrowseTest, ANumberTypedOnTheListPositionsIt)
@@ -399,3 +420,34 @@ TEST_F(ExitsBrowseTest, Screenshot)
 }
 
 } // namespace
+
+// A stock room without exits: the exits and the item list are empty (never the items of
+// the exit highlighted before), the number entry, Change and Delete disabled.
+TEST_F(ExitsBrowseTest, AStockRoomWithoutExitsEmptiesBothLists)
+{
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(data::FILIAIS.open());
+        data::FILIAIS.rec().clear();
+        data::FILIAIS.rec().CODIGOFILIAL = 3;
+        data::FILIAIS.rec().NOMEFILIAL = QStringLiteral("VAZIO");
+        ASSERT_TRUE(data::FILIAIS.add());
+        data::FILIAIS.close();
+    }
+    addItem(5, "PARAFUSO");
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    win::DependentList *list = items(panel);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(harness.waitFor([&] { return list->model().rowCount() == 1; }));
+    auto *number = panel->findChild<QLineEdit *>(QStringLiteral("?VEN:NUMERONOTAF"));
+    ASSERT_TRUE(number);
+    ASSERT_NO_FATAL_FAILURE(chooseRoom(panel, 2));
+    ASSERT_TRUE(harness.waitFor([&] { return panel->model().rowCount() == 0; }));
+    EXPECT_TRUE(harness.waitFor([&] { return list->model().rowCount() == 0; }))
+        << qPrintable(itemCodes(list).join(u','));
+    EXPECT_FALSE(panel->findChild<QPushButton *>(QStringLiteral("?Change"))->isEnabled());
+    EXPECT_FALSE(panel->findChild<QPushButton *>(QStringLiteral("?Delete"))->isEnabled());
+    EXPECT_FALSE(number->isEnabled());
+}

@@ -164,6 +164,24 @@ TEST_F(CadastraComprasTest, AStoredHeaderNeedsAnItem)
     EXPECT_TRUE(formPanel(purchaseFormProcedure, 300));
 }
 
+// A purchase inserted here stays "Registro será Incluido" once its header is stored: F12
+// and its button are for a purchase opened to change (from the browse).
+TEST_F(CadastraComprasTest, F12CancelsOnlyAPurchaseOpenedToChange)
+{
+    win::FormPanel *form = open(1, 0);
+    ASSERT_TRUE(form);
+    auto *cancel = form->window()->findChild<QPushButton *>(QStringLiteral("?CancelaLanc"));
+    ASSERT_TRUE(cancel);
+    retype(form, QStringLiteral("?COM:NUMERONOTAF"), QStringLiteral("9"));
+    retype(form, QStringLiteral("?COM:FORNECE"), QStringLiteral("7"));
+    ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F2)); // stores the header
+    ASSERT_TRUE(harness.waitFor([&] { return form->request() == 2; }));
+    EXPECT_EQ(form->window()->windowTitle(), QStringLiteral("Registro será Incluido"));
+    EXPECT_FALSE(cancel->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(pressKey(form, Qt::Key_F12));
+    EXPECT_FALSE(harness.find(QStringLiteral("?DataMov"), 300));
+}
+
 TEST_F(CadastraComprasTest, TheItemsTotalLeavesCancelledItemsOut)
 {
     addPurchase(1, 7, 100, QStringLiteral("1"), rt::today());

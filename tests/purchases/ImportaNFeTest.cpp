@@ -135,25 +135,36 @@ TEST_F(ImportaNFeTest, EveryItemDatedBeforeAnOpeningIsListed)
             << qPrintable(list->item(i)->text());
     if (const QString shots = qEnvironmentVariable("TREV_SHOTS"); !shots.isEmpty())
         box->grab().save(shots + QStringLiteral("/ImportaNFeAntesDaAbertura.png"));
-    ASSERT_TRUE(h.answer(win::Button::Ok));
+    // A row clicked, then Return: Ok is pressed, the highlight stays where it was.
+    const QRect third = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+    ASSERT_TRUE(h.waitFor([&] { return list->hasFocus() && list->currentRow() == 2; }));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(list->currentRow(), 2);
     ASSERT_TRUE(h.ended(context));
     EXPECT_EQ(data::MOVENTRA.records(), 21);
 }
 
-TEST_F(ImportaNFeTest, ARefusedFileIsReportedAndTheWindowStaysOpen)
+// A series of refused files, each tried from the menu's window: each refusal is reported
+// and ends its window, so none is left open beside the next.
+TEST_F(ImportaNFeTest, EachRefusedFileIsReportedAndEndsItsWindow)
 {
-    h.start(purchases::runImportaNFe);
     const QString path = write(QStringLiteral("ruim.xml"),
                                nfeWith(QStringLiteral("<tpNF>1"), QStringLiteral("<tpNF>5")));
-    fill(QStringLiteral("1"), path);
     const QString before = dump();
-    ASSERT_TRUE(h.click(QStringLiteral("?OK")));
-    auto *box = h.messageBox();
-    ASSERT_TRUE(box);
-    EXPECT_TRUE(boxText(box).contains(QStringLiteral("ruim.xml")));
-    EXPECT_TRUE(boxText(box).contains(QStringLiteral("Nada foi importado.")));
-    ASSERT_TRUE(h.answer(win::Button::Ok));
-    EXPECT_TRUE(windowOpen());
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        rt::Context &context = h.start(purchases::runImportaNFe);
+        fill(QStringLiteral("1"), path);
+        ASSERT_TRUE(h.click(QStringLiteral("?OK")));
+        auto *box = h.messageBox();
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(boxText(box).contains(QStringLiteral("ruim.xml")));
+        EXPECT_TRUE(boxText(box).contains(QStringLiteral("Nada foi importado.")));
+        ASSERT_TRUE(h.answer(win::Button::Ok));
+        ASSERT_TRUE(h.ended(context));
+        EXPECT_FALSE(windowOpen());
+    }
     EXPECT_EQ(dump(), before);
 }
 

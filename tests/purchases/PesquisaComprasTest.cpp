@@ -21,11 +21,13 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -271,5 +273,43 @@ TEST_F(PesquisaComprasTest, AHighlightedRowLeavesTheHeadingsAsTheyAreWithoutOne)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
         ASSERT_TRUE(harness.waitFor([&] { return !list->selectionModel()->hasSelection(); }));
         EXPECT_TRUE(list->horizontalHeader()->grab().toImage() == highlighted);
+    }
+}
+
+// A stock room without purchases: both lists empty (the item list never shows the items
+// of the purchase highlighted before), Change and Delete disabled, the date locator
+// disabled; back on a room with purchases, its first purchase's items again.
+TEST_F(PesquisaComprasTest, AStockRoomWithoutPurchasesEmptiesBothLists)
+{
+    addRoom(3, QStringLiteral("Vazio"));
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    win::BrowsePanel *panel = browse->panel();
+    win::BrowseModel &items = browse->detailList()->model();
+    ASSERT_TRUE(harness.waitFor([&] { return items.rowCount() == 2; }));
+    auto *change = panel->findChild<QPushButton *>(QStringLiteral("?Change"));
+    auto *remove = panel->findChild<QPushButton *>(QStringLiteral("?Delete"));
+    auto *date = panel->findChild<QLineEdit *>(QStringLiteral("?COM:DATAMOVIMENTO"));
+    ASSERT_TRUE(change && remove && date);
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        choose(browse->parentList()->list(), 2);
+        ASSERT_TRUE(harness.waitFor([&] { return panel->model().rowCount() == 0; }));
+        EXPECT_TRUE(harness.waitFor([&] { return items.rowCount() == 0; }))
+            << qPrintable(column(items, 0).join(u','));
+        EXPECT_FALSE(change->isEnabled());
+        EXPECT_FALSE(remove->isEnabled());
+        EXPECT_FALSE(date->isEnabled());
+        if (pass == 0) // under a window manager: the screen as the clerk sees it
+            if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+                !dir.isEmpty() && QGuiApplication::platformName() == u"xcb") {
+                harness.settle(500);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QDir(dir).filePath(QStringLiteral("PesquisaCompras-sem-compras.png")));
+            }
+        choose(browse->parentList()->list(), 0);
+        ASSERT_TRUE(harness.waitFor([&] { return items.rowCount() == 2; }))
+            << qPrintable(column(items, 0).join(u','));
+        EXPECT_TRUE(change->isEnabled());
     }
 }

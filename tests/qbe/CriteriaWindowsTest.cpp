@@ -4,10 +4,14 @@
 #include "qbe/QbeUnits.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -314,6 +318,75 @@ TEST_F(CriteriaWindowsTest, ALimitBelowTheValueIsRaisedAtOpening)
     ASSERT_TRUE(h.waitFor([&] { return confirmed.has_value(); }));
     EXPECT_FALSE(*confirmed);
     EXPECT_EQ(q.criterion().limit, "7");
+}
+
+// "&OK" is drawn as the default: Enter in the entries presses it, as a click does (a
+// range's limit not above the value keeps the window open, as "&OK" does).
+TEST_F(CriteriaWindowsTest, EnterPressesTheDefaultOk)
+{
+    const struct
+    {
+        int type;
+        const char *value, *limit;
+        bool confirmed;
+    } cases[] = {{Equals, "ABC", "", true},
+                 {InsideRange, "10", "20", true},
+                 {InsideRange, "10", "5", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " " + c.limit);
+        QBEClass q;
+        if (c.type == Equals)
+            oneField(q, StringKind);
+        else
+            oneField(q, NumberKind, "@n5");
+        q.addCriterion(c.type, "", "");
+        std::optional<bool> confirmed;
+        h.start([&]() -> QCoro::Task<> { confirmed = co_await windows.askValue(q); });
+        auto *value = h.find<QLineEdit>("?Value");
+        ASSERT_TRUE(value);
+        EXPECT_TRUE(h.findIn<QPushButton>(value->window(), "?OK")->isDefault());
+        value->setFocus();
+        QTest::keyClicks(value, QString::fromLatin1(c.value));
+        QLineEdit *last = value;
+        if (c.type == InsideRange) {
+            last = h.find<QLineEdit>("?Limit");
+            last->setFocus();
+            last->selectAll();
+            QTest::keyClicks(last, QString::fromLatin1(c.limit));
+        }
+        // Under a window manager: the window before Enter, and the screen after it.
+        const QString shots = c.type == Equals && QGuiApplication::platformName() == u"xcb"
+                                  ? qEnvironmentVariable("TREV_SCREENSHOT_DIR")
+                                  : QString();
+        const auto grab = [&](const char *name) {
+            h.settle(500);
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QDir(shots).filePath(QString::fromLatin1(name)));
+        };
+        if (!shots.isEmpty()) {
+            last->window()->activateWindow();
+            grab("EntreValorDeProcura-antes-do-Enter.png");
+            // The key as the keyboard sends it, through the window system.
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                        {QStringLiteral("key"), QStringLiteral("Return")}),
+                      0);
+        } else {
+            QTest::keyClick(last, Qt::Key_Return);
+        }
+        if (!shots.isEmpty()) {
+            ASSERT_TRUE(h.waitFor([&] { return confirmed.has_value(); }));
+            grab("EntreValorDeProcura-depois-do-Enter.png");
+        }
+        if (!c.confirmed) {
+            ASSERT_TRUE(h.delivered());
+            EXPECT_FALSE(confirmed.has_value()) << "the window stays for a greater limit";
+            last->window()->close();
+        }
+        ASSERT_TRUE(h.waitFor([&] { return confirmed.has_value(); }));
+        EXPECT_EQ(*confirmed, c.confirmed);
+        if (c.confirmed)
+            EXPECT_EQ(q.criterion().value, QString::fromLatin1(c.value));
+    }
 }
 
 TEST_F(CriteriaWindowsTest, ACheckFieldTakesItsValuesFromThePicture)

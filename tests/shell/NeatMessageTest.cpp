@@ -25,6 +25,7 @@
 #include "shell/NeatMessage.h"
 #include "shell/NeatMessageOptions.h"
 #include "shell/NeatMessageRecorder.h"
+#include "shell/ShellGlobals.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -637,6 +638,33 @@ TEST_F(NeatMessageTest, AListOfManyLongLinesScrollsInsideTheScreen)
         window->grab().save(QDir(shots).filePath(u"MensagemComLista.png"_qs));
     ASSERT_TRUE(h.click(ok));
     EXPECT_TRUE(answered(1));
+}
+
+// Return with the list's row highlighted presses Ok and leaves the highlight, with the
+// forms' Enter-as-Tab option off and on.
+TEST_F(NeatMessageTest, ReturnOnTheListPressesOk)
+{
+    for (const int enterTab : {0, 1}) {
+        SCOPED_TRACE(enterTab);
+        shell::ShellGlobals::enterTab = enterTab;
+        asked = {};
+        win::Message message(u"Itens importados com data anterior à abertura do estoque:"_qs,
+                             u"Importa NF-e"_qs, win::Icon::Information);
+        for (int i = 1; i <= 21; ++i)
+            message.list << u"Item %1 (produto P%1)"_qs.arg(i);
+        QWidget *window = askAndFind(message);
+        ASSERT_NE(window, nullptr);
+        auto *list = window->findChild<QListWidget *>(u"?List"_qs);
+        ASSERT_NE(list, nullptr);
+        const QRect third = list->visualItemRect(list->item(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
+        ASSERT_TRUE(h.waitFor([&] { return list->hasFocus() && list->currentRow() == 2; }));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(list->currentRow(), 2);
+        EXPECT_TRUE(answered(1));
+        ASSERT_TRUE(h.waitFor([&] { return !h.find(u"NeatMessage"_qs, 0); }));
+    }
+    shell::ShellGlobals::enterTab = 0;
 }
 
 TEST_F(NeatMessageTest, OneLineTextsFitWhollyAtTheDefaultFont)

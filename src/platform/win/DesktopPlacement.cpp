@@ -92,4 +92,16 @@ void DesktopPlacement::placeForOpening(QWidget &window, const QWidget *caller)
         window.setGeometry(placed);
 }
 
+void DesktopPlacement::keepFrameOnScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen();
+    if (!window.isWindow() || !screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameMargins(window);
+    if (area.contains(window.geometry().marginsAdded(frame)))
+        return;
+    window.setGeometry(keptInside(window.geometry(), frame, area));
+}
+
 } // namespace win

@@ -23,6 +23,9 @@ public:
     // it was given a position, and kept wholly on its screen; over a window inside the
     // frame, inside the frame's work area when it fits there.
     static void placeForOpening(QWidget &window, const QWidget *caller);
+    // A window of its own whose frame overhangs its screen's work area comes inside it;
+    // one wholly inside stays where it is.
+    static void keepFrameOnScreen(QWidget &window);
     // The work area (on the screen) of the frame a window inside it lies in; empty for a
     // window of its own.
     static QRect workAreaAround(const QWidget *caller);

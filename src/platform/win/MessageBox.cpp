@@ -53,6 +53,14 @@ MessageBox::MessageBox(const Message &message, QWidget *parent) : Window(parent)
     text->setObjectName(QStringLiteral("Text"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(false);
+    // A line wider than most of the screen breaks (a long path): the box stays on it.
+    if (const QScreen *shown = screen()) {
+        const int room = shown->availableGeometry().width() * 4 / 5;
+        if (text->sizeHint().width() > room) {
+            text->setWordWrap(true);
+            text->setFixedWidth(room);
+        }
+    }
     body->addWidget(text, 1);
 
     QListWidget *list = nullptr;

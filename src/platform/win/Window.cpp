@@ -7,6 +7,7 @@
 #include "Frame.h"
 #include "KeyStream.h"
 #include "KeyboardHandover.h"
+#include "PlacementAfterFraming.h"
 #include "WindowStack.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 #include <QtDebug>
@@ -116,6 +118,13 @@ void Window::open(QMdiArea *area)
         if (!testAttribute(Qt::WA_Resized))
             adjustSize();
         DesktopPlacement::placeForOpening(*this, caller);
+        // Once framed, kept on the screen with the frame the window manager gave it (the
+        // placement above guessed it).
+        QPointer<Window> placed(this);
+        PlacementAfterFraming::watch(this, [placed] {
+            if (placed && !placed->isMaximized())
+                DesktopPlacement::keepFrameOnScreen(*placed);
+        });
     }
     if (m_sub) {
         // A child frame takes its size from what its window's controls ask; a window
@@ -139,6 +148,14 @@ void Window::setDialogKeys(QPushButton *cancel)
     m_escapeButton = cancel;
 }
 
+bool Window::hasDefaultButton() const
+{
+    for (QPushButton *button : findChildren<QPushButton *>())
+        if (button->isDefault() && button->isVisibleTo(this))
+            return true;
+    return false;
+}
+
 QPushButton *Window::dialogKeyButton(int key) const
 {
     if (key == Qt::Key_Escape)
@@ -158,7 +175,11 @@ QPushButton *Window::dialogKeyButton(int key) const
 void Window::keyPressEvent(QKeyEvent *event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (m_dialogKeys && plain && !m_waiting) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // A button drawn as the default acts on an Enter no control took, in every dialog.
+    const bool pressesDefault =
+        enter && m_enterPressesDefault && !m_enterIsTab && hasDefaultButton();
+    if ((m_dialogKeys || pressesDefault) && plain && !m_waiting) {
         if (QPushButton *button = dialogKeyButton(event->key())) {
             button->click();
             return;

@@ -87,7 +87,10 @@ public:
     bool enterIsTab() const { return m_enterIsTab; }
 
     // Keys as in a dialog: Enter that no control takes presses the window's default
-    // button, Escape presses `cancel` (when given).
+    // button, Escape presses `cancel` (when given). Without them, Enter still presses a
+    // button drawn as the default in a dialog of the framework (unless Enter acts as
+    // Tab); a procedure's window says what Enter does itself (setEnterPressesDefault).
+    void setEnterPressesDefault(bool on) { m_enterPressesDefault = on; }
     void setDialogKeys(QPushButton *cancel = nullptr);
 
     // The window that holds a widget (the widget itself when it is one), or nullptr.
@@ -137,6 +140,7 @@ private:
     QWidget *focusInside() const;
     void restoreFocus();
     QPushButton *dialogKeyButton(int key) const;
+    bool hasDefaultButton() const;
     void raiseCallees();
     void finishClose();
     void closeChildFrame();
@@ -154,6 +158,7 @@ private:
     State m_state = State::New;
     bool m_waiting = false;
     bool m_enterIsTab = false;
+    bool m_enterPressesDefault = true;
     bool m_deliveryScheduled = false;
     int m_handlers = 0;
     int m_interval = 0;

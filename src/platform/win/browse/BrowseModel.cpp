@@ -423,6 +423,13 @@ void BrowseModel::fromEnd(bool start)
     updateThumb(start, !start);
 }
 
+void BrowseModel::empty()
+{
+    clearPage();
+    m_thumb = 0;
+    m_declaration.file->record().clear();
+}
+
 void BrowseModel::top()
 {
     fromEnd(true);

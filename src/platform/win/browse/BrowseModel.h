@@ -65,6 +65,9 @@ public:
     // (a locator of several entries).
     void locateStart(const std::vector<files::expr::Value> &values);
     void removeHighlighted();
+    // No rows and a cleared record buffer: what a list shows when what it follows has
+    // no record (nothing is read).
+    void empty();
     // A blank row at `row` (an insert edited in the list), highlighted; gone at the next
     // fill. Gives the row.
     int insertBlankRow(int row);

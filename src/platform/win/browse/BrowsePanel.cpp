@@ -16,6 +16,7 @@
 #include "platform/win/browse/LetterStrip.h"
 #include "platform/win/browse/ListEditInPlace.h"
 #include "platform/win/browse/ListFormat.h"
+#include "platform/win/browse/ListWheel.h"
 #include "platform/win/browse/PanelWindow.h"
 #include "platform/win/browse/RecordToolbar.h"
 
@@ -775,6 +776,15 @@ void BrowsePanel::scroll(int key)
     synchronise();
 }
 
+void BrowsePanel::empty()
+{
+    if (m_busy || !m_started)
+        return;
+    rt::ContextScope scope(m_host.context());
+    m_model->empty();
+    synchronise();
+}
+
 void BrowsePanel::rowClicked(int row)
 {
     m_model->setHighlighted(row);
@@ -897,6 +907,12 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
             m_host.run([this, text]() { locatorKey(text, false); });
             return true;
         }
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::Wheel) {
+        // The page holds only the rows shown: the wheel reads on as the arrows do.
+        if (const int key = wheelKey(static_cast<QWheelEvent *>(event)))
+            m_host.run([this, key] { scroll(key); });
+        return true;
     }
     if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu) {
         auto *menu = static_cast<QContextMenuEvent *>(event);

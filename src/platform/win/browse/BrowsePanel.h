@@ -90,6 +90,8 @@ public:
 
     // Keys that move the list: Qt::Key_Down, _Up, _PageDown, _PageUp, _Home, _End.
     void scroll(int key);
+    // No rows, nothing read: what the list follows has no record.
+    void empty();
 
     // A record button of the frame's toolbar (2000-2012), posted to the window.
     QCoro::Task<> toolbar(int button);

@@ -5,6 +5,7 @@
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/LetterStrip.h"
 #include "platform/win/browse/ListFormat.h"
+#include "platform/win/browse/ListWheel.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -85,6 +86,8 @@ DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn
     const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
     m_list->setMinimumHeight(rowHeight * declaration.rows +
                              m_list->horizontalHeader()->sizeHint().height() + 4);
+    // A page is the rows shown: the arrows and the wheel read on past the last of them.
+    m_model->setPageRows(declaration.rows);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     layout->addWidget(m_list, 1);
@@ -204,6 +207,15 @@ bool DependentList::regetHighlighted()
     return m_model->regetHighlighted();
 }
 
+void DependentList::empty()
+{
+    KeptBuffer kept(*this);
+    m_filled = true;
+    ++m_fills;
+    m_model->empty();
+    synchronise();
+}
+
 void DependentList::locate(const files::expr::Value &value)
 {
     KeptBuffer kept(*this);
@@ -225,10 +237,12 @@ void DependentList::synchronise()
 {
     m_synchronising = true;
     const int row = m_model->highlighted();
-    if (row >= 0)
+    if (row >= 0) {
         m_list->selectRow(row);
-    else
+        m_list->scrollTo(m_model->index(row, 0));
+    } else {
         m_list->clearSelection();
+    }
     m_thumb->setValue(m_model->thumb() >= 100 ? 100 : 1);
     m_synchronising = false;
 }
@@ -270,6 +284,26 @@ void DependentList::typed(const QString &text)
 
 bool DependentList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list && event->type() == QEvent::ShortcutOverride) {
+        // The list with the keyboard takes its own arrows, before the window's keys that
+        // move the main list: every record of it can be reached.
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_PageDown:
+        case Qt::Key_PageUp:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (!(static_cast<QKeyEvent *>(event)->modifiers() &
+                  (Qt::ControlModifier | Qt::AltModifier))) {
+                event->accept();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {
@@ -293,6 +327,23 @@ bool DependentList::eventFilter(QObject *watched, QEvent *event)
             m_host.run([this, text] { typed(text); });
             return true;
         }
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::Wheel) {
+        if (const int key = wheelKey(static_cast<QWheelEvent *>(event)))
+            m_host.run([this, key] { scroll(key); });
+        return true;
+    }
+    if (watched == m_list && event->type() == QEvent::Resize) {
+        const int rowHeight = std::max(1, m_list->verticalHeader()->defaultSectionSize());
+        const int rows = std::max(1, m_list->viewport()->height() / rowHeight);
+        if (rows != m_model->pageRows())
+            m_host.run([this, rows] {
+                KeptBuffer kept(*this);
+                m_model->setPageRows(rows);
+                if (m_filled && m_model->tab() >= 0)
+                    m_model->rebuild();
+                synchronise();
+            });
     }
     if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu) {
         auto *menu = static_cast<QContextMenuEvent *>(event);

@@ -52,6 +52,8 @@ public:
     void rebuildAround(qint64 position);
     // Reads the highlighted record again, watched. False when it is gone.
     bool regetHighlighted();
+    // No rows, nothing read: the record it follows is not there.
+    void empty();
 
     BrowseModel &model() { return *m_model; }
     QTableView *list() const { return m_list; }

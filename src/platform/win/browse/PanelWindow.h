@@ -10,13 +10,17 @@ class QCloseEvent;
 namespace win {
 
 // A plain window that hosts a browse or form panel outside the program's shell: a
-// user's close asks queryClose first.
+// user's close asks queryClose first. Its panel decides what Enter does, as the shell's
+// windows do.
 class PanelWindow : public Window
 {
     Q_OBJECT
 
 public:
-    using Window::Window;
+    explicit PanelWindow(QWidget *parent = nullptr) : Window(parent)
+    {
+        setEnterPressesDefault(false);
+    }
 
     std::function<QCoro::Task<bool>()> queryClose;
 

@@ -8,13 +8,14 @@
 
 class QWidget;
 
-namespace ui {
+namespace win {
 
 // Places a window once more when it is first shown on the screen and framed: until the
 // window manager has framed it, its frame's size is a guess, and a window put flush with
 // an edge by the guess overhangs it by what the real frame adds. Watches the first
-// showing only (two seconds at most), and leaves a window that was moved or resized
-// meanwhile where it is, so one the user moves stays where the user puts it.
+// showing only (ten seconds at most). The window manager moves the client as it frames
+// it, so a move meanwhile is no reason to leave it: the placement keeps a window that is
+// wholly on a screen where it is and brings in only one whose frame overhangs.
 class PlacementAfterFraming : public QObject
 {
 public:
@@ -31,9 +32,9 @@ private:
 
     QPointer<QWidget> m_window;
     std::function<void()> m_place;
-    QRect m_shownAt;
     QTimer m_poll;
     int m_checks = 0;
+    int m_settling = 0;
 };
 
-} // namespace ui
+} // namespace win
