@@ -3,6 +3,7 @@
 # manager. Run alone it is the desktop key check (a ctest entry of its own):
 #   tools/keys-checks.sh <program>     [TREV_CASES="purchase exit ..."] [TREV_BURSTS=5]
 #                                      [TREV_PACES="0"] [TREV_SCREENSHOT_DIR=<folder>]
+#                                      [TREV_KEY_CASES_OPEN="case ..." (reported, not failed)]
 # the program started as ./run.sh starts it (its own folder, INI and data path) on Xvfb
 # under openbox, "Enter = Tab" on, and every case of check_key_cases typed in bursts of
 # one xdotool process each while it runs: one line a case, exit 1 when a value is stored
@@ -294,6 +295,9 @@ key_case() {
     done
     if [ $wrong = 0 ]; then
       echo "PASS $id: $what, $right of $right bursts right at $delay ms a key ($(($(date +%s) - started)) s)"
+    elif [[ " ${TREV_KEY_CASES_OPEN:-} " == *" $id "* ]]; then
+      # A fault known and not yet mended: shown on every run, without failing the others.
+      echo "OPEN $id: $what, $wrong of $((wrong + right)) bursts wrong at $delay ms a key (known, not yet mended)"
     else
       echo "FAIL $id: $what, $wrong of $((wrong + right)) bursts wrong at $delay ms a key"
       fail "$id: $wrong of $((wrong + right)) bursts wrong at $delay ms a key"

@@ -32,6 +32,8 @@ FormatWindow::FormatWindow(const QString &picture)
     m_ok->setObjectName(QStringLiteral("?OkButton"));
     m_ok->setGeometry(formatDialogRect(96, 29, 36, 14));
     m_ok->setDefault(true);
+    // Enter checks the entry (its refusal keeps the window); only OK answers.
+    setEnterPressesDefault(false);
     m_cancel = new QPushButton(QStringLiteral("&Cancela"), this);
     m_cancel->setObjectName(QStringLiteral("?CancelButton"));
     m_cancel->setGeometry(formatDialogRect(136, 29, 36, 14));

@@ -75,6 +75,7 @@ void RoomsBrowse::createControls(shell::ProcedureWindow &window)
     pageLayout->setContentsMargins(2, 2, 2, 2);
     m_products = new win::DependentList(productsDeclaration, productNameColumn, window, page);
     m_products->setKeepsBuffer(true);
+    m_products->setTakesOwnArrows(false); // Down moves the stock rooms wherever the keyboard is
     m_products->model().onReadError = [this, &window](int, const QString &) {
         window.run([this]() { return productWarning(this, 35, QStringLiteral("PRODUTO")); });
     };

@@ -205,8 +205,8 @@ protected:
 
 // Fault seen by the clerk: "x" typed into "Filial, de:" of "Seleciona Código de Barras dos
 // Produtos" (C, 3, 6), then Alt+D, Alt+A and a click on the menu bar: each opens its menu
-// over the entry and the program goes on; Tab then refuses the "x" with the value shown again
-// and the keyboard kept there.
+// over the entry and the program goes on; Tab then refuses the "x" with its box and the
+// keyboard back on the entry.
 TEST_F(MenuEntriesTest, ARefusedValueThenAMenuLetterOrAClickOnTheBarLeavesTheProgramRunning)
 {
     shell::MainFrame *frame = openFrame();
@@ -224,7 +224,6 @@ TEST_F(MenuEntriesTest, ARefusedValueThenAMenuLetterOrAClickOnTheBarLeavesThePro
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(h.waitFor([&] { return first->hasFocus(); }));
     ASSERT_TRUE(h.delivered());
-    const QString shown = first->text();
 
     struct Step
     {
@@ -252,13 +251,14 @@ TEST_F(MenuEntriesTest, ARefusedValueThenAMenuLetterOrAClickOnTheBarLeavesThePro
         ASSERT_TRUE(closeMenus()) << step.what;
         ASSERT_TRUE(frame->isVisible()) << step.what;
         EXPECT_EQ(h.messageBox(0), nullptr) << step.what;
-        // Back in the window, the "x" typed again is refused when Tab leaves the entry.
+        // Back in the window, the "x" typed again is refused when Tab leaves the entry: its
+        // box, and the keyboard back on the entry once it is answered.
         ASSERT_TRUE(focusEntry(first)) << step.what;
         QTest::keyClicks(first, u"x"_qs);
         QTest::keyClick(first, Qt::Key_Tab);
+        ASSERT_TRUE(h.answer(win::Button::Ok)) << step.what;
         ASSERT_TRUE(h.delivered()) << step.what;
-        EXPECT_EQ(first->text(), shown) << step.what;
-        EXPECT_TRUE(first->hasFocus()) << step.what;
+        EXPECT_TRUE(h.waitFor([&] { return first->hasFocus(); })) << step.what;
         EXPECT_EQ(h.messageBox(0), nullptr) << step.what;
     }
     EXPECT_TRUE(leave(win::Window::containing(first), {}));

@@ -1,5 +1,6 @@
 #include "WindowTexts.h"
 #include "ShellFixture.h"
+#include "app/procedures/ProgramProcedures.h"
 
 #include "abc/Graficos.h"
 #include "adjustments/AdjustmentsProcedures.h"
@@ -60,30 +61,11 @@ inline void PrintTo(const WindowTexts &window, std::ostream *out)
 
 namespace {
 
-// The procedures the program starts by name, registered as the program registers them.
+// The procedures the program starts by name, registered as the program registers them
+// (its start-up adds the account and settings windows).
 void registerProgramProcedures()
 {
-    labels::registerLabelProcedures();
-    abc::registerAbcProcedures();
-    audit::registerAuditBrowses();
-    audit::registerAuditProcesses();
-    parties::registerProcedures();
-    rooms::registerProcedures();
-    reports::registerProcedures();
-    catalogue::registerProcedures();
-    adjustments::registerProcedures();
-    exits::setProductForm(catalogue::CadastraProdutos);
-    epi::registerProcedures();
-    exits::registerProcedures();
-    suppliers::registerProcedures();
-    listings::registerProcedures();
-    stock::registerProcedures();
-    inventory::registerProcedures();
-    purchases::registerProcedures();
-    exports::registerExportProcedures();
-    grids::registerProcedures();
-    shell::registerProfileProcedures();
-    shell::registerQuickProcedures();
+    app::registerProgramProcedures();
     shell::registerAccountProcedures();
     shell::registerSettingsProcedures();
     // Two windows only other windows call: by name here, as those windows call them.

@@ -374,7 +374,17 @@ QCoro::Task<> SelectionWindow::accepted(size_t index)
     if (c.entry->text() == c.shown)
         co_return;
     if (!take(index)) {
-        refuse(index);
+        if (m_declaration.beepOnBadValue) {
+            refuse(index);
+            co_return;
+        }
+        // Checked only when left for this window's own controls, never inside a menu's
+        // focus change, so the box cannot open inside the toolkit's popup call.
+        const QString prompt = QString(m_declaration.entries[index].field.prompt).remove(u'&');
+        QString message = QStringLiteral("Valor inválido em \"%1\".").arg(prompt);
+        co_await win::message(message, QStringLiteral("Atenção"), win::Icon::Warning);
+        c.entry->setFocus();
+        c.entry->selectAll();
         co_return;
     }
     co_await lookup(index, false);

@@ -284,7 +284,7 @@ void DependentList::typed(const QString &text)
 
 bool DependentList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list && event->type() == QEvent::ShortcutOverride) {
+    if (watched == m_list && m_takesOwnArrows && event->type() == QEvent::ShortcutOverride) {
         // The list with the keyboard takes its own arrows, before the window's keys that
         // move the main list: every record of it can be reached.
         switch (static_cast<QKeyEvent *>(event)->key()) {
@@ -313,6 +313,8 @@ bool DependentList::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_PageUp:
         case Qt::Key_Home:
         case Qt::Key_End:
+            if (!m_takesOwnArrows)
+                break;
             m_host.run([this, k = key->key()] { scroll(k); });
             return true;
         case Qt::Key_Menu:

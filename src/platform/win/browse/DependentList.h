@@ -40,6 +40,9 @@ public:
     // The list reads its file without leaving its rows in the context's record buffer:
     // whatever a caller on the same context holds there is given back after each read.
     void setKeepsBuffer(bool keep) { m_keepsBuffer = keep; }
+    // Off: the arrows, pages, Home and End go to the window's main list even from here
+    // (a browse whose keys move its main list wherever the keyboard is).
+    void setTakesOwnArrows(bool takes) { m_takesOwnArrows = takes; }
 
     // Fills the list again when the followed value differs from the last fill's.
     void follow();
@@ -84,6 +87,7 @@ private:
     QTabBar *m_letters = nullptr;
     files::expr::Value m_followed;
     bool m_keepsBuffer = false;
+    bool m_takesOwnArrows = true;
     bool m_filled = false;
     bool m_synchronising = false;
     int m_fills = 0;
