@@ -292,6 +292,8 @@ key_case() {
       restart_program
       $opening
       [ $wrong -lt "${TREV_STOP_AFTER:-1000}" ] || break
+      # A known open fault is shown once a run: its restarts cost minutes.
+      [[ " ${TREV_KEY_CASES_OPEN:-} " != *" $id "* ]] || break
     done
     if [ $wrong = 0 ]; then
       echo "PASS $id: $what, $right of $right bursts right at $delay ms a key ($(($(date +%s) - started)) s)"
