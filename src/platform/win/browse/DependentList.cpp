@@ -282,41 +282,35 @@ void DependentList::typed(const QString &text)
     locate(files::expr::Value::string(text));
 }
 
+namespace {
+
+bool movesTheHighlight(int key)
+{
+    return key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_PageDown ||
+           key == Qt::Key_PageUp || key == Qt::Key_Home || key == Qt::Key_End;
+}
+
+} // namespace
+
 bool DependentList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list && m_takesOwnArrows && event->type() == QEvent::ShortcutOverride) {
         // The list with the keyboard takes its own arrows, before the window's keys that
         // move the main list: every record of it can be reached.
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Down:
-        case Qt::Key_Up:
-        case Qt::Key_PageDown:
-        case Qt::Key_PageUp:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            if (!(static_cast<QKeyEvent *>(event)->modifiers() &
-                  (Qt::ControlModifier | Qt::AltModifier))) {
-                event->accept();
-                return true;
-            }
-            break;
-        default:
-            break;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (movesTheHighlight(key->key()) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            event->accept();
+            return true;
         }
     }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Down:
-        case Qt::Key_Up:
-        case Qt::Key_PageDown:
-        case Qt::Key_PageUp:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            if (!m_takesOwnArrows)
-                break;
+        if (m_takesOwnArrows && movesTheHighlight(key->key())) {
             m_host.run([this, k = key->key()] { scroll(k); });
             return true;
+        }
+        switch (key->key()) {
         case Qt::Key_Menu:
             m_popup->popup(m_list->viewport()->mapToGlobal(QPoint(10, 10)));
             return true;
