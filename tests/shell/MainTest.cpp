@@ -2024,6 +2024,70 @@ TEST_F(FrameStatusTest, TheCopyAndRepresentativeEntriesShowTheirTextsByKeys)
     QTest::keyClick(popup(), Qt::Key_Escape);
 }
 
+// The frame's toolbar, by each button's name, and its taskbar icon: the tip the Parts give
+// ("tip or text" where they give a button only a text, which may be its tip or the text
+// it shows).
+struct ToolText
+{
+    const char *button;
+    const char *attribute;
+    const char *text;
+};
+
+const ToolText frameToolTexts[] = {
+    {"?TBARBRWINSERT", "tip", "Inclua um Novo Registro    "},
+    {"?TBARBRWCHANGE", "tip", "Recupere este Registro"},
+    {"?TBARBRWDELETE", "tip", "Exclua este Registro"},
+    {"?TBARBRWSELECT", "tip", "Selecione este Registro"},
+    {"?TBARBRWBOTTOM", "tip", "Vá para a Última Página"},
+    {"?TBARBRWTOP", "tip", "Vá para a Primeira Página"},
+    {"?TBARBRWPAGEDOWN", "tip", "Vá para a Próxima Página"},
+    {"?TBARBRWPAGEUP", "tip", "Vá para a Página Anterior"},
+    {"?TBARBRWDOWN", "tip", "Vá para o Próximo Registro"},
+    {"?TBARBRWUP", "tip", "Vá para o Registro Anterior"},
+    {"?TBARBRWLOCATE", "tip", "Localize o Registro"},
+    {"?TBARBRWHISTORY", "tip", "Valor Anterior"},
+    {"?TBARBRWHELP", "tip", "Ajuda"},
+    {"?CALCULADORA", "tip or text", "Calculadora"},
+    {"?AJUDASISTEMA", "tip or text", "Ajuda do Sistema"},
+    {"?TEMAS", "tip or text", "Temas"},
+    {"?AGENDA", "tip or text", "Agenda"},
+    {"?FONTES", "tip or text", "Seleciona Fonte das Telas do Sistema"},
+    {"?ROTINAPRINCIPAL", "tip or text", "Acesso Rápido"},
+    {"?BSETUP", "tip or text", "Parâmetros dos dados"},
+};
+
+TEST_F(FrameStatusTest, EveryToolbarButtonAndTheTaskbarIconCarryTheirTips)
+{
+    shell::MainFrame *frame = openFrameForRooms();
+    ASSERT_NE(frame, nullptr);
+    // A narrow screen puts the frame's own buttons on a second row.
+    const QList<QToolBar *> toolbars = frame->mainWindow()->findChildren<QToolBar *>();
+    ASSERT_FALSE(toolbars.isEmpty());
+    for (const ToolText &row : frameToolTexts) {
+        const QString name = QString::fromLatin1(row.button);
+        QAction *button = nullptr;
+        for (QToolBar *toolbar : toolbars)
+            for (QAction *action : toolbar->actions())
+                if (action->objectName() == name)
+                    button = action;
+        if (!button) {
+            ADD_FAILURE() << "the toolbar lacks " << row.button;
+            continue;
+        }
+        const QString text = QString::fromUtf8(row.text);
+        if (std::string(row.attribute) == "tip")
+            EXPECT_EQ(button->toolTip(), text) << row.button;
+        else
+            EXPECT_TRUE(button->toolTip() == text || button->text() == text)
+                << row.button << ": tip \"" << qPrintable(button->toolTip()) << "\", text \""
+                << qPrintable(button->text()) << "\"";
+    }
+    auto *icon = frame->findChild<QSystemTrayIcon *>();
+    ASSERT_TRUE(icon) << "no taskbar icon";
+    EXPECT_EQ(icon->toolTip(), u"Controle de trevolandime-VKT"_qs);
+}
+
 // The window the entry opens, inside the frame: the control with the keyboard names
 // itself in the bar, Tab by Tab; a control without a text leaves the zones; the mouse
 // resting on another control names that one only while it is there.

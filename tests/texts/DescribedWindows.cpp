@@ -1,4 +1,10 @@
+#include "PreviewFixture.h"
 #include "WindowTexts.h"
+
+#include "documents/CancellationDate.h"
+#include "shell/Avisa_backup.h"
+#include "shell/SplashLogin.h"
+#include "ui/preview/ITPreviewer1.h"
 
 // The texts each window's description gives its controls, copied from the descriptions
 // (never from the program), one table per window.
@@ -28,6 +34,27 @@ const std::vector<ControlText> patternBrowseButtons =
     with({{"&Procura", tip, "Procura Imediata"},
           {"&Filtrados", tip, "Mostra \"Todos\" ou itens \"Localizados\" ?"}},
          patternButtons);
+
+// A report's preview of three recorded pages, as every report calls it.
+QCoro::Task<> previewOfAReport()
+{
+    report::PageRecorder recorder;
+    PreviewFixture::record(recorder);
+    ui::PreviewQueue queue{PreviewFixture::allPages(recorder)};
+    co_await ui::ITPreviewer1(recorder, queue);
+}
+
+// The search-mode buttons of the form the browse's "&Procura" opens.
+std::vector<ControlText> searchButtons(const char *help, const char *work)
+{
+    return {{"?QbeHelp", tip, help}, {"?QbeWork", tip, work}};
+}
+
+// The cancellation-date windows, one design.
+const std::vector<ControlText> cancellationTexts = {
+    {"?DataMov", status, "Data do cancelamento informada"},
+    {"?Cancel", tip, "Cancela Esta Operação"},
+};
 
 } // namespace
 
@@ -710,6 +737,168 @@ const std::vector<WindowTexts> &describedWindows()
              {"?CONFIGURAAIMPRESSORA", status, "Impressora, tamanho do papel etc."},
              {"?IMPRIMIR", status, "Faz a impressão do gráfico da tela"},
          }},
+        {"ITPreviewer1",
+         0,
+         {
+             {"&Sair", tip, "Sai sem imprimr o relatório"},
+             {"?PrintAllButton", tip, "Imprime o relatório"},
+             {"?PrintOneButton", tip, "Imprime apenas a página mostrada"},
+             {"?CancelButton", tip, "Sai sem imprimir"},
+             {"?JumpFirstButton", tip, "Recupa para a primeira página"},
+             {"?JumpPrevButton", tip, "Recupera para a página anterior"},
+             {"?JumpNextButton", tip, "Avança para a próxima pagina"},
+             {"?JumpLastButton", tip, "Avança para a última página"},
+             {"?ITP:CurrentPage", tip, "Seleciona página a mostrar"},
+             {"?ITP:ShowPageList", tip, "Mostra lista"},
+             {"?ZoomInButton", tip, "Mais Zoom"},
+             {"?ZoomOutButton", tip, "Menos Zoom"},
+             {"?ZoomToPageWidth", tip, "Zoom para a largura da página"},
+             {"?ZoomToPageHeight", tip, "Zoom para a altura da página"},
+             {"?Zoom100Percent", tip, "Zoom 100%"},
+             {"?ITP:ZoomStepValue", tip, "Escala de Zooms"},
+             {"?ITP:PagesToPrint", tip,
+              "Opções válidas:  Todas, Nada, Pares, Ímpares, páginas individuais (1,2,5) e "
+              "intervalo de páginas (1-5)"},
+             {"?ITP:SearchString", tip, "Digite texto a pesquisar"},
+             {"?SearchButton", tip, "Pesquisa"},
+             {"?ITP:FoundPage", tip, "Resultados"},
+             {"?TagAllFound", tip, "Marcar todas as páginas com o texto a imprimir"},
+             {"?UntagAllFound", tip, "Marcar todas as páginas sem o texto a imprimir"},
+             {"?ITP:CopiesToPrint", tip, "Digite o nº de cópias a imprimir"},
+             {"?TogglePrintButton", tip, "Selecione Imprimir/Não imprimir esta página"},
+         },
+         nullptr,
+         nullptr,
+         nullptr,
+         {},
+         previewOfAReport},
+        {"SplashLogin",
+         0,
+         {
+             {"?OKBUTTON", tip, "Confirma a ação"},
+             {"?CANCEL", tip, "Cancela Esta Operação"},
+             {"?AJUDA", tip, "Ajuda desta Tela"},
+         },
+         nullptr,
+         nullptr,
+         nullptr,
+         {},
+         shell::runSplashLogin},
+        {"Avisa_backup",
+         0,
+         {
+             {"?OKBUTTON", tip, "Confirma a ação"},
+             {"?CANCELBUTTON", tip, "Cancela a ação"},
+         },
+         nullptr,
+         nullptr,
+         nullptr,
+         {},
+         shell::runAvisaBackup},
+        // The profile holds one record: a second insert gets the notice.
+        {"AvisaLimitaRegistros",
+         0,
+         {{"?OK", tip, "Confirma a ação"}},
+         "PesquisaUsuarios",
+         "F2 Inclui",
+         nullptr,
+         {{"CadastraUsuarios", "OK", true}, {"PesquisaUsuarios", "F2 Inclui"}}},
+        {"SobreOSistema",
+         0,
+         {
+             {"?BTN_BACK", tip, "Volta"},
+             {"?BTN_FORWARD", tip, "Para a Frente"},
+             {"?BTN_GO", tip, "Ir"},
+             {"?BTN_REFRESH", tip, "Atualizar"},
+         },
+         nullptr,
+         nullptr,
+         "P196$WINDOW"},
+        // F12 on a purchase, an exit and one of their items opened to change.
+        {"CancelaCompra",
+         0,
+         cancellationTexts,
+         "PesquisaCompras",
+         "?Change:2",
+         nullptr,
+         {{"CadastraCompras", "F12"}}},
+        {"CancelaCompraItem",
+         0,
+         cancellationTexts,
+         "PesquisaCompras",
+         "?Change:2",
+         nullptr,
+         {{"CadastraCompras", "F10"},
+          {"CadastraCompras", "?Change:2"},
+          {"CadastraComprasItens", "F12"}}},
+        {"CancelaSaida",
+         0,
+         cancellationTexts,
+         "PesquisaVendas",
+         "?Change:2",
+         nullptr,
+         {{"CadastraVendas", "F12"}}},
+        {"CancelaSaidaItem",
+         0,
+         cancellationTexts,
+         "PesquisaVendas",
+         "?Change:2",
+         nullptr,
+         {{"CadastraVendas", "F10"},
+          {"CadastraVendas", "?Change:2"},
+          {"CadastraVendasItens", "F12"}}},
+        // The chart window asks the stock room each time a chart is chosen.
+        {"Grafico_ABC",
+         0,
+         {{"?Numero1", help, "Limite menor"}},
+         "Graficos",
+         "&1-Gráfico de Barras"},
+        // The forms the browses' "&Procura" opens in their search mode.
+        {"CadastraConsumidores",
+         8,
+         searchButtons("Tipo da Pesquisa", "Inicia Pesquisa"),
+         "PesquisaConsumidores",
+         "?QBE",
+         nullptr,
+         {},
+         {},
+         "CadastraConsumidoresSearch"},
+        {"CadastraFornecedor",
+         8,
+         searchButtons("Ajuda na procura", "Inicia Procura"),
+         "PesquisaFornecedor",
+         "?QBE",
+         nullptr,
+         {},
+         {},
+         "CadastraFornecedorSearch"},
+        {"CadastraProdutos",
+         8,
+         searchButtons("Ajuda na procura", "Inicia Procura"),
+         "PesquisaProdutos",
+         "?QBE",
+         nullptr,
+         {},
+         {},
+         "CadastraProdutosSearch"},
+        {"CadastraFabricantes",
+         8,
+         searchButtons("Ajuda na procura", "Inicia Procura"),
+         "PesquisaFabricantes",
+         "?QBE",
+         nullptr,
+         {},
+         {},
+         "CadastraFabricantesSearch"},
+        {"CadastraAcertoBalanco",
+         8,
+         searchButtons("Ajuda na procura", "Inicia Procura"),
+         "AcertoBalanco",
+         "?QBE",
+         nullptr,
+         {},
+         {},
+         "CadastraAcertoBalancoSearch"},
     };
     return windows;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win/Procedure.h"
+
 #include <vector>
 
 // What a control of a window says of itself, as its window's description gives it.
@@ -19,6 +21,15 @@ struct ControlText
     const char *text;
 };
 
+// A step of the user's way to a window the program opens only from inside another: the
+// button, menu entry or key ("F12") pressed in the window of that name.
+struct Press
+{
+    const char *window;
+    const char *control;
+    bool closes = false; // the press ends that window: the next step waits for it to go
+};
+
 struct WindowTexts
 {
     const char *procedure; // the window's procedure, as the program starts it by name
@@ -28,6 +39,12 @@ struct WindowTexts
     const char *opener = nullptr;
     const char *openerButton = nullptr;
     const char *window = nullptr; // the window's own name where it is not the procedure's
+    // Further steps after the opener's button, in order.
+    std::vector<Press> path = {};
+    // A window no name starts: the call the program makes for it (the frame's login and
+    // backup reminder, a report's preview, a form's cancellation date on F12).
+    win::Procedure call = {};
+    const char *testName = nullptr; // where the procedure has two rows
 };
 
 // Every window whose description gives a control a tip, a status text or a help text.

@@ -21,6 +21,7 @@
 #include "reports/ExitReports.h"
 #include "rooms/RoomsProcedures.h"
 #include "shell/AccountProcedures.h"
+#include "shell/ProgramGlobals.h"
 #include "shell/SettingsProcedures.h"
 #include "shell/ShellGlobals.h"
 #include "shell/browse/BrowseServicesSetup.h"
@@ -29,7 +30,14 @@
 #include "stock/ReconstituiSaldos.h"
 #include "suppliers/SuppliersProcedures.h"
 
+#include "data/files/CLIENTES.h"
+#include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
+#include "data/files/HISTORIC.h"
+#include "data/files/MOVENTRA.h"
+#include "data/files/MOVVENDA.h"
+#include "data/files/PRODUTO.h"
+#include "data/files/VENDAS.h"
 #include "platform/files/DataFile.h"
 #include "platform/rt/Context.h"
 #include "platform/seclib/SecLib.h"
@@ -44,7 +52,10 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
+#include <QTest>
 #include <QToolTip>
 #include <algorithm>
 #include <ostream>
@@ -68,6 +79,8 @@ void registerProgramProcedures()
     app::registerProgramProcedures();
     shell::registerAccountProcedures();
     shell::registerSettingsProcedures();
+    // The globals the views' filters name, as the start-up binds them.
+    shell::bindProgramGlobals();
     // Two windows only other windows call: by name here, as those windows call them.
     win::NamedProcedures::add(QStringLiteral("CadastraProdutos"), catalogue::CadastraProdutos);
     win::NamedProcedures::add(QStringLiteral("LookupProdutos"), exits::LookupProdutos);
@@ -107,6 +120,13 @@ QObject *controlIn(QWidget *window, const QString &control)
         plain.remove(instance);
         return plain == control ? nullptr : named(plain);
     }
+    // The text as shown, "&" and all, before the text read without its letter marks.
+    for (auto *button : window->findChildren<QAbstractButton *>())
+        if (button->text() == control)
+            return button;
+    for (auto *action : window->findChildren<QAction *>())
+        if (action->text() == control)
+            return action;
     const auto shown = [](QString text) { return text.remove(u'&'); };
     for (auto *button : window->findChildren<QAbstractButton *>())
         if (shown(button->text()) == shown(control))
@@ -136,6 +156,47 @@ QWidget *openedWindow(WindowHarness &h, const QString &name, QString &said)
         },
         30000);
     return window;
+}
+
+// A user's press in a window: a key ("F12") to the control with the keyboard, a menu
+// entry through its menu on the window's bar, or a button, each once it is enabled.
+::testing::AssertionResult pressIn(WindowHarness &h, QWidget *window, const QString &what)
+{
+    static const QRegularExpression functionKey(QStringLiteral("^F([0-9]+)$"));
+    if (const auto key = functionKey.match(what); key.hasMatch()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return ::testing::AssertionFailure() << "the window does not take the keyboard";
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(target, Qt::Key(Qt::Key_F1 + key.captured(1).toInt() - 1));
+        return ::testing::AssertionSuccess();
+    }
+    QObject *control = controlIn(window, what);
+    if (!control)
+        return ::testing::AssertionFailure() << "no " << qPrintable(what);
+    if (auto *entry = qobject_cast<QAction *>(control)) {
+        auto *bar = window->findChild<QMenuBar *>();
+        for (QObject *holder : entry->associatedObjects()) {
+            auto *menu = qobject_cast<QMenu *>(holder);
+            if (!menu || !bar)
+                continue;
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(menu->menuAction()).center());
+            if (!h.waitFor([menu] { return menu->isVisible(); }, 20000))
+                return ::testing::AssertionFailure() << "its menu does not open";
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no menu on the bar holds it";
+    }
+    auto *button = qobject_cast<QAbstractButton *>(control);
+    if (!button)
+        return ::testing::AssertionFailure() << qPrintable(what) << " is no button";
+    if (!h.waitFor([button] { return button->isEnabled(); }, 20000))
+        return ::testing::AssertionFailure() << qPrintable(what) << " stays disabled";
+    if (!h.click(button))
+        return ::testing::AssertionFailure() << qPrintable(what) << " takes no click";
+    return ::testing::AssertionSuccess();
 }
 
 QString tipOf(QObject *control)
@@ -179,6 +240,64 @@ protected:
             data::FILIAIS.rec().NOMEFILIAL = "MATRIZ";
             ASSERT_TRUE(data::FILIAIS.add());
             data::FILIAIS.close();
+            // A product, a purchase and an exit of it, for the windows of their forms.
+            ASSERT_TRUE(data::PRODUTO.open() && data::COMPRAS.open() && data::MOVENTRA.open() &&
+                        data::VENDAS.open() && data::MOVVENDA.open());
+            data::PRODUTO.rec().clear();
+            data::PRODUTO.rec().CODIGOFILIAL = 1;
+            data::PRODUTO.rec().CODIGOPRODUTO = "P1";
+            data::PRODUTO.rec().NOMEPRODUTO = "LUVA DE VAQUETA";
+            ASSERT_TRUE(data::PRODUTO.add());
+            auto &com = data::COMPRAS.rec();
+            com.clear();
+            com.CODIGOFILIAL = 1;
+            com.FORNECE = 1;
+            com.NUMERONOTAF = 100;
+            com.SERIE = "1";
+            ASSERT_TRUE(data::COMPRAS.add());
+            auto &bought = data::MOVENTRA.rec();
+            bought.clear();
+            bought.CODIGOFILIAL = 1;
+            bought.FORNECEDOR = 1;
+            bought.NUMERONOTAF = 100;
+            bought.SERIE = "1";
+            bought.CODIGOPRODUTO = "P1";
+            ASSERT_TRUE(data::MOVENTRA.add());
+            auto &ven = data::VENDAS.rec();
+            ven.clear();
+            ven.CODIGOFILIAL = 1;
+            ven.CODIGOCLIENTE = 1;
+            ven.NUMERONOTAF = 200;
+            ven.SERIE = "1";
+            ven.CODIGOVENDED = 1;
+            ASSERT_TRUE(data::VENDAS.add());
+            auto &sent = data::MOVVENDA.rec();
+            sent.clear();
+            sent.CODIGOFILIAL = 1;
+            sent.CODIGOCLIENTE = 1;
+            sent.NUMERONOTAF = 200;
+            sent.SERIE = "1";
+            sent.CODIGOPRODUTO = "P1";
+            ASSERT_TRUE(data::MOVVENDA.add());
+            // Its department and consumer.
+            ASSERT_TRUE(data::CLIENTES.open() && data::HISTORIC.open());
+            data::CLIENTES.rec().clear();
+            data::CLIENTES.rec().CODIGOCLIENTE = 1;
+            data::CLIENTES.rec().NOMECLIENTE = "OFICINA";
+            ASSERT_TRUE(data::CLIENTES.add());
+            data::HISTORIC.rec().clear();
+            data::HISTORIC.rec().GRUPOHISTORICO = 1;
+            data::HISTORIC.rec().CODIGOHISTORICO = 1;
+            data::HISTORIC.rec().NOMEHISTORICO = "JOSE";
+            ASSERT_TRUE(data::HISTORIC.add());
+            for (files::DataFile *file : {static_cast<files::DataFile *>(&data::CLIENTES),
+                                          static_cast<files::DataFile *>(&data::HISTORIC),
+                                          static_cast<files::DataFile *>(&data::PRODUTO),
+                                          static_cast<files::DataFile *>(&data::COMPRAS),
+                                          static_cast<files::DataFile *>(&data::MOVENTRA),
+                                          static_cast<files::DataFile *>(&data::VENDAS),
+                                          static_cast<files::DataFile *>(&data::MOVVENDA)})
+                file->close();
         }
         shell::ShellGlobals::filialAtual = 1;
         registerProgramProcedures();
@@ -202,24 +321,30 @@ TEST_P(WindowTextsTest, EveryDescribedControlCarriesItsText)
     const WindowTexts &described = GetParam();
     const QString procedure = QString::fromLatin1(described.procedure);
     const QString first = described.opener ? QString::fromLatin1(described.opener) : procedure;
-    const win::Procedure start = win::NamedProcedures::find(first);
+    const win::Procedure start =
+        described.call ? described.call : win::NamedProcedures::find(first);
     ASSERT_TRUE(start) << qPrintable(first);
     const int request = described.opener ? 0 : described.request;
     h.start([start, request]() -> QCoro::Task<> {
         rt::Context::current().solicitacao = request;
         co_await start();
     });
-    if (described.opener) {
+    // The user's way from the opener to the window.
+    std::vector<Press> path = described.path;
+    if (described.opener)
+        path.insert(path.begin(), Press{described.opener, described.openerButton});
+    for (const Press &step : path) {
         QString said;
-        QWidget *opener = openedWindow(h, first, said);
-        ASSERT_TRUE(opener) << described.opener << " did not open: " << qPrintable(said);
+        QWidget *from = openedWindow(h, QString::fromLatin1(step.window), said);
+        ASSERT_TRUE(from) << step.window << " did not open: " << qPrintable(said);
         h.settle();
-        auto *button = qobject_cast<QAbstractButton *>(
-            controlIn(opener, QString::fromUtf8(described.openerButton)));
-        ASSERT_TRUE(button) << described.opener << ": no " << described.openerButton;
-        ASSERT_TRUE(h.waitFor([button] { return button->isEnabled(); }, 20000))
-            << described.opener << ": " << described.openerButton << " stays disabled";
-        ASSERT_TRUE(h.click(button));
+        const auto pressed = pressIn(h, from, QString::fromUtf8(step.control));
+        ASSERT_TRUE(pressed) << step.window;
+        if (step.closes) {
+            const QString gone = QString::fromLatin1(step.window);
+            ASSERT_TRUE(h.waitFor([gone] { return WindowHarness::gone(gone); }, 20000))
+                << step.window << " stays open";
+        }
     }
     QString said;
     const QString windowName = described.window ? QString::fromLatin1(described.window) : procedure;
@@ -253,7 +378,8 @@ TEST_P(WindowTextsTest, EveryDescribedControlCarriesItsText)
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowTextsTest, testing::ValuesIn(describedWindows()),
                          [](const testing::TestParamInfo<WindowTexts> &info) {
-                             return std::string(info.param.procedure);
+                             return std::string(info.param.testName ? info.param.testName
+                                                                    : info.param.procedure);
                          });
 
 // A list's tip where the clerk sees it: the mouse resting over its rows, or the empty
