@@ -44,6 +44,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/browse/BrowseServices.h"
+#include "platform/win/browse/RecordToolbar.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -405,4 +406,66 @@ TEST_F(ListTipTest, TheMouseRestingOnAListShowsItsTip)
         EXPECT_EQ(QToolTip::text(), u"Pesquisando Registros"_qs);
     }
     QToolTip::hideText();
+}
+
+// The frame's record buttons while a browse or its form is the active window: the tips
+// the standard browse and form give them, by button, in each mode.
+struct RecordButtonTips
+{
+    const char *window; // the window whose mode the buttons show
+    const char *press;  // what is pressed in the window before it (nullptr: none)
+    std::vector<std::pair<int, const char *>> tips;
+};
+
+const std::vector<RecordButtonTips> profileRecordButtons = {
+    {"PesquisaUsuarios",
+     nullptr,
+     {{2004, "Ir para a última página"},
+      {2005, "Ir para a primeira página"},
+      {2006, "Ir para a próxima página"},
+      {2007, "Ir para a página anterior"},
+      {2008, "Ir para o próximo registro"},
+      {2009, "Ir para o registro anterior"}}},
+    {"CadastraUsuarios",
+     "F2 Inclui",
+     {{2000, "Grava registro e inclui outro"}, {2008, "Grava registro e inclui outro"}}},
+    {"CadastraUsuarios",
+     "F4 Altera",
+     {{2000, "Grava este registro e inclui um novo"},
+      {2004, "Grava alterações e vai para o último registro"},
+      {2005, "Grava alterações e vai para o primeiro registro"},
+      {2006, "Grava alterações e avança uma página"},
+      {2007, "Grava alerações e recua uma página"},
+      {2008, "Grava alterações e vai para o próximo registro"},
+      {2009, "Grava alterações e vai para o registro anterior"}}},
+};
+
+using RecordButtonsTest = WindowTextsTest;
+
+// The company profile's browse, its form inserting the one record (stored by OK), then
+// the form changing it.
+TEST_F(RecordButtonsTest, TheBrowseAndItsFormGiveTheRecordButtonsTheirTips)
+{
+    const win::Procedure start = win::NamedProcedures::find(u"PesquisaUsuarios"_qs);
+    ASSERT_TRUE(start);
+    h.start([start]() -> QCoro::Task<> { co_await start(); });
+    for (const RecordButtonTips &mode : profileRecordButtons) {
+        QString said;
+        if (mode.press) {
+            QWidget *browse = openedWindow(h, u"PesquisaUsuarios"_qs, said);
+            ASSERT_TRUE(browse) << qPrintable(said);
+            ASSERT_TRUE(pressIn(h, browse, QString::fromUtf8(mode.press)));
+        }
+        QWidget *window = openedWindow(h, QString::fromLatin1(mode.window), said);
+        ASSERT_TRUE(window) << mode.window << " did not open: " << qPrintable(said);
+        h.settle();
+        for (const auto &[button, text] : mode.tips)
+            EXPECT_EQ(win::RecordToolbar::instance().tip(button), QString::fromUtf8(text))
+                << mode.window << " " << (mode.press ? mode.press : "") << ": " << button;
+        if (QString::fromLatin1(mode.window) == u"CadastraUsuarios") {
+            ASSERT_TRUE(pressIn(h, window, u"OK"_qs));
+            ASSERT_TRUE(
+                h.waitFor([] { return WindowHarness::gone(u"CadastraUsuarios"_qs); }, 20000));
+        }
+    }
 }
