@@ -1,10 +1,8 @@
-#include "PreviewFixture.h"
 #include "WindowTexts.h"
 
 #include "documents/CancellationDate.h"
 #include "shell/Avisa_backup.h"
-#include "shell/SplashLogin.h"
-#include "ui/preview/ITPreviewer1.h"
+#include "shell/frame/Main.h"
 
 // The texts each window's description gives its controls, copied from the descriptions
 // (never from the program), one table per window.
@@ -34,15 +32,6 @@ const std::vector<ControlText> patternBrowseButtons =
     with({{"&Procura", tip, "Procura Imediata"},
           {"&Filtrados", tip, "Mostra \"Todos\" ou itens \"Localizados\" ?"}},
          patternButtons);
-
-// A report's preview of three recorded pages, as every report calls it.
-QCoro::Task<> previewOfAReport()
-{
-    report::PageRecorder recorder;
-    PreviewFixture::record(recorder);
-    ui::PreviewQueue queue{PreviewFixture::allPages(recorder)};
-    co_await ui::ITPreviewer1(recorder, queue);
-}
 
 // The search-mode buttons of the form the browse's "&Procura" opens.
 std::vector<ControlText> searchButtons(const char *help, const char *work)
@@ -767,11 +756,15 @@ const std::vector<WindowTexts> &describedWindows()
              {"?ITP:CopiesToPrint", tip, "Digite o nº de cópias a imprimir"},
              {"?TogglePrintButton", tip, "Selecione Imprimir/Não imprimir esta página"},
          },
+         // The departments listing, previewed on the printer.
+         "LimitaDepartamentosCompleta",
          nullptr,
          nullptr,
-         nullptr,
-         {},
-         previewOfAReport},
+         {{"LimitaDepartamentosCompleta", "?Numero1", false, "1"},
+          {"LimitaDepartamentosCompleta", "?Numero2", false, "1"},
+          {"LimitaDepartamentosCompleta", "?OkButton"},
+          {"MessageBox", "&Sim"},
+          {"OutputChooserWindow", "Return"}}},
         {"SplashLogin",
          0,
          {
@@ -783,7 +776,7 @@ const std::vector<WindowTexts> &describedWindows()
          nullptr,
          nullptr,
          {},
-         shell::runSplashLogin},
+         shell::Main},
         {"Avisa_backup",
          0,
          {

@@ -22,12 +22,14 @@ struct ControlText
 };
 
 // A step of the user's way to a window the program opens only from inside another: the
-// button, menu entry or key ("F12") pressed in the window of that name.
+// button, menu entry or key ("F12", "Return") pressed in the window of that name, or the
+// text typed over an entry's.
 struct Press
 {
     const char *window;
     const char *control;
-    bool closes = false; // the press ends that window: the next step waits for it to go
+    bool closes = false;         // the press ends that window: the next step waits for it
+    const char *typed = nullptr; // typed into the control in place of a press
 };
 
 struct WindowTexts

@@ -163,13 +163,13 @@ QWidget *openedWindow(WindowHarness &h, const QString &name, QString &said)
 // entry through its menu on the window's bar, or a button, each once it is enabled.
 ::testing::AssertionResult pressIn(WindowHarness &h, QWidget *window, const QString &what)
 {
-    static const QRegularExpression functionKey(QStringLiteral("^F([0-9]+)$"));
-    if (const auto key = functionKey.match(what); key.hasMatch()) {
+    static const QRegularExpression keyName(QStringLiteral("^(F[0-9]+|Return)$"));
+    if (keyName.match(what).hasMatch()) {
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window))
             return ::testing::AssertionFailure() << "the window does not take the keyboard";
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-        QTest::keyClick(target, Qt::Key(Qt::Key_F1 + key.captured(1).toInt() - 1));
+        QTest::keyClick(target, Qt::Key(QKeySequence::fromString(what)[0].key()));
         return ::testing::AssertionSuccess();
     }
     QObject *control = controlIn(window, what);
@@ -198,6 +198,16 @@ QWidget *openedWindow(WindowHarness &h, const QString &name, QString &said)
     if (!h.click(button))
         return ::testing::AssertionFailure() << qPrintable(what) << " takes no click";
     return ::testing::AssertionSuccess();
+}
+
+// The windows on the screen, for a way that went elsewhere.
+QString openWindows()
+{
+    QStringList open;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            open << top->objectName() + u" \""_qs + top->windowTitle() + u'"';
+    return open.join(u", "_qs);
 }
 
 QString tipOf(QObject *control)
@@ -332,15 +342,25 @@ TEST_P(WindowTextsTest, EveryDescribedControlCarriesItsText)
     });
     // The user's way from the opener to the window.
     std::vector<Press> path = described.path;
-    if (described.opener)
+    if (described.openerButton)
         path.insert(path.begin(), Press{described.opener, described.openerButton});
     for (const Press &step : path) {
         QString said;
         QWidget *from = openedWindow(h, QString::fromLatin1(step.window), said);
-        ASSERT_TRUE(from) << step.window << " did not open: " << qPrintable(said);
+        ASSERT_TRUE(from) << step.window << " did not open: " << qPrintable(said)
+                          << "; open: " << qPrintable(openWindows());
         h.settle();
-        const auto pressed = pressIn(h, from, QString::fromUtf8(step.control));
-        ASSERT_TRUE(pressed) << step.window;
+        const QString control = QString::fromUtf8(step.control);
+        if (step.typed) {
+            auto *entry = qobject_cast<QLineEdit *>(controlIn(from, control));
+            ASSERT_TRUE(entry) << step.window << ": no entry " << step.control;
+            ASSERT_TRUE(h.click(entry));
+            QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+            ASSERT_TRUE(h.type(entry, QString::fromUtf8(step.typed)));
+            continue;
+        }
+        const auto pressed = pressIn(h, from, control);
+        ASSERT_TRUE(pressed) << step.window << "; open: " << qPrintable(openWindows());
         if (step.closes) {
             const QString gone = QString::fromLatin1(step.window);
             ASSERT_TRUE(h.waitFor([gone] { return WindowHarness::gone(gone); }, 20000))
