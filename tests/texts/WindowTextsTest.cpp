@@ -460,12 +460,21 @@ const std::vector<RecordButtonTips> profileRecordButtons = {
       {2009, "Grava alterações e vai para o registro anterior"}}},
 };
 
+// The record buttons are one for the program: each test starts from tips no window gives,
+// so that a tip left by an earlier window passes nothing.
+void forgetRecordButtonTips()
+{
+    for (int button = win::RecordToolbar::first; button <= win::RecordToolbar::last; ++button)
+        win::RecordToolbar::instance().set(button, false, u"(esquecida)"_qs);
+}
+
 using RecordButtonsTest = WindowTextsTest;
 
 // The company profile's browse, its form inserting the one record (stored by OK), then
 // the form changing it.
 TEST_F(RecordButtonsTest, TheBrowseAndItsFormGiveTheRecordButtonsTheirTips)
 {
+    forgetRecordButtonTips();
     const win::Procedure start = win::NamedProcedures::find(u"PesquisaUsuarios"_qs);
     ASSERT_TRUE(start);
     h.start([start]() -> QCoro::Task<> { co_await start(); });
@@ -489,3 +498,48 @@ TEST_F(RecordButtonsTest, TheBrowseAndItsFormGiveTheRecordButtonsTheirTips)
         }
     }
 }
+
+// The record buttons while each browse is the active window: the tips the browse frames
+// give them (master-data browses, the browse pattern, the documents' browse frame, the
+// label definitions), the same seven in each.
+const std::vector<std::pair<int, const char *>> browseRecordButtonTips = {
+    {2000, "Incluir novo registro"},       {2004, "Ir para a última página"},
+    {2005, "Ir para a primeira página"},   {2006, "Ir para a próxima página"},
+    {2007, "Ir para a página anterior"},   {2008, "Ir para o próximo registro"},
+    {2009, "Ir para o registro anterior"},
+};
+
+class BrowseRecordButtonsTest : public WindowTextsTest
+{
+};
+
+TEST_P(BrowseRecordButtonsTest, TheBrowseGivesTheRecordButtonsTheirTips)
+{
+    const QString procedure = QString::fromLatin1(GetParam().procedure);
+    forgetRecordButtonTips();
+    const win::Procedure start = win::NamedProcedures::find(procedure);
+    ASSERT_TRUE(start) << qPrintable(procedure);
+    h.start([start]() -> QCoro::Task<> { co_await start(); });
+    QString said;
+    ASSERT_TRUE(openedWindow(h, procedure, said)) << qPrintable(said);
+    h.settle();
+    for (const auto &[button, text] : browseRecordButtonTips)
+        EXPECT_EQ(win::RecordToolbar::instance().tip(button), QString::fromUtf8(text))
+            << qPrintable(procedure) << ": " << button;
+}
+
+const std::vector<WindowTexts> browsesDrivingTheRecordButtons = {
+    {"PesquisaTrevolandimes", 0, {}},  {"PesquisaDepartamentos", 0, {}},
+    {"PesquisaConsumidores", 0, {}},   {"PesquisaFornecedor", 0, {}},
+    {"PesquisaRepresentantes", 0, {}}, {"PesquisaProdutos", 0, {}},
+    {"PesquisaGrupos", 0, {}},         {"PesquisaFabricantes", 0, {}},
+    {"AcertoBalanco", 0, {}},          {"PesquisaCompras", 0, {}},
+    {"PesquisaVendas", 0, {}},         {"PesquisaMovimentoEPI", 0, {}},
+    {"BrowseDynaLbls", 0, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Browses, BrowseRecordButtonsTest,
+                         testing::ValuesIn(browsesDrivingTheRecordButtons),
+                         [](const testing::TestParamInfo<WindowTexts> &info) {
+                             return std::string(info.param.procedure);
+                         });
