@@ -231,10 +231,16 @@ cases_failed=0
 round_wrong=""
 
 # The row is the one wanted: else round_wrong says what was stored (the burst is wrong).
+# The program may still be working through the burst when it has read its keys (a save,
+# the next form opening): the row is read again until it is the one wanted, for twenty
+# seconds at most; a query that counts or joins rows answers before the last is stored.
 round_stored() {
   local got
-  got=$(stored "$1" 50) # a burst gone wrong may store nothing: ten seconds at least
-  [ "$got" = "$2" ] && return 0
+  for _ in $(seq 1 40); do
+    got=$(stored "$1" 1)
+    [ "$got" = "$2" ] && return 0
+    sleep 0.5
+  done
   round_wrong="$3: stored \"$got\", not \"$2\""
   return 1
 }
@@ -267,6 +273,27 @@ failure_shot() {
   scrot -o "$folder/$1.png" 2>/dev/null && echo "    screen: $folder/$1.png"
 }
 
+# The way of the wrong burst's keys through the program (its key trace, switched on by
+# the key check), after the screen: the last lines logged since the burst began.
+burst_trace() {
+  echo "    the program's key trace of the burst (last 80 lines):"
+  tail -c +$(($1 + 1)) "$work/program.log" | tail -n 80 | sed 's/^/      /'
+}
+
+# Where the program's main thread stands after a wrong burst (gdb, where installed).
+program_stack() {
+  command -v gdb >/dev/null && kill -0 "$program_pid" 2>/dev/null || return 0
+  local round
+  for round in 1 2; do
+    echo "    the program's main thread ($(ps -o pcpu=,time= -p "$program_pid") cpu):"
+    timeout 60 gdb -p "$program_pid" -batch -ex "thread 1" -ex "bt 40" 2>/dev/null |
+      grep -E '^#' | sed -E 's/ \(.*\) at / at /; s/^/      /' | cut -c1-160 || true
+    sleep 1
+  done
+  echo "    the program's last lines:"
+  tail -n 15 "$work/program.log" | sed 's/^/      /' | cut -c1-200
+}
+
 # $1 the case's name (for $TREV_CASES), $2 what it types, $3 the keys that open its window
 # (after a start again too), $4 the burst (called with the pace), $5 what closes its window.
 key_case() {
@@ -289,6 +316,8 @@ key_case() {
           grep -m1 -E 'ERROR: AddressSanitizer|runtime error|Segmentation|SIGSEGV' || echo "no sanitizer report")"
       echo "  $id, burst $n at $delay ms: ${round_wrong:-wrong}"
       failure_shot "key-$id-$delay-ms-burst-$n"
+      burst_trace "$log"
+      program_stack
       restart_program
       $opening
       [ $wrong -lt "${TREV_STOP_AFTER:-1000}" ] || break
@@ -531,20 +560,22 @@ adjustment_round() {
   program_settles
 }
 
-# A click on the filled date of a new adjustment, then at once Home, yesterday typed from
-# its start, the rest of the old text taken away, and the adjustment typed on.
+# A click on the filled date of a new adjustment, then at once Home, the date typed from
+# its start, the rest of the old text taken away, and the adjustment typed on. The date is
+# today's: an adjustment may not be dated before the last posting (the cases before store
+# today's), and a date the entry cut ("17/12/20") reads as another year and is refused.
 filled_date_round() {
-  local delay=$1 quantity=$((burst_number % 900 + 1)) yesterday
-  yesterday=$(date -d yesterday +%d/%m/%Y)
+  local delay=$1 quantity=$((burst_number % 900 + 1)) today
+  today=$(date +%d/%m/%Y)
   xdotool key F2
   program_settles
   click_in_window 170 101 # in the date's entry
-  burst "$delay" Home "$yesterday" shift+End Delete Return 1 Return PAR010 Return "$quantity" Return
+  burst "$delay" Home "$today" shift+End Delete Return 1 Return PAR010 Return "$quantity" Return
   xdotool key alt+o
   round_stored "SELECT DATAMOVIMENTO, CODIGOPRODUTO, QUANTIDADE FROM ACERTBAL
                 WHERE QUANTIDADE = ${quantity}0000 ORDER BY rowid DESC" \
-    "$(stored_day -1)|PAR010|${quantity}0000" \
-    "adjustment \"Home $yesterday ⇧End Del⏎1⏎PAR010⏎$quantity⏎\" after a click on its date" ||
+    "$(stored_day 0)|PAR010|${quantity}0000" \
+    "adjustment \"Home $today ⇧End Del⏎1⏎PAR010⏎$quantity⏎\" after a click on its date" ||
     return 1
   program_settles
 }
@@ -584,8 +615,9 @@ open_department_listing() {
 }
 
 # OK ("&Sim"), then "Return Escape" in one burst on its "Previsão" box: Sim answered, the
-# output chooser ("Selecione uma Saída") opens and the Esc closes it; the selection window
-# stays, so the next OK asks again.
+# output chooser ("Selecione uma Saída") opens and the Esc closes it, no preview opens. The
+# listing has run (cancelled) and its selection window leaves, as after every run: it is
+# opened again for the next burst.
 preview_escape_round() {
   local delay=$1
   xdotool key alt+s
@@ -603,6 +635,11 @@ preview_escape_round() {
     round_wrong="\"Return Escape\" on \"Previsão\": the preview opened"
     return 1
   fi
+  gone_within "Seleção de Departamentos" 20 || {
+    round_wrong="\"Return Escape\" on \"Previsão\": the listing's selection window stays"
+    return 1
+  }
+  open_department_listing
 }
 
 # The files the cases use, made by their browses, and their rows: department 20 (the only
@@ -670,7 +707,8 @@ key_check_main() {
   done
   here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
   program=$(realpath "$1")
-  work=$(mktemp -d)
+  source "$here/work-folder.sh"
+  work=$(work_folder)
   key_shots=${TREV_SCREENSHOT_DIR:-$PWD/key-check-screens}
   rm -rf "$key_shots"
   export TREV_BURSTS=${TREV_BURSTS:-5} TREV_PACES=${TREV_PACES:-0} TREV_STOP_AFTER=${TREV_STOP_AFTER:-2}
@@ -679,6 +717,8 @@ key_check_main() {
   source "$here/entry-checks.sh"
   source "$here/frame-checks.sh"
   burst_settles=program_settles
+  # Each key's way through the program, logged for the bursts that go wrong.
+  export QT_LOGGING_RULES="trev.keys.debug=true" QT_MESSAGE_PATTERN="%{time process} %{message}"
   failed=0
   fail() { failed=1; }
   # A step that cannot go on (a window that never opens) ends the check: its screen kept.

@@ -41,7 +41,10 @@ stored() {
   for _ in $(seq 1 "${2:-300}"); do
     value=$(python3 -c 'import sqlite3,sys
 try:
-    r = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True).execute(sys.argv[2]).fetchone()
+    db = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+    # The program orders its names without case; an index built so needs it to be read.
+    db.create_collation("TREV_NOCASE", lambda a, b: (a.upper() > b.upper()) - (a.upper() < b.upper()))
+    r = db.execute(sys.argv[2]).fetchone()
     print("" if r is None else "|".join(str(v).rstrip() for v in r))
 except sqlite3.Error:
     print("")' "$work/dados/trevolandime.db3" "$sql")

@@ -12,7 +12,8 @@ set -euo pipefail
 program=$(realpath "$1")
 shots=$(realpath -m "$2")
 mkdir -p "$shots"
-work=$(mktemp -d)
+source "$(dirname "$0")/work-folder.sh"
+work=$(work_folder)
 source "$(dirname "$0")/desktop-session.sh"
 source "$(dirname "$0")/typing-checks.sh"
 source "$(dirname "$0")/entry-checks.sh"

@@ -5,6 +5,7 @@
 
 #include "platform/help/HelpTips.h"
 #include "platform/style/StyleKit.h"
+#include "platform/win/KeyStream.h"
 #include "platform/win/WindowStack.h"
 #include "platform/win/browse/HelpKey.h"
 #include "ui/ControlKind.h"
@@ -117,8 +118,12 @@ bool ProcedureWindow::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::ContextMenu)
         return false;
-    if (!isOpen() || isWaiting() || !ownsControl(watched))
+    if (!isOpen() || isWaiting() || !ownsControl(watched)) {
+        if (type == QEvent::KeyPress && ownsControl(watched))
+            qCDebug(win::keyTrace) << "key in" << windowTitle() << "while"
+                                   << (isOpen() ? "it waits" : "it is not open");
         return false;
+    }
     auto *widget = static_cast<QWidget *>(watched);
 
     if (type == QEvent::MouseButtonPress || type == QEvent::ContextMenu) {

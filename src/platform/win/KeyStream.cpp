@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QList>
+#include <QLoggingCategory>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +28,8 @@
 #include <memory>
 
 namespace win {
+
+Q_LOGGING_CATEGORY(keyTrace, "trev.keys", QtWarningMsg)
 
 namespace {
 
@@ -51,6 +55,36 @@ QWidget *widgetOf(const QWindow *window)
         if (top->windowHandle() == window)
             return top;
     return nullptr;
+}
+
+QString describe(const QKeyEvent &key)
+{
+    QString text = QKeySequence(key.modifiers() | Qt::Key(key.key())).toString();
+    if (key.type() == QEvent::KeyRelease)
+        text += " up";
+    else if (key.type() == QEvent::ShortcutOverride)
+        text += " override";
+    return text;
+}
+
+QString describe(const QObject *object)
+{
+    if (!object)
+        return "nothing";
+    if (const auto *window = qobject_cast<const QWindow *>(object)) {
+        // The frame's children share its window: the control with the keyboard tells.
+        if (QWidget *top = widgetOf(window); top && top->focusWidget())
+            return describe(top->focusWidget());
+        return "window \"" + window->title() + '"';
+    }
+    QString text = object->metaObject()->className();
+    if (!object->objectName().isEmpty())
+        text += ' ' + object->objectName();
+    if (const auto *widget = qobject_cast<const QWidget *>(object)) {
+        const Window *window = Window::containing(const_cast<QWidget *>(widget));
+        text += " in \"" + (window ? window->windowTitle() : widget->window()->windowTitle()) + '"';
+    }
+    return text;
 }
 
 // A window going away: hidden, or a window of the program closed or deciding its close.
@@ -255,6 +289,7 @@ private:
             return false;
         // The toolkit would press it a tenth of a second later, while the keys typed
         // meanwhile went on into the window: it acts now.
+        qCDebug(keyTrace) << "letter presses" << describe(button);
         button->click();
         return true;
     }
@@ -271,9 +306,14 @@ private:
         auto *reached = static_cast<QWindow *>(watched);
         QWindow *target = going(reached) ? keyboardWindow() : reached;
         if (!target || mustHold(reached)) {
+            if (event->type() == QEvent::KeyPress)
+                qCDebug(keyTrace) << "held:" << describe(*event) << "reached" << describe(reached)
+                                  << "behind" << m_held.size() << "keys, turn open" << m_turnOpen;
             hold(*event, reached);
             return true;
         }
+        if (event->type() == QEvent::KeyPress)
+            qCDebug(keyTrace) << "goes:" << describe(*event) << "to" << describe(target);
         deliver(target, event);
         return true;
     }
@@ -414,14 +454,36 @@ private:
                 m_acting.remove(context);
                 break;
             case State::Working:
+                noteWait(*context, "working");
                 return false;
             case State::Waiting:
-                if (!patient)
+                if (!patient) {
+                    noteWait(*context, "waiting for the keyboard");
                     return false;
+                }
                 break;
             }
         }
         return true;
+    }
+
+    // Why the first held key waits, once for each reason.
+    void noteWait(rt::Context &context, const char *state)
+    {
+        if (!keyTrace().isDebugEnabled())
+            return;
+        const Window *top = WindowStack::of(context).top();
+        QString why = QString::fromLatin1(state) + " in " +
+                      (top ? '"' + top->windowTitle() + '"' : QStringLiteral("no window"));
+        if (m_pending.value(&context) > 0)
+            why += ", a continuation queued";
+        if (!m_handlers.isEmpty())
+            why += QString(", %1 handlers").arg(m_handlers.size());
+        why += ", keyboard on " + describe(QGuiApplication::focusWindow());
+        if (why == m_lastWait)
+            return;
+        m_lastWait = why;
+        qCDebug(keyTrace) << "keys wait:" << why;
     }
 
     // Where a held key goes: where the keyboard has gone since it came (the window an
@@ -517,15 +579,19 @@ private:
             return;
         QObject *target = nullptr;
         QWindow *reached = m_held.first().reached;
+        const char *why = "settled";
         if (settled(false, reached)) {
             target = destinationOf(m_held.first().keyboard, reached);
         } else if (m_heldClock.elapsed() > keyboardPatience && settled(true, reached)) {
             target = patientTarget(m_held.first().reached);
+            why = "no window took the keyboard";
         } else if (m_heldClock.elapsed() > actionPatience) {
             qInfo() << "keys held behind an action that does not settle go on";
             target = patientTarget(reached);
+            why = "the action shows no end";
         }
         if (!target && nothingShown()) {
+            qCDebug(keyTrace) << "dropped" << m_held.size() << "keys: no window shown";
             m_held.clear(); // typed after the last window closed: nothing can take them
             m_poll.stop();
             return;
@@ -537,6 +603,10 @@ private:
             return;
         }
         const Held next = m_held.takeFirst();
+        m_lastWait.clear();
+        if (next.key->type() == QEvent::KeyPress)
+            qCDebug(keyTrace) << "released:" << describe(*next.key) << "to" << describe(target)
+                              << "(" << why << ")";
         m_heldClock.start();
         m_releasing = true;
         deliver(target, next.key.get());
@@ -564,6 +634,7 @@ private:
     QSet<rt::Context *> m_acting;
     QTimer m_poll;
     QElapsedTimer m_heldClock, m_activation;
+    QString m_lastWait;
     quint64 m_activity = 0; // what keys set going: handlers, continuations, windows
     int m_depth = 0;
     bool m_turnOpen = false;

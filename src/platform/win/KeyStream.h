@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLoggingCategory>
+
 class QAbstractButton;
 class QDialog;
 
@@ -10,6 +12,10 @@ class Context;
 namespace win {
 
 class Window;
+
+// Every key's way through the program, for a key gone astray on a clerk's machine:
+// QT_LOGGING_RULES="trev.keys.debug=true".
+Q_DECLARE_LOGGING_CATEGORY(keyTrace)
 
 // The keyboard as one ordered stream. Every key the clerk types passes here before any
 // control sees it. A key acts in its own turn; when what it started has not settled yet
