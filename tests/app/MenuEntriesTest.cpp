@@ -45,6 +45,8 @@ protected:
         ShellFixture::SetUp();
         shell::SingleInstance::setLockFile(pathOf(u"instancia.lock"_qs));
         ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FILIAIS"}));
+        // The program works in its own folder (files named without a folder go there).
+        ASSERT_NO_FATAL_FAILURE(enterFolder(folder()));
         {
             rt::Context setup;
             rt::ContextScope scope(setup);
@@ -376,6 +378,7 @@ protected:
         m_menuLetters = menuLetters;
         ASSERT_FALSE(paths.isEmpty());
         Tally tally;
+        const std::set<win::Window *> standing = windows();
         for (const MenuPath &path : paths) {
             SCOPED_TRACE(qPrintable(path.letters + u' ' + path.procedure));
             if (!path.item->isEnabled()) { // a procedure this station lacks
@@ -383,18 +386,20 @@ protected:
                 continue;
             }
             ++tally.items;
-            std::printf("%s %s (%d windows)\n", qPrintable(path.letters),
-                        qPrintable(path.procedure), int(windows().size()));
-            if (!frame->isActiveWindow()) {
-                std::printf("  frame not active\n");
-                frame->activateWindow();
-            }
+            std::printf("%s %s\n", qPrintable(path.letters), qPrintable(path.procedure));
             std::fflush(stdout);
+            // A window of its own that closed leaves no window active here: the clerk
+            // clicks the frame.
+            if (!frame->isActiveWindow())
+                frame->activateWindow();
             sweepItem(path, tally);
             if (HasFatalFailure())
                 return;
             ASSERT_FALSE(*m_ended);
             ASSERT_TRUE(frame->isVisible());
+            // The status and quick-access windows of the start-up are still there.
+            for (win::Window *w : standing)
+                ASSERT_TRUE(windows().contains(w)) << qPrintable(w->windowTitle());
         }
         std::printf(
             "menus %s: %d items walked, %d selection windows and forms, %d of them with "
@@ -422,7 +427,7 @@ private:
             if (!context)
                 return false;
             if (win::MessageBox *box = boxOf(context)) {
-                answer(box, {win::Button::Ok, win::Button::No, win::Button::Cancel});
+                answer(box, declining);
                 return false;
             }
             window = topOf(context);
@@ -431,34 +436,44 @@ private:
         if (!window)
             return; // it ended without a window of its own
         ASSERT_TRUE(h.delivered());
-        const bool browse = window->findChild<win::BrowsePanel *>() != nullptr;
-        const bool form = !browse && window->findChild<win::FormPanel *>() != nullptr;
+        const QString title = window->windowTitle();
+        // A list is no selection window: its forms are swept by the lists' own tests.
+        if (window->findChild<win::BrowsePanel *>())
+            tally.others << path.letters + u' ' + title;
+        else
+            sweepWindow(window, path.letters + u' ' + title, tally);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(closeAsTheClerk(context)) << qPrintable(title);
+    }
+
+    void sweepWindow(win::Window *window, const QString &label, Tally &tally)
+    {
+        const bool form = window->findChild<win::FormPanel *>() != nullptr;
         bool selection = false;
         for (QLineEdit *e : window->findChildren<QLineEdit *>())
-            selection = selection || (!form && !browse && e->property("picture").isValid());
+            selection = selection || (!form && e->property("picture").isValid());
         if (!form && !selection) {
-            tally.others << path.letters + u' ' + window->windowTitle();
-        } else {
-            ++tally.windows;
-            QList<QLineEdit *> entries;
-            for (QLineEdit *e : typedEntries(window))
-                if (const rt::Picture picture =
-                        rt::Picture::parse(e->property("picture").toString());
-                    picture.isValid() && (picture.kind() == rt::Picture::Kind::Number ||
-                                          picture.kind() == rt::Picture::Kind::Date ||
-                                          picture.kind() == rt::Picture::Kind::Time))
-                    entries << e;
-            if (!entries.isEmpty())
-                ++tally.sweptWindows;
-            for (QLineEdit *entry : entries) {
-                SCOPED_TRACE(qPrintable(entry->objectName()));
-                ++tally.entries;
-                sweepEntry(QPointer<win::Window>(window), entry, tally);
-                if (HasFatalFailure())
-                    return;
-            }
+            tally.others << label;
+            return;
         }
-        ASSERT_TRUE(closeAsTheClerk(context)) << qPrintable(window->windowTitle());
+        ++tally.windows;
+        QList<QLineEdit *> entries;
+        for (QLineEdit *e : typedEntries(window))
+            if (const rt::Picture picture = rt::Picture::parse(e->property("picture").toString());
+                picture.isValid() && (picture.kind() == rt::Picture::Kind::Number ||
+                                      picture.kind() == rt::Picture::Kind::Date ||
+                                      picture.kind() == rt::Picture::Kind::Time))
+                entries << e;
+        if (!entries.isEmpty())
+            ++tally.sweptWindows;
+        for (QLineEdit *entry : entries) {
+            SCOPED_TRACE(qPrintable(label + u' ' + entry->objectName()));
+            ++tally.entries;
+            sweepEntry(QPointer<win::Window>(window), entry, tally);
+            if (HasFatalFailure())
+                return;
+        }
     }
 
     void sweepEntry(QPointer<win::Window> window, QLineEdit *entry, Tally &tally)
@@ -553,7 +568,7 @@ private:
     {
         return h.waitFor([&] {
             if (win::MessageBox *box = boxOf(&window->context())) {
-                answer(box, {win::Button::Ok, win::Button::No, win::Button::Cancel});
+                answer(box, declining);
                 return false;
             }
             win::Window *top = topOf(&window->context());
@@ -568,26 +583,11 @@ private:
         QTest::keyClick(m_frame->windowHandle(), keyOf(path.letters[0]), Qt::AltModifier);
         for (qsizetype i = 1; i < path.letters.size(); ++i) {
             const QString menu = path.menus[i - 1];
-            if (!h.waitFor(
-                    [&] {
-                        QWidget *popup = QApplication::activePopupWidget();
-                        return popup && popup->objectName() == menu;
-                    },
-                    30000)) {
-                QWidget *popup = QApplication::activePopupWidget();
-                std::printf("popup %s, active %s, focus %s\n",
-                            popup ? qPrintable(popup->objectName()) : "none",
-                            QApplication::activeWindow()
-                                ? qPrintable(QApplication::activeWindow()->objectName())
-                                : "none",
-                            QApplication::focusWidget()
-                                ? qPrintable(QApplication::focusWidget()->objectName())
-                                : "none");
-                for (win::Window *w : windows())
-                    std::printf("  window %s %d\n", qPrintable(w->objectName()),
-                                int(w->isEnabled()));
+            if (!h.waitFor([&] {
+                    QWidget *popup = QApplication::activePopupWidget();
+                    return popup && popup->objectName() == menu;
+                }))
                 return false;
-            }
             QTest::keyClick(QApplication::activePopupWidget(), keyOf(path.letters[i]));
         }
         return true;
@@ -603,7 +603,7 @@ private:
             if (!win::Contexts::isRunning(context))
                 return true;
             if (win::MessageBox *box = boxOf(context)) {
-                answer(box, {win::Button::Yes, win::Button::Ok, 1});
+                answer(box, leaving);
                 h.waitFor([&] { return !box->isVisible(); }, 20000);
                 continue;
             }
@@ -614,13 +614,37 @@ private:
                 continue;
             }
             QPointer<win::Window> watched = top;
+            if (!top->isEnabled()) { // still waiting on a window that is going
+                h.waitFor(
+                    [&] {
+                        return !watched || watched->isEnabled() || topOf(context) != watched ||
+                               boxOf(context) || !win::Contexts::isRunning(context);
+                    },
+                    20000);
+                continue;
+            }
+            // The keyboard back in it, as the clerk sees before acting on it again.
+            h.waitFor(
+                [&] {
+                    return !watched ||
+                           win::Window::containing(QApplication::focusWidget()) == watched ||
+                           boxOf(context) || topOf(context) != watched;
+                },
+                20000);
+            if (!watched || boxOf(context) || topOf(context) != watched)
+                continue;
+            if (!h.delivered())
+                return false;
             int way = 0;
             while (tried.contains({top, way}))
                 ++way;
-            if (way > 2) // every way tried: the last one may still be closing it
-                return h.waitFor([&] { return !win::Contexts::isRunning(context); }, 20000);
+            if (way > 2) { // every way tried: the last one may still be closing it
+                if (h.waitFor([&] { return !win::Contexts::isRunning(context); }, 20000))
+                    return true;
+                std::printf("  %s does not close\n", qPrintable(top->windowTitle()));
+                return false;
+            }
             tried.insert({top, way});
-            std::printf("  closing %s: way %d\n", qPrintable(top->windowTitle()), way);
             if (way == 0) {
                 // By its text: the windows name their buttons in many ways.
                 static const QStringList closers = {u"Cancela"_qs, u"Cancelar"_qs, u"Saída"_qs,
@@ -683,12 +707,25 @@ private:
                 top = w;
         return top;
     }
-    void answer(win::MessageBox *box, std::initializer_list<int> preferred)
+    // The box answered by the first of these captions it offers (its first button else):
+    // boxes answer by codes or by position, so the caption tells what a button does.
+    void answer(win::MessageBox *box, const QStringList &preferred)
     {
-        for (int a : preferred)
-            if (h.press(box, a))
-                return;
+        const QList<QAbstractButton *> buttons = box->buttons();
+        for (const QString &caption : preferred)
+            for (QAbstractButton *b : buttons)
+                if (QString(b->text()).remove(u'&').trimmed().compare(caption,
+                                                                      Qt::CaseInsensitive) == 0) {
+                    h.click(b);
+                    return;
+                }
+        if (!buttons.isEmpty())
+            h.click(buttons.first());
     }
+    // Past a box on the way in: nothing done, nothing asked for.
+    const QStringList declining{u"Ok"_qs, u"Não"_qs, u"Cancela"_qs, u"Cancelar"_qs};
+    // A question on the way out: leave.
+    const QStringList leaving{u"Sim"_qs, u"Ok"_qs};
 
     shell::MainFrame *m_frame = nullptr;
     QString m_menuLetters;
