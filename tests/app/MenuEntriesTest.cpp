@@ -297,6 +297,36 @@ TEST_F(MenuEntriesTest, ARefusedValueThenAMenuLetterOrAClickOnTheBarLeavesThePro
     EXPECT_TRUE(leave(win::Window::containing(first), {}));
 }
 
+// Fault the sweep found: "Departamento, de:" of the exits by department (C, 2, 0, 1) comes
+// after OK and Cancela in the tab order, so Tab from it goes round to "Trevolandime, de:"
+// through the frame; " 1 2" stayed in it unchecked, with no box.
+TEST_F(MenuEntriesTest, AnEntryLeftByTabRoundToTheFirstEntryIsChecked)
+{
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    QTest::keyClick(frame->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    const std::pair<const char *, Qt::Key> steps[] = {
+        {"?REPORTMENU", Qt::Key_2}, {"?RELATORIOSDEESTOQUE", Qt::Key_0}, {"?SAIDAS", Qt::Key_1}};
+    for (const auto &[menu, key] : steps) {
+        ASSERT_TRUE(h.waitFor([menu = QString::fromLatin1(menu)] {
+            QWidget *popup = QApplication::activePopupWidget();
+            return popup && popup->objectName() == menu;
+        }));
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+    }
+    auto *department = h.find<QLineEdit>(u"?Numero3"_qs);
+    ASSERT_NE(department, nullptr);
+    ASSERT_TRUE(focusEntry(department));
+    QTest::keyClicks(department, u" 1 2"_qs);
+    QTest::keyClick(department, Qt::Key_Tab);
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->message().text, u"Valor inválido em \"Departamento, de:\"."_qs);
+    ASSERT_TRUE(h.press(box, win::Button::Ok));
+    EXPECT_TRUE(h.waitFor([&] { return department->hasFocus(); }));
+    EXPECT_TRUE(leave(win::Window::containing(department), {}));
+}
+
 // A menu item as the clerk reaches it: Alt and the title's letter, then the letter of each
 // entry down to it.
 struct MenuPath
