@@ -1,7 +1,14 @@
 #include "ShellFixture.h"
 
 #include "app/procedures/ProgramProcedures.h"
+#include "data/files/FILIAIS.h"
+#include "platform/rt/Picture.h"
+#include "platform/win/Contexts.h"
+#include "shell/AccountProcedures.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/SettingsProcedures.h"
 #include "shell/SingleInstance.h"
+#include "shell/frame/FrameMenu.h"
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
 
@@ -37,9 +44,26 @@ protected:
     {
         ShellFixture::SetUp();
         shell::SingleInstance::setLockFile(pathOf(u"instancia.lock"_qs));
-        ASSERT_NO_FATAL_FAILURE(placeDataFiles({}));
+        ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FILIAIS"}));
+        // The program works in its own folder (files named without a folder go there).
+        ASSERT_NO_FATAL_FAILURE(enterFolder(folder()));
+        {
+            rt::Context setup;
+            rt::ContextScope scope(setup);
+            ASSERT_TRUE(data::FILIAIS.open());
+            auto &fil = data::FILIAIS.rec();
+            fil.clear();
+            fil.CODIGOFILIAL = 1;
+            fil.NOMEFILIAL = u"DEPOSITO CENTRAL"_qs;
+            ASSERT_TRUE(data::FILIAIS.add());
+            data::FILIAIS.close();
+        }
         static const bool registered = [] {
             app::registerProgramProcedures();
+            // What the start-up adds before the frame.
+            shell::bindProgramGlobals();
+            shell::registerAccountProcedures();
+            shell::registerSettingsProcedures();
             return true;
         }();
         (void)registered;
@@ -82,6 +106,15 @@ protected:
         auto *frame = h.find<shell::MainFrame>(u"Frame"_qs);
         if (frame)
             h.answer(win::Button::Ok); // no company profile yet
+        // The start-up asks for the working stock room and date.
+        if (frame) {
+            auto *room = h.find<QLineEdit>(u"?GLO:FilialAtual"_qs);
+            room->setFocus();
+            h.type(room, u"1"_qs);
+            h.click(u"?OkButton"_qs);
+            h.answer(win::Button::Yes);
+            h.waitFor([] { return WindowHarness::gone(u"?GLO:FilialAtual"_qs); });
+        }
         if (frame && !h.waitFor([&] {
                 if (!frame->isActiveWindow())
                     frame->activateWindow();
@@ -264,139 +297,495 @@ TEST_F(MenuEntriesTest, ARefusedValueThenAMenuLetterOrAClickOnTheBarLeavesThePro
     EXPECT_TRUE(leave(win::Window::containing(first), {}));
 }
 
-// Every selection window and form the frame's menu opens: an entry that refuses " 1 2" or
-// "x" when Tab leaves it (a box or the value shown again, the keyboard kept) is typed into
-// again, then every menu letter the window does not claim for a button of its own and a
-// click on the menu bar open their menus over it; the program goes on, and Tab still
-// refuses the value.
-// Not finished: the users' window (A, 0) is not left by the sweep yet.
-TEST_F(MenuEntriesTest, DISABLED_EveryMenuWindowRefusesABadValueAndSurvivesTheMenuOverIt)
+// Fault the sweep found: "Departamento, de:" of the exits by department (C, 2, 0, 1) comes
+// after OK and Cancela in the tab order, so Tab from it goes round to "Trevolandime, de:"
+// through the frame; " 1 2" stayed in it unchecked, with no box.
+TEST_F(MenuEntriesTest, AnEntryLeftByTabRoundToTheFirstEntryIsChecked)
 {
     shell::MainFrame *frame = openFrame();
     ASSERT_NE(frame, nullptr);
-    QWindow *keys = frame->windowHandle();
-    QList<QAction *> items;
-    for (QAction *a : frame->findChildren<QAction *>()) {
-        const QString procedure = a->property("frameAction").toString();
-        if (!procedure.isEmpty() && !procedure.startsWith(u'@') && !a->menu())
-            items << a;
+    QTest::keyClick(frame->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    const std::pair<const char *, Qt::Key> steps[] = {
+        {"?REPORTMENU", Qt::Key_2}, {"?RELATORIOSDEESTOQUE", Qt::Key_0}, {"?SAIDAS", Qt::Key_1}};
+    for (const auto &[menu, key] : steps) {
+        ASSERT_TRUE(h.waitFor([menu = QString::fromLatin1(menu)] {
+            QWidget *popup = QApplication::activePopupWidget();
+            return popup && popup->objectName() == menu;
+        }));
+        QTest::keyClick(QApplication::activePopupWidget(), key);
     }
-    ASSERT_GT(items.size(), 30);
-    QString menuLetters;
-    for (QAction *title : menuBar(frame)->actions())
-        if (const QRegularExpressionMatch m =
-                QRegularExpression(u"&([^&])"_qs).match(title->text());
-            m.hasMatch())
-            menuLetters += m.captured(1).toUpper();
-    ASSERT_EQ(menuLetters, u"ABCDEFGH"_qs);
+    auto *department = h.find<QLineEdit>(u"?Numero3"_qs);
+    ASSERT_NE(department, nullptr);
+    ASSERT_TRUE(focusEntry(department));
+    QTest::keyClicks(department, u" 1 2"_qs);
+    QTest::keyClick(department, Qt::Key_Tab);
+    win::MessageBox *box = h.messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->message().text, u"Valor inválido em \"Departamento, de:\"."_qs);
+    ASSERT_TRUE(h.press(box, win::Button::Ok));
+    EXPECT_TRUE(h.waitFor([&] { return department->hasFocus(); }));
+    EXPECT_TRUE(leave(win::Window::containing(department), {}));
+}
 
-    int windowsSwept = 0, entriesSeen = 0, entriesRefusing = 0;
-    QStringList swept;
-    for (QAction *item : items) {
-        const QString name = item->objectName();
-        const std::set<win::Window *> before = windows();
-        if (!item->isEnabled())
+// A menu item as the clerk reaches it: Alt and the title's letter, then the letter of each
+// entry down to it.
+struct MenuPath
+{
+    QAction *item = nullptr;
+    QString procedure;
+    QString letters;
+    QStringList menus; // the object names of the menus it passes
+};
+
+QString letterOf(const QString &text)
+{
+    const QRegularExpressionMatch m = QRegularExpression(u"&([^&])"_qs).match(text);
+    return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+void collectPaths(QMenu *menu, const QString &letters, const QStringList &menus,
+                  QList<MenuPath> &paths)
+{
+    for (QAction *a : menu->actions()) {
+        const QString letter = a->isSeparator() ? QString() : letterOf(a->text());
+        if (letter.isEmpty())
             continue;
-        item->trigger();
-        win::Window *opened = nullptr;
-        h.waitFor(
-            [&] {
-                if (win::MessageBox *box = h.messageBox(0)) {
-                    h.press(box, win::Button::Ok);
-                    return false;
-                }
-                for (win::Window *w : windows())
-                    if (!before.contains(w) && !qobject_cast<win::MessageBox *>(w))
-                        opened = w;
-                return opened != nullptr;
-            },
-            3000);
-        if (!opened) {
-            ASSERT_TRUE(closeWhatOpened(before)) << qPrintable(name);
+        if (a->menu()) {
+            collectPaths(a->menu(), letters + letter, menus + QStringList{a->menu()->objectName()},
+                         paths);
             continue;
         }
+        const QString procedure = shell::FrameMenu::procedureOf(a);
+        if (!procedure.isEmpty())
+            paths << MenuPath{a, procedure, letters + letter, menus};
+    }
+}
+
+Qt::Key keyOf(QChar c)
+{
+    return c.isDigit() ? Qt::Key(Qt::Key_0 + (c.unicode() - u'0'))
+                       : Qt::Key(Qt::Key_A + (c.toUpper().unicode() - u'A'));
+}
+
+// What a sweep went through, for its closing line.
+struct Tally
+{
+    int items = 0;             // menu items walked
+    int windows = 0;           // selection windows and forms they opened
+    int sweptWindows = 0;      // of those, with a number, date or time entry
+    int entries = 0;           // such entries
+    int byBox = 0, byBeep = 0; // refusals: the box, or the beep (value shown again)
+    int menus = 0;             // menus popped up over a typed bad value
+    QStringList others;        // windows of other kinds, left as they are
+    QStringList disabled;      // items greyed
+};
+
+// Every item of the frame's menus that starts a procedure, walked by its keys: each number,
+// date or time entry of the selection window or form it opens refuses, when Tab leaves it,
+// " 1 2" and a value its picture cannot hold (the window's box, or the beep with the value
+// shown again and the keyboard kept); then, with " 1 2" typed and not left, Alt with each
+// letter of the menu bar the window does not claim for a button of its own, and a click on
+// the bar, pop their menu up over it: no box opens inside the menu, the program goes on,
+// and Tab still refuses the value. Every window the item opened is closed again as the
+// clerk closes it.
+class MenuSweepTest : public MenuEntriesTest
+{
+protected:
+    void sweep(const QString &titles)
+    {
+        shell::MainFrame *frame = openFrame();
+        ASSERT_NE(frame, nullptr);
+        m_frame = frame;
+        QList<MenuPath> paths;
+        QString menuLetters;
+        for (QAction *title : menuBar(frame)->actions()) {
+            const QString letter = letterOf(title->text());
+            menuLetters += letter;
+            if (title->menu() && titles.contains(letter))
+                collectPaths(title->menu(), letter, {title->menu()->objectName()}, paths);
+        }
+        ASSERT_EQ(menuLetters, u"ABCDEFGH"_qs);
+        m_menuLetters = menuLetters;
+        ASSERT_FALSE(paths.isEmpty());
+        Tally tally;
+        const std::set<win::Window *> standing = windows();
+        for (const MenuPath &path : paths) {
+            SCOPED_TRACE(qPrintable(path.letters + u' ' + path.procedure));
+            if (!path.item->isEnabled()) { // a procedure this station lacks
+                tally.disabled << path.letters;
+                continue;
+            }
+            ++tally.items;
+            std::printf("%s %s\n", qPrintable(path.letters), qPrintable(path.procedure));
+            std::fflush(stdout);
+            // A window of its own that closed leaves no window active here: the clerk
+            // clicks the frame.
+            if (!frame->isActiveWindow())
+                frame->activateWindow();
+            sweepItem(path, tally);
+            if (HasFatalFailure())
+                return;
+            ASSERT_FALSE(*m_ended);
+            ASSERT_TRUE(frame->isVisible());
+            // The status and quick-access windows of the start-up are still there.
+            for (win::Window *w : standing)
+                ASSERT_TRUE(windows().contains(w)) << qPrintable(w->windowTitle());
+        }
+        std::printf(
+            "menus %s: %d items walked, %d selection windows and forms, %d of them with "
+            "%d number, date or time entries swept (%d refused by the box, %d by the "
+            "beep), %d menus popped up over a refused value; items greyed: %s; other windows: %s\n",
+            qPrintable(titles), tally.items, tally.windows, tally.sweptWindows, tally.entries,
+            tally.byBox, tally.byBeep, tally.menus, qPrintable(tally.disabled.join(u", "_qs)),
+            qPrintable(tally.others.join(u", "_qs)));
+        std::fflush(stdout);
+    }
+
+private:
+    void sweepItem(const MenuPath &path, Tally &tally)
+    {
+        const QList<rt::Context *> before = win::Contexts::started();
+        ASSERT_TRUE(openByKeys(path));
+        // The item's context, and the window it shows (a box it asks first is answered).
+        rt::Context *context = nullptr;
+        win::Window *window = nullptr;
+        h.waitFor([&] {
+            if (!context)
+                for (rt::Context *c : win::Contexts::started())
+                    if (!before.contains(c))
+                        context = c;
+            if (!context)
+                return false;
+            if (win::MessageBox *box = boxOf(context)) {
+                answer(box, declining);
+                return false;
+            }
+            window = topOf(context);
+            return window || !win::Contexts::isRunning(context);
+        });
+        if (!window)
+            return; // it ended without a window of its own
         ASSERT_TRUE(h.delivered());
-        const bool selection = opened->findChild<QWidget *>(u"?OkButton"_qs) &&
-                               opened->findChild<QWidget *>(u"?Panel1"_qs);
-        const bool form = opened->findChild<win::FormPanel *>() != nullptr &&
-                          opened->findChild<win::BrowsePanel *>() == nullptr;
-        if (!selection && !form) {
-            ASSERT_TRUE(closeWhatOpened(before)) << qPrintable(name);
-            continue;
+        const QString title = window->windowTitle();
+        // A list is no selection window: its forms are swept by the lists' own tests.
+        if (window->findChild<win::BrowsePanel *>())
+            tally.others << path.letters + u' ' + title;
+        else
+            sweepWindow(window, path.letters + u' ' + title, tally);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(closeAsTheClerk(context)) << qPrintable(title);
+    }
+
+    void sweepWindow(win::Window *window, const QString &label, Tally &tally)
+    {
+        const bool form = window->findChild<win::FormPanel *>() != nullptr;
+        bool selection = false;
+        for (QLineEdit *e : window->findChildren<QLineEdit *>())
+            selection = selection || (!form && e->property("picture").isValid());
+        if (!form && !selection) {
+            tally.others << label;
+            return;
         }
-        QPointer<win::Window> window = opened;
-        std::set<win::Window *> withWindow = before;
-        withWindow.insert(opened);
-        QLineEdit *refusing = nullptr;
-        QString badValue;
-        for (QLineEdit *entry : typedEntries(window)) {
-            ++entriesSeen;
-            for (const QString &bad : {u" 1 2"_qs, u"x"_qs}) {
-                ASSERT_TRUE(focusEntry(entry)) << qPrintable(name + u" "_qs + entry->objectName());
-                QTest::keyClicks(entry, bad);
-                QTest::keyClick(entry, Qt::Key_Tab);
-                ASSERT_TRUE(h.delivered());
-                bool box = false;
-                const bool typedStays = entry->text() == bad;
-                const bool kept = entry->hasFocus();
-                ASSERT_TRUE(closeWhatOpened(withWindow, &box)) << qPrintable(name);
-                ASSERT_TRUE(window) << qPrintable(name);
-                if (box || (kept && !typedStays)) {
-                    ++entriesRefusing;
-                    if (!refusing) {
-                        refusing = entry;
-                        badValue = bad;
-                    }
-                    break;
-                }
-            }
+        ++tally.windows;
+        QList<QLineEdit *> entries;
+        for (QLineEdit *e : typedEntries(window))
+            if (const rt::Picture picture = rt::Picture::parse(e->property("picture").toString());
+                picture.isValid() && (picture.kind() == rt::Picture::Kind::Number ||
+                                      picture.kind() == rt::Picture::Kind::Date ||
+                                      picture.kind() == rt::Picture::Kind::Time))
+                entries << e;
+        if (!entries.isEmpty())
+            ++tally.sweptWindows;
+        for (QLineEdit *entry : entries) {
+            SCOPED_TRACE(qPrintable(label + u' ' + entry->objectName()));
+            ++tally.entries;
+            sweepEntry(QPointer<win::Window>(window), entry, tally);
+            if (HasFatalFailure())
+                return;
         }
-        if (refusing) {
-            const QString own = ownLetters(window);
-            const auto overTheEntry = [&](const QString &what, const std::function<void()> &act) {
-                ASSERT_TRUE(focusEntry(refusing)) << qPrintable(name + u" "_qs + what);
-                QTest::keyClicks(refusing, badValue);
-                act();
-                h.waitFor([] { return popupOpen(); }, 2000);
-                ASSERT_TRUE(closeMenus()) << qPrintable(name + u" "_qs + what);
-                ASSERT_TRUE(closeWhatOpened(withWindow)) << qPrintable(name + u" "_qs + what);
-                ASSERT_TRUE(frame->isVisible());
-                ASSERT_TRUE(window) << qPrintable(name + u" "_qs + what);
-            };
-            for (QChar letter : menuLetters) {
-                if (own.contains(letter))
-                    continue;
-                overTheEntry(u"Alt+"_qs + letter, [&] {
-                    QTest::keyClick(keys, Qt::Key(Qt::Key_A + (letter.unicode() - u'A')),
-                                    Qt::AltModifier);
-                });
-                if (HasFatalFailure())
-                    return;
-            }
-            overTheEntry(u"a click on the bar"_qs, [&] {
-                QMenuBar *bar = menuBar(frame);
-                QTest::mouseClick(bar, Qt::LeftButton, {},
-                                  bar->actionGeometry(bar->actions().first()).center());
+    }
+
+    void sweepEntry(QPointer<win::Window> window, QLineEdit *entry, Tally &tally)
+    {
+        const rt::Picture picture = rt::Picture::parse(entry->property("picture").toString());
+        // Too many digits for the picture, a day and month past any calendar's, a minute
+        // past the hour's.
+        const QString outOfRange = picture.kind() == rt::Picture::Kind::Date ? u"32/13/2026"_qs
+                                   : picture.kind() == rt::Picture::Kind::Time
+                                       ? u"25:61"_qs
+                                       : QString(picture.width() + 1, u'9');
+        for (const QString &bad : {u" 1 2"_qs, outOfRange}) {
+            refusedOnTab(window, entry, bad, tally);
+            if (HasFatalFailure())
+                return;
+        }
+        const QString own = ownLetters(window);
+        const auto overTheEntry = [&](const QString &what, const std::function<void()> &act) {
+            SCOPED_TRACE(qPrintable(what));
+            ASSERT_TRUE(focusEntry(entry));
+            QTest::keyClicks(entry, u" 1 2"_qs);
+            act();
+            ASSERT_TRUE(h.waitFor([] { return popupOpen(); }));
+            ++tally.menus;
+            ASSERT_TRUE(h.delivered());
+            EXPECT_EQ(h.messageBox(0), nullptr); // nothing opened inside the menu's call
+            ASSERT_TRUE(closeMenus());
+            ASSERT_FALSE(*m_ended);
+            ASSERT_TRUE(m_frame->isVisible());
+            ASSERT_TRUE(window && window->isOpen());
+            EXPECT_EQ(h.messageBox(0), nullptr);
+        };
+        for (QChar letter : m_menuLetters) {
+            if (own.contains(letter)) // the window's own button takes its letter
+                continue;
+            overTheEntry(u"Alt+"_qs + letter, [&] {
+                QTest::keyClick(m_frame->windowHandle(), keyOf(letter), Qt::AltModifier);
             });
             if (HasFatalFailure())
                 return;
-            // Still refused by Tab.
-            ASSERT_TRUE(focusEntry(refusing));
-            QTest::keyClicks(refusing, badValue);
-            QTest::keyClick(refusing, Qt::Key_Tab);
-            ASSERT_TRUE(h.delivered());
-            bool box = false;
-            const bool refused = refusing->hasFocus() && refusing->text() != badValue;
-            ASSERT_TRUE(closeWhatOpened(withWindow, &box));
-            EXPECT_TRUE(box || refused) << qPrintable(name);
-            ++windowsSwept;
-            swept << name;
         }
-        ASSERT_TRUE(leave(window, before)) << qPrintable(name);
+        overTheEntry(u"a click on the menu bar"_qs, [&] {
+            QMenuBar *bar = menuBar(m_frame);
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(bar->actions().first()).center());
+        });
+        if (HasFatalFailure())
+            return;
+        // The window is still in use: Tab refuses the value again.
+        refusedOnTab(window, entry, u" 1 2"_qs, tally);
     }
-    std::printf("swept %d windows, %d of %d entries refusing: %s\n", windowsSwept, entriesRefusing,
-                entriesSeen, qPrintable(swept.join(u' ')));
-    EXPECT_GT(windowsSwept, 10);
+
+    // `bad` typed into the entry whole and left by Tab: the window's box, answered, or
+    // the beep with the entry's value shown again; the keyboard back on the entry.
+    void refusedOnTab(QPointer<win::Window> window, QLineEdit *entry, const QString &bad,
+                      Tally &tally)
+    {
+        SCOPED_TRACE(qPrintable(u"\""_qs + bad + u"\""_qs));
+        ASSERT_TRUE(focusEntry(entry));
+        QTest::keyClicks(entry, bad);
+        ASSERT_EQ(entry->text(), bad); // no key filter or length limit took a key
+        QTest::keyClick(entry, Qt::Key_Tab);
+        win::MessageBox *box = nullptr;
+        const bool refused = h.waitFor(
+            [&] {
+                box = boxOf(&window->context());
+                return box || (entry->hasFocus() && entry->text() != bad);
+            },
+            20000);
+        EXPECT_TRUE(refused) << "left with " << qPrintable(entry->text()) << ", the keyboard on "
+                             << qPrintable(QApplication::focusWidget()
+                                               ? QApplication::focusWidget()->objectName()
+                                               : u"nothing"_qs);
+        if (box) {
+            ++tally.byBox;
+            EXPECT_TRUE(box->message().text.startsWith(u"Valor inválido em"_qs))
+                << qPrintable(box->message().text);
+            ASSERT_TRUE(h.press(box, win::Button::Ok));
+            ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus() && !boxOf(&window->context()); }));
+        } else if (refused) {
+            ++tally.byBeep;
+        }
+        ASSERT_TRUE(h.delivered());
+        ASSERT_TRUE(window && window->isOpen());
+        ASSERT_FALSE(*m_ended);
+        if (!refused) // the value went in: the entry is set right again for the next step
+            ASSERT_TRUE(closeStray(window));
+    }
+
+    // What a step that was not refused opened over the window (a lookup) is left by Esc.
+    bool closeStray(QPointer<win::Window> window)
+    {
+        return h.waitFor([&] {
+            if (win::MessageBox *box = boxOf(&window->context())) {
+                answer(box, declining);
+                return false;
+            }
+            win::Window *top = topOf(&window->context());
+            if (top && top != window && top->isEnabled())
+                QTest::keyClick(top, Qt::Key_Escape);
+            return top == window;
+        });
+    }
+
+    bool openByKeys(const MenuPath &path)
+    {
+        QTest::keyClick(m_frame->windowHandle(), keyOf(path.letters[0]), Qt::AltModifier);
+        for (qsizetype i = 1; i < path.letters.size(); ++i) {
+            const QString menu = path.menus[i - 1];
+            if (!h.waitFor([&] {
+                    QWidget *popup = QApplication::activePopupWidget();
+                    return popup && popup->objectName() == menu;
+                }))
+                return false;
+            QTest::keyClick(QApplication::activePopupWidget(), keyOf(path.letters[i]));
+        }
+        return true;
+    }
+
+    // The item's windows closed as the clerk closes them: its close or cancel button, else
+    // Esc, else its OK (a window that must be answered); a question on the way answered
+    // Sim. The context has ended.
+    bool closeAsTheClerk(rt::Context *context)
+    {
+        std::set<std::pair<win::Window *, int>> tried;
+        for (int step = 0; step < 40; ++step) {
+            if (!win::Contexts::isRunning(context))
+                return true;
+            if (win::MessageBox *box = boxOf(context)) {
+                answer(box, leaving);
+                h.waitFor([&] { return !box->isVisible(); }, 20000);
+                continue;
+            }
+            win::Window *top = topOf(context);
+            if (!top) {
+                h.waitFor([&] { return !win::Contexts::isRunning(context) || topOf(context); },
+                          20000);
+                continue;
+            }
+            QPointer<win::Window> watched = top;
+            if (!top->isEnabled()) { // still waiting on a window that is going
+                h.waitFor(
+                    [&] {
+                        return !watched || watched->isEnabled() || topOf(context) != watched ||
+                               boxOf(context) || !win::Contexts::isRunning(context);
+                    },
+                    20000);
+                continue;
+            }
+            // The keyboard back in it, as the clerk sees before acting on it again.
+            h.waitFor(
+                [&] {
+                    return !watched ||
+                           win::Window::containing(QApplication::focusWidget()) == watched ||
+                           boxOf(context) || topOf(context) != watched;
+                },
+                20000);
+            if (!watched || boxOf(context) || topOf(context) != watched)
+                continue;
+            if (!h.delivered())
+                return false;
+            int way = 0;
+            while (tried.contains({top, way}))
+                ++way;
+            if (way > 2) { // every way tried: the last one may still be closing it
+                if (h.waitFor([&] { return !win::Contexts::isRunning(context); }, 20000))
+                    return true;
+                std::printf("  %s does not close\n", qPrintable(top->windowTitle()));
+                return false;
+            }
+            tried.insert({top, way});
+            if (way == 0) {
+                // By its text: the windows name their buttons in many ways.
+                static const QStringList closers = {u"Cancela"_qs, u"Cancelar"_qs, u"Saída"_qs,
+                                                    u"Sair"_qs,    u"Fecha"_qs,    u"Fechar"_qs,
+                                                    u"Não"_qs};
+                QAbstractButton *button = nullptr;
+                for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+                    if (!button && b->isVisible() && b->isEnabled() &&
+                        b->window() == top->window() &&
+                        closers.contains(QString(b->text()).remove(u'&').trimmed()))
+                        button = b;
+                if (!button)
+                    continue;
+                h.click(button);
+            } else if (way == 1) {
+                QWidget *keys = top->focusWidget() ? top->focusWidget() : top;
+                QTest::keyClick(keys, Qt::Key_Escape);
+                h.waitFor(
+                    [&] {
+                        return !watched || !watched->isOpen() || !watched->isVisible() ||
+                               boxOf(context) || topOf(context) != top ||
+                               !win::Contexts::isRunning(context);
+                    },
+                    5000);
+                continue;
+            } else {
+                auto *ok = top->findChild<QAbstractButton *>(u"?OkButton"_qs);
+                if (!ok || !ok->isVisible() || !ok->isEnabled())
+                    continue;
+                h.click(ok);
+            }
+            h.waitFor(
+                [&] {
+                    return !watched || !watched->isOpen() || !watched->isVisible() ||
+                           boxOf(context) || topOf(context) != top ||
+                           !win::Contexts::isRunning(context);
+                },
+                20000);
+        }
+        return !win::Contexts::isRunning(context);
+    }
+
+    // A box the context is asking.
+    static win::MessageBox *boxOf(rt::Context *context)
+    {
+        win::MessageBox *found = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *box = qobject_cast<win::MessageBox *>(w);
+                box && box->isVisible() && box->isOpen() && &box->context() == context)
+                found = box;
+        return found;
+    }
+    // The context's window on top, a box aside.
+    static win::Window *topOf(rt::Context *context)
+    {
+        win::Window *top = nullptr;
+        for (win::Window *w : windows())
+            if (&w->context() == context && !qobject_cast<win::MessageBox *>(w) &&
+                (!top || w->openingOrder() > top->openingOrder()))
+                top = w;
+        return top;
+    }
+    // The box answered by the first of these captions it offers (its first button else):
+    // boxes answer by codes or by position, so the caption tells what a button does.
+    void answer(win::MessageBox *box, const QStringList &preferred)
+    {
+        const QList<QAbstractButton *> buttons = box->buttons();
+        for (const QString &caption : preferred)
+            for (QAbstractButton *b : buttons)
+                if (QString(b->text()).remove(u'&').trimmed().compare(caption,
+                                                                      Qt::CaseInsensitive) == 0) {
+                    h.click(b);
+                    return;
+                }
+        if (!buttons.isEmpty())
+            h.click(buttons.first());
+    }
+    // Past a box on the way in: nothing done, nothing asked for.
+    const QStringList declining{u"Ok"_qs, u"Não"_qs, u"Cancela"_qs, u"Cancelar"_qs};
+    // A question on the way out: leave.
+    const QStringList leaving{u"Sim"_qs, u"Ok"_qs};
+
+    shell::MainFrame *m_frame = nullptr;
+    QString m_menuLetters;
+};
+
+// Split by menu, so that ctest runs the three at once.
+class RegistersMenuSweep : public MenuSweepTest
+{
+};
+class ReportsMenuSweep : public MenuSweepTest
+{
+};
+class OtherMenusSweep : public MenuSweepTest
+{
+};
+
+TEST_F(RegistersMenuSweep, EveryWindowRefusesABadValueAndSurvivesTheMenuOverIt)
+{
+    sweep(u"A"_qs);
+}
+
+TEST_F(ReportsMenuSweep, EveryWindowRefusesABadValueAndSurvivesTheMenuOverIt)
+{
+    sweep(u"C"_qs);
+}
+
+// The menus B and E start no window of their own.
+TEST_F(OtherMenusSweep, EveryWindowRefusesABadValueAndSurvivesTheMenuOverIt)
+{
+    sweep(u"BDEFGH"_qs);
 }
 
 } // namespace

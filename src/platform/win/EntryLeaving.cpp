@@ -29,6 +29,13 @@ EntryLeaving::EntryLeaving(Window &window, QWidget *control, std::function<void(
         m_signals = true;
     }
     control->installEventFilter(this);
+    // The keyboard may go elsewhere first and come back to another control of the window
+    // (Tab past the last control of a frame's child): that leaves the entry too.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_pending && now && now != m_control && !m_inFocusOut && m_window &&
+            m_window->isOpen() && !m_window->isWaiting() && Window::containing(now) == m_window)
+            leave();
+    });
 }
 
 bool EntryLeaving::eventFilter(QObject *watched, QEvent *event)

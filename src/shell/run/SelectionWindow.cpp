@@ -142,6 +142,7 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         c.entry->setProperty("autoEntry", e.field.autoEntry);
         if (e.field.autoEntryValues > 0)
             c.entry->setProperty("autoEntryValues", e.field.autoEntryValues);
+        c.entry->setProperty("picture", e.field.picture); // for whoever drives the window
         c.entry->setObjectName(e.field.name);
         c.entry->setToolTip(e.field.tip);
         c.entry->setStatusTip(e.field.status);

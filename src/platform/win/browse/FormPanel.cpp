@@ -180,6 +180,7 @@ void FormPanel::build()
         control.widget->setToolTip(f.tip);
         control.widget->setStatusTip(f.status.isEmpty() ? f.tip : f.status);
         control.widget->setProperty("autoEntry", f.autoEntry);
+        control.widget->setProperty("picture", f.picture); // for whoever drives the window
         if (f.autoEntryValues > 0)
             control.widget->setProperty("autoEntryValues", f.autoEntryValues);
         auto *label = new QLabel(f.prompt, holder);
