@@ -87,9 +87,39 @@ centredOver() {
   fi
 }
 
+# Its frame on the screen from the moment it is framed until it settles: a busy program
+# places it again late, and the clerk sees it overhang meanwhile.
+framedThroughout() {
+  local name=$1 id=$2 before="" now extents still=0 seen=""
+  for _ in $(seq 1 3000); do
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+    now=$(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+      /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+    if [ -n "$extents" ]; then
+      # Each place it takes is told once.
+      case "$seen" in *"[$now]"*) ;; *)
+        seen="$seen[$now]"
+        # shellcheck disable=SC2086
+        onScreen "$name" $now $extents
+        ;;
+      esac
+      # Still for a second: settled.
+      if [ "$now" = "$before" ]; then
+        still=$((still + 1))
+        [ $still -lt 20 ] || return 0
+      else
+        still=0
+      fi
+    fi
+    before=$now
+    sleep 0.05
+  done
+}
 login=$(window "CONTROLE DE TREVOLANDIME")
+framedThroughout "the login" "$login"
 read -r lx ly lw lh ll lr lt lb <<<"$(framed "$login")"
 onScreen "the login" "$lx" "$ly" "$lw" "$lh" "$ll" "$lr" "$lt" "$lb"
+[ -z "$shots" ] || scrot -o "$shots/login-${TREV_SCREEN:-1280x900}.png"
 typed PHJ
 xdotool key Tab
 typed PHJ

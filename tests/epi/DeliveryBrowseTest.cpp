@@ -48,7 +48,9 @@ protected:
             addDelivery(s);
         capturePrints();
     }
-    DeliveryBrowse *open()
+    // Open once its deliveries are listed, or (`firstHasDeliveries` false: the first
+    // department has no consumers, so nothing is ever listed) once its departments are.
+    DeliveryBrowse *open(bool firstHasDeliveries = true)
     {
         const std::vector<DeliveryBrowse *> before = browses();
         harness.start(epi::PesquisaMovimentoEPI);
@@ -57,7 +59,11 @@ protected:
             for (DeliveryBrowse *b : browses())
                 if (std::find(before.begin(), before.end(), b) == before.end())
                     found = b;
-            return found && found->panel() && found->panel()->model().rowCount() > 0;
+            if (!found || !found->panel())
+                return false;
+            if (firstHasDeliveries)
+                return found->panel()->model().rowCount() > 0;
+            return found->grandparentList() && found->grandparentList()->model().rowCount() > 0;
         });
         return found;
     }
@@ -272,9 +278,7 @@ TEST_F(DeliveryBrowseTest, ADepartmentWithoutConsumersEmptiesTheListsBelowIt)
 
 // Fifty departments, four of them named with W (codes 8, 28, 37 and 46): from the letter
 // tab "W", Down, End and the wheel reach every one of them, each shown in the list.
-// Off until mended: since the key stream and the list changes met, this test waits out its
-// limit; the cause is not yet found.
-TEST_F(DeliveryBrowseTest, DISABLED_FromTheLetterTabEveryDepartmentIsReachedAndShown)
+TEST_F(DeliveryBrowseTest, FromTheLetterTabEveryDepartmentIsReachedAndShown)
 {
     const std::map<quint32, QString> named = {{8, u"WAGNER OFICINA"_qs},
                                               {28, u"WALTER OBRAS"_qs},
@@ -285,7 +289,7 @@ TEST_F(DeliveryBrowseTest, DISABLED_FromTheLetterTabEveryDepartmentIsReachedAndS
             addDepartment(code, named.count(code)
                                     ? named.at(code)
                                     : QStringLiteral("DEPARTAMENTO %1").arg(code, 2, 10, u'0'));
-    DeliveryBrowse *browse = open();
+    DeliveryBrowse *browse = open(false); // department 1 comes first, without consumers
     ASSERT_TRUE(browse);
     win::DependentList *departments = browse->grandparentList();
     ASSERT_TRUE(departments && departments->letters());

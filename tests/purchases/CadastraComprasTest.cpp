@@ -348,19 +348,16 @@ TEST_F(CadastraComprasTest, KeysThatReachTheProgramsBoxAsItClosesGoOnToTheForm)
     typeTheHeaderThroughABox(KeysReach::TheBox);
 }
 
-// Home in a filled date and a whole date typed: nothing is cut, and the text is refused
-// visibly.
-// Off until mended: since the key stream and the forms' scroll areas met, the click on the
-// filled date never gives it the keyboard here (it waits out its limit); the same steps on
-// the delivery's date still pass.
-TEST_F(CadastraComprasTest, DISABLED_HomeAndADateTypedIntoAFilledDateIsRefusedWhole)
+// Home in the filled issue date and a whole date typed: nothing is cut, and the text is
+// refused visibly. (The movement date, the other filled date, is fixed by the working
+// context: disabled, it takes no click.)
+TEST_F(CadastraComprasTest, HomeAndADateTypedIntoAFilledDateIsRefusedWhole)
 {
     win::FormPanel *form = open(1, 0);
     ASSERT_TRUE(form);
-    for (const QString &name : {u"?COM:DATAMOVIMENTO"_qs, u"?COM:DATAEMISSAO"_qs}) {
-        SCOPED_TRACE(name.toStdString());
-        expectHomeAndADateRefusedWhole(harness, qobject_cast<QLineEdit *>(form->control(name)),
-                                       u"17/12/2026"_qs);
-        EXPECT_TRUE(messageTexts().isEmpty());
-    }
+    ASSERT_FALSE(form->control(u"?COM:DATAMOVIMENTO"_qs)->isEnabled());
+    expectHomeAndADateRefusedWhole(harness,
+                                   qobject_cast<QLineEdit *>(form->control(u"?COM:DATAEMISSAO"_qs)),
+                                   u"17/12/2026"_qs);
+    EXPECT_TRUE(messageTexts().isEmpty());
 }

@@ -36,9 +36,13 @@ QMargins DesktopPlacement::frameMargins(const QWidget &window)
         return {};
     if (frameKnown(window))
         return measuredFrame(window);
-    constexpr int border = 4;
+    // Guessed on the large side: a window put flush with an edge by a guess smaller than
+    // the real frame overhangs that edge until it is placed again once framed, and a busy
+    // program can show it so for a while. Window managers draw a grip along the bottom,
+    // thicker than the sides.
+    constexpr int border = 4, grip = 8;
     const int caption = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    return QMargins(border, caption + border, border, border);
+    return QMargins(border, caption + border, border, grip);
 }
 
 QRect DesktopPlacement::keptInside(const QRect &client, const QMargins &frame, const QRect &area)

@@ -12,7 +12,8 @@ namespace win {
 class DesktopPlacement
 {
 public:
-    // The frame around a top-level window: the known one, else a title bar and thin borders.
+    // The frame around a top-level window: the known one, else a guess on the large side (a
+    // title bar, thin borders and a bottom grip).
     static QMargins frameMargins(const QWidget &window);
     // Whether the window manager has framed the window (its frame is known, not estimated).
     static bool frameKnown(const QWidget &window);

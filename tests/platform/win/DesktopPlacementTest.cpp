@@ -55,6 +55,23 @@ INSTANTIATE_TEST_SUITE_P(
         return "case" + std::to_string(info.index);
     });
 
+// Before the window manager frames a window its frame is guessed; a window put flush with
+// the screen's edges by the guess stays on the screen inside the frame it then gets (the
+// login at 800×600 ended one pixel below the bottom edge until it was placed again).
+TEST(FrameGuess, AWindowPlacedBeforeItIsFramedEndsOnTheScreenInItsFrame)
+{
+    QWidget window;
+    window.resize(360, 254);
+    ASSERT_FALSE(DesktopPlacement::frameKnown(window));
+    const QRect small(0, 0, 800, 600);
+    for (const QRect &asked : {QRect(400, 420, 360, 254), QRect(-900, -700, 360, 254)}) {
+        const QRect placed =
+            DesktopPlacement::keptInside(asked, DesktopPlacement::frameMargins(window), small);
+        EXPECT_TRUE(small.contains(placed.marginsAdded(frame)))
+            << placed.x() << "," << placed.y() << " from " << asked.x() << "," << asked.y();
+    }
+}
+
 // A window of its own, fixed in size, named for the harness.
 std::unique_ptr<win::Window> ownWindow(const QString &name, QSize size)
 {
