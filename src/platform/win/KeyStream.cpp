@@ -550,36 +550,6 @@ private:
         }
     }
 
-    // A held key goes to a window that is not the active one (the active one went and the
-    // window system has not activated the next yet): it is activated first, as a window
-    // manager would, since a key's shortcuts (F2, a button's letter) act only in the active
-    // window. One that stays inactive past the patience gets the keys all the same.
-    bool awaitsActivation(QObject *target)
-    {
-        if (m_notActivated && m_notActivated == QGuiApplication::focusWindow())
-            m_notActivated = nullptr; // active since: waited for again next time
-        auto *window = qobject_cast<QWindow *>(target);
-        if (!window || window == QGuiApplication::focusWindow() ||
-            QApplication::activePopupWidget())
-            return false;
-        if (window == m_notActivated)
-            return false;
-        if (!m_activationWait.isValid()) {
-            m_activationWait.start();
-            qCDebug(keyTrace) << "keys wait: activating" << describe(window);
-        }
-        if (m_activationWait.elapsed() > keyboardPatience) {
-            m_notActivated = window;
-            m_activationWait.invalidate();
-            return false;
-        }
-        if (!m_activation.isValid() || m_activation.elapsed() >= 100) {
-            m_activation.start();
-            window->requestActivate();
-        }
-        return true;
-    }
-
     // Where a patient delivery hands keys: where the keyboard is, else the control of the
     // last window of an action that waits for the keyboard.
     QObject *patientTarget(QWindow *reached) const
@@ -626,16 +596,14 @@ private:
             m_poll.stop();
             return;
         }
-        if (!target || awaitsActivation(target)) {
-            if (!target)
-                takeKeyboardBack();
+        if (!target) {
+            takeKeyboardBack();
             if (!m_poll.isActive())
                 m_poll.start(pollInterval);
             return;
         }
         const Held next = m_held.takeFirst();
         m_lastWait.clear();
-        m_activationWait.invalidate();
         if (next.key->type() == QEvent::KeyPress)
             qCDebug(keyTrace) << "released:" << describe(*next.key) << "to" << describe(target)
                               << "(" << why << ")";
@@ -665,8 +633,7 @@ private:
     QHash<rt::Context *, QList<QPointer<QDialog>>> m_dialogs;
     QSet<rt::Context *> m_acting;
     QTimer m_poll;
-    QElapsedTimer m_heldClock, m_activation, m_activationWait;
-    QPointer<QWindow> m_notActivated; // stayed inactive past the patience: not waited for again
+    QElapsedTimer m_heldClock, m_activation;
     QString m_lastWait;
     quint64 m_activity = 0; // what keys set going: handlers, continuations, windows
     int m_depth = 0;
