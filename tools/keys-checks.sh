@@ -510,23 +510,29 @@ open_consumers() {
   program_settles
 }
 
+# A consumer's code has three digits: one a burst, from 100 on (long runs pass 999).
+consumer_code() { echo $((100 + $1 % 900)); }
+
 consumer_round() {
-  local delay=$1
+  local delay=$1 code
+  code=$(consumer_code "$burst_number")
   xdotool key F2
   program_settles
-  burst "$delay" 20 Return "$burst_number" Return "CLIENTE $burst_number" Return
+  burst "$delay" 20 Return "$code" Return "CLIENTE $code" Return
   xdotool key alt+o
   round_stored "SELECT GRUPOHISTORICO, NOMEHISTORICO FROM HISTORIC
-                WHERE CODIGOHISTORICO = $burst_number" "20|CLIENTE $burst_number" \
-    "consumer \"20⏎$burst_number⏎CLIENTE $burst_number⏎\"" || return 1
+                WHERE CODIGOHISTORICO = $code" "20|CLIENTE $code" \
+    "consumer \"20⏎$code⏎CLIENTE $code⏎\"" || return 1
   program_settles
 }
 
 # Two consumers in one burst, the first saved by OK's letter and the next opened by F2 at
 # once: nothing of the second in the first's phones and papers, the second stored too.
 consumers_after_ok_round() {
-  local delay=$1 first=$burst_number second
-  burst_number=$((burst_number + 1)) second=$burst_number
+  local delay=$1 first second
+  first=$(consumer_code "$burst_number")
+  burst_number=$((burst_number + 1))
+  second=$(consumer_code "$burst_number")
   xdotool key F2
   program_settles
   burst "$delay" 20 Return "$first" Return "CLIENTE $first" Return SOLDADOR Return alt+o \
