@@ -232,15 +232,11 @@ round_wrong=""
 
 # The row is the one wanted: else round_wrong says what was stored (the burst is wrong).
 # The program may still be working through the burst when it has read its keys (a save,
-# the next form opening): the row is read again until it is the one wanted, for twenty
-# seconds at most; a query that counts or joins rows answers before the last is stored.
+# the next form opening): the row is read until it is the one wanted, twenty seconds at most.
 round_stored() {
   local got
-  for _ in $(seq 1 40); do
-    got=$(stored "$1" 1)
-    [ "$got" = "$2" ] && return 0
-    sleep 0.5
-  done
+  got=$(stored "$1" 100 "$2")
+  [ "$got" = "$2" ] && return 0
   round_wrong="$3: stored \"$got\", not \"$2\""
   return 1
 }
@@ -283,8 +279,7 @@ burst_trace() {
 # Where the program's main thread stands after a wrong burst (gdb, where installed).
 program_stack() {
   command -v gdb >/dev/null && kill -0 "$program_pid" 2>/dev/null || return 0
-  local round
-  for round in 1 2; do
+  for _ in 1 2; do
     echo "    the program's main thread ($(ps -o pcpu=,time= -p "$program_pid") cpu):"
     timeout 60 gdb -p "$program_pid" -batch -ex "thread 1" -ex "bt 40" 2>/dev/null |
       grep -E '^#' | sed -E 's/ \(.*\) at / at /; s/^/      /' | cut -c1-160 || true

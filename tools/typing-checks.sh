@@ -35,9 +35,10 @@ screen_settles() {
 }
 
 # One row of the program's data folder (SQL, fields joined by "|"), awaited until it is
-# there (a minute at most, or $2 tries of 0.2 s).
+# there (a minute at most, or $2 tries of 0.2 s), or with $3 until it is that row: a query
+# that counts or joins rows answers before the program has stored the last of them.
 stored() {
-  local sql=$1 value=""
+  local sql=$1 wanted=${3:-} value=""
   for _ in $(seq 1 "${2:-300}"); do
     value=$(python3 -c 'import sqlite3,sys
 try:
@@ -48,10 +49,13 @@ try:
     print("" if r is None else "|".join(str(v).rstrip() for v in r))
 except sqlite3.Error:
     print("")' "$work/dados/trevolandime.db3" "$sql")
-    [ -n "$value" ] && { echo "$value"; return 0; }
+    if [ -n "$value" ] && { [ -z "$wanted" ] || [ "$value" = "$wanted" ]; }; then
+      echo "$value"
+      return 0
+    fi
     sleep 0.2
   done
-  echo "<nothing stored>"
+  echo "${value:-<nothing stored>}"
 }
 
 keys() { xdotool type --delay "$1" "$2"; }

@@ -118,8 +118,10 @@ bool ProcedureWindow::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::ContextMenu)
         return false;
-    if (!isOpen() || isWaiting() || !ownsControl(watched)) {
-        if (type == QEvent::KeyPress && ownsControl(watched))
+    if (!ownsControl(watched))
+        return false;
+    if (!isOpen() || isWaiting()) {
+        if (type == QEvent::KeyPress)
             qCDebug(win::keyTrace) << "key in" << windowTitle() << "while"
                                    << (isOpen() ? "it waits" : "it is not open");
         return false;

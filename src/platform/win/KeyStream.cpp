@@ -62,8 +62,6 @@ QString describe(const QKeyEvent &key)
     QString text = QKeySequence(key.modifiers() | Qt::Key(key.key())).toString();
     if (key.type() == QEvent::KeyRelease)
         text += " up";
-    else if (key.type() == QEvent::ShortcutOverride)
-        text += " override";
     return text;
 }
 
