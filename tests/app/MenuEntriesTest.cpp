@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
+#include "Typist.h"
 
 #include "app/procedures/ProgramProcedures.h"
+#include "data/files/CLIENTES.h"
 #include "data/files/FILIAIS.h"
 #include "platform/rt/Picture.h"
 #include "platform/win/Contexts.h"
@@ -325,6 +327,95 @@ TEST_F(MenuEntriesTest, AnEntryLeftByTabRoundToTheFirstEntryIsChecked)
     ASSERT_TRUE(h.press(box, win::Button::Ok));
     EXPECT_TRUE(h.waitFor([&] { return department->hasFocus(); }));
     EXPECT_TRUE(leave(win::Window::containing(department), {}));
+}
+
+// The departments stored, as "code/name".
+QStringList storedDepartments()
+{
+    rt::Context reader;
+    rt::ContextScope scope(reader);
+    QStringList rows;
+    if (!data::CLIENTES.open())
+        return {u"<not open>"_qs};
+    auto &cli = data::CLIENTES.rec();
+    data::CLIENTES.setKeyOrder(cli.CHAVE_01);
+    while (data::CLIENTES.next())
+        rows << u"%1/%2"_qs.arg(cli.CODIGOCLIENTE.value()).arg(cli.NOMECLIENTE.clipped());
+    data::CLIENTES.close();
+    return rows;
+}
+
+// The window system lets Alt go in the middle of Alt+O: after the held Alt has gone on to
+// the form and before the held O follows it. Fault seen under a window manager: the menu
+// bar watches Alt from the application's filters, saw that release before the stream held
+// it and took the keyboard, so the O went to the bar and the form was never saved.
+class AltLetGoBetweenHeldKeys : public QObject
+{
+public:
+    explicit AltLetGoBetweenHeldKeys(QWindow *window) : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~AltLetGoBetweenHeldKeys() override { qApp->removeEventFilter(this); }
+    bool letGo = false;        // the release was sent, the held Alt having reached a control
+    bool letterWaited = false; // the O had come to the window already: it was held
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == m_window && key == Qt::Key_O)
+            m_letterCame = true;
+        if (!letGo && key == Qt::Key_Alt && watched->isWidgetType()) {
+            letGo = true;
+            letterWaited = m_letterCame;
+            QCoreApplication::postEvent(m_window,
+                                        new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, {}));
+        }
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+    bool m_letterCame = false;
+};
+
+TEST_F(MenuEntriesTest, AnAltLetGoWhileItsLetterWaitsLeavesTheLetterToTheForm)
+{
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    QWindow *keys = frame->windowHandle();
+    QTest::keyClick(keys, Qt::Key_A, Qt::AltModifier);
+    for (const auto &[menu, key] :
+         {std::pair{u"?CONTROLEINTEGRADO"_qs, Qt::Key_1}, std::pair{u"?BASICOS1"_qs, Qt::Key_1}}) {
+        ASSERT_TRUE(h.waitFor([menu] {
+            QWidget *popup = QApplication::activePopupWidget();
+            return popup && popup->objectName() == menu;
+        }));
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+    }
+    ASSERT_NE(h.find(u"PesquisaDepartamentos"_qs), nullptr);
+    ASSERT_TRUE(h.delivered());
+
+    // One burst from the list: F2, the department, and Alt+O with Alt let go by itself.
+    AltLetGoBetweenHeldKeys window(keys);
+    const auto post = [keys](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                             const QString &text = {}) {
+        QCoreApplication::postEvent(keys, new QKeyEvent(type, key, modifiers, text));
+    };
+    typist::burst(keys, QList<typist::Stroke>{{Qt::Key_F2}});
+    typist::burst(keys, u"55\tOFICINA"_qs);
+    post(QEvent::KeyPress, Qt::Key_Alt, {});
+    post(QEvent::KeyPress, Qt::Key_O, Qt::AltModifier, u"o"_qs);
+    post(QEvent::KeyRelease, Qt::Key_O, Qt::AltModifier, u"o"_qs);
+    ASSERT_TRUE(h.waitFor([&] { return window.letGo; }));
+    ASSERT_TRUE(window.letterWaited) << "the keys went on at once: nothing was held";
+    EXPECT_TRUE(h.waitFor([] { return storedDepartments().contains(u"55/OFICINA"_qs); }))
+        << storedDepartments().join(u' ').toStdString();
+    EXPECT_FALSE(qobject_cast<QMenuBar *>(QApplication::focusWidget()))
+        << "the menu bar took the keyboard";
 }
 
 // A menu item as the clerk reaches it: Alt and the title's letter, then the letter of each

@@ -333,12 +333,10 @@ TEST_F(ConsumerTypingTest, OnlyTheValueStoredWithOkIsRemembered)
 // A record stored by OK's letter and the next one typed at once, in one burst with no
 // pause: the letter stores the first record as typed so far, the keys after it wait until
 // the form has gone and the list has the keyboard, then F2 opens the next form and the
-// rest is typed there.
-// Off until mended: on a loaded machine the second record is sometimes never stored. The
-// key trace shows F2 handed to the list's window before it is active again, where F2 (a
-// shortcut of the active window) does nothing and the rest goes into the list. Activating
-// the window before the held keys go cured this test but lost keys under X.
-TEST_F(ConsumerTypingTest, DISABLED_KeysAfterOkByItsLetterGoToTheNextRecord)
+// rest is typed there. Fault seen on a loaded machine: with the form gone and no window
+// active yet, F2 went to the list's window, where that shortcut of the active window does
+// nothing, and the second record was typed into the list.
+TEST_F(ConsumerTypingTest, KeysAfterOkByItsLetterGoToTheNextRecord)
 {
     QWindow *window = nullptr;
     ASSERT_NO_FATAL_FAILURE(newFormActive(window));

@@ -351,9 +351,15 @@ private:
         ++m_depth;
         QCoreApplication::sendEvent(target, event);
         --m_depth;
+        keepFirst();
         if (m_activity != before)
             beginTurn();
     }
+
+    // The application's filters see an event latest installed first, and a key may install
+    // one (the menu bar watching an Alt for its release): the stream goes back in front, so
+    // the next key is held before any of them sees it out of its turn.
+    void keepFirst() { qApp->installEventFilter(this); }
 
     void nudge()
     {
@@ -548,6 +554,30 @@ private:
         }
     }
 
+    // The window the key was typed in has gone and none has the keyboard yet, as between
+    // a form closing and the window manager activating the list beneath: typed to a window
+    // not active, a shortcut (F2) would do nothing. The keys wait for the keyboard a moment,
+    // then the window they go to is activated as a window manager would, and after the
+    // patience they go all the same. True when they may go now.
+    bool awaitKeyboard(QObject *target)
+    {
+        if (!m_noKeyboard.isValid())
+            m_noKeyboard.start();
+        if (m_noKeyboard.elapsed() > keyboardPatience)
+            return true;
+        if (m_noKeyboard.elapsed() > 100 &&
+            (!m_activation.isValid() || m_activation.elapsed() > 100)) {
+            auto *window = qobject_cast<QWindow *>(target);
+            if (QWidget *top = widgetOf(window); top && top->isEnabled()) {
+                qCDebug(keyTrace) << "keys wait: no window has the keyboard; activating"
+                                  << describe(window);
+                m_activation.start();
+                top->activateWindow();
+            }
+        }
+        return false;
+    }
+
     // Where a patient delivery hands keys: where the keyboard is, else the control of the
     // last window of an action that waits for the keyboard.
     QObject *patientTarget(QWindow *reached) const
@@ -580,6 +610,11 @@ private:
         const char *why = "settled";
         if (settled(false, reached)) {
             target = destinationOf(m_held.first().keyboard, reached);
+            if (!keyboardWindow() && going(reached) && !awaitKeyboard(target)) {
+                if (!m_poll.isActive())
+                    m_poll.start(pollInterval);
+                return;
+            }
         } else if (m_heldClock.elapsed() > keyboardPatience && settled(true, reached)) {
             target = patientTarget(m_held.first().reached);
             why = "no window took the keyboard";
@@ -602,6 +637,7 @@ private:
         }
         const Held next = m_held.takeFirst();
         m_lastWait.clear();
+        m_noKeyboard.invalidate();
         if (next.key->type() == QEvent::KeyPress)
             qCDebug(keyTrace) << "released:" << describe(*next.key) << "to" << describe(target)
                               << "(" << why << ")";
@@ -631,7 +667,7 @@ private:
     QHash<rt::Context *, QList<QPointer<QDialog>>> m_dialogs;
     QSet<rt::Context *> m_acting;
     QTimer m_poll;
-    QElapsedTimer m_heldClock, m_activation;
+    QElapsedTimer m_heldClock, m_activation, m_noKeyboard;
     QString m_lastWait;
     quint64 m_activity = 0; // what keys set going: handlers, continuations, windows
     int m_depth = 0;
