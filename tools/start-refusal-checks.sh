@@ -108,6 +108,19 @@ answer() {
   echo "the box \"$1\" stays" >&2
   return 1
 }
+# The message log lies behind the same refusal: its notice comes once, after the box whose
+# answer it could not record ($1: the screenshot's name).
+answer_log_notice() {
+  local id
+  for _ in $(seq 1 50); do
+    id=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Atenção$' 2>/dev/null | head -1 || true)
+    [ -z "$id" ] || break
+    sleep 0.1
+  done
+  [ -n "$id" ] || { echo "no notice of the message log" >&2; return 1; }
+  shot "$1"
+  answer "Atenção"
+}
 cancel_login() {
   local id
   id=$(window "CONTROLE DE TREVOLANDIME")
@@ -133,6 +146,7 @@ login_phj
 window "Aviso" >/dev/null
 shot A3-login-users-unreadable
 answer "Aviso"
+answer_log_notice A4-message-log-refused
 cancel_login
 program_ended
 echo "A: $(grep -c . "$a/prog/program.log" || true) lines of log"
