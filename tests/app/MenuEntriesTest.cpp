@@ -594,7 +594,7 @@ private:
     }
 
     // A list: its Insert form, opened by F2 as the clerk opens it, is swept as a selection
-    // window is; closing the item's windows leaves it by its Cancela.
+    // window is and left by its Cancela.
     void sweepInsertForm(rt::Context *context, win::Window *list, const QString &label,
                          Tally &tally)
     {
@@ -625,8 +625,27 @@ private:
         ASSERT_TRUE(h.delivered());
         const int before = tally.forms.entries;
         sweepWindow(form, label + u" / "_qs + form->windowTitle(), tally, tally.forms);
+        if (HasFatalFailure())
+            return;
         std::printf("  form %s: %d entries\n", qPrintable(form->windowTitle()),
                     tally.forms.entries - before);
+        // Left by its Cancela, a question on what was typed answered Sim: the keyboard goes
+        // back to the list, which the clerk then closes.
+        QPointer<win::Window> watched = form;
+        auto *cancel = form->findChild<QAbstractButton *>(u"?Cancel"_qs);
+        ASSERT_TRUE(cancel && cancel->isVisible() && h.click(cancel));
+        ASSERT_TRUE(h.waitFor(
+            [&] {
+                if (QPointer<win::MessageBox> box = boxOf(context)) {
+                    answer(box, leaving);
+                    h.waitFor([&] { return !box || !box->isVisible(); });
+                }
+                return !watched || !watched->isOpen();
+            },
+            20000))
+            << "Cancela left " << qPrintable(label) << " open";
+        ASSERT_TRUE(h.waitFor(
+            [&] { return win::Window::containing(QApplication::focusWidget()) == list; }));
     }
 
     // Each number, date or time entry of the window, on every tab of a form's sheet (the
