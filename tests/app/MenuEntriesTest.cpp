@@ -10,6 +10,7 @@
 #include "shell/ProgramGlobals.h"
 #include "shell/SettingsProcedures.h"
 #include "shell/SingleInstance.h"
+#include "shell/browse/BrowseServicesSetup.h"
 #include "shell/frame/FrameMenu.h"
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
@@ -18,6 +19,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "platform/win/browse/BrowsePanel.h"
+#include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FormPanel.h"
 
 #include <QAbstractButton>
@@ -31,6 +33,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 #include <set>
@@ -69,6 +73,9 @@ protected:
             return true;
         }();
         (void)registered;
+        // The numbered warnings, rights and writes of lists and forms, as the start-up
+        // installs them.
+        shell::installBrowseServices();
     }
     void TearDown() override
     {
@@ -87,6 +94,7 @@ protected:
             return *m_ended;
         });
         shell::SingleInstance::release();
+        win::BrowseServices::restoreDefaults();
         ShellFixture::TearDown();
     }
     static QCoro::Task<> runMain(std::shared_ptr<bool> ended)
@@ -223,14 +231,18 @@ protected:
         }
         return letters;
     }
+    // An entry the clerk types into (not a drop list's or a spin box's).
+    static bool typed(QLineEdit *e)
+    {
+        return e->isEnabled() && !e->isReadOnly() && (e->focusPolicy() & Qt::TabFocus) &&
+               !qobject_cast<QComboBox *>(e->parentWidget()) &&
+               !qobject_cast<QAbstractSpinBox *>(e->parentWidget());
+    }
     static QList<QLineEdit *> typedEntries(QWidget *window)
     {
         QList<QLineEdit *> entries;
         for (QLineEdit *e : window->findChildren<QLineEdit *>())
-            if (e->isVisible() && e->isEnabled() && !e->isReadOnly() &&
-                (e->focusPolicy() & Qt::TabFocus) &&
-                !qobject_cast<QComboBox *>(e->parentWidget()) &&
-                !qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
+            if (e->isVisible() && typed(e))
                 entries << e;
         return entries;
     }
@@ -458,21 +470,27 @@ Qt::Key keyOf(QChar c)
                        : Qt::Key(Qt::Key_A + (c.toUpper().unicode() - u'A'));
 }
 
-// What a sweep went through, for its closing line.
-struct Tally
+// What a sweep went through in one kind of window, for its closing line.
+struct Counts
 {
-    int items = 0;             // menu items walked
-    int windows = 0;           // selection windows and forms they opened
+    int windows = 0;           // windows of the kind opened
     int sweptWindows = 0;      // of those, with a number, date or time entry
     int entries = 0;           // such entries
     int byBox = 0, byBeep = 0; // refusals: the box, or the beep (value shown again)
     int menus = 0;             // menus popped up over a typed bad value
-    QStringList others;        // windows of other kinds, left as they are
-    QStringList disabled;      // items greyed
+};
+struct Tally
+{
+    int items = 0;        // menu items walked
+    Counts selections;    // the selection windows (and forms) the items open
+    Counts forms;         // the Insert forms of the lists they open
+    QStringList others;   // windows of other kinds, left as they are
+    QStringList disabled; // items greyed
 };
 
 // Every item of the frame's menus that starts a procedure, walked by its keys: each number,
-// date or time entry of the selection window or form it opens refuses, when Tab leaves it,
+// date or time entry of the selection window or form it opens, or of the Insert form of the
+// list it opens (on every tab that holds one), refuses, when Tab leaves it,
 // " 1 2" and a value its picture cannot hold (the window's box, or the beep with the value
 // shown again and the keyboard kept); then, with " 1 2" typed and not left, Alt with each
 // letter of the menu bar the window does not claim for a button of its own, and a click on
@@ -522,13 +540,21 @@ protected:
             for (win::Window *w : standing)
                 ASSERT_TRUE(windows().contains(w)) << qPrintable(w->windowTitle());
         }
-        std::printf(
-            "menus %s: %d items walked, %d selection windows and forms, %d of them with "
-            "%d number, date or time entries swept (%d refused by the box, %d by the "
-            "beep), %d menus popped up over a refused value; items greyed: %s; other windows: %s\n",
-            qPrintable(titles), tally.items, tally.windows, tally.sweptWindows, tally.entries,
-            tally.byBox, tally.byBeep, tally.menus, qPrintable(tally.disabled.join(u", "_qs)),
-            qPrintable(tally.others.join(u", "_qs)));
+        const auto figures = [](const Counts &c) {
+            return u"%1 of them with %2 number, date or time entries swept (%3 refused by the "
+                   "box, %4 by the beep), %5 menus popped up over a refused value"_qs
+                       .arg(c.sweptWindows)
+                       .arg(c.entries)
+                       .arg(c.byBox)
+                       .arg(c.byBeep)
+                       .arg(c.menus);
+        };
+        std::printf("menus %s: %d items walked; %d selection windows and forms, %s; %d Insert "
+                    "forms of lists, %s; items greyed: %s; other windows: %s\n",
+                    qPrintable(titles), tally.items, tally.selections.windows,
+                    qPrintable(figures(tally.selections)), tally.forms.windows,
+                    qPrintable(figures(tally.forms)), qPrintable(tally.disabled.join(u", "_qs)),
+                    qPrintable(tally.others.join(u", "_qs)));
         std::fflush(stdout);
     }
 
@@ -558,19 +584,75 @@ private:
             return; // it ended without a window of its own
         ASSERT_TRUE(h.delivered());
         const QString title = window->windowTitle();
-        // A list is no selection window: its forms are swept by the lists' own tests.
         if (window->findChild<win::BrowsePanel *>())
-            tally.others << path.letters + u' ' + title;
+            sweepInsertForm(context, window, path.letters + u' ' + title, tally);
         else
-            sweepWindow(window, path.letters + u' ' + title, tally);
+            sweepWindow(window, path.letters + u' ' + title, tally, tally.selections);
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(closeAsTheClerk(context)) << qPrintable(title);
     }
 
-    void sweepWindow(win::Window *window, const QString &label, Tally &tally)
+    // A list: its Insert form, opened by F2 as the clerk opens it, is swept as a selection
+    // window is and left by its Cancela.
+    void sweepInsertForm(rt::Context *context, win::Window *list, const QString &label,
+                         Tally &tally)
     {
-        const bool form = window->findChild<win::FormPanel *>() != nullptr;
+        auto *panel = list->findChild<win::BrowsePanel *>();
+        auto *insert = list->findChild<QAbstractButton *>(u"?Insert"_qs);
+        if (!panel->declaration().form || !insert || !insert->isVisible() ||
+            !insert->isEnabled()) { // a view, or a list edited in place
+            tally.others << label;
+            return;
+        }
+        ASSERT_TRUE(h.waitFor(
+            [&] { return win::Window::containing(QApplication::focusWidget()) == list; }));
+        QTest::keyClick(m_frame->windowHandle(), Qt::Key_F2);
+        win::Window *form = nullptr;
+        h.waitFor(
+            [&] {
+                if (win::MessageBox *box = boxOf(context)) {
+                    answer(box, declining);
+                    return false;
+                }
+                win::Window *top = topOf(context);
+                if (top && top != list && top->findChild<win::FormPanel *>())
+                    form = top;
+                return form != nullptr;
+            },
+            20000);
+        ASSERT_NE(form, nullptr) << "F2 opened no form over " << qPrintable(label);
+        ASSERT_TRUE(h.delivered());
+        const int before = tally.forms.entries;
+        sweepWindow(form, label + u" / "_qs + form->windowTitle(), tally, tally.forms);
+        if (HasFatalFailure())
+            return;
+        std::printf("  form %s: %d entries\n", qPrintable(form->windowTitle()),
+                    tally.forms.entries - before);
+        // Left by its Cancela, a question on what was typed answered Sim: the keyboard goes
+        // back to the list, which the clerk then closes.
+        QPointer<win::Window> watched = form;
+        auto *cancel = form->findChild<QAbstractButton *>(u"?Cancel"_qs);
+        ASSERT_TRUE(cancel && cancel->isVisible() && h.click(cancel));
+        ASSERT_TRUE(h.waitFor(
+            [&] {
+                if (QPointer<win::MessageBox> box = boxOf(context)) {
+                    answer(box, leaving);
+                    h.waitFor([&] { return !box || !box->isVisible(); });
+                }
+                return !watched || !watched->isOpen();
+            },
+            20000))
+            << "Cancela left " << qPrintable(label) << " open";
+        ASSERT_TRUE(h.waitFor(
+            [&] { return win::Window::containing(QApplication::focusWidget()) == list; }));
+    }
+
+    // Each number, date or time entry of the window, on every tab of a form's sheet (the
+    // tab chosen by a click, as the clerk chooses it).
+    void sweepWindow(win::Window *window, const QString &label, Tally &tally, Counts &counts)
+    {
+        auto *form = window->findChild<win::FormPanel *>();
         bool selection = false;
         for (QLineEdit *e : window->findChildren<QLineEdit *>())
             selection = selection || (!form && e->property("picture").isValid());
@@ -578,26 +660,52 @@ private:
             tally.others << label;
             return;
         }
-        ++tally.windows;
-        QList<QLineEdit *> entries;
-        for (QLineEdit *e : typedEntries(window))
-            if (const rt::Picture picture = rt::Picture::parse(e->property("picture").toString());
-                picture.isValid() && (picture.kind() == rt::Picture::Kind::Number ||
-                                      picture.kind() == rt::Picture::Kind::Date ||
-                                      picture.kind() == rt::Picture::Kind::Time))
-                entries << e;
-        if (!entries.isEmpty())
-            ++tally.sweptWindows;
-        for (QLineEdit *entry : entries) {
-            SCOPED_TRACE(qPrintable(label + u' ' + entry->objectName()));
-            ++tally.entries;
-            sweepEntry(QPointer<win::Window>(window), entry, tally);
-            if (HasFatalFailure())
-                return;
+        ++counts.windows;
+        QTabWidget *sheet = form ? form->sheet() : nullptr;
+        bool swept = false;
+        for (int tab = 0; tab < (sheet ? sheet->count() : 1); ++tab) {
+            if (sheet && sheet->currentIndex() != tab) {
+                // Only a tab with such entries is chosen: choosing a movement's items
+                // stores its header.
+                QWidget *page = sheet->widget(tab);
+                bool holds = false;
+                for (QLineEdit *e : page->findChildren<QLineEdit *>())
+                    holds = holds || (e->isVisibleTo(page) && typed(e) && checkedByPicture(e));
+                if (!holds || !sheet->isTabEnabled(tab))
+                    continue;
+                QTabBar *bar = sheet->tabBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+                ASSERT_TRUE(h.waitFor([&] { return sheet->currentIndex() == tab; }))
+                    << qPrintable(label) << " tab " << tab;
+                ASSERT_TRUE(h.delivered());
+            }
+            QList<QLineEdit *> entries;
+            for (QLineEdit *e : typedEntries(window))
+                if (checkedByPicture(e))
+                    entries << e;
+            swept = swept || !entries.isEmpty();
+            for (QLineEdit *entry : entries) {
+                SCOPED_TRACE(qPrintable(label + u' ' + entry->objectName()));
+                ++counts.entries;
+                sweepEntry(QPointer<win::Window>(window), entry, counts);
+                if (HasFatalFailure())
+                    return;
+            }
         }
+        if (swept)
+            ++counts.sweptWindows;
     }
 
-    void sweepEntry(QPointer<win::Window> window, QLineEdit *entry, Tally &tally)
+    // A number, date or time entry.
+    static bool checkedByPicture(QLineEdit *e)
+    {
+        const rt::Picture picture = rt::Picture::parse(e->property("picture").toString());
+        return picture.isValid() && (picture.kind() == rt::Picture::Kind::Number ||
+                                     picture.kind() == rt::Picture::Kind::Date ||
+                                     picture.kind() == rt::Picture::Kind::Time);
+    }
+
+    void sweepEntry(QPointer<win::Window> window, QLineEdit *entry, Counts &tally)
     {
         const rt::Picture picture = rt::Picture::parse(entry->property("picture").toString());
         // Too many digits for the picture, a day and month past any calendar's, a minute
@@ -650,7 +758,7 @@ private:
     // `bad` typed into the entry whole and left by Tab: the window's box, answered, or
     // the beep with the entry's value shown again; the keyboard back on the entry.
     void refusedOnTab(QPointer<win::Window> window, QLineEdit *entry, const QString &bad,
-                      Tally &tally)
+                      Counts &tally)
     {
         SCOPED_TRACE(qPrintable(u"\""_qs + bad + u"\""_qs));
         ASSERT_TRUE(focusEntry(entry));
@@ -771,9 +879,10 @@ private:
                 static const QStringList closers = {u"Cancela"_qs, u"Cancelar"_qs, u"Saída"_qs,
                                                     u"Sair"_qs,    u"Fecha"_qs,    u"Fechar"_qs,
                                                     u"Não"_qs};
+                // A form's "Não" radio button is no way out.
                 QAbstractButton *button = nullptr;
                 for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
-                    if (!button && b->isVisible() && b->isEnabled() &&
+                    if (!button && b->isVisible() && b->isEnabled() && !b->isCheckable() &&
                         b->window() == top->window() &&
                         closers.contains(QString(b->text()).remove(u'&').trimmed()))
                         button = b;
