@@ -4,9 +4,16 @@
 #include "app/procedures/ProgramProcedures.h"
 #include "data/files/CLIENTES.h"
 #include "data/files/FILIAIS.h"
+#include "data/files/FORNECE.h"
+#include "data/files/HISTORIC.h"
+#include "data/files/PRODUTO.h"
+#include "documents/MovementForm.h"
+#include "platform/files/FileErrors.h"
+#include "platform/rt/Decimal.h"
 #include "platform/rt/Picture.h"
 #include "platform/win/Contexts.h"
 #include "shell/AccountProcedures.h"
+#include "shell/ProcedureWindow.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/SettingsProcedures.h"
 #include "shell/SingleInstance.h"
@@ -32,6 +39,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -484,13 +492,34 @@ struct Tally
     int items = 0;        // menu items walked
     Counts selections;    // the selection windows (and forms) the items open
     Counts forms;         // the Insert forms of the lists they open
+    Counts itemForms;     // the item forms of those forms that are documents
     QStringList others;   // windows of other kinds, left as they are
     QStringList disabled; // items greyed
 };
 
+// What the clerk types into a document form (by procedure) to store its header, and into
+// its item form to store an item (the product first), by entry; the records named are the
+// ones the registers' sweep seeds.
+struct DocumentTyping
+{
+    const char *form;
+    QList<std::pair<QString, QString>> header, item;
+};
+const DocumentTyping documentTypings[] = {
+    {"CadastraCompras",
+     {{u"?COM:NUMERONOTAF"_qs, u"123"_qs}, {u"?COM:FORNECE"_qs, u"7"_qs}},
+     {{u"?MOVE:CODIGOPRODUTO"_qs, u"P1"_qs},
+      {u"?MOVE:QUANTIDADE"_qs, u"2"_qs},
+      {u"?MOVE:PRECOCUSTO"_qs, u"10"_qs}}},
+    {"CadastraVendas",
+     {{u"?VEN:CODIGOCLIENTE"_qs, u"10"_qs}, {u"?VEN:CODIGOVENDED"_qs, u"1"_qs}},
+     {{u"?MOVV:CODIGOPRODUTO"_qs, u"P1"_qs}, {u"?MOVV:QUANTIDADE"_qs, u"1"_qs}}},
+};
+
 // Every item of the frame's menus that starts a procedure, walked by its keys: each number,
 // date or time entry of the selection window or form it opens, or of the Insert form of the
-// list it opens (on every tab that holds one), refuses, when Tab leaves it,
+// list it opens (on every tab that holds one) and, for a document, of its item form,
+// refuses, when Tab leaves it,
 // " 1 2" and a value its picture cannot hold (the window's box, or the beep with the value
 // shown again and the keyboard kept); then, with " 1 2" typed and not left, Alt with each
 // letter of the menu bar the window does not claim for a button of its own, and a click on
@@ -550,10 +579,12 @@ protected:
                        .arg(c.menus);
         };
         std::printf("menus %s: %d items walked; %d selection windows and forms, %s; %d Insert "
-                    "forms of lists, %s; items greyed: %s; other windows: %s\n",
+                    "forms of lists, %s; %d item forms of documents, %s; items greyed: %s; "
+                    "other windows: %s\n",
                     qPrintable(titles), tally.items, tally.selections.windows,
                     qPrintable(figures(tally.selections)), tally.forms.windows,
-                    qPrintable(figures(tally.forms)), qPrintable(tally.disabled.join(u", "_qs)),
+                    qPrintable(figures(tally.forms)), tally.itemForms.windows,
+                    qPrintable(figures(tally.itemForms)), qPrintable(tally.disabled.join(u", "_qs)),
                     qPrintable(tally.others.join(u", "_qs)));
         std::fflush(stdout);
     }
@@ -605,32 +636,55 @@ private:
             tally.others << label;
             return;
         }
-        ASSERT_TRUE(h.waitFor(
-            [&] { return win::Window::containing(QApplication::focusWidget()) == list; }));
-        QTest::keyClick(m_frame->windowHandle(), Qt::Key_F2);
         win::Window *form = nullptr;
-        h.waitFor(
-            [&] {
-                if (win::MessageBox *box = boxOf(context)) {
-                    answer(box, declining);
-                    return false;
-                }
-                win::Window *top = topOf(context);
-                if (top && top != list && top->findChild<win::FormPanel *>())
-                    form = top;
-                return form != nullptr;
-            },
-            20000);
-        ASSERT_NE(form, nullptr) << "F2 opened no form over " << qPrintable(label);
-        ASSERT_TRUE(h.delivered());
+        ASSERT_NO_FATAL_FAILURE(form = openByF2(context, list, label));
         const int before = tally.forms.entries;
         sweepWindow(form, label + u" / "_qs + form->windowTitle(), tally, tally.forms);
         if (HasFatalFailure())
             return;
         std::printf("  form %s: %d entries\n", qPrintable(form->windowTitle()),
                     tally.forms.entries - before);
-        // Left by its Cancela, a question on what was typed answered Sim: the keyboard goes
-        // back to the list, which the clerk then closes.
+        if (auto *panel = form->findChild<win::FormPanel *>();
+            movementOf(panel) && movementOf(panel)->itemList()) {
+            sweepItemForm(context, form, label + u" / "_qs + form->windowTitle(), tally);
+            if (HasFatalFailure())
+                return;
+        }
+        // The keyboard goes back to the list, which the clerk then closes.
+        cancel(context, form, list, label);
+    }
+
+    // F2 as the clerk presses it, the keyboard in `over`: the form it opens there.
+    win::Window *openByF2(rt::Context *context, win::Window *over, const QString &label)
+    {
+        win::Window *form = nullptr;
+        [&] {
+            ASSERT_TRUE(h.waitFor([&] {
+                return win::Window::containing(QApplication::focusWidget()) == over;
+            })) << qPrintable(label);
+            QTest::keyClick(m_frame->windowHandle(), Qt::Key_F2);
+            h.waitFor(
+                [&] {
+                    if (win::MessageBox *box = boxOf(context)) {
+                        answer(box, declining);
+                        return false;
+                    }
+                    win::Window *top = topOf(context);
+                    if (top && top != over && top->findChild<win::FormPanel *>())
+                        form = top;
+                    return form != nullptr;
+                },
+                20000);
+            ASSERT_NE(form, nullptr) << "F2 opened no form over " << qPrintable(label);
+            ASSERT_TRUE(h.delivered());
+        }();
+        return form;
+    }
+
+    // The form left by its Cancela, a question on what was typed answered Sim: the keyboard
+    // goes back to `back`.
+    void cancel(rt::Context *context, win::Window *form, win::Window *back, const QString &label)
+    {
         QPointer<win::Window> watched = form;
         auto *cancel = form->findChild<QAbstractButton *>(u"?Cancel"_qs);
         ASSERT_TRUE(cancel && cancel->isVisible() && h.click(cancel));
@@ -644,8 +698,98 @@ private:
             },
             20000))
             << "Cancela left " << qPrintable(label) << " open";
+        // The form's procedure ends, and its caller goes on, after its window has gone: the
+        // key stream holds the clerk's next key until then, but not behind a click sent to
+        // a widget as this one is.
+        ASSERT_TRUE(h.delivered());
         ASSERT_TRUE(h.waitFor(
-            [&] { return win::Window::containing(QApplication::focusWidget()) == list; }));
+            [&] { return win::Window::containing(QApplication::focusWidget()) == back; }));
+    }
+
+    static documents::MovementForm *movementOf(win::FormPanel *form)
+    {
+        auto *window = form ? qobject_cast<shell::ProcedureWindow *>(&form->host()) : nullptr;
+        return window ? dynamic_cast<documents::MovementForm *>(&window->procedure()) : nullptr;
+    }
+
+    // A document's item form opens only over a stored header: the header is typed as the
+    // clerk types it and stored by choosing the items tab, then F2 opens the item form
+    // (its product typed first: the quantity is entered only for a product read), swept as
+    // any form and left by its Cancela. A stored header is left only with an item: one is
+    // stored through the item form again.
+    void sweepItemForm(rt::Context *context, win::Window *document, const QString &label,
+                       Tally &tally)
+    {
+        auto *panel = document->findChild<win::FormPanel *>();
+        const QString procedure = panel->declaration().procedure;
+        const DocumentTyping *typing = nullptr;
+        for (const DocumentTyping &t : documentTypings)
+            if (procedure == QLatin1String(t.form))
+                typing = &t;
+        ASSERT_NE(typing, nullptr) << "nothing to type known for " << qPrintable(procedure);
+        documents::MovementForm *movement = movementOf(panel);
+        QTabWidget *sheet = panel->sheet();
+        ASSERT_NO_FATAL_FAILURE(chooseTab(sheet, 0));
+        for (const auto &[name, value] : typing->header)
+            ASSERT_NO_FATAL_FAILURE(typeInto(context, document, name, value));
+        ASSERT_NO_FATAL_FAILURE(chooseTab(sheet, 1));
+        ASSERT_TRUE(h.waitFor([&] { return movement->headerIsStored(); }, 20000))
+            << qPrintable(label) << ": the items tab stored no header";
+
+        win::Window *item = nullptr;
+        ASSERT_NO_FATAL_FAILURE(item = openByF2(context, document, label));
+        const QString itemLabel = label + u" / "_qs + item->windowTitle();
+        const auto &[product, code] = typing->item.front();
+        ASSERT_NO_FATAL_FAILURE(typeInto(context, item, product, code));
+        const int before = tally.itemForms.entries;
+        sweepWindow(item, itemLabel, tally, tally.itemForms);
+        if (HasFatalFailure())
+            return;
+        std::printf("  item form %s: %d entries\n", qPrintable(item->windowTitle()),
+                    tally.itemForms.entries - before);
+        ASSERT_NO_FATAL_FAILURE(cancel(context, item, document, itemLabel));
+
+        ASSERT_NO_FATAL_FAILURE(item = openByF2(context, document, label));
+        for (const auto &[name, value] : typing->item)
+            ASSERT_NO_FATAL_FAILURE(typeInto(context, item, name, value));
+        QPointer<win::Window> stored = item;
+        ASSERT_TRUE(h.click(item->findChild<win::FormPanel *>()->okButton()));
+        ASSERT_TRUE(h.waitFor([&] { return !stored || !stored->isOpen(); }, 20000))
+            << qPrintable(itemLabel) << ": OK stored no item";
+        ASSERT_TRUE(h.waitFor([&] { return movement->itemCount() == 1; }, 20000));
+        ASSERT_TRUE(h.waitFor(
+            [&] { return win::Window::containing(QApplication::focusWidget()) == document; }));
+    }
+
+    // `value` typed into the window's entry `name` and left by Tab: taken, nothing opened
+    // over the window.
+    void typeInto(rt::Context *context, win::Window *window, const QString &name,
+                  const QString &value)
+    {
+        SCOPED_TRACE(qPrintable(name + u" \""_qs + value + u"\""_qs));
+        auto *entry = window->findChild<QLineEdit *>(name);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(focusEntry(entry));
+        QTest::keyClicks(entry, value);
+        QTest::keyClick(entry, Qt::Key_Tab);
+        ASSERT_TRUE(h.delivered());
+        ASSERT_TRUE(h.waitFor([&] { return !entry->hasFocus() || boxOf(context); }));
+        win::MessageBox *box = boxOf(context);
+        ASSERT_EQ(box, nullptr) << qPrintable(box->message().text);
+        win::Window *top = topOf(context);
+        ASSERT_EQ(top, window) << qPrintable(top ? top->windowTitle() : u"no window"_qs)
+                               << " over \"" << qPrintable(entry->text()) << "\"";
+    }
+
+    // The tab chosen by a click, as the clerk chooses it.
+    void chooseTab(QTabWidget *sheet, int tab)
+    {
+        if (sheet->currentIndex() == tab)
+            return;
+        QTabBar *bar = sheet->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+        ASSERT_TRUE(h.waitFor([&] { return sheet->currentIndex() == tab; })) << "tab " << tab;
+        ASSERT_TRUE(h.delivered());
     }
 
     // Each number, date or time entry of the window, on every tab of a form's sheet (the
@@ -673,11 +817,8 @@ private:
                     holds = holds || (e->isVisibleTo(page) && typed(e) && checkedByPicture(e));
                 if (!holds || !sheet->isTabEnabled(tab))
                     continue;
-                QTabBar *bar = sheet->tabBar();
-                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-                ASSERT_TRUE(h.waitFor([&] { return sheet->currentIndex() == tab; }))
-                    << qPrintable(label) << " tab " << tab;
-                ASSERT_TRUE(h.delivered());
+                SCOPED_TRACE(qPrintable(label));
+                ASSERT_NO_FATAL_FAILURE(chooseTab(sheet, tab));
             }
             QList<QLineEdit *> entries;
             for (QLineEdit *e : typedEntries(window))
@@ -962,8 +1103,49 @@ private:
 };
 
 // Split by menu, so that ctest runs the three at once.
+// The purchase's and the exit's item forms open over a stored header: a supplier, a
+// department with a consumer and a product of the stock room for the clerk to type.
 class RegistersMenuSweep : public MenuSweepTest
 {
+protected:
+    void SetUp() override
+    {
+        MenuSweepTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FORNECE", "CLIENTES", "HISTORIC", "PRODUTO"}));
+        rt::Context setup;
+        rt::ContextScope scope(setup);
+        const std::initializer_list<files::DataFile *> seeded = {&data::FORNECE, &data::CLIENTES,
+                                                                 &data::HISTORIC, &data::PRODUTO};
+        for (files::DataFile *file : seeded)
+            ASSERT_TRUE(file->open()) << qPrintable(file->label());
+        data::FORNECE.rec().clear();
+        data::FORNECE.rec().CODIGOFORNE = 7;
+        data::FORNECE.rec().NOMEFORNE = u"PARAFUSOS LTDA"_qs;
+        ASSERT_TRUE(data::FORNECE.add()) << qPrintable(files::error());
+        data::CLIENTES.rec().clear();
+        data::CLIENTES.rec().CODIGOCLIENTE = 10;
+        data::CLIENTES.rec().NOMECLIENTE = u"MANUTENCAO"_qs;
+        ASSERT_TRUE(data::CLIENTES.add()) << qPrintable(files::error());
+        data::HISTORIC.rec().clear();
+        data::HISTORIC.rec().GRUPOHISTORICO = 10;
+        data::HISTORIC.rec().CODIGOHISTORICO = 1;
+        data::HISTORIC.rec().NOMEHISTORICO = u"JOAO"_qs;
+        ASSERT_TRUE(data::HISTORIC.add()) << qPrintable(files::error());
+        auto &pro = data::PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = u"P1"_qs;
+        pro.NOMEPRODUTO = u"PAPEL A4"_qs;
+        pro.CODIGOFORNE = 7;
+        pro.EMBALAGEM = u"CX"_qs;
+        pro.QUANTEMBALAGEM = 12;
+        pro.ESTOQUEATUAL = *rt::Decimal::parse(u"30"_qs);
+        pro.PRECOCUSTO = *rt::Decimal::parse(u"12.50"_qs);
+        pro.SITUACAO = u"ATIVO"_qs;
+        ASSERT_TRUE(data::PRODUTO.add()) << qPrintable(files::error());
+        for (files::DataFile *file : seeded)
+            file->close();
+    }
 };
 class ReportsMenuSweep : public MenuSweepTest
 {
