@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "ProgramFrameFixture.h"
 #include "Typist.h"
 
 #include "labels/LabelSelections.h"
@@ -23,13 +23,12 @@ namespace {
 
 // "Seleciona Etiquetas do Remetente" from the frame's menu (C, 3, 5), as the clerk opens
 // it: the frame logged into, the window started by its menu item.
-class FrameLabelWindowTest : public ShellFixture
+class FrameLabelWindowTest : public ProgramFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        shell::SingleInstance::setLockFile(pathOf(u"instancia.lock"_qs));
+        ProgramFrameFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(placeDataFiles({}));
         labels::registerLabelSelections();
         listings::registerProcedures();
@@ -37,49 +36,15 @@ protected:
     }
     void TearDown() override
     {
-        h.waitFor([this] {
-            if (*m_ended)
-                return true;
-            if (win::MessageBox *box = h.messageBox(0))
-                h.press(box, win::Button::Ok);
-            else if (QWidget *cancel = h.find(u"?CANCELBUTTON"_qs, 0))
-                h.click(cancel);
-            else if (win::Frame *frame = win::Frame::instance(); frame && frame->isOpen())
-                frame->close();
-            return *m_ended;
-        });
+        ProgramFrameFixture::TearDown();
         shell::SelectionRanges::Copias = shell::SelectionRanges::Etiqueta = 0;
-        shell::SingleInstance::release();
-        ShellFixture::TearDown();
-    }
-    static QCoro::Task<> runMain(std::shared_ptr<bool> ended)
-    {
-        co_await shell::Main();
-        *ended = true;
-    }
-    // The administrator logged in; the frame, the profile's notice answered.
-    shell::MainFrame *openFrame()
-    {
-        loginFirstUser(); // the first password changed, as it must be before any use
-        runMain(m_ended);
-        auto *login = h.find<QLineEdit>(u"?GLO:LOGIN"_qs);
-        if (!login)
-            return nullptr;
-        login->setFocus();
-        h.type(login, u"PHJ"_qs);
-        h.type(u"?GLO:PASSWORD"_qs, firstPassword);
-        h.click(u"?OKBUTTON"_qs);
-        auto *frame = h.find<shell::MainFrame>(u"Frame"_qs);
-        if (frame)
-            h.answer(win::Button::Ok); // no company profile yet
-        return frame;
     }
 
     // The frame active, its "C-Relatórios/Listagens" opened by its letter: the frame's
     // window, which takes the keys, or none.
     QWindow *openReportsMenu()
     {
-        shell::MainFrame *frame = openFrame();
+        shell::MainFrame *frame = logIn();
         if (!frame || !h.waitFor([&] {
                 if (!frame->isActiveWindow())
                     frame->activateWindow();
@@ -115,8 +80,6 @@ protected:
         ASSERT_NE(preview, nullptr);
         ASSERT_TRUE(h.waitFor([&] { return preview->isActiveWindow(); }));
     }
-
-    std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);
 };
 
 // "Nº de Cópias" is set back to 001 as the window opens on it; the first key replaces it.

@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "ProgramFrameFixture.h"
 #include "Typist.h"
 
 #include "app/procedures/ProgramProcedures.h"
@@ -51,13 +51,12 @@ namespace {
 
 // The program's frame with every procedure it registers at its start, logged into by the
 // administrator: what a menu item opens is the program's own window.
-class MenuEntriesTest : public ShellFixture
+class MenuEntriesTest : public ProgramFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        shell::SingleInstance::setLockFile(pathOf(u"instancia.lock"_qs));
+        ProgramFrameFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FILIAIS"}));
         // The program works in its own folder (files named without a folder go there).
         ASSERT_NO_FATAL_FAILURE(enterFolder(folder()));
@@ -87,43 +86,12 @@ protected:
     }
     void TearDown() override
     {
-        h.waitFor([this] {
-            if (*m_ended)
-                return true;
-            if (win::MessageBox *box = h.messageBox(0)) {
-                for (int answer : {int(win::Button::Ok), int(win::Button::Yes), 1})
-                    if (h.press(box, answer))
-                        break;
-            } else if (QWidget *cancel = h.find(u"?CANCELBUTTON"_qs, 0)) {
-                h.click(cancel);
-            } else if (win::Frame *frame = win::Frame::instance(); frame && frame->isOpen()) {
-                frame->close();
-            }
-            return *m_ended;
-        });
-        shell::SingleInstance::release();
+        ProgramFrameFixture::TearDown();
         win::BrowseServices::restoreDefaults();
-        ShellFixture::TearDown();
-    }
-    static QCoro::Task<> runMain(std::shared_ptr<bool> ended)
-    {
-        co_await shell::Main();
-        *ended = true;
     }
     shell::MainFrame *openFrame()
     {
-        loginFirstUser(); // the first password changed, as it must be before any use
-        runMain(m_ended);
-        auto *login = h.find<QLineEdit>(u"?GLO:LOGIN"_qs);
-        if (!login)
-            return nullptr;
-        login->setFocus();
-        h.type(login, u"PHJ"_qs);
-        h.type(u"?GLO:PASSWORD"_qs, firstPassword);
-        h.click(u"?OKBUTTON"_qs);
-        auto *frame = h.find<shell::MainFrame>(u"Frame"_qs);
-        if (frame)
-            h.answer(win::Button::Ok); // no company profile yet
+        shell::MainFrame *frame = logIn();
         // The start-up asks for the working stock room and date.
         if (frame) {
             auto *room = h.find<QLineEdit>(u"?GLO:FilialAtual"_qs);
@@ -254,8 +222,6 @@ protected:
                 entries << e;
         return entries;
     }
-
-    std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);
 };
 
 // Fault seen by the clerk: "x" typed into "Filial, de:" of "Seleciona Código de Barras dos
@@ -563,7 +529,7 @@ protected:
             sweepItem(path, tally);
             if (HasFatalFailure())
                 return;
-            ASSERT_FALSE(*m_ended);
+            ASSERT_FALSE(ended());
             ASSERT_TRUE(frame->isVisible());
             // The status and quick-access windows of the start-up are still there.
             for (win::Window *w : standing)
@@ -871,7 +837,7 @@ private:
             ASSERT_TRUE(h.delivered());
             EXPECT_EQ(h.messageBox(0), nullptr); // nothing opened inside the menu's call
             ASSERT_TRUE(closeMenus());
-            ASSERT_FALSE(*m_ended);
+            ASSERT_FALSE(ended());
             ASSERT_TRUE(m_frame->isVisible());
             ASSERT_TRUE(window && window->isOpen());
             EXPECT_EQ(h.messageBox(0), nullptr);
@@ -928,7 +894,7 @@ private:
         }
         ASSERT_TRUE(h.delivered());
         ASSERT_TRUE(window && window->isOpen());
-        ASSERT_FALSE(*m_ended);
+        ASSERT_FALSE(ended());
         if (!refused) // the value went in: the entry is set right again for the next step
             ASSERT_TRUE(closeStray(window));
     }

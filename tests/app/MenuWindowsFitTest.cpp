@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "ProgramFrameFixture.h"
 
 #include "app/procedures/ProgramProcedures.h"
 #include "shell/SingleInstance.h"
@@ -43,42 +43,27 @@ namespace {
 //
 // The offscreen screen's size is set when the application starts, so each size runs in
 // a process of its own (this executable, one test, a screen configuration file).
-class MenuWindowsFitTest : public ShellFixture
+class MenuWindowsFitTest : public ProgramFrameFixture
 {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        shell::SingleInstance::setLockFile(pathOf(u"instancia.lock"_qs));
+        ProgramFrameFixture::SetUp();
+        closingLimit = 60000;
         ASSERT_NO_FATAL_FAILURE(placeDataFiles({}));
         app::registerProgramProcedures();
     }
-    void TearDown() override
+    // Every window of every procedure closed at once, then the frame.
+    void closeOpenWindow() override
     {
-        h.waitFor(
-            [this] {
-                if (*m_ended)
-                    return true;
-                for (rt::Context *context : win::Contexts::started()) {
-                    win::WindowStack &stack = win::WindowStack::of(*context);
-                    stack.setClosing(true);
-                    stack.closeAll();
-                }
-                if (win::Frame *frame = win::Frame::instance(); frame && frame->isOpen())
-                    frame->close();
-                return *m_ended;
-            },
-            60000);
-        shell::SingleInstance::release();
-        ShellFixture::TearDown();
+        for (rt::Context *context : win::Contexts::started()) {
+            win::WindowStack &stack = win::WindowStack::of(*context);
+            stack.setClosing(true);
+            stack.closeAll();
+        }
+        if (win::Frame *frame = win::Frame::instance(); frame && frame->isOpen())
+            frame->close();
     }
-    static QCoro::Task<> runMain(std::shared_ptr<bool> ended)
-    {
-        co_await shell::Main();
-        *ended = true;
-    }
-
-    std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);
 };
 
 // Where a window shows, as the screen or the frame's area sees it.
@@ -180,7 +165,7 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
     int windows = 0, buttons = 0;
 
     loginFirstUser();
-    runMain(m_ended);
+    startMain();
     auto *login = h.find<QLineEdit>(u"?GLO:LOGIN"_qs);
     ASSERT_TRUE(login);
     ++windows;

@@ -1,0 +1,75 @@
+#include "ProgramFrameFixture.h"
+
+#include "shell/SingleInstance.h"
+#include "shell/frame/Main.h"
+#include "shell/frame/MainFrame.h"
+
+#include "platform/win/Frame.h"
+#include "platform/win/MessageBox.h"
+
+#include <QLineEdit>
+
+namespace {
+
+QCoro::Task<> runMain(std::shared_ptr<bool> ended)
+{
+    co_await shell::Main();
+    *ended = true;
+}
+
+} // namespace
+
+void ProgramFrameFixture::SetUp()
+{
+    ShellFixture::SetUp();
+    shell::SingleInstance::setLockFile(pathOf(u"instancia.lock"_qs));
+}
+
+void ProgramFrameFixture::TearDown()
+{
+    h.waitFor(
+        [this] {
+            if (ended())
+                return true;
+            closeOpenWindow();
+            return ended();
+        },
+        closingLimit);
+    shell::SingleInstance::release();
+    ShellFixture::TearDown();
+}
+
+void ProgramFrameFixture::startMain()
+{
+    runMain(m_ended);
+}
+
+shell::MainFrame *ProgramFrameFixture::logIn()
+{
+    loginFirstUser(); // the first password changed, as it must be before any use
+    startMain();
+    auto *login = h.find<QLineEdit>(u"?GLO:LOGIN"_qs);
+    if (!login)
+        return nullptr;
+    login->setFocus();
+    h.type(login, u"PHJ"_qs);
+    h.type(u"?GLO:PASSWORD"_qs, firstPassword);
+    h.click(u"?OKBUTTON"_qs);
+    auto *frame = h.find<shell::MainFrame>(u"Frame"_qs);
+    if (frame)
+        h.answer(win::Button::Ok); // no company profile yet
+    return frame;
+}
+
+void ProgramFrameFixture::closeOpenWindow()
+{
+    if (win::MessageBox *box = h.messageBox(0)) {
+        for (int answer : {int(win::Button::Ok), int(win::Button::Yes), 1})
+            if (h.press(box, answer))
+                break;
+    } else if (QWidget *cancel = h.find(u"?CANCELBUTTON"_qs, 0)) {
+        h.click(cancel);
+    } else if (win::Frame *frame = win::Frame::instance(); frame && frame->isOpen()) {
+        frame->close();
+    }
+}

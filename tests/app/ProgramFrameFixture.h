@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ShellFixture.h"
+
+#include <memory>
+
+namespace shell {
+class MainFrame;
+}
+
+// The program as its start runs it: the main procedure on the fixture's data folder, the
+// administrator logged in, the frame. At the end what a test left open is closed, step by
+// step, until the main procedure has returned.
+class ProgramFrameFixture : public ShellFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The main procedure started; ended() once it has returned.
+    void startMain();
+    bool ended() const { return *m_ended; }
+    // The first password changed, the main procedure started, PHJ logged in and the
+    // company profile's notice answered: the frame, or nullptr.
+    shell::MainFrame *logIn();
+    // One step of closing what is open: a box answered, a Cancela pressed, else the frame
+    // closed.
+    virtual void closeOpenWindow();
+
+    int closingLimit = WindowHarness::timeout;
+
+private:
+    std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);
+};
