@@ -981,6 +981,11 @@ private:
                 return false;
             }
             tried.insert({top, way});
+            // The way tried has acted: the window gone, a box over it, or the item ended.
+            const auto movedOn = [&] {
+                return !watched || !watched->isOpen() || !watched->isVisible() || boxOf(context) ||
+                       topOf(context) != top || !win::Contexts::isRunning(context);
+            };
             if (way == 0) {
                 // By its text: the windows name their buttons in many ways.
                 static const QStringList closers = {u"Cancela"_qs, u"Cancelar"_qs, u"Saída"_qs,
@@ -999,13 +1004,7 @@ private:
             } else if (way == 1) {
                 QWidget *keys = top->focusWidget() ? top->focusWidget() : top;
                 QTest::keyClick(keys, Qt::Key_Escape);
-                h.waitFor(
-                    [&] {
-                        return !watched || !watched->isOpen() || !watched->isVisible() ||
-                               boxOf(context) || topOf(context) != top ||
-                               !win::Contexts::isRunning(context);
-                    },
-                    5000);
+                h.waitFor(movedOn, 5000);
                 continue;
             } else {
                 auto *ok = top->findChild<QAbstractButton *>(u"?OkButton"_qs);
@@ -1013,13 +1012,7 @@ private:
                     continue;
                 h.click(ok);
             }
-            h.waitFor(
-                [&] {
-                    return !watched || !watched->isOpen() || !watched->isVisible() ||
-                           boxOf(context) || topOf(context) != top ||
-                           !win::Contexts::isRunning(context);
-                },
-                20000);
+            h.waitFor(movedOn, 20000);
         }
         return !win::Contexts::isRunning(context);
     }

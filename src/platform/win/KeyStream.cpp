@@ -538,8 +538,6 @@ private:
     {
         if (QGuiApplication::focusWindow() || QApplication::activePopupWidget())
             return;
-        if (m_activation.isValid() && m_activation.elapsed() < 100)
-            return;
         for (rt::Context *context : m_acting) {
             if (!alive(context))
                 continue;
@@ -547,11 +545,21 @@ private:
             if (!window)
                 window = WindowStack::of(*context).top();
             if (window && window->isVisible() && window->window()->isEnabled()) {
-                m_activation.start();
-                window->window()->activateWindow();
+                activate(window->window());
                 return;
             }
         }
+    }
+
+    // As a window manager activates a window: once, then again a tenth of a second later
+    // at the soonest while it has not taken the keyboard.
+    void activate(QWidget *window)
+    {
+        if (m_activation.isValid() && m_activation.elapsed() < 100)
+            return;
+        qCDebug(keyTrace) << "activating" << describe(window);
+        m_activation.start();
+        window->activateWindow();
     }
 
     // The window the key was typed in has gone and none has the keyboard yet, as between
@@ -565,16 +573,9 @@ private:
             m_noKeyboard.start();
         if (m_noKeyboard.elapsed() > keyboardPatience)
             return true;
-        if (m_noKeyboard.elapsed() > 100 &&
-            (!m_activation.isValid() || m_activation.elapsed() > 100)) {
-            auto *window = qobject_cast<QWindow *>(target);
-            if (QWidget *top = widgetOf(window); top && top->isEnabled()) {
-                qCDebug(keyTrace) << "keys wait: no window has the keyboard; activating"
-                                  << describe(window);
-                m_activation.start();
-                top->activateWindow();
-            }
-        }
+        if (m_noKeyboard.elapsed() > 100)
+            if (QWidget *top = widgetOf(qobject_cast<QWindow *>(target)); top && top->isEnabled())
+                activate(top);
         return false;
     }
 
@@ -611,8 +612,7 @@ private:
         if (settled(false, reached)) {
             target = destinationOf(m_held.first().keyboard, reached);
             if (!keyboardWindow() && going(reached) && !awaitKeyboard(target)) {
-                if (!m_poll.isActive())
-                    m_poll.start(pollInterval);
+                nudge();
                 return;
             }
         } else if (m_heldClock.elapsed() > keyboardPatience && settled(true, reached)) {
