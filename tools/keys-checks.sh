@@ -3,7 +3,6 @@
 # manager. Run alone it is the desktop key check (a ctest entry of its own):
 #   tools/keys-checks.sh <program>     [TREV_CASES="purchase exit ..."] [TREV_BURSTS=5]
 #                                      [TREV_PACES="0"] [TREV_SCREENSHOT_DIR=<folder>]
-#                                      [TREV_KEY_CASES_OPEN="case ..." (reported, not failed)]
 # the program started as ./run.sh starts it (its own folder, INI and data path) on Xvfb
 # under openbox, "Enter = Tab" on, and every case of check_key_cases typed in bursts of
 # one xdotool process each while it runs: one line a case, exit 1 when a value is stored
@@ -84,9 +83,17 @@ check_menu_windows_select_their_text() {
 # pressed, anything else typed a character at a time. At 0 ms every key is in the window
 # system's queue before the program has read the first.
 burst() {
-  local delay=$1 token i char
-  local -a syms=()
+  local delay=$1
   shift
+  key_syms "$@"
+  xdotool key --delay "$delay" "${syms[@]}"
+  ${burst_settles:-screen_settles}
+}
+
+# The tokens of a burst as xdotool's key names, in the array syms.
+key_syms() {
+  local token i char
+  syms=()
   for token in "$@"; do
     case $token in
     Return | Tab | Escape | Home | End | Delete | BackSpace | F[0-9]* | alt+? | shift+* | ctrl+*)
@@ -100,6 +107,7 @@ burst() {
         ,) syms+=(comma) ;;
         .) syms+=(period) ;;
         -) syms+=(minus) ;;
+        _) syms+=(underscore) ;;
         " ") syms+=(space) ;;
         *) syms+=("$char") ;;
         esac
@@ -107,8 +115,6 @@ burst() {
       ;;
     esac
   done
-  xdotool key --delay "$delay" "${syms[@]}"
-  ${burst_settles:-screen_settles}
 }
 
 # The row stored (SQL) is the one wanted, else the check fails naming what was typed.
@@ -298,7 +304,8 @@ key_case() {
   $opening
   for delay in ${TREV_PACES:-0 40}; do
     wrong=0 right=0
-    for ((n = 1; n <= ${TREV_BURSTS:-20}; n++)); do
+    # A case that starts the program again each burst has fewer ($case_bursts).
+    for ((n = 1; n <= ${case_bursts:-${TREV_BURSTS:-20}}; n++)); do
       burst_number=$((burst_number + 1)) round_wrong=""
       log=$(stat -c %s "$work/program.log")
       if $round "$delay" && kill -0 "$program_pid" 2>/dev/null; then
@@ -316,14 +323,9 @@ key_case() {
       restart_program
       $opening
       [ $wrong -lt "${TREV_STOP_AFTER:-1000}" ] || break
-      # A known open fault is shown once a run: its restarts cost minutes.
-      [[ " ${TREV_KEY_CASES_OPEN:-} " != *" $id "* ]] || break
     done
     if [ $wrong = 0 ]; then
       echo "PASS $id: $what, $right of $right bursts right at $delay ms a key ($(($(date +%s) - started)) s)"
-    elif [[ " ${TREV_KEY_CASES_OPEN:-} " == *" $id "* ]]; then
-      # A fault known and not yet mended: shown on every run, without failing the others.
-      echo "OPEN $id: $what, $wrong of $((wrong + right)) bursts wrong at $delay ms a key (known, not yet mended)"
     else
       echo "FAIL $id: $what, $wrong of $((wrong + right)) bursts wrong at $delay ms a key"
       fail "$id: $wrong of $((wrong + right)) bursts wrong at $delay ms a key"
@@ -643,6 +645,125 @@ preview_escape_round() {
   open_department_listing
 }
 
+# The program started again and the clerk's whole way in typed in one burst: the login,
+# its Enter, and the working stock room typed and confirmed ("1⇥ Alt+S") before its window
+# is there. The keys after Enter wait for the window they are for; the stock room's
+# confirmation ("Aviso") follows.
+login_round() {
+  local delay=$1
+  kill "$program_pid" 2>/dev/null || true
+  while kill -0 "$program_pid" 2>/dev/null; do sleep 0.2; done
+  program_start
+  window "CONTROLE DE TREVOLANDIME" >/dev/null
+  screen_settles
+  burst "$delay" PHJ Tab Clerk2026 Return 1 Tab alt+s
+  shown_within "Aviso" 60 >/dev/null || {
+    round_wrong="\"PHJ⇥password⏎1⇥ Alt+S\" in one burst: the stock room was not confirmed"
+    return 1
+  }
+  xdotool key alt+s
+  gone "Aviso"
+  screen_settles
+}
+
+# A consumer typed in one burst with a click half-way: the click on the name entry comes
+# after "20⏎code⏎" (held behind the department's check) and before the name, and takes
+# its turn: every field as typed.
+consumer_click_round() {
+  local delay=$1 code left top
+  code=$(consumer_code "$burst_number")
+  xdotool key F2
+  program_settles
+  scrot -o "$work/click.ppm"
+  read -r left top _ < <(python3 "$(dirname "${BASH_SOURCE[0]}")/screen-image.py" \
+    active-title "$work/click.ppm" 150)
+  key_syms 20 Return "$code" Return
+  local -a before=("${syms[@]}")
+  key_syms "CLIENTE $code" Return SOLDADOR Return
+  xdotool key --delay "$delay" "${before[@]}" \
+    mousemove $((left + consumer_name_x)) $((top + consumer_name_y)) click 1 \
+    key --delay "$delay" "${syms[@]}"
+  program_settles
+  xdotool key alt+o
+  round_stored "SELECT GRUPOHISTORICO, NOMEHISTORICO, CARGO FROM HISTORIC
+                WHERE CODIGOHISTORICO = $code" "20|CLIENTE $code|SOLDADOR" \
+    "consumer \"20⏎$code⏎\", a click on the name, \"CLIENTE $code⏎SOLDADOR⏎\"" || return 1
+  program_settles
+}
+# Where the consumer form's name entry lies, from the left end and top of its title bar.
+consumer_name_x=300 consumer_name_y=92
+
+# The save dialog answered in one burst, "Ctrl+A name ⏎", the moment it is there: the
+# file is saved under the name typed, and a box says where. $1 the pace, $2 the box's
+# title, $3 what asked for the dialog.
+saved_as_typed() {
+  local delay=$1 title=$2 what=$3 file box
+  file=$work/pdf/saved-$burst_number.pdf
+  mkdir -p "$work/pdf"
+  shown_within 'Salva em qual arquivo \?' 60 >/dev/null || {
+    round_wrong="$what: no save dialog"
+    return 1
+  }
+  burst "$delay" ctrl+a "$file" Return
+  box=$(shown_within "$title" 60) || {
+    round_wrong="$what, \"Ctrl+A name⏎\": no box \"$title\" ($(ls "$work/pdf" | tr '\n' ' '))"
+    return 1
+  }
+  answer_box "$box"
+  [ -s "$file" ] || {
+    round_wrong="$what, \"Ctrl+A name⏎\": saved as \"$(ls "$work/pdf" | tr '\n' ' ')\", not $(basename "$file")"
+    return 1
+  }
+  rm -f "$work/pdf"/*
+}
+
+# The exit order: F11 on the exits browse's highlighted exit (the one the exit case
+# stored, else one stored now), its save dialog answered in one burst.
+open_exits_with_an_exit() {
+  open_exits
+  [ "$(stored "SELECT COUNT(*) FROM VENDAS" 1)" -gt 0 ] 2>/dev/null || exit_round 40
+}
+
+save_exit_order_round() {
+  xdotool key F11
+  shown_within "(Salva em qual arquivo \\?|Previsão)" 60 >/dev/null || true
+  # With a company profile the order asks whether to preview it first: no.
+  if xdotool search --onlyvisible --name '^Previsão$' >/dev/null 2>&1; then
+    xdotool key alt+n
+  fi
+  saved_as_typed "$1" "Impressão" "F11 on an exit" || return 1
+  program_settles
+  # The browse closes after printing the order.
+  xdotool search --onlyvisible --name '^Pesquisa SAÍDAS$' >/dev/null 2>&1 || open_exits
+}
+
+# The department listing previewed with "PDF" chosen in "Selecione uma Saída": the
+# preview's "Sair" asks where to save, answered in one burst.
+save_from_preview_round() {
+  xdotool key alt+s
+  shown_within "Previsão" 120 >/dev/null || {
+    round_wrong="OK on the listing's selection window showed no \"Previsão\" box"
+    return 1
+  }
+  program_settles
+  xdotool key alt+s
+  shown_within "Selecione uma Saída" 60 >/dev/null || {
+    round_wrong="no output chooser before the preview"
+    return 1
+  }
+  program_settles
+  xdotool key End Return # "PDF", the last row
+  shown_within "Previsão do Relatório" 120 >/dev/null || {
+    round_wrong="the preview did not open"
+    return 1
+  }
+  program_settles
+  xdotool key alt+a s # "&Arquivo", "&Sair"
+  saved_as_typed "$1" "PDF" "the preview's Sair after PDF" || return 1
+  program_settles
+  open_department_listing
+}
+
 # The files the cases use, made by their browses, and their rows: department 20 (the only
 # one), its consumer 4, manufacturer 3, supplier 5, group 7, products CLK040 and CLK041
 # (supplier 5), PAR010 and EPI888 (CA 888) with stock.
@@ -687,6 +808,16 @@ check_key_cases() {
     open_product_listing refused_then_menu_round close_frame_windows
   key_case preview-escape "\"Return Escape\" on the department listing's \"Previsão\" box" \
     open_department_listing preview_escape_round close_frame_windows
+  key_case click-consumer "consumer \"20⏎n⏎\", a click on the name, \"CLIENTE n⏎SOLDADOR⏎\"" \
+    open_consumers consumer_click_round list_closed
+  key_case save-order "the exit order's save dialog answered \"Ctrl+A name⏎\" at once" \
+    open_exits_with_an_exit save_exit_order_round list_closed
+  key_case save-preview "the preview's save dialog (PDF chosen, Sair) answered \"Ctrl+A name⏎\" at once" \
+    open_department_listing save_from_preview_round close_frame_windows
+  case_bursts=${TREV_RESTART_BURSTS:-2}
+  key_case login "the login, the stock room typed and confirmed, in one burst" \
+    true login_round true
+  unset case_bursts
 }
 
 # The key check's wait after each step: until the program has read every key and click

@@ -374,8 +374,9 @@ TEST_F(ConsumerTypingTest, KeysAfterALookupsRowPickedByEnterGoOnInTheForm)
     QStringList stored = consumers();
     stored.removeAll(QStringLiteral("10/1/SILVA"));
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_TRUE(stored.front() == u"10/8/BIA" || stored.front() == u"20/8/BIA")
-        << stored.front().toStdString();
+    // The lookup opens on the row nearest the code typed (77 lies after the last, 20):
+    // Enter picks that one.
+    EXPECT_EQ(stored.front(), QStringLiteral("20/8/BIA"));
     EXPECT_EQ(job(stored.front().section(u'/', 0, 0).toInt(), 8), QStringLiteral("PEDREIRO"));
     closeBrowse();
 }
