@@ -691,7 +691,7 @@ consumer_click_round() {
   program_settles
 }
 # Where the consumer form's name entry lies, from the left end and top of its title bar.
-consumer_name_x=300 consumer_name_y=92
+consumer_name_x=200 consumer_name_y=156
 
 # The save dialog answered in one burst, "Ctrl+A name ⏎", the moment it is there: the
 # file is saved under the name typed, and a box says where. $1 the pace, $2 the box's
@@ -740,6 +740,11 @@ save_exit_order_round() {
 # The department listing previewed with "PDF" chosen in "Selecione uma Saída": the
 # preview's "Sair" asks where to save, answered in one burst.
 save_from_preview_round() {
+  # Department 20, the one seeded: a listing of one page.
+  xdotool key ctrl+a; typed 20; xdotool key Tab
+  program_settles
+  xdotool key ctrl+a; typed 20; xdotool key Tab
+  program_settles
   xdotool key alt+s
   shown_within "Previsão" 120 >/dev/null || {
     round_wrong="OK on the listing's selection window showed no \"Previsão\" box"

@@ -374,9 +374,9 @@ TEST_F(ConsumerTypingTest, KeysAfterALookupsRowPickedByEnterGoOnInTheForm)
     QStringList stored = consumers();
     stored.removeAll(QStringLiteral("10/1/SILVA"));
     ASSERT_EQ(stored.size(), 1);
-    // The lookup opens on the row nearest the code typed (77 lies after the last, 20):
-    // Enter picks that one.
-    EXPECT_EQ(stored.front(), QStringLiteral("20/8/BIA"));
+    // Enter picks the row the lookup opens on, department 10: the keys name that one and
+    // no other.
+    EXPECT_EQ(stored.front(), QStringLiteral("10/8/BIA"));
     EXPECT_EQ(job(stored.front().section(u'/', 0, 0).toInt(), 8), QStringLiteral("PEDREIRO"));
     closeBrowse();
 }

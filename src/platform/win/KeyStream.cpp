@@ -871,4 +871,12 @@ void KeyStream::press(QAbstractButton &button)
     Stream::instance().press(button);
 }
 
+void KeyStream::later(QObject *receiver, rt::Context &context, std::function<void()> step)
+{
+    resumptionQueued(context);
+    // Counted as run when the step has run, or will never run (its receiver gone).
+    std::shared_ptr<void> ran(nullptr, [done = &context](void *) { resumptionRan(*done); });
+    QTimer::singleShot(0, receiver, [ran, step = std::move(step)] { step(); });
+}
+
 } // namespace win

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include <functional>
+
 class QAbstractButton;
 class QDialog;
 
@@ -69,6 +71,11 @@ public:
     // A button pressed by its letter: it acts now, in the letter's turn, not a moment
     // later while the next keys go elsewhere.
     static void press(QAbstractButton &button);
+
+    // Runs `step` from the event loop (unless `receiver` has gone) as a continuation of
+    // `context`: what it starts (a window's opened event opening the next window) belongs
+    // to the action going on, and the keys typed meanwhile wait for it.
+    static void later(QObject *receiver, rt::Context &context, std::function<void()> step);
 };
 
 } // namespace win
