@@ -5,6 +5,7 @@
 #include "platform/rt/SystemRefusal.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cerrno>
 #include <sqlite3.h>
 
@@ -45,6 +46,38 @@ bool isReadOnly(int rc, int systemError)
     return (rc & 0xFF) == SQLITE_READONLY || systemError == EROFS;
 }
 
+// A write needs its journal beside the database: a folder this account may read but not
+// write lets the database open and refuses every write.
+QString folderRefusesJournal(const QString &database)
+{
+    const QFileInfo file(database);
+    return QStringLiteral("Somente leitura: a pasta %1 só deixa ler; o sistema não deixa "
+                          "criar nela o diário de gravação %2-journal, sem o qual nada é "
+                          "gravado em %3. Peça ao administrador que dê a este usuário o "
+                          "direito de gravar na pasta")
+        .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName(),
+             QDir::toNativeSeparators(file.absoluteFilePath()));
+}
+
+// A journal left by another account's write that ended half way (its program killed): the
+// database cannot be read until the write is undone, which needs the journal.
+QString refusedJournal(const QString &database)
+{
+    const QString journal = database + QLatin1String("-journal");
+    const QFileInfo info(journal);
+    if (!info.isFile() || rt::readRefusal(journal) == 0)
+        return {};
+    const QString owner = info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
+    return QStringLiteral("O diário de gravação %1 é do usuário %2, e o sistema não deixa "
+                          "este usuário lê-lo. Ele guarda uma gravação que não terminou (o "
+                          "programa de %2 foi interrompido), e os dados só podem ser lidos "
+                          "depois que ela for desfeita: %2 (ou o administrador, entrando como "
+                          "%2) deve abrir o programa uma vez, e a gravação inacabada é "
+                          "desfeita. O diário não deve ser apagado: sem ele os dados ficam "
+                          "danificados")
+        .arg(QDir::toNativeSeparators(journal), owner);
+}
+
 // The cause in words with the file the system refused; empty where SQLite's own
 // cause is the whole story (a missing file, a busy lock).
 QString refusalText(int rc, int systemError, const QString &database)
@@ -53,6 +86,11 @@ QString refusalText(int rc, int systemError, const QString &database)
     if (database.isEmpty() ||
         (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY && primary != SQLITE_PERM))
         return {};
+    if (rc == SQLITE_READONLY_DIRECTORY)
+        return folderRefusesJournal(database);
+    if (primary == SQLITE_CANTOPEN || rc == SQLITE_READONLY_ROLLBACK)
+        if (QString journal = refusedJournal(database); !journal.isEmpty())
+            return journal;
     if (isReadOnly(rc, systemError))
         return rt::refusalText(EROFS, database);
     switch (runtimeCodeFor(rc, systemError)) {

@@ -73,6 +73,14 @@ int readRefusal(const QString &path)
     return error == ENOENT ? 0 : error;
 }
 
+int writeRefusal(const QString &folder)
+{
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        return 0;
+    const int error = errno;
+    return error == ENOENT ? 0 : error;
+}
+
 FolderCheck checkFolder(const QString &path)
 {
     if (path.isEmpty())
@@ -109,6 +117,12 @@ FolderCheck checkFolder(const QString &path)
 }
 
 #else
+
+int writeRefusal(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && !info.isWritable() ? EACCES : 0;
+}
 
 int readRefusal(const QString &path)
 {

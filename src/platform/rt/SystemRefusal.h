@@ -15,6 +15,10 @@ QString refusalText(int systemError, const QString &path);
 // not there at all.
 int readRefusal(const QString &path);
 
+// Why this account may not make or replace files in an existing folder: the system's error,
+// 0 when it may or when the folder is not there.
+int writeRefusal(const QString &folder);
+
 // A folder as the system lets this account reach it.
 struct FolderCheck
 {
