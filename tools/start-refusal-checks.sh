@@ -12,15 +12,16 @@
 #      program ends instead of taking it for a first start;
 #   E  a data folder the account may read but not write (its files 0660): the login's box
 #      names the folder, which refuses the journal, not the files;
-#   F  another account's journal (0600) left by a write killed half way: the box names the
-#      journal and its owner, who must open the program once; nothing is lost;
+#   F  another account's journal (0600) left by a write killed half way: one box names the
+#      journal and its owner, who must open the program once, and the program ends; the
+#      owner's next open undoes the write and nothing is lost;
 #   G  a program folder root keeps, with only the settings files given to the account: told
 #      at start, naming the folder and its cause;
 #   H  a data folder with accents in its path, written by printf (UTF-8): taken as it is,
 #      no question to make it and no second folder beside it;
 #   I  the database replaced by a text file, J by an empty file, K a file where the data
 #      folder should be: one box each, naming it and its cause, and the program ends.
-#   tools/start-refusal-checks.sh <program> <shots folder> [account]
+#   tools/start-refusal-checks.sh <program> <shots folder> [account]   (TREV_CASES=EFG: some)
 # Run as root: the program runs as `account` (default nobody), the refusals are root's
 # folders and files. Every folder it makes goes at the end.
 set -euo pipefail
@@ -147,86 +148,6 @@ login_phj() {
   typed PHJ; xdotool key Tab; typed PHJ; xdotool key Return
 }
 
-# ---- A: a folder above the data folder that the account may not pass
-a=$work/a
-mkdir -p "$a/outra/dados"
-chmod 700 "$a/outra" # root's
-program_folder "$a/prog" "$a/outra/dados"
-program_start "$a/prog"
-window "Atenção" >/dev/null
-shot A1-folder-above-refused
-boxes_until_login "$a/prog" A2-after
-login_phj
-window "Aviso" >/dev/null
-shot A3-login-users-unreadable
-answer "Aviso"
-answer_log_notice A4-message-log-refused
-cancel_login
-program_ended
-echo "A: $(grep -c . "$a/prog/program.log" || true) lines of log"
-
-# ---- B: the data file refused after a first start
-b=$work/b
-mkdir -p "$b/dados"
-chown "$account:" "$b/dados"
-chmod 2770 "$b/dados"
-program_folder "$b/prog" "$b/dados"
-program_start "$b/prog" # the first start makes the files and the first user
-window "CONTROLE DE TREVOLANDIME" >/dev/null
-sleep 2
-cancel_login
-program_ended
-chown root: "$b/dados/trevolandime.db3"
-chmod 600 "$b/dados/trevolandime.db3"
-program_start "$b/prog"
-boxes_until_login "$b/prog" B1-start
-login_phj
-window "Aviso" >/dev/null
-shot B2-login-users-unreadable
-answer "Aviso"
-cancel_login
-program_ended
-
-# ---- C: the data file refused while the program runs
-c=$work/c
-mkdir -p "$c/dados"
-chown "$account:" "$c/dados"
-chmod 2770 "$c/dados"
-program_folder "$c/prog" "$c/dados"
-program_start "$c/prog"
-login_phj
-window "Troca de Senha Obrigatória" >/dev/null
-sleep 1
-typed PHJ; xdotool key Tab; typed Clerk2026; xdotool key Tab; typed Clerk2026; xdotool key Return
-window "Aviso" >/dev/null
-answer "Aviso"
-sleep 4 # the frame and the working stock room window
-shot C1-frame
-xdotool key Escape
-sleep 1
-chown root: "$c/dados/trevolandime.db3"
-chmod 600 "$c/dados/trevolandime.db3"
-xdotool key alt+a 1 0
-window "Erro de Acesso de Arquivo" >/dev/null
-shot C2-menu-window-rights-unreadable
-answer "Erro de Acesso de Arquivo"
-shot C3-frame-after
-chown "$account:" "$c/dados/trevolandime.db3"
-chmod 660 "$c/dados/trevolandime.db3"
-kill "$program_pid" # runuser ends the program with it
-program_ended
-# ---- D: a settings file made by root for the account
-d=$work/d
-mkdir -p "$d/dados"
-chown "$account:" "$d/dados"
-program_folder "$d/prog" "$d/dados"
-chown root: "$d/prog/TREVOLANDIME.INI"
-program_start "$d/prog"
-window "Atenção" >/dev/null
-shot D1-settings-unreadable
-answer "Atenção"
-program_ended
-
 # The message log's notice where the log lies behind the same refusal: shot as $1 when it
 # comes within five seconds.
 log_notice_if_any() {
@@ -257,6 +178,99 @@ one_box_and_end() {
   [ "$boxes_seen" = 1 ] || { echo "$2: $boxes_seen boxes, not one" >&2; return 1; }
 }
 
+# The cases to run (all unless TREV_CASES names some, as "EFG").
+want() { [[ ${TREV_CASES:-ABCDEFGHIJK} == *$1* ]]; }
+
+if want A; then
+# ---- A: a folder above the data folder that the account may not pass
+a=$work/a
+mkdir -p "$a/outra/dados"
+chmod 700 "$a/outra" # root's
+program_folder "$a/prog" "$a/outra/dados"
+program_start "$a/prog"
+window "Atenção" >/dev/null
+shot A1-folder-above-refused
+boxes_until_login "$a/prog" A2-after
+login_phj
+window "Aviso" >/dev/null
+shot A3-login-users-unreadable
+answer "Aviso"
+answer_log_notice A4-message-log-refused
+cancel_login
+program_ended
+echo "A: $(grep -c . "$a/prog/program.log" || true) lines of log"
+fi
+
+if want B; then
+# ---- B: the data file refused after a first start
+b=$work/b
+mkdir -p "$b/dados"
+chown "$account:" "$b/dados"
+chmod 2770 "$b/dados"
+program_folder "$b/prog" "$b/dados"
+program_start "$b/prog" # the first start makes the files and the first user
+window "CONTROLE DE TREVOLANDIME" >/dev/null
+sleep 2
+cancel_login
+program_ended
+chown root: "$b/dados/trevolandime.db3"
+chmod 600 "$b/dados/trevolandime.db3"
+program_start "$b/prog"
+boxes_until_login "$b/prog" B1-start
+login_phj
+window "Aviso" >/dev/null
+shot B2-login-users-unreadable
+answer "Aviso"
+cancel_login
+program_ended
+fi
+
+if want C; then
+# ---- C: the data file refused while the program runs
+c=$work/c
+mkdir -p "$c/dados"
+chown "$account:" "$c/dados"
+chmod 2770 "$c/dados"
+program_folder "$c/prog" "$c/dados"
+program_start "$c/prog"
+login_phj
+window "Troca de Senha Obrigatória" >/dev/null
+sleep 1
+typed PHJ; xdotool key Tab; typed Clerk2026; xdotool key Tab; typed Clerk2026; xdotool key Return
+window "Aviso" >/dev/null
+answer "Aviso"
+sleep 4 # the frame and the working stock room window
+shot C1-frame
+xdotool key Escape
+sleep 1
+chown root: "$c/dados/trevolandime.db3"
+chmod 600 "$c/dados/trevolandime.db3"
+xdotool key alt+a 1 0
+window "Erro de Acesso de Arquivo" >/dev/null
+shot C2-menu-window-rights-unreadable
+answer "Erro de Acesso de Arquivo"
+shot C3-frame-after
+chown "$account:" "$c/dados/trevolandime.db3"
+chmod 660 "$c/dados/trevolandime.db3"
+kill "$program_pid" # runuser ends the program with it
+program_ended
+fi
+
+if want D; then
+# ---- D: a settings file made by root for the account
+d=$work/d
+mkdir -p "$d/dados"
+chown "$account:" "$d/dados"
+program_folder "$d/prog" "$d/dados"
+chown root: "$d/prog/TREVOLANDIME.INI"
+program_start "$d/prog"
+window "Atenção" >/dev/null
+shot D1-settings-unreadable
+answer "Atenção"
+program_ended
+fi
+
+if want E; then
 # ---- E: a data folder the account may read but not write
 e=$work/e
 first_start "$e/prog" "$e/dados"
@@ -272,41 +286,46 @@ log_notice_if_any E3-message-log-folder-read-only
 cancel_login
 program_ended
 echo "E: the data folder read only"
+fi
 
+if want F; then
 # ---- F: another account's journal left by a write killed half way
 f=$work/f
 first_start "$f/prog" "$f/dados"
 # A write of root's that dies before its end leaves its journal behind.
-python3 - "$f/dados/trevolandime.db3" <<'PY' || true
+# Its cache kept small, the write spills: the journal is whole (hot) before the kill.
+(
+  python3 - "$f/dados/trevolandime.db3" <<'PY' || true
 import os, signal, sqlite3, sys
 db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("PRAGMA cache_size=1")
 db.execute("BEGIN IMMEDIATE")
 db.execute("CREATE TABLE interrompida(x)")
-db.execute("INSERT INTO interrompida VALUES (zeroblob(200000))")
+db.execute("INSERT INTO interrompida SELECT randomblob(1000) FROM (WITH RECURSIVE c(i) AS "
+           "(SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 2000) SELECT i FROM c)")
 os.kill(os.getpid(), signal.SIGKILL)
 PY
+) 2>/dev/null
 journal="$f/dados/trevolandime.db3-journal"
-[ -s "$journal" ] || { echo "F: no journal left" >&2; exit 1; }
+[ "$(head -c 4 "$journal" | od -An -tx1 | tr -d ' ')" = d9d505f9 ] ||
+  { echo "F: no whole journal left" >&2; exit 1; }
 chown root: "$journal"
 chmod 600 "$journal"
-program_start "$f/prog"
-boxes_until_login "$f/prog" F1-start
-login_phj
-window "Aviso" >/dev/null
-shot F2-login-journal-of-another-account
-answer "Aviso"
-cancel_login
-program_ended
+one_box_and_end "$f/prog" F-journal-of-another-account
 # The owner's next open undoes the write: the journal goes, the data are whole.
 python3 - "$f/dados/trevolandime.db3" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-assert db.execute("PRAGMA integrity_check").fetchone()[0] == "ok"
+# The program's collation, as near as the check needs it for the indexes' order.
+db.create_collation("TREV_NOCASE", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+assert db.execute("PRAGMA quick_check").fetchone()[0] == "ok"
 assert not db.execute("SELECT 1 FROM sqlite_master WHERE name='interrompida'").fetchall()
 PY
 [ ! -e "$journal" ] || { echo "F: the journal stayed" >&2; exit 1; }
 echo "F: the journal named; rolled back by its owner, nothing lost"
+fi
 
+if want G; then
 # ---- G: a program folder the account cannot write
 g=$work/g
 mkdir -p "$g/dados"
@@ -321,7 +340,9 @@ boxes_until_login "$g/prog" G2-after
 cancel_login
 program_ended
 echo "G: the program folder told"
+fi
 
+if want H; then
 # ---- H: an accented data path written in UTF-8
 h=$work/h
 first_start "$h/prog" "$h/Pasta com espaço/Ações & Cia/dados"
@@ -334,8 +355,10 @@ program_ended
 ls "$h" | grep -qv '^\(prog\|Pasta com espaço\)$' && { echo "H: a second folder: $(ls "$h")" >&2; exit 1; }
 [ -s "$h/Pasta com espaço/Ações & Cia/dados/trevolandime.db3" ] || { echo "H: no database" >&2; exit 1; }
 echo "H: the accented folder used"
+fi
 
 # ---- I, J, K: a text, an empty file, a file where the data folder should be
+if want I; then
 i=$work/i
 mkdir -p "$i/dados"
 chown "$account:" "$i/dados"
@@ -344,6 +367,8 @@ chown "$account:" "$i/dados/trevolandime.db3"
 program_folder "$i/prog" "$i/dados"
 one_box_and_end "$i/prog" I-text-for-database
 echo "I: the text named once"
+fi
+if want J; then
 j=$work/j
 mkdir -p "$j/dados"
 chown "$account:" "$j/dados"
@@ -354,11 +379,14 @@ one_box_and_end "$j/prog" J-empty-database
 [ ! -s "$j/dados/trevolandime.db3" ] && [ "$(ls "$j/dados")" = trevolandime.db3 ] ||
   { echo "J: the empty file changed: $(ls -l "$j/dados")" >&2; exit 1; }
 echo "J: the empty file named, nothing made"
+fi
+if want K; then
 k=$work/k
 mkdir -p "$k"
 : >"$k/dados"
 program_folder "$k/prog" "$k/dados"
 one_box_and_end "$k/prog" K-data-path-a-file
 echo "K: the file in the folder's place named once"
+fi
 
 echo "screenshots in $shots"

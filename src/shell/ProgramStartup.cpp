@@ -126,9 +126,9 @@ QCoro::Task<bool> choosePath(const win::Procedure &selectPath)
 enum class Applied
 {
     Yes,
-    FolderMissing, // message 2 has been shown
-    EmptyDataFile, // named: never made a new database without a word
-    Ended          // the user ended the start (Cancela while waiting or converting)
+    FolderMissing,    // message 2 has been shown
+    UnusableDataFile, // empty, no database or held by another account's journal: named
+    Ended             // the user ended the start (Cancela while waiting or converting)
 };
 
 // Points every file at the data folder; the program ends unless it answers Yes.
@@ -139,8 +139,8 @@ QCoro::Task<Applied> applyPath()
         co_await showPathMessage(2);
         co_return Applied::FolderMissing;
     }
-    if (!co_await dataFilesHoldData(manager.GetPathToData()))
-        co_return Applied::EmptyDataFile;
+    if (!co_await dataFilesUsable(manager.GetPathToData()))
+        co_return Applied::UnusableDataFile;
     // Another station holding the data whole would keep every file's opening waiting
     // with nothing on the screen: the start says so and waits first.
     if (!co_await waitForDataFolder(manager.GetPathToData()))
@@ -271,8 +271,8 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
         break;
     case Applied::FolderMissing:
         co_return data::DataPathManager::pathNotFoundExitCode;
-    case Applied::EmptyDataFile:
-        co_return emptyDataFileExitCode;
+    case Applied::UnusableDataFile:
+        co_return unusableDataFileExitCode;
     case Applied::Ended:
         co_return 0;
     }

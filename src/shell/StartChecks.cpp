@@ -34,14 +34,35 @@ Contents contentsOf(const QString &path)
     return start == databaseStart ? Contents::Database : Contents::Other;
 }
 
+// A journal another account's program left when it stopped in the middle of a write: nothing
+// can be read until that write is undone, which only its owner can do.
+QString refusedJournalText(const QString &database)
+{
+    const QString owner = rt::refusedJournalOwner(database);
+    if (owner.isEmpty())
+        return {};
+    return QStringLiteral("O diário de gravação %1-journal é do usuário %2, e o sistema não "
+                          "deixa este usuário lê-lo.|Ele guarda uma gravação que não terminou (o "
+                          "programa de %2 foi interrompido no meio dela), e os dados só podem ser "
+                          "lidos depois que ela for desfeita. O programa vai ser encerrado.|%2 "
+                          "(ou o administrador, entrando como %2) deve abrir o programa uma vez: "
+                          "a gravação inacabada é desfeita e o diário deixa de existir. O diário "
+                          "não deve ser apagado: sem ele os dados ficam danificados.")
+        .arg(QDir::toNativeSeparators(database), owner);
+}
+
 } // namespace
 
-QCoro::Task<bool> dataFilesHoldData(const QString &dataFolder)
+QCoro::Task<bool> dataFilesUsable(const QString &dataFolder)
 {
     for (const char *name : {files::FileName::databaseFileName, data::MessageLog::databaseName}) {
         const QString file = QDir(dataFolder).absoluteFilePath(QLatin1String(name));
         const QString path = QDir::toNativeSeparators(file);
-        QString text;
+        QString text = refusedJournalText(file);
+        if (!text.isEmpty()) {
+            co_await win::message(text, QStringLiteral("Atenção"), win::Icon::Warning);
+            co_return false;
+        }
         switch (contentsOf(file)) {
         case Contents::Database:
         case Contents::Unknown:

@@ -717,7 +717,7 @@ TEST_F(ProgramStartupTest, AnEmptyDataFileIsNamedAndNeverMadeANewDatabase)
             << qPrintable(boxes[0]);
         EXPECT_TRUE(boxes[0].contains(u"remova o arquivo vazio "_qs + named))
             << qPrintable(boxes[0]);
-        EXPECT_EQ(result->value_or(-1), shell::emptyDataFileExitCode);
+        EXPECT_EQ(result->value_or(-1), shell::unusableDataFileExitCode);
         EXPECT_EQ(mains, 0);
         EXPECT_EQ(QFileInfo(path).size(), 0);
         EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files, QDir::Name), before);

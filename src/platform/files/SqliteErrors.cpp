@@ -63,19 +63,13 @@ QString folderRefusesJournal(const QString &database)
 // database cannot be read until the write is undone, which needs the journal.
 QString refusedJournal(const QString &database)
 {
-    const QString journal = database + QLatin1String("-journal");
-    const QFileInfo info(journal);
-    if (!info.isFile() || rt::readRefusal(journal) == 0)
+    const QString owner = rt::refusedJournalOwner(database);
+    if (owner.isEmpty())
         return {};
-    const QString owner = info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
-    return QStringLiteral("O diário de gravação %1 é do usuário %2, e o sistema não deixa "
-                          "este usuário lê-lo. Ele guarda uma gravação que não terminou (o "
-                          "programa de %2 foi interrompido), e os dados só podem ser lidos "
-                          "depois que ela for desfeita: %2 (ou o administrador, entrando como "
-                          "%2) deve abrir o programa uma vez, e a gravação inacabada é "
-                          "desfeita. O diário não deve ser apagado: sem ele os dados ficam "
-                          "danificados")
-        .arg(QDir::toNativeSeparators(journal), owner);
+    // Short: the file warnings keep 150 characters of a cause.
+    return QStringLiteral("gravação inacabada no diário %1-journal, do usuário %2: %2 deve "
+                          "abrir o programa uma vez")
+        .arg(QDir::toNativeSeparators(database), owner);
 }
 
 // The cause in words with the file the system refused; empty where SQLite's own
@@ -167,6 +161,25 @@ bool failFromSqlite(int rc, sqlite3 *db, const QString &file, const QString &dat
         if (const char *name = sqlite3_db_filename(db, "main"))
             where = QString::fromUtf8(name);
     return fail(rc, db ? sqlite3_system_errno(db) : 0, text, file, where);
+}
+
+bool failToCreate(int systemError, const QString &database)
+{
+    const QFileInfo file(database);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    const QString cause =
+        systemError == EACCES || systemError == EPERM
+            ? QStringLiteral("Somente leitura: a pasta %1 só deixa ler; o sistema não deixa criar "
+                             "nela o arquivo %2. Peça ao administrador que dê a este usuário o "
+                             "direito de gravar na pasta")
+                  .arg(folder, file.fileName())
+            : rt::refusalText(systemError, file.absolutePath());
+    const int code = runtimeCodeFor(SQLITE_CANTOPEN, systemError);
+    setFileError(code, QString::number(SQLITE_CANTOPEN),
+                 QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+    restoreError(code, cause, QString::number(SQLITE_CANTOPEN),
+                 QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)), errorFile(), {});
+    return false;
 }
 
 bool failToOpen(int systemError, const QString &database, const QString &file)

@@ -44,6 +44,15 @@ QString refusalText(int systemError, const QString &path)
     }
 }
 
+QString refusedJournalOwner(const QString &database)
+{
+    const QString journal = database + QLatin1String("-journal");
+    const QFileInfo info(journal);
+    if (!info.isFile() || readRefusal(journal) == 0)
+        return {};
+    return info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
+}
+
 #ifdef Q_OS_UNIX
 
 namespace {
