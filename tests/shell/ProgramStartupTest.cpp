@@ -6,6 +6,7 @@
 #include "data/files/GRUPO.h"
 #include "data/files/MesControls.h"
 #include "data/files/Messages.h"
+#include "data/files/PRODUTO.h"
 #include "data/opening/TakeDataFile.h"
 #include "platform/files/ContextFiles.h"
 #include "platform/files/FileName.h"
@@ -761,6 +762,30 @@ TEST_F(ProgramStartupTest, ADataFileThatIsNoDatabaseIsToldOnceWithItsCause)
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
+    h.closeAll();
+    files::ContextFiles::current().closeFolder(dataFolder);
+
+    // Replaced while the program runs: the file's own warning keeps the cause.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(h.result(shell::ProgramStartup(countingParts())), 0); // a new database
+    files::ContextFiles::current().closeFolder(dataFolder);
+    std::optional<bool> taken;
+    shell::StartupParts parts = countingParts();
+    parts.main = [&]() -> QCoro::Task<> {
+        files::ContextFiles::current().closeFolder(dataFolder);
+        QFile replaced(path);
+        if (replaced.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            replaced.write(before);
+        replaced.close();
+        taken = co_await data::TakeDataFile(data::PRODUTO);
+    };
+    const auto running = startInBackground(parts);
+    boxes.clear();
+    ASSERT_TRUE(answerBoxes(running, boxes)) << qPrintable(boxes.join(u'\n'));
+    EXPECT_EQ(taken, false);
+    EXPECT_FALSE(boxes.isEmpty());
+    for (const QString &box : std::as_const(boxes))
+        EXPECT_FALSE(box.contains(u"Erro:  (0)"_qs)) << qPrintable(box);
     h.closeAll();
     files::ContextFiles::current().closeFolder(dataFolder);
 }
