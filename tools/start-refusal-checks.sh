@@ -62,6 +62,7 @@ program_folder() {
 program_start() {
   (cd "$1" && exec runuser -u "$account" -- env DISPLAY="$DISPLAY" XDG_CONFIG_HOME="$1/config" \
     XDG_RUNTIME_DIR="$1/runtime" HOME="$1" QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+    QT_LOGGING_RULES="trev.boxes.info=true" \
     ./trevolandime >>"$1/program.log" 2>&1) &
   program_pid=$!
   pids=($! "${pids[@]}")
@@ -110,6 +111,22 @@ boxes_until() {
   return 1
 }
 boxes_until_login() { boxes_until login "$2"; }
+# The boxes' texts, as the program logs them (trev.boxes), of the program folder $1.
+boxes_said() { grep -a 'box: ' "$1/program.log" || true; }
+# Fails unless a box of the program folder $1 said $2 (a fixed text).
+said() {
+  boxes_said "$1" | grep -qF -- "$2" && return 0
+  echo "no box said: $2" >&2
+  boxes_said "$1" >&2
+  return 1
+}
+# Fails when a box of the program folder $1 said $2.
+never_said() {
+  boxes_said "$1" | grep -qF -- "$2" || return 0
+  echo "a box said: $2" >&2
+  boxes_said "$1" >&2
+  return 1
+}
 # Answers the visible box titled $1 with its default button until it has gone.
 answer() {
   local id
@@ -198,7 +215,7 @@ answer "Aviso"
 answer_log_notice A4-message-log-refused
 cancel_login
 program_ended
-echo "A: $(grep -c . "$a/prog/program.log" || true) lines of log"
+boxes_said "$a/prog"
 fi
 
 if want B; then
@@ -223,6 +240,7 @@ shot B2-login-users-unreadable
 answer "Aviso"
 cancel_login
 program_ended
+boxes_said "$b/prog"
 fi
 
 if want C; then
@@ -254,6 +272,7 @@ chown "$account:" "$c/dados/trevolandime.db3"
 chmod 660 "$c/dados/trevolandime.db3"
 kill "$program_pid" # runuser ends the program with it
 program_ended
+boxes_said "$c/prog"
 fi
 
 if want D; then
@@ -268,6 +287,7 @@ window "Atenção" >/dev/null
 shot D1-settings-unreadable
 answer "Atenção"
 program_ended
+boxes_said "$d/prog"
 fi
 
 if want E; then
@@ -285,6 +305,9 @@ answer "Aviso"
 log_notice_if_any E3-message-log-folder-read-only
 cancel_login
 program_ended
+said "$e/prog" "Somente leitura: a pasta $e/dados só deixa ler; o sistema não deixa criar nela o diário de gravação trevolandime.db3-journal"
+never_said "$e/prog" "não encontrado"
+boxes_said "$e/prog"
 echo "E: the data folder read only"
 fi
 
@@ -312,6 +335,10 @@ journal="$f/dados/trevolandime.db3-journal"
 chown root: "$journal"
 chmod 600 "$journal"
 one_box_and_end "$f/prog" F-journal-of-another-account
+said "$f/prog" "O diário de gravação $f/dados/trevolandime.db3-journal é do usuário root"
+said "$f/prog" "root (ou o administrador, entrando como root) deve abrir o programa uma vez"
+never_said "$f/prog" "Acesso negado"
+boxes_said "$f/prog"
 # The owner's next open undoes the write: the journal goes, the data are whole.
 python3 - "$f/dados/trevolandime.db3" <<'PY'
 import sqlite3, sys
@@ -339,6 +366,8 @@ shot G1-program-folder-refused
 boxes_until_login "$g/prog" G2-after
 cancel_login
 program_ended
+said "$g/prog" "A pasta do programa $g/prog não aceita gravação.|Erro: Acesso negado pelo sistema a $g/prog."
+boxes_said "$g/prog"
 echo "G: the program folder told"
 fi
 
@@ -351,7 +380,7 @@ boxes_until_login "$h/prog" H1-start | tee "$work/h-boxes"
 shot H2-login
 cancel_login
 program_ended
-[ ! -s "$work/h-boxes" ] || { echo "H: boxes at start" >&2; exit 1; }
+[ ! -s "$work/h-boxes" ] || { echo "H: boxes at start" >&2; boxes_said "$h/prog" >&2; exit 1; }
 ls "$h" | grep -qv '^\(prog\|Pasta com espaço\)$' && { echo "H: a second folder: $(ls "$h")" >&2; exit 1; }
 [ -s "$h/Pasta com espaço/Ações & Cia/dados/trevolandime.db3" ] || { echo "H: no database" >&2; exit 1; }
 echo "H: the accented folder used"
@@ -366,6 +395,8 @@ echo "Isto não é um banco de dados." >"$i/dados/trevolandime.db3"
 chown "$account:" "$i/dados/trevolandime.db3"
 program_folder "$i/prog" "$i/dados"
 one_box_and_end "$i/prog" I-text-for-database
+said "$i/prog" "O arquivo de dados $i/dados/trevolandime.db3 não é um banco de dados"
+boxes_said "$i/prog"
 echo "I: the text named once"
 fi
 if want J; then
@@ -378,6 +409,9 @@ program_folder "$j/prog" "$j/dados"
 one_box_and_end "$j/prog" J-empty-database
 [ ! -s "$j/dados/trevolandime.db3" ] && [ "$(ls "$j/dados")" = trevolandime.db3 ] ||
   { echo "J: the empty file changed: $(ls -l "$j/dados")" >&2; exit 1; }
+said "$j/prog" "O arquivo de dados $j/dados/trevolandime.db3 está vazio (0 bytes)."
+said "$j/prog" "remova o arquivo vazio $j/dados/trevolandime.db3"
+boxes_said "$j/prog"
 echo "J: the empty file named, nothing made"
 fi
 if want K; then
@@ -386,6 +420,8 @@ mkdir -p "$k"
 : >"$k/dados"
 program_folder "$k/prog" "$k/dados"
 one_box_and_end "$k/prog" K-data-path-a-file
+said "$k/prog" "Erro: $k/dados não é uma pasta."
+boxes_said "$k/prog"
 echo "K: the file in the folder's place named once"
 fi
 

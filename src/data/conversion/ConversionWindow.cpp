@@ -52,7 +52,10 @@ bool ConversionWindow::eventFilter(QObject *watched, QEvent *event)
 void ConversionWindow::stepAsideFrom(const QWidget &other)
 {
     const QRect mine = frameGeometry();
-    const QRect theirs = other.frameGeometry();
+    QRect theirs = other.frameGeometry();
+    // Not yet framed by the window manager: its title bar will be as high as ours.
+    if (theirs == other.geometry())
+        theirs.setTop(theirs.top() - (geometry().top() - mine.top()));
     if (!mine.intersects(theirs))
         return;
     const QScreen *screen = other.screen() ? other.screen() : this->screen();
