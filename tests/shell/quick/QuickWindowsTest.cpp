@@ -123,7 +123,11 @@ TEST_F(QuickWindowsTest, OnlyTheFirstMenuOfTheRunAsksForTheWorkingRoom)
 TEST_F(QuickWindowsTest, TheVideoLessonsOpenTheAddressOfTheSettingsOrSayWhichKeyToSet)
 {
     QStringList opened;
-    shell::FrameCommands::setOpener([&opened](const QString &address) { opened << address; });
+    bool browser = true;
+    shell::FrameCommands::setOpener([&](const QString &address) {
+        opened << address;
+        return browser;
+    });
     ShellGlobals::menuPelaBarra = 1;
     h.start(shell::runMenuPrincipal);
     ASSERT_TRUE(h.click(QStringLiteral("?YouTube")));
@@ -141,6 +145,18 @@ TEST_F(QuickWindowsTest, TheVideoLessonsOpenTheAddressOfTheSettingsOrSayWhichKey
     ASSERT_TRUE(h.waitFor([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://videos.almoxarifado.com.br/aulas")});
     EXPECT_FALSE(h.messageBox(0));
+
+    // No program here opens addresses: said, with where that program is named.
+    browser = false;
+    ASSERT_TRUE(h.click(QStringLiteral("?YouTube")));
+    box = h.messageBox();
+    ASSERT_TRUE(box);
+    const QString said = box->message().text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral(
+        "O endereço https://videos.almoxarifado.com.br/aulas de \"Vídeos aula\" não foi aberto")))
+        << qPrintable(said);
+    EXPECT_TRUE(said.contains(QStringLiteral("BROWSER"))) << qPrintable(said);
+    ASSERT_TRUE(h.answer(win::Button::Ok));
     shell::FrameCommands::setOpener({});
     h.closeAll();
 }
