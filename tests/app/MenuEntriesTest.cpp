@@ -1269,6 +1269,8 @@ TEST_F(DocumentKeysTest, TheSecondF2OnTheHeaderOpensTheItemFormAndTheNoticeShows
         ASSERT_TRUE(h.delivered());
         EXPECT_EQ(notice->text(),
                   u"Um item só pode ser cancelado. Não pode ser alterado nem excluido !"_qs);
+        // The window makes room once the notice's row is laid out.
+        h.waitFor([&] { return seenPart(notice).width() >= notice->sizeHint().width(); });
         const QRect seen = seenPart(notice);
         EXPECT_GE(seen.width(), notice->sizeHint().width())
             << "the notice is cut: " << seen.width() << " of " << notice->sizeHint().width()
@@ -1303,10 +1305,11 @@ TEST_F(DocumentKeysTest, TheProductFormShowsItsBarsAtTheirHeight)
     auto *bars = form->findChild<QWidget *>(u"?TRANSLATEDDATA"_qs);
     ASSERT_NE(bars, nullptr);
     ASSERT_TRUE(h.waitFor([&] { return bars->isVisible(); }));
+    const QFontMetrics metrics(bars->font());
+    h.waitFor([&] { return bars->height() >= 2 * metrics.height(); });
     if (QScrollArea *scroll = ui::ContentScroll::of(form))
         scroll->ensureWidgetVisible(bars, 0, 0); // as the clerk scrolls to them
     ASSERT_TRUE(h.delivered());
-    const QFontMetrics metrics(bars->font());
     EXPECT_GE(bars->height(), 2 * metrics.height())
         << "the bars are squeezed " << bars->minimumSizeHint().height() << " page "
         << bars->parentWidget()->height() << "/" << bars->parentWidget()->minimumSizeHint().height()
