@@ -371,6 +371,7 @@ TEST_F(MenuEntriesTest, F12AndCtrlF12InTheStylesWindowActOnTheButtonWithTheKeybo
     QTest::keyClick(keys, Qt::Key_F12, Qt::ControlModifier);
     QWidget *editor = h.find(u"P2$POPUPHELPEDIT"_qs);
     ASSERT_NE(editor, nullptr) << "Ctrl+F12 opened no editor";
+    screenShot(editor, u"temas-ctrl-f12"_qs);
     EXPECT_EQ(editor->findChild<QLineEdit *>(u"?L_HLP:CONTROLNAME"_qs)->text(), u"Tema2"_qs);
     EXPECT_EQ(editor->findChild<QLineEdit *>(u"?L_HLP:PROCEDURENAME"_qs)->text(), u"Temas"_qs);
     ASSERT_TRUE(h.click(u"?BUTTONCANCEL"_qs));

@@ -16,6 +16,9 @@ inline void screenShot(QWidget *widget, const QString &name)
         return;
     const QString file = QDir(dir).filePath(name + QStringLiteral(".png"));
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // What was just laid out reaches the screen before it is read back.
+        widget->window()->repaint();
+        QGuiApplication::sync();
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
             screen->grabWindow(0).save(file);
             return;
