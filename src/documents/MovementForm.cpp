@@ -332,6 +332,13 @@ int MovementForm::itemCount() const
     return m_items ? m_items->model().rowCount() : 0;
 }
 
+bool MovementForm::itemKeyActs(const QPushButton *button) const
+{
+    // From either tab: the items tab need not be the one shown, only its button there
+    // (a locked document hides it).
+    return button && m_itemsPage && button->isEnabled() && button->isVisibleTo(m_itemsPage);
+}
+
 QPushButton *MovementForm::itemButton(int request) const
 {
     switch (request) {
@@ -427,16 +434,16 @@ QCoro::Task<> MovementForm::key(int code)
     case Qt::Key_F2:
         if (!m_headerStored) {
             co_await completeHeader(false);
-        } else if (m_insertItem->isEnabled() && m_insertItem->isVisible()) {
+        } else if (itemKeyActs(m_insertItem)) {
             co_await itemCall(insertRequest);
         }
         break;
     case Qt::Key_F4:
-        if (m_changeItem->isEnabled() && m_changeItem->isVisible())
+        if (itemKeyActs(m_changeItem))
             co_await itemCall(changeRequest);
         break;
     case Qt::Key_F6:
-        if (m_deleteItem->isEnabled() && m_deleteItem->isVisible())
+        if (itemKeyActs(m_deleteItem))
             co_await itemCall(deleteRequest);
         break;
     default:

@@ -1,4 +1,5 @@
 #include "ProgramFrameFixture.h"
+#include "ScreenShot.h"
 #include "Typist.h"
 
 #include "app/procedures/ProgramProcedures.h"
@@ -21,6 +22,7 @@
 #include "shell/frame/FrameMenu.h"
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
+#include "ui/ContentScroll.h"
 
 #include "platform/win/Frame.h"
 #include "platform/win/MessageBox.h"
@@ -34,16 +36,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QWindow>
 #include <memory>
 #include <set>
 
@@ -315,6 +324,61 @@ TEST_F(MenuEntriesTest, AnEntryLeftByTabRoundToTheFirstEntryIsChecked)
     EXPECT_TRUE(leave(win::Window::containing(department), {}));
 }
 
+// "Seleção de Estilos" as the clerk opens it, by the toolbar's "Temas": a window inside
+// the frame. The keyboard walks its buttons with Tab; F12 shows the popup help of the
+// button that has it, Ctrl+F12 edits that button's entry.
+TEST_F(MenuEntriesTest, F12AndCtrlF12InTheStylesWindowActOnTheButtonWithTheKeyboard)
+{
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    // The toolbar's button, on whichever of its rows it stands.
+    QWidget *button = nullptr;
+    for (QToolBar *bar : frame->mainWindow()->findChildren<QToolBar *>())
+        if (QWidget *b = bar->widgetForAction(frame->findChild<QAction *>(u"?TEMAS"_qs)))
+            button = b;
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    ASSERT_TRUE(h.click(button));
+    auto *tema1 = h.find<QPushButton>(u"?Tema1"_qs);
+    ASSERT_NE(tema1, nullptr);
+    QPointer<win::Window> styles = win::Window::containing(tema1);
+    ASSERT_TRUE(styles);
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow *>(styles->parentWidget())) << "not inside the frame";
+    QWindow *keys = frame->windowHandle();
+    const auto tabTo = [&](const QString &button) {
+        return h.waitFor([&] {
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && focus->objectName() == button)
+                return true;
+            if (h.delivered())
+                QTest::keyClick(keys, Qt::Key_Tab);
+            return false;
+        });
+    };
+    ASSERT_TRUE(tabTo(u"?Tema1"_qs));
+    QTest::keyClick(keys, Qt::Key_F12);
+    QWidget *viewer = h.find(u"P9$POPUPHELPSHOW"_qs);
+    ASSERT_NE(viewer, nullptr) << "F12 showed no help";
+    QStringList texts;
+    for (QLabel *label : viewer->findChildren<QLabel *>())
+        texts << label->text().trimmed();
+    EXPECT_EQ(texts, QStringList({u"Sem Ajuda para este item"_qs}));
+    screenShot(viewer, u"temas-f12"_qs);
+    QTest::mouseClick(viewer, Qt::LeftButton);
+    ASSERT_TRUE(h.waitFor([] { return WindowHarness::gone(u"P9$POPUPHELPSHOW"_qs); }));
+
+    ASSERT_TRUE(tabTo(u"?Tema2"_qs));
+    QTest::keyClick(keys, Qt::Key_F12, Qt::ControlModifier);
+    QWidget *editor = h.find(u"P2$POPUPHELPEDIT"_qs);
+    ASSERT_NE(editor, nullptr) << "Ctrl+F12 opened no editor";
+    screenShot(editor, u"temas-ctrl-f12"_qs);
+    EXPECT_EQ(editor->findChild<QLineEdit *>(u"?L_HLP:CONTROLNAME"_qs)->text(), u"Tema2"_qs);
+    EXPECT_EQ(editor->findChild<QLineEdit *>(u"?L_HLP:PROCEDURENAME"_qs)->text(), u"Temas"_qs);
+    ASSERT_TRUE(h.click(u"?BUTTONCANCEL"_qs));
+    ASSERT_TRUE(h.waitFor([] { return WindowHarness::gone(u"P2$POPUPHELPEDIT"_qs); }));
+    EXPECT_TRUE(leave(styles, {}));
+}
+
 // The departments stored, as "code/name".
 QStringList storedDepartments()
 {
@@ -555,7 +619,7 @@ protected:
         std::fflush(stdout);
     }
 
-private:
+protected:
     void sweepItem(const MenuPath &path, Tally &tally)
     {
         const QList<rt::Context *> before = win::Contexts::started();
@@ -1106,6 +1170,159 @@ protected:
             file->close();
     }
 };
+// A document typed in the frame by the keyboard, as the clerk types a purchase or an
+// exit: on the header tab F2 stores the header and a second F2 opens the item form; an
+// item opened again by F4 shows its change-mode notice whole inside the window.
+class DocumentKeysTest : public RegistersMenuSweep
+{
+protected:
+    // The list the frame's menu item `action` opens.
+    win::Window *openList(const QString &action)
+    {
+        const std::set<win::Window *> before = windows();
+        m_frame->findChild<QAction *>(action)->trigger();
+        win::Window *list = nullptr;
+        EXPECT_TRUE(h.waitFor([&] {
+            for (win::Window *w : windows())
+                if (!before.contains(w) && w->findChild<win::BrowsePanel *>())
+                    list = w;
+            return list != nullptr;
+        })) << qPrintable(action)
+            << " opened no list";
+        return list;
+    }
+    // The part of `widget` the clerk sees inside the frame's area.
+    static QRect seenPart(QWidget *widget)
+    {
+        QRect part(QPoint(), widget->size());
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            part &= QRect(QPoint(), w->size());
+            if (qobject_cast<QMdiArea *>(w))
+                break;
+            part.translate(w->pos());
+        }
+        return part;
+    }
+};
+
+TEST_F(DocumentKeysTest, TheSecondF2OnTheHeaderOpensTheItemFormAndTheNoticeShowsWhole)
+{
+    struct Case
+    {
+        const char *menu, *form, *itemForm;
+    };
+    const Case cases[] = {{"?COMPRAS", "CadastraCompras", "CadastraComprasItens"},
+                          {"?VENDAS", "CadastraVendas", "CadastraVendasItens"}};
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    m_frame = frame;
+    QWindow *keys = frame->windowHandle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.form);
+        const DocumentTyping *typing = nullptr;
+        for (const DocumentTyping &t : documentTypings)
+            if (QLatin1String(t.form) == QLatin1String(c.form))
+                typing = &t;
+        ASSERT_NE(typing, nullptr);
+        QPointer<win::Window> browse;
+        ASSERT_NO_FATAL_FAILURE(browse = openList(QString::fromLatin1(c.menu)));
+        ASSERT_TRUE(browse);
+        rt::Context *context = &browse->context();
+        win::Window *document = nullptr;
+        ASSERT_NO_FATAL_FAILURE(document = openByF2(context, browse, QString::fromLatin1(c.form)));
+        auto *panel = document->findChild<win::FormPanel *>();
+        ASSERT_EQ(panel->declaration().procedure, QString::fromLatin1(c.form));
+        documents::MovementForm *movement = movementOf(panel);
+        for (const auto &[name, value] : typing->header)
+            ASSERT_NO_FATAL_FAILURE(typeInto(context, document, name, value));
+        QTest::keyClick(keys, Qt::Key_F2);
+        ASSERT_TRUE(h.waitFor([&] { return movement->headerIsStored(); }));
+        ASSERT_TRUE(h.delivered());
+        EXPECT_EQ(panel->sheet()->currentIndex(), 0) << "the header tab is left";
+        win::Window *item = nullptr;
+        ASSERT_NO_FATAL_FAILURE(item = openByF2(context, document, QString::fromLatin1(c.form)));
+        EXPECT_EQ(item->findChild<win::FormPanel *>()->declaration().procedure,
+                  QString::fromLatin1(c.itemForm));
+        for (const auto &[name, value] : typing->item)
+            ASSERT_NO_FATAL_FAILURE(typeInto(context, item, name, value));
+        QPointer<win::Window> stored = item;
+        ASSERT_TRUE(h.click(item->findChild<win::FormPanel *>()->okButton()));
+        ASSERT_TRUE(h.waitFor([&] { return !stored || !stored->isOpen(); }));
+        ASSERT_TRUE(h.waitFor([&] { return movement->itemCount() == 1; }));
+
+        // The item again, by F4 on the items tab: only shown, with its notice.
+        ASSERT_TRUE(h.waitFor(
+            [&] { return win::Window::containing(QApplication::focusWidget()) == document; }));
+        QTest::keyClick(keys, Qt::Key_F10);
+        ASSERT_TRUE(h.waitFor([&] { return panel->sheet()->currentIndex() == 1; }));
+        ASSERT_TRUE(h.delivered());
+        QTest::keyClick(keys, Qt::Key_F4);
+        QPointer<win::Window> shown;
+        ASSERT_TRUE(h.waitFor([&] {
+            win::Window *top = topOf(context);
+            if (top && top != document && top->findChild<win::FormPanel *>())
+                shown = top;
+            return shown != nullptr;
+        }));
+        auto *notice = shown->findChild<QLabel *>(u"?MENSAGEM"_qs);
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(h.waitFor([&] { return notice->isVisible(); }));
+        ASSERT_TRUE(h.delivered());
+        EXPECT_EQ(notice->text(),
+                  u"Um item só pode ser cancelado. Não pode ser alterado nem excluido !"_qs);
+        // The window makes room once the notice's row is laid out.
+        h.waitFor([&] { return seenPart(notice).width() >= notice->sizeHint().width(); });
+        const QRect seen = seenPart(notice);
+        EXPECT_GE(seen.width(), notice->sizeHint().width())
+            << "the notice is cut: " << seen.width() << " of " << notice->sizeHint().width()
+            << " label " << notice->width() << " window " << shown->width() << " min hint "
+            << shown->minimumSizeHint().width() << " sub "
+            << (shown->parentWidget() ? shown->parentWidget()->width() : -1) << " scroll "
+            << (ui::ContentScroll::of(shown) != nullptr) << " min " << shown->minimumWidth()
+            << " max " << shown->maximumWidth() << " hint " << shown->sizeHint().width();
+        EXPECT_GE(seen.height(), notice->sizeHint().height());
+        screenShot(frame, QString::fromLatin1(c.itemForm) + u"-alteracao"_qs);
+        ASSERT_NO_FATAL_FAILURE(cancel(context, shown, document, QString::fromLatin1(c.itemForm)));
+        EXPECT_TRUE(leave(document, windows()));
+        EXPECT_TRUE(leave(browse, windows()));
+    }
+}
+
+// The product form from the products list by F2, inside the frame, whatever the screen:
+// the bars of the bar code proposed for the code typed are drawn at their full height,
+// scrolled to where the form does not fit.
+TEST_F(DocumentKeysTest, TheProductFormShowsItsBarsAtTheirHeight)
+{
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    m_frame = frame;
+    QPointer<win::Window> browse;
+    ASSERT_NO_FATAL_FAILURE(browse = openList(u"?PRODUTOS"_qs));
+    ASSERT_TRUE(browse);
+    rt::Context *context = &browse->context();
+    win::Window *form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(form = openByF2(context, browse, u"PesquisaProdutos"_qs));
+    ASSERT_NO_FATAL_FAILURE(typeInto(context, form, u"?PRO:CODIGOPRODUTO"_qs, u"P9"_qs));
+    auto *bars = form->findChild<QWidget *>(u"?TRANSLATEDDATA"_qs);
+    ASSERT_NE(bars, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return bars->isVisible(); }));
+    const QFontMetrics metrics(bars->font());
+    h.waitFor([&] { return bars->height() >= 2 * metrics.height(); });
+    if (QScrollArea *scroll = ui::ContentScroll::of(form))
+        scroll->ensureWidgetVisible(bars, 0, 0); // as the clerk scrolls to them
+    ASSERT_TRUE(h.delivered());
+    EXPECT_GE(bars->height(), 2 * metrics.height())
+        << "the bars are squeezed " << bars->minimumSizeHint().height() << " page "
+        << bars->parentWidget()->height() << "/" << bars->parentWidget()->minimumSizeHint().height()
+        << " window " << form->height() << "/" << form->minimumSizeHint().height();
+    EXPECT_GE(bars->width(), 95) << "fewer pixels than the bars' modules";
+    const QRect seen = seenPart(bars);
+    EXPECT_EQ(seen.size(), bars->size()) << "the bars are not whole on screen";
+    screenShot(frame, u"produto-barras"_qs);
+    EXPECT_TRUE(leave(form, windows()));
+    EXPECT_TRUE(leave(browse, windows()));
+}
+
 class ReportsMenuSweep : public MenuSweepTest
 {
 };

@@ -77,16 +77,12 @@ FormPanel::~FormPanel() = default;
 QPushButton *FormPanel::addButtonBeside(QWidget *control, const QString &name)
 {
     QWidget *page = control->parentWidget();
-    auto *form = qobject_cast<QFormLayout *>(page->layout());
-    int row = -1;
-    QFormLayout::ItemRole role = QFormLayout::FieldRole;
-    if (form)
-        form->getWidgetPosition(control, &row, &role);
     auto *line = new QWidget(page);
     auto *lineLayout = new QHBoxLayout(line);
     lineLayout->setContentsMargins(0, 0, 0, 0);
-    if (row >= 0)
-        delete form->takeAt(form->indexOf(control));
+    // The control's place, on its row or on a line it shares, goes to the new line.
+    if (QLayout *layout = page->layout())
+        delete layout->replaceWidget(control, line);
     control->setParent(line);
     lineLayout->addWidget(control, 1);
     auto *button = new QPushButton(QStringLiteral("..."), line);
@@ -94,10 +90,18 @@ QPushButton *FormPanel::addButtonBeside(QWidget *control, const QString &name)
     button->setFixedWidth(28);
     button->setAutoDefault(false);
     lineLayout->addWidget(button);
-    if (row >= 0)
-        form->setWidget(row, role, line);
     control->show();
     return button;
+}
+
+void FormPanel::addFullRow(QWidget *control, QWidget *row)
+{
+    for (QWidget *at = control ? control->parentWidget() : nullptr; at; at = at->parentWidget())
+        if (auto *form = qobject_cast<QFormLayout *>(at->layout())) {
+            row->setParent(at);
+            form->addRow(row);
+            return;
+        }
 }
 
 void FormPanel::setLookupButton(QPushButton *button)
@@ -122,6 +126,8 @@ void FormPanel::build()
         m_sheet->addTab(page, text);
     }
     QFormLayout *group = nullptr;
+    QHBoxLayout *line = nullptr; // the row that fields declared beside the previous join
+    QFormLayout *linePage = nullptr;
     for (size_t i = 0; i < m_declaration.fields.size(); ++i) {
         const FormField &f = m_declaration.fields[i];
         Control control;
@@ -185,7 +191,21 @@ void FormPanel::build()
             control.widget->setProperty("autoEntryValues", f.autoEntryValues);
         auto *label = new QLabel(f.prompt, holder);
         label->setBuddy(control.widget);
-        page->addRow(label, control.widget);
+        control.prompt = label;
+        if (f.besidePrevious && line && linePage == page) {
+            line->addWidget(label);
+            line->addWidget(control.widget);
+        } else if (i + 1 < m_declaration.fields.size() &&
+                   m_declaration.fields[i + 1].besidePrevious) {
+            // A row that the next fields join: the first control takes the room left.
+            line = new QHBoxLayout;
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addWidget(control.widget, 1);
+            linePage = page;
+            page->addRow(label, line);
+        } else {
+            page->addRow(label, control.widget);
+        }
         if (f.lookup && !f.lookup->button.isEmpty()) {
             QPushButton *button = addButtonBeside(control.widget, f.lookup->button);
             setLookupButton(button);

@@ -39,6 +39,8 @@ public:
     QTabWidget *sheet() const { return m_sheet; }
     int controlCount() const { return int(m_controls.size()); }
     QWidget *controlAt(int index) const { return m_controls.at(size_t(index)).widget; }
+    // The prompt before a control (on its row, or beside the control before it).
+    QLabel *promptAt(int index) const { return m_controls.at(size_t(index)).prompt; }
     Window &host() const { return m_host; }
     void setResponse(int response);
     // Closes the window with this answer, past the close check.
@@ -57,6 +59,9 @@ public:
     void addButton(QPushButton *button);
     // A "..." button named `name` on the line of `control`, after it.
     static QPushButton *addButtonBeside(QWidget *control, const QString &name);
+    // `row` across the whole width, last on the form layout that holds `control` (its
+    // tab or its group), so the window makes room for it.
+    static void addFullRow(QWidget *control, QWidget *row);
     // Makes `button` a lookup's "..." beside a code entry: reached with the mouse only, so
     // Tab goes from the entry to the next control that takes input and what is typed
     // after a code lands there (a space would open the lookup, letters would be lost).
@@ -106,6 +111,7 @@ private:
     struct Control
     {
         QWidget *widget = nullptr;
+        QLabel *prompt = nullptr;
         rt::Picture picture;
         QString shown; // the text displayed last
     };
