@@ -651,11 +651,11 @@ series_lookup_round() {
   xdotool key F2
   program_settles
   burst "$delay" "$(date +%d/%m/%Y)" Return "$burst_number" Return 5
-  click_in_window 0 0 # the supplier's "..."
+  click_in_window 396 298 # the supplier's "..."
   program_settles
   xdotool key Return # the only supplier, picked
   program_settles
-  click_in_window 0 0 # in the series
+  click_in_window 279 259 # in the series
   got=$(focused_text | sed 's/ *$//')
   [ "$got" = 5 ] || {
     round_wrong="the series typed before the supplier's \"...\" shows \"$got\", not \"5\""
@@ -708,7 +708,7 @@ cancel_letter_round() {
     "departments 30 after \"30 Alt+C\", Não, Alt+C, Sim"
 }
 
-# A new department "code⏎OFICINA", a click back on its code, " 1 2" typed at its end and a
+# A new department "code⏎OFICINA code", a click back on its code, " 1 2" typed at its end and a
 # click on OK: the code refuses " 1 2" and the click does nothing more (nothing stored, the
 # code shown again with the keyboard); Alt+O then stores the department as it stands.
 click_ok_refused_round() {
@@ -716,13 +716,13 @@ click_ok_refused_round() {
   code=$((100 + burst_number % 900))
   xdotool key F2
   program_settles
-  burst "$delay" "$code" Return OFICINA
-  click_in_window 0 0 # in the code
+  burst "$delay" "$code" Return "OFICINA $code"
+  click_in_window 239 76 # in the code
   burst "$delay" End space 1 space 2
-  click_in_window 0 0 # OK
+  click_in_window 167 446 # OK
   program_settles
   round_stored "SELECT COUNT(*) FROM CLIENTES WHERE CODIGOCLIENTE = $code" 0 \
-    "department \"$code⏎OFICINA\", \" 1 2\" after a click on the code and a click on OK" ||
+    "department \"$code⏎OFICINA $code\", \" 1 2\" after a click on the code and a click on OK" ||
     return 1
   got=$(focused_text | sed 's/ *$//')
   [ "$got" = "$code" ] || {
@@ -730,8 +730,8 @@ click_ok_refused_round() {
     return 1
   }
   xdotool key alt+o
-  round_stored "SELECT NOMECLIENTE FROM CLIENTES WHERE CODIGOCLIENTE = $code" OFICINA \
-    "department \"$code⏎OFICINA\" stored by Alt+O after the refusal" || return 1
+  round_stored "SELECT NOMECLIENTE FROM CLIENTES WHERE CODIGOCLIENTE = $code" "OFICINA $code" \
+    "department \"$code⏎OFICINA $code\" stored by Alt+O after the refusal" || return 1
   program_settles
 }
 

@@ -9,6 +9,7 @@
 #include "platform/win/browse/FormPanel.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
@@ -238,10 +239,10 @@ TEST_F(EntryTakenFirstTest, EveryActionTakesTheTypedCodeFirstAndARefusalStopsIt)
             ASSERT_NO_FATAL_FAILURE(resetParts());
             lookupSaw.reset();
             keySaw.reset();
-            win::Window *form = openForm();
-            ASSERT_NE(form, nullptr);
-            QLineEdit *code = typeCode(form, typed);
-            ASSERT_NE(code, nullptr);
+            const QPointer<win::Window> form = openForm();
+            ASSERT_TRUE(form);
+            const QPointer<QLineEdit> code = typeCode(form, typed);
+            ASSERT_TRUE(code);
             action.start(form);
             ASSERT_TRUE(h.delivered());
             ASSERT_TRUE(h.delivered()); // a close is asked about a turn later
@@ -252,14 +253,14 @@ TEST_F(EntryTakenFirstTest, EveryActionTakesTheTypedCodeFirstAndARefusalStopsIt)
                 continue;
             }
             EXPECT_EQ(parts(), QStringList{u"55/OFICINA/0"_qs});
-            ASSERT_TRUE(form->isOpen()) << "the form closed";
+            ASSERT_TRUE(form && form->isOpen() && code) << "the form closed";
             win::MessageBox *box = h.messageBox(0);
             if (expected == Outcome::Asked) {
                 ASSERT_NE(box, nullptr) << "no question on the typed code";
                 EXPECT_TRUE(box->message().text.startsWith(u"Aviso 23"_qs));
                 ASSERT_TRUE(h.press(box, win::Button::No));
                 ASSERT_TRUE(h.delivered());
-                EXPECT_TRUE(form->isOpen());
+                ASSERT_TRUE(form && form->isOpen() && code) << "Não closed the form";
             } else {
                 EXPECT_EQ(box, nullptr);
             }
