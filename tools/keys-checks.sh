@@ -769,6 +769,98 @@ save_from_preview_round() {
   open_department_listing
 }
 
+# A purchase header typed to its series ("5", not left), then a click on the supplier's
+# "..." and the supplier picked by Enter: the series is taken before the lookup runs, so
+# it shows "5" still (read by a click on it) and is stored with the header; then its item.
+series_lookup_round() {
+  local delay=$1 got
+  xdotool key F2
+  program_settles
+  burst "$delay" "$(date +%d/%m/%Y)" Return "$burst_number" Return 5
+  click_in_window 396 298 # the supplier's "..."
+  program_settles
+  xdotool key Return # the only supplier, picked
+  program_settles
+  click_in_window 279 259 # in the series
+  got=$(focused_text | sed 's/ *$//')
+  [ "$got" = 5 ] || {
+    round_wrong="the series typed before the supplier's \"...\" shows \"$got\", not \"5\""
+    return 1
+  }
+  xdotool key F10 # the header stored, the items shown
+  round_stored "SELECT SERIE, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $burst_number" "5|5" \
+    "purchase header \"date⏎$burst_number⏎5\" and the supplier's \"...\"" || return 1
+  program_settles
+  purchase_item_round "$delay"
+}
+
+open_departments() {
+  xdotool key alt+a 1 1 # Departamentos
+  program_settles
+}
+
+# "30" typed into a new department's code and Alt+C in one burst: Cancela asks about the
+# code typed ("Alteração Cancelada"), Não keeps the form with the code shown, and Alt+C
+# answered Sim leaves it; no department 30 is stored.
+cancel_letter_round() {
+  local delay=$1 got
+  xdotool key F2
+  program_settles
+  burst "$delay" 30 alt+c
+  shown_within "Alteração Cancelada" 20 >/dev/null || {
+    round_wrong="\"30 Alt+C\" in a new department: no question (the form closed at once)"
+    return 1
+  }
+  xdotool key alt+n # Não
+  gone_within "Alteração Cancelada" 20 || {
+    round_wrong="Não left the question open"
+    return 1
+  }
+  program_settles
+  got=$(focused_text | sed 's/ *$//')
+  [ "$got" = 030 ] || {
+    round_wrong="after Não the keyboard is on \"$got\", not on the code \"030\""
+    return 1
+  }
+  xdotool key alt+c
+  shown_within "Alteração Cancelada" 20 >/dev/null || {
+    round_wrong="the second Alt+C asked nothing"
+    return 1
+  }
+  xdotool key alt+s # Sim: the form goes
+  gone_within "Alteração Cancelada" 20 || return 1
+  program_settles
+  round_stored "SELECT COUNT(*) FROM CLIENTES WHERE CODIGOCLIENTE = 30" 0 \
+    "departments 30 after \"30 Alt+C\", Não, Alt+C, Sim"
+}
+
+# A new department "code⏎OFICINA code", a click back on its code, " 1 2" typed at its end and a
+# click on OK: the code refuses " 1 2" and the click does nothing more (nothing stored, the
+# code shown again with the keyboard); Alt+O then stores the department as it stands.
+click_ok_refused_round() {
+  local delay=$1 code got
+  code=$((100 + burst_number % 900))
+  xdotool key F2
+  program_settles
+  burst "$delay" "$code" Return "OFICINA $code"
+  click_in_window 239 76 # in the code
+  burst "$delay" End space 1 space 2
+  click_in_window 167 446 # OK
+  program_settles
+  round_stored "SELECT COUNT(*) FROM CLIENTES WHERE CODIGOCLIENTE = $code" 0 \
+    "department \"$code⏎OFICINA $code\", \" 1 2\" after a click on the code and a click on OK" ||
+    return 1
+  got=$(focused_text | sed 's/ *$//')
+  [ "$got" = "$code" ] || {
+    round_wrong="after the refused \" 1 2\" the keyboard is on \"$got\", not on the code \"$code\""
+    return 1
+  }
+  xdotool key alt+o
+  round_stored "SELECT NOMECLIENTE FROM CLIENTES WHERE CODIGOCLIENTE = $code" "OFICINA $code" \
+    "department \"$code⏎OFICINA $code\" stored by Alt+O after the refusal" || return 1
+  program_settles
+}
+
 # The files the cases use, made by their browses, and their rows: department 20 (the only
 # one), its consumer 4, manufacturer 3, supplier 5, group 7, products CLK040 and CLK041
 # (supplier 5), PAR010 and EPI888 (CA 888) with stock.
@@ -819,6 +911,12 @@ check_key_cases() {
     open_exits_with_an_exit save_exit_order_round list_closed
   key_case save-preview "the preview's save dialog (PDF chosen, Sair) answered \"Ctrl+A name⏎\" at once" \
     open_department_listing save_from_preview_round close_frame_windows
+  key_case series-lookup "the series left by a click on the supplier's \"...\"" \
+    open_purchases series_lookup_round list_closed
+  key_case cancel-letter "Alt+C over a typed change answered Não" \
+    open_departments cancel_letter_round list_closed
+  key_case click-ok-refused "a click on OK leaving \" 1 2\" in the code does nothing more" \
+    open_departments click_ok_refused_round list_closed
   case_bursts=${TREV_RESTART_BURSTS:-2}
   key_case login "the login, the stock room typed and confirmed, in one burst" \
     true login_round true

@@ -1,9 +1,11 @@
+#include "CloseBox.h"
 #include "ProgramFrameFixture.h"
 #include "ScreenShot.h"
 #include "Typist.h"
 
 #include "app/procedures/ProgramProcedures.h"
 #include "data/files/CLIENTES.h"
+#include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/FORNECE.h"
 #include "data/files/HISTORIC.h"
@@ -117,6 +119,45 @@ protected:
             }))
             return nullptr;
         return frame;
+    }
+    // A supplier (7), a department (10) with a consumer (1), and a product of the stock room
+    // (P1) for the clerk to type.
+    void seedRegisters()
+    {
+        ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FORNECE", "CLIENTES", "HISTORIC", "PRODUTO"}));
+        rt::Context setup;
+        rt::ContextScope scope(setup);
+        const std::initializer_list<files::DataFile *> seeded = {&data::FORNECE, &data::CLIENTES,
+                                                                 &data::HISTORIC, &data::PRODUTO};
+        for (files::DataFile *file : seeded)
+            ASSERT_TRUE(file->open()) << qPrintable(file->label());
+        data::FORNECE.rec().clear();
+        data::FORNECE.rec().CODIGOFORNE = 7;
+        data::FORNECE.rec().NOMEFORNE = u"PARAFUSOS LTDA"_qs;
+        ASSERT_TRUE(data::FORNECE.add()) << qPrintable(files::error());
+        data::CLIENTES.rec().clear();
+        data::CLIENTES.rec().CODIGOCLIENTE = 10;
+        data::CLIENTES.rec().NOMECLIENTE = u"MANUTENCAO"_qs;
+        ASSERT_TRUE(data::CLIENTES.add()) << qPrintable(files::error());
+        data::HISTORIC.rec().clear();
+        data::HISTORIC.rec().GRUPOHISTORICO = 10;
+        data::HISTORIC.rec().CODIGOHISTORICO = 1;
+        data::HISTORIC.rec().NOMEHISTORICO = u"JOAO"_qs;
+        ASSERT_TRUE(data::HISTORIC.add()) << qPrintable(files::error());
+        auto &pro = data::PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = u"P1"_qs;
+        pro.NOMEPRODUTO = u"PAPEL A4"_qs;
+        pro.CODIGOFORNE = 7;
+        pro.EMBALAGEM = u"CX"_qs;
+        pro.QUANTEMBALAGEM = 12;
+        pro.ESTOQUEATUAL = *rt::Decimal::parse(u"30"_qs);
+        pro.PRECOCUSTO = *rt::Decimal::parse(u"12.50"_qs);
+        pro.SITUACAO = u"ATIVO"_qs;
+        ASSERT_TRUE(data::PRODUTO.add()) << qPrintable(files::error());
+        for (files::DataFile *file : seeded)
+            file->close();
     }
     static QMenuBar *menuBar(shell::MainFrame *frame) { return frame->mainWindow()->menuBar(); }
     // The windows of the program, the frame aside.
@@ -379,20 +420,30 @@ TEST_F(MenuEntriesTest, F12AndCtrlF12InTheStylesWindowActOnTheButtonWithTheKeybo
     EXPECT_TRUE(leave(styles, {}));
 }
 
-// The departments stored, as "code/name".
-QStringList storedDepartments()
+// The records of a data file in the order of a key of its record (`key`), each as `row`
+// shows its record.
+template <class File, class Key, class Row> QStringList storedRows(File &file, Key key, Row row)
 {
     rt::Context reader;
     rt::ContextScope scope(reader);
     QStringList rows;
-    if (!data::CLIENTES.open())
+    if (!file.open())
         return {u"<not open>"_qs};
-    auto &cli = data::CLIENTES.rec();
-    data::CLIENTES.setKeyOrder(cli.CHAVE_01);
-    while (data::CLIENTES.next())
-        rows << u"%1/%2"_qs.arg(cli.CODIGOCLIENTE.value()).arg(cli.NOMECLIENTE.clipped());
-    data::CLIENTES.close();
+    file.setKeyOrder(key(file.rec()));
+    while (file.next())
+        rows << row(file.rec());
+    file.close();
     return rows;
+}
+
+// The departments stored, as "code/name".
+QStringList storedDepartments()
+{
+    return storedRows(
+        data::CLIENTES, [](auto &cli) -> const files::Key & { return cli.CHAVE_01; },
+        [](auto &cli) {
+            return u"%1/%2"_qs.arg(cli.CODIGOCLIENTE.value()).arg(cli.NOMECLIENTE.clipped());
+        });
 }
 
 // The window system lets Alt go in the middle of Alt+O: after the held Alt has gone on to
@@ -1134,40 +1185,7 @@ protected:
     void SetUp() override
     {
         MenuSweepTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FORNECE", "CLIENTES", "HISTORIC", "PRODUTO"}));
-        rt::Context setup;
-        rt::ContextScope scope(setup);
-        const std::initializer_list<files::DataFile *> seeded = {&data::FORNECE, &data::CLIENTES,
-                                                                 &data::HISTORIC, &data::PRODUTO};
-        for (files::DataFile *file : seeded)
-            ASSERT_TRUE(file->open()) << qPrintable(file->label());
-        data::FORNECE.rec().clear();
-        data::FORNECE.rec().CODIGOFORNE = 7;
-        data::FORNECE.rec().NOMEFORNE = u"PARAFUSOS LTDA"_qs;
-        ASSERT_TRUE(data::FORNECE.add()) << qPrintable(files::error());
-        data::CLIENTES.rec().clear();
-        data::CLIENTES.rec().CODIGOCLIENTE = 10;
-        data::CLIENTES.rec().NOMECLIENTE = u"MANUTENCAO"_qs;
-        ASSERT_TRUE(data::CLIENTES.add()) << qPrintable(files::error());
-        data::HISTORIC.rec().clear();
-        data::HISTORIC.rec().GRUPOHISTORICO = 10;
-        data::HISTORIC.rec().CODIGOHISTORICO = 1;
-        data::HISTORIC.rec().NOMEHISTORICO = u"JOAO"_qs;
-        ASSERT_TRUE(data::HISTORIC.add()) << qPrintable(files::error());
-        auto &pro = data::PRODUTO.rec();
-        pro.clear();
-        pro.CODIGOFILIAL = 1;
-        pro.CODIGOPRODUTO = u"P1"_qs;
-        pro.NOMEPRODUTO = u"PAPEL A4"_qs;
-        pro.CODIGOFORNE = 7;
-        pro.EMBALAGEM = u"CX"_qs;
-        pro.QUANTEMBALAGEM = 12;
-        pro.ESTOQUEATUAL = *rt::Decimal::parse(u"30"_qs);
-        pro.PRECOCUSTO = *rt::Decimal::parse(u"12.50"_qs);
-        pro.SITUACAO = u"ATIVO"_qs;
-        ASSERT_TRUE(data::PRODUTO.add()) << qPrintable(files::error());
-        for (files::DataFile *file : seeded)
-            file->close();
+        ASSERT_NO_FATAL_FAILURE(seedRegisters());
     }
 };
 // A document typed in the frame by the keyboard, as the clerk types a purchase or an
@@ -1344,6 +1362,163 @@ TEST_F(ReportsMenuSweep, EveryWindowRefusesABadValueAndSurvivesTheMenuOverIt)
 TEST_F(OtherMenusSweep, EveryWindowRefusesABadValueAndSurvivesTheMenuOverIt)
 {
     sweep(u"BDEFGH"_qs);
+}
+
+// What the clerk typed into a form and has not left yet, as the program started shows it
+// over the seeded registers: every action of the form takes it first.
+class TypedEntryTest : public MenuEntriesTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuEntriesTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(seedRegisters());
+        frame = openFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    // The list a menu item opens, by Alt and the letters of its path ("A11"), with the
+    // keyboard.
+    win::Window *openList(const QString &letters)
+    {
+        QTest::keyClick(frame->windowHandle(), keyOf(letters[0]), Qt::AltModifier);
+        QWidget *menu = nullptr;
+        for (qsizetype i = 1; i < letters.size(); ++i) {
+            if (!h.waitFor([&] {
+                    QWidget *popup = QApplication::activePopupWidget();
+                    return popup && popup != menu;
+                }))
+                return nullptr;
+            menu = QApplication::activePopupWidget();
+            QTest::keyClick(menu, keyOf(letters[i]));
+        }
+        return keyboardIn([](win::Window *w) { return w->findChild<win::BrowsePanel *>(); });
+    }
+    // F2 on the list: its Insert form, with the keyboard.
+    win::Window *insertForm()
+    {
+        QTest::keyClick(frame->windowHandle(), Qt::Key_F2);
+        return keyboardIn([](win::Window *w) { return w->findChild<win::FormPanel *>(); });
+    }
+    // The window that takes the keyboard once it is one of the kind wanted.
+    win::Window *keyboardIn(const std::function<bool(win::Window *)> &wanted)
+    {
+        win::Window *window = nullptr;
+        h.waitFor([&] {
+            window = win::Window::containing(QApplication::focusWidget());
+            return window && wanted(window);
+        });
+        return h.delivered() ? window : nullptr;
+    }
+    // The question asked over the form, once the keys and clicks sent have been handled.
+    win::MessageBox *question()
+    {
+        return h.delivered() && h.delivered() ? h.messageBox(0) : nullptr;
+    }
+
+    shell::MainFrame *frame = nullptr;
+};
+
+// The purchases stored, as "number/series/supplier".
+QStringList storedPurchases()
+{
+    return storedRows(
+        data::COMPRAS, [](auto &com) -> const files::Key & { return com.CHAVE_06; },
+        [](auto &com) {
+            return u"%1/%2/%3"_qs.arg(com.NUMERONOTAF.value())
+                .arg(com.SERIE.clipped())
+                .arg(com.FORNECE.value());
+        });
+}
+
+// Fault seen by the clerk: "5" typed into the purchase's series, a click on the supplier's
+// "...", a supplier picked: the series showed blank again and was stored empty.
+TEST_F(TypedEntryTest, TheSeriesLeftByAClickOnTheSuppliersLookupIsKept)
+{
+    ASSERT_NE(openList(u"A221"_qs), nullptr);
+    win::Window *form = insertForm();
+    ASSERT_NE(form, nullptr);
+    auto *number = h.findIn<QLineEdit>(form, u"?COM:NUMERONOTAF"_qs);
+    auto *series = h.findIn<QLineEdit>(form, u"?COM:Serie"_qs);
+    auto *supplier = h.findIn<QLineEdit>(form, u"?COM:FORNECE"_qs);
+    ASSERT_TRUE(number && series && supplier);
+    ASSERT_TRUE(focusEntry(number));
+    QTest::keyClicks(number, u"123"_qs);
+    ASSERT_TRUE(focusEntry(series));
+    QTest::keyClicks(series, u"5"_qs);
+    ASSERT_TRUE(h.click(h.findIn(form, u"?LookupButton:2"_qs)));
+    win::Window *lookup = keyboardIn(
+        [form](win::Window *w) { return w != form && w->findChild<win::BrowsePanel *>(); });
+    ASSERT_NE(lookup, nullptr);
+    ASSERT_TRUE(h.click(h.findIn(lookup, u"?Select"_qs)));
+    ASSERT_EQ(keyboardIn([form](win::Window *w) { return w == form; }), form);
+    EXPECT_EQ(series->text().toStdString(), "5");
+    EXPECT_EQ(supplier->text().toStdString(), "000007");
+    // The items tab stores the header as the form holds it.
+    QTabBar *tabs = form->findChild<win::FormPanel *>()->sheet()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_TRUE(h.waitFor([] { return !storedPurchases().isEmpty(); }));
+    EXPECT_EQ(storedPurchases().join(u' ').toStdString(), "123/5/7");
+    EXPECT_EQ(series->text().toStdString(), "5");
+}
+
+// Fault seen by the clerk: "30" typed into a new department's code, then Cancela's letter
+// or the close box: the form closed at once and the code was gone, where a click on Cancela
+// asks. The question comes either way; Não keeps the form with what was typed.
+TEST_F(TypedEntryTest, CancelasLetterAndTheCloseBoxAskAboutTheCodeBeingTyped)
+{
+    ASSERT_NE(openList(u"A11"_qs), nullptr);
+    win::Window *form = insertForm();
+    ASSERT_NE(form, nullptr);
+    auto *code = h.findIn<QLineEdit>(form, u"?CLI:CODIGOCLIENTE"_qs);
+    ASSERT_NE(code, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return code->hasFocus(); }));
+    QTest::keyClicks(code, u"30"_qs);
+    const std::pair<const char *, std::function<void()>> closings[] = {
+        {"Alt+C", [&] { QTest::keyClick(frame->windowHandle(), Qt::Key_C, Qt::AltModifier); }},
+        {"the close box", [&] { clickCloseBox(form); }},
+    };
+    for (const auto &[what, close] : closings) {
+        SCOPED_TRACE(what);
+        close();
+        win::MessageBox *box = question();
+        ASSERT_NE(box, nullptr) << "the form closed without a question";
+        EXPECT_EQ(box->message().text.toStdString(), "Tem certeza que deseja abandonar?");
+        ASSERT_TRUE(h.press(box, win::Button::No));
+        ASSERT_TRUE(h.delivered());
+        ASSERT_TRUE(form->isOpen());
+        EXPECT_EQ(code->text().toStdString(), "030");
+    }
+    EXPECT_EQ(storedDepartments().join(u' ').toStdString(), "10/MANUTENCAO");
+}
+
+// Fault seen by the clerk: a new department 55/OFICINA, a click back on the code, " 1 2"
+// typed, a click on OK: the code refused " 1 2" and the same click stored 55/OFICINA and
+// closed the form. The click does nothing more: the code shows 55 again with the keyboard.
+TEST_F(TypedEntryTest, AClickOnOkThatLeavesARefusedCodeStoresNothing)
+{
+    ASSERT_NE(openList(u"A11"_qs), nullptr);
+    win::Window *form = insertForm();
+    ASSERT_NE(form, nullptr);
+    auto *code = h.findIn<QLineEdit>(form, u"?CLI:CODIGOCLIENTE"_qs);
+    auto *name = h.findIn<QLineEdit>(form, u"?CLI:NOMECLIENTE"_qs);
+    QWidget *ok = h.findIn(form, u"?OK"_qs);
+    ASSERT_TRUE(code && name && ok);
+    ASSERT_TRUE(h.waitFor([&] { return code->hasFocus(); }));
+    QTest::keyClicks(code, u"55"_qs);
+    ASSERT_TRUE(focusEntry(name));
+    QTest::keyClicks(name, u"OFICINA"_qs);
+    ASSERT_TRUE(h.click(code));
+    QTest::keyClick(code, Qt::Key_End);
+    QTest::keyClicks(code, u" 1 2"_qs);
+    ASSERT_TRUE(h.click(ok));
+    ASSERT_TRUE(h.delivered());
+    EXPECT_TRUE(form->isOpen()) << "the click that left the refused code pressed OK";
+    EXPECT_EQ(code->text().toStdString(), "055");
+    EXPECT_TRUE(h.waitFor([&] { return code->hasFocus(); }));
+    EXPECT_EQ(storedDepartments().join(u' ').toStdString(), "10/MANUTENCAO");
+    // The next click on OK stores what the form holds.
+    ASSERT_TRUE(h.click(ok));
+    EXPECT_TRUE(h.waitFor([] { return storedDepartments().contains(u"55/OFICINA"_qs); }));
 }
 
 } // namespace

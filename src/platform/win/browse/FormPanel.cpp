@@ -104,10 +104,11 @@ void FormPanel::addFullRow(QWidget *control, QWidget *row)
         }
 }
 
-void FormPanel::setLookupButton(QPushButton *button)
+void FormPanel::setLookupButton(QPushButton *button, QWidget *entry)
 {
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
+    Window::setLookupOf(button, entry);
 }
 
 void FormPanel::build()
@@ -149,7 +150,9 @@ void FormPanel::build()
         QWidget *holder = page->parentWidget();
         if (QWidget *own = formcontrols::create(
                 f, control.picture.isValid() ? control.picture.places() : 0, holder,
-                [this, i] { m_host.run([this, i]() { return edited(int(i)); }); },
+                [this, i] {
+                    m_host.run([this, i]() -> QCoro::Task<> { co_await edited(int(i)); });
+                },
                 [this, i] { m_host.run([this, i]() { return picked(int(i)); }); })) {
             control.widget = own;
             if (formcontrols::typedInto(own))
@@ -160,8 +163,9 @@ void FormPanel::build()
                 box->addItem(QString());
             box->addItems(f.dropList);
             control.widget = box;
-            connect(box, &QComboBox::activated, this,
-                    [this, i](int) { m_host.run([this, i]() { return edited(int(i)); }); });
+            connect(box, &QComboBox::activated, this, [this, i](int) {
+                m_host.run([this, i]() -> QCoro::Task<> { co_await edited(int(i)); });
+            });
         } else {
             auto *edit = new QLineEdit(holder);
             formcontrols::setReadOnly(edit, f.readOnly);
@@ -208,7 +212,7 @@ void FormPanel::build()
         }
         if (f.lookup && !f.lookup->button.isEmpty()) {
             QPushButton *button = addButtonBeside(control.widget, f.lookup->button);
-            setLookupButton(button);
+            setLookupButton(button, control.widget);
             m_host.on(button, &QPushButton::clicked, [this, i]() { return lookupButton(int(i)); });
         }
         m_controls.push_back(std::move(control));
@@ -737,16 +741,17 @@ void FormPanel::addButton(QPushButton *button)
     m_buttons->insertWidget(std::max(m_buttons->count() - 1, 0), button);
 }
 
-QCoro::Task<> FormPanel::edited(int field)
+QCoro::Task<bool> FormPanel::edited(int field)
 {
     if (m_queryMode || m_accepting || m_host.isClosed() || m_host.isWaiting())
-        co_return;
+        co_return true;
     const Control &c = m_controls[size_t(field)];
     if (textOf(field) == c.shown)
-        co_return;
+        co_return true;
     m_accepting = true;
-    co_await acceptField(field, false);
+    const bool accepted = co_await acceptField(field, false);
     m_accepting = false;
+    co_return accepted;
 }
 
 QCoro::Task<> FormPanel::picked(int field)
@@ -929,7 +934,14 @@ void FormPanel::closeNow()
 QCoro::Task<bool> FormPanel::queryClose()
 {
     if (m_mayClose || m_response == 1 || (m_request != 1 && m_request != 2) ||
-        m_declaration.closeCheck == CloseCheck::None || !changed())
+        m_declaration.closeCheck == CloseCheck::None)
+        co_return true;
+    // What the clerk typed and has not left yet is a change too: taken first, as before any
+    // action of the window; a text the entry refuses keeps the form open there.
+    const bool taken = co_await m_host.takeEntry();
+    if (!taken)
+        co_return false;
+    if (!changed())
         co_return true;
     auto &services = BrowseServices::instance();
     if (m_declaration.closeCheck == CloseCheck::AskSave) {
