@@ -643,6 +643,103 @@ preview_escape_round() {
   open_department_listing
 }
 
+# The top of the program's menu popped up, in screen pixels, waiting up to 10 s for one;
+# empty when none shows.
+menu_top() {
+  local id info props
+  for _ in $(seq 1 50); do
+    for id in $(xwininfo -root -children | awk '/^ +0x/{print $1}'); do
+      info=$(xwininfo -id "$id" 2>/dev/null) || continue
+      grep -q IsViewable <<<"$info" && grep -q "Override Redirect State: yes" <<<"$info" || continue
+      props=$(xprop -id "$id" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null) || continue
+      grep -q '"trevolandime"' <<<"$props" && ! grep -q _NET_WM_WINDOW_TYPE_TOOLTIP <<<"$props" ||
+        continue
+      awk '/Absolute upper-left Y/{print $NF}' <<<"$info"
+      return 0
+    done
+    sleep 0.2
+  done
+}
+
+# The frame empty, the top of its own menus noted (Alt+B over it opens "B-Editar" under
+# the frame's menu bar): a window's own menu opens lower, under its own bar.
+open_empty_frame() {
+  close_frame_windows
+  xdotool key alt+b
+  program_settles
+  frame_menu_top=$(menu_top)
+  [ -n "$frame_menu_top" ] || fail "Alt+B over the empty frame opened no menu"
+  xdotool key Escape
+  program_settles
+}
+
+# The ABC chart (C-2-6) opened and Alt+A typed in one burst: the chart's own "A-Curva ABC"
+# opens (under the chart's menu bar, below the frame's), not the frame's "A-Cadastros".
+# Esc leaves the menu and Ctrl+F4 the chart.
+abc_letter_round() {
+  local delay=$1 top
+  burst "$delay" alt+c 2 6 alt+a
+  top=$(menu_top)
+  xdotool key Escape
+  program_settles
+  xdotool key ctrl+F4
+  program_settles
+  [ -n "$top" ] && [ -n "$frame_menu_top" ] && [ "$top" -gt $((frame_menu_top + 20)) ] &&
+    return 0
+  round_wrong="Alt+A in the ABC chart opened ${top:+the menu at y=$top, }not its own \"A-Curva ABC\" (the frame's menus open at y=${frame_menu_top:-?})"
+  return 1
+}
+
+# The login typed into and left by its own letter in one burst: "phj" and Alt+C press its
+# "&Cancela" (whose shortcut is Escape) and the program ends, with no "c" typed into the
+# login. The program is started again and logged into after each burst.
+login_letter_round() {
+  local delay=$1 ended=0
+  kill "$program_pid" 2>/dev/null || true
+  while kill -0 "$program_pid" 2>/dev/null; do sleep 0.2; done
+  program_start
+  window "CONTROLE DE TREVOLANDIME" >/dev/null
+  screen_settles
+  burst "$delay" phj alt+c
+  for _ in $(seq 1 100); do
+    kill -0 "$program_pid" 2>/dev/null || { ended=1; break; }
+    sleep 0.2
+  done
+  [ $ended = 1 ] || round_wrong="Alt+C in the login left it open, its entry \"$(focused_text)\""
+  restart_program
+  [ $ended = 1 ]
+}
+
+# OK on the department listing's selection window, then Return on its "Previsão" box: the
+# box hands the keyboard back and the output chooser ("Selecione uma Saída") opens at once;
+# it holds the keyboard within 3 s, with no key typed to wake it. Esc closes it.
+chooser_keyboard_round() {
+  local delay=$1 chooser active=""
+  xdotool key alt+s
+  shown_within "Previsão" 120 >/dev/null || {
+    round_wrong="OK on the listing's selection window showed no \"Previsão\" box"
+    return 1
+  }
+  program_settles
+  burst "$delay" Return
+  chooser=$(shown_within "Selecione uma Saída" 20) || {
+    round_wrong="Return on \"Previsão\" opened no \"Selecione uma Saída\""
+    return 1
+  }
+  for _ in $(seq 1 15); do
+    active=$(xdotool getwindowfocus 2>/dev/null) || true
+    [ "$active" = "$chooser" ] && break
+    sleep 0.2
+  done
+  [ "$active" = "$chooser" ] ||
+    round_wrong="\"Selecione uma Saída\" came up without the keyboard (it stays on $(xdotool getwindowname "$active" 2>/dev/null || echo "$active"))"
+  xdotool key Escape
+  gone_within "Selecione uma Saída" 20 || { xdotool windowactivate --sync "$chooser" key Escape; gone_within "Selecione uma Saída" 20; }
+  gone_within "Seleção de Departamentos" 20 || true
+  open_department_listing
+  [ "$active" = "$chooser" ]
+}
+
 # The files the cases use, made by their browses, and their rows: department 20 (the only
 # one), its consumer 4, manufacturer 3, supplier 5, group 7, products CLK040 and CLK041
 # (supplier 5), PAR010 and EPI888 (CA 888) with stock.
@@ -687,6 +784,12 @@ check_key_cases() {
     open_product_listing refused_then_menu_round close_frame_windows
   key_case preview-escape "\"Return Escape\" on the department listing's \"Previsão\" box" \
     open_department_listing preview_escape_round close_frame_windows
+  key_case abc-letter "the ABC chart opened and Alt+A: its own menu" \
+    open_empty_frame abc_letter_round close_frame_windows
+  key_case chooser-keyboard "Return on the listing's \"Previsão\": the output chooser takes the keyboard" \
+    open_department_listing chooser_keyboard_round close_frame_windows
+  key_case login-letter "\"phj\" and Alt+C in the login: its Cancela" \
+    : login_letter_round :
 }
 
 # The key check's wait after each step: until the program has read every key and click
