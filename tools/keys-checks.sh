@@ -677,16 +677,22 @@ open_empty_frame() {
 # opens (under the chart's menu bar, below the frame's), not the frame's "A-Cadastros".
 # Esc leaves the menu and Ctrl+F4 the chart.
 abc_letter_round() {
-  local delay=$1 top
+  local delay=$1 top settled
   burst "$delay" alt+c 2 6 alt+a
   top=$(menu_top)
-  xdotool key Escape
+  xdotool key Escape Escape
+  program_settles
+  # Again once the chart stands open: the letter then meets no held key.
+  xdotool key alt+a
+  settled=$(menu_top)
+  xdotool key Escape Escape
   program_settles
   xdotool key ctrl+F4
   program_settles
-  [ -n "$top" ] && [ -n "$frame_menu_top" ] && [ "$top" -gt $((frame_menu_top + 20)) ] &&
+  [ -n "$top" ] && [ -n "$settled" ] && [ -n "$frame_menu_top" ] &&
+    [ "$top" -gt $((frame_menu_top + 20)) ] && [ "$settled" -gt $((frame_menu_top + 20)) ] &&
     return 0
-  round_wrong="Alt+A in the ABC chart opened ${top:+the menu at y=$top, }not its own \"A-Curva ABC\" (the frame's menus open at y=${frame_menu_top:-?})"
+  round_wrong="Alt+A in the ABC chart opened menus at y=${top:-none} (in the burst) and y=${settled:-none} (then), not its own \"A-Curva ABC\" (the frame's menus open at y=${frame_menu_top:-?})"
   return 1
 }
 

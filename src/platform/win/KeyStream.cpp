@@ -283,6 +283,11 @@ private:
     {
         ++m_activity;
         beginTurn();
+        // A letter the toolkit matched to one of its shortcuts is decided like a typed one.
+        const QKeyCombination typed = event->key()[0];
+        if (WindowLetters::take(QKeyEvent(QEvent::KeyPress, typed.key(), typed.keyboardModifiers()),
+                                nullptr))
+            return true;
         auto *button = qobject_cast<QAbstractButton *>(watched);
         if (!button || event->isAmbiguous() || !button->isEnabled())
             return false;

@@ -136,37 +136,48 @@ TEST(WindowLettersTest, TheWindowsOwnLettersWinThenTheFramesTitlesAndNoLetterIsT
         {Qt::Key_N, nullptr, "?Nome"},    // a label's buddy
         {Qt::Key_Q, nullptr, nullptr},    // nobody's: nothing, and no "q" in the entry
     };
-    for (const Row &row : rows) {
-        const std::string what = std::string("Alt+") + char(row.letter);
-        auto *entry = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        ASSERT_NE(entry, nullptr) << what;
-        const QString before = entry->text();
-        QTest::keyClick(keys, row.letter, Qt::AltModifier);
-        if (row.popup) {
-            EXPECT_TRUE(
-                h.waitFor([&] { return popupName() == QString::fromLatin1(row.popup); }, 5000))
-                << what << " opened \"" << popupName().toStdString() << '"';
-            if (QWidget *popup = QApplication::activePopupWidget())
-                QTest::keyClick(popup, Qt::Key_Escape);
-            ASSERT_TRUE(h.waitFor([] { return !QApplication::activePopupWidget(); })) << what;
-            // Esc leaves the menu bar lit, holding the keyboard; a second one gives it back.
-            if (auto *bar = qobject_cast<QMenuBar *>(QApplication::focusWidget()))
-                QTest::keyClick(bar, Qt::Key_Escape);
-            ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus(); })) << what;
-        } else if (row.focused) {
-            EXPECT_TRUE(h.waitFor([&] {
-                return QApplication::focusWidget() && QApplication::focusWidget()->objectName() ==
-                                                          QString::fromLatin1(row.focused);
-            })) << what;
-        } else {
-            // The key typed after it has arrived: the letter has been dealt with.
-            QTest::keyClick(keys, Qt::Key_X);
-            ASSERT_TRUE(h.waitFor([&] { return entry->text() != before; })) << what;
-            EXPECT_EQ(entry->text(), before + u'x') << what;
-            EXPECT_EQ(popupName(), QString()) << what;
+    // Typed at the window, and sent to the focused control (the toolkit then tries its
+    // shortcuts first): the same rule either way. A key sent to a control stays there, so
+    // the letter nobody uses is typed at the window only.
+    for (const bool toControl : {false, true})
+        for (const Row &row : rows) {
+            if (toControl && !row.popup && !row.focused)
+                continue;
+            const std::string what =
+                std::string("Alt+") + char(row.letter) + (toControl ? " to the control" : "");
+            auto *entry = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(entry, nullptr) << what;
+            const QString before = entry->text();
+            if (toControl)
+                QTest::keyClick(entry, row.letter, Qt::AltModifier);
+            else
+                QTest::keyClick(keys, row.letter, Qt::AltModifier);
+            if (row.popup) {
+                EXPECT_TRUE(
+                    h.waitFor([&] { return popupName() == QString::fromLatin1(row.popup); }, 5000))
+                    << what << " opened \"" << popupName().toStdString() << '"';
+                if (QWidget *popup = QApplication::activePopupWidget())
+                    QTest::keyClick(popup, Qt::Key_Escape);
+                ASSERT_TRUE(h.waitFor([] { return !QApplication::activePopupWidget(); })) << what;
+                // Esc leaves the menu bar lit, holding the keyboard; a second one gives it back.
+                if (auto *bar = qobject_cast<QMenuBar *>(QApplication::focusWidget()))
+                    QTest::keyClick(bar, Qt::Key_Escape);
+                ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus(); })) << what;
+            } else if (row.focused) {
+                EXPECT_TRUE(h.waitFor([&] {
+                    return QApplication::focusWidget() &&
+                           QApplication::focusWidget()->objectName() ==
+                               QString::fromLatin1(row.focused);
+                })) << what;
+            } else {
+                // The key typed after it has arrived: the letter has been dealt with.
+                QTest::keyClick(keys, Qt::Key_X);
+                ASSERT_TRUE(h.waitFor([&] { return entry->text() != before; })) << what;
+                EXPECT_EQ(entry->text(), before + u'x') << what;
+                EXPECT_EQ(popupName(), QString()) << what;
+            }
+            EXPECT_EQ(entry->text().contains(QChar(row.letter).toLower()), false) << what;
         }
-        EXPECT_EQ(entry->text().contains(QChar(row.letter).toLower()), false) << what;
-    }
     // The child's "&Cancela", whose shortcut is Escape, over the frame's "&C-Relatórios".
     QTest::keyClick(keys, Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(h.waitFor([] { return WindowHarness::gone(u"Janela"_qs); }));
