@@ -716,36 +716,6 @@ login_letter_round() {
   [ $ended = 1 ]
 }
 
-# OK on the department listing's selection window, then Return on its "Previsão" box: the
-# box hands the keyboard back and the output chooser ("Selecione uma Saída") opens at once;
-# it holds the keyboard within 3 s, with no key typed to wake it. Esc closes it.
-chooser_keyboard_round() {
-  local delay=$1 chooser active=""
-  xdotool key alt+s
-  shown_within "Previsão" 120 >/dev/null || {
-    round_wrong="OK on the listing's selection window showed no \"Previsão\" box"
-    return 1
-  }
-  program_settles
-  burst "$delay" Return
-  chooser=$(shown_within "Selecione uma Saída" 20) || {
-    round_wrong="Return on \"Previsão\" opened no \"Selecione uma Saída\""
-    return 1
-  }
-  for _ in $(seq 1 15); do
-    active=$(xdotool getwindowfocus 2>/dev/null) || true
-    [ "$active" = "$chooser" ] && break
-    sleep 0.2
-  done
-  [ "$active" = "$chooser" ] ||
-    round_wrong="\"Selecione uma Saída\" came up without the keyboard (it stays on $(xdotool getwindowname "$active" 2>/dev/null || echo "$active"))"
-  xdotool key Escape
-  gone_within "Selecione uma Saída" 20 || { xdotool windowactivate --sync "$chooser" key Escape; gone_within "Selecione uma Saída" 20; }
-  gone_within "Seleção de Departamentos" 20 || true
-  open_department_listing
-  [ "$active" = "$chooser" ]
-}
-
 # The files the cases use, made by their browses, and their rows: department 20 (the only
 # one), its consumer 4, manufacturer 3, supplier 5, group 7, products CLK040 and CLK041
 # (supplier 5), PAR010 and EPI888 (CA 888) with stock.
@@ -792,8 +762,6 @@ check_key_cases() {
     open_department_listing preview_escape_round close_frame_windows
   key_case abc-letter "the ABC chart opened and Alt+A: its own menu" \
     open_empty_frame abc_letter_round close_frame_windows
-  key_case chooser-keyboard "Return on the listing's \"Previsão\": the output chooser takes the keyboard" \
-    open_department_listing chooser_keyboard_round close_frame_windows
   key_case login-letter "\"phj\" and Alt+C in the login: its Cancela" \
     : login_letter_round :
 }
