@@ -79,6 +79,23 @@ QCoro::Task<> childWindow()
     co_await child.closed();
 }
 
+// Counts the keys let go that reached a control: the stream has handed them on.
+class ReleasesSeen : public QObject
+{
+public:
+    ReleasesSeen() { qApp->installEventFilter(this); }
+    ~ReleasesSeen() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && watched->isWidgetType())
+            ++count;
+        return false;
+    }
+};
+
 QString popupName()
 {
     QWidget *popup = QApplication::activePopupWidget();
@@ -179,9 +196,13 @@ TEST(WindowLettersTest, TheWindowsOwnLettersWinThenTheFramesTitlesAndNoLetterIsT
             EXPECT_EQ(entry->text().contains(QChar(row.letter).toLower()), false) << what;
         }
     // The child's "&Cancela", whose shortcut is Escape, over the frame's "&C-Relatórios".
+    ReleasesSeen released;
     QTest::keyClick(keys, Qt::Key_C, Qt::AltModifier);
     EXPECT_TRUE(h.waitFor([] { return WindowHarness::gone(u"Janela"_qs); }));
     EXPECT_EQ(popupName(), QString());
+    // The C and the Alt let go, held while the child closed, have reached the frame: no
+    // key of this test is left for the windows of the next.
+    EXPECT_TRUE(h.waitFor([&] { return released.count >= 2; }));
 }
 
 } // namespace
