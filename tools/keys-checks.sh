@@ -861,6 +861,79 @@ click_ok_refused_round() {
   program_settles
 }
 
+# The top of the program's menu popped up, in screen pixels, waiting up to 10 s for one;
+# empty when none shows.
+menu_top() {
+  local id info props
+  for _ in $(seq 1 50); do
+    for id in $(xwininfo -root -children | awk '/^ +0x/{print $1}'); do
+      info=$(xwininfo -id "$id" 2>/dev/null) || continue
+      grep -q IsViewable <<<"$info" && grep -q "Override Redirect State: yes" <<<"$info" || continue
+      props=$(xprop -id "$id" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null) || continue
+      grep -q '"trevolandime"' <<<"$props" && ! grep -q _NET_WM_WINDOW_TYPE_TOOLTIP <<<"$props" ||
+        continue
+      awk '/Absolute upper-left Y/{print $NF}' <<<"$info"
+      return 0
+    done
+    sleep 0.2
+  done
+}
+
+# The frame empty, the top of its own menus noted (Alt+B over it opens "B-Editar" under
+# the frame's menu bar): a window's own menu opens lower, under its own bar.
+open_empty_frame() {
+  close_frame_windows
+  xdotool key alt+b
+  program_settles
+  frame_menu_top=$(menu_top)
+  [ -n "$frame_menu_top" ] || fail "Alt+B over the empty frame opened no menu"
+  xdotool key Escape
+  program_settles
+}
+
+# The ABC chart (C-2-6) opened and Alt+A typed in one burst: the chart's own "A-Curva ABC"
+# opens (under the chart's menu bar, below the frame's), not the frame's "A-Cadastros".
+# Esc leaves the menu and Ctrl+F4 the chart.
+abc_letter_round() {
+  local delay=$1 top settled
+  burst "$delay" alt+c 2 6 alt+a
+  top=$(menu_top)
+  xdotool key Escape Escape
+  program_settles
+  # Again once the chart stands open: the letter then meets no held key.
+  xdotool key alt+a
+  settled=$(menu_top)
+  xdotool key Escape Escape
+  program_settles
+  xdotool key ctrl+F4
+  program_settles
+  [ -n "$top" ] && [ -n "$settled" ] && [ -n "$frame_menu_top" ] &&
+    [ "$top" -gt $((frame_menu_top + 20)) ] && [ "$settled" -gt $((frame_menu_top + 20)) ] &&
+    return 0
+  round_wrong="Alt+A in the ABC chart opened menus at y=${top:-none} (in the burst) and y=${settled:-none} (then), not its own \"A-Curva ABC\" (the frame's menus open at y=${frame_menu_top:-?})"
+  return 1
+}
+
+# The login typed into and left by its own letter in one burst: "phj" and Alt+C press its
+# "&Cancela" (whose shortcut is Escape) and the program ends, with no "c" typed into the
+# login. The program is started again and logged into after each burst.
+login_letter_round() {
+  local delay=$1 ended=0
+  kill "$program_pid" 2>/dev/null || true
+  while kill -0 "$program_pid" 2>/dev/null; do sleep 0.2; done
+  program_start
+  window "CONTROLE DE TREVOLANDIME" >/dev/null
+  screen_settles
+  burst "$delay" phj alt+c
+  for _ in $(seq 1 100); do
+    kill -0 "$program_pid" 2>/dev/null || { ended=1; break; }
+    sleep 0.2
+  done
+  [ $ended = 1 ] || round_wrong="Alt+C in the login left it open, its entry \"$(focused_text)\""
+  restart_program
+  [ $ended = 1 ]
+}
+
 # The files the cases use, made by their browses, and their rows: department 20 (the only
 # one), its consumer 4, manufacturer 3, supplier 5, group 7, products CLK040 and CLK041
 # (supplier 5), PAR010 and EPI888 (CA 888) with stock.
@@ -917,7 +990,11 @@ check_key_cases() {
     open_departments cancel_letter_round list_closed
   key_case click-ok-refused "a click on OK leaving \" 1 2\" in the code does nothing more" \
     open_departments click_ok_refused_round list_closed
+  key_case abc-letter "the ABC chart opened and Alt+A: its own menu" \
+    open_empty_frame abc_letter_round close_frame_windows
   case_bursts=${TREV_RESTART_BURSTS:-2}
+  key_case login-letter "\"phj\" and Alt+C in the login: its Cancela" \
+    : login_letter_round :
   key_case login "the login, the stock room typed and confirmed, in one burst" \
     true login_round true
   unset case_bursts

@@ -1521,4 +1521,168 @@ TEST_F(TypedEntryTest, AClickOnOkThatLeavesARefusedCodeStoresNothing)
     EXPECT_TRUE(h.waitFor([] { return storedDepartments().contains(u"55/OFICINA"_qs); }));
 }
 
+// Which Alt letter acts where, typed at the window as the window system sends it: the
+// window holding the keyboard first (its buttons, its own menu bar), then the frame's menu
+// titles; a letter nobody uses does nothing and never types into an entry.
+class WindowLettersTest : public MenuEntriesTest
+{
+protected:
+    // Alt and the title's letter, then the item letters, each to the menu popped up.
+    bool fromMenu(QWindow *keys, QChar title, const QString &items)
+    {
+        QTest::keyClick(keys, keyOf(title), Qt::AltModifier);
+        for (QChar item : items) {
+            QWidget *menu = nullptr;
+            if (!h.waitFor([&] { return (menu = QApplication::activePopupWidget()); }))
+                return false;
+            QTest::keyClick(menu, keyOf(item));
+            if (!h.waitFor([&] { return QApplication::activePopupWidget() != menu; }))
+                return false;
+        }
+        return true;
+    }
+    static QString popupName()
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        return popup ? popup->objectName() : QString();
+    }
+    // The letter typed after the Alt letter has reached `entry`: the Alt letter has been
+    // handled, whatever it did.
+    bool probed(QWindow *keys, QLineEdit *entry)
+    {
+        const QString before = entry->text();
+        QTest::keyClick(keys, Qt::Key_X, Qt::NoModifier);
+        return h.waitFor([&] { return entry->text() != before; });
+    }
+};
+
+TEST_F(WindowLettersTest, AnAltLetterActsInTheWindowThenOnTheFrameElseNowhere)
+{
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    QWindow *keys = frame->windowHandle();
+    enum class Taker
+    {
+        Window,
+        Frame,
+        Nobody
+    };
+    struct Row
+    {
+        const char *window;
+        Qt::Key letter;
+        Taker taker;
+        const char *popup; // the menu it opens, if any
+    };
+    const Row rows[] = {
+        {"abc", Qt::Key_A, Taker::Window, "?AGRAFICOS"}, // its own "&A-Curva ABC"
+        {"abc", Qt::Key_C, Taker::Frame, "?REPORTMENU"},
+        {"form", Qt::Key_B, Taker::Frame, "?EDITAR"},
+        {"form", Qt::Key_Q, Taker::Nobody, nullptr},
+        {"form", Qt::Key_C, Taker::Window, nullptr}, // its "&Cancela" over "&C-Relatórios"
+    };
+    QPointer<win::Window> abc, form;
+    for (const Row &row : rows) {
+        const std::string what = std::string(row.window) + ", Alt+" + char(row.letter);
+        const bool inForm = QByteArray(row.window) == "form";
+        QPointer<win::Window> &window = inForm ? form : abc;
+        // The other window left first: its own letters would win over the frame's.
+        if (QPointer<win::Window> &other = inForm ? abc : form; other && other->isOpen())
+            ASSERT_TRUE(leave(other.data(), {})) << what;
+        if (!window || !window->isOpen()) {
+            if (inForm) {
+                ASSERT_TRUE(fromMenu(keys, u'A', u"11"_qs));
+                ASSERT_NE(h.find(u"PesquisaDepartamentos"_qs), nullptr);
+                ASSERT_TRUE(h.delivered());
+                QTest::keyClick(keys, Qt::Key_F2);
+                auto *code = h.find<QLineEdit>(u"?CLI:CODIGOCLIENTE"_qs);
+                ASSERT_NE(code, nullptr);
+                window = win::Window::containing(code);
+            } else {
+                ASSERT_TRUE(fromMenu(keys, u'C', u"26"_qs));
+                auto *exit = h.find(u"?Saida"_qs);
+                ASSERT_NE(exit, nullptr);
+                window = win::Window::containing(exit);
+            }
+        }
+        ASSERT_TRUE(h.waitFor([&] {
+            return QApplication::focusWidget() && window->isAncestorOf(QApplication::focusWidget());
+        })) << what;
+        ASSERT_TRUE(h.delivered()) << what;
+        auto *entry = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (entry) { // the caret at the end: a key typed goes after the text
+            QTest::keyClick(keys, Qt::Key_End);
+            ASSERT_TRUE(h.waitFor([&] { return !entry->hasSelectedText(); })) << what;
+        }
+        const QString typed = entry ? entry->text() : QString();
+
+        QTest::keyClick(keys, row.letter, Qt::AltModifier);
+        switch (row.taker) {
+        case Taker::Window:
+        case Taker::Frame:
+            if (row.popup) {
+                EXPECT_TRUE(
+                    h.waitFor([&] { return popupName() == QString::fromLatin1(row.popup); }, 5000))
+                    << what << ": " << popupName().toStdString();
+                ASSERT_TRUE(closeMenus()) << what;
+            } else {
+                EXPECT_TRUE(h.waitFor([&] { return !window || !window->isOpen(); })) << what;
+            }
+            break;
+        case Taker::Nobody:
+            ASSERT_NE(entry, nullptr) << what;
+            ASSERT_TRUE(probed(keys, entry)) << what;
+            EXPECT_EQ(entry->text(), typed + u'x') << what;
+            EXPECT_EQ(popupName(), QString()) << what;
+            EXPECT_TRUE(window->isOpen()) << what;
+            QTest::keyClick(keys, Qt::Key_Backspace);
+            ASSERT_TRUE(h.waitFor([&] { return entry->text() == typed; })) << what;
+            break;
+        }
+    }
+}
+
+// The login's own letter: Alt+C presses its "&Cancela", whose shortcut is Escape, and a
+// letter it does not use types nothing into the login.
+TEST_F(WindowLettersTest, TheLoginsCancelaTakesItsLetterAndNoLetterTypesIntoTheLogin)
+{
+    loginFirstUser();
+    startMain();
+    auto *login = h.find<QLineEdit>(u"?GLO:LOGIN"_qs);
+    ASSERT_NE(login, nullptr);
+    QWindow *keys = login->window()->windowHandle();
+    ASSERT_TRUE(h.waitFor([&] {
+        if (!login->hasFocus())
+            login->activateWindow();
+        return login->hasFocus();
+    }));
+    ASSERT_TRUE(h.delivered());
+    QTest::keyClick(keys, Qt::Key_P);
+    QTest::keyClick(keys, Qt::Key_Q, Qt::AltModifier);
+    ASSERT_TRUE(probed(keys, login));
+    EXPECT_EQ(login->text(), u"px"_qs);
+    QTest::keyClick(keys, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(h.waitFor([] { return WindowHarness::gone(u"?GLO:LOGIN"_qs); }));
+    EXPECT_FALSE(login && login->text().contains(u'c'));
+}
+
+// The backup reminder shown as the frame closes: Alt+N is its "&Não" (shortcut Escape).
+TEST_F(WindowLettersTest, TheBackupRemindersNaoTakesItsLetter)
+{
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    auto *no = h.find<QPushButton>(u"?CANCELBUTTON"_qs);
+    ASSERT_NE(no, nullptr);
+    ASSERT_EQ(win::Window::containing(no)->windowTitle(), u"Rotina de Backup/Recuperação"_qs);
+    ASSERT_TRUE(h.waitFor([&] {
+        if (!no->window()->isActiveWindow())
+            no->window()->activateWindow();
+        return no->window()->isActiveWindow();
+    }));
+    ASSERT_TRUE(h.delivered());
+    QTest::keyClick(no->window()->windowHandle(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(h.waitFor([this] { return ended(); }));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/win/Contexts.h"
 #include "platform/win/TabStops.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowLetters.h"
 #include "platform/win/WindowStack.h"
 
 #include "platform/rt/Context.h"
@@ -249,9 +250,11 @@ protected:
         case QEvent::ShortcutOverride:
             // A shortcut typed behind keys that wait would act before them: taken as a
             // plain key here, its press waits with them and acts in its turn. (The one a
-            // control's key or a key sent on from here makes is no typed key's.)
+            // control's key or a key sent on from here makes is no typed key's.) An Alt
+            // letter goes as a plain key too: whose letter it is is decided in its turn.
             if (m_depth == 0 && (watched->isWindowType() || event->spontaneous()) &&
-                mustHold(windowOf(watched))) {
+                (mustHold(windowOf(watched)) ||
+                 WindowLetters::decides(*static_cast<QKeyEvent *>(event)))) {
                 event->accept();
                 return true;
             }
@@ -305,6 +308,11 @@ private:
     {
         ++m_activity;
         beginTurn();
+        // A letter the toolkit matched to one of its shortcuts is decided like a typed one.
+        const QKeyCombination typed = event->key()[0];
+        if (WindowLetters::take(QKeyEvent(QEvent::KeyPress, typed.key(), typed.keyboardModifiers()),
+                                nullptr))
+            return true;
         auto *button = qobject_cast<QAbstractButton *>(watched);
         if (!button || event->isAmbiguous() || !button->isEnabled())
             return false;
@@ -411,7 +419,8 @@ private:
     {
         const quint64 before = m_activity;
         ++m_depth;
-        QCoreApplication::sendEvent(target, event);
+        if (!WindowLetters::take(*static_cast<QKeyEvent *>(event), target))
+            QCoreApplication::sendEvent(target, event);
         --m_depth;
         keepFirst();
         if (m_activity != before)

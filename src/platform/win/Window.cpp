@@ -7,6 +7,7 @@
 #include "Frame.h"
 #include "KeyStream.h"
 #include "KeyboardHandover.h"
+#include "KeyboardOnShow.h"
 #include "PlacementAfterFraming.h"
 #include "WindowStack.h"
 
@@ -117,6 +118,7 @@ void Window::open(QMdiArea *area)
         if (windowType() == Qt::Window && DialogOwner::of(caller))
             setWindowFlag(Qt::Dialog);
         DialogOwner::keepAbove(*this, caller);
+        KeyboardOnShow::watch(*this);
         if (!testAttribute(Qt::WA_Resized))
             adjustSize();
         DesktopPlacement::placeForOpening(*this, caller);
