@@ -50,6 +50,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -2121,6 +2122,14 @@ TEST_F(FrameStatusTest, TheControlWithTheKeyboardShowsItsStatusText)
     }
     ASSERT_TRUE(date->hasFocus()) << qPrintable(walk.join(u','));
     EXPECT_TRUE(shows(frame, dateText)) << qPrintable(shown(frame));
+
+    // A control that comes under a resting pointer (a window opening over it) leaves the
+    // bar to the control with the keyboard.
+    QEnterEvent under(room->rect().center(), room->rect().center(),
+                      room->mapToGlobal(room->rect().center()));
+    QApplication::sendEvent(room, &under);
+    ASSERT_TRUE(h.delivered());
+    EXPECT_EQ(shown(frame), dateText);
 
     // The mouse over the stock-room entry names it while it rests there; once it
     // leaves, the date entry, which kept the keyboard, is named again.
