@@ -50,7 +50,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
-#include <QEnterEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -66,6 +65,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTest>
@@ -2123,11 +2123,10 @@ TEST_F(FrameStatusTest, TheControlWithTheKeyboardShowsItsStatusText)
     ASSERT_TRUE(date->hasFocus()) << qPrintable(walk.join(u','));
     EXPECT_TRUE(shows(frame, dateText)) << qPrintable(shown(frame));
 
-    // A control that comes under a resting pointer (a window opening over it) leaves the
-    // bar to the control with the keyboard.
-    QEnterEvent under(room->rect().center(), room->rect().center(),
-                      room->mapToGlobal(room->rect().center()));
-    QApplication::sendEvent(room, &under);
+    // A control that comes under a resting pointer (a window opening over it) names
+    // itself to the frame as the mouse's; the bar stays with the control with the keyboard.
+    QStatusTipEvent under(roomText);
+    QApplication::sendEvent(frame->mainWindow(), &under);
     ASSERT_TRUE(h.delivered());
     EXPECT_EQ(shown(frame), dateText);
 
