@@ -67,6 +67,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTest>
@@ -2215,6 +2216,13 @@ TEST_F(FrameStatusTest, TheControlWithTheKeyboardShowsItsStatusText)
     }
     ASSERT_TRUE(date->hasFocus()) << qPrintable(walk.join(u','));
     EXPECT_TRUE(shows(frame, dateText)) << qPrintable(shown(frame));
+
+    // A control that comes under a resting pointer (a window opening over it) names
+    // itself to the frame as the mouse's; the bar stays with the control with the keyboard.
+    QStatusTipEvent under(roomText);
+    QApplication::sendEvent(frame->mainWindow(), &under);
+    ASSERT_TRUE(h.delivered());
+    EXPECT_EQ(shown(frame), dateText);
 
     // The mouse over the stock-room entry names it while it rests there; once it
     // leaves, the date entry, which kept the keyboard, is named again.
