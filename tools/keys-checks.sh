@@ -777,11 +777,11 @@ series_lookup_round() {
   xdotool key F2
   program_settles
   burst "$delay" "$(date +%d/%m/%Y)" Return "$burst_number" Return 5
-  click_in_window 396 298 # the supplier's "..."
+  click_in_window 396 273 # the supplier's "..."
   program_settles
   xdotool key Return # the only supplier, picked
   program_settles
-  click_in_window 279 259 # in the series
+  click_in_window 279 242 # in the series
   got=$(focused_text | sed 's/ *$//')
   [ "$got" = 5 ] || {
     round_wrong="the series typed before the supplier's \"...\" shows \"$got\", not \"5\""
