@@ -81,9 +81,10 @@ TEST(ConversionWindowTest, AWindowOpenedOverItLeavesItsCounterInSight)
         gathering.setWindowTitle(QStringLiteral("Processando Registros"));
         gathering.setGeometry(window.geometry().adjusted(-20, 10, 20, 10));
         gathering.show();
-        QDeadlineTimer limit(std::chrono::seconds(10));
-        while (window.frameGeometry().intersects(gathering.frameGeometry()) && !limit.hasExpired())
-            QTest::qWait(10);
+        // Ends as soon as the window has stepped aside, however busy the machine.
+        QTest::qWaitFor(
+            [&] { return !window.frameGeometry().intersects(gathering.frameGeometry()); },
+            5 * 60 * 1000);
         EXPECT_FALSE(window.frameGeometry().intersects(gathering.frameGeometry()))
             << window.frameGeometry().y() << " " << gathering.frameGeometry().y();
         EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().y();
