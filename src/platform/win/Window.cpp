@@ -39,8 +39,6 @@ Window::Window(QWidget *parent) : QWidget(parent), m_context(&rt::Context::curre
 Window::~Window()
 {
     KeyStream::forget(*this);
-    if (m_deliveryScheduled)
-        KeyStream::resumptionRan(*m_context); // the delivery queued will not run
     if (m_state == State::Open) {
         m_state = State::Closed;
         WindowStack::of(*m_context).remove(this);
@@ -472,18 +470,12 @@ void Window::scheduleDelivery()
     m_deliveryScheduled = true;
     // What a posted event starts belongs to the action that posted it (the frame's
     // quick-access window after the login): the stream counts it as a continuation.
-    KeyStream::resumptionQueued(*m_context);
-    QMetaObject::invokeMethod(this, &Window::deliver, Qt::QueuedConnection);
+    KeyStream::later(this, *m_context, [this] { deliver(); });
 }
 
 void Window::deliver()
 {
     m_deliveryScheduled = false;
-    struct Ran
-    {
-        rt::Context &context;
-        ~Ran() { KeyStream::resumptionRan(context); }
-    } ran{*m_context};
     QPointer<Window> self = this;
     while (self && isOpen() && !m_waiting && !m_pending.isEmpty()) {
         const int event = m_pending.takeFirst();
