@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QWindow>
 
 namespace shell {
 
@@ -41,11 +42,21 @@ void removeCloseCommand(QWidget *window)
         sub->show();
         return;
     }
-    if (window->isWindow()) {
-        window->setWindowFlags((window->windowFlags() | Qt::CustomizeWindowHint) &
-                               ~Qt::WindowCloseButtonHint);
+    if (!window->isWindow())
+        return;
+    const Qt::WindowFlags flags =
+        (window->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint;
+    QWindow *shown = window->isVisible() ? window->windowHandle() : nullptr;
+    if (!shown) {
+        window->setWindowFlags(flags);
         window->show();
+        return;
     }
+    // Set on a shown window the toolkit's way, the flags hide it and show it again: it
+    // would lose the keyboard, and keys typed meanwhile would move its focus without its
+    // entries ever being left.
+    window->overrideWindowFlags(flags);
+    shown->setFlags(flags);
 }
 
 } // namespace shell
