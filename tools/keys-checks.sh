@@ -695,10 +695,10 @@ consumer_name_x=200 consumer_name_y=156
 
 # The save dialog answered in one burst, "Ctrl+A name ⏎", the moment it is there: the
 # file is saved under the name typed, and a box says where. $1 the pace, $2 the box's
-# title, $3 what asked for the dialog.
+# title, $3 what asked for the dialog, $4 the name's extension (pdf unless given).
 saved_as_typed() {
   local delay=$1 title=$2 what=$3 file box
-  file=$work/pdf/saved-$burst_number.pdf
+  file=$work/pdf/saved-$burst_number.${4:-pdf}
   mkdir -p "$work/pdf"
   shown_within 'Salva em qual arquivo \?' 60 >/dev/null || {
     round_wrong="$what: no save dialog"
@@ -714,7 +714,7 @@ saved_as_typed() {
     round_wrong="$what, \"Ctrl+A name⏎\": saved as \"$(ls "$work/pdf" | tr '\n' ' ')\", not $(basename "$file")"
     return 1
   }
-  rm -f "$work/pdf"/*
+  rm -rf "${work:?}/pdf"/*
 }
 
 # The exit order: F11 on the exits browse's highlighted exit (the one the exit case
@@ -737,10 +737,9 @@ save_exit_order_round() {
   xdotool search --onlyvisible --name '^Pesquisa SAÍDAS$' >/dev/null 2>&1 || open_exits
 }
 
-# The department listing previewed with "PDF" chosen in "Selecione uma Saída": the
-# preview's "Sair" asks where to save, answered in one burst.
-save_from_preview_round() {
-  # Department 20, the one seeded: a listing of one page.
+# The department listing (its department 20, a listing of one page) previewed with "PDF"
+# chosen in "Selecione uma Saída", from its selection window.
+listing_previewed() {
   xdotool key ctrl+a; typed 20; xdotool key Tab
   program_settles
   xdotool key ctrl+a; typed 20; xdotool key Tab
@@ -763,10 +762,87 @@ save_from_preview_round() {
     return 1
   }
   program_settles
+}
+
+# The preview's "Sair" asks where to save (PDF chosen), answered in one burst.
+save_from_preview_round() {
+  listing_previewed || return 1
   xdotool key alt+a s # "&Arquivo", "&Sair"
   saved_as_typed "$1" "PDF" "the preview's Sair after PDF" || return 1
   program_settles
   open_department_listing
+}
+
+open_listing_preview() {
+  open_department_listing
+  listing_previewed
+}
+
+# The preview left by "Sair" (its PDF saved, as chosen) and the listing's window closed.
+close_listing_preview() {
+  xdotool key alt+a s
+  saved_as_typed 40 "PDF" "the preview's Sair after its buttons" || true
+  program_settles
+  close_frame_windows
+}
+
+# A format button of the preview's toolbar clicked ($preview_format: HTML, PDF or TEXTO;
+# where they stand on the maximised preview at 1280 pixels): its save dialog answered
+# "Ctrl+A name⏎" at once saves under the name typed, the preview staying for the next.
+declare -A preview_format_x=([HTML]=1063 [PDF]=1112 [TEXTO]=1164)
+declare -A preview_format_extension=([HTML]=htm [PDF]=pdf [TEXTO]=txt)
+preview_button_round() {
+  local delay=$1 id X=0 Y=0
+  id=$(shown_within "Previsão do Relatório" 60) || {
+    round_wrong="no preview to click \"$preview_format\" on"
+    return 1
+  }
+  read -r X Y < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+  xdotool mousemove $((X + preview_format_x[$preview_format])) $((Y + 35)) click 1
+  saved_as_typed "$delay" "$preview_format" "the preview's \"$preview_format\" button" \
+    "${preview_format_extension[$preview_format]}" || return 1
+  program_settles
+}
+preview_html_round() { preview_format=HTML preview_button_round "$1"; }
+preview_pdf_round() { preview_format=PDF preview_button_round "$1"; }
+preview_text_round() { preview_format=TEXTO preview_button_round "$1"; }
+
+# The stock room and date window (D-2) opened from its menu and left beneath the
+# department listing's selection window.
+open_listing_over_rooms() {
+  xdotool key alt+d 2
+  program_settles
+  open_department_listing
+}
+
+# OK, then "Return Escape Alt+C 1 1" in one burst on the "Previsão" box: the listing's
+# windows close (no output chosen), the frame brings D-2 beneath to the front by itself,
+# and the Alt+C there opens the frame's "C-Relatórios/Listagens", whose "1 1" opens the
+# listing again, its first department with the keyboard: nothing of the burst is typed
+# into D-2's stock-room code.
+rooms_beneath_round() {
+  local delay=$1 got
+  xdotool key alt+s
+  shown_within "Previsão" 120 >/dev/null || {
+    round_wrong="OK on the listing's selection window showed no \"Previsão\" box"
+    return 1
+  }
+  program_settles
+  burst "$delay" Return Escape alt+c 1 1
+  got=$(focused_text | sed 's/ *$//')
+  [ "$got" = 000000 ] || {
+    round_wrong="\"Return Escape Alt+C 1 1\" over D-2: the keyboard is on \"$got\", not on the listing's first department \"000000\""
+    return 1
+  }
+}
+
+# The listing closed, D-2 confirmed as it stands (its "&Sim" and the question after it).
+close_listing_and_rooms() {
+  xdotool key ctrl+F4
+  program_settles
+  xdotool key alt+s
+  answer_box "$(window "Aviso")" alt+s
+  program_settles
 }
 
 # A purchase header typed to its series ("5", not left), then a click on the supplier's
@@ -978,12 +1054,20 @@ check_key_cases() {
     open_product_listing refused_then_menu_round close_frame_windows
   key_case preview-escape "\"Return Escape\" on the department listing's \"Previsão\" box" \
     open_department_listing preview_escape_round close_frame_windows
+  key_case rooms-beneath "\"Return Escape Alt+C 1 1\" on the \"Previsão\" box, D-2 left beneath" \
+    open_listing_over_rooms rooms_beneath_round close_listing_and_rooms
   key_case click-consumer "consumer \"20⏎n⏎\", a click on the name, \"CLIENTE n⏎SOLDADOR⏎\"" \
     open_consumers consumer_click_round list_closed
   key_case save-order "the exit order's save dialog answered \"Ctrl+A name⏎\" at once" \
     open_exits_with_an_exit save_exit_order_round list_closed
   key_case save-preview "the preview's save dialog (PDF chosen, Sair) answered \"Ctrl+A name⏎\" at once" \
     open_department_listing save_from_preview_round close_frame_windows
+  key_case save-html "the save dialog of the preview's HTML button answered \"Ctrl+A name⏎\" at once" \
+    open_listing_preview preview_html_round close_listing_preview
+  key_case save-pdf "the save dialog of the preview's PDF button answered \"Ctrl+A name⏎\" at once" \
+    open_listing_preview preview_pdf_round close_listing_preview
+  key_case save-text "the save dialog of the preview's TEXTO button answered \"Ctrl+A name⏎\" at once" \
+    open_listing_preview preview_text_round close_listing_preview
   key_case series-lookup "the series left by a click on the supplier's \"...\"" \
     open_purchases series_lookup_round list_closed
   key_case cancel-letter "Alt+C over a typed change answered Não" \
