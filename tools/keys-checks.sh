@@ -697,13 +697,14 @@ consumer_name_x=200 consumer_name_y=156
 # file is saved under the name typed, and a box says where. $1 the pace, $2 the box's
 # title, $3 what asked for the dialog, $4 the name's extension (pdf unless given).
 saved_as_typed() {
-  local delay=$1 title=$2 what=$3 file box
+  local delay=$1 title=$2 what=$3 file box log
   file=$work/pdf/saved-$burst_number.${4:-pdf}
   mkdir -p "$work/pdf"
   shown_within 'Salva em qual arquivo \?' 60 >/dev/null || {
     round_wrong="$what: no save dialog"
     return 1
   }
+  log=$(stat -c %s "$work/program.log")
   burst "$delay" ctrl+a "$file" Return
   box=$(shown_within "$title" 60) || {
     round_wrong="$what, \"Ctrl+A name⏎\": no box \"$title\" ($(ls "$work/pdf" | tr '\n' ' '))"
@@ -715,6 +716,16 @@ saved_as_typed() {
     return 1
   }
   rm -rf "${work:?}/pdf"/*
+  [ -z "${TREV_KEY_TIMES:-}" ] || echo "    $what: $(keys_held_since "$log")"
+}
+
+# How long the keys the program held since byte $1 of its log waited, read from its key
+# trace (on in the key check): each held key paired with its release, in order.
+keys_held_since() {
+  tail -c +$(($1 + 1)) "$work/program.log" |
+    awk '/ held: "/ { held[n++] = $1 } / released: "/ && gone < n { d = ($1 - held[gone++]) * 1000; if (d > most) most = d }
+         / goes: "/ { straight++ }
+         END { printf "%d keys went straight on, %d were held, the longest %d ms\n", straight, n, most + 0.5 }'
 }
 
 # The exit order: F11 on the exits browse's highlighted exit (the one the exit case
@@ -990,6 +1001,20 @@ abc_letter_round() {
   return 1
 }
 
+# The ABC chart (C-2-6) open, the keyboard on it.
+open_abc_chart() {
+  xdotool key alt+c 2 6
+  program_settles
+}
+
+# The chart's "Im&primir" (its menu "&A-Curva ABC") asks where to save the page, answered
+# "Ctrl+A name⏎" at once.
+abc_print_round() {
+  xdotool key alt+a p
+  saved_as_typed "$1" "Impressão" "the ABC chart's Imprimir" || return 1
+  program_settles
+}
+
 # The login typed into and left by its own letter in one burst: "phj" and Alt+C press its
 # "&Cancela" (whose shortcut is Escape) and the program ends, with no "c" typed into the
 # login. The program is started again and logged into after each burst.
@@ -1008,6 +1033,38 @@ login_letter_round() {
   [ $ended = 1 ] || round_wrong="Alt+C in the login left it open, its entry \"$(focused_text)\""
   restart_program
   [ $ended = 1 ]
+}
+
+# "F2, a code, Tab, 12 letters" in one burst on the departments list, as a scanner sends
+# them: the keys held while the form opens go on together once it holds the keyboard. A
+# line a burst: how long after the first key reached the form the last one did, read from
+# the program's key trace (the program started with trev.keys on, as typing-walk.sh does);
+# $TREV_FORM_BURSTS bursts (10 unless set).
+check_held_keys_follow_the_form() {
+  local n code name log first last worst=0 spread letters=ABCDEFGHIJKLMNOPQRSTUVWXYZ
+  files_made "a 1 1"
+  open_departments
+  for ((n = 1; n <= ${TREV_FORM_BURSTS:-10}; n++)); do
+    # A name of its own each burst (a department's name is its list's key).
+    code=$((300 + n)) name=${letters:$(((n - 1) % 15)):12}
+    log=$(stat -c %s "$work/program.log")
+    burst 0 F2 "$code" Tab "$name"
+    snap "held-keys-burst-$n"
+    read -r first last < <(tail -c +$((log + 1)) "$work/program.log" |
+      awk -v last="\"Shift+${name: -1}\"" '/(released|goes): "/ && / to "QLineEdit/ {
+             if (f == "") f = $1; if ($3 == last) l = $1 }
+           END { print f, l }')
+    xdotool key alt+o
+    stored_right "SELECT NOMECLIENTE FROM CLIENTES WHERE CODIGOCLIENTE = $code" "$name" \
+      "department \"F2 $code⇥$name\""
+    program_settles
+    [ -n "$first" ] && [ -n "$last" ] || { fail "burst $n: no trace of its keys"; continue; }
+    spread=$(awk -v f="$first" -v l="$last" 'BEGIN { printf "%d", (l - f) * 1000 + 0.5 }')
+    [ "$spread" -gt "$worst" ] && worst=$spread
+    echo "burst $n: the last key reached the form $spread ms after the first"
+  done
+  echo "held keys after the form: at most $worst ms over ${TREV_FORM_BURSTS:-10} bursts, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  list_closed
 }
 
 # The files the cases use, made by their browses, and their rows: department 20 (the only
@@ -1076,6 +1133,8 @@ check_key_cases() {
     open_departments click_ok_refused_round list_closed
   key_case abc-letter "the ABC chart opened and Alt+A: its own menu" \
     open_empty_frame abc_letter_round close_frame_windows
+  key_case abc-print "the save dialog of the ABC chart's \"Imprimir\" answered \"Ctrl+A name⏎\" at once" \
+    open_abc_chart abc_print_round close_frame_windows
   case_bursts=${TREV_RESTART_BURSTS:-2}
   key_case login-letter "\"phj\" and Alt+C in the login: its Cancela" \
     : login_letter_round :
@@ -1093,7 +1152,9 @@ program_settles() {
   scrot -o "$work/settle.png"
 }
 
-# Run alone: the desktop key check, every case at 0 ms a key, five bursts each unless set.
+# Run alone: the desktop key check, every case at 0 ms a key, one burst each unless set (on
+# a machine loaded to 16 and more by other work the sanitizer build then ends within its
+# ten minutes; the 20-burst rounds at both paces are tools/typing-walk.sh's).
 key_check_main() {
   local tool here
   [ $# = 1 ] || { echo "usage: tools/keys-checks.sh <program>" >&2; exit 2; }
@@ -1107,7 +1168,8 @@ key_check_main() {
   work=$(work_folder)
   key_shots=${TREV_SCREENSHOT_DIR:-$PWD/key-check-screens}
   rm -rf "$key_shots"
-  export TREV_BURSTS=${TREV_BURSTS:-5} TREV_PACES=${TREV_PACES:-0} TREV_STOP_AFTER=${TREV_STOP_AFTER:-2}
+  export TREV_BURSTS=${TREV_BURSTS:-1} TREV_RESTART_BURSTS=${TREV_RESTART_BURSTS:-1}
+  export TREV_PACES=${TREV_PACES:-0} TREV_STOP_AFTER=${TREV_STOP_AFTER:-2}
   source "$here/desktop-session.sh"
   source "$here/typing-checks.sh"
   source "$here/entry-checks.sh"
