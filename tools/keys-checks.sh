@@ -695,15 +695,16 @@ consumer_name_x=200 consumer_name_y=156
 
 # The save dialog answered in one burst, "Ctrl+A name ⏎", the moment it is there: the
 # file is saved under the name typed, and a box says where. $1 the pace, $2 the box's
-# title, $3 what asked for the dialog.
+# title, $3 what asked for the dialog, $4 the name's extension (pdf unless given).
 saved_as_typed() {
-  local delay=$1 title=$2 what=$3 file box
-  file=$work/pdf/saved-$burst_number.pdf
+  local delay=$1 title=$2 what=$3 file box log
+  file=$work/pdf/saved-$burst_number.${4:-pdf}
   mkdir -p "$work/pdf"
   shown_within 'Salva em qual arquivo \?' 60 >/dev/null || {
     round_wrong="$what: no save dialog"
     return 1
   }
+  log=$(stat -c %s "$work/program.log")
   burst "$delay" ctrl+a "$file" Return
   box=$(shown_within "$title" 60) || {
     round_wrong="$what, \"Ctrl+A name⏎\": no box \"$title\" ($(ls "$work/pdf" | tr '\n' ' '))"
@@ -714,7 +715,17 @@ saved_as_typed() {
     round_wrong="$what, \"Ctrl+A name⏎\": saved as \"$(ls "$work/pdf" | tr '\n' ' ')\", not $(basename "$file")"
     return 1
   }
-  rm -f "$work/pdf"/*
+  rm -rf "${work:?}/pdf"/*
+  [ -z "${TREV_KEY_TIMES:-}" ] || echo "    $what: $(keys_held_since "$log")"
+}
+
+# How long the keys the program held since byte $1 of its log waited, read from its key
+# trace (on in the key check): each held key paired with its release, in order.
+keys_held_since() {
+  tail -c +$(($1 + 1)) "$work/program.log" |
+    awk '/ held: "/ { held[n++] = $1 } / released: "/ && gone < n { d = ($1 - held[gone++]) * 1000; if (d > most) most = d }
+         / goes: "/ { straight++ }
+         END { printf "%d keys went straight on, %d were held, the longest %d ms\n", straight, n, most + 0.5 }'
 }
 
 # The exit order: F11 on the exits browse's highlighted exit (the one the exit case
@@ -737,10 +748,9 @@ save_exit_order_round() {
   xdotool search --onlyvisible --name '^Pesquisa SAÍDAS$' >/dev/null 2>&1 || open_exits
 }
 
-# The department listing previewed with "PDF" chosen in "Selecione uma Saída": the
-# preview's "Sair" asks where to save, answered in one burst.
-save_from_preview_round() {
-  # Department 20, the one seeded: a listing of one page.
+# The department listing (its department 20, a listing of one page) previewed with "PDF"
+# chosen in "Selecione uma Saída", from its selection window.
+listing_previewed() {
   xdotool key ctrl+a; typed 20; xdotool key Tab
   program_settles
   xdotool key ctrl+a; typed 20; xdotool key Tab
@@ -763,10 +773,87 @@ save_from_preview_round() {
     return 1
   }
   program_settles
+}
+
+# The preview's "Sair" asks where to save (PDF chosen), answered in one burst.
+save_from_preview_round() {
+  listing_previewed || return 1
   xdotool key alt+a s # "&Arquivo", "&Sair"
   saved_as_typed "$1" "PDF" "the preview's Sair after PDF" || return 1
   program_settles
   open_department_listing
+}
+
+open_listing_preview() {
+  open_department_listing
+  listing_previewed
+}
+
+# The preview left by "Sair" (its PDF saved, as chosen) and the listing's window closed.
+close_listing_preview() {
+  xdotool key alt+a s
+  saved_as_typed 40 "PDF" "the preview's Sair after its buttons" || true
+  program_settles
+  close_frame_windows
+}
+
+# A format button of the preview's toolbar clicked ($preview_format: HTML, PDF or TEXTO;
+# where they stand on the maximised preview at 1280 pixels): its save dialog answered
+# "Ctrl+A name⏎" at once saves under the name typed, the preview staying for the next.
+declare -A preview_format_x=([HTML]=1063 [PDF]=1112 [TEXTO]=1164)
+declare -A preview_format_extension=([HTML]=htm [PDF]=pdf [TEXTO]=txt)
+preview_button_round() {
+  local delay=$1 id X=0 Y=0
+  id=$(shown_within "Previsão do Relatório" 60) || {
+    round_wrong="no preview to click \"$preview_format\" on"
+    return 1
+  }
+  read -r X Y < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+  xdotool mousemove $((X + preview_format_x[$preview_format])) $((Y + 35)) click 1
+  saved_as_typed "$delay" "$preview_format" "the preview's \"$preview_format\" button" \
+    "${preview_format_extension[$preview_format]}" || return 1
+  program_settles
+}
+preview_html_round() { preview_format=HTML preview_button_round "$1"; }
+preview_pdf_round() { preview_format=PDF preview_button_round "$1"; }
+preview_text_round() { preview_format=TEXTO preview_button_round "$1"; }
+
+# The stock room and date window (D-2) opened from its menu and left beneath the
+# department listing's selection window.
+open_listing_over_rooms() {
+  xdotool key alt+d 2
+  program_settles
+  open_department_listing
+}
+
+# OK, then "Return Escape Alt+C 1 1" in one burst on the "Previsão" box: the listing's
+# windows close (no output chosen), the frame brings D-2 beneath to the front by itself,
+# and the Alt+C there opens the frame's "C-Relatórios/Listagens", whose "1 1" opens the
+# listing again, its first department with the keyboard: nothing of the burst is typed
+# into D-2's stock-room code.
+rooms_beneath_round() {
+  local delay=$1 got
+  xdotool key alt+s
+  shown_within "Previsão" 120 >/dev/null || {
+    round_wrong="OK on the listing's selection window showed no \"Previsão\" box"
+    return 1
+  }
+  program_settles
+  burst "$delay" Return Escape alt+c 1 1
+  got=$(focused_text | sed 's/ *$//')
+  [ "$got" = 000000 ] || {
+    round_wrong="\"Return Escape Alt+C 1 1\" over D-2: the keyboard is on \"$got\", not on the listing's first department \"000000\""
+    return 1
+  }
+}
+
+# The listing closed, D-2 confirmed as it stands (its "&Sim" and the question after it).
+close_listing_and_rooms() {
+  xdotool key ctrl+F4
+  program_settles
+  xdotool key alt+s
+  answer_box "$(window "Aviso")" alt+s
+  program_settles
 }
 
 # A purchase header typed to its series ("5", not left), then a click on the supplier's
@@ -914,6 +1001,20 @@ abc_letter_round() {
   return 1
 }
 
+# The ABC chart (C-2-6) open, the keyboard on it.
+open_abc_chart() {
+  xdotool key alt+c 2 6
+  program_settles
+}
+
+# The chart's "Im&primir" (its menu "&A-Curva ABC") asks where to save the page, answered
+# "Ctrl+A name⏎" at once.
+abc_print_round() {
+  xdotool key alt+a p
+  saved_as_typed "$1" "Impressão" "the ABC chart's Imprimir" || return 1
+  program_settles
+}
+
 # The login typed into and left by its own letter in one burst: "phj" and Alt+C press its
 # "&Cancela" (whose shortcut is Escape) and the program ends, with no "c" typed into the
 # login. The program is started again and logged into after each burst.
@@ -932,6 +1033,38 @@ login_letter_round() {
   [ $ended = 1 ] || round_wrong="Alt+C in the login left it open, its entry \"$(focused_text)\""
   restart_program
   [ $ended = 1 ]
+}
+
+# "F2, a code, Tab, 12 letters" in one burst on the departments list, as a scanner sends
+# them: the keys held while the form opens go on together once it holds the keyboard. A
+# line a burst: how long after the first key reached the form the last one did, read from
+# the program's key trace (the program started with trev.keys on, as typing-walk.sh does);
+# $TREV_FORM_BURSTS bursts (10 unless set).
+check_held_keys_follow_the_form() {
+  local n code name log first last worst=0 spread letters=ABCDEFGHIJKLMNOPQRSTUVWXYZ
+  files_made "a 1 1"
+  open_departments
+  for ((n = 1; n <= ${TREV_FORM_BURSTS:-10}; n++)); do
+    # A name of its own each burst (a department's name is its list's key).
+    code=$((300 + n)) name=${letters:$(((n - 1) % 15)):12}
+    log=$(stat -c %s "$work/program.log")
+    burst 0 F2 "$code" Tab "$name"
+    snap "held-keys-burst-$n"
+    read -r first last < <(tail -c +$((log + 1)) "$work/program.log" |
+      awk -v last="\"Shift+${name: -1}\"" '/(released|goes): "/ && / to "QLineEdit/ {
+             if (f == "") f = $1; if ($3 == last) l = $1 }
+           END { print f, l }')
+    xdotool key alt+o
+    stored_right "SELECT NOMECLIENTE FROM CLIENTES WHERE CODIGOCLIENTE = $code" "$name" \
+      "department \"F2 $code⇥$name\""
+    program_settles
+    [ -n "$first" ] && [ -n "$last" ] || { fail "burst $n: no trace of its keys"; continue; }
+    spread=$(awk -v f="$first" -v l="$last" 'BEGIN { printf "%d", (l - f) * 1000 + 0.5 }')
+    [ "$spread" -gt "$worst" ] && worst=$spread
+    echo "burst $n: the last key reached the form $spread ms after the first"
+  done
+  echo "held keys after the form: at most $worst ms over ${TREV_FORM_BURSTS:-10} bursts, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  list_closed
 }
 
 # The files the cases use, made by their browses, and their rows: department 20 (the only
@@ -978,12 +1111,20 @@ check_key_cases() {
     open_product_listing refused_then_menu_round close_frame_windows
   key_case preview-escape "\"Return Escape\" on the department listing's \"Previsão\" box" \
     open_department_listing preview_escape_round close_frame_windows
+  key_case rooms-beneath "\"Return Escape Alt+C 1 1\" on the \"Previsão\" box, D-2 left beneath" \
+    open_listing_over_rooms rooms_beneath_round close_listing_and_rooms
   key_case click-consumer "consumer \"20⏎n⏎\", a click on the name, \"CLIENTE n⏎SOLDADOR⏎\"" \
     open_consumers consumer_click_round list_closed
   key_case save-order "the exit order's save dialog answered \"Ctrl+A name⏎\" at once" \
     open_exits_with_an_exit save_exit_order_round list_closed
   key_case save-preview "the preview's save dialog (PDF chosen, Sair) answered \"Ctrl+A name⏎\" at once" \
     open_department_listing save_from_preview_round close_frame_windows
+  key_case save-html "the save dialog of the preview's HTML button answered \"Ctrl+A name⏎\" at once" \
+    open_listing_preview preview_html_round close_listing_preview
+  key_case save-pdf "the save dialog of the preview's PDF button answered \"Ctrl+A name⏎\" at once" \
+    open_listing_preview preview_pdf_round close_listing_preview
+  key_case save-text "the save dialog of the preview's TEXTO button answered \"Ctrl+A name⏎\" at once" \
+    open_listing_preview preview_text_round close_listing_preview
   key_case series-lookup "the series left by a click on the supplier's \"...\"" \
     open_purchases series_lookup_round list_closed
   key_case cancel-letter "Alt+C over a typed change answered Não" \
@@ -992,6 +1133,8 @@ check_key_cases() {
     open_departments click_ok_refused_round list_closed
   key_case abc-letter "the ABC chart opened and Alt+A: its own menu" \
     open_empty_frame abc_letter_round close_frame_windows
+  key_case abc-print "the save dialog of the ABC chart's \"Imprimir\" answered \"Ctrl+A name⏎\" at once" \
+    open_abc_chart abc_print_round close_frame_windows
   case_bursts=${TREV_RESTART_BURSTS:-2}
   key_case login-letter "\"phj\" and Alt+C in the login: its Cancela" \
     : login_letter_round :
@@ -1009,7 +1152,9 @@ program_settles() {
   scrot -o "$work/settle.png"
 }
 
-# Run alone: the desktop key check, every case at 0 ms a key, five bursts each unless set.
+# Run alone: the desktop key check, every case at 0 ms a key, one burst each unless set (on
+# a machine loaded to 16 and more by other work the sanitizer build then ends within its
+# ten minutes; the 20-burst rounds at both paces are tools/typing-walk.sh's).
 key_check_main() {
   local tool here
   [ $# = 1 ] || { echo "usage: tools/keys-checks.sh <program>" >&2; exit 2; }
@@ -1023,7 +1168,8 @@ key_check_main() {
   work=$(work_folder)
   key_shots=${TREV_SCREENSHOT_DIR:-$PWD/key-check-screens}
   rm -rf "$key_shots"
-  export TREV_BURSTS=${TREV_BURSTS:-5} TREV_PACES=${TREV_PACES:-0} TREV_STOP_AFTER=${TREV_STOP_AFTER:-2}
+  export TREV_BURSTS=${TREV_BURSTS:-1} TREV_RESTART_BURSTS=${TREV_RESTART_BURSTS:-1}
+  export TREV_PACES=${TREV_PACES:-0} TREV_STOP_AFTER=${TREV_STOP_AFTER:-2}
   source "$here/desktop-session.sh"
   source "$here/typing-checks.sh"
   source "$here/entry-checks.sh"

@@ -7,6 +7,8 @@
 # The key check's cases at 20 bursts a case at 0 and at 40 ms a key (the figures of a
 # closing note; TREV_BURSTS, TREV_PACES and TREV_CASES as tools/keys-checks.sh reads them):
 #   TREV_CHECKS=check_key_cases tools/typing-walk.sh <program> <shots folder>
+# How soon keys held while a form opens follow it ("F2, code, Tab, 12 letters"):
+#   TREV_CHECKS=check_held_keys_follow_the_form tools/typing-walk.sh <program> <shots folder>
 # Exit 0 when every record is stored as typed, 1 when one is not.
 set -euo pipefail
 program=$(realpath "$1")
@@ -20,6 +22,8 @@ source "$(dirname "$0")/entry-checks.sh"
 source "$(dirname "$0")/frame-checks.sh"
 source "$(dirname "$0")/keys-checks.sh"
 source "$(dirname "$0")/dialog-checks.sh"
+# Each key's way through the program in its log, for the checks that read it.
+export QT_LOGGING_RULES="trev.keys.debug=true" QT_MESSAGE_PATTERN="%{time process} %{message}"
 desktop_session
 
 failed=0

@@ -21,18 +21,42 @@ namespace win {
 
 namespace {
 
-// The control a key sent to `target` reaches: the focused control of its window.
+// The control whose window decides a letter: the one with the keyboard, else the one a
+// key sent to `target` reaches (the focused control of its window). The window system
+// sends a key to the window it was typed in, which may no longer have the keyboard.
 QWidget *letterFocusOf(QObject *target)
 {
+    if (QWidget *focused = QApplication::focusWidget())
+        return focused;
     if (target && target->isWidgetType())
         return static_cast<QWidget *>(target);
     if (auto *window = qobject_cast<QWindow *>(target))
         for (QWidget *top : QApplication::topLevelWidgets())
             if (top->windowHandle() == window)
                 return top->focusWidget() ? top->focusWidget() : top;
-    if (QWidget *focused = QApplication::focusWidget())
-        return focused;
     return QApplication::activeWindow();
+}
+
+// A menu or list popped up, or a menu bar holding the keyboard: it takes its letters as
+// the toolkit has them.
+QWidget *letterHolder()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return qobject_cast<QMenuBar *>(QApplication::focusWidget());
+}
+
+// A key sent to `target` reaches `holder` by the toolkit's own way: a window's key goes to
+// a popped-up menu or list, or to the control with its keyboard. (No target: the toolkit
+// matched a shortcut of its own, which goes where it goes.)
+bool reaches(const QObject *target, const QWidget *holder)
+{
+    if (!target || (QApplication::activePopupWidget() && target->isWindowType()))
+        return true;
+    if (target->isWindowType())
+        return holder->window()->windowHandle() == target;
+    const auto *widget = static_cast<const QWidget *>(target);
+    return widget == holder || holder->isAncestorOf(widget);
 }
 
 bool answersLetters(const QWidget *control, const QWidget *window)
@@ -166,14 +190,20 @@ bool isAltLetter(int key)
     return key > Qt::Key_Space && key <= 0xff && QChar(key).isLetterOrNumber();
 }
 
-} // namespace
-
-bool WindowLetters::decides(const QKeyEvent &key)
+// An Alt letter's press (or the toolkit's shortcut check before it); not Ctrl+Alt.
+bool isAltLetterPress(const QKeyEvent &key)
 {
     const Qt::KeyboardModifiers modifiers =
         key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
     const bool press = key.type() == QEvent::KeyPress || key.type() == QEvent::ShortcutOverride;
-    if (!press || modifiers != Qt::AltModifier || !isAltLetter(key.key()))
+    return press && modifiers == Qt::AltModifier && isAltLetter(key.key());
+}
+
+} // namespace
+
+bool WindowLetters::decides(const QKeyEvent &key)
+{
+    if (!isAltLetterPress(key))
         return false;
     // A menu or list popped up, or the menu bar holding the keyboard, takes its letters
     // itself.
@@ -183,12 +213,25 @@ bool WindowLetters::decides(const QKeyEvent &key)
 
 bool WindowLetters::take(const QKeyEvent &key, QObject *target)
 {
-    if (!decides(key))
-        return false;
+    if (!decides(key)) {
+        // Where a menu or list, or a menu bar, holds the keyboard, the letter is theirs:
+        // it goes there, never on into an entry of a window the keyboard has left.
+        QWidget *holder = isAltLetterPress(key) ? letterHolder() : nullptr;
+        if (!holder || reaches(target, holder))
+            return false;
+        QKeyEvent sent(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(),
+                       ushort(key.count()));
+        QCoreApplication::sendEvent(holder, &sent);
+        return true;
+    }
     QWidget *focus = letterFocusOf(target);
     QWidget *window = clerkWindowOf(focus);
-    if (!window)
-        return false;
+    if (!window) {
+        if (!target)
+            return false;     // the toolkit's own shortcut, with no window to decide it
+        QApplication::beep(); // nobody's: never typed
+        return true;
+    }
     showLetterToFilters(key);
     const QKeySequence letter = QKeySequence::mnemonic(u'&' + QChar(key.key()));
     QList<LetterClaimant> claimants = letterClaimants(window, letter, false);

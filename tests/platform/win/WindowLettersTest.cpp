@@ -1,5 +1,6 @@
 #include "WindowHarness.h"
 
+#include "platform/win/KeyStream.h"
 #include "platform/win/ProcedureScope.h"
 #include "platform/win/Window.h"
 
@@ -203,6 +204,83 @@ TEST(WindowLettersTest, TheWindowsOwnLettersWinThenTheFramesTitlesAndNoLetterIsT
     // The C and the Alt let go, held while the child closed, have reached the frame: no
     // key of this test is left for the windows of the next.
     EXPECT_TRUE(h.waitFor([&] { return released.count >= 2; }));
+}
+
+// A window of its own, outside the frame, with a menu bar ("&C-Outra").
+QCoro::Task<> otherWindow()
+{
+    win::ProcedureScope scope(QStringLiteral("Outra"));
+    win::Window other;
+    other.setObjectName(QStringLiteral("Outra"));
+    auto *layout = new QVBoxLayout(&other);
+    auto *bar = new QMenuBar(&other);
+    bar->setObjectName(QStringLiteral("OutraBarra"));
+    layout->setMenuBar(bar);
+    addMenu(bar, QStringLiteral("&C-Outra"), QStringLiteral("OutraC"));
+    layout->addWidget(new QLineEdit(&other));
+    other.resize(300, 200);
+    other.open();
+    co_await other.closed();
+}
+
+// The keyboard has moved on from the frame without a click (another window came to the
+// front and its menu bar holds the keyboard), and an Alt letter still reaches the frame's
+// window, as the window system sends a key to the window it was typed in: the letter goes
+// to the window that has the keyboard, never as a letter into the entry of the frame's
+// child beneath.
+TEST(WindowLettersTest, AnAltLetterGoesWhereTheKeyboardIsNeverIntoAnEntryBeneath)
+{
+    WindowHarness h;
+    struct ChildFirst
+    {
+        ~ChildFirst()
+        {
+            for (const QString &name : {u"Janela"_qs, u"Outra"_qs})
+                for (QWidget *w : QApplication::allWidgets())
+                    if (auto *window = qobject_cast<win::Window *>(w);
+                        window && window->objectName() == name)
+                        window->close();
+        }
+    } childFirst;
+    h.start(frameWindow);
+    ASSERT_NE(h.find(u"Moldura"_qs), nullptr);
+    h.start(childWindow);
+    auto *code = h.find<QLineEdit>(QStringLiteral("?Codigo"));
+    ASSERT_NE(code, nullptr);
+    code->setText(QStringLiteral("001"));
+    QWidget *frame = code->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_TRUE(h.waitFor([&] { return frame->focusWidget() == code; }));
+
+    h.start(otherWindow);
+    auto *bar = h.find<QMenuBar>(QStringLiteral("OutraBarra"));
+    ASSERT_NE(bar, nullptr);
+    bar->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(bar->window()));
+    bar->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_TRUE(h.waitFor([&] { return QApplication::focusWidget() == bar; }));
+    ASSERT_EQ(frame->focusWidget(), code);
+
+    // A letter of the window with the keyboard, and one nobody there uses (the toolkit
+    // matches no shortcut of it: the key itself reaches the frame's window).
+    const struct
+    {
+        Qt::Key letter;
+        const char *popup;
+    } rows[] = {{Qt::Key_C, "OutraC"}, {Qt::Key_S, ""}};
+    for (const auto &row : rows) {
+        const std::string what = std::string("Alt+") + char(row.letter);
+        QTest::keyClick(frame->windowHandle(), row.letter, Qt::AltModifier);
+        h.waitFor([] { return win::KeyStream::counts().held == 0; });
+        h.delivered();
+        EXPECT_EQ(popupName(), QString::fromLatin1(row.popup)) << what;
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        h.waitFor([] { return !QApplication::activePopupWidget(); });
+        EXPECT_EQ(code->text(), u"001"_qs) << what;
+        bar->setFocus(Qt::MenuBarFocusReason);
+        ASSERT_TRUE(h.waitFor([&] { return QApplication::focusWidget() == bar; })) << what;
+    }
 }
 
 } // namespace
