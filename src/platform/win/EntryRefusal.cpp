@@ -7,9 +7,27 @@
 
 namespace win {
 
+namespace {
+
+std::function<void()> &beepHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void setRefusalBeepHook(std::function<void()> hook)
+{
+    beepHook() = std::move(hook);
+}
+
 void refuseEntry(QWidget *control, const std::function<void()> &showAgain)
 {
-    QApplication::beep();
+    if (beepHook())
+        beepHook()();
+    else
+        QApplication::beep();
     if (showAgain)
         showAgain();
     if (!control)

@@ -12,4 +12,7 @@ namespace win {
 // the beep and the value shown again say it.
 void refuseEntry(QWidget *control, const std::function<void()> &showAgain = {});
 
+// Replaces the refusal's beep (a test counts them); an empty hook gives the beep back.
+void setRefusalBeepHook(std::function<void()> hook);
+
 } // namespace win
