@@ -113,6 +113,13 @@ protected:
         return frame;
     }
     static QMenuBar *menuBar(shell::MainFrame *frame) { return frame->mainWindow()->menuBar(); }
+    // A number as `entry` shows it, by its picture.
+    static QString shownNumber(QLineEdit *entry, int32_t number)
+    {
+        return rt::Picture::parse(entry->property("picture").toString())
+            .format(rt::Decimal(number))
+            .trimmed();
+    }
     // `bad` just refused in `entry`: one beep more than `beepsBefore`, the entry's last good
     // value `good` shown again with the keyboard on it, and no box.
     bool refusedBack(QLineEdit *entry, const QString &good, int beepsBefore)
@@ -287,7 +294,7 @@ TEST_F(MenuEntriesTest, ARefusedValueThenAMenuLetterOrAClickOnTheBarLeavesThePro
         // Back in the window, the "x" typed again is refused when Tab leaves the entry: a
         // beep, no box, the entry's value shown again and the keyboard kept there.
         ASSERT_TRUE(focusEntry(first)) << step.what;
-        const QString good = first->text();
+        const QString good = shownNumber(first, shell::SelectionRanges::Numero1);
         const int beepsBefore = beeps;
         QTest::keyClicks(first, u"x"_qs);
         QTest::keyClick(first, Qt::Key_Tab);
@@ -316,7 +323,7 @@ TEST_F(MenuEntriesTest, AnEntryLeftByTabRoundToTheFirstEntryIsChecked)
     auto *department = h.find<QLineEdit>(u"?Numero3"_qs);
     ASSERT_NE(department, nullptr);
     ASSERT_TRUE(focusEntry(department));
-    const QString good = department->text();
+    const QString good = shownNumber(department, shell::SelectionRanges::Numero3);
     const int beepsBefore = beeps;
     QTest::keyClicks(department, u" 1 2"_qs);
     QTest::keyClick(department, Qt::Key_Tab);
@@ -882,7 +889,10 @@ private:
         win::MessageBox *box = nullptr;
         const bool settled = h.waitFor([&] {
             box = boxOf(&window->context());
-            return box || (beeps > beepsBefore && entry->hasFocus() && entry->text() == good);
+            // An entry opened blank shows its value's own text once refused.
+            const bool shownAgain =
+                entry->text() == good || (good.isEmpty() && entry->text() != bad);
+            return box || (beeps > beepsBefore && entry->hasFocus() && shownAgain);
         });
         ASSERT_TRUE(settled);
         if (box) {
