@@ -158,6 +158,8 @@ TEST_F(CancellationDateTest, ATypedDateStaysWhenTheKeyboardComesBackFromAMenuOrA
     ASSERT_TRUE(harness.waitFor([&] { return QApplication::activePopupWidget() == &menu; }));
     QTest::keyClick(&menu, Qt::Key_Escape);
     kept("a menu");
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        date->window()->grab().save(dir + QStringLiteral("/cancellation-date-kept-after-menu.png"));
     QWidget other;
     other.resize(200, 100);
     other.show();

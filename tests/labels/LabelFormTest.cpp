@@ -151,6 +151,8 @@ TEST_F(LabelFormTest, TheSpinBoxesKeepTheirRangeAndStepAndTheTypeIsARadioGroup)
         ASSERT_TRUE(h.waitFor([&] { return beeps == beepsBefore + 1; }));
         EXPECT_EQ(textOf(control), before);
         EXPECT_TRUE(spin->hasFocus());
+        if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+            form->window()->grab().save(dir + QStringLiteral("/label-spin-keeps-value.png"));
         retype(control, QString::fromLatin1(c.good));
     }
     win::setRefusalBeepHook({});

@@ -383,6 +383,8 @@ TEST_F(SelectionTypingTest, ARefusedValueShowsTheLastGoodOneAgainAndATakenDateSh
     EXPECT_EQ(quantity->text(), u"12"_s);
     EXPECT_TRUE(focusOn(u"?Numero2"_s));
     EXPECT_EQ(quantity->selectedText(), u"12"_s);
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(dir + QStringLiteral("/selection-refused-shows-last-good-value.png"));
 
     // Still in the entry when OK is pressed by its letter: the pass stops there, nothing
     // runs.
@@ -405,6 +407,9 @@ TEST_F(SelectionTypingTest, ARefusedValueShowsTheLastGoodOneAgainAndATakenDateSh
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(focusOn(u"?Data1"_s));
     EXPECT_EQ(day->text(), u"01/12/2026"_s);
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(dir +
+                            QStringLiteral("/selection-date-without-slashes-redisplayed.png"));
     EXPECT_EQ(beeps, 2);
     runWithOk();
     EXPECT_EQ(seen.quantityAtReport, 12);
