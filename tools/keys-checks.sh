@@ -625,7 +625,7 @@ refused_then_menu_round() {
 # A purchase stored (its header and one item), opened for change (F4) and cancelled (F12):
 # in "Cancelamento da COMPRA" the date two days on is typed over today's, the frame's
 # "B-Editar" opened and closed (Alt+B, Esc, Esc) over the entry, then the window's OK and
-# the form's OK: the purchase and its item are cancelled on the date typed.
+# the form's OK: the purchase and its item are cancelled on the date typed (not today).
 cancel_date_menu_round() {
   local delay=$1 typed
   typed=$(date -d "+2 days" +%d/%m/%Y)
@@ -645,6 +645,8 @@ cancel_date_menu_round() {
                 WHERE C.NUMERONOTAF = $burst_number" \
     "$(stored_day 2)|$(stored_day 2)" "cancellation date \"$typed\" then Alt+B Esc Esc" ||
     return 1
+  # The cancellation's posting day taken back, so the next round's purchase may post today.
+  seed "DELETE FROM LASTLANC WHERE ULTIMAATUALIZACAO > $(stored_day 0);"
 }
 
 # The department listing (C-1-1) with the keyboard on its selection window.
