@@ -57,6 +57,7 @@
 #include <QToolBar>
 #include <QWindow>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -953,6 +954,8 @@ protected:
             if (HasFatalFailure())
                 return;
         }
+        // What the entry shows once refused: the menus below leave " 1 2" typed in it.
+        const QString good = entry->text();
         const QString own = ownLetters(window);
         const auto overTheEntry = [&](const QString &what, const std::function<void()> &act) {
             SCOPED_TRACE(qPrintable(what));
@@ -986,17 +989,18 @@ protected:
         if (HasFatalFailure())
             return;
         // The window is still in use: Tab refuses the value again.
-        refusedOnTab(window, entry, u" 1 2"_qs, tally);
+        refusedOnTab(window, entry, u" 1 2"_qs, tally, good);
     }
 
     // `bad` typed into the entry whole and left by Tab: refused by the beep, with the entry's
     // last good value shown again and the keyboard back on the entry; no box.
+    // `lastGood`: the value the entry shows again, when other than what it holds now.
     void refusedOnTab(QPointer<win::Window> window, QLineEdit *entry, const QString &bad,
-                      Counts &tally)
+                      Counts &tally, std::optional<QString> lastGood = std::nullopt)
     {
         SCOPED_TRACE(qPrintable(u"\""_qs + bad + u"\""_qs));
         ASSERT_TRUE(focusEntry(entry));
-        const QString good = entry->text();
+        const QString good = lastGood.value_or(entry->text());
         const int beepsBefore = beeps;
         QTest::keyClicks(entry, bad);
         ASSERT_EQ(entry->text(), bad); // no key filter or length limit took a key

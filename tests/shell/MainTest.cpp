@@ -1626,7 +1626,10 @@ TEST_F(FrameWindowsTest, AfterAQuestionTheAskingFormIsActiveWithTheFocusWhereItW
             << ": " << qPrintable(whereTheKeysGo(frame));
         EXPECT_EQ(second->selectedText(), u"ab"_qs) << c.name;
         typist::type(frame, u"cd"_qs, typist::normalPace);
-        EXPECT_EQ(second->text(), u"cd"_qs) << c.name;
+        // The key stream holds keys a moment while the answered question settles: they
+        // land there in their turn.
+        EXPECT_TRUE(h.waitFor([&] { return second->text() == u"cd"_qs; }))
+            << c.name << ": " << qPrintable(second->text());
         form->close();
         ASSERT_TRUE(h.waitFor([&] { return !h.find(u"FormaTeste"_qs, 0); })) << c.name;
     }

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace win {
@@ -28,13 +31,72 @@ void followFocus()
     });
 }
 
+// How many of the clerk's page turns are being delivered now.
+int clerkMoving = 0;
+
+const char turnsFollowed[] = "trevTurnsFollowed";
+
+// A sheet holding a watched control: the clerk turns its page by a click, the wheel or a
+// key on its tabs, or Ctrl+Tab, and the page hands the focus on inside that event.
+class SheetTurns : public QObject
+{
+public:
+    static void follow(QWidget *control)
+    {
+        for (QWidget *w = control->parentWidget(); w; w = w->parentWidget()) {
+            auto *sheet = qobject_cast<QTabWidget *>(w);
+            if (!sheet || sheet->property(turnsFollowed).toBool())
+                continue;
+            sheet->setProperty(turnsFollowed, true);
+            auto *turns = new SheetTurns(sheet);
+            sheet->installEventFilter(turns);
+            sheet->tabBar()->installEventFilter(turns);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!turnsPage(watched, event))
+            return false;
+        // Delivered here, within the turn; a key the sheet leaves is still passed on.
+        bool handled = false;
+        EntryEntering::clerkMove([&] { handled = static_cast<QObject *>(watched)->event(event); });
+        return handled;
+    }
+
+private:
+    using QObject::QObject;
+
+    static bool turnsPage(QObject *watched, QEvent *event)
+    {
+        if (qobject_cast<QTabBar *>(watched))
+            return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel ||
+                   event->type() == QEvent::KeyPress;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        return key->modifiers().testFlag(Qt::ControlModifier) &&
+               (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+                key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown);
+    }
+};
+
 } // namespace
 
 EntryEntering::EntryEntering(Window &window, QWidget *control)
     : QObject(control), m_window(&window), m_control(control)
 {
     followFocus();
+    SheetTurns::follow(control);
     control->installEventFilter(this);
+}
+
+void EntryEntering::clerkMove(const std::function<void()> &move)
+{
+    ++clerkMoving;
+    move();
+    --clerkMoving;
 }
 
 void EntryEntering::watch(Window &window, QWidget *control, std::function<void()> step)
@@ -86,8 +148,9 @@ bool EntryEntering::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_control || event->type() != QEvent::FocusIn)
         return QObject::eventFilter(watched, event);
     const auto reason = static_cast<QFocusEvent *>(event)->reason();
-    const Move move = std::exchange(m_entering, false)
-                          ? Move::Window
+    const Move move = std::exchange(m_entering, false) ? Move::Window
+                      : clerkMoving > 0
+                          ? Move::Clerk
                           : moveOf(reason, m_window && m_window->property(hadFocus).toBool());
     if (!acts(move) || !m_window || !m_window->isOpen() || m_window->isClosing())
         return false;

@@ -13,8 +13,10 @@ class Window;
 
 // When an entry (or a button) receives the focus, for a window's own step then: a start
 // value, a field cleared, a dialog offered. It acts on the clerk's own moves to it (Tab,
-// Shift+Tab, Enter as Tab, a click, its letter), on its window's opening (the first
-// focus into the window) and on the moves the window makes itself through enter(). It
+// Shift+Tab, Enter as Tab, a click, its letter, a page of its sheet turned by the clerk:
+// a click or the wheel on its tab, the tab's letter, Ctrl+Tab), on its window's opening
+// (the first focus into the window) and on the moves the window makes itself through
+// enter(). It
 // never acts on the focus coming back: from a menu or its bar, from a box or lookup, from
 // another window, or from a refusal that keeps the keyboard there.
 //
@@ -42,6 +44,9 @@ public:
     // Runs `step` as a handler of `window` a turn later, out of the toolkit's call that is
     // running now (a focus change); the keys typed meanwhile wait for it.
     static void later(Window &window, std::function<QCoro::Task<>()> step);
+    // The clerk turns a sheet's page (a tab's letter): the focus the page hands on is the
+    // clerk's move. The sheets of watched controls see their clicks and keys themselves.
+    static void clerkMove(const std::function<void()> &move);
 
     // How a focus event of `reason` reaches a control: the rule, apart from the moves
     // made through enter().

@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -205,6 +207,74 @@ TEST_F(EntryEnteringTest, AStepThatOpensAWindowRunsAfterTheFocusEventAndNotOnThe
     ASSERT_TRUE(h.waitFor([&] { return button->hasFocus(); }));
     ASSERT_TRUE(h.delivered());
     EXPECT_EQ(seen.offered, 1);
+}
+
+// A sheet: "&1-Dados" holds "Primeiro:", "&2-Mais" opens on "Segundo:" (its step counts).
+QCoro::Task<> twoPages()
+{
+    win::ProcedureScope scope(QStringLiteral("DuasPaginas"));
+    win::Window window;
+    window.setObjectName(QStringLiteral("DuasPaginas"));
+    auto *layout = new QFormLayout(&window);
+    auto *sheet = new QTabWidget(&window);
+    sheet->setObjectName(QStringLiteral("?Folha"));
+    layout->addRow(sheet);
+    auto *data = new QWidget;
+    (new QFormLayout(data))
+        ->addRow(QStringLiteral("Primeiro:"), new QLineEdit(QStringLiteral("A")));
+    auto *more = new QWidget;
+    auto *second = new QLineEdit(QStringLiteral("B"));
+    second->setObjectName(QStringLiteral("?Segundo"));
+    auto *moreLayout = new QFormLayout(more);
+    moreLayout->addRow(QStringLiteral("Segundo:"), second);
+    moreLayout->addRow(QStringLiteral("Terceiro:"), new QLineEdit(QStringLiteral("C")));
+    sheet->addTab(data, QStringLiteral("&1-Dados"));
+    sheet->addTab(more, QStringLiteral("&2-Mais"));
+    win::EntryEntering::watch(window, second, [] { ++seen.entered; });
+    window.open();
+    data->findChild<QLineEdit *>()->setFocus();
+    co_await window.closed();
+}
+
+// The clerk turning the page onto "Segundo:" enters it: a click on its tab, the tab's
+// letter, Ctrl+Tab. The window turning the page itself does not.
+TEST(EntryEnteringSheetTest, ThePageTheClerkTurnsEntersItsFocusedEntry)
+{
+    seen = {};
+    WindowHarness h;
+    h.start(twoPages);
+    auto *sheet = h.find<QTabWidget>(QStringLiteral("?Folha"));
+    auto *second = sheet->findChild<QLineEdit *>(QStringLiteral("?Segundo"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->window()));
+    QWindow *handle = sheet->window()->windowHandle();
+    struct Turn
+    {
+        const char *name;
+        std::function<void()> make;
+        bool acts;
+    };
+    const Turn turns[] = {
+        {"a click on its tab",
+         [&] {
+             QTest::mouseClick(sheet->tabBar(), Qt::LeftButton, {},
+                               sheet->tabBar()->tabRect(1).center());
+         },
+         true},
+        {"the tab's letter", [&] { QTest::keyClick(handle, Qt::Key_2, Qt::AltModifier); }, true},
+        {"Ctrl+Tab", [&] { QTest::keyClick(handle, Qt::Key_Tab, Qt::ControlModifier); }, true},
+        {"the window's own turn", [&] { sheet->setCurrentIndex(1); }, false},
+    };
+    for (const Turn &t : turns) {
+        SCOPED_TRACE(t.name);
+        sheet->setCurrentIndex(0);
+        ASSERT_TRUE(h.waitFor([&] { return !second->hasFocus() && sheet->currentIndex() == 0; }));
+        ASSERT_TRUE(h.delivered());
+        const int before = seen.entered;
+        t.make();
+        ASSERT_TRUE(h.waitFor([&] { return second->hasFocus(); }));
+        ASSERT_TRUE(h.delivered());
+        EXPECT_EQ(seen.entered - before, t.acts ? 1 : 0);
+    }
 }
 
 } // namespace
