@@ -591,24 +591,64 @@ open_product_listing() {
 }
 
 # " 1 2" (which any key filter lets through, and the entry's picture refuses) typed into
-# the first entry, then Alt+D, in one burst: the menu opens, the program goes on. Esc
-# leaves the menu and whatever the refused value showed; the window is closed and opened
-# again for the next burst.
+# the first entry, then Alt+D, in one burst: the menu opens, the program goes on. Esc twice
+# leaves the menu and its bar; Tab then leaves the entry, which refuses the value: the entry
+# shows its value again with the keyboard kept on it, and nothing else opened (no box, no
+# window of its own beside the frame). The window is closed and opened again for the next
+# burst.
 refused_then_menu_round() {
-  local delay=$1
+  local delay=$1 good frame shown active
+  good=$(focused_text)
+  frame=$(xdotool getactivewindow getwindowname)
   burst "$delay" space 1 space 2 alt+d
   kill -0 "$program_pid" 2>/dev/null || return 1
-  xdotool key Escape
+  xdotool key Escape Escape Tab
   program_settles
   kill -0 "$program_pid" 2>/dev/null || return 1
-  # A box the refused value opened is answered by Enter, as the clerk would.
   if xdotool search --onlyvisible --name '^(Aviso|Erro|Atenção)$' >/dev/null 2>&1; then
-    xdotool key Return
-    program_settles
+    round_wrong="\" 1 2\" then Alt+D, Esc, Esc and Tab: a box opened"
+    return 1
+  fi
+  active=$(xdotool getactivewindow getwindowname)
+  if [ "$active" != "$frame" ]; then
+    round_wrong="\" 1 2\" then Alt+D, Esc, Esc and Tab: \"$active\" is active, not the frame"
+    return 1
+  fi
+  shown=$(focused_text | sed 's/ *$//')
+  if [ "$shown" != "$(echo "$good" | sed 's/ *$//')" ]; then
+    round_wrong="\" 1 2\" refused: the entry shows \"$shown\", not its value \"$good\" again"
+    return 1
   fi
   xdotool key ctrl+F4 # the selection window
   program_settles
   open_product_listing
+}
+
+# A purchase stored (its header and one item), opened for change (F4) and cancelled (F12):
+# in "Cancelamento da COMPRA" the date two days on is typed over today's, the frame's
+# "B-Editar" opened and closed (Alt+B, Esc, Esc) over the entry, then the window's OK and
+# the form's OK: the purchase and its item are cancelled on the date typed (not today).
+cancel_date_menu_round() {
+  local delay=$1 typed
+  typed=$(date -d "+2 days" +%d/%m/%Y)
+  purchase_header
+  purchase_item_round 40 || return 1
+  xdotool key F4
+  program_settles
+  xdotool key F12
+  program_settles
+  burst "$delay" ctrl+a "$typed" alt+b Escape Escape
+  xdotool key alt+o # the date's window
+  program_settles
+  xdotool key alt+o # the purchase, cancelled
+  program_settles
+  round_stored "SELECT C.DATACANCELA || '|' || group_concat(M.DATACANCELA, '|')
+                FROM COMPRAS C JOIN MOVENTRA M ON M.NUMERONOTAF = C.NUMERONOTAF
+                WHERE C.NUMERONOTAF = $burst_number" \
+    "$(stored_day 2)|$(stored_day 2)" "cancellation date \"$typed\" then Alt+B Esc Esc" ||
+    return 1
+  # The cancellation's posting day taken back, so the next round's purchase may post today.
+  seed "DELETE FROM LASTLANC WHERE ULTIMAATUALIZACAO > $(stored_day 0);"
 }
 
 # The department listing (C-1-1) with the keyboard on its selection window.
@@ -1107,7 +1147,9 @@ check_key_cases() {
     open_adjustments filled_date_round list_closed
   key_case ok-items "two purchase items, the first saved by Alt+O, the next opened by F2 at once" \
     open_purchases items_after_ok_round list_closed
-  key_case refused-menu "\" 1 2\" in C-1-9's first entry, then Alt+D" \
+  key_case cancel-date-menu "a purchase's cancellation date typed, a menu opened and closed over it, OK" \
+    open_purchases cancel_date_menu_round list_closed
+  key_case refused-menu "\" 1 2\" in C-1-9's first entry, then Alt+D, Esc, Esc, Tab" \
     open_product_listing refused_then_menu_round close_frame_windows
   key_case preview-escape "\"Return Escape\" on the department listing's \"Previsão\" box" \
     open_department_listing preview_escape_round close_frame_windows

@@ -2,6 +2,7 @@
 
 #include "adjustments/AdjustmentStock.h"
 #include "platform/rt/CoroutineFrameWarning.h"
+#include "platform/win/EntryEntering.h"
 #include "platform/win/browse/FormControls.h"
 
 #include "shell/ShellGlobals.h"
@@ -513,7 +514,7 @@ win::FormDeclaration declareAdjustmentForm(AdjustmentFormState &state)
         win::FormPanel *form = state.form;
         if (form && form->request() == 1 && !form->accepting() &&
             ACERTBAL.rec().DATAMOVIMENTO.value() != 0)
-            form->host().run([&state]() -> QCoro::Task<> {
+            win::EntryEntering::later(form->host(), [&state]() -> QCoro::Task<> {
                 const bool kept = co_await checkNewDate(state);
                 if (!kept)
                     focusControl(*state.form, dateControl);

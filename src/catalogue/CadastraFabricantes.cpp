@@ -8,6 +8,7 @@
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/DayDigits.h"
+#include "platform/win/EntryEntering.h"
 #include "platform/win/browse/FieldAccess.h"
 #include "platform/win/browse/FormDeclaration.h"
 #include "platform/win/browse/FormHeading.h"
@@ -15,7 +16,6 @@
 #include "qbe/QBEClass.h"
 #include "qbe/QbeFormProcedure.h"
 
-#include <QEvent>
 #include <QLineEdit>
 
 TREV_COROUTINE_FRAMES_BEGIN
@@ -63,44 +63,29 @@ void primeManufacturer()
     FABRICAN.rec().DATACADASTRO = rt::dayToDigits(rt::today());
 }
 
-// The correspondence address, when the focus enters its street: each blank field
-// takes its commercial twin; a field that holds anything keeps it.
-class CorrespondenceCopy : public QObject
+// The correspondence address, when the clerk enters its street: each blank field takes
+// its commercial twin; a field that holds anything keeps it (in view too, on screen only).
+void copyCorrespondenceBlanks(win::FormPanel &panel)
 {
-public:
-    explicit CorrespondenceCopy(win::FormPanel &panel) : QObject(&panel), m_panel(panel) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn && !m_panel.queryMode())
-            m_panel.host().run([this]() { copyBlanks(); }); // on the form's own buffers
-        return QObject::eventFilter(watched, event);
+    if (panel.queryMode())
+        return;
+    auto &fab = FABRICAN.rec();
+    const std::pair<files::StringField *, files::StringField *> twins[] = {
+        {&fab.ENDERECOC, &fab.ENDERECOR},
+        {&fab.CIDADEC, &fab.CIDADER},
+        {&fab.BAIRROC, &fab.BAIRROR},
+        {&fab.ESTADOC, &fab.ESTADOR},
+        {&fab.CEP_C, &fab.CEP_R}};
+    for (const auto &[correspondence, commercial] : twins) {
+        if (!correspondence->clipped().isEmpty())
+            continue;
+        *correspondence = *commercial;
+        const QString name = u'?' + FABRICAN.fieldName(correspondence->index());
+        for (int i = 0; i < panel.controlCount(); ++i)
+            if (panel.controlAt(i)->objectName() == name)
+                panel.redisplayControl(i);
     }
-
-private:
-    void copyBlanks()
-    {
-        auto &fab = FABRICAN.rec();
-        const std::pair<files::StringField *, files::StringField *> twins[] = {
-            {&fab.ENDERECOC, &fab.ENDERECOR},
-            {&fab.CIDADEC, &fab.CIDADER},
-            {&fab.BAIRROC, &fab.BAIRROR},
-            {&fab.ESTADOC, &fab.ESTADOR},
-            {&fab.CEP_C, &fab.CEP_R}};
-        for (const auto &[correspondence, commercial] : twins) {
-            if (!correspondence->clipped().isEmpty())
-                continue;
-            *correspondence = *commercial;
-            const QString name = u'?' + FABRICAN.fieldName(correspondence->index());
-            for (int i = 0; i < m_panel.controlCount(); ++i)
-                if (m_panel.controlAt(i)->objectName() == name)
-                    m_panel.redisplayControl(i);
-        }
-    }
-
-    win::FormPanel &m_panel;
-};
+}
 
 void openManufacturerForm(win::FormPanel &panel)
 {
@@ -113,7 +98,8 @@ void openManufacturerForm(win::FormPanel &panel)
     if (QWidget *date = panel.control(QStringLiteral("?FAB:DATACADASTRO")))
         date->setStyleSheet(QStringLiteral("color: #000080; background-color: #e8eef8;"));
     if (QWidget *street = panel.control(QStringLiteral("?FAB:ENDERECOC")))
-        street->installEventFilter(new CorrespondenceCopy(panel));
+        win::EntryEntering::watch(panel.host(), street,
+                                  [&panel] { copyCorrespondenceBlanks(panel); });
 }
 
 win::FormDeclaration declareManufacturerForm()

@@ -10,10 +10,11 @@
 #include "data/files/MOVVENDA.h"
 #include "data/files/VENDAS.h"
 #include "platform/rt/DayDate.h"
+#include "platform/win/EntryEntering.h"
+#include "platform/win/EntryRefusal.h"
 #include "platform/win/Message.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -62,26 +63,6 @@ QString cancellationProcedure(CancellationKind kind)
     return QStringLiteral("CancelaSaidaItem");
 }
 
-// Every focus gain of the date entry puts today into it.
-class CancellationDateWindow::DateEntryWatch : public QObject
-{
-public:
-    explicit DateEntryWatch(CancellationDateWindow &window)
-        : QObject(window.m_date), m_window(window)
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            m_window.showToday();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    CancellationDateWindow &m_window;
-};
-
 CancellationDateWindow::CancellationDateWindow(CancellationKind kind)
     : WindowProcedure(cancellationProcedure(kind)), m_kind(kind),
       m_picture(rt::Picture::parse(u"@d06"))
@@ -110,7 +91,10 @@ void CancellationDateWindow::createControls(shell::ProcedureWindow &window)
     m_date->setObjectName(QStringLiteral("?DataMov"));
     m_date->setStatusTip(QStringLiteral("Data do cancelamento informada"));
     m_date->setMaxLength(10);
-    m_date->installEventFilter(new DateEntryWatch(*this));
+    // Today each time the date is entered: by the clerk, at the opening, after the warning;
+    // never when the keyboard comes back from a menu over it.
+    win::EntryEntering::watch(window, m_date, [this] { showToday(); });
+    window.onLeaving(m_date, [this] { take(); });
     fields->addRow(new QLabel(QStringLiteral("Data do Cancelamento:"), panel), m_date);
     layout->addWidget(panel);
 
@@ -138,8 +122,7 @@ void CancellationDateWindow::createControls(shell::ProcedureWindow &window)
 QCoro::Task<> CancellationDateWindow::windowShown()
 {
     shell::removeCloseCommand(window());
-    m_date->setFocus();
-    showToday();
+    win::EntryEntering::enter(m_date);
     co_return;
 }
 
@@ -150,25 +133,31 @@ QCoro::Task<bool> CancellationDateWindow::queryClose()
 
 void CancellationDateWindow::showToday()
 {
-    m_date->setText(m_picture.format(rt::today()));
+    m_day = rt::today();
+    m_date->setText(m_picture.format(m_day));
     m_date->selectAll();
+}
+
+bool CancellationDateWindow::take()
+{
+    // An emptied entry counts as day 0; what the picture cannot read is refused.
+    const QString typed = m_date->text().trimmed();
+    const auto read = typed.isEmpty() ? std::optional<int32_t>(0) : m_picture.deformatDate(typed);
+    if (!read) {
+        win::refuseEntry(m_date, [this] { m_date->setText(m_picture.format(m_day)); });
+        return false;
+    }
+    m_day = *read;
+    if (!typed.isEmpty())
+        m_date->setText(m_picture.format(m_day)); // as dates show, however typed
+    return true;
 }
 
 QCoro::Task<> CancellationDateWindow::ok()
 {
-    // An emptied entry counts as day 0; what the picture cannot read is refused by it.
-    const QString typed = m_date->text().trimmed();
-    int32_t day = 0;
-    if (!typed.isEmpty()) {
-        const auto read = m_picture.deformatDate(typed);
-        if (!read) {
-            QApplication::beep();
-            m_date->setFocus();
-            m_date->selectAll();
-            co_return;
-        }
-        day = *read;
-    }
+    if (!take())
+        co_return;
+    const int32_t day = m_day;
     const int32_t last = stock::UltimaDataLancamento();
     if (last > day) {
         const QString text = QStringLiteral("Existe lançamento com data maior do que a data "
@@ -176,8 +165,7 @@ QCoro::Task<> CancellationDateWindow::ok()
                              m_picture.format(last) + QStringLiteral("|Informe a data do ") +
                              QStringLiteral("cancelamento corretamente");
         co_await win::message(text, QStringLiteral("Aviso"), win::Icon::Warning, win::Button::Ok);
-        m_date->setFocus();
-        showToday();
+        win::EntryEntering::enter(m_date);
         co_return;
     }
     m_choice = {true, day};

@@ -10,7 +10,7 @@ class QLineEdit;
 namespace documents {
 
 // The small window that asks a cancellation date: "Data do Cancelamento:" shows today
-// whenever it gains the focus; OK accepts a date not before the last posting date.
+// whenever it is entered (EntryEntering); OK accepts a date not before the last posting date.
 class CancellationDateWindow : public shell::WindowProcedure
 {
 public:
@@ -24,8 +24,9 @@ protected:
     QCoro::Task<bool> queryClose() override;
 
 private:
-    class DateEntryWatch;
     void showToday();
+    // The typed date as the day it names; refused (false) when it reads as no date.
+    bool take();
     QCoro::Task<> ok();
     void leave();
 
@@ -33,6 +34,7 @@ private:
     CancellationChoice m_choice;
     rt::Picture m_picture;
     QLineEdit *m_date = nullptr;
+    int32_t m_day = 0; // the date the entry last showed or took
     bool m_leaving = false;
 };
 

@@ -20,6 +20,7 @@
 #include "data/files/VENDAS.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Picture.h"
+#include "platform/win/EntryEntering.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/DependentList.h"
@@ -596,7 +597,8 @@ documents::MovementFormDeclaration declareExitForm(ExitDocumentState &state)
             return;
         state.latestWarned = true;
         if (stock::UltimaDataLancamento() > VENDAS.rec().DATAMOVIMENTO)
-            form->panel()->host().run([&state]() { return warnLatest(state); });
+            win::EntryEntering::later(form->panel()->host(),
+                                      [&state]() { return warnLatest(state); });
     };
 
     win::FormField consumer = exitField("CODIGOVENDED", "Consumidor:", "@n6");

@@ -190,7 +190,6 @@ shell::SelectionDeclaration gridFilterOf(GridKind kind)
     d.guarded = false;
     d.designedButtons = true;
     d.requiredStopsOk = true;
-    d.beepOnBadValue = true;
     // The consumer window has each "..." beside its entry; the others after the buttons.
     d.lookupButtonsLast = kind != GridKind::Consumidor;
     return d;

@@ -78,7 +78,6 @@ const shell::SelectionDeclaration &catalogueCopySelection()
         shell::SelectionDeclaration d =
             roomSelection("Copia_PRODUTOS", "Copia o Cadastro de Produtos para outro Trevolandime");
         d.guarded = false;
-        d.beepOnBadValue = true;
         d.helpButton = QStringLiteral("?Help");
         d.notes = {
             {QStringLiteral("?PROMPT3"),

@@ -14,10 +14,9 @@
 #include "data/files/PRODUTO.h"
 #include "data/files/REPRESEN.h"
 #include "platform/rt/Text.h"
+#include "platform/win/EntryEntering.h"
 #include "platform/win/NamedProcedures.h"
 
-#include <QEvent>
-#include <QFocusEvent>
 #include <QLineEdit>
 
 namespace labels {
@@ -126,40 +125,6 @@ shell::SelectionEntry labelProductEntry(const char *control, const char *prompt,
     return e;
 }
 
-// Runs `fn` each time the watched control takes the focus.
-class LabelFocusWatch : public QObject
-{
-public:
-    LabelFocusWatch(QObject *watched, std::function<void()> fn)
-        : QObject(watched), m_fn(std::move(fn))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // The user's own moves only: a refused value that takes the focus back keeps
-        // what was typed, so the OK pass refuses it again.
-        if (event->type() == QEvent::FocusIn) {
-            switch (static_cast<QFocusEvent *>(event)->reason()) {
-            case Qt::TabFocusReason:
-            case Qt::BacktabFocusReason:
-            case Qt::MouseFocusReason:
-            case Qt::ShortcutFocusReason:
-                m_fn();
-                break;
-            default:
-                break;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_fn;
-};
-
 // The label windows' own steps on the selection frame: the printer fonts forgotten
 // when the window opens, and the first label (and copies) back to 1 whenever the first
 // entry takes the focus.
@@ -180,7 +145,7 @@ protected:
             PrinterFonts::forget();
         const QString first = m_declaration.entries.front().field.name;
         if (auto *entry = window()->findChild<QLineEdit *>(first))
-            new LabelFocusWatch(entry, [this] { restart(); });
+            win::EntryEntering::watch(*window(), entry, [this] { restart(); });
         restart(); // the window opens on its first entry
         co_await SelectionWindow::windowShown();
     }

@@ -6,10 +6,10 @@
 #include "data/files/DynaLbls.h"
 #include "platform/rt/Context.h"
 #include "platform/win/DialogWait.h"
+#include "platform/win/EntryEntering.h"
 #include "platform/win/Window.h"
 #include "platform/win/browse/FormPanel.h"
 
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHash>
 #include <QPointer>
@@ -66,55 +66,26 @@ void showPaperSize(win::FormPanel &form, bool visible)
     }
 }
 
-// Opens the printer dialog when the "..." button takes the focus, not when pressed; the
-// focus coming back with the window's activation is not a new request.
-class PrinterButtonFocus : public QObject
+// The device chosen in the printer dialog goes into the form's record buffer.
+QCoro::Task<> askIntoForm(QPointer<win::FormPanel> form)
 {
-public:
-    PrinterButtonFocus(QObject *parent, win::FormPanel &form) : QObject(parent), m_form(&form) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn && !m_asking && m_form &&
-            static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason) {
-            if (auto *window = windowOf(m_form))
-                window->run([this]() { return ask(); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    static win::Window *windowOf(QWidget *widget)
-    {
-        for (; widget; widget = widget->parentWidget())
-            if (auto *window = qobject_cast<win::Window *>(widget))
-                return window;
-        return nullptr;
-    }
-    // Runs on the form's context: the device goes into its record buffer.
-    QCoro::Task<> ask()
-    {
-        m_asking = true;
-        QPointer<PrinterButtonFocus> self(this);
-        QPointer<win::FormPanel> form = m_form;
-        const QString device = co_await askPrinter(form);
-        if (self)
-            m_asking = false;
-        if (device.isEmpty() || !form)
-            co_return;
-        DynaLbls.rec().PRINTERNAME = device.left(30);
-        form->redisplay();
-    }
-
-    QPointer<win::FormPanel> m_form;
-    bool m_asking = false;
-};
+    const QString device = co_await askPrinter(form);
+    if (device.isEmpty() || !form)
+        co_return;
+    DynaLbls.rec().PRINTERNAME = device.left(30);
+    form->redisplay();
+}
 
 void addPrinterButton(win::FormPanel &form)
 {
     if (QWidget *printer = form.control(QStringLiteral("?DYN:PrinterName"))) {
         QPushButton *button =
             win::FormPanel::addButtonBeside(printer, QStringLiteral("?SelectPrinter"));
-        button->installEventFilter(new PrinterButtonFocus(button, form));
+        // The dialog opens when the clerk moves to the button (a click, Tab), not when it
+        // is pressed, nor when the keyboard comes back to it from a menu or the dialog.
+        QPointer<win::FormPanel> panel(&form);
+        win::EntryEntering::watchLater(form.host(), button,
+                                       [panel]() { return askIntoForm(panel); });
         // Tab from the printer's entry reaches it, and asks for the printer.
         QWidget::setTabOrder(printer, button);
     }

@@ -12,6 +12,7 @@
 #include "platform/seclib/PasswordHash.h"
 #include "platform/seclib/SecLib.h"
 #include "platform/seclib/SecLibWindows.h"
+#include "platform/win/EntryEntering.h"
 #include "platform/win/Message.h"
 
 #include <QApplication>
@@ -25,29 +26,6 @@
 namespace shell {
 
 namespace {
-
-// Focus on the login entry starts a new login: both fields are cleared.
-class ClearOnFocus : public QObject
-{
-public:
-    ClearOnFocus(QLineEdit *login, QLineEdit *password)
-        : QObject(login), m_login(login), m_password(password)
-    {
-        login->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn) {
-            m_login->clear();
-            m_password->clear();
-        }
-        return false;
-    }
-
-private:
-    QLineEdit *m_login;
-    QLineEdit *m_password;
-};
 
 QPushButton *addButton(QLayout *row, QWidget *parent, const char *name, const QString &text,
                        const QString &tip, const QString &icon)
@@ -108,7 +86,11 @@ void SplashLogin::createControls(ProcedureWindow &window)
     form->addRow(QStringLiteral("Login:"), m_login);
     form->addRow(QStringLiteral("Senha:"), m_password);
     layout->addLayout(form);
-    new ClearOnFocus(m_login, m_password);
+    // Entering the login starts a new login: both fields are cleared.
+    win::EntryEntering::watch(window, m_login, [this] {
+        m_login->clear();
+        m_password->clear();
+    });
 
     auto *row = new QHBoxLayout;
     QPushButton *ok = addButton(row, &window, "?OKBUTTON", QStringLiteral("&Sim"),
@@ -205,8 +187,7 @@ QCoro::Task<> SplashLogin::confirm()
             QStringLiteral("Login Inválido|Clique no botão Ajuda para obter mais informações"),
             QStringLiteral("Aviso"), win::Icon::Question);
         ++m_attempts;
-        m_login->setFocus();
-        m_login->selectAll();
+        win::EntryEntering::enter(m_login);
         co_return;
     }
     co_await win::message(

@@ -225,7 +225,7 @@ void AdjustmentsFixture::retype(const QString &control, const QString &text)
     ASSERT_TRUE(edit) << qPrintable(control);
     f->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
-    edit->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton); // the clerk moves there (its entered step acts)
     ASSERT_TRUE(harness.waitFor([&] { return edit->hasFocus(); })) << qPrintable(control);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);

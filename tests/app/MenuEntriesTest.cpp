@@ -26,6 +26,7 @@
 #include "shell/frame/MainFrame.h"
 #include "ui/ContentScroll.h"
 
+#include "platform/win/EntryRefusal.h"
 #include "platform/win/Frame.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
@@ -56,6 +57,7 @@
 #include <QToolBar>
 #include <QWindow>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -94,11 +96,13 @@ protected:
         // The numbered warnings, rights and writes of lists and forms, as the start-up
         // installs them.
         shell::installBrowseServices();
+        win::setRefusalBeepHook([this] { ++beeps; });
     }
     void TearDown() override
     {
         ProgramFrameFixture::TearDown();
         win::BrowseServices::restoreDefaults();
+        win::setRefusalBeepHook({});
     }
     shell::MainFrame *openFrame()
     {
@@ -160,6 +164,24 @@ protected:
             file->close();
     }
     static QMenuBar *menuBar(shell::MainFrame *frame) { return frame->mainWindow()->menuBar(); }
+    // A number as `entry` shows it, by its picture.
+    static QString shownNumber(QLineEdit *entry, int32_t number)
+    {
+        return rt::Picture::parse(entry->property("picture").toString())
+            .format(rt::Decimal(number))
+            .trimmed();
+    }
+    // `bad` just refused in `entry`: one beep more than `beepsBefore`, the entry's last good
+    // value `good` shown again with the keyboard on it, and no box.
+    bool refusedBack(QLineEdit *entry, const QString &good, int beepsBefore)
+    {
+        return h.waitFor([&] {
+            return beeps == beepsBefore + 1 && entry->hasFocus() && entry->text() == good;
+        }) && h.delivered() &&
+               h.messageBox(0) == nullptr;
+    }
+
+    int beeps = 0; // refusals' beeps
     // The windows of the program, the frame aside.
     static std::set<win::Window *> windows()
     {
@@ -208,29 +230,27 @@ protected:
     // Sim), or closed.
     bool leave(QPointer<win::Window> window, const std::set<win::Window *> &before)
     {
-        return h.waitFor(
-            [&] {
-                if (!window || !window->isOpen())
-                    return true;
-                if (win::MessageBox *box = h.messageBox(0)) {
-                    for (int answer : {int(win::Button::Yes), int(win::Button::Ok), 1})
-                        if (h.press(box, answer))
-                            break;
-                    return false;
-                }
-                for (win::Window *w : windows())
-                    if (!before.contains(w) && w != window)
-                        w->close();
-                bool clicked = false;
-                for (const QString &cancel : {u"?CancelButton"_qs, u"?Cancel"_qs})
-                    if (auto *b = window->findChild<QAbstractButton *>(cancel);
-                        !clicked && b && b->isVisible() && b->isEnabled())
-                        clicked = h.click(b);
-                if (!clicked)
-                    window->close();
+        return h.waitFor([&] {
+            if (!window || !window->isOpen())
+                return true;
+            if (win::MessageBox *box = h.messageBox(0)) {
+                for (int answer : {int(win::Button::Yes), int(win::Button::Ok), 1})
+                    if (h.press(box, answer))
+                        break;
                 return false;
-            },
-            20000);
+            }
+            for (win::Window *w : windows())
+                if (!before.contains(w) && w != window)
+                    w->close();
+            bool clicked = false;
+            for (const QString &cancel : {u"?CancelButton"_qs, u"?Cancel"_qs})
+                if (auto *b = window->findChild<QAbstractButton *>(cancel);
+                    !clicked && b && b->isVisible() && b->isEnabled())
+                    clicked = h.click(b);
+            if (!clicked)
+                window->close();
+            return false;
+        });
     }
     static bool popupOpen() { return QApplication::activePopupWidget() != nullptr; }
     // Every pop-up closed by Esc, and the bar giving the keyboard back.
@@ -276,8 +296,8 @@ protected:
 
 // Fault seen by the clerk: "x" typed into "Filial, de:" of "Seleciona Código de Barras dos
 // Produtos" (C, 3, 6), then Alt+D, Alt+A and a click on the menu bar: each opens its menu
-// over the entry and the program goes on; Tab then refuses the "x" with its box and the
-// keyboard back on the entry.
+// over the entry and the program goes on; Tab then refuses the "x" with a beep, the entry's
+// value shown again and the keyboard back on the entry.
 TEST_F(MenuEntriesTest, ARefusedValueThenAMenuLetterOrAClickOnTheBarLeavesTheProgramRunning)
 {
     shell::MainFrame *frame = openFrame();
@@ -322,22 +342,21 @@ TEST_F(MenuEntriesTest, ARefusedValueThenAMenuLetterOrAClickOnTheBarLeavesThePro
         ASSERT_TRUE(closeMenus()) << step.what;
         ASSERT_TRUE(frame->isVisible()) << step.what;
         EXPECT_EQ(h.messageBox(0), nullptr) << step.what;
-        // Back in the window, the "x" typed again is refused when Tab leaves the entry: its
-        // box, and the keyboard back on the entry once it is answered.
+        // Back in the window, the "x" typed again is refused when Tab leaves the entry: a
+        // beep, no box, the entry's value shown again and the keyboard kept there.
         ASSERT_TRUE(focusEntry(first)) << step.what;
+        const QString good = shownNumber(first, shell::SelectionRanges::Numero1);
+        const int beepsBefore = beeps;
         QTest::keyClicks(first, u"x"_qs);
         QTest::keyClick(first, Qt::Key_Tab);
-        ASSERT_TRUE(h.answer(win::Button::Ok)) << step.what;
-        ASSERT_TRUE(h.delivered()) << step.what;
-        EXPECT_TRUE(h.waitFor([&] { return first->hasFocus(); })) << step.what;
-        EXPECT_EQ(h.messageBox(0), nullptr) << step.what;
+        EXPECT_TRUE(refusedBack(first, good, beepsBefore)) << step.what;
     }
     EXPECT_TRUE(leave(win::Window::containing(first), {}));
 }
 
 // Fault the sweep found: "Departamento, de:" of the exits by department (C, 2, 0, 1) comes
 // after OK and Cancela in the tab order, so Tab from it goes round to "Trevolandime, de:"
-// through the frame; " 1 2" stayed in it unchecked, with no box.
+// through the frame; " 1 2" stayed in it unchecked, with no refusal.
 TEST_F(MenuEntriesTest, AnEntryLeftByTabRoundToTheFirstEntryIsChecked)
 {
     shell::MainFrame *frame = openFrame();
@@ -355,13 +374,11 @@ TEST_F(MenuEntriesTest, AnEntryLeftByTabRoundToTheFirstEntryIsChecked)
     auto *department = h.find<QLineEdit>(u"?Numero3"_qs);
     ASSERT_NE(department, nullptr);
     ASSERT_TRUE(focusEntry(department));
+    const QString good = shownNumber(department, shell::SelectionRanges::Numero3);
+    const int beepsBefore = beeps;
     QTest::keyClicks(department, u" 1 2"_qs);
     QTest::keyClick(department, Qt::Key_Tab);
-    win::MessageBox *box = h.messageBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->message().text, u"Valor inválido em \"Departamento, de:\"."_qs);
-    ASSERT_TRUE(h.press(box, win::Button::Ok));
-    EXPECT_TRUE(h.waitFor([&] { return department->hasFocus(); }));
+    EXPECT_TRUE(refusedBack(department, good, beepsBefore));
     EXPECT_TRUE(leave(win::Window::containing(department), {}));
 }
 
@@ -744,18 +761,16 @@ protected:
                 return win::Window::containing(QApplication::focusWidget()) == over;
             })) << qPrintable(label);
             QTest::keyClick(m_frame->windowHandle(), Qt::Key_F2);
-            h.waitFor(
-                [&] {
-                    if (win::MessageBox *box = boxOf(context)) {
-                        answer(box, declining);
-                        return false;
-                    }
-                    win::Window *top = topOf(context);
-                    if (top && top != over && top->findChild<win::FormPanel *>())
-                        form = top;
-                    return form != nullptr;
-                },
-                20000);
+            h.waitFor([&] {
+                if (win::MessageBox *box = boxOf(context)) {
+                    answer(box, declining);
+                    return false;
+                }
+                win::Window *top = topOf(context);
+                if (top && top != over && top->findChild<win::FormPanel *>())
+                    form = top;
+                return form != nullptr;
+            });
             ASSERT_NE(form, nullptr) << "F2 opened no form over " << qPrintable(label);
             ASSERT_TRUE(h.delivered());
         }();
@@ -769,16 +784,14 @@ protected:
         QPointer<win::Window> watched = form;
         auto *cancel = form->findChild<QAbstractButton *>(u"?Cancel"_qs);
         ASSERT_TRUE(cancel && cancel->isVisible() && h.click(cancel));
-        ASSERT_TRUE(h.waitFor(
-            [&] {
-                if (QPointer<win::MessageBox> box = boxOf(context)) {
-                    answer(box, leaving);
-                    h.waitFor([&] { return !box || !box->isVisible(); });
-                }
-                return !watched || !watched->isOpen();
-            },
-            20000))
-            << "Cancela left " << qPrintable(label) << " open";
+        ASSERT_TRUE(h.waitFor([&] {
+            if (QPointer<win::MessageBox> box = boxOf(context)) {
+                answer(box, leaving);
+                h.waitFor([&] { return !box || !box->isVisible(); });
+            }
+            return !watched || !watched->isOpen();
+        })) << "Cancela left "
+            << qPrintable(label) << " open";
         // The form's procedure ends, and its caller goes on, after its window has gone: the
         // key stream holds the clerk's next key until then, but not behind a click sent to
         // a widget as this one is.
@@ -814,7 +827,7 @@ protected:
         for (const auto &[name, value] : typing->header)
             ASSERT_NO_FATAL_FAILURE(typeInto(context, document, name, value));
         ASSERT_NO_FATAL_FAILURE(chooseTab(sheet, 1));
-        ASSERT_TRUE(h.waitFor([&] { return movement->headerIsStored(); }, 20000))
+        ASSERT_TRUE(h.waitFor([&] { return movement->headerIsStored(); }))
             << qPrintable(label) << ": the items tab stored no header";
 
         win::Window *item = nullptr;
@@ -835,9 +848,9 @@ protected:
             ASSERT_NO_FATAL_FAILURE(typeInto(context, item, name, value));
         QPointer<win::Window> stored = item;
         ASSERT_TRUE(h.click(item->findChild<win::FormPanel *>()->okButton()));
-        ASSERT_TRUE(h.waitFor([&] { return !stored || !stored->isOpen(); }, 20000))
+        ASSERT_TRUE(h.waitFor([&] { return !stored || !stored->isOpen(); }))
             << qPrintable(itemLabel) << ": OK stored no item";
-        ASSERT_TRUE(h.waitFor([&] { return movement->itemCount() == 1; }, 20000));
+        ASSERT_TRUE(h.waitFor([&] { return movement->itemCount() == 1; }));
         ASSERT_TRUE(h.waitFor(
             [&] { return win::Window::containing(QApplication::focusWidget()) == document; }));
     }
@@ -941,6 +954,8 @@ protected:
             if (HasFatalFailure())
                 return;
         }
+        // What the entry shows once refused: the menus below leave " 1 2" typed in it.
+        const QString good = entry->text();
         const QString own = ownLetters(window);
         const auto overTheEntry = [&](const QString &what, const std::function<void()> &act) {
             SCOPED_TRACE(qPrintable(what));
@@ -974,59 +989,43 @@ protected:
         if (HasFatalFailure())
             return;
         // The window is still in use: Tab refuses the value again.
-        refusedOnTab(window, entry, u" 1 2"_qs, tally);
+        refusedOnTab(window, entry, u" 1 2"_qs, tally, good);
     }
 
-    // `bad` typed into the entry whole and left by Tab: the window's box, answered, or
-    // the beep with the entry's value shown again; the keyboard back on the entry.
+    // `bad` typed into the entry whole and left by Tab: refused by the beep, with the entry's
+    // last good value shown again and the keyboard back on the entry; no box.
+    // `lastGood`: the value the entry shows again, when other than what it holds now.
     void refusedOnTab(QPointer<win::Window> window, QLineEdit *entry, const QString &bad,
-                      Counts &tally)
+                      Counts &tally, std::optional<QString> lastGood = std::nullopt)
     {
         SCOPED_TRACE(qPrintable(u"\""_qs + bad + u"\""_qs));
         ASSERT_TRUE(focusEntry(entry));
+        const QString good = lastGood.value_or(entry->text());
+        const int beepsBefore = beeps;
         QTest::keyClicks(entry, bad);
         ASSERT_EQ(entry->text(), bad); // no key filter or length limit took a key
         QTest::keyClick(entry, Qt::Key_Tab);
         win::MessageBox *box = nullptr;
-        const bool refused = h.waitFor(
-            [&] {
-                box = boxOf(&window->context());
-                return box || (entry->hasFocus() && entry->text() != bad);
-            },
-            20000);
-        EXPECT_TRUE(refused) << "left with " << qPrintable(entry->text()) << ", the keyboard on "
-                             << qPrintable(QApplication::focusWidget()
-                                               ? QApplication::focusWidget()->objectName()
-                                               : u"nothing"_qs);
+        const bool settled = h.waitFor([&] {
+            box = boxOf(&window->context());
+            // An entry opened blank shows its value's own text once refused.
+            const bool shownAgain =
+                entry->text() == good || (good.isEmpty() && entry->text() != bad);
+            return box || (beeps > beepsBefore && entry->hasFocus() && shownAgain);
+        });
+        ASSERT_TRUE(settled);
         if (box) {
             ++tally.byBox;
-            EXPECT_TRUE(box->message().text.startsWith(u"Valor inválido em"_qs))
-                << qPrintable(box->message().text);
+            ADD_FAILURE() << "a box: " << qPrintable(box->message().text);
             ASSERT_TRUE(h.press(box, win::Button::Ok));
             ASSERT_TRUE(h.waitFor([&] { return entry->hasFocus() && !boxOf(&window->context()); }));
-        } else if (refused) {
+        } else {
             ++tally.byBeep;
+            EXPECT_EQ(beeps, beepsBefore + 1);
         }
         ASSERT_TRUE(h.delivered());
         ASSERT_TRUE(window && window->isOpen());
         ASSERT_FALSE(ended());
-        if (!refused) // the value went in: the entry is set right again for the next step
-            ASSERT_TRUE(closeStray(window));
-    }
-
-    // What a step that was not refused opened over the window (a lookup) is left by Esc.
-    bool closeStray(QPointer<win::Window> window)
-    {
-        return h.waitFor([&] {
-            if (win::MessageBox *box = boxOf(&window->context())) {
-                answer(box, declining);
-                return false;
-            }
-            win::Window *top = topOf(&window->context());
-            if (top && top != window && top->isEnabled())
-                QTest::keyClick(top, Qt::Key_Escape);
-            return top == window;
-        });
     }
 
     bool openByKeys(const MenuPath &path)
@@ -1055,33 +1054,28 @@ protected:
                 return true;
             if (win::MessageBox *box = boxOf(context)) {
                 answer(box, leaving);
-                h.waitFor([&] { return !box->isVisible(); }, 20000);
+                h.waitFor([&] { return !box->isVisible(); });
                 continue;
             }
             win::Window *top = topOf(context);
             if (!top) {
-                h.waitFor([&] { return !win::Contexts::isRunning(context) || topOf(context); },
-                          20000);
+                h.waitFor([&] { return !win::Contexts::isRunning(context) || topOf(context); });
                 continue;
             }
             QPointer<win::Window> watched = top;
             if (!top->isEnabled()) { // still waiting on a window that is going
-                h.waitFor(
-                    [&] {
-                        return !watched || watched->isEnabled() || topOf(context) != watched ||
-                               boxOf(context) || !win::Contexts::isRunning(context);
-                    },
-                    20000);
+                h.waitFor([&] {
+                    return !watched || watched->isEnabled() || topOf(context) != watched ||
+                           boxOf(context) || !win::Contexts::isRunning(context);
+                });
                 continue;
             }
             // The keyboard back in it, as the clerk sees before acting on it again.
-            h.waitFor(
-                [&] {
-                    return !watched ||
-                           win::Window::containing(QApplication::focusWidget()) == watched ||
-                           boxOf(context) || topOf(context) != watched;
-                },
-                20000);
+            h.waitFor([&] {
+                return !watched ||
+                       win::Window::containing(QApplication::focusWidget()) == watched ||
+                       boxOf(context) || topOf(context) != watched;
+            });
             if (!watched || boxOf(context) || topOf(context) != watched)
                 continue;
             if (!h.delivered())
@@ -1090,7 +1084,7 @@ protected:
             while (tried.contains({top, way}))
                 ++way;
             if (way > 2) { // every way tried: the last one may still be closing it
-                if (h.waitFor([&] { return !win::Contexts::isRunning(context); }, 20000))
+                if (h.waitFor([&] { return !win::Contexts::isRunning(context); }))
                     return true;
                 std::printf("  %s does not close\n", qPrintable(top->windowTitle()));
                 return false;
@@ -1127,7 +1121,7 @@ protected:
                     continue;
                 h.click(ok);
             }
-            h.waitFor(movedOn, 20000);
+            h.waitFor(movedOn);
         }
         return !win::Contexts::isRunning(context);
     }

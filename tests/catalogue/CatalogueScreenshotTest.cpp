@@ -66,8 +66,8 @@ TEST_F(CatalogueScreenshot, GroupAndManufacturerWindows)
     harness.settle(200);
     EXPECT_TRUE(
         form->window()->grab().save(QDir(dir).filePath(QStringLiteral("FabricanteDados.png"))));
-    form->sheet()->setCurrentIndex(1);
-    form->control(QStringLiteral("?FAB:ENDERECOC"))->setFocus();
+    harness.clickInto(form->sheet(), 1,
+                      form->control(QStringLiteral("?FAB:ENDERECOC"))); // the copy
     retype(form, QStringLiteral("?FAB:CPFCGC"), QStringLiteral("12.345.678/0001-90"));
     harness.settle(300);
     EXPECT_TRUE(form->window()->grab().save(

@@ -245,10 +245,9 @@ TEST_F(ManufacturerFormTest, EnteringTheCorrespondenceStreetFillsItsBlankFieldsF
             else
                 retype(form, field, c.typed[i]);
         }
-        auto *street = form->control(QStringLiteral("?FAB:ENDERECOC"));
-        form->sheet()->setCurrentIndex(1);
-        street->setFocus();
-        ASSERT_TRUE(harness.waitFor([&] { return street->hasFocus(); }));
+        // The clerk turns to the tab and clicks into the street.
+        ASSERT_TRUE(
+            harness.clickInto(form->sheet(), 1, form->control(QStringLiteral("?FAB:ENDERECOC"))));
         if (!c.typed[0].isEmpty())
             retype(form, QStringLiteral("?FAB:ENDERECOC"), c.typed[0]);
         pressOk(form);
@@ -267,9 +266,9 @@ TEST_F(ManufacturerFormTest, AViewShowsTheCopyButWritesNothing)
     });
     win::FormPanel *form = activated(formPanel(manufacturerFormName));
     ASSERT_TRUE(form);
-    form->sheet()->setCurrentIndex(1);
-    form->control(QStringLiteral("?FAB:ENDERECOC"))->setFocus();
-    harness.waitFor([&] { return text(form, QStringLiteral("?FAB:CIDADEC")) == u"CIDADE ACME"; });
+    ASSERT_TRUE(
+        harness.clickInto(form->sheet(), 1, form->control(QStringLiteral("?FAB:ENDERECOC"))));
+    ASSERT_TRUE(harness.delivered());
     EXPECT_EQ(text(form, QStringLiteral("?FAB:CIDADEC")), QStringLiteral("CIDADE ACME"));
     ASSERT_TRUE(harness.click(QStringLiteral("?Cancel")));
     ASSERT_TRUE(formAnswered());

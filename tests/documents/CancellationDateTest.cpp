@@ -6,7 +6,10 @@
 #include "platform/rt/DayDate.h"
 #include "platform/rt/Picture.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -129,4 +132,44 @@ TEST_F(CancellationDateTest, WithNoPostingBefore2070AnyDateIsAccepted)
     EXPECT_TRUE(choice.confirmed);
     EXPECT_EQ(choice.day, dayOf(2, 1, 1990));
     EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// A date typed over today's stays when a menu pops up over the entry and closes, or when
+// the clerk goes to another window and back: only the clerk's moves onto the entry, the
+// opening and the warning put today there again. OK takes the date typed.
+TEST_F(CancellationDateTest, ATypedDateStaysWhenTheKeyboardComesBackFromAMenuOrAnotherWindow)
+{
+    ask(documents::CancellationKind::Purchase);
+    QLineEdit *date = entry();
+    ASSERT_TRUE(date);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(date->window()));
+    ASSERT_TRUE(harness.waitFor([&] { return date->hasFocus(); }));
+    ASSERT_TRUE(harness.waitFor([&] { return date->text() == shownDate(rt::today()); }));
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("20/12/2026"));
+    const auto kept = [&](const char *what) {
+        ASSERT_TRUE(harness.waitFor([&] { return date->hasFocus(); })) << what;
+        ASSERT_TRUE(harness.delivered()) << what;
+        EXPECT_EQ(date->text(), QStringLiteral("20/12/2026")) << what;
+    };
+    QMenu menu;
+    menu.addAction(QStringLiteral("&Copiar"));
+    menu.popup(date->mapToGlobal(QPoint(0, date->height())));
+    ASSERT_TRUE(harness.waitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    kept("a menu");
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        date->window()->grab().save(dir + QStringLiteral("/cancellation-date-kept-after-menu.png"));
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    date->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(date->window()));
+    kept("another window");
+    ASSERT_TRUE(harness.click(QStringLiteral("?OK")));
+    ASSERT_TRUE(harness.waitFor([&] { return done; }));
+    EXPECT_TRUE(choice.confirmed);
+    EXPECT_EQ(choice.day, dayOf(20, 12, 2026));
 }

@@ -5,6 +5,7 @@
 #include "labels/UpdateDynaLbls.h"
 #include "platform/autoentry/AutoEntry.h"
 #include "platform/help/HelpTips.h"
+#include "platform/win/EntryRefusal.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
 
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QRadioButton>
 #include <QTest>
@@ -107,6 +109,8 @@ TEST_F(LabelFormTest, APickedPaperBringsItsSizesAndOnlyTheUserDefinedOneShowsThe
                                          u"1.000/0.000/0.000//0.000/0.000"_qs});
 }
 
+// A value typed outside a spin box's range, or no number, is refused when the box is left:
+// a beep, the box's value shown again, the keyboard kept there.
 TEST_F(LabelFormTest, TheSpinBoxesKeepTheirRangeAndStepAndTheTypeIsARadioGroup)
 {
     struct SpinCase
@@ -120,21 +124,38 @@ TEST_F(LabelFormTest, TheSpinBoxesKeepTheirRangeAndStepAndTheTypeIsARadioGroup)
         {"?DYN:LabelWidth", "20", 0.25, 16, 0.001, "2.5"},
         {"?DYN:LeftMargin", "3", 0, 2.5, 0.001, "0.25"},
         {"?DYN:XPrintAdj", "-3.5", -3, 3, 0.01, "-0.1"},
+        {"?DYN:LabelHeight", "x", 0.25, 16, 0.001, "1"},
     };
+    int beeps = 0;
+    win::setRefusalBeepHook([&beeps] { ++beeps; });
     callForm(1);
     win::FormPanel *form = formPanel();
     ASSERT_TRUE(form);
+    form->window()->activateWindow(); // Tab leaves a box of the active window only
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
     for (const SpinCase &c : cases) {
-        auto *spin = qobject_cast<QDoubleSpinBox *>(form->control(QString::fromLatin1(c.control)));
-        ASSERT_TRUE(spin) << c.control;
-        EXPECT_DOUBLE_EQ(spin->minimum(), c.low) << c.control;
-        EXPECT_DOUBLE_EQ(spin->maximum(), c.high) << c.control;
-        EXPECT_DOUBLE_EQ(spin->singleStep(), c.step) << c.control;
-        retype(QString::fromLatin1(c.control), QString::fromLatin1(c.bad));
-        const double kept = textOf(QString::fromLatin1(c.control)).toDouble();
-        EXPECT_TRUE(kept >= c.low && kept <= c.high) << c.control << " " << kept;
-        retype(QString::fromLatin1(c.control), QString::fromLatin1(c.good));
+        SCOPED_TRACE(c.control);
+        const QString control = QString::fromLatin1(c.control);
+        auto *spin = qobject_cast<QDoubleSpinBox *>(form->control(control));
+        ASSERT_TRUE(spin);
+        EXPECT_DOUBLE_EQ(spin->minimum(), c.low);
+        EXPECT_DOUBLE_EQ(spin->maximum(), c.high);
+        EXPECT_DOUBLE_EQ(spin->singleStep(), c.step);
+        if (!spin->isVisible())
+            continue; // the paper's size shows for the user-defined paper only
+        const QString before = textOf(control);
+        const int beepsBefore = beeps;
+        retype(control, QString::fromLatin1(c.bad), false);
+        EXPECT_EQ(textOf(control), QString::fromLatin1(c.bad)); // every key went in
+        QTest::keyClick(spin->findChild<QLineEdit *>(), Qt::Key_Tab);
+        ASSERT_TRUE(h.waitFor([&] { return beeps == beepsBefore + 1; }));
+        EXPECT_EQ(textOf(control), before);
+        EXPECT_TRUE(spin->hasFocus());
+        if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+            form->window()->grab().save(dir + QStringLiteral("/label-spin-keeps-value.png"));
+        retype(control, QString::fromLatin1(c.good));
     }
+    win::setRefusalBeepHook({});
     // A step up from the keyboard is taken like a typed value.
     auto *top = qobject_cast<QDoubleSpinBox *>(form->control(QStringLiteral("?DYN:TopMargin")));
     ASSERT_TRUE(top);
@@ -146,7 +167,7 @@ TEST_F(LabelFormTest, TheSpinBoxesKeepTheirRangeAndStepAndTheTypeIsARadioGroup)
     retype(QStringLiteral("?DYN:LabelType"), QStringLiteral("2"));
     ASSERT_TRUE(h.click(QStringLiteral("?OK")));
     ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
-    EXPECT_EQ(definitions(), QStringList{u"Nova Definição/2/1    8.5x11/8.500/11.000/2.500/"
+    EXPECT_EQ(definitions(), QStringList{u"Nova Definição/2/1    8.5x11/3.600/11.000/2.500/"
                                          u"1.000/0.001/0.250//-0.100/0.000"_qs});
 }
 
@@ -241,11 +262,23 @@ TEST_F(LabelFormTest, ThePrinterButtonAsksWhenItTakesTheFocusAndCutsTheNameToThi
     ASSERT_TRUE(form);
     QWidget *button = form->findChild<QWidget *>(QStringLiteral("?SelectPrinter"));
     ASSERT_TRUE(button);
-    QApplication::setActiveWindow(form->window());
-    button->setFocus();
+    form->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
+    QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(h.waitFor([&] { return printerDialogs == 1; }));
     h.waitFor([&] { return textOf(QStringLiteral("?DYN:PrinterName")) == printerChosen.left(30); });
     EXPECT_EQ(textOf(QStringLiteral("?DYN:PrinterName")), printerChosen.left(30));
+    // A menu popped up over the button and closed by Esc: the keyboard comes back to the
+    // button, which the clerk did not move to; the dialog is not asked again.
+    ASSERT_TRUE(h.waitFor([&] { return button->hasFocus(); }));
+    QMenu menu;
+    menu.addAction(QStringLiteral("&Copiar"));
+    menu.popup(button->mapToGlobal(QPoint(0, button->height())));
+    ASSERT_TRUE(h.waitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    ASSERT_TRUE(h.waitFor([&] { return !menu.isVisible() && button->hasFocus(); }));
+    ASSERT_TRUE(h.delivered());
+    EXPECT_EQ(printerDialogs, 1);
     ASSERT_TRUE(h.click(QStringLiteral("?OK")));
     ASSERT_TRUE(h.waitFor([&] { return formAnswer != -1; }));
     ASSERT_EQ(definitions().size(), 1);
@@ -263,8 +296,9 @@ TEST_F(LabelFormTest, ThePrinterDialogIsAwaitedWhileTheFormWaits)
     const QString typed = textOf(QStringLiteral("?DYN:PrinterName"));
     QWidget *button = form->findChild<QWidget *>(QStringLiteral("?SelectPrinter"));
     ASSERT_TRUE(button);
-    QApplication::setActiveWindow(form->window());
-    button->setFocus();
+    form->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->window()));
+    QTest::mouseClick(button, Qt::LeftButton);
     auto *dialog = h.find<QPrintDialog>(QStringLiteral("PrinterDialog"));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Escolha uma Impressora..."));

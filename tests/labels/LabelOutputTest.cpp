@@ -206,8 +206,8 @@ protected:
         QTest::keyClick(entry, Qt::Key_Return);
         // Written, the run says where.
         win::MessageBox *saved = h.messageBox();
-        if (!saved || saved->message().text != u"Relatório gravado em "_qs +
-                                                      QDir::toNativeSeparators(file))
+        if (!saved ||
+            saved->message().text != u"Relatório gravado em "_qs + QDir::toNativeSeparators(file))
             return u"<not told where it was saved> "_qs +
                    (saved ? saved->message().text : QString());
         h.press(saved, 1);

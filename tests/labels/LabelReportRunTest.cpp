@@ -1,10 +1,10 @@
 #include "LabelsFixture.h"
 #include "PageLayoutCheck.h"
 #include "Patience.h"
-#include "TextOutputCheck.h"
 #include "PdfPages.h"
 #include "SaveDialogAnswer.h"
 #include "StationPrinters.h"
+#include "TextOutputCheck.h"
 
 #include "labels/LabelSelections.h"
 #include "labels/PrintDynaLabels.h"

@@ -17,6 +17,7 @@
 #include "data/files/VENDAS.h"
 #include "platform/files/Files.h"
 #include "platform/rt/Context.h"
+#include "platform/win/EntryRefusal.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/BrowseServices.h"
@@ -244,26 +245,27 @@ TEST_F(LabelSelectionTest, TheRangeAndCopyEntriesCarryTheirStatusTexts)
     expectControlTexts(sender, {{"?GLO:Copias", "", "Informe o número de cópias a emitir"}});
 }
 
-TEST_F(LabelSelectionTest, ThreeHundredCopiesAreRefusedAndOkPrintsNothing)
+// Refused the one way when the entry is left: a beep, no box, the copies shown again as
+// they were, the keyboard kept there; nothing is printed.
+TEST_F(LabelSelectionTest, ThreeHundredCopiesAreRefusedAndNothingIsPrinted)
 {
+    int beeps = 0;
+    win::setRefusalBeepHook([&beeps] { ++beeps; });
     ASSERT_TRUE(open(labels::SelecionaEtiquetasRemetente, "SelecionaEtiquetasRemetente"));
     auto *copies = h.find<QLineEdit>(QStringLiteral("?GLO:Copias"));
     ASSERT_TRUE(copies);
-    copies->selectAll();
-    QTest::keyClicks(copies, QStringLiteral("300")); // then straight to OK
-    EXPECT_EQ(SelectionRanges::Copias, 1);
-    ASSERT_TRUE(h.click(QStringLiteral("?OkButton")));
-    // The refusal is OK's last step: the rest is read once it is said.
-    ASSERT_TRUE(h.waitFor([&] { return !recorder.messages.isEmpty(); }));
-    // Nothing ran: the value is refused again, no step of the label run is asked for,
-    // and the window still waits for a value.
-    for (const win::Message &m : recorder.messages)
-        EXPECT_TRUE(m.text.startsWith(QStringLiteral("Valor inválido")))
-            << qPrintable(m.caption + u'|' + m.text);
-    ASSERT_FALSE(recorder.messages.isEmpty());
+    ASSERT_TRUE(h.waitFor([&] { return copies->hasFocus(); }));
+    const QString shown = copies->text();
+    QTest::keyClick(copies, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(copies, QStringLiteral("300"));
+    QTest::keyClick(copies, Qt::Key_Tab);
+    ASSERT_TRUE(h.waitFor([&] { return beeps == 1 && copies->hasFocus(); }));
+    ASSERT_TRUE(h.delivered());
+    EXPECT_TRUE(recorder.messages.isEmpty());
     EXPECT_EQ(answer, -1);
     EXPECT_EQ(SelectionRanges::Copias, 1);
-    EXPECT_EQ(copies->text(), QStringLiteral("300"));
+    EXPECT_EQ(copies->text(), shown);
+    win::setRefusalBeepHook({});
 }
 
 // The real product list answers the product entries: a code missing from the stock room

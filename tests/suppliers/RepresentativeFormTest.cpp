@@ -120,12 +120,10 @@ TEST_F(RepresentativeFormTest, BlankMailFieldsTakeTheCommercialAddress)
         ASSERT_TRUE(f) << c.label;
         if (c.visitMailStreet) {
             activate(f);
-            f->sheet()->setCurrentIndex(1);
-            f->control(QStringLiteral("?REP:ENDERECOC"))->setFocus();
-            harness.waitFor([&] {
-                return qobject_cast<QComboBox *>(f->control(QStringLiteral("?REP:ESTADOC")))
-                           ->currentText() == u"TO";
-            });
+            // The clerk turns to the tab and clicks into the mail street.
+            ASSERT_TRUE(
+                harness.clickInto(f->sheet(), 1, f->control(QStringLiteral("?REP:ENDERECOC"))));
+            ASSERT_TRUE(harness.delivered());
             // The mail city entry shows 15 characters but keeps all 20.
             EXPECT_EQ(qobject_cast<QLineEdit *>(f->control(QStringLiteral("?REP:CIDADEC")))
                           ->text()

@@ -222,26 +222,29 @@ TEST_F(SupplierFormTest, CorrespondenceAddressIsProposedOnlyWhenBlank)
         ASSERT_TRUE(street && mail);
         f->window()->activateWindow(); // focus moves only in the active window
         ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+        // The clerk reaches the correspondence address by turning to its tab, where it
+        // is the first control.
         if (typed) {
             // Reached while the commercial address is blank: nothing to propose.
-            f->sheet()->setCurrentIndex(1);
-            mail->setFocus();
+            ASSERT_TRUE(harness.clickTab(f->sheet(), 1));
             ASSERT_TRUE(harness.waitFor([&] { return mail->hasFocus(); }));
+            ASSERT_TRUE(harness.delivered());
             EXPECT_EQ(mail->toPlainText(), QString());
             QTest::keyClicks(mail, QStringLiteral("Caixa Postal 12"));
-            f->sheet()->setCurrentIndex(0);
+            ASSERT_TRUE(harness.clickTab(f->sheet(), 0));
         }
-        street->setFocus();
+        ASSERT_TRUE(harness.click(street));
+        ASSERT_TRUE(harness.waitFor([&] { return street->hasFocus(); }));
         QTest::keyClicks(street, QStringLiteral("Av. Brasil, 50"));
         retype(f, QStringLiteral("?FOR:BAIRROR"), QStringLiteral("Centro"));
         retype(f, QStringLiteral("?FOR:CIDADER"), QStringLiteral("Maringá"));
         retype(f, QStringLiteral("?FOR:CEP_R"), QStringLiteral("87013000"));
-        f->sheet()->setCurrentIndex(1);
-        mail->setFocus();
+        ASSERT_TRUE(harness.clickTab(f->sheet(), 1));
         const QString expected = typed
                                      ? QStringLiteral("Caixa Postal 12")
                                      : QStringLiteral("Av. Brasil, 50\nCentro Maringá \n87013-000");
-        harness.waitFor([&] { return mail->hasFocus() && mail->toPlainText() == expected; });
+        ASSERT_TRUE(harness.waitFor([&] { return mail->hasFocus(); }));
+        ASSERT_TRUE(harness.delivered());
         EXPECT_EQ(mail->toPlainText(), expected) << typed;
         pressOk(f);
         ASSERT_TRUE(formEnded());

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -176,6 +178,21 @@ bool WindowHarness::click(QWidget *control)
 bool WindowHarness::click(const QString &control, std::source_location where)
 {
     return click(find(control, timeout, where));
+}
+
+bool WindowHarness::clickTab(QTabWidget *sheet, int tab)
+{
+    if (!sheet || !sheet->isTabEnabled(tab))
+        return false;
+    QTest::mouseClick(sheet->tabBar(), Qt::LeftButton, {}, sheet->tabBar()->tabRect(tab).center());
+    return true;
+}
+
+bool WindowHarness::clickInto(QTabWidget *sheet, int tab, QWidget *control,
+                              std::source_location where)
+{
+    return clickTab(sheet, tab) && waitFor([&] { return control->isVisible(); }, timeout, where) &&
+           click(control) && waitFor([&] { return control->hasFocus(); }, timeout, where);
 }
 
 bool WindowHarness::ctrlShiftKey(QWidget *control, Qt::Key letter)

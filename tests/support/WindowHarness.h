@@ -19,6 +19,8 @@
 // Drives procedures and their windows in window tests. Every wait has a time-out, so
 // a test fails instead of hanging. On destruction it closes whatever is still open,
 // waits for the procedures to end and removes the hooks a test installed.
+class QTabWidget;
+
 class WindowHarness
 {
 public:
@@ -98,6 +100,11 @@ public:
     bool click(QWidget *control);
     bool click(const QString &control,
                std::source_location where = std::source_location::current());
+    // A click on a sheet's tab: the clerk turning its page.
+    bool clickTab(QTabWidget *sheet, int tab);
+    // The clerk turns to the tab and clicks into `control` on it: true once it has the focus.
+    bool clickInto(QTabWidget *sheet, int tab, QWidget *control,
+                   std::source_location where = std::source_location::current());
     // Ctrl+Shift and the letter on a control, its window active and the control focused
     // (the audit trail's keys); false when the window did not become active.
     bool ctrlShiftKey(QWidget *control, Qt::Key letter);

@@ -1,6 +1,7 @@
 #include "platform/win/WindowLetters.h"
 
 #include "platform/win/ClerkWindow.h"
+#include "platform/win/EntryEntering.h"
 #include "platform/win/KeyStream.h"
 
 #include <QAbstractButton>
@@ -148,7 +149,7 @@ void actOnLetter(const LetterClaimant &c)
         }
         buddy->setFocus(Qt::ShortcutFocusReason);
     } else if (auto *tabs = qobject_cast<QTabBar *>(c.control)) {
-        tabs->setCurrentIndex(c.tab);
+        EntryEntering::clerkMove([&] { tabs->setCurrentIndex(c.tab); });
     } else if (auto *group = qobject_cast<QGroupBox *>(c.control)) {
         group->setFocus(Qt::ShortcutFocusReason);
         group->setChecked(!group->isChecked());

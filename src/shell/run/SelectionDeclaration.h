@@ -76,8 +76,6 @@ struct SelectionDeclaration
     // OK accepts every entry once more in the order of the controls: a required entry
     // still blank or 0 stops the pass there with the focus on it, before any lookup.
     bool requiredStopsOk = false;
-    // A value that does not fit the picture is refused with a beep, not a message.
-    bool beepOnBadValue = false;
     // The "..." buttons come after OK and Cancel in the tab order.
     bool lookupButtonsLast = false;
 };

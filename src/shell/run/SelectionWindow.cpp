@@ -5,6 +5,7 @@
 #include "platform/rt/Context.h"
 #include "platform/rt/Picture.h"
 #include "platform/seclib/SecLib.h"
+#include "platform/win/EntryRefusal.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/FieldAccess.h"
 #include "platform/win/browse/FormPanel.h"
@@ -363,7 +364,11 @@ bool SelectionWindow::take(size_t index)
         return false;
     if (f.set)
         f.set(value);
-    c.shown = text;
+    // A number or date shows as its picture writes it, however it was typed.
+    if (value.isNumber())
+        show(index);
+    else
+        c.shown = text;
     return true;
 }
 
@@ -375,17 +380,7 @@ QCoro::Task<bool> SelectionWindow::accepted(size_t index)
     if (c.entry->text() == c.shown)
         co_return true;
     if (!take(index)) {
-        if (m_declaration.beepOnBadValue) {
-            refuse(index);
-            co_return false;
-        }
-        // Checked only when left for this window's own controls, never inside a menu's
-        // focus change, so the box cannot open inside the toolkit's popup call.
-        const QString prompt = QString(m_declaration.entries[index].field.prompt).remove(u'&');
-        QString message = QStringLiteral("Valor inválido em \"%1\".").arg(prompt);
-        co_await win::message(message, QStringLiteral("Atenção"), win::Icon::Warning);
-        c.entry->setFocus();
-        c.entry->selectAll();
+        refuse(index);
         co_return false;
     }
     const bool found = co_await lookup(index, false);
@@ -484,13 +479,10 @@ void SelectionWindow::showName(size_t index)
     display->setText(name.left(e.nameWidth));
 }
 
-// The typed text refused: a beep, the entry shown again with the focus kept.
+// The typed text refused: a beep, the entry's value shown again with the focus kept.
 void SelectionWindow::refuse(size_t index)
 {
-    QApplication::beep();
-    show(index);
-    m_controls[index].entry->setFocus();
-    m_controls[index].entry->selectAll();
+    win::refuseEntry(m_controls[index].entry, [this, index] { show(index); });
 }
 
 // Every entry once more in the order of the controls; false where one stopped the pass.
@@ -534,7 +526,7 @@ QCoro::Task<> SelectionWindow::ok()
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (m_controls[i].entry && m_controls[i].entry->text() != m_controls[i].shown && !take(i)) {
             m_validating = false;
-            m_controls[i].entry->setFocus();
+            refuse(i);
             co_return;
         }
     }

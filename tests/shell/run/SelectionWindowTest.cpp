@@ -3,12 +3,15 @@
 #include "Typist.h"
 #include "data/files/GRUPO.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/Picture.h"
+#include "platform/win/EntryRefusal.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
 #include "shell/ProcedureWindow.h"
 #include "shell/ShellGlobals.h"
 #include "shell/run/SelectionWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +43,7 @@ struct SelectionSeen
 SelectionSeen *selectionSeen = nullptr;
 int32_t selectionCode = 0;     // the range global the entry edits
 int32_t selectionQuantity = 0; // a second entry's, without a lookup
+int32_t selectionDay = 0;      // a date entry's
 
 QCoro::Task<> standInLookup()
 {
@@ -334,6 +338,83 @@ TEST_F(SelectionTypingTest, KeysAfterALookupCodeAndTabGoToTheNextEntry)
         EXPECT_EQ(seen.quantityAtReport, 12);
         ASSERT_TRUE(h.closeAll());
     }
+}
+
+// A value the picture cannot hold is refused the one way, left by a click or stopped in an
+// OK pass: a beep, no box, the entry's last good value shown again and the keyboard kept
+// there. A date typed without slashes, once taken, shows as dd/mm/yyyy, also when the
+// keyboard comes back to it.
+TEST_F(SelectionTypingTest, ARefusedValueShowsTheLastGoodOneAgainAndATakenDateShowsWithSlashes)
+{
+    selectionDay = 0;
+    shell::SelectionEntry date;
+    date.field.name = u"?Data1"_s;
+    date.field.prompt = u"&Data, de:"_s;
+    date.field.picture = u"@d06"_s;
+    date.field.get = [] { return files::expr::Value::number(selectionDay); };
+    date.field.set = [](const files::expr::Value &v) {
+        selectionDay = int32_t(v.toNumber().toInt64());
+    };
+    declaration.entries.push_back(date);
+    int beeps = 0;
+    win::setRefusalBeepHook([&beeps] { ++beeps; });
+    shell::ProcedureWindow *window = open(0b11);
+    ASSERT_NE(window, nullptr);
+    auto *code = h.find<QLineEdit>(u"?Numero1"_s);
+    auto *quantity = h.find<QLineEdit>(u"?Numero2"_s);
+    auto *day = h.find<QLineEdit>(u"?Data1"_s);
+    ASSERT_TRUE(code && quantity && day);
+    ASSERT_TRUE(focusOn(u"?Numero1"_s));
+    typist::type(window, u"5\t"_s, typist::normalPace);
+    ASSERT_TRUE(focusOn(u"?Numero2"_s));
+    typist::type(window, u"12\t"_s, typist::normalPace);
+    ASSERT_TRUE(focusOn(u"?Data1"_s));
+    ASSERT_EQ(selectionQuantity, 12);
+
+    // Left by a click on another entry.
+    QTest::mouseClick(quantity, Qt::LeftButton);
+    ASSERT_TRUE(focusOn(u"?Numero2"_s));
+    QTest::keyClick(quantity, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(quantity, u" 1 2"_s);
+    QTest::mouseClick(code, Qt::LeftButton);
+    ASSERT_TRUE(h.waitFor([&] { return beeps == 1; }));
+    ASSERT_TRUE(h.delivered());
+    EXPECT_EQ(h.messageBox(0), nullptr);
+    EXPECT_EQ(quantity->text(), u"12"_s);
+    EXPECT_TRUE(focusOn(u"?Numero2"_s));
+    EXPECT_EQ(quantity->selectedText(), u"12"_s);
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(dir + QStringLiteral("/selection-refused-shows-last-good-value.png"));
+
+    // Still in the entry when OK is pressed by its letter: the pass stops there, nothing
+    // runs.
+    QTest::keyClicks(quantity, u" 1 2"_s);
+    QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(h.waitFor([&] { return beeps == 2; }));
+    ASSERT_TRUE(h.delivered());
+    EXPECT_EQ(h.messageBox(0), nullptr);
+    EXPECT_EQ(quantity->text(), u"12"_s);
+    EXPECT_TRUE(focusOn(u"?Numero2"_s));
+    EXPECT_EQ(seen.reports, 0);
+
+    // A date without slashes: taken, and shown as dates are.
+    QTest::mouseClick(day, Qt::LeftButton);
+    ASSERT_TRUE(focusOn(u"?Data1"_s));
+    QTest::keyClick(day, Qt::Key_A, Qt::ControlModifier);
+    typist::type(window, u"01122026\t"_s, typist::normalPace);
+    ASSERT_TRUE(h.waitFor([&] { return !day->hasFocus(); }));
+    EXPECT_EQ(day->text(), u"01/12/2026"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusOn(u"?Data1"_s));
+    EXPECT_EQ(day->text(), u"01/12/2026"_s);
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(dir +
+                            QStringLiteral("/selection-date-without-slashes-redisplayed.png"));
+    EXPECT_EQ(beeps, 2);
+    runWithOk();
+    EXPECT_EQ(seen.quantityAtReport, 12);
+    EXPECT_EQ(rt::Picture::parse(u"@d06").format(selectionDay), u"01/12/2026"_s);
+    win::setRefusalBeepHook({});
 }
 
 // The "..." is reached with the mouse: a row chosen there sends typing on to the next

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -85,6 +86,52 @@ public:
     }
 };
 
+// A spin box whose typed text is the form's to check: every key goes in (a width of 20
+// in a box up to 16, a margin of 3 in one up to 2.5), and a text that does not read as a
+// value in its range stays as typed when the box is left, so that the form refuses it
+// (a beep, the value shown again) instead of the box cutting or dropping it unseen.
+class FormSpinBox : public QDoubleSpinBox
+{
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QValidator::State validate(QString &text, int &pos) const override
+    {
+        const QValidator::State own = QDoubleSpinBox::validate(text, pos);
+        return own == QValidator::Invalid ? QValidator::Intermediate : own;
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        if (reads()) {
+            QDoubleSpinBox::focusOutEvent(event);
+            return;
+        }
+        static_cast<QObject *>(lineEdit())->event(event); // QObject::event is public
+        QWidget::focusOutEvent(event);
+        emit editingFinished();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enter || reads()) {
+            QDoubleSpinBox::keyPressEvent(event);
+            return;
+        }
+        event->ignore(); // the window decides what Enter does besides
+        emit editingFinished();
+    }
+
+private:
+    bool reads() const
+    {
+        QString text = lineEdit()->displayText();
+        int pos = 0;
+        return QDoubleSpinBox::validate(text, pos) == QValidator::Acceptable;
+    }
+};
+
 } // namespace
 
 QWidget *create(const FormField &f, int decimals, QWidget *parent, std::function<void()> edited,
@@ -106,7 +153,7 @@ QWidget *create(const FormField &f, int decimals, QWidget *parent, std::function
         return box;
     }
     case ControlKind::Spin: {
-        auto *spin = new QDoubleSpinBox(parent);
+        auto *spin = new FormSpinBox(parent);
         HelpKey::setKind(spin, QStringLiteral("SPIN"));
         spin->setLocale(QLocale::c()); // the pictures read a point, without grouping
         spin->setDecimals(decimals);

@@ -8,6 +8,8 @@
 #include "platform/files/Key.h"
 #include "platform/rt/DayDate.h"
 #include "platform/rt/DayDigits.h"
+#include "platform/win/EntryEntering.h"
+#include "platform/win/EntryRefusal.h"
 #include "platform/win/Frame.h"
 #include "platform/win/Message.h"
 #include "platform/win/ProcedureScope.h"
@@ -185,7 +187,7 @@ void FormPanel::build()
             m_host.onLeaving(edit, [this, i]() { return edited(int(i)); });
         }
         if (f.entered)
-            control.widget->installEventFilter(this);
+            EntryEntering::watch(m_host, control.widget, [this, i] { entered(int(i)); });
         control.widget->setObjectName(f.name);
         control.widget->setToolTip(f.tip);
         control.widget->setStatusTip(f.status.isEmpty() ? f.tip : f.status);
@@ -268,37 +270,26 @@ void FormPanel::build()
     });
 }
 
-bool FormPanel::eventFilter(QObject *watched, QEvent *event)
+void FormPanel::entered(int field)
 {
-    if (event->type() == QEvent::FocusIn && !m_queryMode && m_mayEdit &&
-        (m_request == 1 || m_request == 2) && !m_host.isClosed()) {
-        for (size_t i = 0; i < m_controls.size(); ++i) {
-            const FormField &f = m_declaration.fields[i];
-            if (m_controls[i].widget != watched || !f.entered || f.readOnly)
-                continue;
-            // Typed into before its window was active (the focus event comes with the
-            // activation): nothing to start, and the typed text stays.
-            if (textOf(int(i)) != m_controls[i].shown)
-                continue;
-            rt::ContextScope scope(m_host.context());
-            const QString before = textOf(int(i));
-            f.entered();
-            // The defaults may fill other fields: those not being typed into show them.
-            for (size_t j = 0; j < m_controls.size(); ++j)
-                if (j == i || textOf(int(j)) == m_controls[j].shown)
-                    show(int(j));
-            // A start put into the entry itself is typed on, not over: the cursor goes
-            // after it once the entry has taken the focus (which would select it all).
-            auto *edit = qobject_cast<QLineEdit *>(watched);
-            if (edit && edit->text() != before) {
-                edit->event(event);
-                edit->deselect();
-                edit->end(false);
-                return true;
-            }
-        }
+    if (m_queryMode || !m_mayEdit || (m_request != 1 && m_request != 2) || m_host.isClosed())
+        return;
+    const FormField &f = m_declaration.fields[size_t(field)];
+    // Typed into before its window was active: nothing to start, and the typed text stays.
+    if (f.readOnly || textOf(field) != m_controls[size_t(field)].shown)
+        return;
+    const QString before = textOf(field);
+    f.entered();
+    // The defaults may fill other fields: those not being typed into show them.
+    for (size_t j = 0; j < m_controls.size(); ++j)
+        if (int(j) == field || textOf(int(j)) == m_controls[j].shown)
+            show(int(j));
+    // A start put into the entry itself is typed on, not over.
+    auto *edit = qobject_cast<QLineEdit *>(m_controls[size_t(field)].widget);
+    if (edit && edit->text() != before) {
+        edit->deselect();
+        edit->end(false);
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FormPanel::setRequest(int request)
@@ -436,12 +427,15 @@ void FormPanel::refreshUnfocused()
             show(int(i));
 }
 
-void FormPanel::focusField(int field)
+void FormPanel::focusField(int field, bool entering)
 {
     QWidget *w = m_controls[size_t(field)].widget;
     const int tab = std::clamp(m_declaration.fields[size_t(field)].tab, 0, m_sheet->count() - 1);
     m_sheet->setCurrentIndex(tab);
-    w->setFocus(Qt::OtherFocusReason);
+    if (entering)
+        EntryEntering::enter(w); // its step acts, as when the clerk moves there
+    else
+        w->setFocus(Qt::OtherFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->selectAll();
 }
@@ -461,7 +455,7 @@ void FormPanel::focusFirst()
     // A field made read-only as the form opened is passed too.
     for (size_t i = 0; i < m_controls.size(); ++i)
         if (takesInput(int(i))) {
-            focusField(int(i));
+            focusField(int(i), true);
             return;
         }
 }
@@ -470,7 +464,7 @@ void FormPanel::focusAfter(int field)
 {
     for (size_t i = size_t(field) + 1; i < m_controls.size(); ++i)
         if (takesInput(int(i))) {
-            focusField(int(i));
+            focusField(int(i), true);
             return;
         }
     if (m_ok && m_ok->isVisible() && m_ok->isEnabled())
@@ -549,9 +543,10 @@ bool FormPanel::changed() const
 
 bool FormPanel::refuse(int field, const QString &text)
 {
-    QApplication::beep();
     m_message->setText(text);
-    focusField(field);
+    const int tab = std::clamp(m_declaration.fields[size_t(field)].tab, 0, m_sheet->count() - 1);
+    m_sheet->setCurrentIndex(tab);
+    refuseEntry(m_controls[size_t(field)].widget);
     return false;
 }
 

@@ -105,9 +105,6 @@ public:
     // The position of the record an automatic number added (0: none).
     qint64 primedPosition() const { return m_primed; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     struct Control
     {
@@ -125,7 +122,10 @@ private:
     QString displayOf(int field) const;
     void show(int field);
     int focusedField() const;
-    void focusField(int field);
+    // `entering`: a move on (the opening, after a lookup's pick), whose field steps act.
+    void focusField(int field, bool entering = false);
+    // The field's own step when it is entered (EntryEntering).
+    void entered(int field);
     // An editable, shown control that Tab reaches.
     bool takesInput(int field) const;
     // The first control after `field` that takes input (or OK).
