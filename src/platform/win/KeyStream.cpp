@@ -536,6 +536,10 @@ private:
                     noteWait(*context, "waiting for the keyboard");
                     return false;
                 }
+                // Its window had its chance to take the keyboard and stays behind the one
+                // that has it (the help reminder the quick-access tree opens): it holds
+                // no later key.
+                m_acting.remove(context);
                 break;
             }
         }
