@@ -536,12 +536,6 @@ private:
                     noteWait(*context, "waiting for the keyboard");
                     return false;
                 }
-                // Its window had its chance to take the keyboard and stays behind a window
-                // of another procedure that has it (the help reminder the quick-access tree
-                // opens): it holds no later key.
-                if (Window *holder = keyboardHolder(); holder && &holder->context() != context &&
-                                                       holder->isOpen() && !holder->isClosing())
-                    m_acting.remove(context);
                 break;
             }
         }
