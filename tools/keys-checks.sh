@@ -1107,6 +1107,48 @@ check_held_keys_follow_the_form() {
   list_closed
 }
 
+# The quick-access tree ("Rotina Principal": the toolbar's "Acesso Rápido", then "Menu
+# Vertical de Acesso"), its help reminder opened beside it, "A-Cadastros" highlighted.
+open_quick_tree() {
+  local frame buttons top bottom left right
+  close_frame_windows
+  frame=$(frame_id)
+  mapfile -t buttons < <(screen_tool toolbar "$work/settle.png" "$(client_area "$frame" | awk '{print $2}')" 7)
+  [ ${#buttons[@]} = 8 ] || { fail "the frame's seven tool buttons are not found on the screen"; return 1; }
+  read -r top bottom <<<"${buttons[0]}"
+  read -r left right <<<"${buttons[6]}"
+  xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
+  screen_settles
+  xdotool key Tab Tab space # "Menu Vertical de Acesso"
+  screen_settles
+  xdotool key Down
+  # The mouse over the status bar: no row of the tree lit under it.
+  xdotool mousemove 640 $(($(client_area "$frame" | awk '{print $2 + $4}') - 8))
+  sleep 2 # the reminder beside the tree has had its time to take the keyboard
+  screen_settles
+}
+
+# Ctrl+Right on "A-Cadastros" shows its four entries, Ctrl+Left closes it again: each
+# drawn on the screen at once (0.3 s after the program has read the key), not a moment
+# later nor at the next move of the mouse.
+tree_keys_round() {
+  local opened closed
+  scrot -o "$work/tree-before.png"
+  xdotool key ctrl+Right
+  program_answers || true
+  sleep 0.3
+  scrot -o "$work/tree-right.png"
+  xdotool key ctrl+Left
+  program_answers || true
+  sleep 0.3
+  scrot -o "$work/tree-left.png"
+  opened=$(screen_tool changed "$work/tree-before.png" "$work/tree-right.png")
+  closed=$(screen_tool changed "$work/tree-before.png" "$work/tree-left.png")
+  [ "$opened" != "0 0" ] && [ "$closed" = "0 0" ] && return 0
+  round_wrong="the tree after Ctrl+Right changed by \"$opened\" (its entries shown), after Ctrl+Left by \"$closed\" (none)"
+  return 1
+}
+
 # The files the cases use, made by their browses, and their rows: department 20 (the only
 # one), its consumer 4, manufacturer 3, supplier 5, group 7, products CLK040 and CLK041
 # (supplier 5), PAR010 and EPI888 (CA 888) with stock.
@@ -1165,6 +1207,11 @@ check_key_cases() {
     open_listing_preview preview_html_round close_listing_preview
   key_case save-pdf "the save dialog of the preview's PDF button answered \"Ctrl+A name⏎\" at once" \
     open_listing_preview preview_pdf_round close_listing_preview
+  # An open fault: run only when named (TREV_CASES="tree-keys").
+  if [[ " ${TREV_CASES:-} " == *" tree-keys "* ]]; then
+    key_case tree-keys "Ctrl+Right and Ctrl+Left in the quick-access tree drawn at once" \
+      open_quick_tree tree_keys_round close_frame_windows
+  fi
   key_case save-text "the save dialog of the preview's TEXTO button answered \"Ctrl+A name⏎\" at once" \
     open_listing_preview preview_text_round close_listing_preview
   key_case series-lookup "the series left by a click on the supplier's \"...\"" \

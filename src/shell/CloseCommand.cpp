@@ -7,8 +7,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QWindow>
+#include <QTimer>
 
 namespace shell {
+
+namespace {
+
+// Longer than the toolkit's pause after a child frame's resize.
+constexpr int titleBarNotePause = 300;
+
+} // namespace
 
 void removeCloseCommand(QWidget *window)
 {
@@ -40,6 +48,11 @@ void removeCloseCommand(QWidget *window)
             }
         }
         sub->show();
+        // For a fifth of a second after a resize the child frame paints its title bar
+        // from what it noted at the resize: a window just grown by a chosen font would go
+        // on showing the close box, where a click presses the maximise button. Painted
+        // again once that pause is over.
+        QTimer::singleShot(titleBarNotePause, sub, [sub] { sub->update(); });
         return;
     }
     if (!window->isWindow())

@@ -22,15 +22,6 @@ namespace ui {
 
 namespace {
 
-// The character cell that dialog layouts are measured in.
-QSizeF characterCell(const QFont &font)
-{
-    const QFontMetricsF metrics(font);
-    static const QString alphabet =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return QSizeF(metrics.horizontalAdvance(alphabet) / alphabet.size(), metrics.height());
-}
-
 // Controls laid out by hand: children of the window or of a plain container that
 // has no layout of its own (a layout moves its widgets itself).
 bool isFreelyPlaced(const QWidget *widget, const QWidget *window)
@@ -75,6 +66,8 @@ void WindowFontClass::scaleLists(QWidget *window, double fx, double fy)
 {
     const auto scaled = [](int size, double factor) { return int(std::lround(size * factor)); };
     for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (win::followsItsFont(view))
+            continue;
         QHeaderView *columns = nullptr;
         if (auto *table = qobject_cast<QTableView *>(view)) {
             columns = table->horizontalHeader();
@@ -187,8 +180,8 @@ void WindowFontClass::applyFonts(QWidget *window, int64_t color)
 
 void WindowFontClass::rescale(QWidget *window)
 {
-    const QSizeF oldCell = characterCell(m_oldFont);
-    const QSizeF newCell = characterCell(m_newFont);
+    const QSizeF oldCell = win::characterCell(m_oldFont);
+    const QSizeF newCell = win::characterCell(m_newFont);
     const double fx = oldCell.width() > 0 ? newCell.width() / oldCell.width() : 1.0;
     const double fy = oldCell.height() > 0 ? newCell.height() / oldCell.height() : 1.0;
     auto scaled = [fx, fy](const QRect &r) {

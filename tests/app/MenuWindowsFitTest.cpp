@@ -48,9 +48,11 @@ namespace {
 // 1280×900: it lies inside the frame's area (a window of its own: inside the screen's
 // work area), and each of its buttons can be brought into sight there with the mouse
 // (scrolled to where the window's controls scroll); at 1280×900 every browse opens with
-// its buttons in sight. The program as started: its procedures, its login, its frame,
-// its menu. tools/menu-fit-checks.sh runs one size under a window manager, where the
-// lists draw their rows at their height on screen.
+// its buttons in sight. Every list of those windows draws its rows whole and holds its
+// headings and its pictures' longest values, at the designed font and, at 1280×900, with
+// Sans Serif 14 chosen as the window font. The program as started: its procedures, its
+// login, its frame, its menu. tools/menu-fit-checks.sh runs one size under a window manager, where
+// the lists draw their rows at their height on screen.
 //
 // The offscreen screen's size is set when the application starts, so each size runs in
 // a process of its own (this executable, one test, a screen configuration file).
@@ -378,7 +380,11 @@ TEST_F(MenuWindowsFitTest, EveryMenuWindowFitsEachScreen)
     {
         int width, height;
         const char *font;
-    } screens[] = {{800, 600, ""}, {1024, 768, ""}, {1366, 768, ""}, {1280, 900, ""}};
+    } screens[] = {{800, 600, ""},
+                   {1024, 768, ""},
+                   {1366, 768, ""},
+                   {1280, 900, ""},
+                   {1280, 900, "Sans Serif:14"}};
     for (const auto &s : screens) {
         SCOPED_TRACE(
             QStringLiteral("%1x%2 %3").arg(s.width).arg(s.height).arg(s.font).toStdString());

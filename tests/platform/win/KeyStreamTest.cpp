@@ -1,6 +1,7 @@
 #include "platform/win/KeyStream.h"
 #include "Typist.h"
 #include "WindowHarness.h"
+#include "platform/win/Contexts.h"
 #include "platform/win/ProcedureScope.h"
 #include "platform/win/Window.h"
 
@@ -26,6 +27,7 @@ enum class Action
     SaveDialog, // shows a toolkit save dialog (not awaited through the framework)
     NextWindow, // closes its window, waits for the gate, opens the next window
     NoEnd,      // waits for a gate the test never opens
+    Companion,  // starts a procedure whose window opens beside it
 };
 
 struct Gate
@@ -74,6 +76,15 @@ QCoro::Task<> afterGate()
     co_await next.closed();
 }
 
+QCoro::Task<> companionProcedure()
+{
+    win::ProcedureScope scope(QStringLiteral("Lembrete"));
+    StreamWindow companion(QStringLiteral("Lembrete"));
+    companion.setAttribute(Qt::WA_ShowWithoutActivating); // as the window beside stays
+    companion.open();
+    co_await companion.closed();
+}
+
 QCoro::Task<> streamProcedure(Stage *stage)
 {
     win::ProcedureScope scope(QStringLiteral("Fluxo"));
@@ -99,6 +110,9 @@ QCoro::Task<> streamProcedure(Stage *stage)
         case Action::NextWindow: // the next window opens once the gate opens
             nextWanted = true;
             window.close();
+            break;
+        case Action::Companion:
+            win::Contexts::start(companionProcedure);
             break;
         }
     });
@@ -258,6 +272,41 @@ TEST_F(KeyStreamTest, HeldKeysGoOnAtOnceWhenTheActionSettles)
     stage.gate.open();
     h.waitFor([&] { return window->a->text() == QStringLiteral("codigo123456"); });
     EXPECT_EQ(KeyStream::counts().longestRun, 25);
+}
+
+// A window an action opened beside the one the clerk works in (the help reminder beside
+// the quick-access tree) that never takes the keyboard holds the keys a patience once;
+// the keys typed after that go at once, each in its turn.
+// Open fault: the stream's fix for it held the frame's menu keys out of their turn.
+TEST_F(KeyStreamTest, DISABLED_AWindowThatNeverTakesTheKeyboardHoldsTheKeysOnce)
+{
+    stage.action = Action::Companion;
+    h.start([this] { return streamProcedure(&stage); });
+    auto *window = static_cast<StreamWindow *>(h.find<win::Window>(QStringLiteral("Fluxo")));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->a->setFocus(Qt::TabFocusReason);
+    // Alt+L let go only once the window beside shows, as a clerk's key comes long after.
+    QTest::keyPress(window->windowHandle(), Qt::Key_L, Qt::AltModifier);
+    QWidget *companion = h.find(QStringLiteral("Lembrete"));
+    ASSERT_TRUE(companion);
+    // The keyboard stays in the first window.
+    ASSERT_TRUE(h.waitFor([&] {
+        if (!window->isActiveWindow())
+            window->activateWindow();
+        return window->isActiveWindow() && companion->isVisible();
+    }));
+    window->a->setFocus(Qt::TabFocusReason);
+    QTest::keyRelease(window->windowHandle(), Qt::Key_L, Qt::AltModifier);
+    QString typed;
+    for (const QString key : {u"x"_qs, u"y"_qs, u"z"_qs, u"w"_qs}) {
+        typed += key;
+        send(window->windowHandle(), window, keys(key));
+        ASSERT_TRUE(h.waitFor([&] { return window->a->text() == typed; }))
+            << qPrintable(window->a->text());
+        ASSERT_TRUE(h.waitFor([] { return KeyStream::counts().held == 0; }));
+    }
+    EXPECT_LE(KeyStream::counts().patient, 1) << "every key waited for the window beside";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,11 +1,14 @@
 #include "platform/win/browse/ListColumns.h"
 
 #include "platform/rt/Picture.h"
+#include "platform/win/DialogUnits.h"
 
-#include <QFontMetrics>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
+#include <cmath>
 
 namespace win {
 
@@ -13,6 +16,65 @@ namespace {
 
 // The cell's own margins either side of its text.
 constexpr int cellMargins = 10;
+
+int rowHeightAt(const QFontMetrics &metrics)
+{
+    return metrics.height() + 6;
+}
+
+// A list's widths and row height are dialog units: whatever font the list comes to have
+// (a chosen window font, or the frame's font it takes inside the frame, before or after
+// the window's own), its columns and rows grow or shrink with the character cell and stay
+// as wide as their headings and their longest values at that font.
+class FontFollower : public QObject
+{
+public:
+    FontFollower(QTableView *list, const BrowseDeclaration &declaration)
+        : QObject(list), m_list(list), m_columns(declaration.columns),
+          m_cell(characterCell(list->font()))
+    {
+        setFollowsItsFont(list);
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_list && event->type() == QEvent::FontChange)
+            follow();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void follow()
+    {
+        const QSizeF cell = characterCell(m_list->font());
+        if (cell == m_cell || m_cell.isEmpty())
+            return;
+        const double fx = cell.width() / m_cell.width();
+        const double fy = cell.height() / m_cell.height();
+        m_cell = cell;
+        const QFontMetrics metrics = m_list->fontMetrics();
+        QHeaderView *rows = m_list->verticalHeader();
+        rows->setDefaultSectionSize(
+            std::max(int(std::lround(rows->defaultSectionSize() * fy)), rowHeightAt(metrics)));
+        QHeaderView *header = m_list->horizontalHeader();
+        const int last =
+            header->stretchLastSection() ? header->logicalIndex(header->count() - 1) : -1;
+        for (int i = 0; i < int(m_columns.size()) && i < header->count(); ++i) {
+            if (i == last || header->isSectionHidden(i))
+                continue;
+            header->resizeSection(i, std::max({int(std::lround(header->sectionSize(i) * fx)),
+                                               header->sectionSizeHint(i),
+                                               wholeValueWidth(m_columns[size_t(i)], metrics)}));
+        }
+        setDesignedScale(header, designedScale(header) * fx);
+    }
+
+    QTableView *m_list;
+    std::vector<BrowseColumn> m_columns;
+    QSizeF m_cell; // the font's character cell the widths were last set at
+};
 
 } // namespace
 
@@ -55,8 +117,8 @@ int sizeListColumns(QTableView *list, const BrowseDeclaration &declaration)
 {
     QHeaderView *rows = list->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(list->fontMetrics().height() + 6);
     const QFontMetrics metrics = list->fontMetrics();
+    rows->setDefaultSectionSize(rowHeightAt(metrics));
     int width = 0;
     for (size_t i = 0; i < declaration.columns.size(); ++i) {
         const BrowseColumn &column = declaration.columns[i];
@@ -69,6 +131,8 @@ int sizeListColumns(QTableView *list, const BrowseDeclaration &declaration)
         list->setColumnWidth(int(i), shown);
         width += shown;
     }
+    if (!followsItsFont(list))
+        new FontFollower(list, declaration);
     return width;
 }
 

@@ -10,7 +10,8 @@ namespace win {
 // The rows and columns of a list of the framework at its font: each row as high as the
 // font's line with a margin, each column as wide as declared and never narrower than its
 // heading or than the longest value its picture shows (a cut code or name reads as
-// another). Returns the shown columns' width.
+// another). From then on they grow or shrink with the list's font. Returns the shown
+// columns' width.
 int sizeListColumns(QTableView *list, const BrowseDeclaration &declaration);
 
 // The rows a list draws whole at its row height (one at least): a page holds no row the
