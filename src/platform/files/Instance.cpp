@@ -1,5 +1,7 @@
 #include "Instance.h"
 
+#include "NameKeyOrder.h"
+
 #include "Connection.h"
 #include "ContextFiles.h"
 #include "CreateRoots.h"
@@ -180,10 +182,11 @@ bool Instance::open(int mode)
     const Layout *layout = &m_file.layout();
     const int schemaVersion = m_file.layoutLasts() ? c->schemaVersion() : -1;
     if (schemaVersion < 0 || !c->provenLayouts().holds(where.table, layout, schemaVersion)) {
-        if (!storedLayoutMatches(*c, where.table))
+        if (!storedLayoutMatches(*c, where.table) ||
+            !bringNameKeysUpToDate(*c, *layout, where.table))
             return false;
         if (schemaVersion >= 0)
-            c->provenLayouts().add(where.table, layout, schemaVersion);
+            c->provenLayouts().add(where.table, layout, c->schemaVersion());
     }
     m_connection = c;
     m_database = where.database;

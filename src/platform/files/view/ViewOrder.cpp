@@ -18,7 +18,7 @@ std::optional<ViewOrder> ViewOrder::parse(const QString &text, const ViewTable &
             part = part.mid(1).trimmed();
         }
         if (part.startsWith(QLatin1String("UPPER("), Qt::CaseInsensitive) && part.endsWith(u')')) {
-            component.upper = true;
+            component.collated = true;
             part = part.mid(6, part.size() - 7).trimmed();
         }
         if (!part.startsWith(prefix, Qt::CaseInsensitive))
@@ -35,7 +35,8 @@ ViewOrder ViewOrder::ofKey(const ViewKey &key)
 {
     ViewOrder order;
     for (const ViewKeyPart &part : key.parts)
-        order.components.push_back(Component{part.field, part.descending, key.noCase});
+        order.components.push_back(Component{
+            part.field, part.descending, key.noCase || !key.collation.isEmpty(), key.collation});
     order.optKey = key.opt;
     return order;
 }
