@@ -100,17 +100,22 @@ double widthScale(const PlacedText &text, const std::vector<PlacedText> &page, d
                   Unit unit)
 {
     const TextItem &item = *text.item;
-    const double width = textWidth(item.text, item.font, unit);
-    if (width <= 0)
-        return 1;
-    const double blank = textWidth(QStringLiteral("x"), item.font, unit);
-    double room = pageWidth - text.left - blank;
+    double room = pageWidth - text.left;
     for (const PlacedText &other : page) {
         const bool sameRow = other.item->box.top() < item.box.top() + text.height &&
                              item.box.top() < other.item->box.top() + other.height;
         if (other.item != &item && sameRow && other.left > text.left)
-            room = std::min(room, other.left - text.left - blank);
+            room = std::min(room, other.left - text.left);
     }
+    // Measured only where it may not fit: no letter is wider than an em and a tenth, no
+    // blank wider than six tenths of one.
+    const double em = item.font.pointSize / 72 * unitsPerInch(unit);
+    if (item.text.size() * 1.1 * em + 0.6 * em <= room)
+        return 1;
+    const double width = textWidth(item.text, item.font, unit);
+    if (width <= 0 || width + 0.6 * em <= room)
+        return 1;
+    room -= textWidth(QStringLiteral("x"), item.font, unit);
     return width <= room ? 1.0 : std::max(room, 0.0) / width;
 }
 
