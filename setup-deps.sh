@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev zlib1g-dev libcurl4-openssl-dev libsodium-dev qcoro-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation python3-pyftpdlib xvfb zbar-tools
-  qt6-translations-l10n adwaita-icon-theme libqt6svg6 openbox xdotool scrot
+  qt6-translations-l10n adwaita-icon-theme libqt6svg6 openbox xdotool scrot x11-utils
   ccache ninja-build lld libxcb1-dev
 )
 missing=()

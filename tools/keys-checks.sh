@@ -3,7 +3,6 @@
 # manager. Run alone it is the desktop key check (a ctest entry of its own):
 #   tools/keys-checks.sh <program>     [TREV_CASES="purchase exit ..."] [TREV_BURSTS=5]
 #                                      [TREV_PACES="0"] [TREV_SCREENSHOT_DIR=<folder>]
-#                                      [TREV_KEY_CASES_OPEN="case ..." (reported, not failed)]
 # the program started as ./run.sh starts it (its own folder, INI and data path) on Xvfb
 # under openbox, "Enter = Tab" on, and every case of check_key_cases typed in bursts of
 # one xdotool process each while it runs: one line a case, exit 1 when a value is stored
@@ -84,9 +83,17 @@ check_menu_windows_select_their_text() {
 # pressed, anything else typed a character at a time. At 0 ms every key is in the window
 # system's queue before the program has read the first.
 burst() {
-  local delay=$1 token i char
-  local -a syms=()
+  local delay=$1
   shift
+  key_syms "$@"
+  xdotool key --delay "$delay" "${syms[@]}"
+  ${burst_settles:-screen_settles}
+}
+
+# The tokens of a burst as xdotool's key names, in the array syms.
+key_syms() {
+  local token i char
+  syms=()
   for token in "$@"; do
     case $token in
     Return | Tab | Escape | Home | End | Delete | BackSpace | F[0-9]* | alt+? | shift+* | ctrl+*)
@@ -100,6 +107,7 @@ burst() {
         ,) syms+=(comma) ;;
         .) syms+=(period) ;;
         -) syms+=(minus) ;;
+        _) syms+=(underscore) ;;
         " ") syms+=(space) ;;
         *) syms+=("$char") ;;
         esac
@@ -107,8 +115,6 @@ burst() {
       ;;
     esac
   done
-  xdotool key --delay "$delay" "${syms[@]}"
-  ${burst_settles:-screen_settles}
 }
 
 # The row stored (SQL) is the one wanted, else the check fails naming what was typed.
@@ -298,7 +304,8 @@ key_case() {
   $opening
   for delay in ${TREV_PACES:-0 40}; do
     wrong=0 right=0
-    for ((n = 1; n <= ${TREV_BURSTS:-20}; n++)); do
+    # A case that starts the program again each burst has fewer ($case_bursts).
+    for ((n = 1; n <= ${case_bursts:-${TREV_BURSTS:-20}}; n++)); do
       burst_number=$((burst_number + 1)) round_wrong=""
       log=$(stat -c %s "$work/program.log")
       if $round "$delay" && kill -0 "$program_pid" 2>/dev/null; then
@@ -316,14 +323,9 @@ key_case() {
       restart_program
       $opening
       [ $wrong -lt "${TREV_STOP_AFTER:-1000}" ] || break
-      # A known open fault is shown once a run: its restarts cost minutes.
-      [[ " ${TREV_KEY_CASES_OPEN:-} " != *" $id "* ]] || break
     done
     if [ $wrong = 0 ]; then
       echo "PASS $id: $what, $right of $right bursts right at $delay ms a key ($(($(date +%s) - started)) s)"
-    elif [[ " ${TREV_KEY_CASES_OPEN:-} " == *" $id "* ]]; then
-      # A fault known and not yet mended: shown on every run, without failing the others.
-      echo "OPEN $id: $what, $wrong of $((wrong + right)) bursts wrong at $delay ms a key (known, not yet mended)"
     else
       echo "FAIL $id: $what, $wrong of $((wrong + right)) bursts wrong at $delay ms a key"
       fail "$id: $wrong of $((wrong + right)) bursts wrong at $delay ms a key"
@@ -643,6 +645,295 @@ preview_escape_round() {
   open_department_listing
 }
 
+# The program started again and the clerk's whole way in typed in one burst: the login,
+# its Enter, and the working stock room typed and confirmed ("1⇥ Alt+S") before its window
+# is there. The keys after Enter wait for the window they are for; the stock room's
+# confirmation ("Aviso") follows.
+login_round() {
+  local delay=$1
+  kill "$program_pid" 2>/dev/null || true
+  while kill -0 "$program_pid" 2>/dev/null; do sleep 0.2; done
+  program_start
+  window "CONTROLE DE TREVOLANDIME" >/dev/null
+  screen_settles
+  burst "$delay" PHJ Tab Clerk2026 Return 1 Tab alt+s
+  shown_within "Aviso" 60 >/dev/null || {
+    round_wrong="\"PHJ⇥password⏎1⇥ Alt+S\" in one burst: the stock room was not confirmed"
+    return 1
+  }
+  xdotool key alt+s
+  gone "Aviso"
+  screen_settles
+}
+
+# A consumer typed in one burst with a click half-way: the click on the name entry comes
+# after "20⏎code⏎" (held behind the department's check) and before the name, and takes
+# its turn: every field as typed.
+consumer_click_round() {
+  local delay=$1 code left top
+  code=$(consumer_code "$burst_number")
+  xdotool key F2
+  program_settles
+  scrot -o "$work/click.ppm"
+  read -r left top _ < <(python3 "$(dirname "${BASH_SOURCE[0]}")/screen-image.py" \
+    active-title "$work/click.ppm" 150)
+  key_syms 20 Return "$code" Return
+  local -a before=("${syms[@]}")
+  key_syms "CLIENTE $code" Return SOLDADOR Return
+  xdotool key --delay "$delay" "${before[@]}" \
+    mousemove $((left + consumer_name_x)) $((top + consumer_name_y)) click 1 \
+    key --delay "$delay" "${syms[@]}"
+  program_settles
+  xdotool key alt+o
+  round_stored "SELECT GRUPOHISTORICO, NOMEHISTORICO, CARGO FROM HISTORIC
+                WHERE CODIGOHISTORICO = $code" "20|CLIENTE $code|SOLDADOR" \
+    "consumer \"20⏎$code⏎\", a click on the name, \"CLIENTE $code⏎SOLDADOR⏎\"" || return 1
+  program_settles
+}
+# Where the consumer form's name entry lies, from the left end and top of its title bar.
+consumer_name_x=200 consumer_name_y=156
+
+# The save dialog answered in one burst, "Ctrl+A name ⏎", the moment it is there: the
+# file is saved under the name typed, and a box says where. $1 the pace, $2 the box's
+# title, $3 what asked for the dialog.
+saved_as_typed() {
+  local delay=$1 title=$2 what=$3 file box
+  file=$work/pdf/saved-$burst_number.pdf
+  mkdir -p "$work/pdf"
+  shown_within 'Salva em qual arquivo \?' 60 >/dev/null || {
+    round_wrong="$what: no save dialog"
+    return 1
+  }
+  burst "$delay" ctrl+a "$file" Return
+  box=$(shown_within "$title" 60) || {
+    round_wrong="$what, \"Ctrl+A name⏎\": no box \"$title\" ($(ls "$work/pdf" | tr '\n' ' '))"
+    return 1
+  }
+  answer_box "$box"
+  [ -s "$file" ] || {
+    round_wrong="$what, \"Ctrl+A name⏎\": saved as \"$(ls "$work/pdf" | tr '\n' ' ')\", not $(basename "$file")"
+    return 1
+  }
+  rm -f "$work/pdf"/*
+}
+
+# The exit order: F11 on the exits browse's highlighted exit (the one the exit case
+# stored, else one stored now), its save dialog answered in one burst.
+open_exits_with_an_exit() {
+  open_exits
+  [ "$(stored "SELECT COUNT(*) FROM VENDAS" 1)" -gt 0 ] 2>/dev/null || exit_round 40
+}
+
+save_exit_order_round() {
+  xdotool key F11
+  shown_within "(Salva em qual arquivo \\?|Previsão)" 60 >/dev/null || true
+  # With a company profile the order asks whether to preview it first: no.
+  if xdotool search --onlyvisible --name '^Previsão$' >/dev/null 2>&1; then
+    xdotool key alt+n
+  fi
+  saved_as_typed "$1" "Impressão" "F11 on an exit" || return 1
+  program_settles
+  # The browse closes after printing the order.
+  xdotool search --onlyvisible --name '^Pesquisa SAÍDAS$' >/dev/null 2>&1 || open_exits
+}
+
+# The department listing previewed with "PDF" chosen in "Selecione uma Saída": the
+# preview's "Sair" asks where to save, answered in one burst.
+save_from_preview_round() {
+  # Department 20, the one seeded: a listing of one page.
+  xdotool key ctrl+a; typed 20; xdotool key Tab
+  program_settles
+  xdotool key ctrl+a; typed 20; xdotool key Tab
+  program_settles
+  xdotool key alt+s
+  shown_within "Previsão" 120 >/dev/null || {
+    round_wrong="OK on the listing's selection window showed no \"Previsão\" box"
+    return 1
+  }
+  program_settles
+  xdotool key alt+s
+  shown_within "Selecione uma Saída" 60 >/dev/null || {
+    round_wrong="no output chooser before the preview"
+    return 1
+  }
+  program_settles
+  xdotool key End Return # "PDF", the last row
+  shown_within "Previsão do Relatório" 120 >/dev/null || {
+    round_wrong="the preview did not open"
+    return 1
+  }
+  program_settles
+  xdotool key alt+a s # "&Arquivo", "&Sair"
+  saved_as_typed "$1" "PDF" "the preview's Sair after PDF" || return 1
+  program_settles
+  open_department_listing
+}
+
+# A purchase header typed to its series ("5", not left), then a click on the supplier's
+# "..." and the supplier picked by Enter: the series is taken before the lookup runs, so
+# it shows "5" still (read by a click on it) and is stored with the header; then its item.
+series_lookup_round() {
+  local delay=$1 got
+  xdotool key F2
+  program_settles
+  burst "$delay" "$(date +%d/%m/%Y)" Return "$burst_number" Return 5
+  click_in_window 396 273 # the supplier's "..."
+  program_settles
+  xdotool key Return # the only supplier, picked
+  program_settles
+  click_in_window 279 242 # in the series
+  got=$(focused_text | sed 's/ *$//')
+  [ "$got" = 5 ] || {
+    round_wrong="the series typed before the supplier's \"...\" shows \"$got\", not \"5\""
+    return 1
+  }
+  xdotool key F10 # the header stored, the items shown
+  round_stored "SELECT SERIE, FORNECE FROM COMPRAS WHERE NUMERONOTAF = $burst_number" "5|5" \
+    "purchase header \"date⏎$burst_number⏎5\" and the supplier's \"...\"" || return 1
+  program_settles
+  purchase_item_round "$delay"
+}
+
+open_departments() {
+  xdotool key alt+a 1 1 # Departamentos
+  program_settles
+}
+
+# "30" typed into a new department's code and Alt+C in one burst: Cancela asks about the
+# code typed ("Alteração Cancelada"), Não keeps the form with the code shown, and Alt+C
+# answered Sim leaves it; no department 30 is stored.
+cancel_letter_round() {
+  local delay=$1 got
+  xdotool key F2
+  program_settles
+  burst "$delay" 30 alt+c
+  shown_within "Alteração Cancelada" 20 >/dev/null || {
+    round_wrong="\"30 Alt+C\" in a new department: no question (the form closed at once)"
+    return 1
+  }
+  xdotool key alt+n # Não
+  gone_within "Alteração Cancelada" 20 || {
+    round_wrong="Não left the question open"
+    return 1
+  }
+  program_settles
+  got=$(focused_text | sed 's/ *$//')
+  [ "$got" = 030 ] || {
+    round_wrong="after Não the keyboard is on \"$got\", not on the code \"030\""
+    return 1
+  }
+  xdotool key alt+c
+  shown_within "Alteração Cancelada" 20 >/dev/null || {
+    round_wrong="the second Alt+C asked nothing"
+    return 1
+  }
+  xdotool key alt+s # Sim: the form goes
+  gone_within "Alteração Cancelada" 20 || return 1
+  program_settles
+  round_stored "SELECT COUNT(*) FROM CLIENTES WHERE CODIGOCLIENTE = 30" 0 \
+    "departments 30 after \"30 Alt+C\", Não, Alt+C, Sim"
+}
+
+# A new department "code⏎OFICINA code", a click back on its code, " 1 2" typed at its end and a
+# click on OK: the code refuses " 1 2" and the click does nothing more (nothing stored, the
+# code shown again with the keyboard); Alt+O then stores the department as it stands.
+click_ok_refused_round() {
+  local delay=$1 code got
+  code=$((100 + burst_number % 900))
+  xdotool key F2
+  program_settles
+  burst "$delay" "$code" Return "OFICINA $code"
+  click_in_window 239 76 # in the code
+  burst "$delay" End space 1 space 2
+  click_in_window 167 446 # OK
+  program_settles
+  round_stored "SELECT COUNT(*) FROM CLIENTES WHERE CODIGOCLIENTE = $code" 0 \
+    "department \"$code⏎OFICINA $code\", \" 1 2\" after a click on the code and a click on OK" ||
+    return 1
+  got=$(focused_text | sed 's/ *$//')
+  [ "$got" = "$code" ] || {
+    round_wrong="after the refused \" 1 2\" the keyboard is on \"$got\", not on the code \"$code\""
+    return 1
+  }
+  xdotool key alt+o
+  round_stored "SELECT NOMECLIENTE FROM CLIENTES WHERE CODIGOCLIENTE = $code" "OFICINA $code" \
+    "department \"$code⏎OFICINA $code\" stored by Alt+O after the refusal" || return 1
+  program_settles
+}
+
+# The top of the program's menu popped up, in screen pixels, waiting up to 10 s for one;
+# empty when none shows.
+menu_top() {
+  local id info props
+  for _ in $(seq 1 50); do
+    for id in $(xwininfo -root -children | awk '/^ +0x/{print $1}'); do
+      info=$(xwininfo -id "$id" 2>/dev/null) || continue
+      grep -q IsViewable <<<"$info" && grep -q "Override Redirect State: yes" <<<"$info" || continue
+      props=$(xprop -id "$id" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null) || continue
+      grep -q '"trevolandime"' <<<"$props" && ! grep -q _NET_WM_WINDOW_TYPE_TOOLTIP <<<"$props" ||
+        continue
+      awk '/Absolute upper-left Y/{print $NF}' <<<"$info"
+      return 0
+    done
+    sleep 0.2
+  done
+}
+
+# The frame empty, the top of its own menus noted (Alt+B over it opens "B-Editar" under
+# the frame's menu bar): a window's own menu opens lower, under its own bar.
+open_empty_frame() {
+  close_frame_windows
+  xdotool key alt+b
+  program_settles
+  frame_menu_top=$(menu_top)
+  [ -n "$frame_menu_top" ] || fail "Alt+B over the empty frame opened no menu"
+  xdotool key Escape
+  program_settles
+}
+
+# The ABC chart (C-2-6) opened and Alt+A typed in one burst: the chart's own "A-Curva ABC"
+# opens (under the chart's menu bar, below the frame's), not the frame's "A-Cadastros".
+# Esc leaves the menu and Ctrl+F4 the chart.
+abc_letter_round() {
+  local delay=$1 top settled
+  burst "$delay" alt+c 2 6 alt+a
+  top=$(menu_top)
+  xdotool key Escape Escape
+  program_settles
+  # Again once the chart stands open: the letter then meets no held key.
+  xdotool key alt+a
+  settled=$(menu_top)
+  xdotool key Escape Escape
+  program_settles
+  xdotool key ctrl+F4
+  program_settles
+  [ -n "$top" ] && [ -n "$settled" ] && [ -n "$frame_menu_top" ] &&
+    [ "$top" -gt $((frame_menu_top + 20)) ] && [ "$settled" -gt $((frame_menu_top + 20)) ] &&
+    return 0
+  round_wrong="Alt+A in the ABC chart opened menus at y=${top:-none} (in the burst) and y=${settled:-none} (then), not its own \"A-Curva ABC\" (the frame's menus open at y=${frame_menu_top:-?})"
+  return 1
+}
+
+# The login typed into and left by its own letter in one burst: "phj" and Alt+C press its
+# "&Cancela" (whose shortcut is Escape) and the program ends, with no "c" typed into the
+# login. The program is started again and logged into after each burst.
+login_letter_round() {
+  local delay=$1 ended=0
+  kill "$program_pid" 2>/dev/null || true
+  while kill -0 "$program_pid" 2>/dev/null; do sleep 0.2; done
+  program_start
+  window "CONTROLE DE TREVOLANDIME" >/dev/null
+  screen_settles
+  burst "$delay" phj alt+c
+  for _ in $(seq 1 100); do
+    kill -0 "$program_pid" 2>/dev/null || { ended=1; break; }
+    sleep 0.2
+  done
+  [ $ended = 1 ] || round_wrong="Alt+C in the login left it open, its entry \"$(focused_text)\""
+  restart_program
+  [ $ended = 1 ]
+}
+
 # The files the cases use, made by their browses, and their rows: department 20 (the only
 # one), its consumer 4, manufacturer 3, supplier 5, group 7, products CLK040 and CLK041
 # (supplier 5), PAR010 and EPI888 (CA 888) with stock.
@@ -687,6 +978,26 @@ check_key_cases() {
     open_product_listing refused_then_menu_round close_frame_windows
   key_case preview-escape "\"Return Escape\" on the department listing's \"Previsão\" box" \
     open_department_listing preview_escape_round close_frame_windows
+  key_case click-consumer "consumer \"20⏎n⏎\", a click on the name, \"CLIENTE n⏎SOLDADOR⏎\"" \
+    open_consumers consumer_click_round list_closed
+  key_case save-order "the exit order's save dialog answered \"Ctrl+A name⏎\" at once" \
+    open_exits_with_an_exit save_exit_order_round list_closed
+  key_case save-preview "the preview's save dialog (PDF chosen, Sair) answered \"Ctrl+A name⏎\" at once" \
+    open_department_listing save_from_preview_round close_frame_windows
+  key_case series-lookup "the series left by a click on the supplier's \"...\"" \
+    open_purchases series_lookup_round list_closed
+  key_case cancel-letter "Alt+C over a typed change answered Não" \
+    open_departments cancel_letter_round list_closed
+  key_case click-ok-refused "a click on OK leaving \" 1 2\" in the code does nothing more" \
+    open_departments click_ok_refused_round list_closed
+  key_case abc-letter "the ABC chart opened and Alt+A: its own menu" \
+    open_empty_frame abc_letter_round close_frame_windows
+  case_bursts=${TREV_RESTART_BURSTS:-2}
+  key_case login-letter "\"phj\" and Alt+C in the login: its Cancela" \
+    : login_letter_round :
+  key_case login "the login, the stock room typed and confirmed, in one burst" \
+    true login_round true
+  unset case_bursts
 }
 
 # The key check's wait after each step: until the program has read every key and click

@@ -9,8 +9,19 @@
 #   C  the data file refused while the program runs: a menu window (A-1-0) ends with the
 #      file warning instead of "Acesso restrito";
 #   D  a TREVOLANDIME.INI that root made for the account: named with its cause, and the
-#      program ends instead of taking it for a first start.
-#   tools/start-refusal-checks.sh <program> <shots folder> [account]
+#      program ends instead of taking it for a first start;
+#   E  a data folder the account may read but not write (its files 0660): the login's box
+#      names the folder, which refuses the journal, not the files;
+#   F  another account's journal (0600) left by a write killed half way: one box names the
+#      journal and its owner, who must open the program once, and the program ends; the
+#      owner's next open undoes the write and nothing is lost;
+#   G  a program folder root keeps, with only the settings files given to the account: told
+#      at start, naming the folder and its cause;
+#   H  a data folder with accents in its path, written by printf (UTF-8): taken as it is,
+#      no question to make it and no second folder beside it;
+#   I  the database replaced by a text file, J by an empty file, K a file where the data
+#      folder should be: one box each, naming it and its cause, and the program ends.
+#   tools/start-refusal-checks.sh <program> <shots folder> [account]   (TREV_CASES=EFG: some)
 # Run as root: the program runs as `account` (default nobody), the refusals are root's
 # folders and files. Every folder it makes goes at the end.
 set -euo pipefail
@@ -51,6 +62,7 @@ program_folder() {
 program_start() {
   (cd "$1" && exec runuser -u "$account" -- env DISPLAY="$DISPLAY" XDG_CONFIG_HOME="$1/config" \
     XDG_RUNTIME_DIR="$1/runtime" HOME="$1" QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+    QT_LOGGING_RULES="trev.boxes.info=true" \
     ./trevolandime >>"$1/program.log" 2>&1) &
   program_pid=$!
   pids=($! "${pids[@]}")
@@ -69,30 +81,50 @@ shot() {
 }
 # The texts of the visible boxes, as the program's log does not hold them: their titles.
 titles() { xdotool search --onlyvisible --pid "$program_pid" --name . getwindowname %@ 2>/dev/null; }
-# Answers every box until the login window shows; their titles on the standard output.
-boxes_until_login() {
-  local n=0 id
+# Answers every box until $1 ("login": the login window shows; "end": the program has
+# ended); each one's title on the standard output and its screenshot as $2-<n>, their count
+# in $boxes_seen.
+boxes_until() {
+  local id
+  boxes_seen=0
   for _ in $(seq 1 3000); do
-    if xdotool search --onlyvisible --name '^CONTROLE DE TREVOLANDIME$' >/dev/null 2>&1; then
-      return 0
-    fi
-    id=$(xdotool search --onlyvisible --pid "$program_pid" --name '^(Atenção|Erro de Acesso de Arquivo|Aviso)$' 2>/dev/null | head -1 || true)
+    case $1 in
+      login) xdotool search --onlyvisible --name '^CONTROLE DE TREVOLANDIME$' >/dev/null 2>&1 && return 0 ;;
+      end) kill -0 "$program_pid" 2>/dev/null || return 0 ;;
+    esac
+    id=$(xdotool search --onlyvisible --pid "$program_pid" --name '^(Atenção|Erro de Acesso de Arquivo|Aviso|Suspender)$' 2>/dev/null | head -1 || true)
     if [ -n "$id" ]; then
-      n=$((n + 1))
-      [ $n -le 12 ] || { echo "more than 12 boxes: a loop" >&2; return 1; }
-      echo "box $n: $(xdotool getwindowname "$id")"
-      shot "$2-$n"
+      boxes_seen=$((boxes_seen + 1))
+      [ $boxes_seen -le 12 ] || { echo "more than 12 boxes: a loop" >&2; return 1; }
+      echo "box $boxes_seen: $(xdotool getwindowname "$id")"
+      shot "$2-$boxes_seen"
       xdotool windowactivate --sync "$id" 2>/dev/null || true
       xdotool key Return 2>/dev/null || true
       for _ in $(seq 1 50); do
-        xdotool getwindowname "$id" >/dev/null 2>&1 || break
         xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$id" || break
         sleep 0.1
       done
     fi
     sleep 0.1
   done
-  echo "no login window" >&2
+  echo "no $1" >&2
+  return 1
+}
+boxes_until_login() { boxes_until login "$2"; }
+# The boxes' texts, as the program logs them (trev.boxes), of the program folder $1.
+boxes_said() { grep -a 'box: ' "$1/program.log" || true; }
+# Fails unless a box of the program folder $1 said $2 (a fixed text).
+said() {
+  boxes_said "$1" | grep -qF -- "$2" && return 0
+  echo "no box said: $2" >&2
+  boxes_said "$1" >&2
+  return 1
+}
+# Fails when a box of the program folder $1 said $2.
+never_said() {
+  boxes_said "$1" | grep -qF -- "$2" || return 0
+  echo "a box said: $2" >&2
+  boxes_said "$1" >&2
   return 1
 }
 # Answers the visible box titled $1 with its default button until it has gone.
@@ -133,6 +165,40 @@ login_phj() {
   typed PHJ; xdotool key Tab; typed PHJ; xdotool key Return
 }
 
+# The message log's notice where the log lies behind the same refusal: shot as $1 when it
+# comes within five seconds.
+log_notice_if_any() {
+  local id
+  for _ in $(seq 1 50); do
+    id=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Atenção$' 2>/dev/null | head -1 || true)
+    [ -z "$id" ] || { shot "$1"; answer "Atenção"; return 0; }
+    sleep 0.1
+  done
+}
+# A data folder of the account with its database and first user made by a first start.
+first_start() {
+  mkdir -p "$2"
+  chown "$account:" "$2"
+  chmod 2770 "$2"
+  program_folder "$1" "$2"
+  program_start "$1"
+  window "CONTROLE DE TREVOLANDIME" >/dev/null
+  sleep 2
+  cancel_login
+  program_ended
+}
+# One box, then the end of the program: the box's screenshot is $2-1.
+one_box_and_end() {
+  program_start "$1"
+  boxes_until end "$2"
+  program_ended
+  [ "$boxes_seen" = 1 ] || { echo "$2: $boxes_seen boxes, not one" >&2; return 1; }
+}
+
+# The cases to run (all unless TREV_CASES names some, as "EFG").
+want() { [[ ${TREV_CASES:-ABCDEFGHIJK} == *$1* ]]; }
+
+if want A; then
 # ---- A: a folder above the data folder that the account may not pass
 a=$work/a
 mkdir -p "$a/outra/dados"
@@ -149,8 +215,10 @@ answer "Aviso"
 answer_log_notice A4-message-log-refused
 cancel_login
 program_ended
-echo "A: $(grep -c . "$a/prog/program.log" || true) lines of log"
+boxes_said "$a/prog"
+fi
 
+if want B; then
 # ---- B: the data file refused after a first start
 b=$work/b
 mkdir -p "$b/dados"
@@ -172,7 +240,10 @@ shot B2-login-users-unreadable
 answer "Aviso"
 cancel_login
 program_ended
+boxes_said "$b/prog"
+fi
 
+if want C; then
 # ---- C: the data file refused while the program runs
 c=$work/c
 mkdir -p "$c/dados"
@@ -201,6 +272,10 @@ chown "$account:" "$c/dados/trevolandime.db3"
 chmod 660 "$c/dados/trevolandime.db3"
 kill "$program_pid" # runuser ends the program with it
 program_ended
+boxes_said "$c/prog"
+fi
+
+if want D; then
 # ---- D: a settings file made by root for the account
 d=$work/d
 mkdir -p "$d/dados"
@@ -212,4 +287,142 @@ window "Atenção" >/dev/null
 shot D1-settings-unreadable
 answer "Atenção"
 program_ended
+boxes_said "$d/prog"
+fi
+
+if want E; then
+# ---- E: a data folder the account may read but not write
+e=$work/e
+first_start "$e/prog" "$e/dados"
+chown root "$e/dados"
+chmod 2550 "$e/dados"
+program_start "$e/prog"
+boxes_until_login "$e/prog" E1-start
+login_phj
+window "Aviso" >/dev/null
+shot E2-login-folder-read-only
+answer "Aviso"
+log_notice_if_any E3-message-log-folder-read-only
+cancel_login
+program_ended
+said "$e/prog" "Somente leitura: a pasta $e/dados só deixa ler; o sistema não deixa criar nela o diário de gravação trevolandime.db3-journal"
+never_said "$e/prog" "não encontrado"
+boxes_said "$e/prog"
+echo "E: the data folder read only"
+fi
+
+if want F; then
+# ---- F: another account's journal left by a write killed half way
+f=$work/f
+first_start "$f/prog" "$f/dados"
+# A write of root's that dies before its end leaves its journal behind.
+# Its cache kept small, the write spills: the journal is whole (hot) before the kill.
+(
+  python3 - "$f/dados/trevolandime.db3" <<'PY' || true
+import os, signal, sqlite3, sys
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("PRAGMA cache_size=1")
+db.execute("BEGIN IMMEDIATE")
+db.execute("CREATE TABLE interrompida(x)")
+db.execute("INSERT INTO interrompida SELECT randomblob(1000) FROM (WITH RECURSIVE c(i) AS "
+           "(SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 2000) SELECT i FROM c)")
+os.kill(os.getpid(), signal.SIGKILL)
+PY
+) 2>/dev/null
+journal="$f/dados/trevolandime.db3-journal"
+[ "$(head -c 4 "$journal" | od -An -tx1 | tr -d ' ')" = d9d505f9 ] ||
+  { echo "F: no whole journal left" >&2; exit 1; }
+chown root: "$journal"
+chmod 600 "$journal"
+one_box_and_end "$f/prog" F-journal-of-another-account
+said "$f/prog" "O diário de gravação $f/dados/trevolandime.db3-journal é do usuário root"
+said "$f/prog" "root (ou o administrador, entrando como root) deve abrir o programa uma vez"
+never_said "$f/prog" "Acesso negado"
+boxes_said "$f/prog"
+# The owner's next open undoes the write: the journal goes, the data are whole.
+python3 - "$f/dados/trevolandime.db3" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+# The program's collation, as near as the check needs it for the indexes' order.
+db.create_collation("TREV_NOCASE", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+assert db.execute("PRAGMA quick_check").fetchone()[0] == "ok"
+assert not db.execute("SELECT 1 FROM sqlite_master WHERE name='interrompida'").fetchall()
+PY
+[ ! -e "$journal" ] || { echo "F: the journal stayed" >&2; exit 1; }
+echo "F: the journal named; rolled back by its owner, nothing lost"
+fi
+
+if want G; then
+# ---- G: a program folder the account cannot write
+g=$work/g
+mkdir -p "$g/dados"
+chown "$account:" "$g/dados"
+program_folder "$g/prog" "$g/dados"
+chown root: "$g/prog"
+chmod 755 "$g/prog"
+program_start "$g/prog"
+window "Atenção" >/dev/null
+shot G1-program-folder-refused
+boxes_until_login "$g/prog" G2-after
+cancel_login
+program_ended
+said "$g/prog" "A pasta do programa $g/prog não aceita gravação.|Erro: Acesso negado pelo sistema a $g/prog."
+boxes_said "$g/prog"
+echo "G: the program folder told"
+fi
+
+if want H; then
+# ---- H: an accented data path written in UTF-8
+h=$work/h
+first_start "$h/prog" "$h/Pasta com espaço/Ações & Cia/dados"
+program_start "$h/prog"
+boxes_until_login "$h/prog" H1-start | tee "$work/h-boxes"
+shot H2-login
+cancel_login
+program_ended
+[ ! -s "$work/h-boxes" ] || { echo "H: boxes at start" >&2; boxes_said "$h/prog" >&2; exit 1; }
+ls "$h" | grep -qv '^\(prog\|Pasta com espaço\)$' && { echo "H: a second folder: $(ls "$h")" >&2; exit 1; }
+[ -s "$h/Pasta com espaço/Ações & Cia/dados/trevolandime.db3" ] || { echo "H: no database" >&2; exit 1; }
+echo "H: the accented folder used"
+fi
+
+# ---- I, J, K: a text, an empty file, a file where the data folder should be
+if want I; then
+i=$work/i
+mkdir -p "$i/dados"
+chown "$account:" "$i/dados"
+echo "Isto não é um banco de dados." >"$i/dados/trevolandime.db3"
+chown "$account:" "$i/dados/trevolandime.db3"
+program_folder "$i/prog" "$i/dados"
+one_box_and_end "$i/prog" I-text-for-database
+said "$i/prog" "O arquivo de dados $i/dados/trevolandime.db3 não é um banco de dados"
+boxes_said "$i/prog"
+echo "I: the text named once"
+fi
+if want J; then
+j=$work/j
+mkdir -p "$j/dados"
+chown "$account:" "$j/dados"
+: >"$j/dados/trevolandime.db3"
+chown "$account:" "$j/dados/trevolandime.db3"
+program_folder "$j/prog" "$j/dados"
+one_box_and_end "$j/prog" J-empty-database
+[ ! -s "$j/dados/trevolandime.db3" ] && [ "$(ls "$j/dados")" = trevolandime.db3 ] ||
+  { echo "J: the empty file changed: $(ls -l "$j/dados")" >&2; exit 1; }
+said "$j/prog" "O arquivo de dados $j/dados/trevolandime.db3 está vazio (0 bytes)."
+said "$j/prog" "remova o arquivo vazio $j/dados/trevolandime.db3"
+boxes_said "$j/prog"
+echo "J: the empty file named, nothing made"
+fi
+if want K; then
+k=$work/k
+mkdir -p "$k"
+: >"$k/dados"
+program_folder "$k/prog" "$k/dados"
+one_box_and_end "$k/prog" K-data-path-a-file
+said "$k/prog" "Erro: $k/dados não é uma pasta."
+boxes_said "$k/prog"
+echo "K: the file in the folder's place named once"
+fi
+
 echo "screenshots in $shots"

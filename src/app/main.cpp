@@ -1,4 +1,5 @@
 #include "shell/frame/Main.h"
+#include "app/BoxTrace.h"
 #include "app/procedures/ProgramProcedures.h"
 #include "platform/rt/FileModes.h"
 #include "platform/style/DesktopSetup.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     style::DesktopSetup::installIconTheme();
     QApplication::setWindowIcon(shell::IconFolder::applicationIcon());
     app::registerProgramProcedures();
+    app::installBoxTrace();
     int status = 0;
     QTimer::singleShot(0, [&status] { start(&status); });
     return QApplication::exec();

@@ -42,12 +42,19 @@ win::FormField manufacturerField(const char *name, const char *prompt, int tab, 
     return f;
 }
 
+win::FormField beside(win::FormField f)
+{
+    f.besidePrevious = true;
+    return f;
+}
+
 win::FormField stateList(const char *name, int tab)
 {
     win::FormField f = manufacturerField(name, "Estado:", tab, "@s2", "");
     f.kind = win::ControlKind::DropList;
     f.dropList = win::brazilianStates();
     f.autoEntry = false;
+    f.besidePrevious = true; // beside its city
     return f;
 }
 
@@ -133,6 +140,7 @@ win::FormDeclaration declareManufacturerForm()
     win::FormField zipR = manufacturerField("CEP_R", "CEP:", 0, "@p#####.###p", "CEP residencial");
     zipR.autoEntry = false;
     zipR.patternDigits = true;
+    zipR.besidePrevious = true; // the city, its state and the postal code on one line
     win::FormField zipC =
         manufacturerField("CEP_C", "CEP:", 1, "@p#####.###p", "CEP de correspondência");
     zipC.autoEntry = false;
@@ -153,27 +161,24 @@ win::FormDeclaration declareManufacturerForm()
     d.fields = {
         code,
         manufacturerField("NOMEFABRICANTE", "Nome do Fabricante:", 0, "@s40", "Nome do fabricante"),
-        date,
-        manufacturerField("ENDERECOR", "Endereço:", 0, "@s40", "Endereço residencial"),
+        date, manufacturerField("ENDERECOR", "Endereço:", 0, "@s40", "Endereço residencial"),
         manufacturerField("BAIRROR", "Bairro:", 0, "@s15", "Bairro residencial"),
         manufacturerField("CIDADER", "Cidade:", 0, "@s15", "Cidade residencial"),
-        stateList("ESTADOR", 0),
-        zipR,
+        stateList("ESTADOR", 0), zipR,
         manufacturerField("TELEFONES", "Telefones:", 0, "@s30", "Telefones do fabricante"),
         manufacturerField("FAX", "FAX:", 0, "@s20", "Fax do fabricante"),
         manufacturerField("ENDERECOC", "Endereço:", 1, "@s40", "Endereço de correspondência"),
         manufacturerField("BAIRROC", "Bairro:", 1, "@s15", "Bairro de correspondência"),
-        manufacturerField("CIDADEC", "Cidade:", 1, "@s15", "Cidade de correspondência"),
-        stateList("ESTADOC", 1),
-        zipC,
+        // The correspondence district, city and state on one line.
+        beside(manufacturerField("CIDADEC", "Cidade:", 1, "@s15", "Cidade de correspondência")),
+        stateList("ESTADOC", 1), zipC,
         manufacturerField("CPFCGC", "CNPJ:", 1, "@s18", "CGC do fabricante"),
         manufacturerField("INSCRICAOM", "Inscrição Municipal:", 1, "@s12", "Inscrição municipal"),
         manufacturerField("INSCRICAOE", "Inscrição Estadual:", 1, "@s12",
                           "Inscrição estadual do fabricante"),
         manufacturerField("CONTATO", "Contato:", 1, "@s40", "Contato do fabricante"),
         manufacturerField("EMAIL", "E-mail:", 1, "@s40", "Endereço eletrônico na Internet"),
-        manufacturerField("HTTP", "HomePage:", 1, "@s40", "Endereço na Internet"),
-        observation};
+        manufacturerField("HTTP", "HomePage:", 1, "@s40", "Endereço na Internet"), observation};
     d.prime = primeManufacturer;
     d.onOpen = openManufacturerForm;
     return d;

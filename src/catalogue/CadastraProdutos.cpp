@@ -6,6 +6,7 @@
 #include "platform/win/browse/FormControls.h"
 
 #include "shell/FileChooser.h"
+#include "shell/NeatMessageOptions.h"
 #include "shell/ShellGlobals.h"
 #include "shell/browse/StandardForm.h"
 
@@ -323,11 +324,15 @@ void startBarCode()
         pro.CODIGO_BARRAS = "789";
 }
 
+constexpr int32_t whiteBackground = 16777215;
+
 QCoro::Task<bool> checkBarCode()
 {
     const QString code = PRODUTO.rec().CODIGO_BARRAS.clipped();
     if (barcode::isShort(code)) {
+        shell::NeatMessageOptions::emphasise(whiteBackground);
         co_await win::message(barcode::shortMessage, QStringLiteral("Aviso"), win::Icon::Question);
+        shell::NeatMessageOptions::clear(); // also when the runtime's own box showed it
         co_return false;
     }
     showBars();

@@ -53,10 +53,8 @@ win::BrowseDeclaration declareProductBrowse()
     win::BrowseColumn critical = exits::ProductBrowseWindow::column(
         "Ponto Crítico:", "PONTOCRITICO", "@n13..2", 90, Qt::AlignRight);
     critical.bold = true;
-    // A CA stored with six digits shows whole: a cut one names another certificate.
     win::BrowseColumn ca =
         exits::ProductBrowseWindow::column("CA", "CA", "@n05", 60, Qt::AlignHCenter);
-    ca.wholeNumber = true;
     d.columns = {
         code,
         ca,

@@ -31,6 +31,12 @@ QSize ProductBars::sizeHint() const
     return {220, 64};
 }
 
+QSize ProductBars::minimumSizeHint() const
+{
+    // One pixel a module, the margins, and bars above the digits as tall as the text.
+    return {95 + 16, 2 * fontMetrics().height() + 8};
+}
+
 void ProductBars::paintEvent(QPaintEvent *)
 {
     if (m_modules.isEmpty())

@@ -17,6 +17,8 @@ public:
     QString modules() const { return m_modules; }
     QString text() const { return m_text; }
     QSize sizeHint() const override;
+    // Never squeezed below readable bars: a form too short for them scrolls instead.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

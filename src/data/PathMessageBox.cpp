@@ -48,6 +48,10 @@ PathMessageBox PathMessageBox::refusal(const QString &path, const rt::FolderChec
                    .arg(QDir::toNativeSeparators(path.trimmed()), check.cause());
     if (check.systemError == EACCES || check.systemError == EPERM)
         box.text += QStringLiteral("|Peça ao administrador acesso a essa pasta para este usuário.");
+    else if (check.systemError == ENOTDIR)
+        box.text += QStringLiteral("|Um arquivo ocupa o lugar da pasta, e o programa vai ser "
+                                   "encerrado. O caminho de dados (GLO:DefaultPath em "
+                                   "TREVOLANDIME.INI) deve ser uma pasta.");
     return box;
 }
 

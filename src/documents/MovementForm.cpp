@@ -159,19 +159,23 @@ void MovementForm::createControls(shell::ProcedureWindow &window)
     }
     if (movement.items)
         buildItems(window);
-    const auto bind = [this, &window](const QKeySequence &keys, int code) {
+    const auto bind = [&window](const QKeySequence &keys) {
         auto *shortcut = new QShortcut(keys, &window);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, &window, [this, &window, code] {
-            window.run([this, code]() { return key(code); });
-        });
+        return shortcut;
     };
-    bind(QKeySequence(Qt::Key_F12), Qt::Key_F12);
-    if (!movement.closeBox)
-        bind(QKeySequence(Qt::Key_Escape), Qt::Key_Escape); // taken: does nothing
+    // An F-key is an action of the window: the entry being typed in is taken first.
+    const auto bindAction = [this, &window, &bind](const QKeySequence &keys, int code) {
+        window.on(bind(keys), &QShortcut::activated, [this, code]() { return key(code); });
+    };
+    bindAction(QKeySequence(Qt::Key_F12), Qt::Key_F12);
+    if (!movement.closeBox) { // taken: does nothing, and takes no entry
+        QObject::connect(bind(QKeySequence(Qt::Key_Escape)), &QShortcut::activated, &window,
+                         [this, &window] { window.run([this]() { return key(Qt::Key_Escape); }); });
+    }
     if (movement.items) {
         for (int k : {Qt::Key_F2, Qt::Key_F4, Qt::Key_F6, Qt::Key_F9, Qt::Key_F10, Qt::Key_F11})
-            bind(QKeySequence(k), k);
+            bindAction(QKeySequence(k), k);
     }
 }
 
@@ -223,9 +227,9 @@ void MovementForm::buildItems(shell::ProcedureWindow &window)
         QAction *action = new QAction(texts[i], popup);
         action->setObjectName(QStringLiteral("itemMenu%1").arg(i + 1));
         const int request = i + 1;
-        QObject::connect(action, &QAction::triggered, &window, [this, &window, request] {
+        window.on(action, &QAction::triggered, [this, request]() -> QCoro::Task<> {
             if (QPushButton *button = itemButton(request); button && button->isEnabled())
-                window.run([this, request]() { return itemCall(request); });
+                co_await itemCall(request);
         });
         added << action;
     }
@@ -332,6 +336,13 @@ int MovementForm::itemCount() const
     return m_items ? m_items->model().rowCount() : 0;
 }
 
+bool MovementForm::itemKeyActs(const QPushButton *button) const
+{
+    // From either tab: the items tab need not be the one shown, only its button there
+    // (a locked document hides it).
+    return button && m_itemsPage && button->isEnabled() && button->isVisibleTo(m_itemsPage);
+}
+
 QPushButton *MovementForm::itemButton(int request) const
 {
     switch (request) {
@@ -427,16 +438,16 @@ QCoro::Task<> MovementForm::key(int code)
     case Qt::Key_F2:
         if (!m_headerStored) {
             co_await completeHeader(false);
-        } else if (m_insertItem->isEnabled() && m_insertItem->isVisible()) {
+        } else if (itemKeyActs(m_insertItem)) {
             co_await itemCall(insertRequest);
         }
         break;
     case Qt::Key_F4:
-        if (m_changeItem->isEnabled() && m_changeItem->isVisible())
+        if (itemKeyActs(m_changeItem))
             co_await itemCall(changeRequest);
         break;
     case Qt::Key_F6:
-        if (m_deleteItem->isEnabled() && m_deleteItem->isVisible())
+        if (itemKeyActs(m_deleteItem))
             co_await itemCall(deleteRequest);
         break;
     default:

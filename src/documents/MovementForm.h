@@ -36,6 +36,8 @@ public:
     win::DependentList *itemList() const { return m_items; }
     int itemCount() const;
     QPushButton *itemButton(int request) const; // 1 insert, 2 change, 3 delete
+    // An item key (F2, F4, F6) acts: its button is enabled and not hidden on the items tab.
+    bool itemKeyActs(const QPushButton *button) const;
 
     // F12: the cancellation window, on a stored record not yet cancelled.
     QCoro::Task<> cancelKey();

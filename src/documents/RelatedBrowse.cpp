@@ -138,6 +138,7 @@ win::DependentList *RelatedBrowse::addList(const RelatedListDeclaration &declara
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(2, 2, 2, 2);
     auto *list = new win::DependentList(declaration.list, declaration.keyColumn, window, page);
+    list->setTakesOwnArrows(!related.arrowsMoveMainList);
     list->model().onReadError = [this, &window](int, const QString &text) {
         window.run([this, text]() { return relatedListWarning(this, 35, text); });
     };
@@ -176,19 +177,23 @@ void RelatedBrowse::createControls(shell::ProcedureWindow &window)
         main.parentKey = keyReader(related.parent->list.file, related.mainFollows,
                                    [this] { return !m_parent || hasRows(m_parent->model()); });
     main.sort = [browse] { return browse->model().tab() == 0 ? 1 : 2; };
-    main.fromStart = [this, browse] {
+    // No parent record: none of its records either, or those of the blank key.
+    const auto noParent = [this] {
+        return m_parent && !hasRows(m_parent->model()) && !related.noParentListsBlankKey;
+    };
+    main.fromStart = [this, browse, noParent] {
         if (browse->model().tab() < 0)
             return;
-        if (m_parent && !hasRows(m_parent->model()))
-            browse->empty(); // no parent record: none of its records either
+        if (noParent())
+            browse->empty();
         else
             browse->scroll(Qt::Key_Home);
         // An empty list leaves no record in the buffer for the lists that follow it.
         if (!hasRows(browse->model()))
             related.main.file->record().clear();
     };
-    main.atBuffer = [this, browse] {
-        if (m_parent && !hasRows(m_parent->model()))
+    main.atBuffer = [browse, noParent] {
+        if (noParent())
             browse->empty();
         else
             browse->refresh();

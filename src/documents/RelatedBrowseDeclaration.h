@@ -36,6 +36,14 @@ struct RelatedBrowseDeclaration
     // unless set), and each list's range field takes the first.
     QStringList mainFollows, detailFollows, parentFollows;
     int mainNumber = 1, detailNumber = 2, parentNumber = 3;
+    // Down, Up, Page Down, Page Up, Home and End move the main list from anywhere in the
+    // window, the other lists included (the purchases and exits); otherwise a list with
+    // the keyboard takes its own.
+    bool arrowsMoveMainList = false;
+    // With no parent record the main list shows the records of the blank parent key (a
+    // department without consumers: the deliveries of department 0, consumer 0), however
+    // that parent was reached; otherwise none.
+    bool noParentListsBlankKey = false;
 };
 
 } // namespace documents

@@ -68,6 +68,7 @@ documents::RelatedListDeclaration partiesList(files::DataFile &file, const char 
     d.setListHelp(QString::fromUtf8(help));
     d.alphabetTab = 0;
     d.letterSheet = QString::fromLatin1(letters);
+    d.rows = 8;
     d.stripes = true;
     d.stripeColour = stripe;
     d.tabs = {order};
@@ -174,11 +175,8 @@ DeliveryBrowseParts::DeliveryBrowseParts()
         }
         return c;
     };
-    // A CA stored with six digits shows whole: a cut one names another certificate.
-    win::BrowseColumn ca = deliveryColumn(EPI, "CA:", "CA", "@n05", 60);
-    ca.wholeNumber = true;
-    d.columns = {mark, ca, name, deliveryColumn(EPI, "Data entrega:", "DATAENTREGA", "@D06", 90),
-                 cancelled};
+    d.columns = {mark, deliveryColumn(EPI, "CA:", "CA", "@n05", 60), name,
+                 deliveryColumn(EPI, "Data entrega:", "DATAENTREGA", "@D06", 90), cancelled};
     d.detail = {{QStringLiteral("Quantidade:"),
                  EPI.fieldIndex(QStringLiteral("QUANTIDADE")),
                  QStringLiteral("@n10"),
@@ -213,6 +211,7 @@ DeliveryBrowseParts::DeliveryBrowseParts()
                             deliveryColumn(HISTORIC, "Nome do Consumidor:", "NOMEHISTORICO", "@S40",
                                            220, Qt::AlignLeft)});
     r.parentFollows = {QStringLiteral("CLI:CODIGOCLIENTE")};
+    r.noParentListsBlankKey = true;
     r.parentNumber = 23;
 
     win::BrowseTab byName;
@@ -244,7 +243,8 @@ void DeliveryBrowse::createControls(shell::ProcedureWindow &window)
             if (!sheet)
                 continue;
             layout->removeWidget(sheet);
-            sheet->setMaximumHeight(240);
+            // As high as their rows: never clipped below them, the rest to the deliveries.
+            sheet->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
             top->addWidget(sheet, 1);
         }
         layout->insertLayout(0, top);

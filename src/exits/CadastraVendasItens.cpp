@@ -23,7 +23,6 @@
 #include "platform/win/browse/FormPanel.h"
 
 #include <QApplication>
-#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -296,11 +295,7 @@ void openItemForm(ExitItemState &state, win::FormPanel &panel)
     notice->setObjectName(QStringLiteral("?MENSAGEM"));
     notice->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     notice->hide();
-    for (QWidget *at = product; at; at = at->parentWidget())
-        if (auto *form = qobject_cast<QFormLayout *>(at->layout())) {
-            form->addRow(notice);
-            break;
-        }
+    win::FormPanel::addFullRow(product, notice);
 
     auto *important = new QPushButton(QStringLiteral("Informação Importante"), &panel);
     important->setObjectName(QStringLiteral("?Importante"));

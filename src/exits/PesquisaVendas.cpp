@@ -202,6 +202,7 @@ documents::RelatedBrowseDeclaration declareExitsBrowse()
     rooms.sheet = QStringLiteral("SHEET2");
     rooms.sheetTabs = {QStringLiteral("Trevolandimes")};
     d.parent = rooms;
+    d.arrowsMoveMainList = true;
     return d;
 }
 

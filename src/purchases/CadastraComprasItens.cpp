@@ -22,7 +22,6 @@
 #include "platform/win/Message.h"
 #include "platform/win/browse/FormPanel.h"
 
-#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -302,8 +301,7 @@ void openItemForm(const ItemState &state, win::FormPanel &form)
         QPalette palette = message->palette();
         palette.setColor(QPalette::WindowText, Qt::red);
         message->setPalette(palette);
-        if (auto *layout = qobject_cast<QFormLayout *>(message->parentWidget()->layout()))
-            layout->addRow(message);
+        win::FormPanel::addFullRow(form.controlAt(itemStock), message);
         readItemProduct();
         // Nothing to type: the window's keys (F12) act from its OK button.
         QTimer::singleShot(0, &form, [&form] { form.okButton()->setFocus(); });

@@ -60,7 +60,7 @@ documents::RelatedListDeclaration purchaseItemsList()
     l.file = &MOVENTRA;
     l.files = {&PRODUTO};
     l.listName = QStringLiteral("List");
-    l.rows = 6;
+    l.rows = 5;
     l.stripes = true;
     l.stripeColour = QColor(255, 255, 189); // 12451839
     win::BrowseTab byPurchase;
@@ -95,7 +95,7 @@ documents::RelatedListDeclaration stockRoomList()
     l.file = &FILIAIS;
     l.listName = QStringLiteral("List:2");
     l.listTip = QStringLiteral("Código numérico da filial");
-    l.rows = 6;
+    l.rows = 5;
     l.alphabetTab = 0;
     l.digitTabs = true;
     win::BrowseTab byCode;
@@ -127,7 +127,7 @@ documents::RelatedBrowseDeclaration declarePurchases()
     m.deleteRight = 8;
     m.selectButton = false;
     m.form = purchaseForm;
-    m.rows = 10;
+    m.rows = 8; // with the items and stock rooms, whole on a 1280×900 screen
     m.stripes = true;
     m.stripeColour = QColor(255, 255, 0); // 65535
     win::BrowseTab byDate;
@@ -172,6 +172,7 @@ documents::RelatedBrowseDeclaration declarePurchases()
                        QStringLiteral("COM:NUMERONOTAF"), QStringLiteral("COM:SERIE")};
     d.detailNumber = 15;
     d.parent = stockRoomList();
+    d.arrowsMoveMainList = true;
     return d;
 }
 

@@ -35,7 +35,7 @@ void StockRoomEntry::build(QGridLayout *grid, int row, shell::ProcedureWindow &w
     auto *callLookup = new QPushButton(QStringLiteral("..."));
     callLookup->setObjectName(QStringLiteral("?CallLookup"));
     callLookup->setFixedWidth(28);
-    win::FormPanel::setLookupButton(callLookup);
+    win::FormPanel::setLookupButton(callLookup, m_code);
     m_name = new QLabel;
     m_name->setObjectName(QStringLiteral("?LOC:TREVOLANDIME"));
     m_name->setMinimumWidth(160);

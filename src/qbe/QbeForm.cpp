@@ -19,8 +19,10 @@
 #include "ui/SaveWindowPlacement.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -156,7 +158,7 @@ void QbeForm::beginQuery(const std::vector<int> &flags)
         blank(w);
         QWidget *row = rowWidget(w);
         auto *form = qobject_cast<QFormLayout *>(row->parentWidget()->layout());
-        QWidget *label = form ? form->labelForField(row) : nullptr;
+        QWidget *label = m_panel.promptAt(i);
         if (m_flags[size_t(i)] == 1) {
             w->hide();
             if (label)
@@ -165,8 +167,12 @@ void QbeForm::beginQuery(const std::vector<int> &flags)
         }
         // A pale background tells the criteria from the record's values.
         w->setStyleSheet(QStringLiteral("background-color: #fff8dc;"));
-        if (form)
+        if (form) {
+            // Room for the marker before each control, on lines shared by several too.
             form->setHorizontalSpacing(std::max(form->horizontalSpacing(), markerRoom));
+            for (QBoxLayout *line : form->findChildren<QBoxLayout *>(Qt::FindDirectChildrenOnly))
+                line->setSpacing(std::max(line->spacing(), markerRoom));
+        }
     }
     // The search button takes OK's place and its default mark.
     QPushButton *ok = m_panel.okButton();

@@ -4,6 +4,8 @@
 #include "data/PathMessageBox.h"
 #include "platform/win/Message.h"
 
+#include <cerrno>
+
 namespace shell {
 
 namespace {
@@ -38,8 +40,11 @@ QCoro::Task<bool> acceptDataFolder(QString folder)
         const rt::FolderCheck check = data::DataPathManager::CheckPath(folder);
         if (check.outcome == rt::FolderCheck::Refused) {
             // There, but refused: said once, and the folder is taken as it is, so that
-            // each file says what the system makes of it.
+            // each file says what the system makes of it. A file in the folder's place
+            // holds no file at all: every one of them would only say so again.
             co_await showPathBox(data::PathMessageBox::refusal(folder, check));
+            if (check.systemError == ENOTDIR)
+                co_return false;
             break;
         }
         if (check.outcome == rt::FolderCheck::Folder)

@@ -79,10 +79,7 @@ void Fontes::showToggleText()
 
 void Fontes::emphasiseNextMessage()
 {
-    NeatMessageOptions::align() = QStringLiteral("L");
-    NeatMessageOptions::fontStyle() = 700;
-    NeatMessageOptions::useColor() = 1;
-    NeatMessageOptions::color() = 16777215;
+    NeatMessageOptions::emphasise(16777215, QStringLiteral("L"));
 }
 
 QCoro::Task<> Fontes::chooseFont()

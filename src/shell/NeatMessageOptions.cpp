@@ -46,6 +46,14 @@ int32_t &NeatMessageOptions::color()
     return shared().color;
 }
 
+void NeatMessageOptions::emphasise(int32_t background, const QString &alignment)
+{
+    align() = alignment;
+    fontStyle() = 700;
+    useColor() = 1;
+    color() = background;
+}
+
 void NeatMessageOptions::clear()
 {
     align().clear();

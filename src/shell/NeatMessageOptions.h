@@ -20,6 +20,9 @@ public:
     static int32_t &color();
 
     static void clear();
+    // The next message in bold on this background colour (00BBGGRRh), aligned as
+    // `align()` takes it.
+    static void emphasise(int32_t background, const QString &alignment = {});
 };
 
 } // namespace shell

@@ -10,6 +10,7 @@
 #include "shell/ProgramGlobals.h"
 #include "shell/SettingsProcedures.h"
 #include "shell/ShellGlobals.h"
+#include "shell/StartChecks.h"
 #include "shell/StopAndHaltHooks.h"
 #include "shell/browse/BrowseServicesSetup.h"
 
@@ -125,8 +126,9 @@ QCoro::Task<bool> choosePath(const win::Procedure &selectPath)
 enum class Applied
 {
     Yes,
-    FolderMissing, // message 2 has been shown
-    Ended          // the user ended the start (Cancela while waiting or converting)
+    FolderMissing,    // message 2 has been shown
+    UnusableDataFile, // empty, no database or held by another account's journal: named
+    Ended             // the user ended the start (Cancela while waiting or converting)
 };
 
 // Points every file at the data folder; the program ends unless it answers Yes.
@@ -137,6 +139,8 @@ QCoro::Task<Applied> applyPath()
         co_await showPathMessage(2);
         co_return Applied::FolderMissing;
     }
+    if (!co_await dataFilesUsable(manager.GetPathToData()))
+        co_return Applied::UnusableDataFile;
     // Another station holding the data whole would keep every file's opening waiting
     // with nothing on the screen: the start says so and waits first.
     if (!co_await waitForDataFolder(manager.GetPathToData()))
@@ -234,6 +238,7 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
         co_return unreadableSettingsExitCode;
     seclib::ds_Configure();
     co_await protectSecretSettings();
+    co_await tellUnwritableProgramFolder(manager.startPath());
     // The login tables are opened once the data folder is known (applyPath): opened
     // here they would make a database of their own in the program's folder.
     installAuditWiring(); // before any file is used, the path windows' own included
@@ -266,6 +271,8 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
         break;
     case Applied::FolderMissing:
         co_return data::DataPathManager::pathNotFoundExitCode;
+    case Applied::UnusableDataFile:
+        co_return unusableDataFileExitCode;
     case Applied::Ended:
         co_return 0;
     }

@@ -24,6 +24,9 @@ QCoro::Task<int> ProgramStartup(StartupParts parts);
 
 // Exit status of a start that could not read a settings file it found.
 constexpr int unreadableSettingsExitCode = 4;
+// Exit status of a start that found a data file it cannot use: empty, no database, or
+// behind another account's unfinished write.
+constexpr int unusableDataFileExitCode = 5;
 
 // Reads the three hook switches of ".\preferences.ini" [0] and applies them (1 on,
 // 0 off, other values leave the hook as it is); writes them back at the end.

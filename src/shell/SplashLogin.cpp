@@ -174,6 +174,7 @@ QCoro::Task<> SplashLogin::confirm()
 {
     const QString login = m_login->text();
     QString password = m_password->text();
+    const bool passwordTyped = !password.trimmed().isEmpty();
     int32_t handle = seclib::ds_LoginText(login, password, ShellGlobals::applicationText());
     // The password goes no further than the login call.
     seclib::PasswordHash::wipe(password);
@@ -211,7 +212,13 @@ QCoro::Task<> SplashLogin::confirm()
     co_await win::message(
         QStringLiteral("Acesso Negado|Clique no botão Ajuda para obter mais informações"),
         QStringLiteral("Aviso"), win::Icon::Question);
-    clearFields();
+    // The window ends with the login typed, so the frame opens it again while its own
+    // tries last; a blank password ends them as a blank login does (the frame sees the
+    // login only: the password is never kept).
+    if (passwordTyped && !login.trimmed().isEmpty())
+        ShellGlobals::login = login;
+    else
+        clearFields();
     close();
 }
 

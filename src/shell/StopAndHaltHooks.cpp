@@ -27,14 +27,14 @@ QCoro::Task<> AvisaSuspensao(int status, QString text)
     co_await win::halt(status);
 }
 
-void OpenDocument(const QString &text)
+bool OpenDocument(const QString &text)
 {
     const QString target = text.trimmed().left(255);
     if (target.isEmpty())
-        return;
+        return false;
     const QUrl url =
         QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace shell

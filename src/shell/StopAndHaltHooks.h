@@ -14,7 +14,7 @@ QCoro::Task<> ConfirmaParada(bool textOmitted, QString text);
 QCoro::Task<> AvisaSuspensao(int status, QString text);
 
 // Opens a file or web address with the desktop's default program; the text is cut to
-// 255 characters and the outcome is not looked at.
-void OpenDocument(const QString &text);
+// 255 characters. False when no program took it (none installed for it).
+bool OpenDocument(const QString &text);
 
 } // namespace shell

@@ -55,14 +55,19 @@ void Temas::createControls(ProcedureWindow &window)
          QStringLiteral("cancela.ico")},
         cancel);
     // F12 shows, Ctrl+F12 edits, the popup help of the control that last had an event.
+    // Inside the frame the window is no top-level window of its own: its controls are
+    // known as its descendants.
     QObject::connect(qApp, &QApplication::focusChanged, &window,
                      [this, &window](QWidget *, QWidget *now) {
-                         if (now && now->window() == &window && now->objectName().startsWith(u'?'))
+                         if (now && window.isAncestorOf(now) && now->objectName().startsWith(u'?'))
                              m_lastField = now->objectName().mid(1);
                      });
+    // Its own keys while it has the keyboard, never another window's inside the frame.
     auto *help = new QShortcut(QKeySequence(Qt::Key_F12), &window);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
     window.on(help, &QShortcut::activated, [this]() { return showHelp(true); });
     auto *edit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F12), &window);
+    edit->setContext(Qt::WidgetWithChildrenShortcut);
     window.on(edit, &QShortcut::activated, [this]() { return showHelp(false); });
     window.on(choose, &QPushButton::clicked, [this]() { return chooseStyle(); });
     window.on(off, &QPushButton::clicked, [this]() { switchOff(); });

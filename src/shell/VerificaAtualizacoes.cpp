@@ -80,10 +80,7 @@ QCoro::Task<bool> downloadVersions(ftp::FtpAccount account, QString localPath)
 
 QCoro::Task<> tellUpdate(QString text, int32_t colour)
 {
-    NeatMessageOptions::align() = QStringLiteral("C");
-    NeatMessageOptions::useColor() = 1;
-    NeatMessageOptions::color() = colour;
-    NeatMessageOptions::fontStyle() = 700;
+    NeatMessageOptions::emphasise(colour, QStringLiteral("C"));
     co_await win::message(std::move(text), QStringLiteral("Aviso"), win::Icon::Warning,
                           win::Button::Ok);
     NeatMessageOptions::clear(); // also when the runtime's own box showed it

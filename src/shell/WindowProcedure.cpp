@@ -1,5 +1,7 @@
 #include "shell/WindowProcedure.h"
 
+#include "platform/win/KeyStream.h"
+
 #include "platform/rt/CoroutineFrameWarning.h"
 #include "shell/AuditKeys.h"
 #include "shell/IconFolder.h"
@@ -265,8 +267,9 @@ QCoro::Task<bool> WindowProcedure::open(Running &running)
     }
     opened();
 
-    // The window-opened event comes once the opening has returned to the event loop.
-    QTimer::singleShot(0, &window, [this] {
+    // The window-opened event comes once the opening has returned to the event loop, as
+    // part of what opened the window.
+    win::KeyStream::later(&window, window.context(), [this] {
         if (m_window && m_window->isOpen())
             m_window->run([this]() -> QCoro::Task<> { co_await shown(); });
     });

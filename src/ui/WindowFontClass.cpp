@@ -5,10 +5,16 @@
 #include "ui/WindowGeometry.h"
 #include "ui/WindowsColor.h"
 
+#include "platform/win/DialogUnits.h"
+
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLayout>
+#include <QTableView>
+#include <QTreeView>
 #include <QWidget>
 #include <cmath>
 
@@ -64,6 +70,30 @@ void applyOuterSize(QWidget *window, const QSize &outer)
 }
 
 } // namespace
+
+void WindowFontClass::scaleLists(QWidget *window, double fx, double fy)
+{
+    const auto scaled = [](int size, double factor) { return int(std::lround(size * factor)); };
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        QHeaderView *columns = nullptr;
+        if (auto *table = qobject_cast<QTableView *>(view)) {
+            columns = table->horizontalHeader();
+            QHeaderView *rows = table->verticalHeader();
+            rows->setDefaultSectionSize(scaled(rows->defaultSectionSize(), fy));
+        } else if (auto *tree = qobject_cast<QTreeView *>(view)) {
+            columns = tree->header();
+        }
+        if (!columns)
+            continue;
+        // A stretched last column follows the list's width.
+        const int last =
+            columns->stretchLastSection() ? columns->logicalIndex(columns->count() - 1) : -1;
+        for (int i = 0; i < columns->count(); ++i)
+            if (i != last && !columns->isSectionHidden(i))
+                columns->resizeSection(i, scaled(columns->sectionSize(i), fx));
+        win::setDesignedScale(columns, win::designedScale(columns) * fx);
+    }
+}
 
 QFont WindowFontClass::withStyle(QFont base, int style)
 {
@@ -168,6 +198,9 @@ void WindowFontClass::rescale(QWidget *window)
     for (const RecordedControl &control : m_controls)
         if (control.widget)
             control.widget->setGeometry(scaled(control.geometry));
+    // A list's row height and column widths are in dialog units too.
+    scaleLists(window, fx, fy);
+    m_scale = QSizeF(fx, fy);
 
     m_shift = QPoint();
     m_ratio = QSizeF(1, 1);
@@ -203,6 +236,9 @@ void WindowFontClass::restoreGeometry()
         return;
     m_inited = false;
     QWidget *window = m_window;
+    if (window && !m_scale.isEmpty())
+        scaleLists(window, 1 / m_scale.width(), 1 / m_scale.height());
+    m_scale = QSizeF();
     if (!window || WindowGeometry::isMaximized(window))
         return;
     QWidget *target = WindowGeometry::target(window);

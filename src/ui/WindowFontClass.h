@@ -56,6 +56,8 @@ private:
     void captureGeometry(QWidget *window);
     void applyFonts(QWidget *window, int64_t color);
     void rescale(QWidget *window);
+    // Lists: columns and rows grow with the character cell, as the controls do.
+    static void scaleLists(QWidget *window, double fx, double fy);
 
     bool m_disabled = false;
     bool m_inited = false;
@@ -69,6 +71,7 @@ private:
     bool m_maximized = false;
     QPoint m_shift;       // new position minus designed position
     QSizeF m_ratio{1, 1}; // designed size divided by new size
+    QSizeF m_scale;       // the lists' growth (empty: not scaled)
 };
 
 } // namespace ui

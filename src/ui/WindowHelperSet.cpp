@@ -26,6 +26,7 @@ WindowHelperSet::WindowHelperSet(const WindowHelperProfile &profile) : m_profile
 WindowHelperSet::~WindowHelperSet()
 {
     // Released in the reverse order of creation: font, focus, decoration.
+    delete m_growth.data();
     m_gradient.reset();
     m_font.reset();
     m_focus.reset();
@@ -80,6 +81,12 @@ void WindowHelperSet::fitToContent()
         return;
     if (ContentFit::grow(m_window))
         keepOnScreen();
+    if (!m_growth)
+        m_growth = new ContentGrowth(m_window, [this] {
+            // As large as the room allows; what still does not fit scrolls.
+            ContentFit::grow(m_window);
+            keepOnScreen();
+        });
 }
 
 void WindowHelperSet::keepOnScreen()

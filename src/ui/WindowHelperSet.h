@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ContentGrowth.h"
 #include "ui/ControlDecoratorClass.h"
 #include "ui/FocusHighlightClass.h"
 #include "ui/GradientBackgroundClass.h"
@@ -41,7 +42,8 @@ public:
     // Lays backings and the focus mark out again (after the window was laid out anew).
     void relayout();
     // Once the window shows its data: grown where it cuts its own contents, and kept
-    // wholly inside the room it opened in.
+    // wholly inside the room it opened in; from then on again whenever its controls come
+    // to need more room (grown, or scrolled where the room is too small).
     void fitToContent();
     // After the window grew by controls shown late: wholly on the screen again.
     void keepOnScreen();
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<FocusHighlightClass> m_focus;
     std::unique_ptr<WindowFontClass> m_font;
     std::unique_ptr<GradientBackgroundClass> m_gradient;
+    QPointer<ContentGrowth> m_growth; // the window's child: goes with it
 };
 
 } // namespace ui

@@ -1,8 +1,11 @@
+#include "CloseBox.h"
 #include "ProgramFrameFixture.h"
+#include "ScreenShot.h"
 #include "Typist.h"
 
 #include "app/procedures/ProgramProcedures.h"
 #include "data/files/CLIENTES.h"
+#include "data/files/COMPRAS.h"
 #include "data/files/FILIAIS.h"
 #include "data/files/FORNECE.h"
 #include "data/files/HISTORIC.h"
@@ -21,6 +24,7 @@
 #include "shell/frame/FrameMenu.h"
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
+#include "ui/ContentScroll.h"
 
 #include "platform/win/Frame.h"
 #include "platform/win/MessageBox.h"
@@ -34,16 +38,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QWindow>
 #include <memory>
 #include <set>
 
@@ -108,6 +119,45 @@ protected:
             }))
             return nullptr;
         return frame;
+    }
+    // A supplier (7), a department (10) with a consumer (1), and a product of the stock room
+    // (P1) for the clerk to type.
+    void seedRegisters()
+    {
+        ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FORNECE", "CLIENTES", "HISTORIC", "PRODUTO"}));
+        rt::Context setup;
+        rt::ContextScope scope(setup);
+        const std::initializer_list<files::DataFile *> seeded = {&data::FORNECE, &data::CLIENTES,
+                                                                 &data::HISTORIC, &data::PRODUTO};
+        for (files::DataFile *file : seeded)
+            ASSERT_TRUE(file->open()) << qPrintable(file->label());
+        data::FORNECE.rec().clear();
+        data::FORNECE.rec().CODIGOFORNE = 7;
+        data::FORNECE.rec().NOMEFORNE = u"PARAFUSOS LTDA"_qs;
+        ASSERT_TRUE(data::FORNECE.add()) << qPrintable(files::error());
+        data::CLIENTES.rec().clear();
+        data::CLIENTES.rec().CODIGOCLIENTE = 10;
+        data::CLIENTES.rec().NOMECLIENTE = u"MANUTENCAO"_qs;
+        ASSERT_TRUE(data::CLIENTES.add()) << qPrintable(files::error());
+        data::HISTORIC.rec().clear();
+        data::HISTORIC.rec().GRUPOHISTORICO = 10;
+        data::HISTORIC.rec().CODIGOHISTORICO = 1;
+        data::HISTORIC.rec().NOMEHISTORICO = u"JOAO"_qs;
+        ASSERT_TRUE(data::HISTORIC.add()) << qPrintable(files::error());
+        auto &pro = data::PRODUTO.rec();
+        pro.clear();
+        pro.CODIGOFILIAL = 1;
+        pro.CODIGOPRODUTO = u"P1"_qs;
+        pro.NOMEPRODUTO = u"PAPEL A4"_qs;
+        pro.CODIGOFORNE = 7;
+        pro.EMBALAGEM = u"CX"_qs;
+        pro.QUANTEMBALAGEM = 12;
+        pro.ESTOQUEATUAL = *rt::Decimal::parse(u"30"_qs);
+        pro.PRECOCUSTO = *rt::Decimal::parse(u"12.50"_qs);
+        pro.SITUACAO = u"ATIVO"_qs;
+        ASSERT_TRUE(data::PRODUTO.add()) << qPrintable(files::error());
+        for (files::DataFile *file : seeded)
+            file->close();
     }
     static QMenuBar *menuBar(shell::MainFrame *frame) { return frame->mainWindow()->menuBar(); }
     // The windows of the program, the frame aside.
@@ -315,20 +365,85 @@ TEST_F(MenuEntriesTest, AnEntryLeftByTabRoundToTheFirstEntryIsChecked)
     EXPECT_TRUE(leave(win::Window::containing(department), {}));
 }
 
-// The departments stored, as "code/name".
-QStringList storedDepartments()
+// "Seleção de Estilos" as the clerk opens it, by the toolbar's "Temas": a window inside
+// the frame. The keyboard walks its buttons with Tab; F12 shows the popup help of the
+// button that has it, Ctrl+F12 edits that button's entry.
+TEST_F(MenuEntriesTest, F12AndCtrlF12InTheStylesWindowActOnTheButtonWithTheKeyboard)
+{
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    // The toolbar's button, on whichever of its rows it stands.
+    QWidget *button = nullptr;
+    for (QToolBar *bar : frame->mainWindow()->findChildren<QToolBar *>())
+        if (QWidget *b = bar->widgetForAction(frame->findChild<QAction *>(u"?TEMAS"_qs)))
+            button = b;
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    ASSERT_TRUE(h.click(button));
+    auto *tema1 = h.find<QPushButton>(u"?Tema1"_qs);
+    ASSERT_NE(tema1, nullptr);
+    QPointer<win::Window> styles = win::Window::containing(tema1);
+    ASSERT_TRUE(styles);
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow *>(styles->parentWidget())) << "not inside the frame";
+    QWindow *keys = frame->windowHandle();
+    const auto tabTo = [&](const QString &button) {
+        return h.waitFor([&] {
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && focus->objectName() == button)
+                return true;
+            if (h.delivered())
+                QTest::keyClick(keys, Qt::Key_Tab);
+            return false;
+        });
+    };
+    ASSERT_TRUE(tabTo(u"?Tema1"_qs));
+    QTest::keyClick(keys, Qt::Key_F12);
+    QWidget *viewer = h.find(u"P9$POPUPHELPSHOW"_qs);
+    ASSERT_NE(viewer, nullptr) << "F12 showed no help";
+    QStringList texts;
+    for (QLabel *label : viewer->findChildren<QLabel *>())
+        texts << label->text().trimmed();
+    EXPECT_EQ(texts, QStringList({u"Sem Ajuda para este item"_qs}));
+    screenShot(viewer, u"temas-f12"_qs);
+    QTest::mouseClick(viewer, Qt::LeftButton);
+    ASSERT_TRUE(h.waitFor([] { return WindowHarness::gone(u"P9$POPUPHELPSHOW"_qs); }));
+
+    ASSERT_TRUE(tabTo(u"?Tema2"_qs));
+    QTest::keyClick(keys, Qt::Key_F12, Qt::ControlModifier);
+    QWidget *editor = h.find(u"P2$POPUPHELPEDIT"_qs);
+    ASSERT_NE(editor, nullptr) << "Ctrl+F12 opened no editor";
+    screenShot(editor, u"temas-ctrl-f12"_qs);
+    EXPECT_EQ(editor->findChild<QLineEdit *>(u"?L_HLP:CONTROLNAME"_qs)->text(), u"Tema2"_qs);
+    EXPECT_EQ(editor->findChild<QLineEdit *>(u"?L_HLP:PROCEDURENAME"_qs)->text(), u"Temas"_qs);
+    ASSERT_TRUE(h.click(u"?BUTTONCANCEL"_qs));
+    ASSERT_TRUE(h.waitFor([] { return WindowHarness::gone(u"P2$POPUPHELPEDIT"_qs); }));
+    EXPECT_TRUE(leave(styles, {}));
+}
+
+// The records of a data file in the order of a key of its record (`key`), each as `row`
+// shows its record.
+template <class File, class Key, class Row> QStringList storedRows(File &file, Key key, Row row)
 {
     rt::Context reader;
     rt::ContextScope scope(reader);
     QStringList rows;
-    if (!data::CLIENTES.open())
+    if (!file.open())
         return {u"<not open>"_qs};
-    auto &cli = data::CLIENTES.rec();
-    data::CLIENTES.setKeyOrder(cli.CHAVE_01);
-    while (data::CLIENTES.next())
-        rows << u"%1/%2"_qs.arg(cli.CODIGOCLIENTE.value()).arg(cli.NOMECLIENTE.clipped());
-    data::CLIENTES.close();
+    file.setKeyOrder(key(file.rec()));
+    while (file.next())
+        rows << row(file.rec());
+    file.close();
     return rows;
+}
+
+// The departments stored, as "code/name".
+QStringList storedDepartments()
+{
+    return storedRows(
+        data::CLIENTES, [](auto &cli) -> const files::Key & { return cli.CHAVE_01; },
+        [](auto &cli) {
+            return u"%1/%2"_qs.arg(cli.CODIGOCLIENTE.value()).arg(cli.NOMECLIENTE.clipped());
+        });
 }
 
 // The window system lets Alt go in the middle of Alt+O: after the held Alt has gone on to
@@ -555,7 +670,7 @@ protected:
         std::fflush(stdout);
     }
 
-private:
+protected:
     void sweepItem(const MenuPath &path, Tally &tally)
     {
         const QList<rt::Context *> before = win::Contexts::started();
@@ -1070,42 +1185,162 @@ protected:
     void SetUp() override
     {
         MenuSweepTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FORNECE", "CLIENTES", "HISTORIC", "PRODUTO"}));
-        rt::Context setup;
-        rt::ContextScope scope(setup);
-        const std::initializer_list<files::DataFile *> seeded = {&data::FORNECE, &data::CLIENTES,
-                                                                 &data::HISTORIC, &data::PRODUTO};
-        for (files::DataFile *file : seeded)
-            ASSERT_TRUE(file->open()) << qPrintable(file->label());
-        data::FORNECE.rec().clear();
-        data::FORNECE.rec().CODIGOFORNE = 7;
-        data::FORNECE.rec().NOMEFORNE = u"PARAFUSOS LTDA"_qs;
-        ASSERT_TRUE(data::FORNECE.add()) << qPrintable(files::error());
-        data::CLIENTES.rec().clear();
-        data::CLIENTES.rec().CODIGOCLIENTE = 10;
-        data::CLIENTES.rec().NOMECLIENTE = u"MANUTENCAO"_qs;
-        ASSERT_TRUE(data::CLIENTES.add()) << qPrintable(files::error());
-        data::HISTORIC.rec().clear();
-        data::HISTORIC.rec().GRUPOHISTORICO = 10;
-        data::HISTORIC.rec().CODIGOHISTORICO = 1;
-        data::HISTORIC.rec().NOMEHISTORICO = u"JOAO"_qs;
-        ASSERT_TRUE(data::HISTORIC.add()) << qPrintable(files::error());
-        auto &pro = data::PRODUTO.rec();
-        pro.clear();
-        pro.CODIGOFILIAL = 1;
-        pro.CODIGOPRODUTO = u"P1"_qs;
-        pro.NOMEPRODUTO = u"PAPEL A4"_qs;
-        pro.CODIGOFORNE = 7;
-        pro.EMBALAGEM = u"CX"_qs;
-        pro.QUANTEMBALAGEM = 12;
-        pro.ESTOQUEATUAL = *rt::Decimal::parse(u"30"_qs);
-        pro.PRECOCUSTO = *rt::Decimal::parse(u"12.50"_qs);
-        pro.SITUACAO = u"ATIVO"_qs;
-        ASSERT_TRUE(data::PRODUTO.add()) << qPrintable(files::error());
-        for (files::DataFile *file : seeded)
-            file->close();
+        ASSERT_NO_FATAL_FAILURE(seedRegisters());
     }
 };
+// A document typed in the frame by the keyboard, as the clerk types a purchase or an
+// exit: on the header tab F2 stores the header and a second F2 opens the item form; an
+// item opened again by F4 shows its change-mode notice whole inside the window.
+class DocumentKeysTest : public RegistersMenuSweep
+{
+protected:
+    // The list the frame's menu item `action` opens.
+    win::Window *openList(const QString &action)
+    {
+        const std::set<win::Window *> before = windows();
+        m_frame->findChild<QAction *>(action)->trigger();
+        win::Window *list = nullptr;
+        EXPECT_TRUE(h.waitFor([&] {
+            for (win::Window *w : windows())
+                if (!before.contains(w) && w->findChild<win::BrowsePanel *>())
+                    list = w;
+            return list != nullptr;
+        })) << qPrintable(action)
+            << " opened no list";
+        return list;
+    }
+    // The part of `widget` the clerk sees inside the frame's area.
+    static QRect seenPart(QWidget *widget)
+    {
+        QRect part(QPoint(), widget->size());
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            part &= QRect(QPoint(), w->size());
+            if (qobject_cast<QMdiArea *>(w))
+                break;
+            part.translate(w->pos());
+        }
+        return part;
+    }
+};
+
+TEST_F(DocumentKeysTest, TheSecondF2OnTheHeaderOpensTheItemFormAndTheNoticeShowsWhole)
+{
+    struct Case
+    {
+        const char *menu, *form, *itemForm;
+    };
+    const Case cases[] = {{"?COMPRAS", "CadastraCompras", "CadastraComprasItens"},
+                          {"?VENDAS", "CadastraVendas", "CadastraVendasItens"}};
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    m_frame = frame;
+    QWindow *keys = frame->windowHandle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.form);
+        const DocumentTyping *typing = nullptr;
+        for (const DocumentTyping &t : documentTypings)
+            if (QLatin1String(t.form) == QLatin1String(c.form))
+                typing = &t;
+        ASSERT_NE(typing, nullptr);
+        QPointer<win::Window> browse;
+        ASSERT_NO_FATAL_FAILURE(browse = openList(QString::fromLatin1(c.menu)));
+        ASSERT_TRUE(browse);
+        rt::Context *context = &browse->context();
+        win::Window *document = nullptr;
+        ASSERT_NO_FATAL_FAILURE(document = openByF2(context, browse, QString::fromLatin1(c.form)));
+        auto *panel = document->findChild<win::FormPanel *>();
+        ASSERT_EQ(panel->declaration().procedure, QString::fromLatin1(c.form));
+        documents::MovementForm *movement = movementOf(panel);
+        for (const auto &[name, value] : typing->header)
+            ASSERT_NO_FATAL_FAILURE(typeInto(context, document, name, value));
+        QTest::keyClick(keys, Qt::Key_F2);
+        ASSERT_TRUE(h.waitFor([&] { return movement->headerIsStored(); }));
+        ASSERT_TRUE(h.delivered());
+        EXPECT_EQ(panel->sheet()->currentIndex(), 0) << "the header tab is left";
+        win::Window *item = nullptr;
+        ASSERT_NO_FATAL_FAILURE(item = openByF2(context, document, QString::fromLatin1(c.form)));
+        EXPECT_EQ(item->findChild<win::FormPanel *>()->declaration().procedure,
+                  QString::fromLatin1(c.itemForm));
+        for (const auto &[name, value] : typing->item)
+            ASSERT_NO_FATAL_FAILURE(typeInto(context, item, name, value));
+        QPointer<win::Window> stored = item;
+        ASSERT_TRUE(h.click(item->findChild<win::FormPanel *>()->okButton()));
+        ASSERT_TRUE(h.waitFor([&] { return !stored || !stored->isOpen(); }));
+        ASSERT_TRUE(h.waitFor([&] { return movement->itemCount() == 1; }));
+
+        // The item again, by F4 on the items tab: only shown, with its notice.
+        ASSERT_TRUE(h.waitFor(
+            [&] { return win::Window::containing(QApplication::focusWidget()) == document; }));
+        QTest::keyClick(keys, Qt::Key_F10);
+        ASSERT_TRUE(h.waitFor([&] { return panel->sheet()->currentIndex() == 1; }));
+        ASSERT_TRUE(h.delivered());
+        QTest::keyClick(keys, Qt::Key_F4);
+        QPointer<win::Window> shown;
+        ASSERT_TRUE(h.waitFor([&] {
+            win::Window *top = topOf(context);
+            if (top && top != document && top->findChild<win::FormPanel *>())
+                shown = top;
+            return shown != nullptr;
+        }));
+        auto *notice = shown->findChild<QLabel *>(u"?MENSAGEM"_qs);
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(h.waitFor([&] { return notice->isVisible(); }));
+        ASSERT_TRUE(h.delivered());
+        EXPECT_EQ(notice->text(),
+                  u"Um item só pode ser cancelado. Não pode ser alterado nem excluido !"_qs);
+        // The window makes room once the notice's row is laid out.
+        h.waitFor([&] { return seenPart(notice).width() >= notice->sizeHint().width(); });
+        const QRect seen = seenPart(notice);
+        EXPECT_GE(seen.width(), notice->sizeHint().width())
+            << "the notice is cut: " << seen.width() << " of " << notice->sizeHint().width()
+            << " label " << notice->width() << " window " << shown->width() << " min hint "
+            << shown->minimumSizeHint().width() << " sub "
+            << (shown->parentWidget() ? shown->parentWidget()->width() : -1) << " scroll "
+            << (ui::ContentScroll::of(shown) != nullptr) << " min " << shown->minimumWidth()
+            << " max " << shown->maximumWidth() << " hint " << shown->sizeHint().width();
+        EXPECT_GE(seen.height(), notice->sizeHint().height());
+        screenShot(frame, QString::fromLatin1(c.itemForm) + u"-alteracao"_qs);
+        ASSERT_NO_FATAL_FAILURE(cancel(context, shown, document, QString::fromLatin1(c.itemForm)));
+        EXPECT_TRUE(leave(document, windows()));
+        EXPECT_TRUE(leave(browse, windows()));
+    }
+}
+
+// The product form from the products list by F2, inside the frame, whatever the screen:
+// the bars of the bar code proposed for the code typed are drawn at their full height,
+// scrolled to where the form does not fit.
+TEST_F(DocumentKeysTest, TheProductFormShowsItsBarsAtTheirHeight)
+{
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    m_frame = frame;
+    QPointer<win::Window> browse;
+    ASSERT_NO_FATAL_FAILURE(browse = openList(u"?PRODUTOS"_qs));
+    ASSERT_TRUE(browse);
+    rt::Context *context = &browse->context();
+    win::Window *form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(form = openByF2(context, browse, u"PesquisaProdutos"_qs));
+    ASSERT_NO_FATAL_FAILURE(typeInto(context, form, u"?PRO:CODIGOPRODUTO"_qs, u"P9"_qs));
+    auto *bars = form->findChild<QWidget *>(u"?TRANSLATEDDATA"_qs);
+    ASSERT_NE(bars, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return bars->isVisible(); }));
+    const QFontMetrics metrics(bars->font());
+    h.waitFor([&] { return bars->height() >= 2 * metrics.height(); });
+    if (QScrollArea *scroll = ui::ContentScroll::of(form))
+        scroll->ensureWidgetVisible(bars, 0, 0); // as the clerk scrolls to them
+    ASSERT_TRUE(h.delivered());
+    EXPECT_GE(bars->height(), 2 * metrics.height())
+        << "the bars are squeezed " << bars->minimumSizeHint().height() << " page "
+        << bars->parentWidget()->height() << "/" << bars->parentWidget()->minimumSizeHint().height()
+        << " window " << form->height() << "/" << form->minimumSizeHint().height();
+    EXPECT_GE(bars->width(), 95) << "fewer pixels than the bars' modules";
+    const QRect seen = seenPart(bars);
+    EXPECT_EQ(seen.size(), bars->size()) << "the bars are not whole on screen";
+    screenShot(frame, u"produto-barras"_qs);
+    EXPECT_TRUE(leave(form, windows()));
+    EXPECT_TRUE(leave(browse, windows()));
+}
+
 class ReportsMenuSweep : public MenuSweepTest
 {
 };
@@ -1127,6 +1362,327 @@ TEST_F(ReportsMenuSweep, EveryWindowRefusesABadValueAndSurvivesTheMenuOverIt)
 TEST_F(OtherMenusSweep, EveryWindowRefusesABadValueAndSurvivesTheMenuOverIt)
 {
     sweep(u"BDEFGH"_qs);
+}
+
+// What the clerk typed into a form and has not left yet, as the program started shows it
+// over the seeded registers: every action of the form takes it first.
+class TypedEntryTest : public MenuEntriesTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuEntriesTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(seedRegisters());
+        frame = openFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    // The list a menu item opens, by Alt and the letters of its path ("A11"), with the
+    // keyboard.
+    win::Window *openList(const QString &letters)
+    {
+        QTest::keyClick(frame->windowHandle(), keyOf(letters[0]), Qt::AltModifier);
+        QWidget *menu = nullptr;
+        for (qsizetype i = 1; i < letters.size(); ++i) {
+            if (!h.waitFor([&] {
+                    QWidget *popup = QApplication::activePopupWidget();
+                    return popup && popup != menu;
+                }))
+                return nullptr;
+            menu = QApplication::activePopupWidget();
+            QTest::keyClick(menu, keyOf(letters[i]));
+        }
+        return keyboardIn([](win::Window *w) { return w->findChild<win::BrowsePanel *>(); });
+    }
+    // F2 on the list: its Insert form, with the keyboard.
+    win::Window *insertForm()
+    {
+        QTest::keyClick(frame->windowHandle(), Qt::Key_F2);
+        return keyboardIn([](win::Window *w) { return w->findChild<win::FormPanel *>(); });
+    }
+    // The window that takes the keyboard once it is one of the kind wanted.
+    win::Window *keyboardIn(const std::function<bool(win::Window *)> &wanted)
+    {
+        win::Window *window = nullptr;
+        h.waitFor([&] {
+            window = win::Window::containing(QApplication::focusWidget());
+            return window && wanted(window);
+        });
+        return h.delivered() ? window : nullptr;
+    }
+    // The question asked over the form, once the keys and clicks sent have been handled.
+    win::MessageBox *question()
+    {
+        return h.delivered() && h.delivered() ? h.messageBox(0) : nullptr;
+    }
+
+    shell::MainFrame *frame = nullptr;
+};
+
+// The purchases stored, as "number/series/supplier".
+QStringList storedPurchases()
+{
+    return storedRows(
+        data::COMPRAS, [](auto &com) -> const files::Key & { return com.CHAVE_06; },
+        [](auto &com) {
+            return u"%1/%2/%3"_qs.arg(com.NUMERONOTAF.value())
+                .arg(com.SERIE.clipped())
+                .arg(com.FORNECE.value());
+        });
+}
+
+// Fault seen by the clerk: "5" typed into the purchase's series, a click on the supplier's
+// "...", a supplier picked: the series showed blank again and was stored empty.
+TEST_F(TypedEntryTest, TheSeriesLeftByAClickOnTheSuppliersLookupIsKept)
+{
+    ASSERT_NE(openList(u"A221"_qs), nullptr);
+    win::Window *form = insertForm();
+    ASSERT_NE(form, nullptr);
+    auto *number = h.findIn<QLineEdit>(form, u"?COM:NUMERONOTAF"_qs);
+    auto *series = h.findIn<QLineEdit>(form, u"?COM:Serie"_qs);
+    auto *supplier = h.findIn<QLineEdit>(form, u"?COM:FORNECE"_qs);
+    ASSERT_TRUE(number && series && supplier);
+    ASSERT_TRUE(focusEntry(number));
+    QTest::keyClicks(number, u"123"_qs);
+    ASSERT_TRUE(focusEntry(series));
+    QTest::keyClicks(series, u"5"_qs);
+    ASSERT_TRUE(h.click(h.findIn(form, u"?LookupButton:2"_qs)));
+    win::Window *lookup = keyboardIn(
+        [form](win::Window *w) { return w != form && w->findChild<win::BrowsePanel *>(); });
+    ASSERT_NE(lookup, nullptr);
+    ASSERT_TRUE(h.click(h.findIn(lookup, u"?Select"_qs)));
+    ASSERT_EQ(keyboardIn([form](win::Window *w) { return w == form; }), form);
+    EXPECT_EQ(series->text().toStdString(), "5");
+    EXPECT_EQ(supplier->text().toStdString(), "000007");
+    // The items tab stores the header as the form holds it.
+    QTabBar *tabs = form->findChild<win::FormPanel *>()->sheet()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_TRUE(h.waitFor([] { return !storedPurchases().isEmpty(); }));
+    EXPECT_EQ(storedPurchases().join(u' ').toStdString(), "123/5/7");
+    EXPECT_EQ(series->text().toStdString(), "5");
+}
+
+// Fault seen by the clerk: "30" typed into a new department's code, then Cancela's letter
+// or the close box: the form closed at once and the code was gone, where a click on Cancela
+// asks. The question comes either way; Não keeps the form with what was typed.
+TEST_F(TypedEntryTest, CancelasLetterAndTheCloseBoxAskAboutTheCodeBeingTyped)
+{
+    ASSERT_NE(openList(u"A11"_qs), nullptr);
+    win::Window *form = insertForm();
+    ASSERT_NE(form, nullptr);
+    auto *code = h.findIn<QLineEdit>(form, u"?CLI:CODIGOCLIENTE"_qs);
+    ASSERT_NE(code, nullptr);
+    ASSERT_TRUE(h.waitFor([&] { return code->hasFocus(); }));
+    QTest::keyClicks(code, u"30"_qs);
+    const std::pair<const char *, std::function<void()>> closings[] = {
+        {"Alt+C", [&] { QTest::keyClick(frame->windowHandle(), Qt::Key_C, Qt::AltModifier); }},
+        {"the close box", [&] { clickCloseBox(form); }},
+    };
+    for (const auto &[what, close] : closings) {
+        SCOPED_TRACE(what);
+        close();
+        win::MessageBox *box = question();
+        ASSERT_NE(box, nullptr) << "the form closed without a question";
+        EXPECT_EQ(box->message().text.toStdString(), "Tem certeza que deseja abandonar?");
+        ASSERT_TRUE(h.press(box, win::Button::No));
+        ASSERT_TRUE(h.delivered());
+        ASSERT_TRUE(form->isOpen());
+        EXPECT_EQ(code->text().toStdString(), "030");
+    }
+    EXPECT_EQ(storedDepartments().join(u' ').toStdString(), "10/MANUTENCAO");
+}
+
+// Fault seen by the clerk: a new department 55/OFICINA, a click back on the code, " 1 2"
+// typed, a click on OK: the code refused " 1 2" and the same click stored 55/OFICINA and
+// closed the form. The click does nothing more: the code shows 55 again with the keyboard.
+TEST_F(TypedEntryTest, AClickOnOkThatLeavesARefusedCodeStoresNothing)
+{
+    ASSERT_NE(openList(u"A11"_qs), nullptr);
+    win::Window *form = insertForm();
+    ASSERT_NE(form, nullptr);
+    auto *code = h.findIn<QLineEdit>(form, u"?CLI:CODIGOCLIENTE"_qs);
+    auto *name = h.findIn<QLineEdit>(form, u"?CLI:NOMECLIENTE"_qs);
+    QWidget *ok = h.findIn(form, u"?OK"_qs);
+    ASSERT_TRUE(code && name && ok);
+    ASSERT_TRUE(h.waitFor([&] { return code->hasFocus(); }));
+    QTest::keyClicks(code, u"55"_qs);
+    ASSERT_TRUE(focusEntry(name));
+    QTest::keyClicks(name, u"OFICINA"_qs);
+    ASSERT_TRUE(h.click(code));
+    QTest::keyClick(code, Qt::Key_End);
+    QTest::keyClicks(code, u" 1 2"_qs);
+    ASSERT_TRUE(h.click(ok));
+    ASSERT_TRUE(h.delivered());
+    EXPECT_TRUE(form->isOpen()) << "the click that left the refused code pressed OK";
+    EXPECT_EQ(code->text().toStdString(), "055");
+    EXPECT_TRUE(h.waitFor([&] { return code->hasFocus(); }));
+    EXPECT_EQ(storedDepartments().join(u' ').toStdString(), "10/MANUTENCAO");
+    // The next click on OK stores what the form holds.
+    ASSERT_TRUE(h.click(ok));
+    EXPECT_TRUE(h.waitFor([] { return storedDepartments().contains(u"55/OFICINA"_qs); }));
+}
+
+// Which Alt letter acts where, typed at the window as the window system sends it: the
+// window holding the keyboard first (its buttons, its own menu bar), then the frame's menu
+// titles; a letter nobody uses does nothing and never types into an entry.
+class WindowLettersTest : public MenuEntriesTest
+{
+protected:
+    // Alt and the title's letter, then the item letters, each to the menu popped up.
+    bool fromMenu(QWindow *keys, QChar title, const QString &items)
+    {
+        QTest::keyClick(keys, keyOf(title), Qt::AltModifier);
+        for (QChar item : items) {
+            QWidget *menu = nullptr;
+            if (!h.waitFor([&] { return (menu = QApplication::activePopupWidget()); }))
+                return false;
+            QTest::keyClick(menu, keyOf(item));
+            if (!h.waitFor([&] { return QApplication::activePopupWidget() != menu; }))
+                return false;
+        }
+        return true;
+    }
+    static QString popupName()
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        return popup ? popup->objectName() : QString();
+    }
+    // The letter typed after the Alt letter has reached `entry`: the Alt letter has been
+    // handled, whatever it did.
+    bool probed(QWindow *keys, QLineEdit *entry)
+    {
+        const QString before = entry->text();
+        QTest::keyClick(keys, Qt::Key_X, Qt::NoModifier);
+        return h.waitFor([&] { return entry->text() != before; });
+    }
+};
+
+TEST_F(WindowLettersTest, AnAltLetterActsInTheWindowThenOnTheFrameElseNowhere)
+{
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    QWindow *keys = frame->windowHandle();
+    enum class Taker
+    {
+        Window,
+        Frame,
+        Nobody
+    };
+    struct Row
+    {
+        const char *window;
+        Qt::Key letter;
+        Taker taker;
+        const char *popup; // the menu it opens, if any
+    };
+    const Row rows[] = {
+        {"abc", Qt::Key_A, Taker::Window, "?AGRAFICOS"}, // its own "&A-Curva ABC"
+        {"abc", Qt::Key_C, Taker::Frame, "?REPORTMENU"},
+        {"form", Qt::Key_B, Taker::Frame, "?EDITAR"},
+        {"form", Qt::Key_Q, Taker::Nobody, nullptr},
+        {"form", Qt::Key_C, Taker::Window, nullptr}, // its "&Cancela" over "&C-Relatórios"
+    };
+    QPointer<win::Window> abc, form;
+    for (const Row &row : rows) {
+        const std::string what = std::string(row.window) + ", Alt+" + char(row.letter);
+        const bool inForm = QByteArray(row.window) == "form";
+        QPointer<win::Window> &window = inForm ? form : abc;
+        // The other window left first: its own letters would win over the frame's.
+        if (QPointer<win::Window> &other = inForm ? abc : form; other && other->isOpen())
+            ASSERT_TRUE(leave(other.data(), {})) << what;
+        if (!window || !window->isOpen()) {
+            if (inForm) {
+                ASSERT_TRUE(fromMenu(keys, u'A', u"11"_qs));
+                ASSERT_NE(h.find(u"PesquisaDepartamentos"_qs), nullptr);
+                ASSERT_TRUE(h.delivered());
+                QTest::keyClick(keys, Qt::Key_F2);
+                auto *code = h.find<QLineEdit>(u"?CLI:CODIGOCLIENTE"_qs);
+                ASSERT_NE(code, nullptr);
+                window = win::Window::containing(code);
+            } else {
+                ASSERT_TRUE(fromMenu(keys, u'C', u"26"_qs));
+                auto *exit = h.find(u"?Saida"_qs);
+                ASSERT_NE(exit, nullptr);
+                window = win::Window::containing(exit);
+            }
+        }
+        ASSERT_TRUE(h.waitFor([&] {
+            return QApplication::focusWidget() && window->isAncestorOf(QApplication::focusWidget());
+        })) << what;
+        ASSERT_TRUE(h.delivered()) << what;
+        auto *entry = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (entry) { // the caret at the end: a key typed goes after the text
+            QTest::keyClick(keys, Qt::Key_End);
+            ASSERT_TRUE(h.waitFor([&] { return !entry->hasSelectedText(); })) << what;
+        }
+        const QString typed = entry ? entry->text() : QString();
+
+        QTest::keyClick(keys, row.letter, Qt::AltModifier);
+        switch (row.taker) {
+        case Taker::Window:
+        case Taker::Frame:
+            if (row.popup) {
+                EXPECT_TRUE(
+                    h.waitFor([&] { return popupName() == QString::fromLatin1(row.popup); }, 5000))
+                    << what << ": " << popupName().toStdString();
+                ASSERT_TRUE(closeMenus()) << what;
+            } else {
+                EXPECT_TRUE(h.waitFor([&] { return !window || !window->isOpen(); })) << what;
+            }
+            break;
+        case Taker::Nobody:
+            ASSERT_NE(entry, nullptr) << what;
+            ASSERT_TRUE(probed(keys, entry)) << what;
+            EXPECT_EQ(entry->text(), typed + u'x') << what;
+            EXPECT_EQ(popupName(), QString()) << what;
+            EXPECT_TRUE(window->isOpen()) << what;
+            QTest::keyClick(keys, Qt::Key_Backspace);
+            ASSERT_TRUE(h.waitFor([&] { return entry->text() == typed; })) << what;
+            break;
+        }
+    }
+}
+
+// The login's own letter: Alt+C presses its "&Cancela", whose shortcut is Escape, and a
+// letter it does not use types nothing into the login.
+TEST_F(WindowLettersTest, TheLoginsCancelaTakesItsLetterAndNoLetterTypesIntoTheLogin)
+{
+    loginFirstUser();
+    startMain();
+    auto *login = h.find<QLineEdit>(u"?GLO:LOGIN"_qs);
+    ASSERT_NE(login, nullptr);
+    QWindow *keys = login->window()->windowHandle();
+    ASSERT_TRUE(h.waitFor([&] {
+        if (!login->hasFocus())
+            login->activateWindow();
+        return login->hasFocus();
+    }));
+    ASSERT_TRUE(h.delivered());
+    QTest::keyClick(keys, Qt::Key_P);
+    QTest::keyClick(keys, Qt::Key_Q, Qt::AltModifier);
+    ASSERT_TRUE(probed(keys, login));
+    EXPECT_EQ(login->text(), u"px"_qs);
+    QTest::keyClick(keys, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(h.waitFor([] { return WindowHarness::gone(u"?GLO:LOGIN"_qs); }));
+    EXPECT_FALSE(login && login->text().contains(u'c'));
+}
+
+// The backup reminder shown as the frame closes: Alt+N is its "&Não" (shortcut Escape).
+TEST_F(WindowLettersTest, TheBackupRemindersNaoTakesItsLetter)
+{
+    shell::MainFrame *frame = openFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    auto *no = h.find<QPushButton>(u"?CANCELBUTTON"_qs);
+    ASSERT_NE(no, nullptr);
+    ASSERT_EQ(win::Window::containing(no)->windowTitle(), u"Rotina de Backup/Recuperação"_qs);
+    ASSERT_TRUE(h.waitFor([&] {
+        if (!no->window()->isActiveWindow())
+            no->window()->activateWindow();
+        return no->window()->isActiveWindow();
+    }));
+    ASSERT_TRUE(h.delivered());
+    QTest::keyClick(no->window()->windowHandle(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(h.waitFor([this] { return ended(); }));
 }
 
 } // namespace

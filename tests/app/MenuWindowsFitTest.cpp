@@ -7,10 +7,16 @@
 #include "shell/frame/MainFrame.h"
 #include "ui/ContentScroll.h"
 
+#include "platform/rt/Decimal.h"
+#include "platform/rt/Picture.h"
 #include "platform/win/Contexts.h"
 #include "platform/win/Frame.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStack.h"
+#include "platform/win/browse/BrowseModel.h"
+#include "platform/win/browse/BrowsePanel.h"
+#include "ui/UiFiles.h"
+#include "ui/WindowFontSettings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -29,17 +36,21 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
 
-// Every window the frame's menu opens, on a screen of 800×600, 1024×768 and 1366×768:
-// it lies inside the frame's area (a window of its own: inside the screen's work area),
-// and each of its buttons can be brought into sight there with the mouse (scrolled to
-// where the window's controls scroll). The program as started: its procedures, its
-// login, its frame, its menu.
+// Every window the frame's menu opens, on a screen of 800×600, 1024×768, 1366×768 and
+// 1280×900: it lies inside the frame's area (a window of its own: inside the screen's
+// work area), and each of its buttons can be brought into sight there with the mouse
+// (scrolled to where the window's controls scroll); at 1280×900 every browse opens with
+// its buttons in sight. The program as started: its procedures, its login, its frame,
+// its menu. tools/menu-fit-checks.sh runs one size under a window manager, where the
+// lists draw their rows at their height on screen.
 //
 // The offscreen screen's size is set when the application starts, so each size runs in
 // a process of its own (this executable, one test, a screen configuration file).
@@ -96,8 +107,74 @@ QRect visiblePart(QWidget *control, QWidget *window)
     return part.translated(window->mapToGlobal(QPoint(0, 0))) & shownOf(window).room;
 }
 
-// What is wrong with a window: empty when it fits and each button can be reached.
-QStringList faultsOf(QWidget *window, int *buttons)
+// A screen as large as 1280×900 holds every browse whole: its buttons in sight as it
+// opens, never behind the scroll bars smaller screens need.
+bool browsesOpenWhole()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    return screen.width() >= 1280 && screen.height() >= 900;
+}
+
+bool isBrowse(QWidget *window)
+{
+    return window->findChild<win::BrowsePanel *>() != nullptr;
+}
+
+// The longest value a column's picture shows, as a clerk fills a field: mixed letters
+// the picture's width long; digits as wide as the picture for a number, a date or a time.
+// Empty for a column without a picture.
+QString longestValue(const win::BrowseColumn &column)
+{
+    const rt::Picture picture = rt::Picture::parse(column.picture);
+    if (column.picture.isEmpty() || !picture.isValid() || picture.width() <= 0)
+        return {};
+    if (picture.kind() == rt::Picture::Kind::String)
+        return QStringLiteral("CadastraFornec Wagner Almoxarifado Obras ")
+            .repeated(picture.width() / 10 + 1)
+            .left(picture.width());
+    return QString(picture.width(), u'9');
+}
+
+// Every list of the framework in the window draws its rows whole at its font and each
+// column holds the longest value of its picture and its heading.
+QStringList listFaultsOf(QWidget *window, int *columns)
+{
+    QStringList faults;
+    for (QTableView *list : window->findChildren<QTableView *>()) {
+        auto *model = qobject_cast<win::BrowseModel *>(list->model());
+        if (!model || !list->isVisible())
+            continue;
+        const QFontMetrics metrics = list->fontMetrics();
+        if (list->verticalHeader()->defaultSectionSize() < metrics.height())
+            faults << QStringLiteral("%1 rows %2 px high for a line of %3 px")
+                          .arg(list->objectName())
+                          .arg(list->verticalHeader()->defaultSectionSize())
+                          .arg(metrics.height());
+        const std::vector<win::BrowseColumn> &declared = model->declaration().columns;
+        QHeaderView *header = list->horizontalHeader();
+        for (int i = 0; i < int(declared.size()); ++i) {
+            if (list->isColumnHidden(i) ||
+                (header->stretchLastSection() && i == header->count() - 1))
+                continue;
+            ++*columns;
+            const QString value = longestValue(declared[size_t(i)]);
+            const int needed =
+                std::max(metrics.horizontalAdvance(value) + 6, header->sectionSizeHint(i));
+            if (list->columnWidth(i) < needed)
+                faults << QStringLiteral("%1 column \"%2\" (%3) %4 px wide for \"%5\" (%6 px)")
+                              .arg(list->objectName(), declared[size_t(i)].header,
+                                   declared[size_t(i)].picture)
+                              .arg(list->columnWidth(i))
+                              .arg(value)
+                              .arg(needed);
+        }
+    }
+    return faults;
+}
+
+// What is wrong with a window: empty when it fits and each button can be reached (in
+// sight as it opens, where `unscrolled`).
+QStringList faultsOf(QWidget *window, int *buttons, bool unscrolled = false)
 {
     QStringList faults;
     const Shown shown = shownOf(window);
@@ -116,12 +193,13 @@ QStringList faultsOf(QWidget *window, int *buttons)
         if (qobject_cast<QAbstractScrollArea *>(button->parentWidget())) // a list's corner
             continue;
         ++*buttons;
-        if (scroll && scroll->isAncestorOf(button))
+        if (scroll && scroll->isAncestorOf(button) && !unscrolled)
             scroll->ensureWidgetVisible(button, 0, 0); // the scroll bars, as a mouse moves them
         const QRect part = visiblePart(button, window);
         if (part.width() < button->width() || part.height() < button->height())
-            faults << QStringLiteral("button %1 \"%2\" out of reach")
-                          .arg(button->objectName(), button->text());
+            faults << QStringLiteral("button %1 \"%2\" out of %3")
+                          .arg(button->objectName(), button->text(),
+                               unscrolled ? u"sight"_qs : u"reach"_qs);
     }
     return faults;
 }
@@ -161,8 +239,18 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
 {
     if (qEnvironmentVariable("TREV_MENU_WALK").isEmpty())
         GTEST_SKIP() << "run by EveryMenuWindowFitsEachScreen with a screen size";
+    // A window font chosen in "Fontes" ("Sans Serif:14"): the lists grow with it.
+    const QString chosenFont = qEnvironmentVariable("TREV_MENU_FONT");
+    if (!chosenFont.isEmpty()) {
+        ui::WindowFontSettings font;
+        font.name = chosenFont.section(u':', 0, 0);
+        font.size = chosenFont.section(u':', 1, 1).toInt();
+        font.writeFont(ui::galveroIni);
+        ui::WindowFontSettings::forgetProgramWide();
+    }
     QStringList faults;
-    int windows = 0, buttons = 0;
+    int windows = 0, buttons = 0, browses = 0, columns = 0;
+    QList<int> rowHeights; // of the browses, as drawn on this screen
 
     loginFirstUser();
     startMain();
@@ -215,7 +303,16 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
         h.settle(200);
         const auto check = [&](QWidget *window, const QString &what) {
             ++windows;
-            for (const QString &fault : faultsOf(window, &buttons))
+            const bool whole = browsesOpenWhole() && chosenFont.isEmpty() && isBrowse(window);
+            browses += whole ? 1 : 0;
+            if (whole)
+                rowHeights << window->findChild<win::BrowsePanel *>()
+                                  ->list()
+                                  ->verticalHeader()
+                                  ->defaultSectionSize();
+            for (const QString &fault : listFaultsOf(window, &columns))
+                faults << what + u" ("_qs + window->windowTitle() + u"): "_qs + fault;
+            for (const QString &fault : faultsOf(window, &buttons, whole))
                 faults << what + u" ("_qs + window->windowTitle() + u"): "_qs + fault;
         };
         QPushButton *insert = nullptr;
@@ -262,8 +359,14 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
         }
     }
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    std::printf("screen %dx%d: %d windows of %lld menu items checked, %d buttons\n", screen.width(),
-                screen.height(), windows, qsizetype(walked.size()), buttons);
+    std::sort(rowHeights.begin(), rowHeights.end());
+    std::printf("screen %dx%d on %s, font %s: %d windows of %lld menu items checked, %d "
+                "buttons, %d list columns; %d browses whole, rows %d to %d px high\n",
+                screen.width(), screen.height(), qPrintable(QGuiApplication::platformName()),
+                qPrintable(chosenFont.isEmpty() ? u"designed"_qs : chosenFont), windows,
+                qsizetype(walked.size()), buttons, columns, browses,
+                rowHeights.isEmpty() ? 0 : rowHeights.front(),
+                rowHeights.isEmpty() ? 0 : rowHeights.back());
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
 }
 
@@ -274,9 +377,11 @@ TEST_F(MenuWindowsFitTest, EveryMenuWindowFitsEachScreen)
     const struct
     {
         int width, height;
-    } screens[] = {{800, 600}, {1024, 768}, {1366, 768}};
+        const char *font;
+    } screens[] = {{800, 600, ""}, {1024, 768, ""}, {1366, 768, ""}, {1280, 900, ""}};
     for (const auto &s : screens) {
-        SCOPED_TRACE(QStringLiteral("%1x%2").arg(s.width).arg(s.height).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1x%2 %3").arg(s.width).arg(s.height).arg(s.font).toStdString());
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString config = dir.filePath(u"screen.json"_qs);
@@ -292,6 +397,7 @@ TEST_F(MenuWindowsFitTest, EveryMenuWindowFitsEachScreen)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen:configfile="_qs + config);
         env.insert(u"TREV_MENU_WALK"_qs, u"1"_qs);
+        env.insert(u"TREV_MENU_FONT"_qs, QString::fromLatin1(s.font));
         walk.setProcessEnvironment(env);
         walk.setProcessChannelMode(QProcess::MergedChannels);
         walk.start(QCoreApplication::applicationFilePath(),

@@ -35,6 +35,7 @@ struct BrowsedEntry
     const char *operation = "AL";
     const char *field = nullptr;
     int user = 7;
+    const char *procedure = "";
 };
 
 QByteArray browsedDepartment(quint32 code, const QString &name)
@@ -61,6 +62,7 @@ protected:
                 aud.TIME = e.time;
                 aud.USER = e.user;
                 aud.OPERATION = QString::fromLatin1(e.operation);
+                aud.PROCEDURENAME = QString::fromLatin1(e.procedure);
                 aud.SEARCHKEY = QStringLiteral(" %1").arg(e.number, 6, 10, QLatin1Char('0'));
                 aud.PKNAME = QStringLiteral("CLI:CHAVE_01");
                 if (e.field) {
@@ -323,6 +325,33 @@ TEST_F(AuditBrowseTest, RestoreShowsInTheHistoryListOfItsEntry)
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_TRUE(harness.waitFor([&] { return history->model()->rowCount() == 0; }))
         << history->model()->rowCount();
+}
+
+// The whole stored procedure name shows in both browses: "CadastraFornec" is never cut
+// to "CadastraForn…".
+TEST_F(AuditBrowseTest, TheProcedureColumnHoldsTheWholeStoredName)
+{
+    const struct
+    {
+        files::File<AuditRecord> *file;
+        win::Procedure browse;
+    } cases[] = {{&Audit, audit::BrowseAUDIT}, {&AuditBck, audit::BrowseAUDITBck}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file->label().toStdString());
+        add({{1, "CLIENTES", 80000, 100, "IN", nullptr, 7, "CadastraFornec"}}, *c.file);
+        QTableView *list = open(c.browse);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(harness.waitFor([&] { return list->model()->rowCount() == 1; }));
+        int column = -1;
+        for (int i = 0; i < list->model()->columnCount(); ++i)
+            if (list->model()->headerData(i, Qt::Horizontal).toString().startsWith(u"Procedure"))
+                column = i;
+        ASSERT_GE(column, 0);
+        EXPECT_EQ(model(list).textAt(0, column).trimmed(), QStringLiteral("CadastraFornec"));
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(u"CadastraFornec"_qs) + 6,
+                  list->columnWidth(column));
+        closeWithExit();
+    }
 }
 
 TEST_F(AuditBrowseTest, HistoryBrowseIsCreatedEmptyAndRestoresIntoTheLiveFiles)

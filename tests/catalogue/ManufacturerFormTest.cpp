@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "ScreenShot.h"
 
 #include "catalogue/CadastraFabricantes.h"
 #include "catalogue/CadastraGrupos.h"
@@ -10,12 +11,15 @@
 #include "platform/rt/DayDigits.h"
 #include "platform/rt/Picture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <climits>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,89 @@ TEST_F(ManufacturerFormTest, AnAllBlankInsertStoresCodeZeroABlankNameAndToday)
     EXPECT_EQ(manufacturers(), QStringList{QStringLiteral("0/")});
     EXPECT_EQ(manufacturerFields(0, {QStringLiteral("DATACADASTRO")}),
               QStringList{rt::dayToDigits(day)});
+}
+
+// The addresses as the form lays them out, top to bottom, each line left to right with
+// the prompt before every control: the commercial city shares its line with the state
+// and the postal code; the correspondence district with the city and the state.
+TEST_F(ManufacturerFormTest, TheAddressesShareTheirLinesAsDesigned)
+{
+    win::FormPanel *form = insert();
+    ASSERT_TRUE(form);
+    struct Tab
+    {
+        int index;
+        std::vector<QStringList> lines;
+    };
+    const Tab tabs[] = {
+        {0,
+         {{u"ENDERECOR"_qs},
+          {u"BAIRROR"_qs},
+          {u"CIDADER"_qs, u"ESTADOR"_qs, u"CEP_R"_qs},
+          {u"TELEFONES"_qs},
+          {u"FAX"_qs}}},
+        {1,
+         {{u"ENDERECOC"_qs},
+          {u"BAIRROC"_qs, u"CIDADEC"_qs, u"ESTADOC"_qs},
+          {u"CEP_C"_qs},
+          {u"CPFCGC"_qs}}},
+    };
+    const auto indexOf = [&](const QString &name) {
+        for (int i = 0; i < form->controlCount(); ++i)
+            if (form->controlAt(i)->objectName() == name)
+                return i;
+        return -1;
+    };
+    for (const Tab &tab : tabs) {
+        form->sheet()->setCurrentIndex(tab.index);
+        QWidget *page = form->sheet()->widget(tab.index);
+        ASSERT_TRUE(harness.waitFor([&] { return page->isVisible(); }));
+        screenShot(form, u"fabricantes-aba%1"_qs.arg(tab.index + 1));
+        int previousBottom = -1;
+        for (const QStringList &line : tab.lines) {
+            SCOPED_TRACE(line.join(u' ').toStdString());
+            int right = -1, top = INT_MAX, bottom = -1;
+            for (const QString &field : line) {
+                const int i = indexOf(u"?FAB:"_qs + field);
+                ASSERT_GE(i, 0) << field.toStdString();
+                const QRect control(form->controlAt(i)->mapTo(page, QPoint()),
+                                    form->controlAt(i)->size());
+                ASSERT_NE(form->promptAt(i), nullptr);
+                const QRect prompt(form->promptAt(i)->mapTo(page, QPoint()),
+                                   form->promptAt(i)->size());
+                EXPECT_TRUE(form->promptAt(i)->isVisible());
+                EXPECT_GT(prompt.left(), right) << field.toStdString() << " not after the last";
+                EXPECT_GE(control.left(), prompt.right()) << field.toStdString();
+                EXPECT_TRUE(control.top() <= prompt.center().y() &&
+                            prompt.center().y() <= control.bottom())
+                    << field.toStdString() << ": its prompt is not on its line";
+                right = control.right();
+                top = std::min(top, control.top());
+                bottom = std::max(bottom, control.bottom());
+                EXPECT_GT(control.top(), previousBottom) << field.toStdString() << " not below";
+            }
+            // One line: every control of it crosses the line's middle.
+            for (const QString &field : line) {
+                const QWidget *w = form->controlAt(indexOf(u"?FAB:"_qs + field));
+                const int y = w->mapTo(page, QPoint()).y();
+                EXPECT_TRUE(y <= (top + bottom) / 2 && (top + bottom) / 2 <= y + w->height())
+                    << field.toStdString() << " not on the line";
+            }
+            previousBottom = bottom;
+        }
+    }
+    // Tab walks each line left to right.
+    form->sheet()->setCurrentIndex(0);
+    QWidget *city = form->control(u"?FAB:CIDADER"_qs);
+    city->setFocus();
+    ASSERT_TRUE(harness.waitFor([&] { return city->hasFocus(); }));
+    for (const char *next : {"?FAB:ESTADOR", "?FAB:CEP_R", "?FAB:TELEFONES"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(harness.waitFor([&] {
+            return QApplication::focusWidget() &&
+                   QApplication::focusWidget()->objectName() == QString::fromLatin1(next);
+        })) << next;
+    }
 }
 
 TEST_F(ManufacturerFormTest, ARepeatedCodeOrNameIsStoredBesideTheOther)

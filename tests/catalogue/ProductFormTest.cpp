@@ -4,6 +4,7 @@
 #include "catalogue/ProductBarCode.h"
 
 #include "shell/FileChooser.h"
+#include "shell/NeatMessageOptions.h"
 #include "shell/ShellGlobals.h"
 
 #include "data/FileUse.h"
@@ -267,10 +268,22 @@ TEST_F(ProductFormTest, ShortBarCodeIsRefusedAndARepeatedCodeNamesTheKey)
     ASSERT_TRUE(f);
     f->window()->activateWindow(); // a value is taken as the focus leaves it
     ASSERT_TRUE(QTest::qWaitForWindowActive(f->window()));
+    // The message's own look, as the message window is asked for it: bold on white.
+    QString look;
+    recorder.onMessage = [&](const win::Message &m) {
+        if (m.caption == u"Aviso")
+            look = QStringLiteral("%1 %2 %3")
+                       .arg(shell::NeatMessageOptions::fontStyle())
+                       .arg(shell::NeatMessageOptions::useColor())
+                       .arg(shell::NeatMessageOptions::color());
+    };
     retype(f, QStringLiteral("?PRO:CODIGO_BARRAS"), QStringLiteral("78912345678"));
     ASSERT_TRUE(
         harness.waitFor([&] { return recorder.captions().contains(QStringLiteral("Aviso")); }));
     EXPECT_EQ(recorder.messages.last().text, catalogue::barcode::shortMessage);
+    EXPECT_EQ(recorder.messages.last().icon, win::Icon::Question);
+    EXPECT_EQ(look, QStringLiteral("700 1 16777215"));
+    recorder.onMessage = nullptr;
     retype(f, QStringLiteral("?PRO:CODIGO_BARRAS"), QString());
     retype(f, QStringLiteral("?PRO:CODIGOPRODUTO"), QStringLiteral("A1"));
     // A product code with the bar code left blank proposes one, shown in its control.

@@ -64,3 +64,30 @@ TEST(ConversionWindowTest, IsWideEnoughForItsTitle)
     }
     window.finish();
 }
+
+// The gathering of a conversion's records opens its own window where the conversion's
+// stands: the conversion's steps aside, so its counter line and the gathering both read.
+TEST(ConversionWindowTest, AWindowOpenedOverItLeavesItsCounterInSight)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int y : {screen.center().y() - 60, screen.top()}) {
+        SCOPED_TRACE(y);
+        ConversionWindow window(QStringLiteral("/dados/POSESTOK"));
+        window.setTotal(124);
+        window.setCopied(82);
+        window.move(screen.center().x() - 150, y);
+        window.show();
+        QWidget gathering;
+        gathering.setWindowTitle(QStringLiteral("Processando Registros"));
+        gathering.setGeometry(window.geometry().adjusted(-20, 10, 20, 10));
+        gathering.show();
+        // Ends as soon as the window has stepped aside, however busy the machine.
+        QTest::qWaitFor(
+            [&] { return !window.frameGeometry().intersects(gathering.frameGeometry()); },
+            5 * 60 * 1000);
+        EXPECT_FALSE(window.frameGeometry().intersects(gathering.frameGeometry()))
+            << window.frameGeometry().y() << " " << gathering.frameGeometry().y();
+        EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().y();
+        window.finish();
+    }
+}

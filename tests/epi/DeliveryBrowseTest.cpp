@@ -15,10 +15,13 @@
 #include "platform/win/browse/DependentList.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -85,6 +88,17 @@ protected:
             out << model.textAt(r, 0).trimmed() + u'|' + model.textAt(r, 3).trimmed() + u'|' +
                        model.textAt(r, 4).trimmed();
         return out;
+    }
+    // The screen as it stands under a window manager, else the window drawn afresh.
+    static void screenShot(QWidget *window, const QString &name)
+    {
+        const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            return;
+        if (QGuiApplication::platformName() == u"xcb")
+            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(name));
+        else
+            window->grab().save(QDir(shots).filePath(name));
     }
     bool pressIn(DeliveryBrowse *browse, const char *name)
     {
@@ -167,8 +181,9 @@ TEST_F(DeliveryBrowseTest, TheTagBoxFollowsTheTagAndTheValidityReadsInMonths)
 
 // A CA stored with six digits (the entries take five) shows whole in the deliveries'
 // list, never as "#####": a cut one names another certificate.
-TEST_F(DeliveryBrowseTest, ASixDigitCaShowsWholeInTheDeliveries)
+TEST_F(DeliveryBrowseTest, ASixDigitCaAndTheHighestConsumerCodeShowWhole)
 {
+    addConsumer(10, 65535, QStringLiteral("ZACARIAS DO ALMOXARIFADO"));
     addProduct(QStringLiteral("P9"), QStringLiteral("OCULOS AMPLA VISAO"), 101007, 1, "10");
     addDelivery({10, 1, dayOf(10, 3, 2026), 101007, 1, 12, 0, 0, {}});
     DeliveryBrowse *browse = open();
@@ -184,6 +199,14 @@ TEST_F(DeliveryBrowseTest, ASixDigitCaShowsWholeInTheDeliveries)
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
     EXPECT_LE(list->fontMetrics().horizontalAdvance(u"101007"_qs) + 2 * margin,
               list->columnWidth(1));
+    // The consumer code under "@N03": every digit of the highest code, in a column that
+    // holds it.
+    win::DependentList *consumers = browse->parentList();
+    ASSERT_TRUE(consumers);
+    ASSERT_TRUE(harness.waitFor([&] { return consumers->model().rowCount() == 2; }));
+    EXPECT_EQ(consumers->model().textAt(1, 0).trimmed(), u"65535"_qs);
+    EXPECT_LE(consumers->list()->fontMetrics().horizontalAdvance(u"65535"_qs) + 2 * margin,
+              consumers->list()->columnWidth(0));
     screenshot(browse->window(), QStringLiteral("PesquisaMovimentoEPI-CA.png"));
 }
 
@@ -276,6 +299,49 @@ TEST_F(DeliveryBrowseTest, ADepartmentWithoutConsumersEmptiesTheListsBelowIt)
     EXPECT_FALSE(browse->window()->findChild<QPushButton *>(u"?Change"_qs)->isEnabled());
 }
 
+// A department without consumers lists the deliveries of department 0 and consumer 0,
+// whichever way it is reached: at opening, by a click, by Home and by End.
+TEST_F(DeliveryBrowseTest, ADepartmentWithoutConsumersListsTheDeliveriesOfNoConsumer)
+{
+    addDepartment(31, QStringLiteral("AAA SEM CONSUMIDORES"));
+    addDepartment(30, QStringLiteral("ZELADORIA"));
+    addDelivery({0, 0, dayOf(2, 3, 2026), 4321, 1, 12, 0, 0, {}});
+    DeliveryBrowse *browse = open(); // the first department has no consumers
+    ASSERT_TRUE(browse);
+    win::DependentList *departments = browse->grandparentList();
+    ASSERT_TRUE(departments);
+    const QStringList none = {u"|02/03/2026|"_qs};
+    const QStringList joao = {u"|05/03/2026|"_qs, u"|05/03/2026|"_qs, u"|06/03/2026|C"_qs};
+    const auto lists = [&](const QStringList &expected) {
+        return harness.waitFor([&] { return rows(browse) == expected; }, 20000);
+    };
+    EXPECT_TRUE(lists(none)) << "at opening: " << rows(browse).join(u' ').toStdString();
+    const auto click = [&](int row) {
+        departments->list()->setCurrentIndex(departments->model().index(row, 0));
+    };
+    const auto key = [&](Qt::Key k) {
+        departments->list()->setFocus();
+        QTest::keyClick(departments->list(), k);
+    };
+    const struct
+    {
+        const char *how;
+        std::function<void()> reach;
+        QStringList expected;
+    } ways[] = {{"a click on MANUTENCAO", [&] { click(1); }, joao},
+                {"Home", [&] { key(Qt::Key_Home); }, none},
+                {"a click on MANUTENCAO", [&] { click(1); }, joao},
+                {"End", [&] { key(Qt::Key_End); }, none},
+                {"a click on MANUTENCAO", [&] { click(1); }, joao},
+                {"a click on ZELADORIA", [&] { click(3); }, none}};
+    for (const auto &way : ways) {
+        way.reach();
+        EXPECT_TRUE(lists(way.expected))
+            << way.how << ": " << rows(browse).join(u' ').toStdString();
+        ASSERT_TRUE(harness.delivered());
+    }
+}
+
 // Fifty departments, four of them named with W (codes 8, 28, 37 and 46): from the letter
 // tab "W", Down, End and the wheel reach every one of them, each shown in the list.
 TEST_F(DeliveryBrowseTest, FromTheLetterTabEveryDepartmentIsReachedAndShown)
@@ -286,9 +352,11 @@ TEST_F(DeliveryBrowseTest, FromTheLetterTabEveryDepartmentIsReachedAndShown)
                                               {46, u"WILSON PINTURA"_qs}};
     for (quint32 code = 1; code <= 50; ++code)
         if (code != 10 && code != 20)
-            addDepartment(code, named.count(code)
-                                    ? named.at(code)
-                                    : QStringLiteral("DEPARTAMENTO %1").arg(code, 2, 10, u'0'));
+            addDepartment(
+                code,
+                named.count(code)
+                    ? named.at(code)
+                    : QStringLiteral("DEPARTAMENTO %1").arg(int(code), 2, 10, QLatin1Char('0')));
     DeliveryBrowse *browse = open(false); // department 1 comes first, without consumers
     ASSERT_TRUE(browse);
     win::DependentList *departments = browse->grandparentList();
@@ -337,6 +405,85 @@ TEST_F(DeliveryBrowseTest, FromTheLetterTabEveryDepartmentIsReachedAndShown)
     ASSERT_TRUE(harness.waitFor([&] { return highlighted() == order.back(); }))
         << qPrintable(highlighted());
     EXPECT_TRUE(shown());
+}
+
+// The departments' page holds only rows the list draws, at the row height it has on the
+// screen: after tab "W", End, the wheel, tab "M", the window maximised and the browse
+// opened again, the highlighted department (and so the consumers below) is one the clerk
+// sees.
+TEST_F(DeliveryBrowseTest, TheDepartmentsPageHoldsOnlyRowsTheListDraws)
+{
+    for (quint32 code = 1; code <= 48; ++code)
+        if (code != 10 && code != 20)
+            addDepartment(
+                code,
+                code % 12 == 8
+                    ? QStringLiteral("WAGNER %1").arg(int(code), 2, 10, QLatin1Char('0'))
+                    : QStringLiteral("DEPARTAMENTO %1").arg(int(code), 2, 10, QLatin1Char('0')));
+    DeliveryBrowse *browse = open(false);
+    ASSERT_TRUE(browse);
+    const auto departments = [&] { return browse->grandparentList(); };
+    const auto highlighted = [&] {
+        const int row = departments()->model().highlighted();
+        return row < 0 ? QString() : departments()->model().textAt(row, 1).trimmed();
+    };
+    // Every row of the page, the highlighted one with them, lies inside the list as drawn.
+    const auto drawn = [&] {
+        QTableView *list = departments()->list();
+        const int rows = departments()->model().rowCount();
+        const int row = departments()->model().highlighted();
+        return rows > 0 && row >= 0 &&
+               list->viewport()->rect().contains(
+                   list->visualRect(departments()->model().index(rows - 1, 0))) &&
+               list->viewport()->rect().contains(
+                   list->visualRect(departments()->model().index(row, 0)));
+    };
+    const auto wheel = [&](int turn) {
+        QWidget *viewport = departments()->list()->viewport();
+        const QPoint at = viewport->rect().center();
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    const auto letter = [&](QChar c) {
+        departments()->letters()->setCurrentIndex(c.unicode() - u'A');
+    };
+    const struct
+    {
+        const char *how;
+        std::function<void()> step;
+        const char *highlighted; // the department's name it begins with
+    } steps[] = {
+        {"tab W", [&] { letter(u'W'); }, "WAGNER 08"},
+        {"Down", [&] { QTest::keyClick(departments()->list(), Qt::Key_Down); }, "WAGNER 32"},
+        {"End", [&] { QTest::keyClick(departments()->list(), Qt::Key_End); }, "WAGNER 44"},
+        {"the wheel up", [&] { wheel(120); }, "WAGNER 32"},
+        {"tab M", [&] { letter(u'M'); }, "MANUTENCAO"},
+        {"the window maximised", [&] { browse->window()->showMaximized(); }, "MANUTENCAO"},
+        {"End", [&] { QTest::keyClick(departments()->list(), Qt::Key_End); }, "WAGNER 44"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.how);
+        departments()->list()->setFocus();
+        step.step();
+        EXPECT_TRUE(
+            harness.waitFor([&] { return highlighted() == step.highlighted && drawn(); }, 20000))
+            << step.how << ": " << qPrintable(highlighted()) << ", page of "
+            << departments()->model().rowCount() << " rows";
+        ASSERT_TRUE(harness.delivered());
+        if (&step == &steps[2])
+            screenShot(browse->window(), QStringLiteral("PesquisaMovimentoEPI-W-End.png"));
+    }
+    ASSERT_TRUE(harness.closeAll());
+    browse = open(false);
+    ASSERT_TRUE(browse);
+    EXPECT_TRUE(harness.waitFor([&] { return drawn(); }, 20000))
+        << "opened again: " << qPrintable(highlighted()) << ", page of "
+        << departments()->model().rowCount() << " rows";
+    departments()->list()->setFocus();
+    QTest::keyClick(departments()->list(), Qt::Key_End);
+    EXPECT_TRUE(harness.waitFor([&] { return highlighted() == u"WAGNER 44" && drawn(); }, 20000))
+        << "opened again, End: " << qPrintable(highlighted());
 }
 
 // Ctrl+Shift+R and Ctrl+Shift+A in the deliveries browse, a user logged in: the record

@@ -405,6 +405,51 @@ TEST_F(ExitsBrowseTest, TheWorkingStockRoomSurvivesClicksInTheBrowse)
     EXPECT_EQ(shell::ShellGlobals::filialAtual, 2);
 }
 
+// Down, Up, Page Down, Page Up, Home and End move the exits list from anywhere in the
+// window: the item list and the stock-room list with the keyboard too.
+TEST_F(ExitsBrowseTest, TheArrowsMoveTheExitsFromEveryList)
+{
+    addItem(5, "PARAFUSO");
+    addItem(5, "ARRUELA");
+    addItem(5, "PREGO");
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    const auto highlightedExit = [panel] {
+        return panel->model().textAt(panel->model().highlighted(), 2).trimmed();
+    };
+    struct Step
+    {
+        int key;
+        const char *exit;
+    };
+    const Step steps[] = {{Qt::Key_Down, "10"}, {Qt::Key_End, "15"},      {Qt::Key_Up, "12"},
+                          {Qt::Key_Home, "5"},  {Qt::Key_PageDown, "15"}, {Qt::Key_PageUp, "5"}};
+    for (win::DependentList *list : {items(panel), rooms(panel)}) {
+        ASSERT_TRUE(list);
+        const int room = list->model().highlighted();
+        for (const Step &step : steps) {
+            list->list()->setFocus();
+            ASSERT_TRUE(harness.waitFor([&] { return list->list()->hasFocus(); }));
+            QTest::keyClick(list->list(), Qt::Key(step.key));
+            EXPECT_TRUE(harness.waitFor([&] { return highlightedExit() == step.exit; }, 20000))
+                << list->objectName().toStdString() << " key " << step.key << ": "
+                << qPrintable(highlightedExit());
+            ASSERT_TRUE(harness.delivered());
+        }
+        if (list == rooms(panel))
+            EXPECT_EQ(list->model().highlighted(), room); // the stock room stays
+    }
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        win::DependentList *list = items(panel);
+        list->list()->setFocus();
+        QTest::keyClick(list->list(), Qt::Key_Down);
+        ASSERT_TRUE(harness.waitFor([&] { return highlightedExit() == u"10"; }));
+        harness.settle(300);
+        panel->window()->grab().save(
+            QDir(dir).filePath(QStringLiteral("PesquisaVendas-down-nos-itens.png")));
+    }
+}
+
 TEST_F(ExitsBrowseTest, Screenshot)
 {
     const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");

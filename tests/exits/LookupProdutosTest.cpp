@@ -106,6 +106,35 @@ TEST_F(LookupProdutosTest, ListsTheWorkingStockRoomsProductsWithACaWhateverTheir
     }
 }
 
+// A CA stored with six digits shows whole, never as "#####": a cut one names another
+// certificate.
+TEST_F(LookupProdutosTest, ASixDigitCaShowsWhole)
+{
+    {
+        rt::Context writer;
+        rt::ContextScope scope(writer);
+        ASSERT_TRUE(PRODUTO.open());
+        PRODUTO.rec().clear();
+        PRODUTO.rec().CODIGOFILIAL = 1;
+        PRODUTO.rec().CODIGOPRODUTO = u"06"_qs;
+        PRODUTO.rec().NOMEPRODUTO = u"PROTETOR AURICULAR"_qs;
+        PRODUTO.rec().CA = 101007;
+        PRODUTO.rec().SITUACAO = u"ATIVO"_qs;
+        ASSERT_TRUE(PRODUTO.add());
+        PRODUTO.close();
+    }
+    loginWithLookupRights(0b11111);
+    win::BrowsePanel *panel = open();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(shown(panel, 0).contains(u"101007"_qs)) << shown(panel, 0).join(u',').toStdString();
+    QTableView *list = panel->list();
+    EXPECT_LE(list->fontMetrics().horizontalAdvance(u"101007"_qs) + 6, list->columnWidth(0));
+    if (const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        harness.settle(200);
+        panel->window()->grab().save(QDir(shots).filePath(u"LookupProdutos-CA-101007.png"_qs));
+    }
+}
+
 TEST_F(LookupProdutosTest, SelectNeedsItsRightAndLeavesTheProductForTheCaller)
 {
     struct SelectRightCase

@@ -374,8 +374,9 @@ TEST_F(ConsumerTypingTest, KeysAfterALookupsRowPickedByEnterGoOnInTheForm)
     QStringList stored = consumers();
     stored.removeAll(QStringLiteral("10/1/SILVA"));
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_TRUE(stored.front() == u"10/8/BIA" || stored.front() == u"20/8/BIA")
-        << stored.front().toStdString();
+    // Enter picks the row the lookup opens on, department 10: the keys name that one and
+    // no other.
+    EXPECT_EQ(stored.front(), QStringLiteral("10/8/BIA"));
     EXPECT_EQ(job(stored.front().section(u'/', 0, 0).toInt(), 8), QStringLiteral("PEDREIRO"));
     closeBrowse();
 }

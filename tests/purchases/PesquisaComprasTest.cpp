@@ -101,6 +101,31 @@ TEST_F(PesquisaComprasTest, ItemsFollowThePurchaseWhateverTheSeriesCase)
     EXPECT_EQ(column(items, 4), QStringList{QStringLiteral("8,00")});
 }
 
+// Down, Up, Page Down, Page Up, Home and End move the purchases from anywhere in the
+// window: the item list and the stock-room list with the keyboard too.
+TEST_F(PesquisaComprasTest, TheArrowsMoveThePurchasesFromEveryList)
+{
+    documents::RelatedBrowse *browse = open();
+    ASSERT_TRUE(browse);
+    win::BrowseModel &purchases = browse->panel()->model();
+    const auto highlighted = [&] { return purchases.textAt(purchases.highlighted(), 2).trimmed(); };
+    const std::pair<int, const char *> steps[] = {
+        {Qt::Key_Down, "101"}, {Qt::Key_Up, "100"},       {Qt::Key_End, "101"},
+        {Qt::Key_Home, "100"}, {Qt::Key_PageDown, "101"}, {Qt::Key_PageUp, "100"}};
+    for (win::DependentList *list : {browse->detailList(), browse->parentList()}) {
+        const int room = browse->parentList()->model().highlighted();
+        for (const auto &[key, purchase] : steps) {
+            list->list()->setFocus();
+            ASSERT_TRUE(harness.waitFor([&] { return list->list()->hasFocus(); }));
+            QTest::keyClick(list->list(), Qt::Key(key));
+            EXPECT_TRUE(harness.waitFor([&] { return highlighted() == purchase; }, 20000))
+                << key << ": " << qPrintable(highlighted());
+            ASSERT_TRUE(harness.delivered());
+        }
+        EXPECT_EQ(browse->parentList()->model().highlighted(), room);
+    }
+}
+
 // An NF-e item "p1" of the product "P1" is stored as "P1": its row has the name.
 TEST_F(PesquisaComprasTest, AnImportedItemSpelledInAnotherCaseShowsItsProductsName)
 {

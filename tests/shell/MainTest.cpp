@@ -1,5 +1,6 @@
 #include "AnotherAccount.h"
 #include "CloseBox.h"
+#include "ScreenShot.h"
 #include "ShellFixture.h"
 #include "StationPrinters.h"
 #include "Typist.h"
@@ -44,6 +45,7 @@
 #include "shell/quick/Filial_a_Trabalhar.h"
 #include "shell/quick/Lembrete.h"
 #include "ui/UiFiles.h"
+#include "ui/WindowFontSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,6 +67,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QSystemTrayIcon>
 #include <QTableView>
 #include <QTest>
@@ -73,6 +76,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -506,6 +510,71 @@ TEST_F(MainTest, ACancelledLoginEndsMainAndWritesNothing)
     EXPECT_FALSE(QFile::exists(pathOf(u"VASTRELO.INI"_qs)));
     EXPECT_FALSE(QFile::exists(pathOf(u"TREVOLANDIME.INI"_qs)));
     EXPECT_TRUE(commands.isEmpty());
+}
+
+// "Acesso Negado" ends a login window, not the program: the frame opens the window
+// again, three windows in all. A right login in a later window opens the frame; a blank
+// password ends the program at once.
+TEST_F(MainTest, AccessDeniedOpensTheLoginWindowAgainUntilTheThirdWindow)
+{
+    struct Case
+    {
+        const char *what;
+        QStringList passwords; // typed in turn, each followed by OK
+        int windows;           // login windows seen
+        bool frame;            // the frame opened at the end
+    };
+    const QString wrong = u"errada"_qs;
+    const QStringList fourWrong{wrong, wrong, wrong, wrong};
+    const Case cases[] = {
+        {"twelve refusals", fourWrong + fourWrong + fourWrong, 3, false},
+        {"right in the second window", fourWrong + QStringList{u"segredo"_qs}, 2, true},
+        {"blank at the fourth", QStringList{wrong, wrong, wrong, QString()}, 1, false},
+    };
+    addAna(allFrameRights);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        *ended = false;
+        startMain();
+        int windows = 0, refusals = 0;
+        QPointer<QWidget> shown;
+        for (const QString &password : c.passwords) {
+            if (refusals == 0) {
+                // A window of its own each time the frame opens one.
+                ASSERT_TRUE(h.waitFor([&] {
+                    QWidget *login = h.find(u"SplashLogin"_qs, 0);
+                    return login && login->isVisible() && login != shown;
+                }));
+                shown = h.find(u"SplashLogin"_qs, 0);
+                ++windows;
+                if (windows == 2)
+                    screenShot(shown, u"login-again"_qs);
+            }
+            ASSERT_NO_FATAL_FAILURE(typeLogin(u"ANA"_qs, password));
+            if (password == u"segredo"_qs)
+                break;
+            refusals = (refusals + 1) % 4;
+            win::MessageBox *box = h.messageBox();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->message().text.startsWith(refusals == 0 ? u"Acesso Negado|"_qs
+                                                                     : u"Login Inválido|"_qs))
+                << qPrintable(box->message().text);
+            ASSERT_TRUE(h.press(box, win::Button::Ok));
+            ASSERT_TRUE(h.waitFor([&] { return !h.messageBox(0); }));
+        }
+        EXPECT_EQ(windows, c.windows);
+        if (c.frame) {
+            auto *frame = h.find<shell::MainFrame>(u"Frame"_qs);
+            ASSERT_NE(frame, nullptr);
+            h.answer(win::Button::Ok); // no company profile
+            EXPECT_FALSE(mainEnded);
+            endMain();
+        }
+        ASSERT_TRUE(h.waitFor([&] { return mainEnded; }));
+        EXPECT_EQ(win::Frame::instance(), nullptr);
+        if (!c.frame)
+            EXPECT_EQ(ShellGlobals::loginHandle, 0);
+    }
 }
 
 TEST_F(MainTest, AChangeOfLoginToAUserWithoutAccessClosesTheFrame)
@@ -1670,8 +1739,26 @@ TEST_F(FrameWindowsTest, CtrlF4ClosesTheActiveWindowsOneByOne)
 
 // The windows left only through their own buttons draw no close box inside the frame,
 // and their system menu has no Close.
-TEST_F(FrameWindowsTest, WindowsWithoutACloseCommandDrawNoCloseBox)
+// Also with a window font chosen in "Fontes": the font's new sizes keep the flags.
+class CloseBoxFontTest : public FrameWindowsTest, public testing::WithParamInterface<int>
 {
+protected:
+    void TearDown() override
+    {
+        FrameWindowsTest::TearDown();
+        ui::WindowFontSettings::forgetProgramWide();
+    }
+};
+
+TEST_P(CloseBoxFontTest, WindowsWithoutACloseCommandDrawNoCloseBox)
+{
+    if (const int size = GetParam(); size > 0) {
+        ui::WindowFontSettings chosen;
+        chosen.name = u"Sans Serif"_qs;
+        chosen.size = size;
+        chosen.writeFont(pathOf(u"GALVERO.INI"_qs));
+    }
+    ui::WindowFontSettings::forgetProgramWide();
     addAna(allFrameRights);
     registerProcedure(u"Troca_senha"_qs, shell::runTrocaSenha);
     registerProcedure(u"PesquisaGrupos"_qs, shell::runLembrete);
@@ -1692,8 +1779,11 @@ TEST_F(FrameWindowsTest, WindowsWithoutACloseCommandDrawNoCloseBox)
         ASSERT_NE(window, nullptr);
         auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
         ASSERT_NE(sub, nullptr);
+        if (GetParam() > 0 && c.closeBox == false)
+            EXPECT_TRUE(h.waitFor([&] { return window->font().pointSize() == GetParam(); }));
         if (!c.closeBox)
             EXPECT_TRUE(h.waitFor([&] { return !drawsCloseBox(window); }));
+        ASSERT_TRUE(h.delivered());
         EXPECT_EQ(drawsCloseBox(window), c.closeBox)
             << std::hex << int(sub->windowFlags()) << " state " << int(sub->windowState());
         EXPECT_TRUE(sub->isVisible());
@@ -1701,8 +1791,13 @@ TEST_F(FrameWindowsTest, WindowsWithoutACloseCommandDrawNoCloseBox)
         for (QAction *item : sub->systemMenu()->actions())
             closeItem = closeItem || item->text().contains(u"Close"_qs);
         EXPECT_EQ(closeItem, c.closeBox);
+        if (GetParam() > 0 && c.window == std::string_view("P35$WINDOW"))
+            screenShot(frame, u"troca-senha-fonte"_qs);
     }
 }
+
+// The designed font, and Sans Serif 14 chosen.
+INSTANTIATE_TEST_SUITE_P(Fonts, CloseBoxFontTest, testing::Values(0, 14));
 
 // The frame's status bar while the keyboard walks the menus and the controls of a window
 // inside the frame: the highlighted entry's or the focused control's status text, else
@@ -2121,6 +2216,13 @@ TEST_F(FrameStatusTest, TheControlWithTheKeyboardShowsItsStatusText)
     }
     ASSERT_TRUE(date->hasFocus()) << qPrintable(walk.join(u','));
     EXPECT_TRUE(shows(frame, dateText)) << qPrintable(shown(frame));
+
+    // A control that comes under a resting pointer (a window opening over it) names
+    // itself to the frame as the mouse's; the bar stays with the control with the keyboard.
+    QStatusTipEvent under(roomText);
+    QApplication::sendEvent(frame->mainWindow(), &under);
+    ASSERT_TRUE(h.delivered());
+    EXPECT_EQ(shown(frame), dateText);
 
     // The mouse over the stock-room entry names it while it rests there; once it
     // leaves, the date entry, which kept the keyboard, is named again.

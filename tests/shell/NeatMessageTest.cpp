@@ -420,6 +420,21 @@ TEST_F(NeatMessageTest, ALogTheSystemRefusesIsToldOnceNamingTheFileAndItsCause)
         EXPECT_EQ(QFileInfo(file).size(), size);
         ::chmod(QFile::encodeName(file).constData(), 0660);
     }
+
+    // A folder that takes no new file: the log it cannot make there is no missing file.
+    const QString closed = pathOf(u"somente-leitura"_qs);
+    ASSERT_TRUE(QDir().mkpath(closed));
+    data::Messages.setName(data::MessageLog::nameIn(closed, u"Messages"_qs));
+    data::MesControls.setName(data::MessageLog::nameIn(closed, u"MesContr"_qs));
+    ASSERT_EQ(::chmod(QFile::encodeName(closed).constData(), 0555), 0);
+    ASSERT_NE(::access(QFile::encodeName(closed).constData(), W_OK), 0)
+        << "the account is not refused";
+    expectNoticeOnce(
+        u"Sem pasta"_qs, closed,
+        u"Somente leitura: a pasta "_qs + QDir::toNativeSeparators(closed) +
+            u" só deixa ler; o sistema não deixa criar nela o arquivo mensagens.db3"_qs);
+    EXPECT_FALSE(QFileInfo::exists(closed + u"/mensagens.db3"_qs));
+    ::chmod(QFile::encodeName(closed).constData(), 0755);
 }
 
 // Another station holding the log's database, or the data's, costs the record of an

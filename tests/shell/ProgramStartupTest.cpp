@@ -6,6 +6,7 @@
 #include "data/files/GRUPO.h"
 #include "data/files/MesControls.h"
 #include "data/files/Messages.h"
+#include "data/files/PRODUTO.h"
 #include "data/opening/TakeDataFile.h"
 #include "platform/files/ContextFiles.h"
 #include "platform/files/FileName.h"
@@ -210,6 +211,33 @@ TEST_F(ProgramStartupTest, AFixedMissingFolderIsMadeAfterYes)
     EXPECT_TRUE(QDir(dataFolder).exists());
     EXPECT_EQ(selects, 0);
     EXPECT_EQ(mains, 1);
+}
+
+// run.sh and the README write the settings with printf, in UTF-8: an existing data folder
+// with accents in its path is taken as it is, never asked to be made anew beside it.
+TEST_F(ProgramStartupTest, AnAccentedDataFolderWrittenInUtf8IsTheOneUsed)
+{
+    plainBoxes();
+    dataFolder = pathOf(u"Pasta com espaço/Ações & Cia/dados"_qs);
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    QFile settings(programFolder + u"/TREVOLANDIME.INI"_qs);
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("[Preserved]\r\nGLO:DefaultPath=" + dataFolder.toUtf8() +
+                   "\r\nGLO:SetDefaultPath=1\r\n");
+    settings.close();
+    const QStringList before = QDir(folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+
+    const auto result = startInBackground(countingParts());
+    QStringList boxes;
+    ASSERT_TRUE(answerBoxes(result, boxes)) << qPrintable(boxes.join(u'\n'));
+    EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'\n'));
+    EXPECT_EQ(result->value_or(-1), 0);
+    EXPECT_EQ(mains, 1);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+    EXPECT_TRUE(
+        QFileInfo::exists(dataFolder + u'/' + QLatin1String(files::FileName::databaseFileName)));
+    EXPECT_TRUE(data::GRUPO.name().startsWith(QDir::toNativeSeparators(dataFolder)))
+        << qPrintable(data::GRUPO.name());
 }
 
 // The data folder the start-up makes, and all it writes there, belong to the program's
@@ -609,13 +637,15 @@ TEST_F(ProgramStartupTest, ADataFolderTheSystemRefusesIsNamedOnceNeverTakenForAM
         QString data;
         QString refused;
         QString cause;
-        int error; // what the system answers for the data folder itself
+        int error;   // what the system answers for the data folder itself
+        bool goesOn; // to the files, which say what the system makes of each
     };
     const Case cases[] = {
         {"a folder above that cannot be passed", closed + u"/dados"_qs, closed,
-         u"Acesso negado pelo sistema a "_qs + QDir::toNativeSeparators(closed), EACCES},
+         u"Acesso negado pelo sistema a "_qs + QDir::toNativeSeparators(closed), EACCES, true},
+        // No file can be under a file: each would only say the path is not found.
         {"a plain file in the folder's place", plain, plain,
-         QDir::toNativeSeparators(plain) + u" não é uma pasta"_qs, 0},
+         QDir::toNativeSeparators(plain) + u" não é uma pasta"_qs, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -637,8 +667,10 @@ TEST_F(ProgramStartupTest, ADataFolderTheSystemRefusesIsNamedOnceNeverTakenForAM
         QStringList boxes;
         ASSERT_TRUE(answerBoxes(result, boxes)) << qPrintable(boxes.join(u'\n'));
         EXPECT_EQ(result->value_or(-1), 0);
-        EXPECT_EQ(mains, 1) << "the start went no further";
+        EXPECT_EQ(mains, c.goesOn ? 1 : 0);
         EXPECT_EQ(selects, 0);
+        if (!c.goesOn)
+            EXPECT_EQ(boxes.size(), 1) << qPrintable(boxes.join(u'\n'));
         const QString said = u"Atenção: O caminho de dados "_qs + QDir::toNativeSeparators(c.data) +
                              u" não pode ser usado.\nErro: "_qs + c.cause + u"."_qs;
         EXPECT_EQ(std::count_if(boxes.cbegin(), boxes.cend(),
@@ -656,6 +688,106 @@ TEST_F(ProgramStartupTest, ADataFolderTheSystemRefusesIsNamedOnceNeverTakenForAM
         h.closeAll();
     }
     ::chmod(QFile::encodeName(closed).constData(), 0700);
+}
+
+// A data file that is there with no byte in it (emptied by a copy gone wrong, a full disk)
+// is no first install: named as empty with the way to start anew on purpose, and the
+// program ends before anything is converted or made in its place.
+TEST_F(ProgramStartupTest, AnEmptyDataFileIsNamedAndNeverMadeANewDatabase)
+{
+    plainBoxes();
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    fixDataFolder();
+    for (const QString &name :
+         {QString::fromLatin1(files::FileName::databaseFileName), u"mensagens.db3"_qs}) {
+        SCOPED_TRACE(qPrintable(name));
+        const QString path = dataFolder + u'/' + name;
+        QFile empty(path);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        empty.close();
+        const QStringList before = QDir(dataFolder).entryList(QDir::Files, QDir::Name);
+        mains = 0;
+
+        const auto result = startInBackground(countingParts());
+        QStringList boxes;
+        ASSERT_TRUE(answerBoxes(result, boxes)) << qPrintable(boxes.join(u'\n'));
+        ASSERT_EQ(boxes.size(), 1) << qPrintable(boxes.join(u'\n'));
+        const QString named = QDir::toNativeSeparators(path);
+        EXPECT_TRUE(boxes[0].startsWith(u"Atenção: O arquivo de dados "_qs + named +
+                                        u" está vazio (0 bytes)."_qs))
+            << qPrintable(boxes[0]);
+        EXPECT_TRUE(boxes[0].contains(u"remova o arquivo vazio "_qs + named))
+            << qPrintable(boxes[0]);
+        EXPECT_EQ(result->value_or(-1), shell::unusableDataFileExitCode);
+        EXPECT_EQ(mains, 0);
+        EXPECT_EQ(QFileInfo(path).size(), 0);
+        EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files, QDir::Name), before);
+        h.closeAll();
+        files::ContextFiles::current().closeFolder(dataFolder);
+        ASSERT_TRUE(QFile::remove(path));
+        // Without it, the start makes it anew, as at a first install.
+        mains = 0;
+        EXPECT_EQ(h.result(shell::ProgramStartup(countingParts())), 0);
+        EXPECT_EQ(mains, 1);
+        EXPECT_GT(
+            QFileInfo(dataFolder + u'/' + QLatin1String(files::FileName::databaseFileName)).size(),
+            0);
+        files::ContextFiles::current().closeFolder(dataFolder);
+    }
+}
+
+// A database replaced by something that is no database (a text file) is told once, with
+// its cause, and never as an error without one ("Erro:  (0)").
+TEST_F(ProgramStartupTest, ADataFileThatIsNoDatabaseIsToldOnceWithItsCause)
+{
+    plainBoxes();
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    fixDataFolder();
+    const QString path = dataFolder + u'/' + QLatin1String(files::FileName::databaseFileName);
+    QFile text(path);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    text.write("Isto não é um banco de dados: é um texto que tomou o seu lugar.\n");
+    text.close();
+    const QByteArray before = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    const auto result = startInBackground(countingParts());
+    QStringList boxes;
+    ASSERT_TRUE(answerBoxes(result, boxes)) << qPrintable(boxes.join(u'\n'));
+    ASSERT_EQ(boxes.size(), 1) << qPrintable(boxes.join(u'\n'));
+    EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(path))) << qPrintable(boxes[0]);
+    EXPECT_FALSE(boxes[0].contains(u" (0)"_qs)) << qPrintable(boxes[0]);
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    h.closeAll();
+    files::ContextFiles::current().closeFolder(dataFolder);
+
+    // Replaced while the program runs: the file's own warning keeps the cause.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(h.result(shell::ProgramStartup(countingParts())), 0); // a new database
+    files::ContextFiles::current().closeFolder(dataFolder);
+    std::optional<bool> taken;
+    shell::StartupParts parts = countingParts();
+    parts.main = [&]() -> QCoro::Task<> {
+        files::ContextFiles::current().closeFolder(dataFolder);
+        QFile replaced(path);
+        if (replaced.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            replaced.write(before);
+        replaced.close();
+        taken = co_await data::TakeDataFile(data::PRODUTO);
+    };
+    const auto running = startInBackground(parts);
+    boxes.clear();
+    ASSERT_TRUE(answerBoxes(running, boxes)) << qPrintable(boxes.join(u'\n'));
+    EXPECT_EQ(taken, false);
+    EXPECT_FALSE(boxes.isEmpty());
+    for (const QString &box : std::as_const(boxes))
+        EXPECT_FALSE(box.contains(u"Erro:  (0)"_qs)) << qPrintable(box);
+    h.closeAll();
+    files::ContextFiles::current().closeFolder(dataFolder);
 }
 
 // A folder that really is not there keeps the question; one that cannot be made (a plain

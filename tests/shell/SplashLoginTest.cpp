@@ -88,6 +88,7 @@ TEST_F(SplashLoginTest, EnterInThePasswordLogsIn)
     EXPECT_EQ(seclib::ds_CurrentLogin(ShellGlobals::loginHandle), u"ANA"_qs);
 }
 
+// Three "Login Inválido", then "Acesso Negado" ends the window.
 TEST_F(SplashLoginTest, FourWrongPasswordsEndInAccessDenied)
 {
     addUserWithPassword(u"ANA"_qs, u"segredo"_qs);
@@ -105,7 +106,8 @@ TEST_F(SplashLoginTest, FourWrongPasswordsEndInAccessDenied)
               u"Acesso Negado\nClique no botão Ajuda para obter mais informações"_qs);
     ASSERT_TRUE(h.answer(win::Button::Ok));
     ASSERT_TRUE(h.waitFor([&] { return ended; }));
-    EXPECT_TRUE(ShellGlobals::login.isEmpty());
+    // The login typed stays for the frame, which opens the window again.
+    EXPECT_EQ(ShellGlobals::login, u"ANA"_qs);
     EXPECT_EQ(ShellGlobals::loginHandle, 0);
 }
 

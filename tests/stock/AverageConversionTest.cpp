@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 
@@ -272,6 +273,11 @@ TEST_F(AverageConversionTest, TheCounterMovesWhileTheProductsAreWritten)
                     QTest::qWait(100);
                     w->grab().save(
                         QDir(screenshots).filePath(QStringLiteral("conversion-counter.png")));
+                    // The whole screen: the gathering's window beside the counter.
+                    if (QScreen *screen = QGuiApplication::primaryScreen())
+                        screen->grabWindow(0).save(
+                            QDir(screenshots)
+                                .filePath(QStringLiteral("conversion-and-gathering.png")));
                 }
             }
             return finished;

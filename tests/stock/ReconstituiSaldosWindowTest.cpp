@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -196,9 +198,12 @@ TEST_F(ReconstituiSaldosWindowTest, ATemporaryFolderAnotherAccountMadeStopsTheRu
     EXPECT_TRUE(texts[0].startsWith(u"WORK_3: A pasta temporária "_qs)) << qPrintable(texts[0]);
     EXPECT_TRUE(texts[0].contains(QDir::toNativeSeparators(own))) << qPrintable(texts[0]);
     // Running again alone would meet the same folder: the way out is named.
-    EXPECT_EQ(texts[1], u"Reconstituição interrompida. Remova a pasta "_qs +
-                            QDir::toNativeSeparators(own) +
-                            u", ou aponte TMPDIR para outra pasta, e processe-a novamente."_qs);
+    // The folder is another account's: the way this one has comes first, and whose it is.
+    const QString owner = QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name);
+    EXPECT_EQ(texts[1], u"Reconstituição interrompida. Aponte TMPDIR para outra pasta, ou peça "_qs
+                        u"ao usuário "_qs +
+                            owner + u", dono da pasta "_qs + QDir::toNativeSeparators(own) +
+                            u", que a remova, e processe-a novamente."_qs);
     EXPECT_EQ(positions(), before);
     EXPECT_EQ(stocks(), stocksBefore);
     EXPECT_TRUE(bait.intact());

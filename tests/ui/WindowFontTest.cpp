@@ -2,6 +2,8 @@
 #include "QtPrinters.h"
 #include "ui/WindowFontClass.h"
 
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,20 +166,35 @@ TEST_F(WindowFont, LaidOutWindowIsNotSmallerThanItsLayoutNeeds)
     EXPECT_GE(window.height(), window.minimumSizeHint().height());
 }
 
-TEST_F(WindowFont, ListTakesTheFontAndKeepsItsColumnWidths)
+// A list's column widths and row height are dialog units: they grow with the font's
+// character cell, as the window and its controls do, and are the designed ones again
+// when the window gives its geometry back.
+TEST_F(WindowFont, ListTakesTheFontAndGrowsItsColumnsAndRows)
 {
     Dialog d;
     auto *list = new QTableWidget(3, 2, &d.window);
     list->setGeometry(10, 90, 260, 25);
     list->setColumnWidth(0, 70);
     list->setColumnWidth(1, 120);
-    const int rowHeight = list->rowHeight(0);
+    const int rowHeight = list->verticalHeader()->defaultSectionSize();
+    const QFontMetricsF designed(d.window.font());
     WindowFontClass font;
     font.setWindowFont(&d.window, "Liberation Mono", false, 14, -1, -1, -1);
     EXPECT_EQ(list->font().family(), "Liberation Mono");
-    EXPECT_EQ(list->columnWidth(0), 70);
-    EXPECT_EQ(list->columnWidth(1), 120);
-    EXPECT_EQ(list->rowHeight(0), rowHeight);
+    const QFontMetricsF chosen(list->font());
+    const QString alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const double fx = chosen.horizontalAdvance(alphabet) / designed.horizontalAdvance(alphabet);
+    const double fy = chosen.height() / designed.height();
+    ASSERT_GT(fx, 1.3);
+    EXPECT_NEAR(list->columnWidth(0), 70 * fx, 1);
+    EXPECT_NEAR(list->columnWidth(1), 120 * fx, 1);
+    EXPECT_NEAR(list->rowHeight(0), rowHeight * fy, 1);
+    // What the window shows is whole: a row holds the new font's line.
+    EXPECT_GE(list->rowHeight(0), QFontMetrics(list->font()).height());
+
+    font.restoreGeometry();
+    EXPECT_NEAR(list->columnWidth(0), 70, 1);
+    EXPECT_NEAR(list->columnWidth(1), 120, 1);
 }
 
 TEST_F(WindowFont, StyleBitsAndColour)

@@ -2,9 +2,11 @@
 
 #include "platform/win/TitleWidth.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace data {
@@ -35,6 +37,34 @@ ConversionWindow::ConversionWindow(const QString &fileName, QWidget *parent)
     layout->addWidget(m_waiting);
     setMinimumWidth(win::titleWidth(*this, windowTitle())); // the file's name shown whole
     setTotal(0);
+    qApp->installEventFilter(this);
+}
+
+bool ConversionWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && watched != this && isVisible())
+        if (auto *other = qobject_cast<QWidget *>(watched); other && other->isWindow())
+            stepAsideFrom(*other);
+    return QWidget::eventFilter(watched, event);
+}
+
+// Above the other window when the screen has room there, else below it.
+void ConversionWindow::stepAsideFrom(const QWidget &other)
+{
+    const QRect mine = frameGeometry();
+    QRect theirs = other.frameGeometry();
+    // Not yet framed by the window manager: its title bar will be as high as ours.
+    if (theirs == other.geometry())
+        theirs.setTop(theirs.top() - (geometry().top() - mine.top()));
+    if (!mine.intersects(theirs))
+        return;
+    const QScreen *screen = other.screen() ? other.screen() : this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    constexpr int gap = 8;
+    int top = theirs.top() - gap - mine.height();
+    if (room.isValid() && top < room.top())
+        top = theirs.bottom() + 1 + gap;
+    move(pos() + QPoint(0, top - mine.top()));
 }
 
 void ConversionWindow::setTotal(qint64 total)

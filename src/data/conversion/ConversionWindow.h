@@ -9,7 +9,8 @@ namespace data {
 
 // "Conversão de Arquivos - <file>": a progress bar with its percentage and the line
 // "Registros Processados n de total". It refuses to close while the copy runs, so a
-// partial copy can never be taken for the file.
+// partial copy can never be taken for the file. A window that opens over it while it shows
+// (the gathering of a conversion's records) makes it step aside, so both can be read.
 class ConversionWindow : public QWidget
 {
     Q_OBJECT
@@ -25,10 +26,14 @@ public:
 
     static QString percentText(qint64 copied, qint64 total);
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void stepAsideFrom(const QWidget &other);
+
     QProgressBar *m_bar;
     QLabel *m_percent;
     QLabel *m_info;

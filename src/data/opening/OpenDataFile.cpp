@@ -31,12 +31,17 @@ bool mayBeOlderLayout(int code)
 // their typing with them, over one file another station held for a moment).
 QCoro::Task<bool> failOpen(OpenTarget &target, int code, int mode)
 {
+    FileErrorState error = target.error();
     if (mayBeOlderLayout(code)) {
         const bool notConverted = co_await target.convert(mode);
         if (!notConverted)
             co_return true;
+        // A conversion that could not even start leaves no error of its own: the
+        // opening's is still the cause.
+        if (const FileErrorState after = target.error(); after.code != 0)
+            error = after;
     }
-    co_await ShowFileFailure(target.name(), target.error());
+    co_await ShowFileFailure(target.name(), std::move(error));
     co_return false;
 }
 

@@ -8,6 +8,7 @@
 #include "SqliteErrors.h"
 #include "StatementPool.h"
 #include "platform/rt/FileModes.h"
+#include "platform/rt/SystemRefusal.h"
 
 #include <QFileInfo>
 
@@ -50,7 +51,13 @@ std::unique_ptr<Connection> Connection::open(const QString &databasePath, bool c
                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     const int rc = sqlite3_open_v2(databasePath.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        failFromSqlite(rc, db, {}, databasePath);
+        // SQLite tries a file it could not make once more for reading only, and reports
+        // that try's "not found": the folder's refusal is the cause.
+        if (const int refusal =
+                isNew ? rt::writeRefusal(QFileInfo(databasePath).absolutePath()) : 0)
+            failToCreate(refusal, databasePath);
+        else
+            failFromSqlite(rc, db, {}, databasePath);
         sqlite3_close_v2(db);
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include "platform/rt/SystemRefusal.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cerrno>
 #include <sqlite3.h>
 
@@ -45,6 +46,32 @@ bool isReadOnly(int rc, int systemError)
     return (rc & 0xFF) == SQLITE_READONLY || systemError == EROFS;
 }
 
+// A write needs its journal beside the database: a folder this account may read but not
+// write lets the database open and refuses every write.
+QString folderRefusesJournal(const QString &database)
+{
+    const QFileInfo file(database);
+    return QStringLiteral("Somente leitura: a pasta %1 só deixa ler; o sistema não deixa "
+                          "criar nela o diário de gravação %2-journal, sem o qual nada é "
+                          "gravado em %3. Peça ao administrador que dê a este usuário o "
+                          "direito de gravar na pasta")
+        .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName(),
+             QDir::toNativeSeparators(file.absoluteFilePath()));
+}
+
+// A journal left by another account's write that ended half way (its program killed): the
+// database cannot be read until the write is undone, which needs the journal.
+QString refusedJournal(const QString &database)
+{
+    const QString owner = rt::refusedJournalOwner(database);
+    if (owner.isEmpty())
+        return {};
+    // Short: the file warnings keep 150 characters of a cause.
+    return QStringLiteral("gravação inacabada no diário %1-journal, do usuário %2: %2 deve "
+                          "abrir o programa uma vez")
+        .arg(QDir::toNativeSeparators(database), owner);
+}
+
 // The cause in words with the file the system refused; empty where SQLite's own
 // cause is the whole story (a missing file, a busy lock).
 QString refusalText(int rc, int systemError, const QString &database)
@@ -53,6 +80,11 @@ QString refusalText(int rc, int systemError, const QString &database)
     if (database.isEmpty() ||
         (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY && primary != SQLITE_PERM))
         return {};
+    if (rc == SQLITE_READONLY_DIRECTORY)
+        return folderRefusesJournal(database);
+    if (primary == SQLITE_CANTOPEN || rc == SQLITE_READONLY_ROLLBACK)
+        if (QString journal = refusedJournal(database); !journal.isEmpty())
+            return journal;
     if (isReadOnly(rc, systemError))
         return rt::refusalText(EROFS, database);
     switch (runtimeCodeFor(rc, systemError)) {
@@ -129,6 +161,25 @@ bool failFromSqlite(int rc, sqlite3 *db, const QString &file, const QString &dat
         if (const char *name = sqlite3_db_filename(db, "main"))
             where = QString::fromUtf8(name);
     return fail(rc, db ? sqlite3_system_errno(db) : 0, text, file, where);
+}
+
+bool failToCreate(int systemError, const QString &database)
+{
+    const QFileInfo file(database);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    const QString cause =
+        systemError == EACCES || systemError == EPERM
+            ? QStringLiteral("Somente leitura: a pasta %1 só deixa ler; o sistema não deixa criar "
+                             "nela o arquivo %2. Peça ao administrador que dê a este usuário o "
+                             "direito de gravar na pasta")
+                  .arg(folder, file.fileName())
+            : rt::refusalText(systemError, file.absolutePath());
+    const int code = runtimeCodeFor(SQLITE_CANTOPEN, systemError);
+    setFileError(code, QString::number(SQLITE_CANTOPEN),
+                 QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)));
+    restoreError(code, cause, QString::number(SQLITE_CANTOPEN),
+                 QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)), errorFile(), {});
+    return false;
 }
 
 bool failToOpen(int systemError, const QString &database, const QString &file)

@@ -21,6 +21,9 @@ int runtimeCodeFor(int sqliteResult, int systemError = 0);
 // `db` has open).
 bool failFromSqlite(int sqliteResult, sqlite3 *db, const QString &file = {},
                     const QString &database = {});
+// A new database its folder will not take (the system's error for the folder): named with
+// the folder, never as a missing file.
+bool failToCreate(int systemError, const QString &database);
 // The same for a database the system would not let be opened, by its error number.
 bool failToOpen(int systemError, const QString &database, const QString &file = {});
 

@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace rt {
 
 namespace {
@@ -41,6 +43,21 @@ QStringView unquoted(QStringView value)
     return value;
 }
 
+// Text written as UTF-8 without a mark, told from Windows-1252 by its bytes: beyond
+// ASCII, Windows-1252 text is almost never valid UTF-8.
+std::optional<QString> plainUtf8(const QByteArray &bytes)
+{
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return std::nullopt;
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decode(bytes);
+    if (decode.hasError())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 IniDocument IniDocument::fromBytes(const QByteArray &bytes)
@@ -55,6 +72,9 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
         doc.m_encoding = Encoding::Utf16LeBom;
         QStringDecoder decode(QStringConverter::Utf16LE);
         text = decode(QByteArrayView(bytes).sliced(kUtf16LeBom.size()));
+    } else if (std::optional<QString> utf8 = plainUtf8(bytes)) {
+        doc.m_encoding = Encoding::Utf8;
+        text = std::move(*utf8);
     } else {
         text = decodeCp1252(bytes);
     }
@@ -80,6 +100,8 @@ std::optional<QByteArray> IniDocument::toBytes() const
         text += QLatin1String("\r\n");
     }
     switch (m_encoding) {
+    case Encoding::Utf8:
+        return text.toUtf8();
     case Encoding::Utf8Bom:
         return kUtf8Bom + text.toUtf8();
     case Encoding::Utf16LeBom: {
@@ -89,7 +111,9 @@ std::optional<QByteArray> IniDocument::toBytes() const
     case Encoding::Cp1252:
         break;
     }
-    return encodeCp1252(text);
+    if (std::optional<QByteArray> bytes = encodeCp1252(text))
+        return bytes;
+    return text.toUtf8();
 }
 
 IniDocument::Line IniDocument::parseLine(QString text)

@@ -19,15 +19,18 @@ public:
     enum class Encoding
     {
         Cp1252,
+        Utf8, // no byte-order mark: what a shell's printf or a Linux editor writes
         Utf8Bom,
         Utf16LeBom
     };
 
     IniDocument() = default;
-    // Windows-1252 unless the bytes start with a UTF-8 or UTF-16LE byte-order mark.
+    // UTF-8 or UTF-16LE after a byte-order mark; else UTF-8 when the bytes are valid
+    // UTF-8 beyond plain ASCII, Windows-1252 otherwise.
     static IniDocument fromBytes(const QByteArray &bytes);
-    // The file image with CRLF line ends, in the encoding it was read in; nullopt
-    // when a Windows-1252 file cannot hold a character of the text.
+    // The file image with CRLF line ends, in the encoding it was read in, except that a
+    // Windows-1252 file given a character Windows-1252 lacks is written whole in UTF-8
+    // (which the next read recognises). Never nullopt today: kept for other encodings.
     std::optional<QByteArray> toBytes() const;
 
     std::optional<QString> value(QStringView section, QStringView key) const;

@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStorageInfo>
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -23,6 +25,23 @@ QString ownName()
     return QDir(QDir::tempPath()).filePath(QStringLiteral("trevolandime-%1").arg(::getuid()));
 #else
     return QDir(QDir::tempPath()).filePath(QStringLiteral("trevolandime"));
+#endif
+}
+
+// The account a name belongs to, the name itself when it is a link.
+QString ownerOf(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("?");
+    if (const passwd *account = ::getpwuid(status.st_uid))
+        return QString::fromLocal8Bit(account->pw_name);
+    return QString::number(status.st_uid);
+#else
+    return QFileInfo(path).owner();
 #endif
 }
 
@@ -62,8 +81,10 @@ QString PrivateTempFolder::advice(Problem problem)
 {
     switch (problem) {
     case Problem::NotOwn:
-        return QStringLiteral("Remova a pasta %1, ou aponte TMPDIR para outra pasta,")
-            .arg(QDir::toNativeSeparators(ownName()));
+        // The folder is another account's as a rule: this one cannot remove it.
+        return QStringLiteral("Aponte TMPDIR para outra pasta, ou peça ao usuário %1, dono da "
+                              "pasta %2, que a remova,")
+            .arg(ownerOf(ownName()), QDir::toNativeSeparators(ownName()));
     case Problem::Unwritable:
         return QStringLiteral("Libere espaço em %1, ou aponte TMPDIR para outra pasta,")
             .arg(QDir::toNativeSeparators(QDir::tempPath()));

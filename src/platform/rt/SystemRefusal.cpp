@@ -44,6 +44,15 @@ QString refusalText(int systemError, const QString &path)
     }
 }
 
+QString refusedJournalOwner(const QString &database)
+{
+    const QString journal = database + QLatin1String("-journal");
+    const QFileInfo info(journal);
+    if (!info.isFile() || readRefusal(journal) == 0)
+        return {};
+    return info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
+}
+
 #ifdef Q_OS_UNIX
 
 namespace {
@@ -69,6 +78,14 @@ int readRefusal(const QString &path)
         ::close(fd);
         return 0;
     }
+    const int error = errno;
+    return error == ENOENT ? 0 : error;
+}
+
+int writeRefusal(const QString &folder)
+{
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        return 0;
     const int error = errno;
     return error == ENOENT ? 0 : error;
 }
@@ -109,6 +126,12 @@ FolderCheck checkFolder(const QString &path)
 }
 
 #else
+
+int writeRefusal(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && !info.isWritable() ? EACCES : 0;
+}
 
 int readRefusal(const QString &path)
 {

@@ -15,6 +15,14 @@ QString refusalText(int systemError, const QString &path);
 // not there at all.
 int readRefusal(const QString &path);
 
+// Why this account may not make or replace files in an existing folder: the system's error,
+// 0 when it may or when the folder is not there.
+int writeRefusal(const QString &folder);
+
+// The account that owns `database`'s rollback journal when one is there and this account
+// may not read it (another account's write left unfinished); empty otherwise.
+QString refusedJournalOwner(const QString &database);
+
 // A folder as the system lets this account reach it.
 struct FolderCheck
 {

@@ -1,6 +1,7 @@
 #include "platform/win/DialogOwner.h"
 
 #include "platform/win/Frame.h"
+#include "platform/win/KeyboardOnShow.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -35,6 +36,9 @@ protected:
                 if (!asker)
                     asker = Window::topOf(rt::Context::current());
                 DialogOwner::keepAbove(*widget, asker);
+                // A toolkit dialog takes the keyboard as the program's own windows do.
+                if (!qobject_cast<Window *>(widget))
+                    KeyboardOnShow::watch(*widget);
             }
         }
         return QObject::eventFilter(watched, event);

@@ -1,5 +1,6 @@
 #include "EntryLeaving.h"
 
+#include "RefusedClick.h"
 #include "Window.h"
 
 #include <QAbstractSpinBox>
@@ -10,12 +11,40 @@
 
 namespace win {
 
-void EntryLeaving::watch(Window &window, QWidget *control, std::function<void()> check)
+namespace {
+
+// Run as a handler of the window: a refusal inside a click's move of the keyboard takes the
+// rest of that click away.
+QCoro::Task<> checked(EntryLeaving::Check check)
+{
+    const bool accepted = co_await check();
+    if (!accepted)
+        RefusedClick::refused();
+}
+
+} // namespace
+
+void EntryLeaving::watch(Window &window, QWidget *control, Check check)
 {
     new EntryLeaving(window, control, std::move(check));
 }
 
-EntryLeaving::EntryLeaving(Window &window, QWidget *control, std::function<void()> check)
+EntryLeaving *EntryLeaving::holding(const Window &window, QWidget *focused)
+{
+    for (QWidget *w = focused; w && w != &window; w = w->parentWidget())
+        for (auto *watching : w->findChildren<EntryLeaving *>(Qt::FindDirectChildrenOnly))
+            if (watching->m_window == &window)
+                return watching;
+    return nullptr;
+}
+
+EntryLeaving::Check EntryLeaving::takeNow()
+{
+    m_pending = false;
+    return m_check;
+}
+
+EntryLeaving::EntryLeaving(Window &window, QWidget *control, Check check)
     : QObject(control), m_window(&window), m_control(control), m_check(std::move(check))
 {
     QLineEdit *edit = qobject_cast<QLineEdit *>(control);
@@ -47,6 +76,7 @@ bool EntryLeaving::eventFilter(QObject *watched, QEvent *event)
     m_inFocusOut = true;
     m_heard = false;
     m_reason = static_cast<QFocusEvent *>(event)->reason();
+    const RefusedClick::Leaving leaving(m_reason == Qt::MouseFocusReason);
     const QPointer<EntryLeaving> self = this;
     static_cast<QObject *>(m_control)->event(event); // QObject::event is public
     if (!self)
@@ -89,7 +119,7 @@ void EntryLeaving::leave()
 {
     m_pending = false;
     if (m_window && m_window->isOpen())
-        m_check();
+        m_window->run([check = m_check]() { return checked(check); });
 }
 
 } // namespace win

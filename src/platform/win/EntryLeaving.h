@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -17,24 +18,37 @@ class Window;
 // and no box or lookup a check opens, ever runs inside the toolkit's call that opens a
 // menu, pops a list up or activates a window. The entry is checked when it is left later,
 // with whatever it holds then.
+//
+// The same check takes what the entry holds before any action of its window (Window::on):
+// its answer, false when it refused the text, stops that action, and a click that left the
+// entry for a refusal does nothing more (RefusedClick).
 class EntryLeaving : public QObject
 {
+    Q_OBJECT
+
 public:
+    using Check = std::function<QCoro::Task<bool>()>;
     // `control`: a line entry, an editable combo box, a spin box or a text block.
-    static void watch(Window &window, QWidget *control, std::function<void()> check);
+    static void watch(Window &window, QWidget *control, Check check);
+    // The watched entry of `window` that holds `focused` (the entry, or a part of it).
+    static EntryLeaving *holding(const Window &window, QWidget *focused);
+
+    QWidget *control() const { return m_control; }
+    // The check, to be run now: the entry counts as left.
+    Check takeNow();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    EntryLeaving(Window &window, QWidget *control, std::function<void()> check);
+    EntryLeaving(Window &window, QWidget *control, Check check);
     void finished();
     bool leavesFor(int reason) const;
     void leave();
 
     QPointer<Window> m_window;
     QWidget *m_control;
-    std::function<void()> m_check;
+    Check m_check;
     bool m_signals = false; // says itself when its editing is finished
     bool m_inFocusOut = false;
     bool m_heard = false;

@@ -1,11 +1,15 @@
 #include "platform/win/EntrySelection.h"
 
+#include "platform/win/ClerkWindow.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 
 namespace win {
@@ -74,13 +78,31 @@ void armFirstKey(QLineEdit *edit)
     });
 }
 
-QWidget *windowOf(QWidget *widget)
+bool isMenu(const QObject *object)
 {
-    // An MDI child is a window of its own to the clerk.
-    for (QWidget *w = widget; w; w = w->parentWidget())
-        if (w->isWindow() || w->inherits("QMdiSubWindow"))
-            return w;
-    return nullptr;
+    return qobject_cast<const QMenuBar *>(object) || qobject_cast<const QMenu *>(object);
+}
+
+// The control that had the keyboard last, menus aside.
+QPointer<QWidget> &lastControl()
+{
+    static QPointer<QWidget> control;
+    return control;
+}
+
+// The selection an entry left with {start, length, cursor} is given back (start -1: the
+// caret only).
+void restoreSelection(QLineEdit *edit, const QVariant &left)
+{
+    const QVariantList s = left.toList();
+    const int start = s.value(0).toInt(), length = s.value(1).toInt();
+    const int cursor = s.value(2).toInt();
+    if (start < 0)
+        edit->setCursorPosition(cursor);
+    else if (cursor == start) // selected from its end backwards
+        edit->setSelection(start + length, -length);
+    else
+        edit->setSelection(start, length);
 }
 
 class Filter : public QObject
@@ -117,10 +139,12 @@ private:
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (!edit)
             return;
-        // The focus already stands where it goes: in another window, the user left this one.
+        // The focus already stands where it goes: in another window, the user left this one;
+        // the menu bar takes it for a while (and the entry would drop its selection).
         QWidget *now = QApplication::focusWidget();
         const bool leftWindow = event->reason() == Qt::ActiveWindowFocusReason ||
-                                (now && windowOf(now) != windowOf(edit));
+                                event->reason() == Qt::MenuBarFocusReason ||
+                                (now && clerkWindowOf(now) != clerkWindowOf(edit));
         if (!leftWindow) {
             edit->setProperty(leftSelection, QVariant());
             return;
@@ -132,15 +156,22 @@ private:
 
     static void focusIn(QObject *watched, QFocusEvent *event)
     {
+        if (watched->isWidgetType() && !isMenu(watched))
+            lastControl() = static_cast<QWidget *>(watched);
         QLineEdit *edit = entryOf(watched);
         if (!edit)
             return;
         const QVariant left = edit->property(leftSelection);
         edit->setProperty(leftSelection, QVariant());
         switch (event->reason()) {
+        case Qt::MenuBarFocusReason:
+            // Back from the menu bar (Alt, or an item chosen): the selection it had, before
+            // the chosen item acts on it.
+            if (left.isValid() && !edit->hasSelectedText())
+                restoreSelection(edit, left);
+            return;
         case Qt::MouseFocusReason:
-        case Qt::PopupFocusReason:   // a menu or a list of its own closed: as it was
-        case Qt::MenuBarFocusReason: // back from the menu bar, whose item acts on it
+        case Qt::PopupFocusReason: // a menu or a list of its own closed: as it was
             return;
         case Qt::ActiveWindowFocusReason:
         case Qt::OtherFocusReason:
@@ -149,15 +180,7 @@ private:
                 return; // given the focus before its window was active, and typed in since
             if (left.isValid()) {
                 // Its window brought back to the front: the selection it was left with.
-                const QVariantList s = left.toList();
-                const int start = s.value(0).toInt(), length = s.value(1).toInt();
-                const int cursor = s.value(2).toInt();
-                if (start < 0)
-                    edit->setCursorPosition(cursor);
-                else if (cursor == start) // selected from its end backwards
-                    edit->setSelection(start + length, -length);
-                else
-                    edit->setSelection(start, length);
+                restoreSelection(edit, left);
                 return;
             }
             break;
@@ -195,6 +218,20 @@ void EntrySelection::selectUntyped(QWidget *control)
 {
     if (QLineEdit *edit = entryOf(control); edit && !edit->isModified())
         selectAll(control);
+}
+
+QWidget *EntrySelection::editedControl()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && !isMenu(focused))
+        return focused;
+    QWidget *control = lastControl();
+    if (QLineEdit *edit = entryOf(control); edit && !edit->hasSelectedText()) {
+        const QVariant left = edit->property(leftSelection);
+        if (left.isValid())
+            restoreSelection(edit, left);
+    }
+    return control;
 }
 
 } // namespace win

@@ -85,7 +85,7 @@ bool Frame::forward(int event)
     Window *window = activeWindow();
     if (!window)
         return false;
-    window->post(event);
+    window->postAction(event);
     return true;
 }
 

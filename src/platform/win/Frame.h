@@ -29,7 +29,8 @@ public:
     // The window the active MDI child's context works in (the last it opened, message
     // boxes aside), or nullptr.
     Window *activeWindow() const;
-    // Posts an event to that window (the toolbar's record buttons go there).
+    // Posts an event to that window as an action of it (the toolbar's record buttons go
+    // there): the entry being typed in is taken first.
     bool forward(int event);
 
     // The key that closes the active child, as its close box does.

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -17,9 +18,12 @@ FrameStatusText::FrameStatusText(QMainWindow *main) : QObject(main), m_main(main
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         // A menu shows the texts of its own items; a window losing the keyboard to
         // nothing keeps what was shown.
-        if (now && !qobject_cast<QMenu *>(now) && !qobject_cast<QMenuBar *>(now))
+        if (now && !qobject_cast<QMenu *>(now) && !qobject_cast<QMenuBar *>(now)) {
+            m_pointerMoved = false;
             showResting();
+        }
     });
+    qApp->installEventFilter(this); // the mouse's moves only
     // The menus are built after the frame: watched once they are there.
     QTimer::singleShot(0, this, [this] { watchMenus(); });
 }
@@ -37,11 +41,19 @@ QString FrameStatusText::of(const QWidget *widget)
 
 bool FrameStatusText::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseMove) {
+        const QPointF at = static_cast<QMouseEvent *>(event)->globalPosition();
+        if (at != m_pointer) {
+            m_pointer = at;
+            m_pointerMoved = true;
+        }
+        return false;
+    }
     if (watched == m_main && event->type() == QEvent::StatusTip) {
-        // A highlighted item or a control under the mouse names itself; when it has
-        // nothing to say (or the mouse leaves it), the control with the keyboard does.
+        // A highlighted item or a control the mouse moved onto names itself; when it
+        // has nothing to say (or the mouse leaves it), the control with the keyboard does.
         const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
-        if (!tip.isEmpty())
+        if (!tip.isEmpty() && (m_pointerMoved || menuActive()))
             show(tip);
         else if (menuActive())
             show(QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QString>
 
 class QMainWindow;
@@ -10,7 +11,9 @@ namespace win {
 
 // The frame's status line: the status text of the highlighted menu title, sub-menu or
 // item; otherwise that of the control that has the keyboard, not only of one the mouse
-// rests on. With no text the bar shows its own zones again.
+// rests on. With no text the bar shows its own zones again. A control names itself by the
+// mouse only once the mouse has moved since the keyboard last went somewhere: a window
+// opening under a resting pointer leaves the bar to the control with the keyboard.
 class FrameStatusText : public QObject
 {
     Q_OBJECT
@@ -33,6 +36,8 @@ private:
     void watchMenus();
 
     QMainWindow *m_main;
+    QPointF m_pointer;           // where the mouse was last seen moving
+    bool m_pointerMoved = false; // since the keyboard last went somewhere
 };
 
 } // namespace win

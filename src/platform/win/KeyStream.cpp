@@ -3,6 +3,7 @@
 #include "platform/win/Contexts.h"
 #include "platform/win/TabStops.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowLetters.h"
 #include "platform/win/WindowStack.h"
 
 #include "platform/rt/Context.h"
@@ -17,6 +18,7 @@
 #include <QList>
 #include <QLoggingCategory>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -33,12 +35,11 @@ Q_LOGGING_CATEGORY(keyTrace, "trev.keys", QtWarningMsg)
 
 namespace {
 
-// A window that has not taken the keyboard this long after its action is done gets the
-// keys all the same (a window manager that does not activate it).
-constexpr int keyboardPatience = 1500;
-// Keys held this long behind an action that shows no end (a handler waiting on something
-// that is no window) go on all the same: the keyboard never freezes.
-constexpr int actionPatience = 8000;
+// A window that has not taken the keyboard keyboardPatience after its action is done gets
+// the keys all the same (a window manager that does not activate it); keys held
+// actionPatience behind an action that shows no end (a handler waiting on something that
+// is no window) go on all the same: the keyboard never freezes.
+KeyStream::Limits streamLimits;
 constexpr int pollInterval = 5;
 
 bool inside(const QWidget *outer, const QWidget *widget)
@@ -63,6 +64,15 @@ QString describe(const QKeyEvent &key)
     if (key.type() == QEvent::KeyRelease)
         text += " up";
     return text;
+}
+
+QString describe(const QMouseEvent &mouse)
+{
+    static const QHash<int, QString> kinds{{QEvent::MouseButtonPress, "press"},
+                                           {QEvent::MouseButtonRelease, "release"},
+                                           {QEvent::MouseMove, "drag"}};
+    return "click " + kinds.value(mouse.type()) + " at " +
+           QString("%1,%2").arg(mouse.position().x()).arg(mouse.position().y());
 }
 
 QString describe(const QObject *object)
@@ -142,6 +152,14 @@ public:
 
     bool inTurn() const { return m_turnOpen || m_depth > 0; }
 
+    KeyStream::Counts counts() const
+    {
+        KeyStream::Counts counts = m_counts;
+        counts.held = int(m_held.size());
+        return counts;
+    }
+    void resetCounts() { m_counts = {}; }
+
     void act(rt::Context &context)
     {
         m_acting.insert(&context);
@@ -186,15 +204,21 @@ public:
         nudge();
     }
 
+    // A procedure an action starts (the frame's quick-access window after the login)
+    // belongs to that action.
     void contextStarted(rt::Context &context)
     {
-        if (inTurn())
+        if (inTurn() || m_acting.contains(&rt::Context::current()))
             act(context);
     }
 
     void dialogShown(QDialog &dialog)
     {
-        m_dialogs[&rt::Context::current()].append(&dialog);
+        QList<QPointer<QDialog>> &dialogs = m_dialogs[&rt::Context::current()];
+        if (dialogs.contains(&dialog))
+            return;
+        qCDebug(keyTrace) << "dialog" << describe(&dialog) << "shown";
+        dialogs.append(&dialog);
         if (inTurn())
             act(rt::Context::current());
     }
@@ -219,17 +243,18 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            if (event->spontaneous() && watched->isWindowType())
-                beginTurn(); // a click starts an action as a key does
-            return false;
+        case QEvent::MouseMove:
+            return mouse(watched, static_cast<QMouseEvent *>(event));
         case QEvent::Shortcut:
             return shortcut(watched, static_cast<QShortcutEvent *>(event));
         case QEvent::ShortcutOverride:
             // A shortcut typed behind keys that wait would act before them: taken as a
             // plain key here, its press waits with them and acts in its turn. (The one a
-            // control's key or a key sent on from here makes is no typed key's.)
+            // control's key or a key sent on from here makes is no typed key's.) An Alt
+            // letter goes as a plain key too: whose letter it is is decided in its turn.
             if (m_depth == 0 && (watched->isWindowType() || event->spontaneous()) &&
-                mustHold(windowOf(watched))) {
+                (mustHold(windowOf(watched)) ||
+                 WindowLetters::decides(*static_cast<QKeyEvent *>(event)))) {
                 event->accept();
                 return true;
             }
@@ -240,9 +265,12 @@ protected:
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::Close:
+            if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow())
+                return false;
+            if (auto *dialog = qobject_cast<QDialog *>(watched))
+                toolkitDialog(*dialog, event->type() == QEvent::Show);
             // A key that shows or closes a window has started something to wait for.
-            if (m_depth > 0 && watched->isWidgetType() &&
-                static_cast<QWidget *>(watched)->isWindow())
+            if (m_depth > 0)
                 ++m_activity;
             return false;
         default:
@@ -280,6 +308,11 @@ private:
     {
         ++m_activity;
         beginTurn();
+        // A letter the toolkit matched to one of its shortcuts is decided like a typed one.
+        const QKeyCombination typed = event->key()[0];
+        if (WindowLetters::take(QKeyEvent(QEvent::KeyPress, typed.key(), typed.keyboardModifiers()),
+                                nullptr))
+            return true;
         auto *button = qobject_cast<QAbstractButton *>(watched);
         if (!button || event->isAmbiguous() || !button->isEnabled())
             return false;
@@ -330,17 +363,54 @@ private:
         return nullptr;
     }
 
-    void hold(const QKeyEvent &key, QWindow *reached)
+    void hold(const QInputEvent &input, QWindow *reached)
     {
-        auto copy = std::make_shared<QKeyEvent>(
-            key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
-            key.nativeModifiers(), key.text(), key.isAutoRepeat(), ushort(key.count()));
-        copy->setTimestamp(key.timestamp());
+        std::shared_ptr<QInputEvent> copy(input.clone());
         if (m_held.isEmpty())
             m_heldClock.start();
         m_held.append({copy, reached, keyboardWindow()});
         if (!m_poll.isActive())
             m_poll.start(pollInterval);
+    }
+
+    // A click takes its turn in the stream as a key does: behind the keys typed before it,
+    // and what it starts holds the input after it.
+    bool mouse(QObject *watched, QMouseEvent *event)
+    {
+        if (m_depth > 0 || !event->spontaneous() || !watched->isWindowType())
+            return false;
+        auto *reached = static_cast<QWindow *>(watched);
+        const bool moving = event->type() == QEvent::MouseMove;
+        if (moving && event->buttons() == Qt::NoButton)
+            return false; // the pointer passing over: no input of the clerk's
+        const bool pressing = event->type() == QEvent::MouseButtonPress;
+        if (!m_held.isEmpty() || (pressing && mustHold(reached))) {
+            // The window system makes a double click of two presses again when they are
+            // handed on: the one it made first would be a third.
+            if (event->type() != QEvent::MouseButtonDblClick) {
+                if (!moving)
+                    qCDebug(keyTrace) << "held:" << describe(*event) << "on" << describe(reached)
+                                      << "behind" << m_held.size() << "keys";
+                hold(*event, reached);
+            }
+            return true;
+        }
+        if (pressing)
+            beginTurn(); // a click starts an action as a key does
+        return false;
+    }
+
+    // A toolkit dialog the program shows (a file, printer or font dialog) is a window of
+    // the action that showed it: the keys typed once it holds the keyboard are its own.
+    void toolkitDialog(QDialog &dialog, bool shown)
+    {
+        if (qobject_cast<Window *>(&dialog))
+            return;
+        if (!shown) {
+            dialogDone(&dialog);
+            return;
+        }
+        dialogShown(dialog);
     }
 
     // A key that started nothing (a letter into an entry, Tab to the next one) leaves the
@@ -349,7 +419,8 @@ private:
     {
         const quint64 before = m_activity;
         ++m_depth;
-        QCoreApplication::sendEvent(target, event);
+        if (!WindowLetters::take(*static_cast<QKeyEvent *>(event), target))
+            QCoreApplication::sendEvent(target, event);
         --m_depth;
         keepFirst();
         if (m_activity != before)
@@ -555,7 +626,7 @@ private:
     // at the soonest while it has not taken the keyboard.
     void activate(QWidget *window)
     {
-        if (m_activation.isValid() && m_activation.elapsed() < 100)
+        if (m_activation.isValid() && m_activation.elapsed() < streamLimits.activation)
             return;
         qCDebug(keyTrace) << "activating" << describe(window);
         m_activation.start();
@@ -571,9 +642,9 @@ private:
     {
         if (!m_noKeyboard.isValid())
             m_noKeyboard.start();
-        if (m_noKeyboard.elapsed() > keyboardPatience)
+        if (m_noKeyboard.elapsed() > streamLimits.keyboardPatience)
             return true;
-        if (m_noKeyboard.elapsed() > 100)
+        if (m_noKeyboard.elapsed() > streamLimits.activation)
             if (QWidget *top = widgetOf(qobject_cast<QWindow *>(target)); top && top->isEnabled())
                 activate(top);
         return false;
@@ -596,57 +667,118 @@ private:
         return destinationOf(nullptr, reached);
     }
 
-    // One held key a turn, to where the keyboard is once everything it waits for has
-    // settled.
+    // The held keys and clicks, in order, to where the keyboard is once everything they
+    // wait for has settled: all at once, as the window system hands on a burst, until one
+    // starts something to wait for.
     void release()
     {
-        if (m_held.isEmpty()) {
+        if (m_releasing)
+            return;
+        m_releasing = true;
+        int run = 0;
+        while (!m_held.isEmpty() && !m_turnOpen && releaseFirst())
+            ++run;
+        m_releasing = false;
+        m_counts.longestRun = std::max(m_counts.longestRun, run);
+        if (m_held.isEmpty())
             m_poll.stop();
-            return;
-        }
-        if (m_turnOpen || m_releasing)
-            return;
+        else if (!m_poll.isActive())
+            m_poll.start(pollInterval);
+    }
+
+    // True when the first held key or click has gone on (or could never go anywhere).
+    bool releaseFirst()
+    {
         QObject *target = nullptr;
         QWindow *reached = m_held.first().reached;
         const char *why = "settled";
         if (settled(false, reached)) {
             target = destinationOf(m_held.first().keyboard, reached);
-            if (!keyboardWindow() && going(reached) && !awaitKeyboard(target)) {
-                nudge();
-                return;
-            }
-        } else if (m_heldClock.elapsed() > keyboardPatience && settled(true, reached)) {
+            if (target && !keyboardWindow() && going(reached) && !awaitKeyboard(target))
+                return false;
+        } else if (m_heldClock.elapsed() > streamLimits.keyboardPatience &&
+                   settled(true, reached)) {
             target = patientTarget(m_held.first().reached);
             why = "no window took the keyboard";
-        } else if (m_heldClock.elapsed() > actionPatience) {
+        } else if (m_heldClock.elapsed() > streamLimits.actionPatience) {
             qInfo() << "keys held behind an action that does not settle go on";
             target = patientTarget(reached);
             why = "the action shows no end";
         }
         if (!target && nothingShown()) {
-            qCDebug(keyTrace) << "dropped" << m_held.size() << "keys: no window shown";
-            m_held.clear(); // typed after the last window closed: nothing can take them
-            m_poll.stop();
-            return;
+            // Between two windows of the program (the login and the frame) the keys wait
+            // for the next one; a program that is ending, or shows nothing for long, has
+            // nothing to take them.
+            if (Contexts::isShuttingDown() || QCoreApplication::closingDown() ||
+                m_heldClock.elapsed() > streamLimits.actionPatience) {
+                qCDebug(keyTrace) << "dropped" << m_held.size() << "keys: no window shown";
+                m_held.clear();
+            }
+            return false;
         }
         if (!target) {
             takeKeyboardBack();
-            if (!m_poll.isActive())
-                m_poll.start(pollInterval);
-            return;
+            return false;
         }
+        if (qstrcmp(why, "settled") != 0)
+            ++m_counts.patient;
         const Held next = m_held.takeFirst();
         m_lastWait.clear();
         m_noKeyboard.invalidate();
-        if (next.key->type() == QEvent::KeyPress)
-            qCDebug(keyTrace) << "released:" << describe(*next.key) << "to" << describe(target)
-                              << "(" << why << ")";
-        m_heldClock.start();
-        m_releasing = true;
-        deliver(target, next.key.get());
-        m_releasing = false;
-        if (m_held.isEmpty())
-            m_poll.stop();
+        // Once a patience has run out, the keys behind it go on together: the clock is
+        // the settled action's.
+        if (qstrcmp(why, "settled") == 0)
+            m_heldClock.start();
+        if (next.event->isPointerEvent()) {
+            click(next.reached, static_cast<QMouseEvent &>(*next.event));
+            return true;
+        }
+        auto &key = static_cast<QKeyEvent &>(*next.event);
+        if (key.type() == QEvent::KeyPress)
+            qCDebug(keyTrace) << "released:" << describe(key) << "to" << describe(target) << "("
+                              << why << ")";
+        deliver(target, &key);
+        return true;
+    }
+
+    // A held click goes to the window it was aimed at, the control under it taking the
+    // focus as the clerk's click gives it; a window gone since takes none.
+    void click(QWindow *window, QMouseEvent &mouse)
+    {
+        if (!window || going(window)) {
+            qCDebug(keyTrace) << "dropped:" << describe(mouse) << "on a window that has gone";
+            return;
+        }
+        if (mouse.type() != QEvent::MouseMove)
+            qCDebug(keyTrace) << "released:" << describe(mouse) << "on" << describe(window);
+        const quint64 before = m_activity;
+        ++m_depth;
+        if (mouse.type() == QEvent::MouseButtonPress)
+            giveClickFocus(widgetOf(window), mouse.position().toPoint());
+        QCoreApplication::sendEvent(window, &mouse);
+        --m_depth;
+        keepFirst();
+        if (mouse.type() == QEvent::MouseButtonPress || m_activity != before)
+            beginTurn();
+    }
+
+    // The toolkit gives a clicked control the focus only for a click the window system
+    // sends: a click handed on later gets it here, the same way (the first control up
+    // from the one clicked that takes the focus by a click).
+    static void giveClickFocus(QWidget *top, QPoint at)
+    {
+        if (!top)
+            return;
+        QWidget *clicked = top->childAt(at);
+        for (QWidget *widget = clicked ? clicked : top; widget; widget = widget->parentWidget()) {
+            QWidget *taker = widget->focusProxy() ? widget->focusProxy() : widget;
+            if (widget->isEnabled() && (taker->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+                widget->setFocus(Qt::MouseFocusReason);
+                return;
+            }
+            if (widget->isWindow())
+                return;
+        }
     }
 
     Stream()
@@ -656,11 +788,12 @@ private:
 
     struct Held
     {
-        std::shared_ptr<QKeyEvent> key;
+        std::shared_ptr<QInputEvent> event; // a key, or a click
         QPointer<QWindow> reached;
         QPointer<QWindow> keyboard; // where the keyboard was as it came
     };
     QList<Held> m_held;
+    KeyStream::Counts m_counts;
     // Plain pointers, forgotten as the window goes.
     QHash<Window *, int> m_handlers;
     QHash<rt::Context *, int> m_pending;
@@ -680,6 +813,26 @@ private:
 void KeyStream::install()
 {
     Stream::instance();
+}
+
+void KeyStream::setLimits(const Limits &set)
+{
+    streamLimits = set;
+}
+
+KeyStream::Limits KeyStream::limits()
+{
+    return streamLimits;
+}
+
+KeyStream::Counts KeyStream::counts()
+{
+    return Stream::instance().counts();
+}
+
+void KeyStream::resetCounts()
+{
+    Stream::instance().resetCounts();
 }
 
 bool KeyStream::handlerBegins(Window &window)
@@ -725,6 +878,14 @@ void KeyStream::dialogDone(QDialog *dialog)
 void KeyStream::press(QAbstractButton &button)
 {
     Stream::instance().press(button);
+}
+
+void KeyStream::later(QObject *receiver, rt::Context &context, std::function<void()> step)
+{
+    resumptionQueued(context);
+    // Counted as run when the step has run, or will never run (its receiver gone).
+    std::shared_ptr<void> ran(nullptr, [done = &context](void *) { resumptionRan(*done); });
+    QTimer::singleShot(0, receiver, [ran, step = std::move(step)] { step(); });
 }
 
 } // namespace win

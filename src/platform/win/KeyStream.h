@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include <functional>
+
 class QAbstractButton;
 class QDialog;
 
@@ -28,6 +30,29 @@ class KeyStream
 public:
     static void install(); // once is enough; later calls do nothing
 
+    // How long the stream waits (milliseconds): before it activates the window the keys go
+    // to when none holds the keyboard, for a window to take the keyboard, and behind an
+    // action that shows no end. Tests shorten them.
+    struct Limits
+    {
+        int activation = 100;
+        int keyboardPatience = 1500;
+        int actionPatience = 8000;
+    };
+    static void setLimits(const Limits &limits);
+    static Limits limits();
+
+    // What the stream did, for its tests: keys and clicks held now, held input that went
+    // on only because a patience ran out, and the most that went on at once.
+    struct Counts
+    {
+        int held = 0;
+        int patient = 0;
+        int longestRun = 0;
+    };
+    static Counts counts();
+    static void resetCounts();
+
     // A handler of `window` starts: true when it belongs to an action the clerk started
     // (its end is then reported with handlerEnds).
     static bool handlerBegins(Window &window);
@@ -46,6 +71,11 @@ public:
     // A button pressed by its letter: it acts now, in the letter's turn, not a moment
     // later while the next keys go elsewhere.
     static void press(QAbstractButton &button);
+
+    // Runs `step` from the event loop (unless `receiver` has gone) as a continuation of
+    // `context`: what it starts (a window's opened event opening the next window) belongs
+    // to the action going on, and the keys typed meanwhile wait for it.
+    static void later(QObject *receiver, rt::Context &context, std::function<void()> step);
 };
 
 } // namespace win

@@ -7,6 +7,7 @@
 #include "Frame.h"
 #include "KeyStream.h"
 #include "KeyboardHandover.h"
+#include "KeyboardOnShow.h"
 #include "PlacementAfterFraming.h"
 #include "WindowStack.h"
 
@@ -115,6 +116,7 @@ void Window::open(QMdiArea *area)
         if (windowType() == Qt::Window && DialogOwner::of(caller))
             setWindowFlag(Qt::Dialog);
         DialogOwner::keepAbove(*this, caller);
+        KeyboardOnShow::watch(*this);
         if (!testAttribute(Qt::WA_Resized))
             adjustSize();
         DesktopPlacement::placeForOpening(*this, caller);
@@ -337,9 +339,68 @@ void Window::restoreFocus()
     }
 }
 
-void Window::checkOnLeaving(QWidget *entry, std::function<void()> check)
+void Window::checkOnLeaving(QWidget *entry, std::function<QCoro::Task<bool>()> check)
 {
     EntryLeaving::watch(*this, entry, std::move(check));
+}
+
+QCoro::Task<bool> Window::outcome(std::function<void()> check)
+{
+    check();
+    co_return true;
+}
+
+QCoro::Task<bool> Window::outcome(std::function<bool()> check)
+{
+    co_return check();
+}
+
+QCoro::Task<bool> Window::outcome(std::function<QCoro::Task<>()> check)
+{
+    co_await check();
+    co_return true;
+}
+
+namespace {
+
+const char *const lookupOfProperty = "lookupOf";
+
+} // namespace
+
+void Window::setLookupOf(QAbstractButton *button, QWidget *entry)
+{
+    button->setProperty(lookupOfProperty, QVariant::fromValue(static_cast<QObject *>(entry)));
+}
+
+bool Window::holdsEntry(const QObject *by) const
+{
+    if (!isOpen() || m_waiting)
+        return false;
+    EntryLeaving *entry = EntryLeaving::holding(*this, focusInside());
+    // The lookup's own "..." starts from the text typed into its entry.
+    return entry && (!by || by->property(lookupOfProperty).value<QObject *>() != entry->control());
+}
+
+QCoro::Task<bool> Window::takeEntry(const QObject *by)
+{
+    if (!holdsEntry(by))
+        co_return true;
+    const EntryLeaving::Check check = EntryLeaving::holding(*this, focusInside())->takeNow();
+    const bool accepted = co_await check();
+    co_return accepted;
+}
+
+void Window::postAction(int event)
+{
+    if (!holdsEntry()) {
+        post(event);
+        return;
+    }
+    run([this, event]() -> QCoro::Task<> {
+        const bool taken = co_await takeEntry();
+        if (taken)
+            post(event);
+    });
 }
 
 void Window::startHandler(std::function<QCoro::Task<>()> handler)
@@ -407,7 +468,9 @@ void Window::scheduleDelivery()
     if (m_deliveryScheduled || m_pending.isEmpty())
         return;
     m_deliveryScheduled = true;
-    QMetaObject::invokeMethod(this, &Window::deliver, Qt::QueuedConnection);
+    // What a posted event starts belongs to the action that posted it (the frame's
+    // quick-access window after the login): the stream counts it as a continuation.
+    KeyStream::later(this, *m_context, [this] { deliver(); });
 }
 
 void Window::deliver()

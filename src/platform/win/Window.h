@@ -3,10 +3,13 @@
 #include "Latch.h"
 #include "platform/rt/Context.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -63,19 +66,42 @@ public:
             startHandler(std::function<QCoro::Task<>()>(std::move(fn)));
     }
 
-    // Connects a signal to a handler that runs as run() does.
+    // Connects a signal to a handler that runs as run() does. A button's click (by the
+    // mouse, its letter or Enter), an action's trigger (a menu command) and a shortcut (an
+    // F-key) are actions of the window: the entry being typed in is taken first
+    // (takeEntry), and a refusal stops the action there.
     template <class Sender, class Signal, class Fn>
     QMetaObject::Connection on(Sender *sender, Signal signal, Fn fn)
     {
+        if (startsAction(sender, signal))
+            return connect(sender, signal, this, [this, sender, fn]() { runAction(sender, fn); });
         return connect(sender, signal, this, [this, fn]() { run(fn); });
     }
     // Runs a handler as run() does when the clerk leaves an entry of this window: Enter, or
     // the keyboard going to another of its controls; never for a menu, a pop-up or another
-    // window taking the keyboard (EntryLeaving.h).
+    // window taking the keyboard (EntryLeaving.h). The same handler takes the entry before
+    // an action: returning false (a bool, or QCoro::Task<bool>) says it refused the text.
     template <class Fn> void onLeaving(QWidget *entry, Fn fn)
     {
-        checkOnLeaving(entry, [this, fn]() { run(fn); });
+        using Result = std::invoke_result_t<Fn &>;
+        if constexpr (std::is_same_v<Result, QCoro::Task<bool>>)
+            checkOnLeaving(entry, std::move(fn));
+        else
+            checkOnLeaving(entry, [fn]() { return outcome(std::function<Result()>(fn)); });
     }
+    // Before an action of this window: the entry that holds the keyboard here has its
+    // check run now (what it holds is checked and stored); false when it refused the text,
+    // and the action then does nothing more. `by`: the control that starts the action; a
+    // lookup's "..." of that entry itself (setLookupOf) leaves the typed text to its own
+    // handler.
+    QCoro::Task<bool> takeEntry(const QObject *by = nullptr);
+    // Whether an action started by `by` now has an entry to take first.
+    bool holdsEntry(const QObject *by = nullptr) const;
+    // `button` is the "..." of `entry`'s lookup.
+    static void setLookupOf(QAbstractButton *button, QWidget *entry);
+    // Posts `event` as an action of the window (the frame's toolbar): the entry is taken
+    // first, and a refusal drops the event.
+    void postAction(int event);
 
     void bringToFront();
     QMdiSubWindow *subWindow() const { return m_sub; }
@@ -136,7 +162,37 @@ private:
     };
 
     void setWaiting(bool waiting);
-    void checkOnLeaving(QWidget *entry, std::function<void()> check);
+    void checkOnLeaving(QWidget *entry, std::function<QCoro::Task<bool>()> check);
+    static QCoro::Task<bool> outcome(std::function<void()> check);
+    static QCoro::Task<bool> outcome(std::function<bool()> check);
+    static QCoro::Task<bool> outcome(std::function<QCoro::Task<>()> check);
+    template <class Sender, class Signal> static bool startsAction(Sender *, Signal signal)
+    {
+        if constexpr (std::is_base_of_v<QAbstractButton, Sender> &&
+                      std::is_same_v<Signal, void (QAbstractButton::*)(bool)>)
+            return signal == &QAbstractButton::clicked;
+        else if constexpr (std::is_base_of_v<QAction, Sender> &&
+                           std::is_same_v<Signal, void (QAction::*)(bool)>)
+            return signal == &QAction::triggered;
+        else if constexpr (std::is_base_of_v<QShortcut, Sender> &&
+                           std::is_same_v<Signal, void (QShortcut::*)()>)
+            return signal == &QShortcut::activated;
+        else
+            return false;
+    }
+    template <class Fn> void runAction(const QObject *by, Fn fn)
+    {
+        if (!holdsEntry(by)) {
+            run(fn);
+            return;
+        }
+        const QPointer<const QObject> sender = by;
+        run([this, sender, fn]() -> QCoro::Task<> {
+            const bool taken = co_await takeEntry(sender);
+            if (taken)
+                run(fn);
+        });
+    }
     QWidget *focusInside() const;
     void restoreFocus();
     QPushButton *dialogKeyButton(int key) const;

@@ -52,16 +52,22 @@ QString settingOf(const QString &key)
 QCoro::Task<> FrameCommands::openAddress(QString key, QString what)
 {
     const QString address = command(key);
+    QString text;
     if (!address.isEmpty()) {
-        if (addressOpener())
-            addressOpener()(address);
-        else
-            OpenDocument(address);
-        co_return;
+        if (addressOpener() ? addressOpener()(address) : OpenDocument(address))
+            co_return;
+        // The desktop names the program for addresses; the BROWSER variable goes first.
+        text = QStringLiteral("O endereço %1 de \"%2\" não foi aberto: nenhum programa "
+                              "para abrir endereços da internet foi encontrado neste "
+                              "computador.|O programa é o navegador padrão do sistema "
+                              "(xdg-settings set default-web-browser) ou o que a variável de "
+                              "ambiente BROWSER indica; peça ao administrador que instale "
+                              "um navegador e o indique ali.")
+                   .arg(address, what);
+    } else {
+        text = QStringLiteral("Nenhum endereço foi configurado para \"%1\".|Informe-o na %2.")
+                   .arg(what, settingOf(key));
     }
-    const QString text =
-        QStringLiteral("Nenhum endereço foi configurado para \"%1\".|Informe-o na %2.")
-            .arg(what, settingOf(key));
     co_await win::message(text, QStringLiteral("Aviso"), win::Icon::Warning);
 }
 

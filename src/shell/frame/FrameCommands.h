@@ -27,14 +27,16 @@ public:
     // What the menu and the buttons call: starts the command, or says in a box why it
     // cannot (no command set, or it would not start) and which setting to look at.
     static QCoro::Task<> start(QString key);
-    // The same for an address kept there: opens it, or says which setting to fill in;
-    // `what` names the button that asked.
+    // The same for an address kept there: opens it, or says which setting to fill in, or
+    // which setting names the program that opens addresses when none took it; `what`
+    // names the button that asked.
     static QCoro::Task<> openAddress(QString key, QString what);
 
     // Tests see what would start instead of starting it (nullptr restores the default).
     using Runner = std::function<bool(const QString &program, const QStringList &arguments)>;
     static void setRunner(Runner runner);
-    using Opener = std::function<void(const QString &address)>;
+    // True when a program took the address.
+    using Opener = std::function<bool(const QString &address)>;
     static void setOpener(Opener opener);
 };
 

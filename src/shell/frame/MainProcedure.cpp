@@ -6,13 +6,11 @@
 #include "shell/IconFolder.h"
 #include "shell/ShellGlobals.h"
 #include "shell/SplashLogin.h"
-#include "shell/frame/EditTarget.h"
 #include "shell/frame/FrameCommands.h"
 #include "shell/frame/FrameMenu.h"
 #include "shell/frame/FrameRights.h"
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
-#include "shell/frame/MenuLetters.h"
 #include "shell/frame/RecordButtons.h"
 #include "shell/frame/VersionInfo.h"
 #include "shell/profile/CompanyProfile.h"
@@ -32,6 +30,7 @@
 #include "platform/seclib/Security.h"
 #include "platform/style/StyleKit.h"
 #include "platform/win/Contexts.h"
+#include "platform/win/EntrySelection.h"
 #include "platform/win/Message.h"
 #include "platform/win/NamedProcedures.h"
 #include "platform/win/ProcedureScope.h"
@@ -154,7 +153,6 @@ void MainProcedure::buildFrame()
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const QList<QAction *> buttons = FrameMenu::buildToolBar(toolBar);
     RecordButtons::follow(buttons);
-    new MenuLetters(main->menuBar());
     for (QAction *action : items + buttons)
         frame.on(action, &QAction::triggered,
                  [this, action]() -> QCoro::Task<> { co_await dispatch(action); });
@@ -216,7 +214,6 @@ void MainProcedure::buildFrame()
     help->setContext(Qt::WindowShortcut);
     frame.on(help, &QShortcut::activated,
              [] { return FrameCommands::start(FrameCommands::manual); });
-    m_editTarget = new EditTarget(&frame);
     seclib::installAccessKey(
         &frame, [] { return ShellGlobals::loginHandle; }, FrameRights::accessName,
         FrameRights::rightsTemplate);
@@ -344,7 +341,7 @@ QCoro::Task<> MainProcedure::dispatch(QAction *action)
     if (!what.startsWith(u'@')) {
         startByName(what);
     } else if (what == u"@cut" || what == u"@copy" || what == u"@paste") {
-        if (QWidget *focused = m_editTarget->take())
+        if (QWidget *focused = win::EntrySelection::editedControl())
             QMetaObject::invokeMethod(focused, what.mid(1).toLatin1().constData());
     } else if (what == u"@printer") {
         co_await ui::PrinterChooser::setUp(m_frame.get());

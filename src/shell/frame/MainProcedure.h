@@ -27,7 +27,6 @@ class ProcedureScope;
 
 namespace shell {
 
-class EditTarget;
 class MainFrame;
 
 // One run of Main; see Main.h.
@@ -70,7 +69,6 @@ private:
     std::vector<files::DataFile *> m_taken;
     std::unique_ptr<MainFrame> m_frame;
     std::unique_ptr<ui::WindowHelperSet> m_helpers;
-    EditTarget *m_editTarget = nullptr; // where Cortar/Copiar/Colar act
     QSystemTrayIcon *m_tray = nullptr;
     QLabel *m_zone1 = nullptr;
     QLabel *m_zone2 = nullptr;

@@ -157,7 +157,7 @@ void SelectionWindow::createControls(ProcedureWindow &window)
                                       : QStringLiteral("?LookupButton:%1").arg(lookupButtons + 1));
             ++lookupButtons;
             button->setFixedWidth(28);
-            win::FormPanel::setLookupButton(button);
+            win::FormPanel::setLookupButton(button, c.entry);
             c.button = button;
             row->addWidget(button);
             window.on(button, &QPushButton::clicked,
@@ -176,7 +176,7 @@ void SelectionWindow::createControls(ProcedureWindow &window)
         auto *prompt = new QLabel(e.field.prompt);
         prompt->setBuddy(c.entry);
         form->addRow(prompt, row);
-        window.onLeaving(c.entry, [this, i]() -> QCoro::Task<> { co_await accepted(i); });
+        window.onLeaving(c.entry, [this, i]() { return accepted(i); });
     }
 
     auto *buttons = new QHBoxLayout;
@@ -367,17 +367,17 @@ bool SelectionWindow::take(size_t index)
     return true;
 }
 
-QCoro::Task<> SelectionWindow::accepted(size_t index)
+QCoro::Task<bool> SelectionWindow::accepted(size_t index)
 {
     if (m_validating || !window() || !window()->isOpen())
-        co_return;
+        co_return true;
     Control &c = m_controls[index];
     if (c.entry->text() == c.shown)
-        co_return;
+        co_return true;
     if (!take(index)) {
         if (m_declaration.beepOnBadValue) {
             refuse(index);
-            co_return;
+            co_return false;
         }
         // Checked only when left for this window's own controls, never inside a menu's
         // focus change, so the box cannot open inside the toolkit's popup call.
@@ -386,9 +386,10 @@ QCoro::Task<> SelectionWindow::accepted(size_t index)
         co_await win::message(message, QStringLiteral("Atenção"), win::Icon::Warning);
         c.entry->setFocus();
         c.entry->selectAll();
-        co_return;
+        co_return false;
     }
-    co_await lookup(index, false);
+    const bool found = co_await lookup(index, false);
+    co_return found;
 }
 
 // Checks the entry in its file; a value not found (or the "..." button) calls the
@@ -438,24 +439,14 @@ QCoro::Task<bool> SelectionWindow::lookup(size_t index, bool forced)
     co_return true;
 }
 
-// The "..." takes no focus, so the entry being typed in is not left by the click: it is
-// accepted first, as leaving it would (its own text is what the lookup starts from).
+// The "..." takes no focus, so its own entry is not left by the click: what is typed there
+// is what the lookup starts from. (Another entry being typed in is taken before any action
+// of the window.)
 QCoro::Task<> SelectionWindow::lookupButton(size_t index)
 {
-    QWidget *focused = m_ok->window()->focusWidget(); // the window need not be active
-    for (size_t i = 0; i < m_controls.size(); ++i) {
-        const Control &c = m_controls[i];
-        if (!c.entry || c.entry != focused || c.entry->text() == c.shown)
-            continue;
-        if (i == index) {
-            take(i);
-        } else {
-            co_await accepted(i);
-            if (c.entry->text() != c.shown)
-                co_return; // refused: the focus is kept there
-        }
-        break;
-    }
+    if (const Control &c = m_controls[index];
+        c.entry && c.entry == m_ok->window()->focusWidget() && c.entry->text() != c.shown)
+        take(index);
     co_await lookup(index, true);
 }
 

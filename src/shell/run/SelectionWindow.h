@@ -44,7 +44,8 @@ private:
         QLabel *display = nullptr;
         QString shown;
     };
-    QCoro::Task<> accepted(size_t index);
+    // The entry's typed text taken (and looked up); false when refused.
+    QCoro::Task<bool> accepted(size_t index);
     QCoro::Task<bool> lookup(size_t index, bool forced);
     QCoro::Task<> lookupButton(size_t index);
     // The focus on the first control after entry `index` that takes input, else OK.

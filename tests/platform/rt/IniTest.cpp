@@ -191,6 +191,52 @@ TEST_F(IniTest, Utf8FilesWithByteOrderMarkAreReadAndKeptUtf8)
                          "Cidade=S\xC3\xA3o Paulo\r\n"));
 }
 
+// A file without a mark is UTF-8 when its bytes are valid UTF-8 (what printf in a shell
+// and the editors here write), else Windows-1252; a change is written back in the
+// encoding read, and a character Windows-1252 lacks turns the file into UTF-8.
+TEST_F(IniTest, FilesWithoutAMarkAreReadAsTheirBytesSayAndWrittenBackAlike)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray before;
+        QString value;
+        QByteArray after;
+    } cases[] = {
+        {"UTF-8",
+         "[P]\r\nDir=/srv/A\xC3\xA7\xC3\xB5"
+         "es & Cia/dados\r\n",
+         QStringLiteral("/srv/Ações & Cia/dados"),
+         "[P]\r\nDir=/srv/A\xC3\xA7\xC3\xB5"
+         "es & Cia/dados\r\nNovo=S\xC3\xA3o\r\n"},
+        {"Windows-1252",
+         "[P]\r\nDir=/srv/A\xE7\xF5"
+         "es & Cia/dados\r\n",
+         QStringLiteral("/srv/Ações & Cia/dados"),
+         "[P]\r\nDir=/srv/A\xE7\xF5"
+         "es & Cia/dados\r\nNovo=S\xE3o\r\n"},
+        {"ASCII", "[P]\r\nDir=/srv/dados\r\n", QStringLiteral("/srv/dados"),
+         "[P]\r\nDir=/srv/dados\r\nNovo=S\xE3o\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        write(user() + "/GALVERO.INI", c.before);
+        EXPECT_EQ(getIni("P", "Dir", "", galvero), c.value);
+        ASSERT_TRUE(putIni("P", "Novo", QStringLiteral("São"), galvero));
+        EXPECT_EQ(bytesOf(user() + "/GALVERO.INI"), c.after);
+        EXPECT_EQ(getIni("P", "Dir", "", galvero), c.value);
+    }
+
+    // A path Windows-1252 cannot hold: the whole file goes to UTF-8 and reads back.
+    write(user() + "/GALVERO.INI", "[P]\r\nDir=/srv/A\xE7\xF5"
+                                   "es\r\n");
+    ASSERT_TRUE(putIni("P", "Outro", QStringLiteral("/srv/漢"), galvero));
+    EXPECT_EQ(bytesOf(user() + "/GALVERO.INI"), QByteArray("[P]\r\nDir=/srv/A\xC3\xA7\xC3\xB5"
+                                                           "es\r\nOutro=/srv/\xE6\xBC\xA2\r\n"));
+    EXPECT_EQ(getIni("P", "Dir", "", galvero), QStringLiteral("/srv/Ações"));
+    EXPECT_EQ(getIni("P", "Outro", "", galvero), QStringLiteral("/srv/漢"));
+}
+
 TEST_F(IniTest, ValuesKeepTheirBlanksAndQuotesThroughARoundTrip)
 {
     write(user() + "/GALVERO.INI", "[A]\r\n  Quoted  =  \"x y\"  \r\n");
@@ -213,7 +259,6 @@ TEST_F(IniTest, UnwritableTextIsRefusedAndTheFileKept)
     EXPECT_FALSE(putIni("A", "k\nx", QStringLiteral("2"), galvero));
     EXPECT_FALSE(putIni("A]x", "k", QStringLiteral("2"), galvero));
     EXPECT_FALSE(putIni("A", "k=x", QStringLiteral("2"), galvero));
-    EXPECT_FALSE(putIni("A", "k", QStringLiteral("漢"), galvero)); // no Windows-1252 byte
     EXPECT_EQ(bytesOf(user() + "/GALVERO.INI"), before);
     EXPECT_EQ(getIni("B", "x", "none", galvero), QStringLiteral("none"));
 }

@@ -2,6 +2,7 @@
 
 #include "data/files/FABRICAN.h"
 #include "platform/rt/Ini.h"
+#include "platform/win/browse/ListColumns.h"
 
 #include "platform/files/CreateRoots.h"
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <algorithm>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -207,7 +209,10 @@ TEST_F(BrowsePagingTest, ColumnWidthsAndTabStayUntilTheDesignChanges)
                QStringLiteral("0:60,1:100"), QStringLiteral("GALVERO.INI"));
     browse = openBrowse();
     ASSERT_TRUE(browse);
-    EXPECT_EQ(browse->list()->horizontalHeader()->sectionSize(1), 220);
+    // The designed width, or what the column's longest value needs when that is more.
+    EXPECT_EQ(browse->list()->horizontalHeader()->sectionSize(1),
+              std::max(220, win::wholeValueWidth(browse->declaration().columns[1],
+                                                 browse->list()->fontMetrics())));
     EXPECT_EQ(
         rt::getIni(QStringLiteral("Preferences"),
                    QStringLiteral("ktBrowseFormat90_PesquisaDemoFabricantes_Browse:1_Default"),

@@ -15,11 +15,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 
@@ -123,7 +128,11 @@ TEST_F(QuickWindowsTest, OnlyTheFirstMenuOfTheRunAsksForTheWorkingRoom)
 TEST_F(QuickWindowsTest, TheVideoLessonsOpenTheAddressOfTheSettingsOrSayWhichKeyToSet)
 {
     QStringList opened;
-    shell::FrameCommands::setOpener([&opened](const QString &address) { opened << address; });
+    bool browser = true;
+    shell::FrameCommands::setOpener([&](const QString &address) {
+        opened << address;
+        return browser;
+    });
     ShellGlobals::menuPelaBarra = 1;
     h.start(shell::runMenuPrincipal);
     ASSERT_TRUE(h.click(QStringLiteral("?YouTube")));
@@ -141,6 +150,18 @@ TEST_F(QuickWindowsTest, TheVideoLessonsOpenTheAddressOfTheSettingsOrSayWhichKey
     ASSERT_TRUE(h.waitFor([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://videos.almoxarifado.com.br/aulas")});
     EXPECT_FALSE(h.messageBox(0));
+
+    // No program here opens addresses: said, with where that program is named.
+    browser = false;
+    ASSERT_TRUE(h.click(QStringLiteral("?YouTube")));
+    box = h.messageBox();
+    ASSERT_TRUE(box);
+    const QString said = box->message().text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral(
+        "O endereço https://videos.almoxarifado.com.br/aulas de \"Vídeos aula\" não foi aberto")))
+        << qPrintable(said);
+    EXPECT_TRUE(said.contains(QStringLiteral("BROWSER"))) << qPrintable(said);
+    ASSERT_TRUE(h.answer(win::Button::Ok));
     shell::FrameCommands::setOpener({});
     h.closeAll();
 }
@@ -208,6 +229,69 @@ TEST_F(QuickWindowsTest, TheTreeOpensClosedAndItsKeysAndButtonsOpenAndCloseGroup
     EXPECT_EQ(quickShownGroups(tree), open);
     QTest::keyClick(tree, Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(quickShownGroups(tree), closedTree);
+}
+
+// Ctrl+Right on "A-Cadastros" shows its four entries on the screen at once, Ctrl+Left
+// closes it again: each press acts once and is drawn without the mouse moving, whether
+// the key comes through the window system (a shortcut's way) or is handed on to the
+// tree after keys that waited for their turn.
+TEST_F(QuickWindowsTest, CtrlRightAndCtrlLeftAreDrawnAtOnceWhicheverWayTheKeyComes)
+{
+    QTreeView *tree = openTree();
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(h.waitFor([&] { return quickShownGroups(tree) == closedTree; }, 20000));
+    tree->setFocus();
+    tree->setCurrentIndex(quickIndexOf(tree, QStringLiteral("A-Cadastros")));
+    ASSERT_TRUE(h.waitFor([&] { return tree->hasFocus(); }, 20000));
+    // What the screen shows of the tree is what the tree draws now.
+    const auto onScreen = [&] {
+        QWidget *viewport = tree->viewport();
+        const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(viewport->window()->winId(), at.x(), at.y(),
+                                              viewport->width(), viewport->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = viewport->window()
+                                 ->grab(QRect(at, viewport->size()))
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        return shown == drawn;
+    };
+    const struct
+    {
+        const char *how;
+        std::function<void(Qt::Key)> press;
+    } ways[] = {{"through the window system",
+                 [&](Qt::Key key) {
+                     QTest::keyClick(tree->window()->windowHandle(), key, Qt::ControlModifier);
+                 }},
+                {"handed on to the tree", [&](Qt::Key key) {
+                     QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+                     QApplication::sendEvent(tree, &press);
+                     QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+                     QApplication::sendEvent(tree, &release);
+                 }}};
+    for (const auto &way : ways)
+        for (int round = 1; round <= 5; ++round) {
+            SCOPED_TRACE(way.how);
+            SCOPED_TRACE(round);
+            way.press(Qt::Key_Right);
+            EXPECT_TRUE(h.waitFor(
+                [&] {
+                    return quickShownGroups(tree).size() == closedTree.size() + 4 && onScreen();
+                },
+                20000))
+                << "Ctrl+Right: " << quickShownGroups(tree).size() << " rows";
+            if (round == 1 && &way == &ways[0])
+                if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+                    QGuiApplication::primaryScreen()->grabWindow(0).save(
+                        QDir(dir).filePath(u"Acesso_rapido-ctrl-right.png"_qs));
+            way.press(Qt::Key_Left);
+            EXPECT_TRUE(h.waitFor(
+                [&] { return quickShownGroups(tree) == closedTree && onScreen(); }, 20000))
+                << "Ctrl+Left: " << quickShownGroups(tree).size() << " rows";
+        }
 }
 
 // The right button selects the row under it and offers "E&xpand All" and "Co&ntract All".

@@ -36,10 +36,7 @@ struct BrowseColumn
     int field = -1;
     std::function<QString()> computed;
     QString picture; // "@n-14.`2", "@d6", "@s40"; empty: the plain value
-    // A number wider than its picture shows whole, never as "#" (a certificate number
-    // stored with more digits than its entry takes: a cut one names another).
-    bool wholeNumber = false;
-    int width = 80; // pixels
+    int width = 80;  // pixels
     Qt::Alignment alignment = Qt::AlignLeft;
     std::function<CellColours()> colours; // read with the row's record in the buffer
     bool bold = false;                    // the list's bold style

@@ -295,9 +295,10 @@ BrowseModel::Row BrowseModel::currentRow() const
         if (column.field >= 0) {
             value = FieldAccess::read(record, column.field);
             if (m_pictures[i].isValid())
-                text = !value.isNumber()    ? m_pictures[i].format(value.toText())
-                       : column.wholeNumber ? m_pictures[i].formatWhole(value.toNumber())
-                                            : m_pictures[i].format(value.toNumber());
+                // A number wider than its picture shows whole, never as "#": a cut
+                // certificate or code names another.
+                text = value.isNumber() ? m_pictures[i].formatWhole(value.toNumber())
+                                        : m_pictures[i].format(value.toText());
             else
                 text = plainText(value);
         } else if (column.computed) {

@@ -23,6 +23,7 @@ class BrowseModel : public QAbstractTableModel
 
 public:
     BrowseModel(const BrowseDeclaration &declaration, QObject *parent = nullptr);
+    const BrowseDeclaration &declaration() const { return m_declaration; }
     ~BrowseModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;

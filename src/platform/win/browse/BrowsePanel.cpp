@@ -14,6 +14,7 @@
 #include "platform/win/browse/HelpKey.h"
 #include "platform/win/browse/InPlaceRequest.h"
 #include "platform/win/browse/LetterStrip.h"
+#include "platform/win/browse/ListColumns.h"
 #include "platform/win/browse/ListEditInPlace.h"
 #include "platform/win/browse/ListFormat.h"
 #include "platform/win/browse/ListWheel.h"
@@ -133,8 +134,6 @@ void BrowsePanel::build()
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->verticalHeader()->hide();
-    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setSectionsMovable(true);
     m_list->horizontalHeader()->setStretchLastSection(false);
     // The toolkit draws the headings of a selected row in bold, wider than the width each
@@ -146,21 +145,11 @@ void BrowsePanel::build()
         setEnterMovesOn(m_list);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
+    // Never a column narrower than its heading: a cut "Ponto Crítico:" reads as another.
+    const int width = 4 + sizeListColumns(m_list, m_declaration);
     const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
     m_list->setMinimumHeight(rowHeight * m_declaration.rows +
                              m_list->horizontalHeader()->sizeHint().height() + 4);
-    int width = 4;
-    for (size_t i = 0; i < m_declaration.columns.size(); ++i) {
-        if (m_declaration.columns[i].hidden) {
-            m_list->setColumnHidden(int(i), true);
-            continue;
-        }
-        // Never narrower than its heading: a cut "Ponto Crítico:" reads as another column.
-        const int column = std::max(m_declaration.columns[i].width,
-                                    m_list->horizontalHeader()->sectionSizeHint(int(i)));
-        m_list->setColumnWidth(int(i), column);
-        width += column;
-    }
     m_list->setMinimumWidth(std::min(width, 900));
     if (!m_declaration.editColumns.empty())
         m_editor = new ListEditInPlace(m_list);
@@ -922,16 +911,18 @@ bool BrowsePanel::eventFilter(QObject *watched, QEvent *event)
         showPopup(menu->globalPos());
         return true;
     }
-    if (watched == m_list && event->type() == QEvent::Resize && m_started) {
-        const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
-        const int rows = std::max(1, (m_list->viewport()->height()) / std::max(rowHeight, 1));
-        if (rows != m_model->pageRows() && !m_busy) {
-            m_host.run([this, rows]() {
-                m_model->setPageRows(rows);
-                m_model->rebuild();
-                synchronise();
-            });
-        }
+    // The page holds the rows drawn: a new height, or rows grown with a chosen font
+    // (measured once the font's sizes are set), refill it.
+    if (watched == m_list && m_started &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
+        m_host.run([this]() {
+            const int rows = shownRows(m_list);
+            if (rows == m_model->pageRows() || m_busy)
+                return;
+            m_model->setPageRows(rows);
+            m_model->rebuild();
+            synchronise();
+        });
     }
     return QWidget::eventFilter(watched, event);
 }

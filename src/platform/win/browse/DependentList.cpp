@@ -4,6 +4,7 @@
 #include "platform/win/Window.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/LetterStrip.h"
+#include "platform/win/browse/ListColumns.h"
 #include "platform/win/browse/ListFormat.h"
 #include "platform/win/browse/ListWheel.h"
 
@@ -79,10 +80,8 @@ DependentList::DependentList(const BrowseDeclaration &declaration, int keyColumn
     m_list->horizontalHeader()->setStretchLastSection(true);
     // As in the browse: a selected row's headings keep their weight and so their width.
     m_list->horizontalHeader()->setHighlightSections(false);
-    for (size_t i = 0; i < declaration.columns.size(); ++i) {
-        m_list->setColumnWidth(int(i), declaration.columns[i].width);
-        m_list->setColumnHidden(int(i), declaration.columns[i].width == 0);
-    }
+    // Rows as high as the browse's: the page holds the rows drawn, no more.
+    sizeListColumns(m_list, declaration);
     const int rowHeight = m_list->verticalHeader()->defaultSectionSize();
     m_list->setMinimumHeight(rowHeight * declaration.rows +
                              m_list->horizontalHeader()->sizeHint().height() + 4);
@@ -329,17 +328,18 @@ bool DependentList::eventFilter(QObject *watched, QEvent *event)
             m_host.run([this, key] { scroll(key); });
         return true;
     }
-    if (watched == m_list && event->type() == QEvent::Resize) {
-        const int rowHeight = std::max(1, m_list->verticalHeader()->defaultSectionSize());
-        const int rows = std::max(1, m_list->viewport()->height() / rowHeight);
-        if (rows != m_model->pageRows())
-            m_host.run([this, rows] {
-                KeptBuffer kept(*this);
-                m_model->setPageRows(rows);
-                if (m_filled && m_model->tab() >= 0)
-                    m_model->rebuild();
-                synchronise();
-            });
+    if (watched == m_list &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)) {
+        m_host.run([this] {
+            const int rows = shownRows(m_list);
+            if (rows == m_model->pageRows())
+                return;
+            KeptBuffer kept(*this);
+            m_model->setPageRows(rows);
+            if (m_filled && m_model->tab() >= 0)
+                m_model->rebuild();
+            synchronise();
+        });
     }
     if (watched == m_list->viewport() && event->type() == QEvent::ContextMenu) {
         auto *menu = static_cast<QContextMenuEvent *>(event);

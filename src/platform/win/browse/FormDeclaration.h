@@ -62,6 +62,9 @@ struct FormField
     int tab = 0;
     // A titled frame around this field and the next ones of the same group.
     QString group;
+    // On the line of the field declared before it (same tab and group): its prompt and
+    // control follow that field's control instead of starting a row of their own.
+    bool besidePrevious = false;
     int field = -1;
     std::function<files::expr::Value()> get;
     std::function<void(const files::expr::Value &)> set;

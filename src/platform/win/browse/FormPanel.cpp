@@ -77,16 +77,12 @@ FormPanel::~FormPanel() = default;
 QPushButton *FormPanel::addButtonBeside(QWidget *control, const QString &name)
 {
     QWidget *page = control->parentWidget();
-    auto *form = qobject_cast<QFormLayout *>(page->layout());
-    int row = -1;
-    QFormLayout::ItemRole role = QFormLayout::FieldRole;
-    if (form)
-        form->getWidgetPosition(control, &row, &role);
     auto *line = new QWidget(page);
     auto *lineLayout = new QHBoxLayout(line);
     lineLayout->setContentsMargins(0, 0, 0, 0);
-    if (row >= 0)
-        delete form->takeAt(form->indexOf(control));
+    // The control's place, on its row or on a line it shares, goes to the new line.
+    if (QLayout *layout = page->layout())
+        delete layout->replaceWidget(control, line);
     control->setParent(line);
     lineLayout->addWidget(control, 1);
     auto *button = new QPushButton(QStringLiteral("..."), line);
@@ -94,16 +90,25 @@ QPushButton *FormPanel::addButtonBeside(QWidget *control, const QString &name)
     button->setFixedWidth(28);
     button->setAutoDefault(false);
     lineLayout->addWidget(button);
-    if (row >= 0)
-        form->setWidget(row, role, line);
     control->show();
     return button;
 }
 
-void FormPanel::setLookupButton(QPushButton *button)
+void FormPanel::addFullRow(QWidget *control, QWidget *row)
+{
+    for (QWidget *at = control ? control->parentWidget() : nullptr; at; at = at->parentWidget())
+        if (auto *form = qobject_cast<QFormLayout *>(at->layout())) {
+            row->setParent(at);
+            form->addRow(row);
+            return;
+        }
+}
+
+void FormPanel::setLookupButton(QPushButton *button, QWidget *entry)
 {
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
+    Window::setLookupOf(button, entry);
 }
 
 void FormPanel::build()
@@ -122,6 +127,8 @@ void FormPanel::build()
         m_sheet->addTab(page, text);
     }
     QFormLayout *group = nullptr;
+    QHBoxLayout *line = nullptr; // the row that fields declared beside the previous join
+    QFormLayout *linePage = nullptr;
     for (size_t i = 0; i < m_declaration.fields.size(); ++i) {
         const FormField &f = m_declaration.fields[i];
         Control control;
@@ -143,7 +150,9 @@ void FormPanel::build()
         QWidget *holder = page->parentWidget();
         if (QWidget *own = formcontrols::create(
                 f, control.picture.isValid() ? control.picture.places() : 0, holder,
-                [this, i] { m_host.run([this, i]() { return edited(int(i)); }); },
+                [this, i] {
+                    m_host.run([this, i]() -> QCoro::Task<> { co_await edited(int(i)); });
+                },
                 [this, i] { m_host.run([this, i]() { return picked(int(i)); }); })) {
             control.widget = own;
             if (formcontrols::typedInto(own))
@@ -154,8 +163,9 @@ void FormPanel::build()
                 box->addItem(QString());
             box->addItems(f.dropList);
             control.widget = box;
-            connect(box, &QComboBox::activated, this,
-                    [this, i](int) { m_host.run([this, i]() { return edited(int(i)); }); });
+            connect(box, &QComboBox::activated, this, [this, i](int) {
+                m_host.run([this, i]() -> QCoro::Task<> { co_await edited(int(i)); });
+            });
         } else {
             auto *edit = new QLineEdit(holder);
             formcontrols::setReadOnly(edit, f.readOnly);
@@ -185,10 +195,24 @@ void FormPanel::build()
             control.widget->setProperty("autoEntryValues", f.autoEntryValues);
         auto *label = new QLabel(f.prompt, holder);
         label->setBuddy(control.widget);
-        page->addRow(label, control.widget);
+        control.prompt = label;
+        if (f.besidePrevious && line && linePage == page) {
+            line->addWidget(label);
+            line->addWidget(control.widget);
+        } else if (i + 1 < m_declaration.fields.size() &&
+                   m_declaration.fields[i + 1].besidePrevious) {
+            // A row that the next fields join: the first control takes the room left.
+            line = new QHBoxLayout;
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addWidget(control.widget, 1);
+            linePage = page;
+            page->addRow(label, line);
+        } else {
+            page->addRow(label, control.widget);
+        }
         if (f.lookup && !f.lookup->button.isEmpty()) {
             QPushButton *button = addButtonBeside(control.widget, f.lookup->button);
-            setLookupButton(button);
+            setLookupButton(button, control.widget);
             m_host.on(button, &QPushButton::clicked, [this, i]() { return lookupButton(int(i)); });
         }
         m_controls.push_back(std::move(control));
@@ -717,16 +741,17 @@ void FormPanel::addButton(QPushButton *button)
     m_buttons->insertWidget(std::max(m_buttons->count() - 1, 0), button);
 }
 
-QCoro::Task<> FormPanel::edited(int field)
+QCoro::Task<bool> FormPanel::edited(int field)
 {
     if (m_queryMode || m_accepting || m_host.isClosed() || m_host.isWaiting())
-        co_return;
+        co_return true;
     const Control &c = m_controls[size_t(field)];
     if (textOf(field) == c.shown)
-        co_return;
+        co_return true;
     m_accepting = true;
-    co_await acceptField(field, false);
+    const bool accepted = co_await acceptField(field, false);
     m_accepting = false;
+    co_return accepted;
 }
 
 QCoro::Task<> FormPanel::picked(int field)
@@ -909,7 +934,14 @@ void FormPanel::closeNow()
 QCoro::Task<bool> FormPanel::queryClose()
 {
     if (m_mayClose || m_response == 1 || (m_request != 1 && m_request != 2) ||
-        m_declaration.closeCheck == CloseCheck::None || !changed())
+        m_declaration.closeCheck == CloseCheck::None)
+        co_return true;
+    // What the clerk typed and has not left yet is a change too: taken first, as before any
+    // action of the window; a text the entry refuses keeps the form open there.
+    const bool taken = co_await m_host.takeEntry();
+    if (!taken)
+        co_return false;
+    if (!changed())
         co_return true;
     auto &services = BrowseServices::instance();
     if (m_declaration.closeCheck == CloseCheck::AskSave) {

@@ -39,6 +39,8 @@ public:
     QTabWidget *sheet() const { return m_sheet; }
     int controlCount() const { return int(m_controls.size()); }
     QWidget *controlAt(int index) const { return m_controls.at(size_t(index)).widget; }
+    // The prompt before a control (on its row, or beside the control before it).
+    QLabel *promptAt(int index) const { return m_controls.at(size_t(index)).prompt; }
     Window &host() const { return m_host; }
     void setResponse(int response);
     // Closes the window with this answer, past the close check.
@@ -57,10 +59,14 @@ public:
     void addButton(QPushButton *button);
     // A "..." button named `name` on the line of `control`, after it.
     static QPushButton *addButtonBeside(QWidget *control, const QString &name);
-    // Makes `button` a lookup's "..." beside a code entry: reached with the mouse only, so
-    // Tab goes from the entry to the next control that takes input and what is typed
-    // after a code lands there (a space would open the lookup, letters would be lost).
-    static void setLookupButton(QPushButton *button);
+    // `row` across the whole width, last on the form layout that holds `control` (its
+    // tab or its group), so the window makes room for it.
+    static void addFullRow(QWidget *control, QWidget *row);
+    // Makes `button` the "..." of `entry`'s lookup: reached with the mouse only, so Tab
+    // goes from the entry to the next control that takes input and what is typed after a
+    // code lands there (a space would open the lookup, letters would be lost). Its click
+    // starts from what is typed into `entry`; from another entry it takes that one first.
+    static void setLookupButton(QPushButton *button, QWidget *entry);
 
     // Every control's accepted processing in turn; false at the first refusal, with
     // the focus on that control.
@@ -84,7 +90,7 @@ public:
     QCoro::Task<bool> prepare();
     // A record button of the frame's toolbar (2000-2012), posted to the window.
     QCoro::Task<> navigate(int button);
-    // A user's close: the close check; false keeps the form open.
+    // A user's close: the close check (typed text taken first); false keeps the form open.
     QCoro::Task<bool> queryClose();
     // After the window opened: toolbar states and the focus.
     void opened();
@@ -106,6 +112,7 @@ private:
     struct Control
     {
         QWidget *widget = nullptr;
+        QLabel *prompt = nullptr;
         rt::Picture picture;
         QString shown; // the text displayed last
     };
@@ -136,7 +143,8 @@ private:
     void showLookedUp(int field);
     // The lookup file's buffer holds the record of the field's value again.
     void followHeld(int field);
-    QCoro::Task<> edited(int field);
+    // The control's typed text checked and stored; false when refused.
+    QCoro::Task<bool> edited(int field);
     QCoro::Task<> picked(int field);
     QCoro::Task<> lookupButton(int field);
     QCoro::Task<> pressOk();

@@ -1,8 +1,10 @@
 #include "platform/win/browse/ListFormat.h"
 
 #include "platform/rt/Ini.h"
+#include "platform/win/DialogUnits.h"
 
 #include <QHeaderView>
+#include <cmath>
 
 namespace win {
 
@@ -37,7 +39,9 @@ QString ListFormat::current() const
     QStringList parts;
     for (int visual = 0; visual < m_header->count(); ++visual) {
         const int logical = m_header->logicalIndex(visual);
-        parts << QStringLiteral("%1:%2").arg(logical).arg(m_header->sectionSize(logical));
+        // In the designed font: a chosen font grows them again at the next opening.
+        parts << QStringLiteral("%1:%2").arg(logical).arg(
+            std::lround(m_header->sectionSize(logical) / designedScale(m_header)));
     }
     return parts.join(u',');
 }
@@ -69,7 +73,8 @@ void ListFormat::apply(const QString &format)
             continue;
         m_header->moveSection(m_header->visualIndex(logical), visual);
         if (!m_header->isSectionHidden(logical))
-            m_header->resizeSection(logical, std::max(width, 8));
+            m_header->resizeSection(logical,
+                                    std::max(int(std::lround(width * designedScale(m_header))), 8));
     }
 }
 
