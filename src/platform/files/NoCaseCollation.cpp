@@ -91,21 +91,13 @@ int compareNameWeights(int lengthA, const void *a, int lengthB, const void *b)
     auto pb = static_cast<const unsigned char *>(b);
     const auto ea = pa + lengthA;
     const auto eb = pb + lengthB;
-    // Plain letters and digits, the most of every name, weigh as their capitals.
-    const auto ascii = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : int(c); };
-    for (; pa < ea && pb < eb && *pa < 0x80 && *pb < 0x80; ++pa, ++pb)
-        if (*pa != *pb) {
-            const int wa = ascii(*pa), wb = ascii(*pb);
-            if (wa != wb)
-                return wa < wb ? -1 : 1;
-        }
     constexpr int blank = ' ';
     while (pa < ea || pb < eb) {
         const int wa = pa == ea     ? blank
-                       : *pa < 0x80 ? ascii(*pa++)
+                       : *pa < 0x80 ? nameWeight(*pa++)
                                     : nameWeight(nextCodePoint(pa, ea));
         const int wb = pb == eb     ? blank
-                       : *pb < 0x80 ? ascii(*pb++)
+                       : *pb < 0x80 ? nameWeight(*pb++)
                                     : nameWeight(nextCodePoint(pb, eb));
         if (wa != wb)
             return wa < wb ? -1 : 1;
