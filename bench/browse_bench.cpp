@@ -138,23 +138,20 @@ struct RawPage
         const QByteArray from =
             QByteArray("SELECT ") + columns + " FROM FABRICAN WHERE NOMEFABRICANTE<>''";
         sqlite3_prepare_v2(db,
-                           from +
-                               " ORDER BY NOMEFABRICANTE COLLATE TREV_NAME_NOCASE DESC, _position "
-                               "DESC LIMIT ?1",
+                           from + " ORDER BY NOMEFABRICANTE COLLATE TREV_NOCASE DESC, _position "
+                                  "DESC LIMIT ?1",
                            -1, &last, nullptr);
         sqlite3_prepare_v2(db,
-                           from +
-                               " AND NOMEFABRICANTE COLLATE TREV_NAME_NOCASE <= ?1 AND "
-                               "(NOMEFABRICANTE COLLATE TREV_NAME_NOCASE, _position) < (?1, ?2) "
-                               "ORDER BY NOMEFABRICANTE COLLATE TREV_NAME_NOCASE DESC, _position "
-                               "DESC LIMIT ?3",
+                           from + " AND NOMEFABRICANTE COLLATE TREV_NOCASE <= ?1 AND "
+                                  "(NOMEFABRICANTE COLLATE TREV_NOCASE, _position) < (?1, ?2) "
+                                  "ORDER BY NOMEFABRICANTE COLLATE TREV_NOCASE DESC, _position "
+                                  "DESC LIMIT ?3",
                            -1, &before, nullptr);
-        sqlite3_prepare_v2(
-            db,
-            from + " AND NOMEFABRICANTE COLLATE TREV_NAME_NOCASE >= ?1 AND "
-                   "(NOMEFABRICANTE COLLATE TREV_NAME_NOCASE, _position) > (?1, ?2) "
-                   "ORDER BY NOMEFABRICANTE COLLATE TREV_NAME_NOCASE, _position LIMIT ?3",
-            -1, &after, nullptr);
+        sqlite3_prepare_v2(db,
+                           from + " AND NOMEFABRICANTE COLLATE TREV_NOCASE >= ?1 AND "
+                                  "(NOMEFABRICANTE COLLATE TREV_NOCASE, _position) > (?1, ?2) "
+                                  "ORDER BY NOMEFABRICANTE COLLATE TREV_NOCASE, _position LIMIT ?3",
+                           -1, &after, nullptr);
     }
     ~RawPage()
     {

@@ -8,7 +8,6 @@
 
 #include "data/files/FILIAIS.h"
 #include "data/files/PRODUTO.h"
-#include "platform/files/NoCaseCollation.h"
 #include "platform/files/Transaction.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/files/view/DataFileBinding.h"
@@ -157,7 +156,6 @@ void BM_RawProductPagePerRoom(benchmark::State &state)
     sqlite3 *db = nullptr;
     sqlite3_open_v2((roomsBenchFolder() + QStringLiteral("/trevolandime.db3")).toUtf8().constData(),
                     &db, SQLITE_OPEN_READONLY, nullptr);
-    files::registerNoCaseCollation(db); // the name key's order
     sqlite3_stmt *nextRoom = nullptr, *page = nullptr;
     if (sqlite3_prepare_v2(db,
                            "SELECT CODIGOFILIAL, * FROM FILIAIS WHERE CODIGOFILIAL > ?1 "
@@ -166,8 +164,7 @@ void BM_RawProductPagePerRoom(benchmark::State &state)
         sqlite3_prepare_v2(db,
                            "SELECT * FROM PRODUTO WHERE CODIGOFILIAL = ?1 AND "
                            "(CODIGOFILIAL<>0 OR NOMEPRODUTO<>'') " // the key's partial index
-                           "ORDER BY CODIGOFILIAL, NOMEPRODUTO COLLATE TREV_NAME, _position "
-                           "LIMIT 8",
+                           "ORDER BY CODIGOFILIAL, NOMEPRODUTO, _position LIMIT 8",
                            -1, &page, nullptr) != SQLITE_OK)
         state.SkipWithError(sqlite3_errmsg(db));
     int rows = 0, rooms = 0;

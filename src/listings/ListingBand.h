@@ -22,10 +22,9 @@ inline const QColor listingGreen{0, 128, 0};
 
 // The name range of a listing read in its name key's order: the stored name upper-cased,
 // the bounds (bound names `lowName`, `highName`) as they are, an accented letter on either
-// side compared as its base letter, as the name key orders them, so that a complete range
-// takes in "ÁGUIA" and "ÉDEN" and a range picked in the name's lookup holds what the lookup
-// shows between its bounds. Reading starts at the lower bound's base letters, which come
-// before every name the range holds.
+// side compared as its base letter, so that a complete range takes in "ÁGUIA" and "ÉDEN",
+// which sort above "Z" by their bytes. Reading starts at the lower bound's base letters,
+// which come before every name the range holds.
 void setNameRange(files::View &view, const QString &low, const char *field, const char *lowName,
                   const char *highName);
 

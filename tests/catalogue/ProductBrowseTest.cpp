@@ -22,7 +22,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
-#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -306,66 +305,6 @@ TEST_F(ProductBrowseTest, CodeTypedOnTheListLocatesAtThatCodeOrTheNext)
         });
         EXPECT_EQ(highlighted(panel, 0), QString::fromLatin1(c.highlighted)) << c.typed;
         EXPECT_TRUE(entry->text().isEmpty());
-    }
-}
-
-// Names in dictionary order, an accented first letter among its base letter: a letter tab
-// lands on the first name at or after its letter, and so does a letter typed on the list
-// that the highlighted name does not begin with (ignoring case), in the key's order.
-TEST_F(ProductBrowseTest, LetterTabsAndTypedLettersLandOnTheFirstNameAtOrAfterThem)
-{
-    {
-        rt::Context writer;
-        rt::ContextScope scope(writer);
-        ASSERT_TRUE(PRODUTO.open());
-        for (const auto &[code, name] : {std::pair{"P4", "álcool em gel"},
-                                         {"P5", "ABRAÇADEIRA"},
-                                         {"P6", "Óculos de proteção"}}) {
-            auto &pro = PRODUTO.rec();
-            pro.clear();
-            pro.CODIGOFILIAL = 1u;
-            pro.CODIGOPRODUTO = QString::fromLatin1(code);
-            pro.NOMEPRODUTO = QString::fromUtf8(name);
-            pro.SITUACAO = u"ATIVO"_qs;
-            ASSERT_TRUE(PRODUTO.add());
-        }
-        PRODUTO.close();
-    }
-    win::BrowsePanel *panel = open();
-    ASSERT_TRUE(panel);
-    QStringList names;
-    panel->scroll(Qt::Key_Home);
-    for (int row = 0; row < 6; ++row) {
-        names << highlighted(panel, 2);
-        panel->scroll(Qt::Key_Down);
-    }
-    EXPECT_EQ(names, (QStringList{u"ABRAÇADEIRA"_qs, u"álcool em gel"_qs, u"BOTA"_qs, u"LUVA"_qs,
-                                  u"MASCARA"_qs, u"Óculos de proteção"_qs}));
-    QTabBar *letters = panel->letters();
-    ASSERT_TRUE(letters);
-    const std::pair<char, const char *> tabs[] = {{'B', "BOTA"},
-                                                  {'A', "ABRAÇADEIRA"},
-                                                  {'N', "Óculos de proteção"},
-                                                  {'O', "Óculos de proteção"}};
-    for (const auto &[letter, name] : tabs) {
-        QTest::mouseClick(letters, Qt::LeftButton, {}, letters->tabRect(letter - 'A').center());
-        EXPECT_TRUE(harness.waitFor([&] {
-            return highlighted(panel, 2) == QString::fromUtf8(name);
-        })) << letter
-            << ": " << highlighted(panel, 2).toStdString();
-    }
-    const std::pair<const char *, const char *> typed[] = {
-        {"m", "MASCARA"}, {"b", "BOTA"}, {"o", "Óculos de proteção"}, {"á", "ABRAÇADEIRA"}};
-    for (const auto &[key, name] : typed) {
-        // A letter with its accent comes as the keyboard sends it: its key and its text.
-        const QString text = QString::fromUtf8(key);
-        panel->list()->setFocus();
-        QTest::sendKeyEvent(QTest::Click, panel->list(), Qt::Key(text.toUpper().front().unicode()),
-                            text, Qt::NoModifier);
-        EXPECT_TRUE(harness.waitFor([&] {
-            return highlighted(panel, 2) == QString::fromUtf8(name);
-        })) << key
-            << ": " << highlighted(panel, 2).toStdString();
     }
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 using shell::SelectionRanges;
 
-// Names that begin with an accented capital: the name ranges compare their letters as the
-// base letters, as the name keys order them, and keep every other rule.
+// Names that begin with an accented capital sort above "Z" by their bytes: the name
+// ranges compare their letters as the base letters, and keep every other rule.
 class AccentedNameRangeTest : public ListingsFixture
 {
 protected:
@@ -52,9 +52,9 @@ TEST_F(AccentedNameRangeTest, TheRangesOfProgramStartListEveryName)
         win::Procedure listing;
         QStringList names;
     };
-    const QStringList representatives{u"ÁGUIA \"AZUL\""_qs, u"BRUNO"_qs};
-    const QStringList suppliers{u"ALFA"_qs, u"ÓTICA & CIA"_qs, u"ZÉ"_qs};
-    const QStringList manufacturers{u"ÉDEN METAIS"_qs, u"MOTORES SA"_qs};
+    const QStringList representatives{u"BRUNO"_qs, u"ÁGUIA \"AZUL\""_qs};
+    const QStringList suppliers{u"ALFA"_qs, u"ZÉ"_qs, u"ÓTICA & CIA"_qs};
+    const QStringList manufacturers{u"MOTORES SA"_qs, u"ÉDEN METAIS"_qs};
     const ListingCase cases[] = {
         {"ListagemRepresentante", listings::ListagemRepresentante, representatives},
         {"ListagemRepresentanteCompleta", listings::ListagemRepresentanteCompleta, representatives},
@@ -66,7 +66,7 @@ TEST_F(AccentedNameRangeTest, TheRangesOfProgramStartListEveryName)
     for (const ListingCase &c : cases) {
         ASSERT_TRUE(print(c.listing)) << c.name;
         const QList<qsizetype> at = positions(c.names);
-        // Every name, in the name key's order: the accented ones among their base letters.
+        // Every name, in the name key's order: the accented ones after "Z".
         EXPECT_TRUE(std::is_sorted(at.begin(), at.end()) && !at.contains(-1))
             << c.name << ": " << printedText().join(u'\n').toStdString();
     }

@@ -35,7 +35,7 @@ struct FabricanRecord : files::Record<FabricanRecord>
     files::MemoField OBS{this, "OBS", 100};
     files::Key CHAVE_01{this, "CHAVE_01", {CODFABRICANTE}, files::Dup | files::NoCase | files::Opt};
     files::Key CHAVE_02{
-        this, "CHAVE_02", {NOMEFABRICANTE}, files::Dup | files::NoCase | files::Opt | files::Names};
+        this, "CHAVE_02", {NOMEFABRICANTE}, files::Dup | files::NoCase | files::Opt};
 };
 
 extern files::File<FabricanRecord> FABRICAN;

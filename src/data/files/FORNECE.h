@@ -39,7 +39,7 @@ struct ForneceRecord : files::Record<ForneceRecord>
     files::MemoField OBS{this, "OBS", 100};
     files::Key CHAVE_01{
         this, "CHAVE_01", {CODIGOFORNE}, files::Primary | files::NoCase | files::Opt};
-    files::Key CHAVE_02{this, "CHAVE_02", {NOMEFORNE}, files::Dup | files::Opt | files::Names};
+    files::Key CHAVE_02{this, "CHAVE_02", {NOMEFORNE}, files::Dup | files::Opt};
     files::Key CHAVE_03{this, "CHAVE_03", {CPFCGC}, files::NoCase | files::Opt};
 };
 

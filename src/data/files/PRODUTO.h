@@ -68,8 +68,7 @@ struct ProdutoRecord : files::Record<ProdutoRecord>
     files::StringField IMAGEMDIR{this, "IMAGEMDIR", 64};
     files::StringField CODIGO_BARRAS{this, "CODIGO_BARRAS", 13};
     files::Key CHAVE_01{this, "CHAVE_01", {CODIGOFILIAL, CODIGOPRODUTO}, files::Opt};
-    files::Key CHAVE_02{
-        this, "CHAVE_02", {CODIGOFILIAL, NOMEPRODUTO}, files::Dup | files::Opt | files::Names};
+    files::Key CHAVE_02{this, "CHAVE_02", {CODIGOFILIAL, NOMEPRODUTO}, files::Dup | files::Opt};
     files::Key CHAVE_03{
         this, "CHAVE_03", {CODIGOFORNE, CODIGOPRODUTO}, files::Dup | files::Opt | files::NoCase};
     files::Key CHAVE_04{this, "CHAVE_04", {CODIGOFORNE}, files::Dup | files::Opt | files::NoCase};

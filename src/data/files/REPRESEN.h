@@ -33,7 +33,7 @@ struct RepresenRecord : files::Record<RepresenRecord>
     files::MemoField OBS{this, "OBS", 200};
     files::Key CHAVE_01{
         this, "CHAVE_01", {CODIGOREPRESENT}, files::Primary | files::NoCase | files::Opt};
-    files::Key CHAVE_02{this, "CHAVE_02", {NOMEREPRESENT}, files::Opt | files::Names};
+    files::Key CHAVE_02{this, "CHAVE_02", {NOMEREPRESENT}, files::Opt};
 };
 
 extern files::File<RepresenRecord> REPRESEN;

@@ -1,7 +1,5 @@
 #include "Instance.h"
 
-#include "NameKeyOrder.h"
-
 #include "Connection.h"
 #include "ContextFiles.h"
 #include "CreateRoots.h"
@@ -182,11 +180,10 @@ bool Instance::open(int mode)
     const Layout *layout = &m_file.layout();
     const int schemaVersion = m_file.layoutLasts() ? c->schemaVersion() : -1;
     if (schemaVersion < 0 || !c->provenLayouts().holds(where.table, layout, schemaVersion)) {
-        if (!storedLayoutMatches(*c, where.table) ||
-            !bringNameKeysUpToDate(*c, *layout, where.table))
+        if (!storedLayoutMatches(*c, where.table))
             return false;
         if (schemaVersion >= 0)
-            c->provenLayouts().add(where.table, layout, c->schemaVersion());
+            c->provenLayouts().add(where.table, layout, schemaVersion);
     }
     m_connection = c;
     m_database = where.database;

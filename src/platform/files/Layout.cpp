@@ -104,7 +104,7 @@ QString Layout::signature() const
             comps << (c.descending ? u'-' : u'+') + fields[c.field].name.toUpper();
         parts << QStringLiteral("K %1 %2 %3")
                      .arg(k.name.toUpper())
-                     .arg(k.flags & ~unsigned(Names))
+                     .arg(k.flags)
                      .arg(comps.join(u','));
     }
     parts << QStringLiteral("S %1").arg(recordSize);

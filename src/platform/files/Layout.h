@@ -31,9 +31,6 @@ enum KeyFlag : unsigned
     Primary = 0x04,
     Opt = 0x08,   // records whose key fields are all blank or zero are left out of the key
     Index = 0x10, // components may be given at run time (DataFile::buildIndex)
-    // A key of names: in dictionary order, an accented letter as its base letter (see
-    // nameCollationName). Its order only: a layout's signature leaves it out.
-    Names = 0x20,
 };
 
 struct FieldInfo

@@ -378,6 +378,7 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
 {
     KeySql k;
     k.indexName = indexName;
+    const bool noCase = info.flags & NoCase;
     std::vector<QByteArray> exprs, plain, collations, indexCols, optTerms;
     for (const auto &comp : components) {
         const auto &f = m_layout.fields[comp.field];
@@ -394,8 +395,8 @@ TableSchema::KeySql TableSchema::makeKeySql(const KeyInfo &info,
         k.columns.push_back(column);
         k.descending.push_back(comp.descending);
         QByteArray expr = col.name;
-        const QByteArray collation = isText(col.type) && *keyCollationName(info.flags)
-                                         ? QByteArray(" COLLATE ") + keyCollationName(info.flags)
+        const QByteArray collation = noCase && isText(col.type)
+                                         ? QByteArray(" COLLATE ") + noCaseCollationName
                                          : QByteArray();
         expr += collation;
         exprs.push_back(expr);

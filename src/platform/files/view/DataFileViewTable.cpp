@@ -5,7 +5,6 @@
 #include "platform/files/DataFile.h"
 #include "platform/files/FileName.h"
 #include "platform/files/Instance.h"
-#include "platform/files/NoCaseCollation.h"
 #include "platform/files/TableSchema.h"
 #include "platform/files/view/RecordFieldValue.h"
 
@@ -48,8 +47,6 @@ DataFileViewTable::DataFileViewTable(DataFile &file) : m_file(file)
         ViewKey v;
         v.name = key.name;
         v.noCase = key.flags & NoCase;
-        if (key.flags & Names)
-            v.collation = QString::fromLatin1(keyCollationName(key.flags));
         v.opt = key.flags & Opt;
         bool usable = true;
         const auto components =

@@ -437,8 +437,7 @@ QString View::shapeKey() const
     }
     key += u'\x1f';
     for (const auto &c : m_order.components)
-        key += QString::number(c.field) + (c.descending ? u'd' : u'a') +
-               (c.collated ? QStringLiteral("u") + c.collation : QStringLiteral("c"));
+        key += QString::number(c.field) + (c.descending ? u'd' : u'a') + (c.upper ? u'u' : u'c');
     key += m_order.optKey ? u'o' : u'k';
     key += m_positions ? u'p' : u'-';
     return key;
@@ -608,16 +607,11 @@ void View::translatePairTerms()
     m_blankPairSql = std::move(blank);
 }
 
-QString View::collationOf(const ViewOrder::Component &c) const
-{
-    return c.collation.isEmpty() ? m_primary.noCaseCollation() : c.collation;
-}
-
 QString View::orderExpression(const ViewOrder::Component &c) const
 {
     QString sql = fieldSql(0, c.field);
-    if (c.collated && m_primary.fields()[size_t(c.field)].kind == Value::Kind::String)
-        sql += QStringLiteral(" COLLATE ") + collationOf(c);
+    if (c.upper && m_primary.fields()[size_t(c.field)].kind == Value::Kind::String)
+        sql += QStringLiteral(" COLLATE ") + m_primary.noCaseCollation();
     return sql;
 }
 
@@ -640,7 +634,7 @@ QString View::keysetCondition(bool forward, const Anchor &anchor, int firstParam
         const QString sql = orderExpression(c);
         const QString column = fieldSql(0, c.field);
         elements.push_back(
-            {sql, !c.descending, column, sql == column ? QString() : collationOf(c)});
+            {sql, !c.descending, column, sql == column ? QString() : m_primary.noCaseCollation()});
         parameters.push_back(firstParameter + int(i));
     }
     if (anchor.withPosition)

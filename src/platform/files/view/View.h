@@ -133,7 +133,6 @@ private:
     Query &selectQueryFor(bool forward);
     bool accept(Row &row);
     bool pairs(const Row &row, size_t join, std::vector<qint64> &chosen);
-    QString collationOf(const ViewOrder::Component &c) const;
     QString orderExpression(const ViewOrder::Component &c) const;
     QString keysetCondition(bool forward, const Anchor &anchor, int firstParameter) const;
     QString selectSql(bool forward, const Anchor *anchor) const;

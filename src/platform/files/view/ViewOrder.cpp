@@ -18,7 +18,7 @@ std::optional<ViewOrder> ViewOrder::parse(const QString &text, const ViewTable &
             part = part.mid(1).trimmed();
         }
         if (part.startsWith(QLatin1String("UPPER("), Qt::CaseInsensitive) && part.endsWith(u')')) {
-            component.collated = true;
+            component.upper = true;
             part = part.mid(6, part.size() - 7).trimmed();
         }
         if (!part.startsWith(prefix, Qt::CaseInsensitive))
@@ -35,8 +35,7 @@ ViewOrder ViewOrder::ofKey(const ViewKey &key)
 {
     ViewOrder order;
     for (const ViewKeyPart &part : key.parts)
-        order.components.push_back(Component{
-            part.field, part.descending, key.noCase || !key.collation.isEmpty(), key.collation});
+        order.components.push_back(Component{part.field, part.descending, key.noCase});
     order.optKey = key.opt;
     return order;
 }

@@ -17,15 +17,13 @@ struct ViewOrder
     {
         int field = -1;
         bool descending = false;
-        bool collated = false; // text in a collation: `collation`, else the table's NOCASE one
-        QString collation;
+        bool upper = false;
     };
     std::vector<Component> components;
     bool optKey = false; // read through an OPT key: records blank in all its fields left out
 
     // "+PRO:CODIGOFILIAL,-PRO:DATA,+UPPER(PRO:NOMEPRODUTO)": a missing sign means
-    // ascending; a blank text is record order. nullopt when a component is malformed or names an
-    // unknown field.
+    // ascending; a blank text is record order. nullopt when a component is malformed or names an unknown field.
     static std::optional<ViewOrder> parse(const QString &text, const ViewTable &table);
     static ViewOrder ofKey(const ViewKey &key);
 };

@@ -33,8 +33,7 @@ struct ViewKey
     QString name; // without prefix
     std::vector<ViewKeyPart> parts;
     bool noCase = false;
-    bool opt = false;  // records whose key fields are all blank or zero are not in it
-    QString collation; // of its text parts, when not the table's NOCASE one (a name key's)
+    bool opt = false; // records whose key fields are all blank or zero are not in it
 };
 
 // An index that holds only the rows its condition admits (an OPT key's: rows blank in
