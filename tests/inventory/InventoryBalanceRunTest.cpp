@@ -217,10 +217,11 @@ double balanceColumnOf(const report::Page &page, const QString &title)
     return -1;
 }
 
-// Each opening prints as the change it makes: a deletion kept 10 where no position came
-// before (10 entering, "ABE"), a catalogue copy brings 20 the next day (10 more entering);
-// then a copy that lowers the stock to 4 (16 leaving, "ABE"). Every day adds up:
-// before + entries - exits = after, with its totals.
+// Each opening prints as the change it makes: a deletion's kept 10, where no position came
+// before, is itself the stock before its day (nothing enters, no "ABE", the deletion named
+// under it); a catalogue copy brings 20 the next day (10 more entering); then a copy that
+// lowers the stock to 4 (16 leaving, "ABE"). Every day adds up: before + entries - exits =
+// after, with its totals.
 TEST_F(InventoryBalanceRunTest, AnOpeningPrintsAsTheChangeItMakesAndItsDayAddsUp)
 {
     const int32_t day2 = day1 + 1, day3 = day1 + 2;
@@ -265,9 +266,8 @@ TEST_F(InventoryBalanceRunTest, AnOpeningPrintsAsTheChangeItMakesAndItsDayAddsUp
     EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
                          "Código: A1\n"
                          "D.Movimento: 10/03/2026\n"
-                         "Arruela 10.00 ABE 10.00 10/03/2026\n"
+                         "Arruela 10.00 10.00 10/03/2026\n"
                          "Saldo mantido pela Exclusão de Estoque de 01/03/2026 a 09/03/2026\n"
-                         "10.00\n"
                          "D.Movimento: 11/03/2026\n"
                          "Arruela 10.00 10.00 ABE 20.00 11/03/2026\n"
                          "10.00\n"
@@ -280,7 +280,7 @@ TEST_F(InventoryBalanceRunTest, AnOpeningPrintsAsTheChangeItMakesAndItsDayAddsUp
         const char *day;
         const char *before, *entries, *inOperation, *exits, *outOperation, *after;
     };
-    const Row rows[] = {{"10/03/2026", "", "10.00", "ABE", "", "", "10.00"},
+    const Row rows[] = {{"10/03/2026", "10.00", "", "", "", "", "10.00"},
                         {"11/03/2026", "10.00", "10.00", "ABE", "", "", "20.00"},
                         {"12/03/2026", "20.00", "", "", "16.00", "ABE", "4.00"}};
     const char *titles[] = {"Estoque Anterior:", "Entradas:", "Oper.",
