@@ -1,6 +1,7 @@
-// Recording a dense listing and writing it to PDF.
+// Recording a dense listing and writing it to PDF and to HTML.
 #include "BenchSupport.h"
 #include "platform/report/BandReport.h"
+#include "platform/report/HtmlGenerator.h"
 #include "platform/report/PageExporter.h"
 #include "platform/report/PdfGenerator.h"
 #include "platform/report/StandardPageHeader.h"
@@ -81,26 +82,39 @@ void BM_RecordListing(benchmark::State &state)
         benchmark::Counter(double(pagesWanted) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-void BM_RecordListingAndWritePdf(benchmark::State &state)
+// Recorded pages written by a generator into a file of its own.
+template <class Generator> void recordAndWrite(benchmark::State &state, const char *fileName)
 {
     warmUp();
     QTemporaryDir folder;
     for (auto _ : state) {
         PageRecorder recorder;
         recordListing(recorder);
-        PdfGenerator pdf;
-        pdf.setOutputFile(QDir(folder.path()).filePath(QStringLiteral("listagem.pdf")));
-        if (!PageExporter::run(recorder, {}, pdf))
-            state.SkipWithError("PDF not written");
+        Generator generator;
+        generator.setOutputFile(QDir(folder.path()).filePath(QString::fromLatin1(fileName)));
+        if (!PageExporter::run(recorder, {}, generator))
+            state.SkipWithError("output not written");
     }
     state.counters["pages/s"] =
         benchmark::Counter(double(pagesWanted) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+void BM_RecordListingAndWritePdf(benchmark::State &state)
+{
+    recordAndWrite<PdfGenerator>(state, "listagem.pdf");
+}
+
+// The same pages written as HTML: every text placed, one longer than its room up to the
+// next text narrowed to it.
+void BM_RecordListingAndWriteHtml(benchmark::State &state)
+{
+    recordAndWrite<HtmlGenerator>(state, "listagem.htm");
+}
 } // namespace
 
 BENCHMARK(BM_RecordListing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordListingAndWritePdf)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RecordListingAndWriteHtml)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -253,12 +253,17 @@ void BalancoDosProdutosReport::movement(shell::run::ReportSink &sink)
         outOperation = QStringLiteral("EPI");
     stock::OpeningOrigin kept;
     if (wk3.OPERACAO == stock::DayBalances::opening) {
-        outOperation.clear();
-        const stock::OpeningOrigin origin = rowOpeningOrigin();
-        if (origin.kind == data::AberturaRecord::PeriodDeletion)
-            kept = origin; // no entry: the day starts from the balance kept
-        else
-            inOperation = QStringLiteral("ABE");
+        // The change the opening makes, beside the side it moves the stock to. A balance
+        // kept changes nothing: its own line says what it is.
+        const bool lowers = !entry && exits > zero;
+        inOperation = lowers ? QString() : QStringLiteral("ABE");
+        outOperation = lowers ? QStringLiteral("ABE") : QString();
+        if (const stock::OpeningOrigin origin = rowOpeningOrigin();
+            origin.kind == data::AberturaRecord::PeriodDeletion) {
+            kept = origin;
+            inOperation.clear();
+            outOperation.clear();
+        }
     }
     m_entries += in;
     m_exits += out;

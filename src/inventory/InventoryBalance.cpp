@@ -9,6 +9,7 @@
 #include "stock/DocumentItems.h"
 #include "stock/KeyOrderRows.h"
 #include "stock/MovementSides.h"
+#include "stock/OpeningOrigin.h"
 
 #include "data/FileUseGuard.h"
 #include "data/files/ABERTURA.h"
@@ -286,11 +287,12 @@ const shell::SelectionDeclaration &balanceSelection()
 
 } // namespace
 
-// An opening is its day's opening stock: what came before it in the room no longer
-// counts, so its day starts from the opening's figure, shown as the stock before the day
-// and never as an entry (an entry read beside an earlier day's balance would add up to
-// more than the stock). So is the balance a deletion of a period kept. Run first, so that
-// it heads its day.
+// An opening prints as the change it makes: the stock the room held before its day, the
+// difference entering (or leaving, where the opening lowers the stock), so that its day
+// adds up as any other, before + entries - exits = after. The balance a deletion of a
+// period kept is itself the stock the room held before its day (the deleted days no
+// longer tell it): nothing enters or leaves with it, whatever days are left before it.
+// Run first, so that it heads its day.
 QCoro::Task<bool> GeraBalancoAberturas()
 {
     using data::ABERTURA;
@@ -303,8 +305,14 @@ QCoro::Task<bool> GeraBalancoAberturas()
         stock::fillOpeningRow(balanceOpening);
         lookUpBalances();
         auto &wk = WORK_3.rec();
-        wk.ESTOQUEANTERIOR = wk.ENTRADAS;
-        wk.ENTRADAS = rt::Decimal();
+        const bool kept =
+            stock::OpeningOrigin::of(ABERTURA.rec()).kind == data::AberturaRecord::PeriodDeletion;
+        if (kept)
+            wk.ESTOQUEANTERIOR = wk.ENTRADAS;
+        const rt::Decimal opening = wk.ENTRADAS, before = wk.ESTOQUEANTERIOR;
+        const bool lowers = opening < before;
+        wk.ENTRADAS = lowers ? rt::Decimal() : opening - before;
+        wk.SAIDAS = lowers ? before - opening : rt::Decimal();
         return WORK_3.add() ? Step::Next : Step::AddFailed;
     };
     co_return co_await shell::run::runProcess(p);

@@ -7,6 +7,8 @@
 #include "data/files/REPRESEN.h"
 #include "data/files/USUARIO.h"
 #include "platform/files/view/View.h"
+#include "shell/PickedBounds.h"
+#include "shell/ProgramGlobals.h"
 
 #include <algorithm>
 #include <array>
@@ -21,13 +23,15 @@ const QString productRange = QStringLiteral(
     "PRO:CODIGOFILIAL >= Numero1 AND PRO:CODIGOFILIAL <= Numero2 AND PRO:CODIGOPRODUTO >= "
     "Produto1 AND PRO:CODIGOPRODUTO <= Produto2");
 
-// The name between Cliente1 and Cliente2, capitals distinguished, an accented letter
-// compared as its base letter (so "ZÉ" is inside a range up to "ZZZ").
-QString nameRange(const char *field)
+// The name between Cliente1 and Cliente2. Typed, capitals distinguished, an accented
+// letter compared as its base letter (so "ZÉ" is inside a range up to "ZZZ"); picked in the
+// lookup, the row's place in the name key's order.
+QString nameRange(const files::DataFile &file, const char *key, const char *nameField)
 {
-    return QStringLiteral(
-               "UNACCENT(%1) >= UNACCENT(Cliente1) AND UNACCENT(%1) <= UNACCENT(Cliente2)")
-        .arg(QString::fromLatin1(field));
+    using shell::SelectionRanges;
+    return shell::nameRangeFilter(file, key, nameField, SelectionRanges::Cliente1, "Cliente1",
+                                  SelectionRanges::Cliente2, "Cliente2",
+                                  QStringLiteral("UNACCENT(%1) %2 UNACCENT(%3)"));
 }
 
 LabelReport makeLabelReport(int number, files::DataFile &primary, const char *key, QString filter,
@@ -52,26 +56,28 @@ void LabelReport::setUp(files::View &view) const
 {
     if (key)
         view.setOrder(primary->layout().keyIndex(QString::fromLatin1(key)));
-    view.setFilter(filter);
+    view.setFilter(nameField ? nameRange(*primary, key, nameField) : filter);
 }
 
 const LabelReport &labelReport(int number)
 {
     static const std::array<LabelReport, 6> reports = [] {
         std::array<LabelReport, 6> r;
-        r[0] = makeLabelReport(1, FABRICAN, "CHAVE_02", nameRange("FAB:NOMEFABRICANTE"),
-                               {&DynaLbls, &FABRICAN}, "EtiquetasFabricantes.PDF", "fabricantes");
-        r[1] = makeLabelReport(2, FORNECE, "CHAVE_02", nameRange("FOR:NOMEFORNE"),
-                               {&DynaLbls, &FORNECE}, "EtiquettasFornecedores.PDF", "fornecedores");
+        r[0] = makeLabelReport(1, FABRICAN, "CHAVE_02", QString(), {&DynaLbls, &FABRICAN},
+                               "EtiquetasFabricantes.PDF", "fabricantes");
+        r[1] = makeLabelReport(2, FORNECE, "CHAVE_02", QString(), {&DynaLbls, &FORNECE},
+                               "EtiquettasFornecedores.PDF", "fornecedores");
         r[2] =
             makeLabelReport(3, PRODUTO, "CHAVE_01", productRange, {&DynaLbls, &FORNECE, &PRODUTO},
                             "EtiquetasProdutos.PDF", "produtos");
+        r[0].nameField = "FAB:NOMEFABRICANTE";
+        r[1].nameField = "FOR:NOMEFORNE";
         r[3] = makeLabelReport(4, USUARIO, nullptr, QString(), {&USUARIO}, "EtiquetasRemetente.PDF",
                                "remetente");
         r[3].sender = true;
-        r[4] = makeLabelReport(5, REPRESEN, "CHAVE_02", nameRange("REP:NOMEREPRESENT"),
-                               {&DynaLbls, &REPRESEN}, "EtiquetasRepresentantes.PDF",
-                               "representantes");
+        r[4] = makeLabelReport(5, REPRESEN, "CHAVE_02", QString(), {&DynaLbls, &REPRESEN},
+                               "EtiquetasRepresentantes.PDF", "representantes");
+        r[4].nameField = "REP:NOMEREPRESENT";
         r[5] =
             makeLabelReport(6, PRODUTO, "CHAVE_01", productRange, {&DynaLbls, &FORNECE, &PRODUTO},
                             "PrintDynaLabels.PDF", "código de barras");

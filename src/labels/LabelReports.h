@@ -19,13 +19,16 @@ struct LabelReport
     files::DataFile *primary = nullptr;
     const char *key = nullptr; // nullptr: file order
     QString filter;
+    // Not null: the name field the range Cliente1..Cliente2 is over, in the order of `key`.
+    const char *nameField = nullptr;
     std::vector<files::DataFile *> files;
     bool typeface = true;
     bool sender = false; // its own right, the profile GLO:Copias times, bytes progress
     QString pdfFile;
     QString labelsOf; // "produtos": what the labels are of, in the width warning
 
-    // The view's order and filter (the names bound by the run).
+    // The view's order and filter (the names bound by the run), a name range as its
+    // bounds came (typed, or picked in the lookup).
     void setUp(files::View &view) const;
 };
 

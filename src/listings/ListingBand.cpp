@@ -1,7 +1,9 @@
 #include "listings/ListingBand.h"
 
+#include "platform/files/DataFile.h"
 #include "platform/files/view/View.h"
 #include "platform/rt/Text.h"
+#include "shell/PickedBounds.h"
 
 namespace listings {
 
@@ -27,14 +29,17 @@ ListingLabel label(const char *text, double x, double y, double width, Qt::Align
     return l;
 }
 
-void setNameRange(files::View &view, const QString &low, const char *field, const char *lowName,
+void setNameRange(files::View &view, const files::DataFile &file, const char *key,
+                  const char *field, const QString &low, const char *lowName, const QString &high,
                   const char *highName)
 {
-    view.setStart({files::expr::Value::string(rt::baseLetters(low))});
-    view.setFilter(QStringLiteral("UNACCENT(UPPER(%1)) >= UNACCENT(%2) AND UNACCENT(UPPER(%1)) <= "
-                                  "UNACCENT(%3)")
-                       .arg(QString::fromLatin1(field), QString::fromLatin1(lowName),
-                            QString::fromLatin1(highName)));
+    // A picked bound is a place in the key's order; a typed one's base letters come before
+    // every name it takes in.
+    const QString start =
+        shell::PickedBounds::shared().holds(low, file) ? rt::clip(low) : rt::baseLetters(low);
+    view.setStart({files::expr::Value::string(start)});
+    view.setFilter(shell::nameRangeFilter(file, key, field, low, lowName, high, highName,
+                                          QStringLiteral("UNACCENT(UPPER(%1)) %2 UNACCENT(%3)")));
 }
 
 } // namespace listings

@@ -53,8 +53,9 @@ const shell::SelectionDeclaration &manufacturerSelection()
 void manufacturerView(files::View &view)
 {
     view.setOrder(FABRICAN.layout().keyIndex(QStringLiteral("CHAVE_02")));
-    setNameRange(view, shell::SelectionRanges::NomeFornecedor1, "FAB:NOMEFABRICANTE",
-                 "NomeFornecedor1", "NomeFornecedor2");
+    setNameRange(view, FABRICAN, "CHAVE_02", "FAB:NOMEFABRICANTE",
+                 shell::SelectionRanges::NomeFornecedor1, "NomeFornecedor1",
+                 shell::SelectionRanges::NomeFornecedor2, "NomeFornecedor2");
 }
 
 ListingDeclaration manufacturerListing(const char *name, const char *title, const char *pdf)

@@ -15,6 +15,7 @@
 #include "data/files/PRODUTO.h"
 #include "data/files/USUARIO.h"
 #include "platform/files/Files.h"
+#include "platform/files/NoCaseCollation.h"
 #include "platform/report/Band.h"
 #include "platform/rt/Text.h"
 
@@ -171,10 +172,18 @@ bool productInRanges(const shell::SelectionCopy &r)
     const qint64 room = pro.CODIGOFILIAL, supplier = pro.CODIGOFORNE;
     if (room < r.Numero1 || room > r.Numero2 || supplier < r.Numero3 || supplier > r.Numero4)
         return false;
-    // Accented letters compare as their base letters, so "ÁGUA" lies among the A's.
-    const QString name = rt::baseLetters(rt::upper(pro.NOMEPRODUTO.clipped()));
-    if (rt::compareText(name, rt::baseLetters(rt::upper(r.NomeProduto_1))) < 0 ||
-        rt::compareText(name, rt::baseLetters(rt::upper(r.NomeProduto_2))) > 0)
+    const QString stored = pro.NOMEPRODUTO.clipped();
+    // A bound picked in the lookup is its row's place in the name key's order; a typed
+    // one a name whose accented letters compare as their base letters ("ÁGUA" among the A's).
+    const QString name = rt::baseLetters(rt::upper(stored));
+    auto order = [&](const QString &global, const QString &bound) {
+        if (r.picked.taken(global, PRODUTO))
+            return files::compareInKeyOrder(stored, rt::clip(bound),
+                                            shell::keyIgnoresCase(PRODUTO, "CHAVE_02"));
+        return rt::compareText(name, rt::baseLetters(rt::upper(bound)));
+    };
+    if (order(shell::SelectionRanges::NomeProduto_1, r.NomeProduto_1) < 0 ||
+        order(shell::SelectionRanges::NomeProduto_2, r.NomeProduto_2) > 0)
         return false;
     return pro.SITUACAO.clipped() != u"DESATIVO";
 }
@@ -229,7 +238,11 @@ ListingDeclaration productListing(ProductListingKind kind, const shell::Selectio
             pro.CODIGOFILIAL = uint32_t(std::max(ranges.Numero1, 0));
             pro.CODIGOFORNE = uint32_t(std::max(ranges.Numero3, 0));
             // Base letters: no name of the range comes before them ("ÁGUA" is in from "A").
-            pro.NOMEPRODUTO = rt::baseLetters(rt::upper(ranges.NomeProduto_1));
+            // A bound picked in the lookup is a place in another order than this index's:
+            // the first stock room and supplier are read whole.
+            pro.NOMEPRODUTO = ranges.picked.taken(shell::SelectionRanges::NomeProduto_1, PRODUTO)
+                                  ? QString()
+                                  : rt::baseLetters(rt::upper(ranges.NomeProduto_1));
         };
         auto taken = [ranges] { return productInRanges(ranges); };
         // Stock rooms come in order: past the last one nothing is left.

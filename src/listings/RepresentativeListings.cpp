@@ -57,8 +57,9 @@ ListingDeclaration representativeListing(const char *name, const char *title, co
     d.body = QRectF(500, 1302, 8500, 9000);
     d.view = [](files::View &view) {
         view.setOrder(REPRESEN.layout().keyIndex(QStringLiteral("CHAVE_02")));
-        setNameRange(view, shell::SelectionRanges::NomeRepresentante1, "REP:NOMEREPRESENT",
-                     "NomeRepresentante1", "NomeRepresentante2");
+        setNameRange(view, REPRESEN, "CHAVE_02", "REP:NOMEREPRESENT",
+                     shell::SelectionRanges::NomeRepresentante1, "NomeRepresentante1",
+                     shell::SelectionRanges::NomeRepresentante2, "NomeRepresentante2");
     };
     return d;
 }

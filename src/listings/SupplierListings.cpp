@@ -75,8 +75,9 @@ ListingDeclaration supplierListing(const char *name, const char *title, const ch
     d.body = QRectF(500, 1302, 8500, 9000);
     d.view = [](files::View &view) {
         view.setOrder(FORNECE.layout().keyIndex(QStringLiteral("CHAVE_02")));
-        setNameRange(view, shell::SelectionRanges::NomeFornecedor1, "FOR:NOMEFORNE",
-                     "NomeFornecedor1", "NomeFornecedor2");
+        setNameRange(view, FORNECE, "CHAVE_02", "FOR:NOMEFORNE",
+                     shell::SelectionRanges::NomeFornecedor1, "NomeFornecedor1",
+                     shell::SelectionRanges::NomeFornecedor2, "NomeFornecedor2");
     };
     return d;
 }

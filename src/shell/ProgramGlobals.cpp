@@ -60,6 +60,7 @@ SelectionCopy::SelectionCopy()
     Cliente1 = S::Cliente1, Cliente2 = S::Cliente2;
     SoCodigoNome = S::SoCodigoNome, Etiqueta = S::Etiqueta, Copias = S::Copias;
     DataRelatorio = S::DataRelatorio, HoraRelatorio = S::HoraRelatorio;
+    picked = PickedBounds::shared().stillHeld();
 }
 
 void SelectionCopy::bindInCurrentScope()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/PickedBounds.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -42,6 +44,7 @@ struct SelectionCopy
         NomeRepresentante2, NomeProduto_1, NomeProduto_2, Cliente1, Cliente2;
     uint8_t SoCodigoNome, Etiqueta, Copias;
     QString DataRelatorio, HoraRelatorio;
+    PickedBounds picked; // the name bounds a lookup filled, as they stood at the copy
 };
 
 // Makes the process-wide globals known to filters by name ("Produto2",

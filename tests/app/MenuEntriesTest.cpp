@@ -84,15 +84,7 @@ protected:
             ASSERT_TRUE(data::FILIAIS.add());
             data::FILIAIS.close();
         }
-        static const bool registered = [] {
-            app::registerProgramProcedures();
-            // What the start-up adds before the frame.
-            shell::bindProgramGlobals();
-            shell::registerAccountProcedures();
-            shell::registerSettingsProcedures();
-            return true;
-        }();
-        (void)registered;
+        registerStartProcedures();
         // The numbered warnings, rights and writes of lists and forms, as the start-up
         // installs them.
         shell::installBrowseServices();
@@ -103,26 +95,6 @@ protected:
         ProgramFrameFixture::TearDown();
         win::BrowseServices::restoreDefaults();
         win::setRefusalBeepHook({});
-    }
-    shell::MainFrame *openFrame()
-    {
-        shell::MainFrame *frame = logIn();
-        // The start-up asks for the working stock room and date.
-        if (frame) {
-            auto *room = h.find<QLineEdit>(u"?GLO:FilialAtual"_qs);
-            room->setFocus();
-            h.type(room, u"1"_qs);
-            h.click(u"?OkButton"_qs);
-            h.answer(win::Button::Yes);
-            h.waitFor([] { return WindowHarness::gone(u"?GLO:FilialAtual"_qs); });
-        }
-        if (frame && !h.waitFor([&] {
-                if (!frame->isActiveWindow())
-                    frame->activateWindow();
-                return frame->isActiveWindow();
-            }))
-            return nullptr;
-        return frame;
     }
     // A supplier (7), a department (10) with a consumer (1), and a product of the stock room
     // (P1) for the clerk to type.

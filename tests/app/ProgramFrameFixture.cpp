@@ -1,5 +1,9 @@
 #include "ProgramFrameFixture.h"
 
+#include "app/procedures/ProgramProcedures.h"
+#include "shell/AccountProcedures.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/SettingsProcedures.h"
 #include "shell/SingleInstance.h"
 #include "shell/frame/Main.h"
 #include "shell/frame/MainFrame.h"
@@ -39,6 +43,19 @@ void ProgramFrameFixture::TearDown()
     ShellFixture::TearDown();
 }
 
+void ProgramFrameFixture::registerStartProcedures()
+{
+    static const bool registered = [] {
+        app::registerProgramProcedures();
+        // What the start-up adds before the frame.
+        shell::bindProgramGlobals();
+        shell::registerAccountProcedures();
+        shell::registerSettingsProcedures();
+        return true;
+    }();
+    (void)registered;
+}
+
 void ProgramFrameFixture::startMain()
 {
     runMain(m_ended);
@@ -58,6 +75,27 @@ shell::MainFrame *ProgramFrameFixture::logIn()
     auto *frame = h.find<shell::MainFrame>(u"Frame"_qs);
     if (frame)
         h.answer(win::Button::Ok); // no company profile yet
+    return frame;
+}
+
+shell::MainFrame *ProgramFrameFixture::openFrame()
+{
+    shell::MainFrame *frame = logIn();
+    // The start-up asks for the working stock room and date.
+    if (frame) {
+        auto *room = h.find<QLineEdit>(u"?GLO:FilialAtual"_qs);
+        room->setFocus();
+        h.type(room, u"1"_qs);
+        h.click(u"?OkButton"_qs);
+        h.answer(win::Button::Yes);
+        h.waitFor([] { return WindowHarness::gone(u"?GLO:FilialAtual"_qs); });
+    }
+    if (frame && !h.waitFor([&] {
+            if (!frame->isActiveWindow())
+                frame->activateWindow();
+            return frame->isActiveWindow();
+        }))
+        return nullptr;
     return frame;
 }
 

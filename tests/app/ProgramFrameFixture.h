@@ -17,12 +17,17 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The procedures the program registers and the globals it binds before its frame, once.
+    static void registerStartProcedures();
     // The main procedure started; ended() once it has returned.
     void startMain();
     bool ended() const { return *m_ended; }
     // The first password changed, the main procedure started, PHJ logged in and the
     // company profile's notice answered: the frame, or nullptr.
     shell::MainFrame *logIn();
+    // Logged in as logIn() does, stock room 1 taken as the working room as the start-up
+    // asks for it: the frame, active, or nullptr.
+    shell::MainFrame *openFrame();
     // One step of closing what is open: a box answered, a Cancela pressed, else the frame
     // closed.
     virtual void closeOpenWindow();

@@ -1,3 +1,4 @@
+#include "GeneratedOutputCheck.h"
 #include "ReportsFixture.h"
 #include "TextOutputCheck.h"
 
@@ -41,7 +42,9 @@
 #include "platform/files/Files.h"
 #include "platform/printlib/PaperSupport.h"
 #include "platform/printlib/PrintSupport.h"
+#include "platform/report/PageExporter.h"
 #include "platform/report/PageRecorder.h"
+#include "platform/report/TextGenerator.h"
 #include "platform/report/TextMeasure.h"
 #include "platform/report/TextPage.h"
 #include "platform/rt/Context.h"
@@ -51,6 +54,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 
@@ -491,7 +495,10 @@ private:
     QString m_saved;
 };
 
-TEST_F(TextOutputsTest, EveryReportsTextOutputHoldsEveryWordItsPagesPrint)
+// Each output of every report holds every text its pages print whole: the text output
+// word by word in its rows and columns, the HTML one text for each, the PDF in its text
+// layer.
+TEST_F(TextOutputsTest, EveryReportsTextHtmlAndPdfOutputsHoldEveryWordItsPagesPrint)
 {
     struct Output
     {
@@ -536,6 +543,12 @@ TEST_F(TextOutputsTest, EveryReportsTextOutputHoldsEveryWordItsPagesPrint)
         {"16.103 PrintDynaLabels_6", labels::PrintDynaLabels_6, true},
     };
     int whole = 0;
+    // Under TREV_SCREENSHOT_DIR the outputs stay there to be looked at.
+    QTemporaryDir generated;
+    ASSERT_TRUE(generated.isValid());
+    const QString kept = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    const QString outputFolder = kept.isEmpty() ? generated.path() : kept;
+    int n = 0;
     for (const Output &o : outputs) {
         SCOPED_TRACE(o.name);
         setRanges();
@@ -546,6 +559,19 @@ TEST_F(TextOutputsTest, EveryReportsTextOutputHoldsEveryWordItsPagesPrint)
         for (size_t p = 0; p < pages.size(); ++p)
             for (const QString &fault : TextOutputCheck::faults(pages[p]))
                 faults << QStringLiteral("page %1: ").arg(p + 1) + fault;
+        const QString name = QStringLiteral("saida%1-%2")
+                                 .arg(++n, 2, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(o.name).section(u' ', 0, 0));
+        faults << GeneratedOutputCheck::htmlFaults(pages, outputFolder, name);
+        faults << GeneratedOutputCheck::pdfFaults(pages, outputFolder, name);
+        if (!kept.isEmpty()) {
+            report::PageRecorder recorder;
+            for (const report::Page &page : pages)
+                recorder.addPage(page);
+            report::TextGenerator text;
+            text.setOutputFile(QDir(kept).filePath(name + u".txt"_qs));
+            EXPECT_TRUE(report::PageExporter::run(recorder, {}, text));
+        }
         if (!pages.empty() && faults.isEmpty())
             ++whole;
         EXPECT_EQ(faults.join(u'\n').toStdString(), "")

@@ -174,25 +174,30 @@ TEST_F(BalancoDosProdutosReportTest, GroupsByRoomProductAndDayWithTheDayTotals)
                          "2.00");
 }
 
-// An opening heads its day as the stock the day starts from, marked "ABE", and enters
-// nothing (the day's entries are the 3 bought); the running balances add up: 10 + 3 = 13,
-// then 13 − 2 = 11.
-TEST_F(BalancoDosProdutosReportTest, AnOpeningPrintsAsItsDaysOpeningStock)
+// An opening heads its day as the change it makes, marked "ABE": the 6 before it and 4
+// entering, or the 15 before it and 5 leaving; its day's totals count it: 6 + 4 + 3 = 13,
+// then 13 − 2 = 11; 15 − 5 = 10.
+TEST_F(BalancoDosProdutosReportTest, AnOpeningPrintsAsTheChangeItMakes)
 {
-    add({1, "A1", 0, 950, "0", "0", "10", "0"});
+    add({1, "A1", 0, 950, "4", "0", "6", "0"});
     add({1, "A1", 0, 1, "3", "0", "0", "13", 12});
     add({1, "A1", 1, 2, "0", "2", "13", "11", 13});
+    add({1, "B2", 0, 950, "0", "5", "15", "10"});
     runBalance();
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
                          "Código: A1\n"
                          "D.Movimento: 10/03/2026\n"
-                         "Arruela 10.00 ABE\n"
+                         "Arruela 6.00 4.00 ABE\n"
                          "Arruela 3.00 1 13.00 1 12 10/03/2026\n"
-                         "3.00\n"
+                         "7.00\n"
                          "D.Movimento: 11/03/2026\n"
                          "Arruela 13.00 2.00 2 11.00 1 13 11/03/2026\n"
-                         "2.00");
+                         "2.00\n"
+                         "Código: B2\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Bucha 15.00 5.00 ABE 10.00\n"
+                         "5.00");
     const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
     if (dir.isEmpty())
         return;

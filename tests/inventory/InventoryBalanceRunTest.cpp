@@ -7,14 +7,19 @@
 #include "data/files/ACERTBAL.h"
 #include "data/files/EPI.h"
 #include "data/files/POSESTOK.h"
+#include "data/files/PRODUTO.h"
 #include "data/files/WORK_3.h"
+#include "inventory/CatalogueCopy.h"
 #include "platform/files/FileErrors.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/DayDate.h"
+#include "platform/rt/Picture.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/ShellGlobals.h"
 #include "shell/run/IndexWindow.h"
 #include "shell/run/ProcessDeclaration.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -212,14 +217,17 @@ double balanceColumnOf(const report::Page &page, const QString &title)
     return -1;
 }
 
-// A product arriving by a catalogue copy (an opening of 20) the day after a deletion kept
-// its 10: the opening is the stock its day starts from, printed under "Estoque Anterior"
-// as the kept balance is, never as 20 entering beside the 10 before it (10 + 20 = 20).
-TEST_F(InventoryBalanceRunTest, AnOpeningAfterAKeptBalanceIsTheStockItsDayStartsFrom)
+// Each opening prints as the change it makes: a deletion's kept 10, where no position came
+// before, is itself the stock before its day (nothing enters, no "ABE", the deletion named
+// under it); a catalogue copy brings 20 the next day (10 more entering); then a copy that
+// lowers the stock to 4 (16 leaving, "ABE"). Every day adds up: before + entries - exits =
+// after, with its totals.
+TEST_F(InventoryBalanceRunTest, AnOpeningPrintsAsTheChangeItMakesAndItsDayAddsUp)
 {
-    const int32_t day2 = day1 + 1;
+    const int32_t day2 = day1 + 1, day3 = day1 + 2;
     addPosition("A1", day1, "10");
     addPosition("A1", day2, "20");
+    addPosition("A1", day3, "4");
     const auto opening = [](int32_t day, const char *quantity, AberturaRecord::Origin origin,
                             int32_t from, int32_t to) {
         balanceRunStore(ABERTURA, [&] {
@@ -237,6 +245,7 @@ TEST_F(InventoryBalanceRunTest, AnOpeningAfterAKeptBalanceIsTheStockItsDayStarts
     };
     opening(day1, "10", AberturaRecord::PeriodDeletion, day1 - 9, day1 - 1);
     opening(day2, "20", AberturaRecord::Arrival, 0, 0);
+    opening(day3, "4", AberturaRecord::Arrival, 0, 0);
 
     h.start([this]() -> QCoro::Task<> {
         co_await inventory::BalancoDosProdutos();
@@ -248,7 +257,7 @@ TEST_F(InventoryBalanceRunTest, AnOpeningAfterAKeptBalanceIsTheStockItsDayStarts
     ASSERT_TRUE(typeRoom(h, h.find<QLineEdit>(u"?Numero2"_qs), u"1"_qs, u"?LOC:FILIAL_2"_qs,
                          u"Central"_qs));
     enter(u"?Data1"_qs, u"10/03/2026"_qs);
-    enter(u"?Data2"_qs, u"11/03/2026"_qs);
+    enter(u"?Data2"_qs, u"12/03/2026"_qs);
     enter(u"?Produto1"_qs, u"A1"_qs);
     enter(u"?Produto2"_qs, u"A1"_qs);
     h.waitFor([] { return shell::SelectionRanges::Produto2 == u"A1"_qs; });
@@ -260,18 +269,104 @@ TEST_F(InventoryBalanceRunTest, AnOpeningAfterAKeptBalanceIsTheStockItsDayStarts
                          "Arruela 10.00 10.00 10/03/2026\n"
                          "Saldo mantido pela Exclusão de Estoque de 01/03/2026 a 09/03/2026\n"
                          "D.Movimento: 11/03/2026\n"
-                         "Arruela 20.00 ABE 20.00 11/03/2026");
+                         "Arruela 10.00 10.00 ABE 20.00 11/03/2026\n"
+                         "10.00\n"
+                         "D.Movimento: 12/03/2026\n"
+                         "Arruela 20.00 16.00 ABE 4.00 12/03/2026\n"
+                         "16.00");
     ASSERT_TRUE(firstPage);
-    const double before = balanceColumnOf(*firstPage, u"Estoque Anterior:"_qs),
-                 entries = balanceColumnOf(*firstPage, u"Entradas:"_qs),
-                 after = balanceColumnOf(*firstPage, u"Estoque Atual:"_qs);
-    ASSERT_GE(before, 0);
-    ASSERT_GE(entries, 0);
+    struct Row
+    {
+        const char *day;
+        const char *before, *entries, *inOperation, *exits, *outOperation, *after;
+    };
+    const Row rows[] = {{"10/03/2026", "10.00", "", "", "", "", "10.00"},
+                        {"11/03/2026", "10.00", "10.00", "ABE", "", "", "20.00"},
+                        {"12/03/2026", "20.00", "", "", "16.00", "ABE", "4.00"}};
+    const char *titles[] = {"Estoque Anterior:", "Entradas:", "Oper.",
+                            "Saídas:",           "Oper.",     "Estoque Atual:"};
+    // The titles' columns, the two "Oper." in page order.
+    std::vector<double> columns;
+    for (const char *title : titles) {
+        double at = -1;
+        for (const report::PageItem &item : firstPage->items)
+            if (const auto *t = std::get_if<report::TextItem>(&item);
+                t && t->text == QString::fromUtf8(title) &&
+                std::find(columns.begin(), columns.end(), t->box.left()) == columns.end()) {
+                at = t->box.left();
+                break;
+            }
+        ASSERT_GE(at, 0) << title;
+        columns.push_back(at);
+    }
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.day);
+        const std::map<double, QString> row = balanceRowOf(*firstPage, QString::fromLatin1(r.day));
+        const char *expected[] = {r.before, r.entries,      r.inOperation,
+                                  r.exits,  r.outOperation, r.after};
+        for (size_t c = 0; c < columns.size(); ++c) {
+            // Each value's field starts where its column's title does.
+            const QString found = row.count(columns[c]) ? row.at(columns[c]) : QString();
+            EXPECT_EQ(found.toStdString(), expected[c]) << titles[c];
+        }
+    }
+}
+
+// A catalogue copy into a room where the product had no stock: the balance over the copy's
+// day shows nothing before, the copied 8 entering beside "ABE", 8 after and the day's total.
+TEST_F(InventoryBalanceRunTest, ACatalogueCopysDayShowsTheCopiedStockEntering)
+{
+    addRoom(2, u"Filial"_qs);
+    balanceRunStore(PRODUTO, [] {
+        auto &pro = PRODUTO.rec();
+        pro.CODIGOFILIAL = 1u;
+        pro.CODIGOPRODUTO = u"A1"_qs;
+        ASSERT_TRUE(PRODUTO.get(pro.CHAVE_01));
+        pro.ESTOQUEATUAL = balanceRunDecimal("8");
+        ASSERT_TRUE(PRODUTO.put()) << qPrintable(files::error());
+    });
+    shell::SelectionRanges::Numero1 = 1;
+    shell::SelectionRanges::Numero2 = 2;
+    bool copied = false;
+    h.start([&copied]() -> QCoro::Task<> {
+        co_await inventory::copyCatalogue();
+        copied = true;
+    });
+    ASSERT_TRUE(h.waitFor([&] { return copied; }));
+    const QString today = rt::Picture::parse(u"@d06").format(rt::today()).trimmed();
+
+    h.start([this]() -> QCoro::Task<> {
+        co_await inventory::BalancoDosProdutos();
+        answer = rt::Context::current().resposta;
+        ended = true;
+    });
+    ASSERT_TRUE(
+        typeRoom(h, h.find<QLineEdit>(u"?Numero1"_qs), u"2"_qs, u"?LOC:FILIAL_1"_qs, u"Filial"_qs));
+    ASSERT_TRUE(
+        typeRoom(h, h.find<QLineEdit>(u"?Numero2"_qs), u"2"_qs, u"?LOC:FILIAL_2"_qs, u"Filial"_qs));
+    enter(u"?Data1"_qs, today);
+    enter(u"?Data2"_qs, today);
+    enter(u"?Produto1"_qs, u"A1"_qs);
+    enter(u"?Produto2"_qs, u"A1"_qs);
+    h.waitFor([] { return shell::SelectionRanges::Produto2 == u"A1"_qs; });
+    ASSERT_TRUE(h.click(u"?OkButton"_qs));
+    ASSERT_TRUE(printedWithoutPreview());
+    EXPECT_EQ(printed(), ("Trevolandime: 002 Filial\n"
+                          "Código: A1\n"
+                          "D.Movimento: " +
+                          today + "\nArruela 8.00 ABE 8.00 " + today + "\n8.00")
+                             .toStdString());
+    ASSERT_TRUE(firstPage);
     const std::map<double, QString> row = balanceRowOf(*firstPage, u"ABE"_qs);
-    ASSERT_EQ(row.size(), 5u); // the name, the stock before, "ABE", the stock, the day
-    EXPECT_EQ(row.count(before) ? row.at(before) : QString(), u"20.00"_qs);
-    EXPECT_EQ(row.count(entries), 0u); // nothing enters
-    EXPECT_EQ(row.count(after) ? row.at(after) : QString(), u"20.00"_qs);
+    const double entries = balanceColumnOf(*firstPage, u"Entradas:"_qs),
+                 before = balanceColumnOf(*firstPage, u"Estoque Anterior:"_qs);
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty())
+        writeHtmlAndPdf(*firstPage, QDir(dir).filePath(u"balanco-copia-catalogo"_qs));
+    // Nothing stands under "Estoque Anterior:"; the 8 stands under "Entradas:".
+    for (const auto &[left, text] : row)
+        if (text == u"8.00"_qs && left < entries)
+            ADD_FAILURE() << "8.00 before the entries, at " << left << " (stock before at "
+                          << before << ")";
 }
 
 // A step whose run-time index cannot be built ends the chain: no later step runs, the

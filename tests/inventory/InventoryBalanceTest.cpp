@@ -279,10 +279,9 @@ TEST_F(InventoryBalanceTest, DeliveriesAreListedAmongTheExitsUnderTheirOwnOperat
 
 namespace {
 
-// An opening heads its day as the stock the day starts from (what the room held before,
-// 6, no longer counts), never as an entry beside it (6 + 10 = 10). The running balances
-// add up: 10 + 3 = 13, 13 − 2 = 11.
-TEST_F(InventoryBalanceTest, AnOpeningIsItsDaysOpeningStock)
+// An opening heads its day as the change it makes: the 6 the room held before, 4 more
+// entering to the opening's 10. The running balances add up: 6 + 4 + 3 = 13, 13 − 2 = 11.
+TEST_F(InventoryBalanceTest, AnOpeningIsTheChangeItMakesFromTheStockBefore)
 {
     shell::SelectionRanges::Data1 = day3;
     shell::SelectionRanges::Data2 = day9;
@@ -301,7 +300,7 @@ TEST_F(InventoryBalanceTest, AnOpeningIsItsDaysOpeningStock)
     });
     storePurchase(1, 10, day3 + 1, day3 + 1, {{u"O", "3"}});
     exit(20, day7, {{u"O", "2"}});
-    EXPECT_EQ(runBalance(), (QStringList{u"1/O/4 950 0 0 10 0"_qs, u"1/O/4 1 3 0 0 13"_qs,
+    EXPECT_EQ(runBalance(), (QStringList{u"1/O/4 950 4 0 6 0"_qs, u"1/O/4 1 3 0 0 13"_qs,
                                          u"1/O/7 2 0 2 13 11"_qs}));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/files/view/DataFileViewTable.h"
 #include "platform/files/view/View.h"
 #include "platform/rt/Context.h"
+#include "shell/PickedBounds.h"
 #include "shell/ProgramGlobals.h"
 
 using namespace data;
@@ -36,6 +37,42 @@ QStringList readByReport(int number, const std::function<QString()> &describe)
 }
 
 using LabelReportsTest = LabelsFixture;
+
+// The names of the manufacturers, suppliers and representatives of addParties(); in every
+// name key's order (exact, or without case for the manufacturers'): BETA, ZÉ, zé, ÁGUIA…,
+// ÉDEN.
+const QString partyNames[] = {u"ZÉ"_qs, u"ÁGUIA \"AZUL\" COMERCIAL"_qs, u"ÉDEN"_qs, u"BETA"_qs,
+                              u"zé"_qs};
+// The name of each file's record, in the order of the reports 1, 2 and 5.
+const std::function<QString()> partyNameOf[] = {
+    [] { return FABRICAN.rec().NOMEFABRICANTE.clipped(); },
+    [] { return FORNECE.rec().NOMEFORNE.clipped(); },
+    [] { return REPRESEN.rec().NOMEREPRESENT.clipped(); }};
+
+// The three files opened, each holding partyNames.
+void addParties(const std::function<QString(const QString &)> &pathOf)
+{
+    for (files::DataFile *f :
+         {static_cast<files::DataFile *>(&FABRICAN), static_cast<files::DataFile *>(&FORNECE),
+          static_cast<files::DataFile *>(&REPRESEN)}) {
+        f->setName(pathOf(f->label()));
+        f->createIfMissing();
+        ASSERT_TRUE(f->open());
+    }
+    for (const QString &name : partyNames) {
+        FABRICAN.rec().clear();
+        FABRICAN.rec().NOMEFABRICANTE = name;
+        ASSERT_TRUE(FABRICAN.add());
+        FORNECE.rec().clear();
+        FORNECE.rec().CODIGOFORNE = FORNECE.records() + 1;
+        FORNECE.rec().NOMEFORNE = name;
+        ASSERT_TRUE(FORNECE.add());
+        REPRESEN.rec().clear();
+        REPRESEN.rec().CODIGOREPRESENT = REPRESEN.records() + 1;
+        REPRESEN.rec().NOMEREPRESENT = name;
+        ASSERT_TRUE(REPRESEN.add());
+    }
+}
 
 TEST_F(LabelReportsTest, EachReportReadsItsRangeInItsKeysOrder)
 {
@@ -103,31 +140,7 @@ TEST_F(LabelReportsTest, AccentedNamesAreInsideTheRangesOfTheirBaseLetters)
 {
     rt::Context context;
     rt::ContextScope scope(context);
-    for (files::DataFile *f :
-         {static_cast<files::DataFile *>(&FABRICAN), static_cast<files::DataFile *>(&FORNECE),
-          static_cast<files::DataFile *>(&REPRESEN)}) {
-        f->setName(pathOf(f->label()));
-        f->createIfMissing();
-        ASSERT_TRUE(f->open());
-    }
-    const char *const names[] = {"ZÉ", "ÁGUIA \"AZUL\" COMERCIAL", "ÉDEN", "BETA", "zé"};
-    for (const char *name : names) {
-        FABRICAN.rec().clear();
-        FABRICAN.rec().NOMEFABRICANTE = name;
-        ASSERT_TRUE(FABRICAN.add());
-        FORNECE.rec().clear();
-        FORNECE.rec().CODIGOFORNE = FORNECE.records() + 1;
-        FORNECE.rec().NOMEFORNE = name;
-        ASSERT_TRUE(FORNECE.add());
-        REPRESEN.rec().clear();
-        REPRESEN.rec().CODIGOREPRESENT = REPRESEN.records() + 1;
-        REPRESEN.rec().NOMEREPRESENT = name;
-        ASSERT_TRUE(REPRESEN.add());
-    }
-    const std::function<QString()> nameOf[] = {
-        [] { return FABRICAN.rec().NOMEFABRICANTE.clipped(); },
-        [] { return FORNECE.rec().NOMEFORNE.clipped(); },
-        [] { return REPRESEN.rec().NOMEREPRESENT.clipped(); }};
+    ASSERT_NO_FATAL_FAILURE(addParties([this](const QString &l) { return pathOf(l); }));
     using S = shell::SelectionRanges;
     struct RangeCase
     {
@@ -143,7 +156,8 @@ TEST_F(LabelReportsTest, AccentedNamesAreInsideTheRangesOfTheirBaseLetters)
     };
     for (const RangeCase &c : cases)
         for (const auto &[report, describe] :
-             {std::pair{1, nameOf[0]}, std::pair{2, nameOf[1]}, std::pair{5, nameOf[2]}}) {
+             {std::pair{1, partyNameOf[0]}, std::pair{2, partyNameOf[1]},
+              std::pair{5, partyNameOf[2]}}) {
             S::Cliente1 = QString::fromUtf8(c.low), S::Cliente2 = c.high;
             QStringList read = readByReport(report, describe);
             QStringList wanted = c.read;
@@ -155,6 +169,67 @@ TEST_F(LabelReportsTest, AccentedNamesAreInsideTheRangesOfTheirBaseLetters)
     FABRICAN.close();
     FORNECE.close();
     REPRESEN.close();
+}
+
+// A bound picked in the name's lookup (PickedBounds, as the window marks it) is its row's
+// place in the name key's order, the lookup's; a typed one, one picked in another file's
+// lookup or one changed after its pick keeps the accent rule.
+TEST_F(LabelReportsTest, ABoundPickedInTheLookupIsItsRowsPlaceInTheKeysOrder)
+{
+    rt::Context context;
+    rt::ContextScope scope(context);
+    ASSERT_NO_FATAL_FAILURE(addParties([this](const QString &l) { return pathOf(l); }));
+    files::DataFile *const files[] = {&FABRICAN, &FORNECE, &REPRESEN};
+    const QString aguia = partyNames[1];
+    using S = shell::SelectionRanges;
+    enum Bound
+    {
+        Typed,
+        Picked,
+        PickedElsewhere, // in the lookup of another file
+        ChangedAfter,    // picked, then one letter typed over
+    };
+    struct RangeCase
+    {
+        QString low;
+        Bound lowBound;
+        QString high;
+        Bound highBound;
+        QStringList read; // in the key's order
+    };
+    const RangeCase cases[] = {
+        {u"ZÉ"_qs, Picked, aguia, Picked, {u"ZÉ"_qs, u"zé"_qs, aguia}},
+        {u"ZÉ"_qs, Typed, aguia, Typed, {}},
+        {u"ZÉ"_qs, PickedElsewhere, aguia, PickedElsewhere, {}},
+        {u"ZÉ"_qs, Picked, u"ÉDEN"_qs, Typed, {aguia, u"ÉDEN"_qs}},
+        {u"BETA"_qs,
+         ChangedAfter,
+         u"ÉDEN"_qs,
+         Picked,
+         {u"BETA"_qs, u"ZÉ"_qs, u"zé"_qs, u"ÉDEN"_qs}},
+        {u""_qs, Typed, aguia, Picked, {u"BETA"_qs, u"ZÉ"_qs, u"zé"_qs, aguia}},
+    };
+    for (const RangeCase &c : cases)
+        for (size_t f = 0; f < std::size(files); ++f) {
+            shell::PickedBounds::shared() = {}; // nothing picked before
+            const int report = f == 0 ? 1 : f == 1 ? 2 : 5;
+            auto set = [&](QString &global, const QString &text, Bound bound) {
+                global = text;
+                if (bound == Picked || bound == ChangedAfter)
+                    shell::PickedBounds::shared().mark(global, *files[f]);
+                if (bound == PickedElsewhere)
+                    shell::PickedBounds::shared().mark(global, *files[(f + 1) % 3]);
+                if (bound == ChangedAfter)
+                    global = text.left(1);
+            };
+            set(S::Cliente1, c.low, c.lowBound);
+            set(S::Cliente2, c.high, c.highBound);
+            EXPECT_EQ(readByReport(report, partyNameOf[f]), c.read)
+                << report << " " << c.low.toStdString() << ".." << c.high.toStdString();
+        }
+    S::Cliente1.clear(), S::Cliente2 = QString(40, u'Z');
+    for (files::DataFile *f : files)
+        f->close();
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "listings/RepresentativeListings.h"
 #include "listings/SupplierListings.h"
 
+#include "shell/PickedBounds.h"
 #include "shell/ProgramGlobals.h"
+
+#include "data/files/PRODUTO.h"
 
 namespace {
 
@@ -133,6 +136,54 @@ TEST_F(AccentedNameRangeTest, ProductNamesCompareAsTheirBaseLetters)
         ASSERT_TRUE(print(listings::ListagemDeProdutosResumida)) << c.low;
         EXPECT_EQ(printedOf(all), c.printed) << c.low << ".." << c.high.toStdString();
     }
+}
+
+// A product name picked in the products lookup (as the selection window marks it) is its
+// row's place in the lookup's order, the name key's, exact: "alfinete" and the accented
+// names lie between "PREGO" and "Óleo fino" there, though the listing reads its own order,
+// which ignores case; a typed bound keeps the accent rule.
+TEST_F(AccentedNameRangeTest, AProductNamePickedInTheLookupIsItsRowsPlace)
+{
+    addRoom(1, "CENTRAL");
+    addSupplier(1, "ALFA");
+    // In the lookup's order.
+    const QStringList all{u"ARRUELA"_qs,        u"PREGO"_qs,     u"alfinete"_qs,
+                          u"ÁGUA SANITÁRIA"_qs, u"Óleo fino"_qs, u"água destilada"_qs};
+    for (int i = 0; i < all.size(); ++i)
+        addProduct(
+            {1, QByteArray("P" + QByteArray::number(i)).constData(), all[i].toUtf8().constData()});
+    struct RangeCase
+    {
+        QString low;
+        bool lowPicked;
+        QString high;
+        bool highPicked;
+        QStringList printed;
+    };
+    const RangeCase cases[] = {
+        {u"PREGO"_qs,
+         true,
+         u"Óleo fino"_qs,
+         true,
+         {u"PREGO"_qs, u"alfinete"_qs, u"ÁGUA SANITÁRIA"_qs, u"Óleo fino"_qs}},
+        {u"PREGO"_qs, false, u"Óleo fino"_qs, false, {}}, // typed: "OLEO" comes before "PREGO"
+        {u"A"_qs, false, u"alfinete"_qs, true, {u"ARRUELA"_qs, u"PREGO"_qs, u"alfinete"_qs}},
+    };
+    using shell::SelectionRanges;
+    for (const RangeCase &c : cases) {
+        shell::PickedBounds::shared() = {};
+        SelectionRanges::Numero1 = SelectionRanges::Numero3 = 1;
+        SelectionRanges::Numero2 = SelectionRanges::Numero4 = 9;
+        SelectionRanges::NomeProduto_1 = c.low;
+        SelectionRanges::NomeProduto_2 = c.high;
+        if (c.lowPicked)
+            shell::PickedBounds::shared().mark(SelectionRanges::NomeProduto_1, data::PRODUTO);
+        if (c.highPicked)
+            shell::PickedBounds::shared().mark(SelectionRanges::NomeProduto_2, data::PRODUTO);
+        ASSERT_TRUE(print(listings::ListagemDeProdutosResumida)) << c.low.toStdString();
+        EXPECT_EQ(printedOf(all), c.printed) << c.low.toStdString() << ".." << c.high.toStdString();
+    }
+    shell::PickedBounds::shared() = {};
 }
 
 } // namespace

@@ -76,6 +76,15 @@ int compareNoCaseUtf8(int lengthA, const void *a, int lengthB, const void *b)
     return 0;
 }
 
+int compareInKeyOrder(const QString &a, const QString &b, bool noCase)
+{
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    if (noCase)
+        return compareNoCaseUtf8(int(ua.size()), ua.constData(), int(ub.size()), ub.constData());
+    const int order = ua.compare(ub);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
 bool registerNoCaseCollation(sqlite3 *db)
 {
     return sqlite3_create_collation_v2(db, noCaseCollationName, SQLITE_UTF8, nullptr, collate,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 struct sqlite3;
 
 namespace files {
@@ -10,6 +12,9 @@ namespace files {
 inline constexpr const char *noCaseCollationName = "TREV_NOCASE";
 
 int compareNoCaseUtf8(int lengthA, const void *a, int lengthB, const void *b);
+// Two texts as the index of a key's text component orders them: by their bytes, or
+// without case for a NoCase key.
+int compareInKeyOrder(const QString &a, const QString &b, bool noCase);
 bool registerNoCaseCollation(sqlite3 *db);
 
 } // namespace files

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
-#include <limits>
 #include <vector>
 
 namespace report {
@@ -94,27 +93,30 @@ std::vector<PlacedText> placedTexts(const Page &page)
     return placed;
 }
 
-// A text that would run into the next text of its row is cut a blank short of it, as
-// the text output does; a number (right-aligned) stays whole. Widths are the PDF's.
-QString shownText(const PlacedText &text, const std::vector<PlacedText> &page, Unit unit)
+// How much a text is narrowed to stand whole in its room: up to the next text of its row,
+// or the page's edge, less a blank; 1 where it fits. A value or caption is never cut:
+// one wider than the paper lets it be is drawn condensed instead. Widths are the PDF's.
+double widthScale(const PlacedText &text, const std::vector<PlacedText> &page, double pageWidth,
+                  Unit unit)
 {
     const TextItem &item = *text.item;
-    if (item.alignment & (Qt::AlignRight | Qt::AlignHCenter))
-        return item.text;
-    double room = std::numeric_limits<double>::max();
+    double room = pageWidth - text.left;
     for (const PlacedText &other : page) {
         const bool sameRow = other.item->box.top() < item.box.top() + text.height &&
                              item.box.top() < other.item->box.top() + other.height;
         if (other.item != &item && sameRow && other.left > text.left)
             room = std::min(room, other.left - text.left);
     }
-    if (room == std::numeric_limits<double>::max() || textWidth(item.text, item.font, unit) <= room)
-        return item.text;
-    room -= textWidth(QStringLiteral("x"), item.font, unit); // a blank's room, and more
-    QString cut = item.text;
-    while (!cut.isEmpty() && textWidth(cut, item.font, unit) > room)
-        cut.chop(1);
-    return cut;
+    // Measured only where it may not fit: no letter is wider than an em and a tenth, no
+    // blank wider than six tenths of one.
+    const double em = item.font.pointSize / 72 * unitsPerInch(unit);
+    if (item.text.size() * 1.1 * em + 0.6 * em <= room)
+        return 1;
+    const double width = textWidth(item.text, item.font, unit);
+    if (width <= 0 || width + 0.6 * em <= room)
+        return 1;
+    room -= textWidth(QStringLiteral("x"), item.font, unit);
+    return width <= room ? 1.0 : std::max(room, 0.0) / width;
 }
 
 // A file name inside a script's string.
@@ -192,12 +194,12 @@ bool HtmlGenerator::begin(int)
     m_started = true;
     const QByteArray css =
         "body { margin: 0; background: #808080; }\n"
-        ".pagina { position: relative; background: #ffffff; margin: 8px auto;"
-        " overflow: hidden; }\n"
+        // Nothing is hidden at the page's edge: a browser's letters a little wider than
+        // the measure's still show whole.
+        ".pagina { position: relative; background: #ffffff; margin: 8px auto; }\n"
         ".pagina svg { position: absolute; left: 0; top: 0; }\n"
         ".t { position: absolute; white-space: pre; line-height: 1.15; }\n"
-        ".m { position: absolute; white-space: pre-wrap; overflow: hidden;"
-        " line-height: 1.15; }\n"
+        ".m { position: absolute; white-space: pre-wrap; line-height: 1.15; }\n"
         ".i { position: absolute; }\n"
         ".navegacao { background: #e0e0e0; padding: 4px; font-family: sans-serif; }\n"
         ".navegacao a { margin-right: 12px; }\n"
@@ -249,18 +251,24 @@ bool HtmlGenerator::addPage(const Page &page)
         if (auto t = std::get_if<TextItem>(&item)) {
             if (t->text.isEmpty())
                 continue;
-            const QString shown = shownText(texts[nextText++], texts, unit);
-            if (shown.isEmpty())
-                continue;
-            html += QStringLiteral("<div class=\"t\" style=\"%1%2color:%3;\">%4</div>\n")
-                        .arg(anchorStyle(*t, unit), fontStyle(t->font), colour(t->colour),
-                             shown.toHtmlEscaped());
+            const PlacedText &placed = texts[nextText++];
+            const bool fromLeft = !(t->alignment & (Qt::AlignRight | Qt::AlignHCenter));
+            const double scale = fromLeft ? widthScale(placed, texts, size.width(), unit) : 1.0;
+            const QString condensed =
+                scale < 1 ? QStringLiteral("transform:scaleX(%1);transform-origin:0 0;")
+                                .arg(QString::number(scale, 'f', 4))
+                          : QString();
+            html += QStringLiteral("<div class=\"t\" style=\"%1%2%3color:%4;\">%5</div>\n")
+                        .arg(anchorStyle(*t, unit), condensed, fontStyle(t->font),
+                             colour(t->colour), t->text.toHtmlEscaped());
         } else if (auto m = std::get_if<TextBoxItem>(&item)) {
-            html += QStringLiteral("<div class=\"m\" style=\"%1width:%2%4;height:%3%4;%5color:%6;"
-                                   "\">%7</div>\n")
-                        .arg(position(m->box, unit), number(cssValue(m->box.width(), unit)),
-                             number(cssValue(m->box.height(), unit)), u, fontStyle(m->font),
-                             colour(m->colour), m->text.toHtmlEscaped());
+            // Every line of a memo shows, also those its box cuts on paper.
+            html +=
+                QStringLiteral("<div class=\"m\" style=\"%1width:%2%4;min-height:%3%4;%5color:%6;"
+                               "\">%7</div>\n")
+                    .arg(position(m->box, unit), number(cssValue(m->box.width(), unit)),
+                         number(cssValue(m->box.height(), unit)), u, fontStyle(m->font),
+                         colour(m->colour), m->text.toHtmlEscaped());
         } else if (auto l = std::get_if<LineItem>(&item)) {
             svg += QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" stroke=\"%5\" "
                                   "stroke-width=\"%6\"/>\n")

@@ -20,7 +20,8 @@ QCoro::Task<> callNamed(QString procedure);
 // An entry of a range of texts bound to a text global of `width` characters: a blank
 // entry is not looked up; another is read by `find` (the file's key, with its own case
 // rules) and kept as typed when found; one that is not there calls the lookup, whose
-// choice the global takes. Values typed before come back (six of them).
+// choice the global takes, marked as picked in `file` (PickedBounds). Values typed before
+// come back (six of them).
 SelectionEntry textRangeEntry(const QString &control, const QString &prompt, QString &global,
                               int width, files::DataFile &file, int keyField,
                               std::function<bool()> find, win::Procedure lookup);

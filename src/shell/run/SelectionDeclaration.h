@@ -26,6 +26,8 @@ struct SelectionEntry
     // Values the lookup browse starts from, put into the lookup file's buffer just
     // before it is called (the working stock room of a product lookup).
     std::function<void()> preset;
+    // After the entry took the lookup browse's choice (not a typed value the check found).
+    std::function<void()> picked;
     QString nameControl;      // the name display's object name; empty: "?LOC:NOME_<n>"
     bool nameOnFocus = false; // the name read again when the entry gets the focus
     // Not empty: a check box with this text in place of the entry, the field's value

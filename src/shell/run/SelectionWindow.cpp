@@ -423,6 +423,8 @@ QCoro::Task<bool> SelectionWindow::lookup(size_t index, bool forced)
         }
         if (e.field.set)
             e.field.set(win::FieldAccess::read(record, l.keyField));
+        if (e.picked)
+            e.picked();
     }
     if (l.copied)
         l.copied();

@@ -86,47 +86,84 @@ TEST_F(HtmlGeneratorTest, TextIsEscaped)
 
 // A row of an exit report: a name that just fits its field by the PDF's measure, a
 // name longer than its field and the room up to the next text, the package, a number
-// wider than its field. No text is hidden by a box of the page's style: the first name
-// and the number stand whole; the long name is cut a blank short of the package, as the
-// text output cuts it.
-TEST_F(HtmlGeneratorTest, TextsStandWholeOrAreCutShortOfTheNextTextNeverHiddenByABox)
+// wider than its field; a caption past the page's right edge. No text is cut, none is
+// hidden by a box of the page's style: what fits stands as it is; the long name and the
+// caption stand whole, narrowed to end a blank short of the package and of the page's edge.
+TEST_F(HtmlGeneratorTest, EveryTextStandsWholeNarrowedToItsRoomWhereItRunsLong)
 {
     const FontSpec font{u"Arial"_qs, 7};
     const QString fits = u"BOTINA DE SEGURANCA BIQUEIRA DE ACO"_qs;
     const QString longName = u"ÓCULOS DE PROTEÇÃO INCOLOR ANTIEMBAÇANTE"_qs;
     const QString number = u"123.456,78"_qs;
+    const QString edge = QString(40, u'W');
     const double fitsWidth = textWidth(fits, font, Unit::Thousandths);
     const double room = 1200; // from the long name to the package
     ASSERT_GT(textWidth(longName, font, Unit::Thousandths), room);
+    const double pageWidth = PageSetup{}.sizeInUnits().width();
+    const double edgeLeft = pageWidth - 2000;
+    ASSERT_GT(textWidth(edge, font, Unit::Thousandths), 2000);
     PageRecorder one;
     one.addPage(
         Page{PageSetup{},
              {TextItem{QRectF(100, 1000, fitsWidth, 120), fits, font},
               TextItem{QRectF(3000, 1000, 900, 120), longName, font},
               TextItem{QRectF(3000 + room, 1000, 300, 120), u"CX"_qs, font},
-              TextItem{QRectF(4600, 1000, 300, 120), number, font, Qt::black, Qt::AlignRight}}});
+              TextItem{QRectF(4600, 1000, 300, 120), number, font, Qt::black, Qt::AlignRight},
+              TextItem{QRectF(edgeLeft, 2000, 900, 120), edge, font}}});
     HtmlGenerator generator;
     generator.setOutputFile(pathOf(u"Linha.htm"_qs));
     ASSERT_TRUE(PageExporter::run(one, {}, generator)) << generator.errorText().toStdString();
     const QString page = readAll(QDir(generator.filesFolder()).filePath(generator.pageFileName(1)));
     static const QRegularExpression div(u"<div class=\"t\" style=\"([^\"]*)\">([^<]*)</div>"_qs);
+    static const QRegularExpression scaleX(u"scaleX\\(([0-9.]+)\\)"_qs);
     QStringList texts;
+    QList<double> scales;
     for (auto m = div.globalMatch(page); m.hasNext();) {
         const QRegularExpressionMatch text = m.next();
         EXPECT_FALSE(text.captured(1).contains(u"width"_qs)) << text.captured(0).toStdString();
         EXPECT_FALSE(text.captured(1).contains(u"overflow"_qs)) << text.captured(0).toStdString();
-        texts << text.captured(2);
+        texts << text.captured(2).replace(u"&quot;"_qs, u"\""_qs);
+        const QRegularExpressionMatch scale = scaleX.match(text.captured(1));
+        scales << (scale.hasMatch() ? scale.captured(1).toDouble() : 1.0);
     }
-    ASSERT_EQ(texts.size(), 4) << page.toStdString();
-    EXPECT_EQ(texts[0], fits);
-    const QString cut = texts[1];
-    EXPECT_TRUE(longName.startsWith(cut) && cut.size() > 10 && cut.size() < longName.size())
-        << cut.toStdString();
+    ASSERT_EQ(texts, (QStringList{fits, longName, u"CX"_qs, number, edge})) << page.toStdString();
+    EXPECT_EQ(scales[0], 1.0);
+    EXPECT_EQ(scales[2], 1.0);
+    EXPECT_EQ(scales[3], 1.0);
     const double blank = textWidth(u"x"_qs, font, Unit::Thousandths);
-    EXPECT_LE(textWidth(cut, font, Unit::Thousandths) + blank, room);
-    EXPECT_GT(textWidth(longName.left(cut.size() + 1), font, Unit::Thousandths) + blank, room);
-    EXPECT_EQ(texts[2], u"CX"_qs);
-    EXPECT_EQ(texts[3], number);
+    const double nameWidth = textWidth(longName, font, Unit::Thousandths) * scales[1];
+    EXPECT_LE(nameWidth + blank, room + 1);
+    EXPECT_GT(nameWidth + blank, room - 10);
+    const double edgeWidth = textWidth(edge, font, Unit::Thousandths) * scales[4];
+    EXPECT_LE(edgeLeft + edgeWidth + blank, pageWidth + 1);
+    EXPECT_GT(edgeLeft + edgeWidth + blank, pageWidth - 10);
+    // Nor does the page hide what a browser draws a little wider than the measure.
+    const QString css = readAll(QDir(generator.filesFolder()).filePath(u"Linha.css"_qs));
+    static const QRegularExpression pageRule(u"\\.pagina \\{[^}]*\\}"_qs);
+    EXPECT_FALSE(pageRule.match(css).captured(0).contains(u"overflow"_qs)) << css.toStdString();
+}
+
+// A memo shows every line, also those below its box on paper.
+TEST_F(HtmlGeneratorTest, AMemoIsNeverClippedToItsBox)
+{
+    PageRecorder one;
+    one.addPage(Page{PageSetup{},
+                     {TextBoxItem{QRectF(100, 1000, 3000, 120),
+                                  u"PRIMEIRA LINHA\nSEGUNDA LINHA\nTERCEIRA LINHA"_qs,
+                                  FontSpec{u"Arial"_qs, 8}}}});
+    HtmlGenerator generator;
+    generator.setOutputFile(pathOf(u"Memo.htm"_qs));
+    ASSERT_TRUE(PageExporter::run(one, {}, generator)) << generator.errorText().toStdString();
+    const QString page = readAll(QDir(generator.filesFolder()).filePath(generator.pageFileName(1)));
+    const QString css = readAll(QDir(generator.filesFolder()).filePath(u"Memo.css"_qs));
+    static const QRegularExpression memo(u"<div class=\"m\" style=\"([^\"]*)\">"_qs);
+    const QRegularExpressionMatch m = memo.match(page);
+    ASSERT_TRUE(m.hasMatch()) << page.toStdString();
+    EXPECT_FALSE(m.captured(1).contains(QRegularExpression(u"(^|;)height"_qs)))
+        << m.captured(1).toStdString();
+    EXPECT_TRUE(page.contains(u"TERCEIRA LINHA"_qs));
+    static const QRegularExpression memoRule(u"\\.m \\{[^}]*\\}"_qs);
+    EXPECT_FALSE(memoRule.match(css).captured(0).contains(u"overflow"_qs)) << css.toStdString();
 }
 
 TEST_F(HtmlGeneratorTest, OddFileNamesStayInsideTheirQuotes)

@@ -1,0 +1,157 @@
+#include "LookupPick.h"
+#include "PrintedTexts.h"
+#include "ProgramFrameFixture.h"
+
+#include "app/procedures/ProgramProcedures.h"
+#include "data/files/FILIAIS.h"
+#include "data/files/FORNECE.h"
+#include "data/files/PRODUTO.h"
+#include "platform/report/PageExporter.h"
+#include "platform/report/PageRecorder.h"
+#include "platform/report/PdfGenerator.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/browse/BrowsePanel.h"
+#include "platform/win/browse/BrowseServices.h"
+#include "shell/AccountProcedures.h"
+#include "shell/PickedBounds.h"
+#include "shell/ProgramGlobals.h"
+#include "shell/SettingsProcedures.h"
+#include "shell/browse/BrowseServicesSetup.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/run/ReportDeclaration.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// "Listagem de Produtos-Completa" opened from the frame's menu by its letters, the program
+// started as its start-up runs it, both product names picked in "Seleciona PRODUTOS" by
+// keys and clicks.
+class FrameProductRangeTest : public ProgramFrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFrameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(placeDataFiles({"FILIAIS", "FORNECE", "PRODUTO"}));
+        ASSERT_NO_FATAL_FAILURE(enterFolder(folder()));
+        registerStartProcedures();
+        shell::installBrowseServices();
+        printed.install();
+    }
+    void TearDown() override
+    {
+        ProgramFrameFixture::TearDown();
+        shell::PickedBounds::shared() = {}; // no pick left for the next test
+        shell::run::setReportPrinter({});
+        win::BrowseServices::restoreDefaults();
+    }
+
+    // The products of stock room 1, supplier 1.
+    void seed(const QStringList &names)
+    {
+        rt::Context setup;
+        rt::ContextScope scope(setup);
+        for (files::DataFile *file : std::initializer_list<files::DataFile *>{
+                 &data::FILIAIS, &data::FORNECE, &data::PRODUTO})
+            ASSERT_TRUE(file->open()) << qPrintable(file->label());
+        data::FILIAIS.rec().clear();
+        data::FILIAIS.rec().CODIGOFILIAL = 1;
+        data::FILIAIS.rec().NOMEFILIAL = u"DEPOSITO CENTRAL"_qs;
+        ASSERT_TRUE(data::FILIAIS.add()) << qPrintable(files::error());
+        data::FORNECE.rec().clear();
+        data::FORNECE.rec().CODIGOFORNE = 1;
+        data::FORNECE.rec().NOMEFORNE = u"EPI BRASIL"_qs;
+        ASSERT_TRUE(data::FORNECE.add()) << qPrintable(files::error());
+        for (int i = 0; i < names.size(); ++i) {
+            auto &pro = data::PRODUTO.rec();
+            pro.clear();
+            pro.CODIGOFILIAL = 1;
+            pro.CODIGOFORNE = 1;
+            pro.CODIGOPRODUTO = QStringLiteral("P%1").arg(i);
+            pro.NOMEPRODUTO = names[i];
+            pro.SITUACAO = u"ATIVO"_qs;
+            ASSERT_TRUE(data::PRODUTO.add()) << qPrintable(files::error());
+        }
+        for (files::DataFile *file : std::initializer_list<files::DataFile *>{
+                 &data::FILIAIS, &data::FORNECE, &data::PRODUTO})
+            file->close();
+    }
+
+    // The popup the frame opens next, after `after`.
+    QWidget *nextPopup(QWidget *after)
+    {
+        QWidget *popup = nullptr;
+        h.waitFor([&] {
+            popup = QApplication::activePopupWidget();
+            return popup && popup != after;
+        });
+        return popup;
+    }
+
+    PrintedTexts printed;
+};
+
+// Lower bound "BOTINA…", upper "álcool em gel…", both picked in the lookup, whose own order
+// puts "álcool" last: the listing holds every product the lookup shows from the one to the
+// other, and not "ABRAÇADEIRA" above them.
+TEST_F(FrameProductRangeTest, ARangePickedInTheLookupListsEveryProductBetween)
+{
+    const QStringList lookupOrder{u"ABRAÇADEIRA"_qs,          u"BOTINA DE SEGURANÇA"_qs,
+                                  u"CAPACETE ABA FRONTAL"_qs, u"luva nitrílica"_qs,
+                                  u"Óculos de proteção"_qs,   u"álcool em gel 70%"_qs};
+    ASSERT_NO_FATAL_FAILURE(seed(lookupOrder));
+    using shell::SelectionRanges;
+    SelectionRanges::Numero1 = SelectionRanges::Numero2 = 1;
+    SelectionRanges::Numero3 = SelectionRanges::Numero4 = 1;
+    shell::MainFrame *frame = openFrame();
+    ASSERT_TRUE(frame);
+    // C-Relatórios/Listagens, 1-Listagens Gerais, 9-Listagem de Produtos-Completa.
+    QTest::keyClick(frame->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    QWidget *reports = nextPopup(nullptr);
+    ASSERT_TRUE(reports);
+    QTest::keyClick(reports, Qt::Key_1);
+    QWidget *general = nextPopup(reports);
+    ASSERT_TRUE(general);
+    QTest::keyClick(general, Qt::Key_9);
+    QWidget *selection = h.find(u"LimitaProdutosCompleta"_qs);
+    ASSERT_TRUE(selection);
+
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    const QString shots = dir.isEmpty() ? QString() : QDir(dir).filePath(u"13.112"_qs);
+    ASSERT_NO_FATAL_FAILURE(pickInLookup(h, u"?LookupButton:5"_qs, u"PesquisaProdutos"_qs,
+                                         {Qt::Key_Home, Qt::Key_Down}));
+    ASSERT_NO_FATAL_FAILURE(pickInLookup(h, u"?LookupButton:6"_qs, u"PesquisaProdutos"_qs,
+                                         {Qt::Key_End},
+                                         shots.isEmpty() ? QString() : shots + u"-lookup.png"_qs));
+    EXPECT_EQ(SelectionRanges::NomeProduto_1, lookupOrder[1]);
+    EXPECT_EQ(SelectionRanges::NomeProduto_2, lookupOrder.back());
+    if (!shots.isEmpty()) {
+        ASSERT_TRUE(h.delivered());
+        EXPECT_TRUE(selection->window()->grab().save(shots + u"-selecao.png"_qs));
+    }
+    ASSERT_TRUE(h.click(u"?OkButton"_qs));
+    ASSERT_TRUE(h.answer(2)); // "Previsão": no, straight to the printer
+    ASSERT_TRUE(h.waitFor([&] { return printed.firstPage.has_value() || h.messageBox(0); }));
+    if (win::MessageBox *box = h.messageBox(0))
+        FAIL() << box->message().text.toStdString();
+    ASSERT_TRUE(h.waitFor([] { return WindowHarness::gone(u"LimitaProdutosCompleta"_qs); }));
+    for (const QString &name : lookupOrder.mid(1))
+        EXPECT_TRUE(printed.texts.contains(name)) << name.toStdString() << " not in\n"
+                                                  << printed.texts.join(u'\n').toStdString();
+    EXPECT_FALSE(printed.texts.contains(lookupOrder.front()));
+    if (!shots.isEmpty() && printed.firstPage) {
+        report::PageRecorder pages;
+        pages.addPage(*printed.firstPage);
+        report::PdfGenerator pdf;
+        pdf.setOutputFile(shots + u"-pagina.pdf"_qs);
+        EXPECT_TRUE(report::PageExporter::run(pages, {}, pdf));
+    }
+}
+
+} // namespace
