@@ -139,8 +139,10 @@ protected:
         m_inside = false;
         const QPointer<QWidget> from = std::exchange(m_from, nullptr);
         if (from && bar->window()->focusWidget() == bar && !bar->activeAction() &&
-            from->isVisible() && from->isEnabled())
+            from->isVisible() && from->isEnabled()) {
+            qCDebug(keyTrace) << "the menu bar left by Esc gives the keyboard back to" << from;
             from->setFocus(Qt::MenuBarFocusReason);
+        }
         return true;
     }
 
