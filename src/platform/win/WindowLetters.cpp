@@ -14,9 +14,11 @@
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QWindow>
+#include <utility>
 
 namespace win {
 
@@ -109,6 +111,53 @@ QList<LetterClaimant> letterClaimants(QWidget *window, const QKeySequence &lette
     return found;
 }
 
+// The control a letter opened a menu bar's menu over takes the keyboard back when the
+// clerk leaves the menu bar by Esc. The toolkit gives it back only to the control that had
+// the keyboard as the menu closed: none when the window system had not yet given the
+// window the keyboard again after the menu, and the menu bar kept it.
+class MenuBarReturn : public QObject
+{
+public:
+    static void watch(QMenuBar *bar, QWidget *from)
+    {
+        auto *found = static_cast<MenuBarReturn *>(
+            bar->findChild<QObject *>(name(), Qt::FindDirectChildrenOnly));
+        if (!found)
+            found = new MenuBarReturn(bar);
+        found->m_from = from;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *bar = static_cast<QMenuBar *>(watched);
+        if (m_inside || event->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape || !m_from)
+            return false;
+        m_inside = true;
+        QCoreApplication::sendEvent(bar, event);
+        m_inside = false;
+        const QPointer<QWidget> from = std::exchange(m_from, nullptr);
+        if (from && bar->window()->focusWidget() == bar && !bar->activeAction() &&
+            from->isVisible() && from->isEnabled()) {
+            qCDebug(keyTrace) << "the menu bar left by Esc gives the keyboard back to" << from;
+            from->setFocus(Qt::MenuBarFocusReason);
+        }
+        return true;
+    }
+
+private:
+    explicit MenuBarReturn(QMenuBar *bar) : QObject(bar)
+    {
+        setObjectName(name());
+        bar->installEventFilter(this);
+    }
+    static QString name() { return QStringLiteral("trevMenuBarReturn"); }
+
+    QPointer<QWidget> m_from;
+    bool m_inside = false;
+};
+
 // A menu of a menu bar opened by its letter: as by the toolkit, its first item lit.
 void openMenuTitle(QMenuBar *bar, QAction *title)
 {
@@ -117,6 +166,8 @@ void openMenuTitle(QMenuBar *bar, QAction *title)
         title->trigger();
         return;
     }
+    if (QWidget *from = bar->window()->focusWidget(); from && from != bar)
+        MenuBarReturn::watch(bar, from);
     bar->setActiveAction(title);
     for (QAction *item : menu->actions())
         if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {

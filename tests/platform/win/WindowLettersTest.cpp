@@ -1,3 +1,4 @@
+#include "Typist.h"
 #include "WindowHarness.h"
 
 #include "platform/win/KeyStream.h"
@@ -80,6 +81,42 @@ QCoro::Task<> childWindow()
     co_await child.closed();
 }
 
+// The child goes before the frame that holds it, also when a step fails.
+struct ChildFirst
+{
+    WindowHarness &h;
+    ~ChildFirst()
+    {
+        h.waitFor(
+            [] {
+                for (QWidget *w : QApplication::allWidgets())
+                    if (auto *child = qobject_cast<win::Window *>(w);
+                        child && child->objectName() == u"Janela"_qs)
+                        child->close();
+                return WindowHarness::gone(u"Janela"_qs);
+            },
+            10000);
+    }
+};
+
+// The frame and its child open, the keyboard on the child's code entry; null if not.
+QLineEdit *frameWithChild(WindowHarness &h)
+{
+    h.start(frameWindow);
+    if (!h.find(u"Moldura"_qs))
+        return nullptr;
+    h.start(childWindow);
+    auto *code = h.find<QLineEdit>(QStringLiteral("?Codigo"));
+    if (!code || !QTest::qWaitForWindowActive(code->window()))
+        return nullptr;
+    const bool focused = h.waitFor([&] {
+        if (!code->hasFocus())
+            h.click(code);
+        return code->hasFocus();
+    });
+    return focused ? code : nullptr;
+}
+
 // Counts the keys let go that reached a control: the stream has handed them on.
 class ReleasesSeen : public QObject
 {
@@ -109,35 +146,10 @@ QString popupName()
 TEST(WindowLettersTest, TheWindowsOwnLettersWinThenTheFramesTitlesAndNoLetterIsTyped)
 {
     WindowHarness h;
-    // The child goes before the frame that holds it, also when a step fails.
-    struct ChildFirst
-    {
-        WindowHarness &h;
-        ~ChildFirst()
-        {
-            h.waitFor(
-                [] {
-                    for (QWidget *w : QApplication::allWidgets())
-                        if (auto *child = qobject_cast<win::Window *>(w);
-                            child && child->objectName() == u"Janela"_qs)
-                            child->close();
-                    return WindowHarness::gone(u"Janela"_qs);
-                },
-                10000);
-        }
-    } childFirst{h};
-    h.start(frameWindow);
-    ASSERT_NE(h.find(u"Moldura"_qs), nullptr);
-    h.start(childWindow);
-    auto *code = h.find<QLineEdit>(QStringLiteral("?Codigo"));
+    ChildFirst childFirst{h};
+    QLineEdit *code = frameWithChild(h);
     ASSERT_NE(code, nullptr);
     QWidget *frame = code->window();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    ASSERT_TRUE(h.waitFor([&] {
-        if (!code->hasFocus())
-            h.click(code);
-        return code->hasFocus();
-    }));
     QWindow *keys = frame->windowHandle();
     QTest::keyClick(keys, Qt::Key_7);
     ASSERT_TRUE(h.waitFor([&] { return code->text() == u"7"_qs; }));
@@ -281,6 +293,41 @@ TEST(WindowLettersTest, AnAltLetterGoesWhereTheKeyboardIsNeverIntoAnEntryBeneath
         bar->setFocus(Qt::MenuBarFocusReason);
         ASSERT_TRUE(h.waitFor([&] { return QApplication::focusWidget() == bar; })) << what;
     }
+}
+
+// "Alt+B Esc Esc" and a key typed all at once in the child's entry: the frame's menu opens,
+// the first Esc closes it, the second leaves the menu bar, and the key after them goes
+// back into the entry the menu was opened over.
+TEST(WindowLettersTest, AMenuOpenedByItsLetterAndClosedByTwoEscsGivesTheKeyboardBack)
+{
+    WindowHarness h;
+    ChildFirst childFirst{h};
+    QLineEdit *code = frameWithChild(h);
+    ASSERT_NE(code, nullptr);
+    QWidget *frame = code->window();
+    // As a window system may: the menu takes the keyboard from the frame's window as it
+    // shows, and the window has not had it back when the first Esc closes the menu.
+    struct KeyboardToTheMenu : QObject
+    {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == u"MolduraB"_qs)
+                QApplication::setActiveWindow(nullptr);
+            return false;
+        }
+    } keyboardToTheMenu;
+    QMenu *menu = frame->findChild<QMenu *>(u"MolduraB"_qs);
+    ASSERT_NE(menu, nullptr);
+    menu->installEventFilter(&keyboardToTheMenu);
+    typist::burst(frame->windowHandle(), QList<typist::Stroke>{{Qt::Key_B, Qt::AltModifier},
+                                                               {Qt::Key_Escape},
+                                                               {Qt::Key_Escape},
+                                                               {Qt::Key_X, {}, u"x"_qs}});
+    EXPECT_TRUE(h.waitFor([&] { return code->text() == u"x"_qs; }, 5000))
+        << "\"" << code->text().toStdString() << "\" in the entry";
+    h.delivered();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(frame->focusWidget(), code);
 }
 
 } // namespace
