@@ -6,8 +6,8 @@
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 namespace shell {
 
