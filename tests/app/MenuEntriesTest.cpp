@@ -1031,7 +1031,10 @@ protected:
             }
             win::Window *top = topOf(context);
             if (!top) {
-                h.waitFor([&] { return !win::Contexts::isRunning(context) || topOf(context); });
+                // Between a window closing and the box after it, neither is up.
+                h.waitFor([&] {
+                    return !win::Contexts::isRunning(context) || topOf(context) || boxOf(context);
+                });
                 continue;
             }
             QPointer<win::Window> watched = top;
