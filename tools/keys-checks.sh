@@ -1120,12 +1120,18 @@ open_quick_tree() {
   xdotool mousemove $(((left + right) / 2)) $(((top + bottom) / 2)) click 1
   screen_settles
   xdotool key Tab Tab space # "Menu Vertical de Acesso"
-  screen_settles
-  xdotool key Down
   # The mouse over the status bar: no row of the tree lit under it.
   xdotool mousemove 640 $(($(client_area "$frame" | awk '{print $2 + $4}') - 8))
-  sleep 2 # the reminder beside the tree has had its time to take the keyboard
   screen_settles
+  cp "$work/settle.png" "$work/tree-opened.png"
+  xdotool key Down
+  # Until Down is drawn (the first key may wait once for the reminder beside the tree).
+  for _ in $(seq 1 50); do
+    screen_settles
+    [ "$(screen_tool changed "$work/tree-opened.png" "$work/settle.png")" != "0 0" ] && return 0
+  done
+  fail "Down in the quick-access tree is not drawn"
+  return 1
 }
 
 # Ctrl+Right on "A-Cadastros" shows its four entries, Ctrl+Left closes it again: each
@@ -1133,15 +1139,14 @@ open_quick_tree() {
 # later nor at the next move of the mouse.
 tree_keys_round() {
   local opened closed
-  scrot -o "$work/tree-before.png"
+  screen_settles
+  cp "$work/settle.png" "$work/tree-before.png"
   xdotool key ctrl+Right
-  program_answers || true
-  sleep 0.3
-  scrot -o "$work/tree-right.png"
+  screen_settles
+  cp "$work/settle.png" "$work/tree-right.png"
   xdotool key ctrl+Left
-  program_answers || true
-  sleep 0.3
-  scrot -o "$work/tree-left.png"
+  screen_settles
+  cp "$work/settle.png" "$work/tree-left.png"
   opened=$(screen_tool changed "$work/tree-before.png" "$work/tree-right.png")
   closed=$(screen_tool changed "$work/tree-before.png" "$work/tree-left.png")
   [ "$opened" != "0 0" ] && [ "$closed" = "0 0" ] && return 0
@@ -1207,11 +1212,8 @@ check_key_cases() {
     open_listing_preview preview_html_round close_listing_preview
   key_case save-pdf "the save dialog of the preview's PDF button answered \"Ctrl+A name⏎\" at once" \
     open_listing_preview preview_pdf_round close_listing_preview
-  # An open fault: run only when named (TREV_CASES="tree-keys").
-  if [[ " ${TREV_CASES:-} " == *" tree-keys "* ]]; then
-    key_case tree-keys "Ctrl+Right and Ctrl+Left in the quick-access tree drawn at once" \
-      open_quick_tree tree_keys_round close_frame_windows
-  fi
+  key_case tree-keys "Ctrl+Right and Ctrl+Left in the quick-access tree drawn at once" \
+    open_quick_tree tree_keys_round close_frame_windows
   key_case save-text "the save dialog of the preview's TEXTO button answered \"Ctrl+A name⏎\" at once" \
     open_listing_preview preview_text_round close_listing_preview
   key_case series-lookup "the series left by a click on the supplier's \"...\"" \

@@ -536,6 +536,9 @@ private:
                     noteWait(*context, "waiting for the keyboard");
                     return false;
                 }
+                // Its window had its patience and stays behind the one with the keyboard
+                // (the help reminder beside the quick-access tree): no later key waits for it.
+                m_acting.remove(context);
                 break;
             }
         }

@@ -277,8 +277,7 @@ TEST_F(KeyStreamTest, HeldKeysGoOnAtOnceWhenTheActionSettles)
 // A window an action opened beside the one the clerk works in (the help reminder beside
 // the quick-access tree) that never takes the keyboard holds the keys a patience once;
 // the keys typed after that go at once, each in its turn.
-// Open fault: the stream's fix for it held the frame's menu keys out of their turn.
-TEST_F(KeyStreamTest, DISABLED_AWindowThatNeverTakesTheKeyboardHoldsTheKeysOnce)
+TEST_F(KeyStreamTest, AWindowThatNeverTakesTheKeyboardHoldsTheKeysOnce)
 {
     stage.action = Action::Companion;
     h.start([this] { return streamProcedure(&stage); });
