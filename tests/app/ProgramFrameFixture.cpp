@@ -31,14 +31,16 @@ void ProgramFrameFixture::SetUp()
 
 void ProgramFrameFixture::TearDown()
 {
-    h.waitFor(
-        [this] {
-            if (ended())
-                return true;
-            closeOpenWindow();
-            return ended();
-        },
-        closingLimit);
+    // A test that skipped, or never started the program, has nothing to close.
+    if (m_started)
+        h.waitFor(
+            [this] {
+                if (ended())
+                    return true;
+                closeOpenWindow();
+                return ended();
+            },
+            closingLimit);
     shell::SingleInstance::release();
     ShellFixture::TearDown();
 }
@@ -58,6 +60,7 @@ void ProgramFrameFixture::registerStartProcedures()
 
 void ProgramFrameFixture::startMain()
 {
+    m_started = true;
     runMain(m_ended);
 }
 

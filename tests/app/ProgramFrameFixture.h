@@ -36,4 +36,5 @@ protected:
 
 private:
     std::shared_ptr<bool> m_ended = std::make_shared<bool>(false);
+    bool m_started = false;
 };
