@@ -2,7 +2,7 @@
 # The lists as the clerk sees them on a screen, under Xvfb and openbox: the window tests
 # whose faults show only at the row heights, fonts and drawing of a real screen, run on
 # one (1280×900 unless $TREV_SCREEN).
-#   tools/list-checks.sh <build folder>   [TREV_CASES="departments arrows tree font"]
+#   tools/list-checks.sh <build folder>   [TREV_CASES="departments arrows tree font bars"]
 #                                         [TREV_SCREENSHOT_DIR=<folder>]
 #   TREV_CASES="fit fontwalk": every window of the menu, the browses whole at 1280×900
 #   (fit), and every list column and row at Sans Serif 14 (fontwalk): minutes each.
@@ -10,7 +10,8 @@
 #   (tab W, Down, End, the wheel, tab M, maximised, opened again), at its real row height;
 # - arrows: the arrows move the purchases and the exits from their other lists;
 # - tree: Ctrl+Right and Ctrl+Left in the quick-access tree are drawn at once;
-# - font: a list's columns and rows grow with a chosen window font.
+# - font: a list's columns and rows grow with a chosen window font;
+# - bars: the product form's bars and the change-mode notice whole at the frame's size.
 # One line a case; exit 1 when one fails.
 set -uo pipefail
 [ $# = 1 ] || { echo "usage: tools/list-checks.sh <build folder>" >&2; exit 2; }
@@ -42,7 +43,7 @@ on_screen() {
   fi
 }
 
-for case in ${TREV_CASES:-departments arrows tree font}; do
+for case in ${TREV_CASES:-departments arrows tree font bars}; do
   case $case in
   departments)
     on_screen departments epi/epi_tests \
@@ -55,6 +56,9 @@ for case in ${TREV_CASES:-departments arrows tree font}; do
     on_screen tree shell/shell_tests 'QuickWindowsTest.*Ctrl*:QuickWindowsTest.TheTreeOpens*' ;;
   font)
     on_screen font ui/ui_tests 'WindowFont.*' ;;
+  bars)
+    on_screen bars app/app_tests \
+      'DocumentKeysTest.TheProductFormShowsItsBarsAtTheirHeight:DocumentKeysTest.TheSecondF2OnTheHeaderOpensTheItemFormAndTheNoticeShowsWhole' ;;
   fit)
     on_screen fit app/app_tests 'MenuWindowsFitTest.OnThisScreen' TREV_MENU_WALK=1 ;;
   fontwalk)
