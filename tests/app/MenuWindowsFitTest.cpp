@@ -66,10 +66,12 @@ QString mixedLetters(int length)
 // work area), and each of its buttons can be brought into sight there with the mouse
 // (scrolled to where the window's controls scroll); at 1280×900 every browse opens with
 // its buttons in sight. Every list of those windows draws its rows whole and holds its
-// headings and its pictures' longest values, at the designed font and, at 1280×900, with
-// Sans Serif 14 chosen as the window font. The program as started: its procedures, its
-// login, its frame, its menu. tools/menu-fit-checks.sh runs one size under a window manager, where
-// the lists draw their rows at their height on screen.
+// headings, its pictures' longest values and the values its rows hold, at the designed font
+// and, at 1280×900, with Sans Serif 14 chosen as the window font; at 1280×900 the lookups
+// the windows' "..." buttons open (of the menu's windows and of the forms their Insert
+// opens) as well, over master files whose every field holds its longest value. The program
+// as started: its procedures, its login, its frame, its menu. tools/menu-fit-checks.sh runs one
+// size under a window manager, where the lists draw their rows at their height on screen.
 //
 // The offscreen screen's size is set when the application starts, so each size runs in
 // a process of its own (this executable, one test, a screen configuration file).
@@ -367,8 +369,10 @@ void screenOfLookup(QWidget *lookup)
 // One screen size, run by the test below in a process of its own.
 TEST_F(MenuWindowsFitTest, OnThisScreen)
 {
-    if (qEnvironmentVariable("TREV_MENU_WALK").isEmpty())
+    if (qEnvironmentVariable("TREV_MENU_WALK").isEmpty()) {
+        closingLimit = 0; // the program never started: nothing to close
         GTEST_SKIP() << "run by EveryMenuWindowFitsEachScreen with a screen size";
+    }
     // A window font chosen in "Fontes" ("Sans Serif:14"): the lists grow with it.
     const QString chosenFont = qEnvironmentVariable("TREV_MENU_FONT");
     if (!chosenFont.isEmpty()) {
@@ -609,8 +613,10 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
 
 TEST_F(MenuWindowsFitTest, EveryMenuWindowFitsEachScreen)
 {
-    if (!qEnvironmentVariable("TREV_MENU_WALK").isEmpty())
+    if (!qEnvironmentVariable("TREV_MENU_WALK").isEmpty()) {
+        closingLimit = 0; // the program never started: nothing to close
         GTEST_SKIP() << "this is the walk of one size";
+    }
     const struct
     {
         int width, height;
