@@ -7,14 +7,21 @@
 #include "shell/frame/MainFrame.h"
 #include "ui/ContentScroll.h"
 
+#include "data/files/FILIAIS.h"
+#include "data/files/PRODUTO.h"
+#include "platform/files/DataFile.h"
+#include "platform/files/Layout.h"
+#include "platform/rt/Context.h"
 #include "platform/rt/Decimal.h"
 #include "platform/rt/Picture.h"
 #include "platform/win/Contexts.h"
 #include "platform/win/Frame.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "platform/win/WindowStack.h"
 #include "platform/win/browse/BrowseModel.h"
 #include "platform/win/browse/BrowsePanel.h"
+#include "platform/win/browse/FieldAccess.h"
 #include "ui/UiFiles.h"
 #include "ui/WindowFontSettings.h"
 
@@ -26,11 +33,13 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -44,15 +53,25 @@
 
 namespace {
 
+// Mixed letters and spaces `length` long, as a clerk types a name.
+QString mixedLetters(int length)
+{
+    return QStringLiteral("CadastraFornec Wagner Almoxarifado Obras ")
+        .repeated(length / 10 + 1)
+        .left(length);
+}
+
 // Every window the frame's menu opens, on a screen of 800×600, 1024×768, 1366×768 and
 // 1280×900: it lies inside the frame's area (a window of its own: inside the screen's
 // work area), and each of its buttons can be brought into sight there with the mouse
 // (scrolled to where the window's controls scroll); at 1280×900 every browse opens with
 // its buttons in sight. Every list of those windows draws its rows whole and holds its
-// headings and its pictures' longest values, at the designed font and, at 1280×900, with
-// Sans Serif 14 chosen as the window font. The program as started: its procedures, its
-// login, its frame, its menu. tools/menu-fit-checks.sh runs one size under a window manager, where
-// the lists draw their rows at their height on screen.
+// headings, its pictures' longest values and the values its rows hold, at the designed font
+// and, at 1280×900, with Sans Serif 14 chosen as the window font; at 1280×900 the lookups
+// the windows' "..." buttons open (of the menu's windows and of the forms their Insert
+// opens) as well, over master files whose every field holds its longest value. The program
+// as started: its procedures, its login, its frame, its menu. tools/menu-fit-checks.sh runs one
+// size under a window manager, where the lists draw their rows at their height on screen.
 //
 // The offscreen screen's size is set when the application starts, so each size runs in
 // a process of its own (this executable, one test, a screen configuration file).
@@ -64,11 +83,84 @@ protected:
         ProgramFrameFixture::SetUp();
         closingLimit = 60000;
         ASSERT_NO_FATAL_FAILURE(placeDataFiles({}));
-        app::registerProgramProcedures();
+        ASSERT_NO_FATAL_FAILURE(seedLongestRecords());
+        registerStartProcedures(); // what the start-up registers and binds
     }
-    // Every window of every procedure closed at once, then the frame.
+    // The master files the lists and lookups show, each with a record whose every field
+    // holds its longest value (six-digit codes and CAs, consumer 65535, names as long as
+    // their fields), in stock room 1 and beside it room 999.
+    void seedLongestRecords()
+    {
+        rt::Context setup;
+        rt::ContextScope scope(setup);
+        for (const char *label : {"FILIAIS", "FORNECE", "PRODUTO", "CLIENTES", "HISTORIC", "GRUPO",
+                                  "FABRICAN", "REPRESEN", "EMPRESAS"}) {
+            files::DataFile *file = files::DataFile::byLabel(QString::fromLatin1(label));
+            ASSERT_TRUE(file && file->create()) << label;
+            ASSERT_TRUE(file->open()) << label;
+            fillLongest(file->record());
+            if (file == &data::FILIAIS)
+                data::FILIAIS.rec().CODIGOFILIAL = 999;
+            if (file == &data::PRODUTO) {
+                data::PRODUTO.rec().CODIGOFILIAL = 1;
+                data::PRODUTO.rec().SITUACAO = u"ATIVO"_qs;
+            }
+            ASSERT_TRUE(file->add()) << label << qPrintable(files::error());
+            if (file == &data::FILIAIS) { // the working room, as long
+                data::FILIAIS.rec().CODIGOFILIAL = 1;
+                ASSERT_TRUE(file->add()) << label << qPrintable(files::error());
+            }
+            file->close();
+        }
+    }
+    static void fillLongest(files::RecordBase &record)
+    {
+        record.clear();
+        const std::vector<files::FieldInfo> &fields = record.layout().fields;
+        for (int i = 0; i < int(fields.size()); ++i) {
+            const files::FieldInfo &f = fields[size_t(i)];
+            if (f.over >= 0)
+                continue;
+            switch (f.type) {
+            case files::FieldType::String:
+            case files::FieldType::CString: {
+                const int length = f.type == files::FieldType::CString ? f.size - 1 : f.size;
+                win::FieldAccess::write(record, i,
+                                        files::expr::Value::string(mixedLetters(length)));
+                break;
+            }
+            case files::FieldType::UShort:
+                win::FieldAccess::write(record, i, files::expr::Value::number(65535));
+                break;
+            case files::FieldType::Short:
+                win::FieldAccess::write(record, i, files::expr::Value::number(9999));
+                break;
+            case files::FieldType::Long:
+            case files::FieldType::ULong:
+                win::FieldAccess::write(record, i, files::expr::Value::number(999999));
+                break;
+            case files::FieldType::Decimal:
+                win::FieldAccess::write(
+                    record, i,
+                    files::expr::Value::number(*rt::Decimal::parse(
+                        u'0' + QString(f.digits - f.places, u'9') +
+                        (f.places > 0 ? u'.' + QString(f.places, u'9') : QString()))));
+                break;
+            default: // flags and groups keep what CLEAR gives
+                break;
+            }
+        }
+    }
+    // Every window of every procedure closed at once, then the frame (a box the closing
+    // asks answered first).
     void closeOpenWindow() override
     {
+        if (win::MessageBox *box = h.messageBox(0)) {
+            if (!qEnvironmentVariable("TREV_MENU_TRACE").isEmpty())
+                std::fprintf(stderr, "closing: box %s\n", qPrintable(box->windowTitle()));
+            ProgramFrameFixture::closeOpenWindow();
+            return;
+        }
         for (rt::Context *context : win::Contexts::started()) {
             win::WindowStack &stack = win::WindowStack::of(*context);
             stack.setClosing(true);
@@ -131,15 +223,13 @@ QString longestValue(const win::BrowseColumn &column)
     if (column.picture.isEmpty() || !picture.isValid() || picture.width() <= 0)
         return {};
     if (picture.kind() == rt::Picture::Kind::String)
-        return QStringLiteral("CadastraFornec Wagner Almoxarifado Obras ")
-            .repeated(picture.width() / 10 + 1)
-            .left(picture.width());
+        return mixedLetters(picture.width());
     return QString(picture.width(), u'9');
 }
 
 // Every list of the framework in the window draws its rows whole at its font and each
 // column holds the longest value of its picture and its heading.
-QStringList listFaultsOf(QWidget *window, int *columns)
+QStringList listFaultsOf(QWidget *window, int *columns, int *cells)
 {
     QStringList faults;
     for (QTableView *list : window->findChildren<QTableView *>()) {
@@ -169,6 +259,27 @@ QStringList listFaultsOf(QWidget *window, int *columns)
                               .arg(list->columnWidth(i))
                               .arg(value)
                               .arg(needed);
+            // The values the rows hold, as the list draws them (a bold column in bold, a
+            // box beside its value).
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex cell = model->index(row, i);
+                const QString shown = cell.data().toString();
+                const QFont font = cell.data(Qt::FontRole).value<QFont>().resolve(list->font());
+                const int box =
+                    cell.data(Qt::DecorationRole).isNull() ? 0 : list->iconSize().width() + 4;
+                const int held = QFontMetrics(font).horizontalAdvance(shown) + 6 + box;
+                ++*cells;
+                if (list->columnWidth(i) < held) {
+                    faults << QStringLiteral("%1 column \"%2\" (%3) %4 px wide for its row's "
+                                             "\"%5\" (%6 px)")
+                                  .arg(list->objectName(), declared[size_t(i)].header,
+                                       declared[size_t(i)].picture)
+                                  .arg(list->columnWidth(i))
+                                  .arg(shown)
+                                  .arg(held);
+                    break;
+                }
+            }
         }
     }
     return faults;
@@ -234,13 +345,34 @@ void mouseOnEachButton(QWidget *window, const QString &name)
     }
 }
 
+// Under a window manager (TREV_SCREENSHOT_DIR set, xcb): the screen with the lookup titled
+// TREV_SCREENSHOT_LOOKUP ("Seleciona PRODUTOS" unless set) open, the first time it opens.
+void screenOfLookup(QWidget *lookup)
+{
+    static bool taken = false;
+    const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (taken || dir.isEmpty() || QGuiApplication::platformName() != u"xcb" ||
+        lookup->windowTitle() !=
+            qEnvironmentVariable("TREV_SCREENSHOT_LOOKUP", u"Seleciona PRODUTOS"_qs))
+        return;
+    taken = true;
+    const QString font = qEnvironmentVariable("TREV_MENU_FONT", u"designed"_qs);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(dir).filePath(QStringLiteral("%1-%2.png")
+                               .arg(lookup->windowTitle(), font)
+                               .replace(u' ', u'-')
+                               .replace(u':', u'-')));
+}
+
 } // namespace
 
 // One screen size, run by the test below in a process of its own.
 TEST_F(MenuWindowsFitTest, OnThisScreen)
 {
-    if (qEnvironmentVariable("TREV_MENU_WALK").isEmpty())
+    if (qEnvironmentVariable("TREV_MENU_WALK").isEmpty()) {
+        closingLimit = 0; // the program never started: nothing to close
         GTEST_SKIP() << "run by EveryMenuWindowFitsEachScreen with a screen size";
+    }
     // A window font chosen in "Fontes" ("Sans Serif:14"): the lists grow with it.
     const QString chosenFont = qEnvironmentVariable("TREV_MENU_FONT");
     if (!chosenFont.isEmpty()) {
@@ -251,8 +383,13 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
         ui::WindowFontSettings::forgetProgramWide();
     }
     QStringList faults;
-    int windows = 0, buttons = 0, browses = 0, columns = 0;
+    int windows = 0, buttons = 0, browses = 0, columns = 0, cells = 0;
     QList<int> rowHeights; // of the browses, as drawn on this screen
+    // The lookups the windows' "..." buttons open, on the screen where every browse opens
+    // whole (at the designed font and at the chosen one).
+    const bool lookupsWalked = browsesOpenWhole();
+    int lookups = 0;
+    QSet<QString> lookupTitles;
 
     loginFirstUser();
     startMain();
@@ -268,6 +405,14 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
     auto *frame = h.find<shell::MainFrame>(u"Frame"_qs);
     ASSERT_TRUE(frame);
     h.answer(win::Button::Ok); // no company profile yet
+    // The start-up asks for the working stock room: room 1, whose products the lookups list.
+    auto *room = h.find<QLineEdit>(u"?GLO:FilialAtual"_qs);
+    ASSERT_TRUE(room);
+    room->setFocus();
+    h.type(room, u"1"_qs);
+    h.click(u"?OkButton"_qs);
+    h.answer(win::Button::Yes);
+    ASSERT_TRUE(h.waitFor([] { return WindowHarness::gone(u"?GLO:FilialAtual"_qs); }));
     h.settle(500);
 
     QList<QAction *> items;
@@ -276,11 +421,16 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
             items << action;
     ASSERT_FALSE(items.isEmpty());
     QSet<QString> walked;
+    // A few of the menu's procedures only, while a fault is looked into.
+    const QStringList only = qEnvironmentVariable("TREV_MENU_ONLY").split(u',', Qt::SkipEmptyParts);
     for (QAction *item : items) {
         const QString name = shell::FrameMenu::procedureOf(item);
-        if (!item->isEnabled() || walked.contains(name))
+        if (!item->isEnabled() || walked.contains(name) ||
+            (!only.isEmpty() && !only.contains(name)))
             continue;
         walked.insert(name);
+        if (!qEnvironmentVariable("TREV_MENU_TRACE").isEmpty())
+            std::fprintf(stderr, "menu %s\n", qPrintable(name));
         const QList<rt::Context *> before = win::Contexts::started();
         item->trigger();
         rt::Context *started = nullptr;
@@ -312,16 +462,84 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
                                   ->list()
                                   ->verticalHeader()
                                   ->defaultSectionSize();
-            for (const QString &fault : listFaultsOf(window, &columns))
+            for (const QString &fault : listFaultsOf(window, &columns, &cells))
                 faults << what + u" ("_qs + window->windowTitle() + u"): "_qs + fault;
             for (const QString &fault : faultsOf(window, &buttons, whole))
                 faults << what + u" ("_qs + window->windowTitle() + u"): "_qs + fault;
+        };
+        // The lookups the window's "..." buttons open as the clerk clicks them, each
+        // checked once it shows its rows and closed by its "Saída" (a box asked on the
+        // way answered; a lookup the form opens itself meanwhile checked as well).
+        const auto walkLookups = [&](QWidget *window, const QString &what) {
+            if (!lookupsWalked)
+                return;
+            for (QPushButton *button : window->findChildren<QPushButton *>()) {
+                if (!win::Window::isLookupButton(button) || !button->isVisible() ||
+                    !button->isEnabled() || button->window() != window->window())
+                    continue;
+                const QString by = what + u" "_qs + button->objectName();
+                QList<QWidget *> before;
+                for (QWidget *w : QApplication::allWidgets())
+                    if (qobject_cast<win::Window *>(w) && w->isVisible())
+                        before << w;
+                const auto opened = [&]() -> QWidget * {
+                    for (QWidget *w : QApplication::allWidgets())
+                        if (auto *panel = w->findChild<win::BrowsePanel *>();
+                            qobject_cast<win::Window *>(w) && w->isVisible() &&
+                            !before.contains(w) && panel && panel->model().tab() >= 0)
+                            return w;
+                    return nullptr;
+                };
+                const bool traced = !qEnvironmentVariable("TREV_MENU_TRACE").isEmpty();
+                if (traced)
+                    std::fprintf(stderr, "lookup by %s\n", qPrintable(by));
+                h.click(button);
+                int seen = 0;
+                for (int step = 0; step < 6; ++step) {
+                    QWidget *lookup = nullptr;
+                    win::MessageBox *box = nullptr;
+                    const auto appeared = [&] {
+                        lookup = opened();
+                        box = lookup ? nullptr : h.messageBox(0);
+                        return lookup || box;
+                    };
+                    if (!(step == 0 ? h.waitFor(appeared, 20000) : (h.settle(300), appeared())))
+                        break;
+                    if (traced)
+                        std::fprintf(
+                            stderr, "  %s\n",
+                            qPrintable(box ? u"box "_qs + box->windowTitle() + u": "_qs +
+                                                 (box->findChild<QLabel *>(u"Text"_qs)
+                                                      ? box->findChild<QLabel *>(u"Text"_qs)->text()
+                                                      : QString())
+                                           : lookup->windowTitle()));
+                    if (box) {
+                        for (int answer : {int(win::Button::Ok), int(win::Button::Cancel), 1})
+                            if (h.press(box, answer))
+                                break;
+                        continue;
+                    }
+                    h.settle(200);
+                    ++seen;
+                    ++lookups;
+                    lookupTitles.insert(lookup->windowTitle());
+                    check(lookup, by);
+                    screenOfLookup(lookup);
+                    QPointer<QWidget> closing = lookup;
+                    h.click(h.findIn(lookup, u"?Close"_qs));
+                    if (!h.waitFor([&] { return !closing || !closing->isVisible(); }, 20000))
+                        faults << by + u": its lookup does not close"_qs;
+                }
+                if (seen == 0)
+                    faults << by + u": opens no lookup"_qs;
+            }
         };
         QPushButton *insert = nullptr;
         for (QWidget *window : shown) {
             if (!window->isVisible())
                 continue;
             check(window, name);
+            walkLookups(window, name);
             if (auto *b = window->findChild<QPushButton *>(u"?Insert"_qs);
                 b && b->isVisible() && b->isEnabled())
                 insert = b;
@@ -346,36 +564,59 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
             for (QWidget *form : forms)
                 if (form->isVisible()) {
                     check(form, name + u" → Insert"_qs);
+                    walkLookups(form, name + u" → Insert"_qs);
                     mouseOnEachButton(form, form->objectName());
                 }
         }
         for (QDialog *dialog : frame->findChildren<QDialog *>())
             if (dialog->isVisible())
                 dialog->reject();
+        if (!qEnvironmentVariable("TREV_MENU_TRACE").isEmpty())
+            std::fprintf(stderr, "closing %s\n", qPrintable(name));
         if (started && win::Contexts::isRunning(started)) {
             win::WindowStack &stack = win::WindowStack::of(*started);
             stack.setClosing(true);
             stack.closeAll();
-            EXPECT_TRUE(h.waitFor([&] { return !win::Contexts::isRunning(started); }, 60000))
+            // A box the closing asks (changes left by a lookup) answered as the clerk does.
+            EXPECT_TRUE(h.waitFor(
+                [&] {
+                    if (!win::Contexts::isRunning(started))
+                        return true;
+                    if (win::MessageBox *box = h.messageBox(0)) {
+                        if (!qEnvironmentVariable("TREV_MENU_TRACE").isEmpty())
+                            std::fprintf(stderr, "  box %s\n", qPrintable(box->windowTitle()));
+                        for (int answer : {int(win::Button::Yes), int(win::Button::Ok), 1})
+                            if (h.press(box, answer))
+                                break;
+                    }
+                    return !win::Contexts::isRunning(started);
+                },
+                60000))
                 << qPrintable(name) << " does not end";
         }
     }
     const QSize screen = QGuiApplication::primaryScreen()->size();
     std::sort(rowHeights.begin(), rowHeights.end());
+    QStringList titles(lookupTitles.begin(), lookupTitles.end());
+    titles.sort();
     std::printf("screen %dx%d on %s, font %s: %d windows of %lld menu items checked, %d "
-                "buttons, %d list columns; %d browses whole, rows %d to %d px high\n",
+                "buttons, %d list columns (%d values of their rows); %d browses whole, rows %d "
+                "to %d px high; %d lookups opened by \"...\" (%s)\n",
                 screen.width(), screen.height(), qPrintable(QGuiApplication::platformName()),
                 qPrintable(chosenFont.isEmpty() ? u"designed"_qs : chosenFont), windows,
-                qsizetype(walked.size()), buttons, columns, browses,
+                qsizetype(walked.size()), buttons, columns, cells, browses,
                 rowHeights.isEmpty() ? 0 : rowHeights.front(),
-                rowHeights.isEmpty() ? 0 : rowHeights.back());
+                rowHeights.isEmpty() ? 0 : rowHeights.back(), lookups,
+                qPrintable(titles.join(u", "_qs)));
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
 }
 
 TEST_F(MenuWindowsFitTest, EveryMenuWindowFitsEachScreen)
 {
-    if (!qEnvironmentVariable("TREV_MENU_WALK").isEmpty())
+    if (!qEnvironmentVariable("TREV_MENU_WALK").isEmpty()) {
+        closingLimit = 0; // the program never started: nothing to close
         GTEST_SKIP() << "this is the walk of one size";
+    }
     const struct
     {
         int width, height;

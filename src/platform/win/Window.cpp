@@ -372,6 +372,11 @@ void Window::setLookupOf(QAbstractButton *button, QWidget *entry)
     button->setProperty(lookupOfProperty, QVariant::fromValue(static_cast<QObject *>(entry)));
 }
 
+bool Window::isLookupButton(const QAbstractButton *button)
+{
+    return button->property(lookupOfProperty).value<QObject *>() != nullptr;
+}
+
 bool Window::holdsEntry(const QObject *by) const
 {
     if (!isOpen() || m_waiting)

@@ -99,6 +99,8 @@ public:
     bool holdsEntry(const QObject *by = nullptr) const;
     // `button` is the "..." of `entry`'s lookup.
     static void setLookupOf(QAbstractButton *button, QWidget *entry);
+    // Whether `button` is the "..." of an entry's lookup.
+    static bool isLookupButton(const QAbstractButton *button);
     // Posts `event` as an action of the window (the frame's toolbar): the entry is taken
     // first, and a refusal drops the event.
     void postAction(int event);
