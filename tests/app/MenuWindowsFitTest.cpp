@@ -369,10 +369,8 @@ void screenOfLookup(QWidget *lookup)
 // One screen size, run by the test below in a process of its own.
 TEST_F(MenuWindowsFitTest, OnThisScreen)
 {
-    if (qEnvironmentVariable("TREV_MENU_WALK").isEmpty()) {
-        closingLimit = 0; // the program never started: nothing to close
+    if (qEnvironmentVariable("TREV_MENU_WALK").isEmpty())
         GTEST_SKIP() << "run by EveryMenuWindowFitsEachScreen with a screen size";
-    }
     // A window font chosen in "Fontes" ("Sans Serif:14"): the lists grow with it.
     const QString chosenFont = qEnvironmentVariable("TREV_MENU_FONT");
     if (!chosenFont.isEmpty()) {
@@ -613,10 +611,8 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
 
 TEST_F(MenuWindowsFitTest, EveryMenuWindowFitsEachScreen)
 {
-    if (!qEnvironmentVariable("TREV_MENU_WALK").isEmpty()) {
-        closingLimit = 0; // the program never started: nothing to close
+    if (!qEnvironmentVariable("TREV_MENU_WALK").isEmpty())
         GTEST_SKIP() << "this is the walk of one size";
-    }
     const struct
     {
         int width, height;
@@ -626,12 +622,21 @@ TEST_F(MenuWindowsFitTest, EveryMenuWindowFitsEachScreen)
                    {1366, 768, ""},
                    {1280, 900, ""},
                    {1280, 900, "Sans Serif:14"}};
+    // Each size in a process of its own, all at once: every walk has its own data folder.
+    struct Walk
+    {
+        QString name;
+        QString size;
+        std::unique_ptr<QTemporaryDir> dir;
+        std::unique_ptr<QProcess> process;
+    };
+    std::vector<Walk> walks;
     for (const auto &s : screens) {
-        SCOPED_TRACE(
-            QStringLiteral("%1x%2 %3").arg(s.width).arg(s.height).arg(s.font).toStdString());
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString config = dir.filePath(u"screen.json"_qs);
+        Walk walk{QStringLiteral("%1x%2 %3").arg(s.width).arg(s.height).arg(s.font),
+                  QStringLiteral("screen %1x%2").arg(s.width).arg(s.height),
+                  std::make_unique<QTemporaryDir>(), std::make_unique<QProcess>()};
+        ASSERT_TRUE(walk.dir->isValid());
+        const QString config = walk.dir->filePath(u"screen.json"_qs);
         QFile file(config);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral(R"({"screens": [{"name": "tela", "x": 0, "y": 0, )"
@@ -640,24 +645,30 @@ TEST_F(MenuWindowsFitTest, EveryMenuWindowFitsEachScreen)
                        .arg(s.height)
                        .toUtf8());
         file.close();
-        QProcess walk;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen:configfile="_qs + config);
         env.insert(u"TREV_MENU_WALK"_qs, u"1"_qs);
         env.insert(u"TREV_MENU_FONT"_qs, QString::fromLatin1(s.font));
-        walk.setProcessEnvironment(env);
-        walk.setProcessChannelMode(QProcess::MergedChannels);
-        walk.start(QCoreApplication::applicationFilePath(),
-                   {u"--gtest_filter=MenuWindowsFitTest.OnThisScreen"_qs});
-        ASSERT_TRUE(walk.waitForStarted());
-        ASSERT_TRUE(walk.waitForFinished(-1));
-        const QString output = QString::fromLocal8Bit(walk.readAll());
+        walk.process->setProcessEnvironment(env);
+        // Into a file: a pipe nobody reads yet would stop the walk once full.
+        walk.process->setProcessChannelMode(QProcess::MergedChannels);
+        walk.process->setStandardOutputFile(walk.dir->filePath(u"walk.log"_qs));
+        walk.process->start(QCoreApplication::applicationFilePath(),
+                            {u"--gtest_filter=MenuWindowsFitTest.OnThisScreen"_qs});
+        ASSERT_TRUE(walk.process->waitForStarted());
+        walks.push_back(std::move(walk));
+    }
+    for (Walk &walk : walks) {
+        SCOPED_TRACE(walk.name.toStdString());
+        ASSERT_TRUE(walk.process->waitForFinished(-1));
+        QFile log(walk.dir->filePath(u"walk.log"_qs));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString output = QString::fromLocal8Bit(log.readAll());
         const qsizetype summary = output.indexOf(u"screen "_qs);
         if (summary >= 0)
             std::printf("%s\n",
                         qPrintable(output.mid(summary, output.indexOf(u'\n', summary) - summary)));
-        EXPECT_TRUE(output.contains(QStringLiteral("screen %1x%2").arg(s.width).arg(s.height)))
-            << qPrintable(output.right(4000));
-        EXPECT_EQ(walk.exitCode(), 0) << qPrintable(output.right(6000));
+        EXPECT_TRUE(output.contains(walk.size)) << qPrintable(output.right(4000));
+        EXPECT_EQ(walk.process->exitCode(), 0) << qPrintable(output.right(6000));
     }
 }
