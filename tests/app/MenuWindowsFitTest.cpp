@@ -1,4 +1,5 @@
 #include "ProgramFrameFixture.h"
+#include "ScreenOfItsOwn.h"
 
 #include "app/procedures/ProgramProcedures.h"
 #include "shell/SingleInstance.h"
@@ -23,7 +24,6 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -31,13 +31,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -388,35 +386,18 @@ TEST_F(MenuWindowsFitTest, EveryMenuWindowFitsEachScreen)
     for (const auto &s : screens) {
         SCOPED_TRACE(
             QStringLiteral("%1x%2 %3").arg(s.width).arg(s.height).arg(s.font).toStdString());
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const QString config = dir.filePath(u"screen.json"_qs);
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral(R"({"screens": [{"name": "tela", "x": 0, "y": 0, )"
-                                  R"("width": %1, "height": %2, "logicalDpi": 96}]})")
-                       .arg(s.width)
-                       .arg(s.height)
-                       .toUtf8());
-        file.close();
-        QProcess walk;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen:configfile="_qs + config);
-        env.insert(u"TREV_MENU_WALK"_qs, u"1"_qs);
-        env.insert(u"TREV_MENU_FONT"_qs, QString::fromLatin1(s.font));
-        walk.setProcessEnvironment(env);
-        walk.setProcessChannelMode(QProcess::MergedChannels);
-        walk.start(QCoreApplication::applicationFilePath(),
-                   {u"--gtest_filter=MenuWindowsFitTest.OnThisScreen"_qs});
-        ASSERT_TRUE(walk.waitForStarted());
-        ASSERT_TRUE(walk.waitForFinished(-1));
-        const QString output = QString::fromLocal8Bit(walk.readAll());
+        QProcessEnvironment walk;
+        walk.insert(u"TREV_MENU_WALK"_qs, u"1"_qs);
+        walk.insert(u"TREV_MENU_FONT"_qs, QString::fromLatin1(s.font));
+        const screen_of_its_own::Run run = screen_of_its_own::run(
+            {s.width, s.height}, u"MenuWindowsFitTest.OnThisScreen"_qs, walk);
+        const QString &output = run.output;
         const qsizetype summary = output.indexOf(u"screen "_qs);
         if (summary >= 0)
             std::printf("%s\n",
                         qPrintable(output.mid(summary, output.indexOf(u'\n', summary) - summary)));
         EXPECT_TRUE(output.contains(QStringLiteral("screen %1x%2").arg(s.width).arg(s.height)))
             << qPrintable(output.right(4000));
-        EXPECT_EQ(walk.exitCode(), 0) << qPrintable(output.right(6000));
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(output.right(6000));
     }
 }
