@@ -31,7 +31,15 @@ int missingColumnWidth(QAbstractItemView *view)
     if (auto *table = qobject_cast<QTableView *>(view);
         table && table->verticalHeader()->isVisible())
         columns += table->verticalHeader()->width();
-    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    // Room for the scroll bar the rows may come to need. None for a list that never shows
+    // one (its own thumb beside it), nor for one whose last column stretches over the rest:
+    // that column gives way to it. Counted there, each opening would grow the window by it.
+    const QScrollBar *bar = view->verticalScrollBar();
+    const bool needsRoom =
+        bar->isVisible() || (view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                             !header->stretchLastSection());
+    const int scrollBar =
+        needsRoom ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) : 0;
     const int needed = columns + 2 * view->frameWidth() + scrollBar;
     return std::max(0, needed - view->width());
 }

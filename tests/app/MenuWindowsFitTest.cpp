@@ -1,4 +1,5 @@
 #include "ProgramFrameFixture.h"
+#include "ScreenOfItsOwn.h"
 
 #include "app/procedures/ProgramProcedures.h"
 #include "shell/SingleInstance.h"
@@ -30,7 +31,6 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,13 +40,11 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <memory>
@@ -623,52 +621,26 @@ TEST_F(MenuWindowsFitTest, EveryMenuWindowFitsEachScreen)
                    {1280, 900, ""},
                    {1280, 900, "Sans Serif:14"}};
     // Each size in a process of its own, all at once: every walk has its own data folder.
-    struct Walk
-    {
-        QString name;
-        QString size;
-        std::unique_ptr<QTemporaryDir> dir;
-        std::unique_ptr<QProcess> process;
-    };
-    std::vector<Walk> walks;
+    std::vector<std::unique_ptr<screen_of_its_own::Started>> walks;
     for (const auto &s : screens) {
-        Walk walk{QStringLiteral("%1x%2 %3").arg(s.width).arg(s.height).arg(s.font),
-                  QStringLiteral("screen %1x%2").arg(s.width).arg(s.height),
-                  std::make_unique<QTemporaryDir>(), std::make_unique<QProcess>()};
-        ASSERT_TRUE(walk.dir->isValid());
-        const QString config = walk.dir->filePath(u"screen.json"_qs);
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral(R"({"screens": [{"name": "tela", "x": 0, "y": 0, )"
-                                  R"("width": %1, "height": %2, "logicalDpi": 96}]})")
-                       .arg(s.width)
-                       .arg(s.height)
-                       .toUtf8());
-        file.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen:configfile="_qs + config);
-        env.insert(u"TREV_MENU_WALK"_qs, u"1"_qs);
-        env.insert(u"TREV_MENU_FONT"_qs, QString::fromLatin1(s.font));
-        walk.process->setProcessEnvironment(env);
-        // Into a file: a pipe nobody reads yet would stop the walk once full.
-        walk.process->setProcessChannelMode(QProcess::MergedChannels);
-        walk.process->setStandardOutputFile(walk.dir->filePath(u"walk.log"_qs));
-        walk.process->start(QCoreApplication::applicationFilePath(),
-                            {u"--gtest_filter=MenuWindowsFitTest.OnThisScreen"_qs});
-        ASSERT_TRUE(walk.process->waitForStarted());
-        walks.push_back(std::move(walk));
+        QProcessEnvironment walk;
+        walk.insert(u"TREV_MENU_WALK"_qs, u"1"_qs);
+        walk.insert(u"TREV_MENU_FONT"_qs, QString::fromLatin1(s.font));
+        walks.push_back(std::make_unique<screen_of_its_own::Started>(
+            QSize(s.width, s.height), u"MenuWindowsFitTest.OnThisScreen"_qs, walk));
     }
-    for (Walk &walk : walks) {
-        SCOPED_TRACE(walk.name.toStdString());
-        ASSERT_TRUE(walk.process->waitForFinished(-1));
-        QFile log(walk.dir->filePath(u"walk.log"_qs));
-        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-        const QString output = QString::fromLocal8Bit(log.readAll());
+    for (size_t i = 0; i < walks.size(); ++i) {
+        const auto &s = screens[i];
+        SCOPED_TRACE(
+            QStringLiteral("%1x%2 %3").arg(s.width).arg(s.height).arg(s.font).toStdString());
+        const screen_of_its_own::Run run = walks[i]->wait();
+        const QString &output = run.output;
         const qsizetype summary = output.indexOf(u"screen "_qs);
         if (summary >= 0)
             std::printf("%s\n",
                         qPrintable(output.mid(summary, output.indexOf(u'\n', summary) - summary)));
-        EXPECT_TRUE(output.contains(walk.size)) << qPrintable(output.right(4000));
-        EXPECT_EQ(walk.process->exitCode(), 0) << qPrintable(output.right(6000));
+        EXPECT_TRUE(output.contains(QStringLiteral("screen %1x%2").arg(s.width).arg(s.height)))
+            << qPrintable(output.right(4000));
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(output.right(6000));
     }
 }

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -93,6 +96,61 @@ TEST(ContentFit, FixedOrLargeWindowsKeepTheirSize)
     fixed.open();
     EXPECT_FALSE(ContentFit::grow(fixed.window));
     EXPECT_EQ(fixed.window->size(), QSize(100, 40));
+}
+
+// A window just wide enough to show its lists' columns is not grown, however often it is
+// fitted (at every opening): a last column stretched over the rest of its list asks for no
+// scroll bar's room (it gives way to the bar), nor does a list that never shows one (its
+// thumb beside it). Counted, they grew the window at each opening.
+TEST(ContentFit, AWindowShowingItsColumnsIsNotGrown)
+{
+    const struct
+    {
+        const char *list;
+        bool tree, stretched, barShown;
+    } cases[] = {{"tree, last column stretched", true, true, false},
+                 {"table, last column stretched, own thumb", false, true, false},
+                 {"table, own thumb", false, false, false},
+                 {"table, last column stretched, scroll bar shown", false, true, true}};
+    constexpr int columns = 6, columnWidth = 110;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.list);
+        Child c(1200, 600);
+        auto *layout = new QVBoxLayout(c.window);
+        auto *model = new QStandardItemModel(k.barShown ? 40 : 3, columns, c.window);
+        QAbstractItemView *list = nullptr;
+        QHeaderView *header = nullptr;
+        if (k.tree) {
+            auto *tree = new QTreeView(c.window);
+            tree->setModel(model);
+            header = tree->header();
+            list = tree;
+        } else {
+            auto *table = new QTableView(c.window);
+            table->setModel(model);
+            table->verticalHeader()->hide();
+            header = table->horizontalHeader();
+            list = table;
+        }
+        header->setStretchLastSection(k.stretched);
+        if (!k.barShown)
+            list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (int column = 0; column < columns; ++column)
+            header->resizeSection(column, columnWidth);
+        layout->addWidget(list);
+        c.open();
+        // Just wide enough: the columns fill the list's rows. High enough for the rest.
+        c.sub->resize(c.sub->width() + columns * columnWidth - list->viewport()->width(), 400);
+        ASSERT_EQ(list->viewport()->width(), columns * columnWidth);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return header->length() == columns * columnWidth; }));
+        ASSERT_EQ(list->verticalScrollBar()->isVisible(), k.barShown);
+        const int width = c.sub->width();
+        for (int opening = 1; opening <= 3; ++opening) {
+            SCOPED_TRACE(opening);
+            EXPECT_FALSE(ContentFit::grow(c.window));
+            EXPECT_EQ(c.sub->width(), width);
+        }
+    }
 }
 
 } // namespace
