@@ -5,6 +5,7 @@
 #include "parties/PesquisaDepartamentos.h"
 
 #include "audit/AuditFieldInspection.h"
+#include "data/ConsumerKeyWidth.h"
 #include "data/audit/AuditSearchKey.h"
 #include "data/files/CLIENTES.h"
 #include "data/files/EPI.h"
@@ -110,9 +111,15 @@ DeliveryFormParts::DeliveryFormParts()
         EPI.rec().CODIGOEMPRESA = HISTORIC.rec().GRUPOHISTORICO.value();
         EPI.rec().MATRICULA = HISTORIC.rec().CODIGOHISTORICO.value();
     };
+    // The browse's highlighted department is the one the clerk delivers to: one whose code
+    // the delivery cannot hold opens no form.
+    f.primeRefusal = [] { return data::departmentCodeRefusal(CLIENTES.rec().CODIGOCLIENTE); };
     f.onOpen = [this](win::FormPanel &panel) { form->formOpened(panel); };
 
     win::FormField department = deliveryField("CODIGOEMPRESA", "Departamento:", "@n05", "", true);
+    department.tooLarge = [](const files::expr::Value &code) {
+        return data::departmentCodeRefusal(code.toNumber().toInt64());
+    };
     win::FormLookup departments;
     departments.file = &CLIENTES;
     departments.find = [] { return CLIENTES.get(CLIENTES.rec().CHAVE_01); };
@@ -125,6 +132,9 @@ DeliveryFormParts::DeliveryFormParts()
 
     win::FormField consumer =
         deliveryField("MATRICULA", "Consumidor::", "@N06", "Código Numerico da Matrícula");
+    consumer.tooLarge = [](const files::expr::Value &code) {
+        return data::consumerCodeRefusal(code.toNumber().toInt64());
+    };
     win::FormLookup consumers;
     consumers.file = &HISTORIC;
     consumers.find = [] {

@@ -7,6 +7,7 @@
 #include "shell/ShellGlobals.h"
 #include "shell/browse/StandardForm.h"
 
+#include "data/ConsumerKeyWidth.h"
 #include "data/files/CLIENTES.h"
 #include "data/files/HISTORIC.h"
 #include "platform/seclib/AccessCheck.h"
@@ -105,6 +106,15 @@ void showPhoto(ConsumerFormState &state)
     ConsumerPhoto::show(state.photo, HISTORIC.rec().IMAGEMDIR.clipped());
 }
 
+win::FormField consumerCode()
+{
+    win::FormField code = consumerField("CODIGOHISTORICO", "Código:", 0, "@n03");
+    code.tooLarge = [](const files::expr::Value &value) {
+        return data::consumerCodeRefusal(value.toNumber().toInt64());
+    };
+    return code;
+}
+
 void primeConsumer()
 {
     auto &his = HISTORIC.rec();
@@ -196,6 +206,9 @@ win::FormDeclaration declareConsumerForm(ConsumerFormState &state)
 
     win::FormField department = consumerField("GRUPOHISTORICO", "Departamento:", 0, "@n03",
                                               "Código numérico do gurpo do histórico");
+    department.tooLarge = [](const files::expr::Value &code) {
+        return data::departmentCodeRefusal(code.toNumber().toInt64());
+    };
     win::FormLookup lookup;
     lookup.file = &CLIENTES;
     lookup.find = [] { return CLIENTES.get(CLIENTES.rec().CHAVE_01); };
@@ -238,7 +251,7 @@ win::FormDeclaration declareConsumerForm(ConsumerFormState &state)
     d.fields = {
         department,
         name,
-        consumerField("CODIGOHISTORICO", "Código:", 0, "@n03"),
+        consumerCode(),
         offeringEarlierValues(consumerField("NOMEHISTORICO", "Consumidor:", 0, "@s40")),
         offeringEarlierValues(consumerField("CARGO", "Cargo:", 0, "@s40")),
         offeringEarlierValues(consumerField("TELEFONES", "Telefones:", 0, "@s40")),

@@ -86,6 +86,9 @@ struct FormField
     std::optional<FormLookup> lookup;
     // Numeric range: a value outside it is refused and the field keeps its value.
     std::optional<std::pair<rt::Decimal, rt::Decimal>> range;
+    // What a value the field cannot hold is refused with, typed or picked in the lookup
+    // (the field keeps its value, never the value's low bits); none: the standard text.
+    std::function<QString(const files::expr::Value &)> tooLarge;
     // Own check after the value was taken: false refuses it (after telling why).
     std::function<QCoro::Task<bool>()> rule;
     QString auditPicture; // the field inspection's picture; empty: not offered
@@ -142,6 +145,10 @@ struct FormDeclaration
     QStringList tabs; // texts of the sheet's tabs
     std::vector<FormField> fields;
     std::function<void()> prime; // initial values of an insert
+    // Why an insert cannot start from what its caller left (a department whose code the
+    // form's file cannot hold), told in a box: the form then does not open and answers 2.
+    // Empty: it can.
+    std::function<QString()> primeRefusal;
     std::optional<FormNumbering> numbering;
     CloseCheck closeCheck = CloseCheck::None;
     // Descriptions of the unique keys for warning 24, by key number.

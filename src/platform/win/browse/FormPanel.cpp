@@ -626,7 +626,9 @@ QCoro::Task<bool> FormPanel::acceptField(int field, bool all)
                        .arg(prompt, f.range->first.toString(), f.range->second.toString()));
     if (f.field >= 0 && !FieldAccess::fits(m_declaration.file->record(), f.field, value))
         co_return refuseTyped(
-            field, QStringLiteral("Valor grande demais em \"%1\": %2").arg(prompt, text));
+            field, f.tooLarge
+                       ? f.tooLarge(value)
+                       : QStringLiteral("Valor grande demais em \"%1\": %2").arg(prompt, text));
     if (touched)
         setValue(field, value);
     show(field);
@@ -685,6 +687,13 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
         }
         chosen = true;
     }
+    if (const QString refusal = copyRefusal(l); !refusal.isEmpty()) {
+        // Never the choice's low bits: the entry keeps what it held.
+        co_await message(refusal, QStringLiteral("Aviso"), Icon::Warning);
+        followHeld(field);
+        focusField(field);
+        co_return false;
+    }
     for (const auto &[from, to] : l.copy)
         FieldAccess::write(m_declaration.file->record(), to, FieldAccess::read(record, from));
     if (l.copied)
@@ -694,6 +703,22 @@ QCoro::Task<bool> FormPanel::lookup(int field, bool forced)
     if (chosen)
         focusAfter(field);
     co_return true;
+}
+
+QString FormPanel::copyRefusal(const FormLookup &l) const
+{
+    files::RecordBase &target = m_declaration.file->record();
+    for (const auto &[from, to] : l.copy) {
+        const Value value = FieldAccess::read(l.file->record(), from);
+        if (FieldAccess::fits(target, to, value))
+            continue;
+        for (const FormField &f : m_declaration.fields)
+            if (f.field == to && f.tooLarge)
+                return f.tooLarge(value);
+        return QStringLiteral("Valor grande demais em \"%1\": %2")
+            .arg(target.fieldInfo(to).name, value.toText());
+    }
+    return {};
 }
 
 void FormPanel::showLookedUp(int field)
@@ -968,6 +993,12 @@ QCoro::Task<bool> FormPanel::prepare()
     HistoryRecords::opened(historyKey());
     services.saveLinkKeys(file);
     takeCopy();
+    if (m_request == 1 && m_declaration.primeRefusal) {
+        if (const QString refusal = m_declaration.primeRefusal(); !refusal.isEmpty()) {
+            co_await message(refusal, QStringLiteral("Aviso"), Icon::Warning);
+            co_return false; // answers 2
+        }
+    }
     if (m_request == 1 && m_declaration.prime) {
         m_declaration.prime();
         takeCopy();

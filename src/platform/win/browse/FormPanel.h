@@ -139,6 +139,8 @@ private:
 
     QCoro::Task<bool> acceptField(int field, bool all);
     QCoro::Task<bool> lookup(int field, bool forced);
+    // Why the lookup's choice cannot be copied (a field too small for it); empty: it can.
+    QString copyRefusal(const FormLookup &lookup) const;
     // After a lookup: the field, what it filled and every control not being typed in.
     void showLookedUp(int field);
     // The lookup file's buffer holds the record of the field's value again.
