@@ -194,40 +194,6 @@ protected:
         }));
     }
 
-    // The consumers browse opened from the menu (Alt+A, 1, 2), F2 pressed on it.
-    bool newConsumer(shell::MainFrame *frame)
-    {
-        if (!fromMenu(frame, {Qt::Key_1, Qt::Key_2}, u"PesquisaConsumidores"_qs))
-            return false;
-        return h.click(u"?Insert"_qs) && h.find<QLineEdit>(u"?HIS:GRUPOHISTORICO"_qs) != nullptr;
-    }
-
-    // The department `code` picked in the lookup the department's "..." opens.
-    bool pickDepartment(const QString &code)
-    {
-        if (!h.click(u"?LookupButton"_qs))
-            return false;
-        QWidget *lookup = h.find(u"PesquisaDepartamentos"_qs);
-        auto *panel = lookup ? lookup->findChild<win::BrowsePanel *>() : nullptr;
-        if (!panel || !h.waitFor([&] { return panel->model().rowCount() == 3; }) ||
-            !clickRow(panel->list(), panel->model(), code))
-            return false;
-        return h.click(u"?Select"_qs);
-    }
-
-    // The consumer form completed with code 5 and OK pressed; boxes answered Sim.
-    void storeConsumer()
-    {
-        ASSERT_TRUE(typeInto(u"?HIS:CODIGOHISTORICO"_qs, u"5"_qs));
-        ASSERT_TRUE(typeInto(u"?HIS:NOMEHISTORICO"_qs, u"PEDRO NOVO"_qs));
-        ASSERT_TRUE(h.click(u"?OK"_qs));
-        ASSERT_TRUE(h.waitFor([&] {
-            if (win::MessageBox *box = h.messageBox(0))
-                h.press(box, win::Button::Yes) || h.press(box, win::Button::Ok);
-            return WindowHarness::gone(u"CadastraConsumidores"_qs);
-        }));
-    }
-
     // The deliveries stored, as "department/consumer".
     static QStringList storedDeliveries()
     {
@@ -235,15 +201,6 @@ protected:
             data::EPI, [](auto &epi) -> const files::Key & { return epi.CHAVE_01; },
             [](auto &epi) {
                 return u"%1/%2"_qs.arg(epi.CODIGOEMPRESA.value()).arg(epi.MATRICULA.value());
-            });
-    }
-    // The consumers stored, as "department/code".
-    static QStringList storedConsumers()
-    {
-        return stored(
-            data::HISTORIC, [](auto &his) -> const files::Key & { return his.CHAVE_01; },
-            [](auto &his) {
-                return u"%1/%2"_qs.arg(his.GRUPOHISTORICO.value()).arg(his.CODIGOHISTORICO.value());
             });
     }
     template <class File, class Key, class Row>
@@ -332,45 +289,6 @@ TEST_F(ConsumerCodeWidthTest, F2InTheDeliveriesBrowseStoresOnlyUnderTheHighlight
         }
         EXPECT_EQ(storedDeliveries(), c.stored);
     }
-}
-
-// A new consumer whose department is picked in the lookup, or typed: department 999924
-// is refused (the entry keeps what it held) and nobody is stored under 16884; department
-// 20 takes him as before.
-// Unfinished: the walk through the consumers browse and its lookup does not yet reach
-// the form reliably.
-TEST_F(ConsumerCodeWidthTest, DISABLED_ANewConsumersDepartmentAbove65535IsRefusedNotWrapped)
-{
-    shell::MainFrame *frame = openFrame();
-    ASSERT_NE(frame, nullptr);
-    const QStringList seeded = {u"20/2"_qs, u"16884/1"_qs};
-    ASSERT_EQ(storedConsumers(), seeded);
-
-    // Picked in the lookup.
-    ASSERT_TRUE(newConsumer(frame));
-    ASSERT_TRUE(pickDepartment(u"999924"_qs));
-    EXPECT_EQ(boxAnswered().toStdString(), departmentRefusal.toStdString());
-    auto *department = h.find<QLineEdit>(u"?HIS:GRUPOHISTORICO"_qs);
-    ASSERT_NE(department, nullptr);
-    EXPECT_EQ(department->text().trimmed().toInt(), 0) << department->text().toStdString();
-    // Typed.
-    ASSERT_TRUE(h.waitFor([&] {
-        if (!department->hasFocus())
-            h.click(department);
-        return department->hasFocus();
-    }));
-    QTest::keyClick(department, Qt::Key_A, Qt::ControlModifier);
-    h.type(department, u"999924"_qs);
-    QTest::keyClick(department, Qt::Key_Tab);
-    auto *line = h.find<QLabel>(u"?FormMessage"_qs);
-    ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(h.waitFor([&] { return line->text() == departmentRefusal; }))
-        << line->text().toStdString();
-    EXPECT_EQ(department->text().trimmed().toInt(), 0);
-    ASSERT_NO_FATAL_FAILURE(pickDepartment(u"20"_qs));
-    EXPECT_TRUE(h.waitFor([&] { return department->text().trimmed().toInt() == 20; }));
-    ASSERT_NO_FATAL_FAILURE(storeConsumer());
-    EXPECT_EQ(storedConsumers(), (QStringList{u"20/2"_qs, u"20/5"_qs, u"16884/1"_qs}));
 }
 
 } // namespace
