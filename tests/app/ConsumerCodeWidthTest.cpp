@@ -1,4 +1,5 @@
 #include "ProgramFrameFixture.h"
+#include "StoredRows.h"
 
 #include "epi/DeliveryBrowse.h"
 #include "shell/ProcedureWindow.h"
@@ -197,25 +198,11 @@ protected:
     // The deliveries stored, as "department/consumer".
     static QStringList storedDeliveries()
     {
-        return stored(
+        return storedRows(
             data::EPI, [](auto &epi) -> const files::Key & { return epi.CHAVE_01; },
             [](auto &epi) {
                 return u"%1/%2"_qs.arg(epi.CODIGOEMPRESA.value()).arg(epi.MATRICULA.value());
             });
-    }
-    template <class File, class Key, class Row>
-    static QStringList stored(File &file, Key key, Row row)
-    {
-        rt::Context reader;
-        rt::ContextScope scope(reader);
-        QStringList rows;
-        if (!file.open())
-            return {u"<not open>"_qs};
-        file.setKeyOrder(key(file.rec()));
-        while (file.next())
-            rows << row(file.rec());
-        file.close();
-        return rows;
     }
 
     // The text of the box shown now, or empty.

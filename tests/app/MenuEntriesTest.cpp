@@ -1,6 +1,7 @@
 #include "CloseBox.h"
 #include "ProgramFrameFixture.h"
 #include "ScreenShot.h"
+#include "StoredRows.h"
 #include "Typist.h"
 
 #include "app/procedures/ProgramProcedures.h"
@@ -407,22 +408,6 @@ TEST_F(MenuEntriesTest, F12AndCtrlF12InTheStylesWindowActOnTheButtonWithTheKeybo
     ASSERT_TRUE(h.click(u"?BUTTONCANCEL"_qs));
     ASSERT_TRUE(h.waitFor([] { return WindowHarness::gone(u"P2$POPUPHELPEDIT"_qs); }));
     EXPECT_TRUE(leave(styles, {}));
-}
-
-// The records of a data file in the order of a key of its record (`key`), each as `row`
-// shows its record.
-template <class File, class Key, class Row> QStringList storedRows(File &file, Key key, Row row)
-{
-    rt::Context reader;
-    rt::ContextScope scope(reader);
-    QStringList rows;
-    if (!file.open())
-        return {u"<not open>"_qs};
-    file.setKeyOrder(key(file.rec()));
-    while (file.next())
-        rows << row(file.rec());
-    file.close();
-    return rows;
 }
 
 // The departments stored, as "code/name".
