@@ -20,7 +20,16 @@
 #   H  a data folder with accents in its path, written by printf (UTF-8): taken as it is,
 #      no question to make it and no second folder beside it;
 #   I  the database replaced by a text file, J by an empty file, K a file where the data
-#      folder should be: one box each, naming it and its cause, and the program ends.
+#      folder should be: one box each, naming it and its cause, and the program ends;
+#   L  an empty database another process holds the lock of (a station making it): the start
+#      waits, saying so, then reaches the login, with no box calling it empty;
+#   M  two stations started on one empty data folder, the second 0, 50 and 200 ms after the
+#      first, 20 times (TREV_PAIRS): every start reaches the login, and no box advises
+#      removing the database;
+#   N  another account's journal that this account may read but not write: named with its
+#      owner, as in F;
+#   O  a data folder whose name ends in a blank, written as run.sh writes it: that folder
+#      is used, no question to make one and no second folder.
 #   tools/start-refusal-checks.sh <program> <shots folder> [account]   (TREV_CASES=EFG: some)
 # Run as root: the program runs as `account` (default nobody), the refusals are root's
 # folders and files. Every folder it makes goes at the end.
@@ -67,6 +76,9 @@ program_start() {
   program_pid=$!
   pids=($! "${pids[@]}")
 }
+# The program's own process, whose windows carry its id (runuser keeps a process of its own
+# above it): $1, or the program last started.
+windows_pid() { pgrep -n -P "${1:-$program_pid}" 2>/dev/null || echo "${1:-$program_pid}"; }
 program_ended() {
   for _ in $(seq 1 600); do
     kill -0 "$program_pid" 2>/dev/null || return 0
@@ -80,7 +92,7 @@ shot() {
   scrot -o "$shots/$1.png"
 }
 # The texts of the visible boxes, as the program's log does not hold them: their titles.
-titles() { xdotool search --onlyvisible --pid "$program_pid" --name . getwindowname %@ 2>/dev/null; }
+titles() { xdotool search --onlyvisible --pid "$(windows_pid)" --name . getwindowname %@ 2>/dev/null; }
 # Answers every box until $1 ("login": the login window shows; "end": the program has
 # ended); each one's title on the standard output and its screenshot as $2-<n>, their count
 # in $boxes_seen.
@@ -92,7 +104,7 @@ boxes_until() {
       login) xdotool search --onlyvisible --name '^CONTROLE DE TREVOLANDIME$' >/dev/null 2>&1 && return 0 ;;
       end) kill -0 "$program_pid" 2>/dev/null || return 0 ;;
     esac
-    id=$(xdotool search --onlyvisible --pid "$program_pid" --name '^(Atenção|Erro de Acesso de Arquivo|Aviso|Suspender)$' 2>/dev/null | head -1 || true)
+    id=$(xdotool search --onlyvisible --pid "$(windows_pid)" --name '^(Atenção|Erro de Acesso de Arquivo|Aviso|Suspender)$' 2>/dev/null | head -1 || true)
     if [ -n "$id" ]; then
       boxes_seen=$((boxes_seen + 1))
       [ $boxes_seen -le 12 ] || { echo "more than 12 boxes: a loop" >&2; return 1; }
@@ -145,7 +157,7 @@ answer() {
 answer_log_notice() {
   local id
   for _ in $(seq 1 50); do
-    id=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Atenção$' 2>/dev/null | head -1 || true)
+    id=$(xdotool search --onlyvisible --pid "$(windows_pid)" --name '^Atenção$' 2>/dev/null | head -1 || true)
     [ -z "$id" ] || break
     sleep 0.1
   done
@@ -170,7 +182,7 @@ login_phj() {
 log_notice_if_any() {
   local id
   for _ in $(seq 1 50); do
-    id=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Atenção$' 2>/dev/null | head -1 || true)
+    id=$(xdotool search --onlyvisible --pid "$(windows_pid)" --name '^Atenção$' 2>/dev/null | head -1 || true)
     [ -z "$id" ] || { shot "$1"; answer "Atenção"; return 0; }
     sleep 0.1
   done
@@ -196,7 +208,7 @@ one_box_and_end() {
 }
 
 # The cases to run (all unless TREV_CASES names some, as "EFG").
-want() { [[ ${TREV_CASES:-ABCDEFGHIJK} == *$1* ]]; }
+want() { [[ ${TREV_CASES:-ABCDEFGHIJKLMNO} == *$1* ]]; }
 
 if want A; then
 # ---- A: a folder above the data folder that the account may not pass
@@ -311,14 +323,10 @@ boxes_said "$e/prog"
 echo "E: the data folder read only"
 fi
 
-if want F; then
-# ---- F: another account's journal left by a write killed half way
-f=$work/f
-first_start "$f/prog" "$f/dados"
-# A write of root's that dies before its end leaves its journal behind.
+# A write of root's in the database $1 that dies before its end leaves its journal behind.
 # Its cache kept small, the write spills: the journal is whole (hot) before the kill.
-(
-  python3 - "$f/dados/trevolandime.db3" <<'PY' || true
+killed_write() {
+  python3 - "$1" <<'PY' || true
 import os, signal, sqlite3, sys
 db = sqlite3.connect(sys.argv[1], isolation_level=None)
 db.execute("PRAGMA cache_size=1")
@@ -328,10 +336,28 @@ db.execute("INSERT INTO interrompida SELECT randomblob(1000) FROM (WITH RECURSIV
            "(SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 2000) SELECT i FROM c)")
 os.kill(os.getpid(), signal.SIGKILL)
 PY
-) 2>/dev/null
+  [ "$(head -c 4 "$1-journal" | od -An -tx1 | tr -d ' ')" = d9d505f9 ] ||
+    { echo "no whole journal left" >&2; exit 1; }
+}
+# The database $1 whole after its owner's next open undid the write: the journal gone.
+undone() {
+  python3 - "$1" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+# The program's collation, as near as the check needs it for the indexes' order.
+db.create_collation("TREV_NOCASE", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+assert db.execute("PRAGMA quick_check").fetchone()[0] == "ok"
+assert not db.execute("SELECT 1 FROM sqlite_master WHERE name='interrompida'").fetchall()
+PY
+  [ ! -e "$1-journal" ] || { echo "the journal stayed" >&2; exit 1; }
+}
+
+if want F; then
+# ---- F: another account's journal left by a write killed half way
+f=$work/f
+first_start "$f/prog" "$f/dados"
+killed_write "$f/dados/trevolandime.db3" 2>/dev/null
 journal="$f/dados/trevolandime.db3-journal"
-[ "$(head -c 4 "$journal" | od -An -tx1 | tr -d ' ')" = d9d505f9 ] ||
-  { echo "F: no whole journal left" >&2; exit 1; }
 chown root: "$journal"
 chmod 600 "$journal"
 one_box_and_end "$f/prog" F-journal-of-another-account
@@ -340,15 +366,7 @@ said "$f/prog" "root (ou o administrador, entrando como root) deve abrir o progr
 never_said "$f/prog" "Acesso negado"
 boxes_said "$f/prog"
 # The owner's next open undoes the write: the journal goes, the data are whole.
-python3 - "$f/dados/trevolandime.db3" <<'PY'
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-# The program's collation, as near as the check needs it for the indexes' order.
-db.create_collation("TREV_NOCASE", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
-assert db.execute("PRAGMA quick_check").fetchone()[0] == "ok"
-assert not db.execute("SELECT 1 FROM sqlite_master WHERE name='interrompida'").fetchall()
-PY
-[ ! -e "$journal" ] || { echo "F: the journal stayed" >&2; exit 1; }
+undone "$f/dados/trevolandime.db3"
 echo "F: the journal named; rolled back by its owner, nothing lost"
 fi
 
@@ -371,18 +389,26 @@ boxes_said "$g/prog"
 echo "G: the program folder told"
 fi
 
+# The data folder $3 of the base $2, named in the settings as run.sh writes them, is taken
+# as it is after a first start: no box, no second folder beside it (case $1).
+taken_as_written() {
+  first_start "$2/prog" "$3"
+  program_start "$2/prog"
+  boxes_until_login "$2/prog" "${1}1-start" | tee "$work/$1-boxes"
+  shot "${1}2-login"
+  cancel_login
+  program_ended
+  [ ! -s "$work/$1-boxes" ] || { echo "$1: boxes at start" >&2; boxes_said "$2/prog" >&2; exit 1; }
+  local top=${3#"$2/"}
+  top=${top%%/*}
+  [ "$(ls "$2")" = "$(printf '%s\n' prog "$top" | sort)" ] ||
+    { echo "$1: a second folder: $(ls "$2")" >&2; exit 1; }
+  [ -s "$3/trevolandime.db3" ] || { echo "$1: no database" >&2; exit 1; }
+}
+
 if want H; then
 # ---- H: an accented data path written in UTF-8
-h=$work/h
-first_start "$h/prog" "$h/Pasta com espaço/Ações & Cia/dados"
-program_start "$h/prog"
-boxes_until_login "$h/prog" H1-start | tee "$work/h-boxes"
-shot H2-login
-cancel_login
-program_ended
-[ ! -s "$work/h-boxes" ] || { echo "H: boxes at start" >&2; boxes_said "$h/prog" >&2; exit 1; }
-ls "$h" | grep -qv '^\(prog\|Pasta com espaço\)$' && { echo "H: a second folder: $(ls "$h")" >&2; exit 1; }
-[ -s "$h/Pasta com espaço/Ações & Cia/dados/trevolandime.db3" ] || { echo "H: no database" >&2; exit 1; }
+taken_as_written H "$work/h" "$work/h/Pasta com espaço/Ações & Cia/dados"
 echo "H: the accented folder used"
 fi
 
@@ -404,13 +430,15 @@ j=$work/j
 mkdir -p "$j/dados"
 chown "$account:" "$j/dados"
 : >"$j/dados/trevolandime.db3"
+touch -d '-1 hour' "$j/dados/trevolandime.db3" # long made: nobody is making it now
 chown "$account:" "$j/dados/trevolandime.db3"
 program_folder "$j/prog" "$j/dados"
 one_box_and_end "$j/prog" J-empty-database
 [ ! -s "$j/dados/trevolandime.db3" ] && [ "$(ls "$j/dados")" = trevolandime.db3 ] ||
   { echo "J: the empty file changed: $(ls -l "$j/dados")" >&2; exit 1; }
 said "$j/prog" "O arquivo de dados $j/dados/trevolandime.db3 está vazio (0 bytes)."
-said "$j/prog" "remova o arquivo vazio $j/dados/trevolandime.db3"
+said "$j/prog" "com o programa fechado em todas as estações"
+never_said "$j/prog" "remova"
 boxes_said "$j/prog"
 echo "J: the empty file named, nothing made"
 fi
@@ -423,6 +451,127 @@ one_box_and_end "$k/prog" K-data-path-a-file
 said "$k/prog" "Erro: $k/dados não é uma pasta."
 boxes_said "$k/prog"
 echo "K: the file in the folder's place named once"
+fi
+
+if want L; then
+# ---- L: an empty database whose lock another process holds: a station making it
+l=$work/l
+mkdir -p "$l/dados"
+chown "$account:" "$l/dados"
+chmod 2770 "$l/dados"
+: >"$l/dados/trevolandime.db3"
+touch -d '-1 hour' "$l/dados/trevolandime.db3" # only the lock says it is being made
+chown "$account:" "$l/dados/trevolandime.db3"
+program_folder "$l/prog" "$l/dados"
+# The other station: its lock taken on the empty file, its first pages written on a word.
+python3 - "$l/dados/trevolandime.db3" "$l/go" >"$l/maker.log" 2>&1 <<'PY' &
+import os, sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+db.execute("BEGIN IMMEDIATE")
+print("held", flush=True)
+while not os.path.exists(sys.argv[2]):
+    time.sleep(0.1)
+db.execute("CREATE TABLE feita(x)")
+db.execute("COMMIT")
+print("written", flush=True)
+PY
+maker=$!
+pids=($maker "${pids[@]}")
+for _ in $(seq 1 100); do grep -q held "$l/maker.log" && break; sleep 0.1; done
+grep -q held "$l/maker.log" || { echo "L: the lock was not taken" >&2; exit 1; }
+program_start "$l/prog"
+window "Arquivo de dados em uso" >/dev/null
+shot L1-database-being-made
+touch "$l/go"
+boxes_until_login "$l/prog" L2-after | tee "$work/l-boxes"
+shot L3-login
+cancel_login
+program_ended
+[ ! -s "$work/l-boxes" ] || { echo "L: boxes at start" >&2; boxes_said "$l/prog" >&2; exit 1; }
+never_said "$l/prog" "vazio"
+grep -q written "$l/maker.log" || { echo "L: the other station did not write" >&2; exit 1; }
+echo "L: the database being made waited for, then the login"
+fi
+
+if want M; then
+# ---- M: two stations starting at once on one empty data folder
+m=$work/m
+delays=(0 0.05 0.2)
+for run in $(seq 1 "${TREV_PAIRS:-20}"); do
+  r=$m/$run
+  mkdir -p "$r/dados"
+  chown "$account:" "$r/dados"
+  chmod 2770 "$r/dados"
+  program_folder "$r/p1" "$r/dados"
+  program_folder "$r/p2" "$r/dados"
+  delay=${delays[$((run % 3))]}
+  program_start "$r/p1"
+  first=$program_pid
+  sleep "$delay"
+  program_start "$r/p2"
+  second=$program_pid
+  reached=()
+  for _ in $(seq 1 1800); do
+    reached=()
+    for pid in $first $second; do
+      xdotool search --onlyvisible --pid "$(windows_pid "$pid")" --name '^CONTROLE DE TREVOLANDIME$' >/dev/null 2>&1 &&
+        reached+=("$pid")
+      # Titles compared here: xdotool's pattern takes the login window for a box.
+      box=$(xdotool search --onlyvisible --pid "$(windows_pid "$pid")" --name . getwindowname %@ 2>/dev/null |
+        grep -xE 'Atenção|Erro de Acesso de Arquivo|Aviso|Suspender' | head -1 || true)
+      if [ -n "$box" ]; then
+        echo "M: run $run (second after ${delay}s): a box, $box" >&2
+        shot "M-$run-box"
+        boxes_said "$r/p1" >&2
+        boxes_said "$r/p2" >&2
+        exit 1
+      fi
+    done
+    [ ${#reached[@]} = 2 ] && break
+    sleep 0.1
+  done
+  [ ${#reached[@]} = 2 ] || { echo "M: run $run: no login for both" >&2; exit 1; }
+  for pid in $first $second; do
+    # Escape on its login, again until it has ended: the other station's window may take
+    # the focus back the first time.
+    for _ in $(seq 1 60); do
+      kill -0 "$pid" 2>/dev/null || break
+      id=$(xdotool search --onlyvisible --pid "$(windows_pid "$pid")" --name '^CONTROLE DE TREVOLANDIME$' | head -1 || true)
+      if [ -n "$id" ]; then
+        xdotool windowactivate --sync "$id" 2>/dev/null || true
+        xdotool key Escape
+      fi
+      sleep 2
+    done
+    program_pid=$pid
+    program_ended
+  done
+  for p in p1 p2; do never_said "$r/$p" "remov"; never_said "$r/$p" "vazio"; done
+  echo "M: run $run (second after ${delay}s): both at the login"
+done
+fi
+
+if want N; then
+# ---- N: another account's journal this account may read but not write
+n=$work/n
+first_start "$n/prog" "$n/dados"
+killed_write "$n/dados/trevolandime.db3" 2>/dev/null
+journal="$n/dados/trevolandime.db3-journal"
+chown "root:$(id -gn "$account")" "$journal"
+chmod 640 "$journal"
+one_box_and_end "$n/prog" N-journal-read-only-of-another-account
+said "$n/prog" "O diário de gravação $n/dados/trevolandime.db3-journal é do usuário root, e o sistema não deixa este usuário gravar nele."
+said "$n/prog" "root (ou o administrador, entrando como root) deve abrir o programa uma vez"
+never_said "$n/prog" "Acesso negado"
+boxes_said "$n/prog"
+undone "$n/dados/trevolandime.db3"
+echo "N: the readable journal named with its owner; rolled back by its owner, nothing lost"
+fi
+
+if want O; then
+# ---- O: a data folder whose name ends in a blank
+taken_as_written O "$work/o" "$work/o/dados "
+echo "O: the folder ending in a blank used"
 fi
 
 echo "screenshots in $shots"

@@ -32,11 +32,13 @@ int main(int argc, char **argv)
 {
     // The data folder is shared by the stations' group; other accounts get nothing.
     rt::FileModes::restrictNewFiles();
+    style::DesktopSetup::useBrazilianDates();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trevolandime"));
     QApplication::setQuitOnLastWindowClosed(false);
     style::DesktopSetup::installFontFamilies();
     style::DesktopSetup::installTranslations(); // English dialogs when missing
+    style::DesktopSetup::fitFileDialogs();
     style::DesktopSetup::installIconTheme();
     QApplication::setWindowIcon(shell::IconFolder::applicationIcon());
     app::registerProgramProcedures();

@@ -33,6 +33,19 @@ bool isAbsoluteName(const QString &name)
            name.startsWith(u'/');
 }
 
+// A folder's name may end in a blank ("dados "): only blanks after the last separator are
+// padding of a fixed-width text.
+QString folderAsGiven(const QString &path)
+{
+    const QString clipped = rt::clip(path);
+    return clipped.isEmpty() || isSeparator(clipped.back()) ? clipped : path;
+}
+
+QString withSeparator(const QString &folder)
+{
+    return folder.isEmpty() || !isSeparator(folder.back()) ? folder + QDir::separator() : folder;
+}
+
 Qt::CaseSensitivity fileNameCase()
 {
 #ifdef Q_OS_WIN
@@ -117,14 +130,14 @@ void DataPathManager::WriteFileNames()
     // A relative data folder (".\DADOS" from the paths list) is fixed now: a layout
     // conversion later makes the data folder current, and relative names would then
     // point inside it.
-    QString folder = rt::clip(m_pathToData);
+    QString folder = folderAsGiven(m_pathToData);
     if (QDir::isRelativePath(QDir::fromNativeSeparators(folder)))
         folder = QDir::toNativeSeparators(
             QDir::cleanPath(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(folder))));
     files::CreateRoots::remove(m_dataRoot);
     m_dataRoot = QDir::fromNativeSeparators(folder);
     files::CreateRoots::add(m_dataRoot);
-    folder = AddBackslash(folder);
+    folder = withSeparator(folder);
     for (const Entry &entry : m_files) {
         const QString name = nameFor(entry, folder);
         // A registered name that climbs out of the data folder would create and
@@ -165,12 +178,12 @@ bool DataPathManager::PathExists(const QString &path)
 
 rt::FolderCheck DataPathManager::CheckPath(const QString &path)
 {
-    return rt::checkFolder(rt::clip(path));
+    return rt::checkFolder(folderAsGiven(path));
 }
 
 bool DataPathManager::CreatePath(const QString &path)
 {
-    const QString complete = AddBackslash(rt::clip(path));
+    const QString complete = withSeparator(folderAsGiven(path));
     QString work = complete;
     if (hasDrive(work) && work.size() > 2)
         work[2] = u' ';
@@ -185,10 +198,15 @@ bool DataPathManager::CreatePath(const QString &path)
 
 bool DataPathManager::CreateFolder(const QString &path)
 {
-    const QString folder = rt::clip(path);
+    const QString folder = folderAsGiven(path);
     if (folder.isEmpty())
         return false;
     return rt::FileModes::makeSharedFolder(folder);
+}
+
+QString DataPathManager::GetPathToData() const
+{
+    return withSeparator(folderAsGiven(m_pathToData));
 }
 
 QString DataPathManager::AddBackslash(const QString &path)

@@ -59,7 +59,8 @@ public:
     void WriteFileNames();
 
     void SetPathToData(const QString &path) { m_pathToData = path; }
-    QString GetPathToData() const { return AddBackslash(m_pathToData); }
+    // With its separator; a folder whose name ends in a blank keeps it.
+    QString GetPathToData() const;
     QString startPath() const { return m_startPath; }
 
     void SetAccepted() { m_accepted = true; }

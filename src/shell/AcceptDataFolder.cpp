@@ -33,8 +33,8 @@ QCoro::Task<bool> acceptDataFolder(QString folder)
 {
     data::DataPathManager &manager = data::DataPathManager::instance();
     manager.ClearAccepted();
-    folder = folder.trimmed();
-    if (folder.isEmpty())
+    // As given: a folder whose name ends in a blank is another folder than the one without.
+    if (folder.trimmed().isEmpty())
         co_return false;
     for (;;) {
         const rt::FolderCheck check = data::DataPathManager::CheckPath(folder);

@@ -4,19 +4,20 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <functional>
 
 class QPushButton;
 
 namespace shell {
 
-// "Arquivo de dados em uso": names the database another station holds whole and says
-// that the start waits for it, with Cancela to end the program.
+// "Arquivo de dados em uso": names the database another station holds (`what` says how)
+// and says that the start waits for it, with Cancela to end the program.
 class DataFolderWaitWindow : public win::Window
 {
     Q_OBJECT
 public:
     static constexpr const char *windowName = "AguardaArquivoDeDados";
-    explicit DataFolderWaitWindow(const QString &database);
+    DataFolderWaitWindow(const QString &database, const QString &what);
     QPushButton *cancelButton() const { return m_cancel; }
 
 signals:
@@ -34,5 +35,10 @@ private:
 // Resumes with true once the database can be read (at once when it can), false when the
 // user pressed Cancela.
 QCoro::Task<bool> waitForDataFolder(QString folder);
+
+// Waits, with the window above once it takes longer than a commit, while `busy` holds and
+// `limitMs` has not passed. False when the user pressed Cancela.
+QCoro::Task<bool> waitWhileInUse(QString database, QString what, std::function<bool()> busy,
+                                 int limitMs);
 
 } // namespace shell

@@ -89,6 +89,23 @@ QCoro::Task<bool> settingsReadable()
     co_return true;
 }
 
+// The data folder as the settings write it, the blanks at its end kept ("…/dados " is not
+// "…/dados"). Where only the folder without them is there, a blank typed after the name
+// by mistake must not make a second, empty folder beside the data.
+QString dataFolderOfSettings(const QString &startPath)
+{
+    const QString written = rt::getIniAsWritten(
+        QStringLiteral("Preserved"), QStringLiteral("GLO:DefaultPath"), startPath, programIni);
+    QString clipped = written;
+    while (!clipped.isEmpty() && clipped.back().isSpace())
+        clipped.chop(1);
+    if (clipped != written &&
+        data::DataPathManager::CheckPath(written).outcome == rt::FolderCheck::Missing &&
+        data::DataPathManager::CheckPath(clipped).outcome != rt::FolderCheck::Missing)
+        return clipped;
+    return written;
+}
+
 void setUpStyle()
 {
     style::StyleKit::setStyleFolder(QStringLiteral("..\\ESTILOS"));
@@ -250,17 +267,14 @@ QCoro::Task<int> ProgramStartup(StartupParts parts)
         return chosen.isEmpty() ? start : chosen;
     });
 
-    ShellGlobals::defaultPath =
-        rt::getIni(QStringLiteral("Preserved"), QStringLiteral("GLO:DefaultPath"),
-                   manager.startPath(), programIni)
-            .trimmed();
+    ShellGlobals::defaultPath = dataFolderOfSettings(manager.startPath());
     ShellGlobals::setDefaultPath =
         uint8_t(rt::getIni(QStringLiteral("Preserved"), QStringLiteral("GLO:SetDefaultPath"),
                            QString(), programIni)
                     .trimmed()
                     .toInt());
     bool accepted = false;
-    if (ShellGlobals::setDefaultPath != 0 && !ShellGlobals::defaultPath.isEmpty())
+    if (ShellGlobals::setDefaultPath != 0 && !ShellGlobals::defaultPath.trimmed().isEmpty())
         accepted = co_await acceptDataFolder(ShellGlobals::defaultPath);
     else
         accepted = co_await choosePath(parts.selectPath);

@@ -2,9 +2,12 @@
 
 #include "data/MessageLog.h"
 #include "platform/files/FileName.h"
+#include "platform/files/LockedByAnother.h"
 #include "platform/rt/SystemRefusal.h"
 #include "platform/win/Message.h"
+#include "shell/DataFolderWait.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,16 +42,35 @@ Contents contentsOf(const QString &path)
 QString refusedJournalText(const QString &database)
 {
     const QString owner = rt::refusedJournalOwner(database);
-    if (owner.isEmpty())
+    // A write of a station running now has its journal too: it is no unfinished one.
+    if (owner.isEmpty() || files::lockedByAnother(database))
         return {};
-    return QStringLiteral("O diário de gravação %1-journal é do usuário %2, e o sistema não "
-                          "deixa este usuário lê-lo.|Ele guarda uma gravação que não terminou (o "
+    const QString journal = database + QLatin1String("-journal");
+    const QString refused =
+        rt::readRefusal(journal) == 0 ? QStringLiteral("gravar nele") : QStringLiteral("lê-lo");
+    return QStringLiteral("O diário de gravação %1 é do usuário %2, e o sistema não "
+                          "deixa este usuário %3.|Ele guarda uma gravação que não terminou (o "
                           "programa de %2 foi interrompido no meio dela), e os dados só podem ser "
                           "lidos depois que ela for desfeita. O programa vai ser encerrado.|%2 "
                           "(ou o administrador, entrando como %2) deve abrir o programa uma vez: "
                           "a gravação inacabada é desfeita e o diário deixa de existir. O diário "
                           "não deve ser apagado: sem ele os dados ficam danificados.")
-        .arg(QDir::toNativeSeparators(database), owner);
+        .arg(QDir::toNativeSeparators(journal), owner, refused);
+}
+
+// A station that makes the database leaves it empty for a moment, between making the file
+// and writing its first pages; while it holds a lock on it, or the file is that young, the
+// file is being made, not lost.
+constexpr qint64 youngMs = 20'000;
+constexpr int madeWithinMs = 60'000;
+
+bool beingMade(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() != 0)
+        return false;
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    return (age >= -youngMs && age < youngMs) || files::lockedByAnother(file);
 }
 
 } // namespace
@@ -63,6 +85,13 @@ QCoro::Task<bool> dataFilesUsable(const QString &dataFolder)
             co_await win::message(text, QStringLiteral("Atenção"), win::Icon::Warning);
             co_return false;
         }
+        if (beingMade(file)) {
+            // Named: no temporaries inside co_await (GCC 12 destroys them twice).
+            const QString what = QStringLiteral("está sendo criado por outra estação");
+            const std::function<bool()> stillMade = [file] { return beingMade(file); };
+            if (!co_await waitWhileInUse(file, what, stillMade, madeWithinMs))
+                co_return false;
+        }
         switch (contentsOf(file)) {
         case Contents::Database:
         case Contents::Unknown:
@@ -71,9 +100,11 @@ QCoro::Task<bool> dataFilesUsable(const QString &dataFolder)
             text = QStringLiteral("O arquivo de dados %1 está vazio (0 bytes).|O programa não "
                                   "cria um banco de dados novo no lugar de um arquivo que "
                                   "existe, e vai ser encerrado.|Se o arquivo tinha dados, "
-                                  "restaure-o da cópia de segurança. Para começar de propósito "
-                                  "com dados novos, remova o arquivo vazio %1 e abra o "
-                                  "programa outra vez.")
+                                  "restaure-o da cópia de segurança. Não o apague enquanto "
+                                  "houver outra estação com o programa aberto: ela pode estar "
+                                  "criando os dados nele. Só para começar de propósito com "
+                                  "dados novos, com o programa fechado em todas as estações, "
+                                  "o arquivo vazio pode ser retirado da pasta.")
                        .arg(path);
             break;
         case Contents::Other:

@@ -2,24 +2,26 @@
 
 #include <QString>
 #include <QTemporaryFile>
+#include <memory>
 
 namespace ui {
 
-// Reserves a temporary bitmap file ("Bcr….bmp" in the system's temporary folder) for
-// the life of the login splash or the backup reminder, and removes it with them.
+// A temporary bitmap file ("Bcr….bmp" in the system's temporary folder) for the life of
+// the login splash or the backup reminder, removed with them. Made only when asked for: a
+// program that ends without unwinding its windows (a halt) must leave no empty file behind.
 class GradientBackgroundClass
 {
 public:
-    GradientBackgroundClass();
+    GradientBackgroundClass() = default;
     ~GradientBackgroundClass() = default;
     GradientBackgroundClass(const GradientBackgroundClass &) = delete;
     GradientBackgroundClass &operator=(const GradientBackgroundClass &) = delete;
 
     // Empty when the file could not be made.
-    QString gradientFile() const { return m_fileName; }
+    QString gradientFile();
 
 private:
-    QTemporaryFile m_file;
+    std::unique_ptr<QTemporaryFile> m_file;
     QString m_fileName;
 };
 

@@ -26,6 +26,7 @@
 #include "shell/frame/Main.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -238,6 +239,49 @@ TEST_F(ProgramStartupTest, AnAccentedDataFolderWrittenInUtf8IsTheOneUsed)
         QFileInfo::exists(dataFolder + u'/' + QLatin1String(files::FileName::databaseFileName)));
     EXPECT_TRUE(data::GRUPO.name().startsWith(QDir::toNativeSeparators(dataFolder)))
         << qPrintable(data::GRUPO.name());
+}
+
+// A folder whose name ends in a blank is its own folder: the settings that name it, written
+// as run.sh writes them or quoted, get that folder, never a question to make one without the
+// blank (a second folder with a new database). A blank typed after an existing folder's name
+// by mistake leaves that folder in use, with no second one beside it.
+TEST_F(ProgramStartupTest, ADataFolderWhoseNameEndsInABlankIsTheOneUsed)
+{
+    plainBoxes();
+    struct Case
+    {
+        const char *name;
+        QString folder;  // that exists
+        QByteArray line; // the settings' line, without its CRLF
+        QString used;
+    } cases[] = {
+        {"as run.sh writes it", u"dados "_qs, "GLO:DefaultPath=%1", u"dados "_qs},
+        {"quoted", u"dados "_qs, "GLO:DefaultPath=\"%1\"", u"dados "_qs},
+        {"a blank after its name", u"dados"_qs, "GLO:DefaultPath=%1 ", u"dados"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = pathOf(QString::fromLatin1(c.name));
+        ASSERT_TRUE(QDir().mkpath(base + u'/' + c.folder));
+        QFile settings(programFolder + u"/TREVOLANDIME.INI"_qs);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("[Preserved]\r\n" +
+                       QString::fromLatin1(c.line).arg(base + u'/' + c.folder).toUtf8() +
+                       "\r\nGLO:SetDefaultPath=1\r\n");
+        settings.close();
+
+        const auto result = startInBackground(countingParts());
+        QStringList boxes;
+        ASSERT_TRUE(answerBoxes(result, boxes)) << qPrintable(boxes.join(u'\n'));
+        EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join(u'\n'));
+        EXPECT_EQ(result->value_or(-1), 0);
+        EXPECT_EQ(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{c.folder});
+        const QString used = QDir::toNativeSeparators(base + u'/' + c.used + u'/');
+        EXPECT_TRUE(QFileInfo::exists(used + QLatin1String(files::FileName::databaseFileName)));
+        EXPECT_EQ(data::DataPathManager::instance().GetPathToData(), used);
+        EXPECT_TRUE(data::GRUPO.name().startsWith(used)) << qPrintable(data::GRUPO.name());
+        files::ContextFiles::current().closeFolder(base + u'/' + c.used);
+    }
 }
 
 // The data folder the start-up makes, and all it writes there, belong to the program's
@@ -704,6 +748,9 @@ TEST_F(ProgramStartupTest, AnEmptyDataFileIsNamedAndNeverMadeANewDatabase)
         const QString path = dataFolder + u'/' + name;
         QFile empty(path);
         ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // Long made, by nobody now: no station is making it.
+        ASSERT_TRUE(empty.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                      QFileDevice::FileModificationTime));
         empty.close();
         const QStringList before = QDir(dataFolder).entryList(QDir::Files, QDir::Name);
         mains = 0;
@@ -716,7 +763,9 @@ TEST_F(ProgramStartupTest, AnEmptyDataFileIsNamedAndNeverMadeANewDatabase)
         EXPECT_TRUE(boxes[0].startsWith(u"Atenção: O arquivo de dados "_qs + named +
                                         u" está vazio (0 bytes)."_qs))
             << qPrintable(boxes[0]);
-        EXPECT_TRUE(boxes[0].contains(u"remova o arquivo vazio "_qs + named))
+        // Removing it is said only with every station closed: another may be making it.
+        EXPECT_FALSE(boxes[0].contains(u"remova"_qs)) << qPrintable(boxes[0]);
+        EXPECT_TRUE(boxes[0].contains(u"com o programa fechado em todas as estações"_qs))
             << qPrintable(boxes[0]);
         EXPECT_EQ(result->value_or(-1), shell::unusableDataFileExitCode);
         EXPECT_EQ(mains, 0);
@@ -790,6 +839,31 @@ TEST_F(ProgramStartupTest, ADataFileThatIsNoDatabaseIsToldOnceWithItsCause)
     files::ContextFiles::current().closeFolder(dataFolder);
 }
 
+// A folder where a data file should be is said in words, never as a system's error number.
+TEST_F(ProgramStartupTest, AFolderInADataFilesPlaceIsSaidInWords)
+{
+    plainBoxes();
+    fixDataFolder();
+    const QString log = dataFolder + u"/mensagens.db3"_qs;
+    ASSERT_TRUE(QDir().mkpath(log));
+
+    std::optional<bool> taken;
+    shell::StartupParts parts = countingParts();
+    parts.main = [&]() -> QCoro::Task<> { taken = co_await data::TakeDataFile(data::Messages); };
+    const auto result = startInBackground(parts);
+    QStringList boxes;
+    ASSERT_TRUE(answerBoxes(result, boxes)) << qPrintable(boxes.join(u'\n'));
+    EXPECT_EQ(taken, false);
+    EXPECT_TRUE(boxes.join(u'\n').contains(QDir::toNativeSeparators(log) +
+                                           u" é uma pasta, e não um arquivo"_qs))
+        << qPrintable(boxes.join(u'\n'));
+    for (const QString &box : std::as_const(boxes))
+        EXPECT_FALSE(box.contains(u"do sistema)"_qs)) << qPrintable(box);
+    EXPECT_TRUE(QFileInfo(log).isDir());
+    h.closeAll();
+    files::ContextFiles::current().closeFolder(dataFolder);
+}
+
 // A folder that really is not there keeps the question; one that cannot be made (a plain
 // file on its way) says so and asks again, until No ends the start.
 TEST_F(ProgramStartupTest, AMissingFolderThatCannotBeMadeIsAskedForAgainUntilNo)
@@ -854,8 +928,8 @@ TEST_F(ProgramStartupTest, ASettingsFileThatCannotBeReadIsNamedWithItsCauseNotTa
 }
 
 // After a start whose data file the system refuses (no access, or read only), the right
-// password is no invalid login: the login window says the users could not be read, naming
-// the database and the cause.
+// password is no invalid login: the login window says the users could not be read, or for
+// a read-only file that they could not be written, naming the database and the cause.
 TEST_F(ProgramStartupTest, AfterARefusedDataFileTheRightPasswordIsToldTheUsersCouldNotBeRead)
 {
     TREV_AS_AN_ACCOUNT_MODES_REFUSE();
@@ -882,10 +956,12 @@ TEST_F(ProgramStartupTest, AfterARefusedDataFileTheRightPasswordIsToldTheUsersCo
     {
         const char *what;
         mode_t mode;
-        QString cause;
+        QString headline, cause;
     } cases[] = {
-        {"no access", 0, u"Acesso negado pelo sistema a "_qs},
-        {"read only", 0440, u"Somente leitura: o sistema não deixa gravar em "_qs},
+        {"no access", 0, u"Não foi possível ler o cadastro de usuários.\n"_qs,
+         u"Acesso negado pelo sistema a "_qs},
+        {"read only", 0440, u"O sistema não deixa gravar no cadastro de usuários.\n"_qs,
+         u"Somente leitura: o sistema não deixa gravar em "_qs},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -911,8 +987,7 @@ TEST_F(ProgramStartupTest, AfterARefusedDataFileTheRightPasswordIsToldTheUsersCo
         win::MessageBox *box = h.messageBox();
         ASSERT_NE(box, nullptr);
         const QString said = box->findChild<QLabel *>(u"Text"_qs)->text();
-        EXPECT_TRUE(said.startsWith(u"Não foi possível ler o cadastro de usuários.\n"_qs))
-            << qPrintable(said);
+        EXPECT_TRUE(said.startsWith(c.headline)) << qPrintable(said);
         EXPECT_TRUE(said.contains(c.cause + QDir::toNativeSeparators(data))) << qPrintable(said);
         EXPECT_FALSE(said.contains(u"Login Inválido"_qs)) << qPrintable(said);
         ASSERT_TRUE(h.answer(win::Button::Ok));

@@ -10,6 +10,7 @@
 #include "shell/ProgramStartup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -110,6 +111,41 @@ TEST_F(StartUnderLockTest, AStartUnderAWholeHoldSaysWhatItWaitsForBeforeWaiting)
         h.closeAll();
         files::ContextFiles::current().closeFolder(dataFolder);
     }
+}
+
+// Another station that makes a new data folder leaves its database empty for a moment:
+// an empty database just made is waited for, saying so, and never named as empty; once
+// the other station has written it, the start goes on with no box.
+TEST_F(StartUnderLockTest, ADatabaseBeingMadeIsWaitedForNeverCalledEmpty)
+{
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    const QString database =
+        QDir(dataFolder).filePath(QString::fromLatin1(files::FileName::databaseFileName));
+    QFile made(database);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    const auto result = start();
+
+    auto *window = h.find(QString::fromLatin1(shell::DataFolderWaitWindow::windowName));
+    ASSERT_NE(window, nullptr) << "nothing says what the start waits for";
+    auto *text = window->findChild<QLabel *>(u"?Texto"_qs);
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().startsWith(u"O arquivo "_qs + QDir::toNativeSeparators(database) +
+                                        u" está sendo criado por outra estação."_qs))
+        << qPrintable(text->text());
+    EXPECT_FALSE(result->has_value());
+    EXPECT_EQ(mains, 0);
+
+    sqlite3 *other = nullptr; // the other station writes its first pages
+    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE feita(x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_TRUE(h.waitFor([&] { return result->has_value(); }));
+    EXPECT_EQ(**result, 0);
+    EXPECT_EQ(mains, 1);
+    EXPECT_TRUE(h.gone(QString::fromLatin1(shell::DataFolderWaitWindow::windowName)));
+    h.closeAll();
+    files::ContextFiles::current().closeFolder(dataFolder);
 }
 
 } // namespace

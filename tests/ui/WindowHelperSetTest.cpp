@@ -3,8 +3,11 @@
 #include "QtPrinters.h"
 #include "ui/DecorationBacking.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace ui;
 
@@ -110,4 +113,35 @@ TEST_F(WindowHelpers, ProgramWideFontIsPutOnTheWindowAndTakenBackAtClose)
     // The larger size is what was stored; the window itself got its designed size back.
     EXPECT_GT(galvero("ProgramSetup", "Width").toInt(), 320);
     EXPECT_LE(std::abs(w.window.width() - 320), 2);
+}
+
+// The splash's bitmap file is made only when asked for, and goes with its window: a run that
+// ends without unwinding its windows leaves no empty bitmap in the temporary folder.
+TEST_F(WindowHelpers, TheGradientBitmapIsMadeOnlyWhenAskedForAndGoesWithItsWindow)
+{
+    // A temporary folder of its own: other programs' files come and go in the shared one.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const auto bitmaps = [&] { return QDir(temp.path()).entryList({u"Bcr*.bmp"_qs}, QDir::Files); };
+    const QStringList before;
+    QString file;
+    {
+        WindowHelperProfile profile = WindowHelperProfile::standard();
+        profile.animated = true;
+        WindowHelperSet helpers(profile);
+        ASSERT_NE(helpers.gradientBackground(), nullptr);
+        EXPECT_EQ(bitmaps(), before);
+        file = helpers.gradientBackground()->gradientFile();
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(file));
+        EXPECT_EQ(helpers.gradientBackground()->gradientFile(), file);
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(bitmaps(), before);
+    if (savedTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTemp);
 }

@@ -82,6 +82,9 @@ QString refusalText(int rc, int systemError, const QString &database)
         return {};
     if (rc == SQLITE_READONLY_DIRECTORY)
         return folderRefusesJournal(database);
+    // SQLite gives no system error for a folder in the file's place.
+    if (primary == SQLITE_CANTOPEN && QFileInfo(database).isDir())
+        return rt::refusalText(EISDIR, database);
     if (primary == SQLITE_CANTOPEN || rc == SQLITE_READONLY_ROLLBACK)
         if (QString journal = refusedJournal(database); !journal.isEmpty())
             return journal;
@@ -143,8 +146,11 @@ bool fail(int rc, int systemError, const QString &text, const QString &file, QSt
     const int code = runtimeCodeFor(rc, systemError);
     setFileError(code, QString::number(rc), text);
     const QString refused = refusalText(rc, systemError, database);
+    // The warnings give a driver's error by its own text: the cause in words takes its place.
     if (!refused.isEmpty())
-        restoreError(code, refused, QString::number(rc), text, errorFile(), {});
+        restoreError(code, refused, QString::number(rc),
+                     code == FileSystemError || code == DriverError ? refused : text, errorFile(),
+                     {});
     if (!file.isEmpty())
         setErrorFile(file);
     return false;
@@ -186,6 +192,13 @@ bool failToOpen(int systemError, const QString &database, const QString &file)
 {
     return fail(SQLITE_CANTOPEN, systemError, QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)),
                 file, database);
+}
+
+bool refusesOnlyWriting(const ErrorSnapshot &error)
+{
+    bool isNumber = false;
+    const int rc = error.fileCode.toInt(&isNumber);
+    return isNumber && (rc & 0xFF) == SQLITE_READONLY;
 }
 
 } // namespace files

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/ErrorSnapshot.h"
+
 #include <QString>
 
 struct sqlite3;
@@ -26,5 +28,9 @@ bool failFromSqlite(int sqliteResult, sqlite3 *db, const QString &file = {},
 bool failToCreate(int systemError, const QString &database);
 // The same for a database the system would not let be opened, by its error number.
 bool failToOpen(int systemError, const QString &database, const QString &file = {});
+
+// Whether the failure kept in `error` refused only writing (a read-only file or folder):
+// what was there could be read.
+bool refusesOnlyWriting(const ErrorSnapshot &error);
 
 } // namespace files

@@ -20,6 +20,17 @@ QString getIni(const QString &section, const QString &key, const QString &defaul
     return doc->value(section, key).value_or(defaultValue);
 }
 
+QString getIniAsWritten(const QString &section, const QString &key, const QString &defaultValue,
+                        const QString &fileName)
+{
+    const QString path = IniLocations::resolve(fileName);
+    const std::shared_ptr<const IniDocument> doc =
+        path.isEmpty() ? nullptr : IniFileStore::instance().read(path);
+    if (!doc)
+        return defaultValue;
+    return doc->valueAsWritten(section, key).value_or(defaultValue);
+}
+
 bool putIni(const QString &section, const QString &key, const std::optional<QString> &value,
             const QString &fileName)
 {

@@ -26,6 +26,9 @@ public:
 // Sections and keys are case-insensitive; a missing file, section or key gives `defaultValue`.
 QString getIni(const QString &section, const QString &key, const QString &defaultValue,
                const QString &fileName);
+// The same, with the blanks at the value's end kept (see IniDocument::valueAsWritten).
+QString getIniAsWritten(const QString &section, const QString &key, const QString &defaultValue,
+                        const QString &fileName);
 
 // value == nullopt deletes the key; an empty text writes "Key=". The file is rewritten
 // atomically (temporary file, then rename). Returns false when it could not be written.

@@ -155,20 +155,39 @@ void IniDocument::rebuildIndex()
         if (line.kind == Kind::Section) {
             section = &line.name;
         } else if (line.kind == Kind::Entry && section) {
-            const qsizetype equals = line.text.indexOf(u'=');
-            const QString value =
-                unquoted(trimmed(QStringView(line.text).sliced(equals + 1))).toString();
-            m_index.insert(lookupKey(*section, line.name), value); // keeps the first
+            const qsizetype at = &line - m_lines.constData();
+            m_index.insert(lookupKey(*section, line.name), at); // keeps the first
         }
     }
 }
 
-std::optional<QString> IniDocument::value(QStringView section, QStringView key) const
+QStringView IniDocument::writtenValue(QStringView section, QStringView key) const
 {
     const auto it = m_index.constFind(lookupKey(section, key));
     if (it == m_index.cend())
+        return {};
+    const QString &text = m_lines[*it].text;
+    return QStringView(text).sliced(text.indexOf(u'=') + 1);
+}
+
+std::optional<QString> IniDocument::value(QStringView section, QStringView key) const
+{
+    if (!m_index.contains(lookupKey(section, key)))
         return std::nullopt;
-    return *it;
+    return unquoted(trimmed(writtenValue(section, key))).toString();
+}
+
+std::optional<QString> IniDocument::valueAsWritten(QStringView section, QStringView key) const
+{
+    if (!m_index.contains(lookupKey(section, key)))
+        return std::nullopt;
+    QStringView value = writtenValue(section, key);
+    while (!value.isEmpty() && isBlank(value.front()))
+        value = value.sliced(1);
+    const QStringView inQuotes = unquoted(trimmed(value));
+    if (inQuotes.size() != trimmed(value).size())
+        return inQuotes.toString();
+    return value.toString();
 }
 
 bool IniDocument::isWritableName(QStringView name, bool isSection)

@@ -34,6 +34,9 @@ public:
     std::optional<QByteArray> toBytes() const;
 
     std::optional<QString> value(QStringView section, QStringView key) const;
+    // The value with the blanks at its end kept, as a name may end in one (a folder
+    // "dados "); blanks after "=" and one pair of quotes still go.
+    std::optional<QString> valueAsWritten(QStringView section, QStringView key) const;
 
     // Whether a section or key name, or a value, can be written at all: a line
     // break would add lines of its own, "]" would end a section name early and
@@ -69,10 +72,11 @@ private:
     // [first, end) line range of the first section named `section`; first = -1 when none.
     std::pair<qsizetype, qsizetype> sectionRange(QStringView section) const;
     void rebuildIndex();
+    QStringView writtenValue(QStringView section, QStringView key) const;
 
     QList<Line> m_lines;
     Encoding m_encoding = Encoding::Cp1252;
-    QHash<QString, QString> m_index; // folded "section\nkey" -> value of its first entry
+    QHash<QString, qsizetype> m_index; // folded "section\nkey" -> line of its first entry
 };
 
 } // namespace rt

@@ -37,6 +37,18 @@ QString refusalText(int systemError, const QString &path)
         return QStringLiteral("Caminho não encontrado: %1").arg(where);
     case ENOTDIR:
         return QStringLiteral("%1 não é uma pasta").arg(where);
+    case EISDIR:
+        return QStringLiteral("%1 é uma pasta, e não um arquivo").arg(where);
+    case ELOOP:
+        return QStringLiteral("%1 passa por atalhos demais (um atalho que aponta para si mesmo?)")
+            .arg(where);
+    case ENAMETOOLONG:
+        return QStringLiteral("O nome %1 é longo demais para o sistema").arg(where);
+    case EIO:
+        return QStringLiteral("Erro do disco ao ler ou gravar %1").arg(where);
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("Arquivos abertos demais: o sistema não abriu %1").arg(where);
     default:
         return QStringLiteral("O sistema não abriu %1 (erro %2 do sistema)")
             .arg(where)
@@ -48,7 +60,12 @@ QString refusedJournalOwner(const QString &database)
 {
     const QString journal = database + QLatin1String("-journal");
     const QFileInfo info(journal);
-    if (!info.isFile() || readRefusal(journal) == 0)
+    if (!info.isFile() || info.size() == 0 || info.isWritable())
+        return {};
+    // One this account can read is unfinished only when its header is there: a zeroed one
+    // is a finished write's, and is simply passed over.
+    QFile file(journal);
+    if (file.open(QIODevice::ReadOnly) && file.read(1) == QByteArray(1, '\0'))
         return {};
     return info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
 }

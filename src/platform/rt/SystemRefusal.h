@@ -19,8 +19,9 @@ int readRefusal(const QString &path);
 // 0 when it may or when the folder is not there.
 int writeRefusal(const QString &folder);
 
-// The account that owns `database`'s rollback journal when one is there and this account
-// may not read it (another account's write left unfinished); empty otherwise.
+// The account that owns `database`'s rollback journal when one of an unfinished write is
+// there and this account may not write it (read it or not): only its owner can undo that
+// write. Empty otherwise.
 QString refusedJournalOwner(const QString &database);
 
 // A folder as the system lets this account reach it.

@@ -3,6 +3,8 @@
 #include "platform/seclib/FilesSecurityStore.h"
 #include "platform/seclib/PasswordHash.h"
 
+#include "platform/files/SqliteErrors.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSysInfo>
@@ -118,14 +120,20 @@ std::optional<StoredUser> Security::checkedLogin(const QString &login, const QSt
 {
     m_usersUnread.clear();
     if (!m_store) {
-        m_usersUnread = QStringLiteral("Cadastro de usuários não disponível.");
+        m_usersUnread = QStringLiteral("Não foi possível ler o cadastro de usuários.|Cadastro "
+                                       "de usuários não disponível.");
         return std::nullopt;
     }
     const QString name = clipped(login);
     auto user = name.isEmpty() ? std::nullopt : m_store->userByLogin(name);
     if (!user) {
         if (const auto failure = m_store->lastFailure(); failure && !name.isEmpty())
-            m_usersUnread = failure->text;
+            m_usersUnread =
+                (files::refusesOnlyWriting(failure->error)
+                     ? QStringLiteral("O sistema não deixa gravar no cadastro de "
+                                      "usuários.|")
+                     : QStringLiteral("Não foi possível ler o cadastro de usuários.|")) +
+                failure->text;
         PasswordHash::verifyNothing(clipped(password));
         return std::nullopt;
     }
@@ -151,8 +159,7 @@ int32_t Security::login(const QString &login, const QString &password)
     auto user = checkedLogin(login, password);
     // Users that cannot be read (their file refused, locked) refuse no login as invalid.
     if (!user && !m_usersUnread.isEmpty()) {
-        m_error = m_loginStoreError =
-            QStringLiteral("Não foi possível ler o cadastro de usuários.|") + m_usersUnread;
+        m_error = m_loginStoreError = m_usersUnread;
         return 0;
     }
     if (!user) {
@@ -267,8 +274,7 @@ bool Security::changeLogin(int32_t handle, const QString &login, const QString &
         return refuse(QStringLiteral("Nenhum usuário conectado."));
     auto user = checkedLogin(login, password);
     if (!user && !m_usersUnread.isEmpty()) {
-        m_loginStoreError =
-            QStringLiteral("Não foi possível ler o cadastro de usuários.|") + m_usersUnread;
+        m_loginStoreError = m_usersUnread;
         return refuse(m_loginStoreError);
     }
     if (!user)

@@ -129,7 +129,7 @@ private:
     QString m_superUserCode;
     QString m_error;
     QString m_loginStoreError;
-    QString m_usersUnread; // why the last login could not read its user
+    QString m_usersUnread; // why the last login could not read its user, as the login says it
     std::optional<StoreFailure> m_rightsFailure;
     std::function<int64_t()> m_clock;
     QTimer m_heartbeat;

@@ -3,12 +3,18 @@
 #include "platform/rt/FontFamilies.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFileDialog>
 #include <QFont>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
+#include <QTreeView>
 
+#include <algorithm>
 #include <utility>
 
 namespace style {
@@ -34,6 +40,39 @@ public:
             if (qstrcmp(source, english) == 0)
                 return QString::fromUtf8(portuguese);
         return {};
+    }
+};
+
+// Each file dialog, when shown: the name takes the room left, the other columns their
+// contents' width, and the dialog is wide enough for a date and a size beside a name.
+class FileDialogFit : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QFileDialog *>(watched))
+                fit(dialog);
+        return false;
+    }
+
+private:
+    static void fit(QFileDialog *dialog)
+    {
+        constexpr int wide = 860, high = 520;
+        const QRect screen = dialog->screen() ? dialog->screen()->availableGeometry() : QRect();
+        if (dialog->width() < wide && (screen.isEmpty() || screen.width() > wide))
+            dialog->resize(wide, std::max(dialog->height(), std::min(high, screen.height())));
+        for (QTreeView *view : dialog->findChildren<QTreeView *>()) {
+            QHeaderView *header = view->header();
+            if (header->count() < 2)
+                continue;
+            header->setStretchLastSection(false);
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+            for (int column = 1; column < header->count(); ++column)
+                header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
     }
 };
 
@@ -63,6 +102,17 @@ bool DesktopSetup::installTranslations(const QString &folder)
     if (any)
         QCoreApplication::installTranslator(new FileTypeTexts(QCoreApplication::instance()));
     return any;
+}
+
+void DesktopSetup::useBrazilianDates()
+{
+    qputenv("LC_TIME", "pt_BR.UTF-8");
+}
+
+void DesktopSetup::fitFileDialogs()
+{
+    QCoreApplication::instance()->installEventFilter(
+        new FileDialogFit(QCoreApplication::instance()));
 }
 
 void DesktopSetup::installIconTheme()

@@ -19,6 +19,15 @@ public:
     // then stay as the toolkit has them.
     static bool installTranslations(const QString &folder = QString());
 
+    // Dates and sizes of the toolkit's dialogs (the file dialog's columns) as a Brazilian
+    // clerk reads them: the toolkit takes them from the system's locale, so this runs before
+    // the application object exists. Numbers keep the system's own settings (as does all of
+    // it under an LC_ALL the account has set).
+    static void useBrazilianDates();
+
+    // The toolkit's file dialogs show their columns whole (name, size, type, date).
+    static void fitFileDialogs();
+
     // The freedesktop icon theme for the icons a window asks by name; "Adwaita" where
     // the desktop names none.
     static void installIconTheme();
