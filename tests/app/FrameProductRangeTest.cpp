@@ -136,7 +136,7 @@ protected:
 
 // Lower bound "BOTINA…", upper "álcool em gel…", both picked in the lookup, whose own order
 // puts "álcool" last: the listing holds every product the lookup shows from the one to the
-// other, and not "ABRAÇADEIRA" above them.
+// other, each once, and not "ABRAÇADEIRA" above them.
 TEST_F(FrameProductRangeTest, ARangePickedInTheLookupListsEveryProductBetween)
 {
     const QStringList lookupOrder{u"ABRAÇADEIRA"_qs,          u"BOTINA DE SEGURANÇA"_qs,
@@ -159,8 +159,8 @@ TEST_F(FrameProductRangeTest, ARangePickedInTheLookupListsEveryProductBetween)
     }
     ASSERT_NO_FATAL_FAILURE(printWithoutPreview());
     for (const QString &name : lookupOrder.mid(1))
-        EXPECT_TRUE(printed.texts.contains(name)) << name.toStdString() << " not in\n"
-                                                  << printed.texts.join(u'\n').toStdString();
+        EXPECT_EQ(printed.texts.count(name), 1) << name.toStdString() << " in\n"
+                                                << printed.texts.join(u'\n').toStdString();
     EXPECT_FALSE(printed.texts.contains(lookupOrder.front()));
     if (!shots.isEmpty())
         EXPECT_TRUE(printed.saveFirstPage(shots + u"-pagina.pdf"_qs));
