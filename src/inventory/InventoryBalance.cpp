@@ -28,6 +28,7 @@
 #include "platform/rt/Context.h"
 #include "platform/rt/Text.h"
 #include "platform/win/Message.h"
+#include "shell/CodeRange.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/RangeEntries.h"
 #include "shell/run/RunProcess.h"
@@ -62,8 +63,8 @@ bool sameProduct(const QString &a, const QString &b)
 
 bool inProductRange(const QString &code)
 {
-    return rt::compareNoCase(code, shell::SelectionRanges::Produto1) >= 0 &&
-           rt::compareNoCase(code, shell::SelectionRanges::Produto2) <= 0;
+    return shell::codeInRange(code, shell::SelectionRanges::Produto1,
+                              shell::SelectionRanges::Produto2);
 }
 
 // The stock at the end of the row's day and before it, from the daily positions: the
@@ -116,14 +117,15 @@ std::function<void(files::View &)> rangeView(files::File<Record> &file, files::L
 {
     const QString filter =
         QStringLiteral("%1:CODIGOFILIAL >= Numero1 AND %1:CODIGOFILIAL <= Numero2 AND %1:%2 >= "
-                       "Data1 AND %1:%2 <= Data2 AND %1:CODIGOPRODUTO >= Produto1 AND "
-                       "%1:CODIGOPRODUTO <= Produto2")
-            .arg(QString::fromLatin1(prefix), QString::fromLatin1(dayField));
+                       "Data1 AND %1:%2 <= Data2 AND ")
+            .arg(QString::fromLatin1(prefix), QString::fromLatin1(dayField)) +
+        shell::codeRangeFilter(QString::fromLatin1(prefix) + QStringLiteral(":CODIGOPRODUTO"),
+                               "Produto1", "Produto2");
     return [&file, &day, filter](files::View &view) {
         auto &record = file.rec();
         record.clear();
         record.CODIGOFILIAL = static_cast<quint16>(std::max(shell::SelectionRanges::Numero1, 0));
-        record.CODIGOPRODUTO = shell::SelectionRanges::Produto1;
+        record.CODIGOPRODUTO = shell::codeRangeStart(shell::SelectionRanges::Produto1);
         day = shell::SelectionRanges::Data1;
         view.setOrder(file.layout().keyIndex(u"CHAVE_01"));
         view.setStartFromBuffer(3);

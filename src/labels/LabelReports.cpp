@@ -7,6 +7,7 @@
 #include "data/files/REPRESEN.h"
 #include "data/files/USUARIO.h"
 #include "platform/files/view/View.h"
+#include "shell/CodeRange.h"
 #include "shell/PickedBounds.h"
 #include "shell/ProgramGlobals.h"
 
@@ -19,9 +20,9 @@ using namespace data;
 
 namespace {
 
-const QString productRange = QStringLiteral(
-    "PRO:CODIGOFILIAL >= Numero1 AND PRO:CODIGOFILIAL <= Numero2 AND PRO:CODIGOPRODUTO >= "
-    "Produto1 AND PRO:CODIGOPRODUTO <= Produto2");
+const QString productRange =
+    QStringLiteral("PRO:CODIGOFILIAL >= Numero1 AND PRO:CODIGOFILIAL <= Numero2 AND ") +
+    shell::codeRangeFilter(QStringLiteral("PRO:CODIGOPRODUTO"), "Produto1", "Produto2");
 
 // The name between Cliente1 and Cliente2. Typed, capitals distinguished, an accented
 // letter compared as its base letter (so "ZÉ" is inside a range up to "ZZZ"); picked in the

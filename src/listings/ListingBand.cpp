@@ -35,8 +35,8 @@ void setNameRange(files::View &view, const files::DataFile &file, const char *ke
 {
     // A picked bound is a place in the key's order; a typed one's base letters come before
     // every name it takes in.
-    const QString start =
-        shell::PickedBounds::shared().holds(low, file) ? rt::clip(low) : rt::baseLetters(low);
+    const shell::PickedBounds &picks = shell::PickedBounds::shared();
+    const QString start = picks.holds(low, file) ? picks.whole(low) : rt::baseLetters(low);
     view.setStart({files::expr::Value::string(start)});
     view.setFilter(shell::nameRangeFilter(file, key, field, low, lowName, high, highName,
                                           QStringLiteral("UNACCENT(UPPER(%1)) %2 UNACCENT(%3)")));

@@ -178,7 +178,7 @@ bool productInRanges(const shell::SelectionCopy &r)
     const QString name = rt::baseLetters(rt::upper(stored));
     auto order = [&](const QString &global, const QString &bound) {
         if (r.picked.taken(global, PRODUTO))
-            return files::compareInKeyOrder(stored, rt::clip(bound),
+            return files::compareInKeyOrder(stored, r.picked.whole(global),
                                             shell::keyIgnoresCase(PRODUTO, "CHAVE_02"));
         return rt::compareText(name, rt::baseLetters(rt::upper(bound)));
     };

@@ -7,6 +7,7 @@
 #include "listings/ReportStamp.h"
 #include "listings/RunListing.h"
 
+#include "shell/CodeRange.h"
 #include "shell/ProgramGlobals.h"
 #include "shell/run/SelectionWindow.h"
 
@@ -217,9 +218,7 @@ bool stockInRanges(const shell::SelectionCopy &r)
     if (room < r.Numero1 || room > r.Numero2 || supplier < r.Numero3 || supplier > r.Numero4 ||
         group < r.Numero5 || group > r.Numero6)
         return false;
-    const QString code = rt::upper(pro.CODIGOPRODUTO.clipped());
-    if (rt::compareText(code, rt::upper(r.Produto1)) < 0 ||
-        rt::compareText(code, rt::upper(r.Produto2)) > 0)
+    if (!shell::codeInRange(pro.CODIGOPRODUTO.clipped(), r.Produto1, r.Produto2))
         return false;
     // Only the products at their critical point or below it, to four places.
     return r.Numero14 != 2 || rt::Decimal(pro.ESTOQUEATUAL) <= rt::Decimal(pro.PONTOCRITICO);
@@ -274,7 +273,7 @@ ListingDeclaration stockPositionListing(const shell::SelectionCopy &ranges)
             pro.CODIGOFILIAL = uint32_t(std::max(ranges.Numero1, 0));
             pro.CODIGOGRUPO = uint32_t(std::max(ranges.Numero5, 0));
             pro.CODIGOFORNE = uint32_t(std::max(ranges.Numero3, 0));
-            pro.CODIGOPRODUTO = rt::upper(ranges.Produto1);
+            pro.CODIGOPRODUTO = shell::codeRangeStart(ranges.Produto1);
         };
         auto taken = [ranges] { return stockInRanges(ranges); };
         // Stock rooms come in order: past the last one nothing is left.

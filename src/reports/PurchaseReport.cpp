@@ -3,6 +3,7 @@
 #include "reports/KeyRows.h"
 #include "reports/ProductCodeColumn.h"
 
+#include "shell/CodeRange.h"
 #include "shell/run/ReportSink.h"
 
 #include "data/DocumentItems.h"
@@ -214,11 +215,8 @@ bool PurchaseReport::nextItem()
 bool PurchaseReport::itemPrinted() const
 {
     const auto &item = MOVENTRA.rec();
-    // The product range compares the 15 characters as stored, case and all.
-    const QString code = item.CODIGOPRODUTO;
-    const QString first = m_ranges.Produto1.leftJustified(15, u' ', true);
-    const QString last = m_ranges.Produto2.leftJustified(15, u' ', true);
-    return item.CANCELADA.clipped().isEmpty() && code >= first && code <= last;
+    return item.CANCELADA.clipped().isEmpty() &&
+           shell::codeInRange(item.CODIGOPRODUTO.clipped(), m_ranges.Produto1, m_ranges.Produto2);
 }
 
 QString PurchaseReport::itemProduct() const

@@ -4,9 +4,17 @@
 
 namespace shell {
 
-void PickedBounds::mark(const QString &bound, const files::DataFile &file)
+void PickedBounds::mark(const QString &bound, const files::DataFile &file, const QString &whole)
 {
-    m_picks.insert(&bound, Pick{bound, &file});
+    // Only a name the bound begins with: anything else is not the row the bound stands for.
+    const bool longer = whole.size() > bound.size() && whole.startsWith(bound);
+    m_picks.insert(&bound, Pick{bound, longer ? whole : bound, &file});
+}
+
+QString PickedBounds::whole(const QString &bound) const
+{
+    const auto at = m_picks.constFind(&bound);
+    return at != m_picks.cend() ? at->whole : bound;
 }
 
 bool PickedBounds::holds(const QString &bound, const files::DataFile &file) const

@@ -182,8 +182,8 @@ TEST_F(NameRangeLookupTest, ARangePickedFromAnEarlierRowToALaterOneListsEveryRec
         if (!shots.isEmpty() && printed.firstPage)
             writeHtmlAndPdf(*printed.firstPage, shots + u"-pagina"_qs);
         for (const QString &name : c.names.mid(1))
-            EXPECT_TRUE(printed.texts.contains(name)) << name.toStdString() << " not in\n"
-                                                      << printed.texts.join(u'\n').toStdString();
+            EXPECT_EQ(printed.texts.count(name), 1) << name.toStdString() << " in\n"
+                                                    << printed.texts.join(u'\n').toStdString();
         EXPECT_FALSE(printed.texts.contains(c.names.front()))
             << printed.texts.join(u'\n').toStdString();
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/report/PageExporter.h"
 #include "platform/report/PageRecorder.h"
+#include "platform/report/PdfGenerator.h"
 #include "shell/run/ReportDeclaration.h"
 
 #include <QStringList>
@@ -27,6 +29,17 @@ struct PrintedTexts
                     }
                 return true;
             });
+    }
+    // The first page as a PDF at `path`, for a look at it.
+    bool saveFirstPage(const QString &path) const
+    {
+        if (!firstPage)
+            return false;
+        report::PageRecorder pages;
+        pages.addPage(*firstPage);
+        report::PdfGenerator pdf;
+        pdf.setOutputFile(path);
+        return report::PageExporter::run(pages, {}, pdf);
     }
     void clear()
     {

@@ -81,7 +81,7 @@ protected:
             auto &ace = ACERTBAL.rec();
             ace.clear();
             ace.CODIGOFILIAL = 1;
-            ace.CODIGOPRODUTO = QString::fromLatin1(product);
+            ace.CODIGOPRODUTO = QString::fromUtf8(product);
             ace.DATAMOVIMENTO = day;
             ace.TIPOMOVIMENTO = QString::fromLatin1(type);
             ace.QUANTIDADE = balanceRunDecimal(quantity);
@@ -94,10 +94,28 @@ protected:
             auto &pose = POSESTOK.rec();
             pose.clear();
             pose.CODIGOFILIAL = 1;
-            pose.CODIGOPRODUTO = QString::fromLatin1(product);
+            pose.CODIGOPRODUTO = QString::fromUtf8(product);
             pose.ULTIMAATUALIZACAO = day;
             pose.SALDO = balanceRunDecimal(balance);
             ASSERT_TRUE(POSESTOK.add()) << qPrintable(files::error());
+        });
+    }
+
+    // An opening of room 1; a deletion's names the days it kept the balance of.
+    void addOpening(const char *product, int32_t day, const char *quantity,
+                    AberturaRecord::Origin origin, int32_t from = 0, int32_t to = 0)
+    {
+        balanceRunStore(ABERTURA, [&] {
+            auto &abe = ABERTURA.rec();
+            abe.clear();
+            abe.CODIGOFILIAL = 1;
+            abe.CODIGOPRODUTO = QString::fromUtf8(product);
+            abe.DATA = day;
+            abe.QUANTIDADE = balanceRunDecimal(quantity);
+            abe.ORIGEM = origin;
+            abe.DATADE = from;
+            abe.DATAATE = to;
+            ASSERT_TRUE(ABERTURA.add()) << qPrintable(files::error());
         });
     }
 
@@ -115,6 +133,22 @@ protected:
     void enter(const QString &control, const QString &text)
     {
         ASSERT_TRUE(typeInto(h, h.find<QLineEdit>(control), text)) << qPrintable(control);
+    }
+
+    // The window opened, stock room 1 typed as both bounds, the days from 10/03/2026 to `last`.
+    void openOverRoomOne(const QString &last)
+    {
+        h.start([this]() -> QCoro::Task<> {
+            co_await inventory::BalancoDosProdutos();
+            answer = rt::Context::current().resposta;
+            ended = true;
+        });
+        ASSERT_TRUE(typeRoom(h, h.find<QLineEdit>(u"?Numero1"_qs), u"1"_qs, u"?LOC:FILIAL_1"_qs,
+                             u"Central"_qs));
+        ASSERT_TRUE(typeRoom(h, h.find<QLineEdit>(u"?Numero2"_qs), u"1"_qs, u"?LOC:FILIAL_2"_qs,
+                             u"Central"_qs));
+        enter(u"?Data1"_qs, u"10/03/2026"_qs);
+        enter(u"?Data2"_qs, last);
     }
 
     bool ended = false;
@@ -193,6 +227,57 @@ TEST_F(InventoryBalanceRunTest, OkRunsTheFourStepsAndPrintsTheDaysWithTheirStock
     EXPECT_EQ(h.find(u"BalancoDosProdutos"_qs, 200), nullptr);
 }
 
+// The range left as the program starts it, "" to fifteen "Z", takes in a code in small
+// letters and one that begins with an accented letter: every movement of both prints, and
+// each day adds up from the stock before it to the stock after it.
+TEST_F(InventoryBalanceRunTest, TheDefaultRangePrintsEveryMovementOfSmallLetterAndAccentedCodes)
+{
+    const int32_t day2 = day1 + 1;
+    addProduct(1, u"alc-gel-0000005"_qs, u"Álcool em gel 70%"_qs);
+    addProduct(1, u"ÓCULOS-0000001"_qs, u"Óculos de proteção"_qs);
+    // alc-gel: 5 before; 10/03 +10 bought, 2 out; 11/03 the +3 adjustment.
+    addPosition("alc-gel-0000005", day1 - 3, "5");
+    storePurchase(1, 12, day1, day1, {{u"alc-gel-0000005", "10"}});
+    addExit({.number = 13, .date = day1}, {{"alc-gel-0000005", "0", false, "2"}});
+    addPosition("alc-gel-0000005", day1, "13");
+    addAdjustment("alc-gel-0000005", day2, "E", "3");
+    addPosition("alc-gel-0000005", day2, "16");
+    // ÓCULOS: the room's opening of 4 on 10/03; 11/03 +6 bought, 1 out.
+    addOpening("ÓCULOS-0000001", day1, "4", AberturaRecord::Arrival);
+    addPosition("ÓCULOS-0000001", day1, "4");
+    storePurchase(1, 40, day2, day2, {{u"ÓCULOS-0000001", "6"}});
+    addExit({.number = 41, .date = day2}, {{"ÓCULOS-0000001", "0", false, "1"}});
+    addPosition("ÓCULOS-0000001", day2, "9");
+    shell::SelectionRanges::Produto1.clear();
+    shell::SelectionRanges::Produto2 = QString(15, u'Z');
+
+    ASSERT_NO_FATAL_FAILURE(openOverRoomOne(u"11/03/2026"_qs));
+    h.waitFor([&] { return shell::SelectionRanges::Data2 == day2; });
+    ASSERT_EQ(shell::SelectionRanges::Produto2, QString(15, u'Z'));
+    ASSERT_TRUE(h.click(u"?OkButton"_qs));
+    ASSERT_TRUE(printedWithoutPreview());
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+        !dir.isEmpty() && firstPage)
+        writeHtmlAndPdf(*firstPage, QDir(dir).filePath(u"balanco-codigos"_qs));
+    EXPECT_EQ(printed(), "Trevolandime: 001 Central\n"
+                         "Código: alc-gel-0000005\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Álcool em gel 70% 5.00 10.00 1 1 12 10/03/2026\n"
+                         "Álcool em gel 70% 2.00 2 13.00 13 10/03/2026\n"
+                         "10.00 2.00\n"
+                         "D.Movimento: 11/03/2026\n"
+                         "Álcool em gel 70% 13.00 3.00 ACE 16.00\n"
+                         "3.00\n"
+                         "Código: ÓCULOS-0000001\n"
+                         "D.Movimento: 10/03/2026\n"
+                         "Óculos de proteção 4.00 ABE 4.00 10/03/2026\n"
+                         "4.00\n"
+                         "D.Movimento: 11/03/2026\n"
+                         "Óculos de proteção 4.00 6.00 1 1 40 11/03/2026\n"
+                         "Óculos de proteção 1.00 2 9.00 41 11/03/2026\n"
+                         "6.00 1.00");
+}
+
 // Texts of the printed row that holds `text`, by where each starts.
 std::map<double, QString> balanceRowOf(const report::Page &page, const QString &text)
 {
@@ -228,36 +313,11 @@ TEST_F(InventoryBalanceRunTest, AnOpeningPrintsAsTheChangeItMakesAndItsDayAddsUp
     addPosition("A1", day1, "10");
     addPosition("A1", day2, "20");
     addPosition("A1", day3, "4");
-    const auto opening = [](int32_t day, const char *quantity, AberturaRecord::Origin origin,
-                            int32_t from, int32_t to) {
-        balanceRunStore(ABERTURA, [&] {
-            auto &abe = ABERTURA.rec();
-            abe.clear();
-            abe.CODIGOFILIAL = 1;
-            abe.CODIGOPRODUTO = u"A1"_qs;
-            abe.DATA = day;
-            abe.QUANTIDADE = balanceRunDecimal(quantity);
-            abe.ORIGEM = origin;
-            abe.DATADE = from;
-            abe.DATAATE = to;
-            ASSERT_TRUE(ABERTURA.add()) << qPrintable(files::error());
-        });
-    };
-    opening(day1, "10", AberturaRecord::PeriodDeletion, day1 - 9, day1 - 1);
-    opening(day2, "20", AberturaRecord::Arrival, 0, 0);
-    opening(day3, "4", AberturaRecord::Arrival, 0, 0);
+    addOpening("A1", day1, "10", AberturaRecord::PeriodDeletion, day1 - 9, day1 - 1);
+    addOpening("A1", day2, "20", AberturaRecord::Arrival);
+    addOpening("A1", day3, "4", AberturaRecord::Arrival);
 
-    h.start([this]() -> QCoro::Task<> {
-        co_await inventory::BalancoDosProdutos();
-        answer = rt::Context::current().resposta;
-        ended = true;
-    });
-    ASSERT_TRUE(typeRoom(h, h.find<QLineEdit>(u"?Numero1"_qs), u"1"_qs, u"?LOC:FILIAL_1"_qs,
-                         u"Central"_qs));
-    ASSERT_TRUE(typeRoom(h, h.find<QLineEdit>(u"?Numero2"_qs), u"1"_qs, u"?LOC:FILIAL_2"_qs,
-                         u"Central"_qs));
-    enter(u"?Data1"_qs, u"10/03/2026"_qs);
-    enter(u"?Data2"_qs, u"12/03/2026"_qs);
+    ASSERT_NO_FATAL_FAILURE(openOverRoomOne(u"12/03/2026"_qs));
     enter(u"?Produto1"_qs, u"A1"_qs);
     enter(u"?Produto2"_qs, u"A1"_qs);
     h.waitFor([] { return shell::SelectionRanges::Produto2 == u"A1"_qs; });

@@ -6,10 +6,12 @@
 #include "data/files/FORNECE.h"
 #include "data/files/PRODUTO.h"
 #include "data/files/REPRESEN.h"
+#include "platform/files/FileErrors.h"
 #include "platform/files/expr/BoundNames.h"
 #include "platform/files/view/DataFileViewTable.h"
 #include "platform/files/view/View.h"
 #include "platform/rt/Context.h"
+#include "platform/rt/Text.h"
 #include "shell/PickedBounds.h"
 #include "shell/ProgramGlobals.h"
 
@@ -130,6 +132,56 @@ TEST_F(LabelReportsTest, EachReportReadsItsRangeInItsKeysOrder)
     S::Cliente1.clear(), S::Cliente2 = QString(40, u'Z');
     S::Numero1 = S::Numero2 = 0, S::Produto1.clear(), S::Produto2 = QString(15, u'Z');
     FABRICAN.close();
+    PRODUTO.close();
+}
+
+// Product codes compare without case, an accented letter as its base letter: the range
+// left as the program starts it takes every code in both product windows (labels and bar
+// codes), and a typed range the codes it spans whatever their spelling.
+TEST_F(LabelReportsTest, CodeRangesTakeCodesInSmallLettersAndAccented)
+{
+    rt::Context context;
+    rt::ContextScope scope(context);
+    PRODUTO.setName(pathOf(PRODUTO.label()));
+    PRODUTO.createIfMissing();
+    ASSERT_TRUE(PRODUTO.open());
+    for (const char16_t *code :
+         {u"A1", u"alc-gel-0000005", u"ÇAPA-0000002", u"ÉTER-0000003", u"ÓCULOS-0000001", u"Z9"}) {
+        PRODUTO.rec().clear();
+        PRODUTO.rec().CODIGOFILIAL = 1u;
+        PRODUTO.rec().CODIGOPRODUTO = QString::fromUtf16(code);
+        ASSERT_TRUE(PRODUTO.add()) << qPrintable(files::error());
+    }
+    const auto code = [] { return PRODUTO.rec().CODIGOPRODUTO.clipped(); };
+    using S = shell::SelectionRanges;
+    S::Numero1 = S::Numero2 = 1;
+    struct RangeCase
+    {
+        const char16_t *low, *high;
+        const char16_t *read; // in the key's order
+    };
+    const RangeCase cases[] = {
+        {u"", u"ZZZZZZZZZZZZZZZ", nullptr},
+        {u"b", u"éter-0000003", u"ÇAPA-0000002|ÉTER-0000003"},
+        {u"ALC", u"OCULOS-0000001", u"alc-gel-0000005|ÇAPA-0000002|ÉTER-0000003|ÓCULOS-0000001"},
+    };
+    for (int report : {3, 6})
+        for (const RangeCase &c : cases) {
+            S::Produto1 = QString::fromUtf16(c.low);
+            S::Produto2 = QString::fromUtf16(c.high);
+            QStringList read = readByReport(report, code);
+            if (!c.read) {
+                EXPECT_EQ(read.size(), 6) << report << " " << read.join(u'|').toStdString();
+                continue;
+            }
+            // The key's own order puts the accented codes where its collation does.
+            std::sort(read.begin(), read.end(), [](const QString &a, const QString &b) {
+                return rt::baseLetters(rt::upper(a)) < rt::baseLetters(rt::upper(b));
+            });
+            EXPECT_EQ(read.join(u'|').toStdString(), QString::fromUtf16(c.read).toStdString())
+                << report;
+        }
+    S::Numero1 = S::Numero2 = 0, S::Produto1.clear(), S::Produto2 = QString(15, u'Z');
     PRODUTO.close();
 }
 

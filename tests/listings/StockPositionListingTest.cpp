@@ -124,7 +124,8 @@ TEST_F(StockPositionListingTest, StatusLetterAndBoxFollowStockAndCriticalPoint)
 }
 
 // Which products the ranges and the choice take, in the order of stock room, group,
-// supplier and code (case ignored).
+// supplier and code (case ignored); codes compare without case, an accented letter as its
+// base letter.
 TEST_F(StockPositionListingTest, RangesAndChoiceTakeTheProductsInGroupOrder)
 {
     addRoom(1, "CENTRAL");
@@ -140,7 +141,7 @@ TEST_F(StockPositionListingTest, RangesAndChoiceTakeTheProductsInGroupOrder)
     addProduct({2, "F06", "Trena", 1, 1});
     addProduct({1, "G07", "Broca", 1, 0});
     addProduct({1, "H08", "Chave", 3, 1});
-    addProduct({1, "ÉPI", "Luva", 1, 1}); // above fifteen "Z"
+    addProduct({1, "ÉPI", "Luva", 1, 1}); // an "E" for the ranges, though above "Z" by its bytes
     struct StockRangeCase
     {
         const char *name;
@@ -148,7 +149,7 @@ TEST_F(StockPositionListingTest, RangesAndChoiceTakeTheProductsInGroupOrder)
         QStringList codes;
     };
     const StockRangeCase cases[] = {
-        {"everything", [] {}, {"G07", "a01", "B02", "c03", "D04", "H08", "E05", "F06"}},
+        {"everything", [] {}, {"G07", "a01", "B02", "c03", "D04", "ÉPI", "H08", "E05", "F06"}},
         {"only at the critical point", [] { SelectionRanges::Numero14 = 2; }, {"c03", "E05"}},
         {"codes with case ignored",
          [] {
@@ -156,6 +157,12 @@ TEST_F(StockPositionListingTest, RangesAndChoiceTakeTheProductsInGroupOrder)
              SelectionRanges::Produto2 = "C03";
          },
          {"B02", "c03"}},
+        {"an accented letter as its base letter",
+         [] {
+             SelectionRanges::Produto1 = "e";
+             SelectionRanges::Produto2 = "epi";
+         },
+         {"ÉPI", "E05"}},
         {"one group and supplier",
          [] {
              SelectionRanges::Numero5 = SelectionRanges::Numero6 = 1;

@@ -104,7 +104,7 @@ protected:
             item.FORNECEDOR = supplier;
             item.NUMERONOTAF = number;
             item.SERIE = QString::fromLatin1(itemSeries ? itemSeries : series);
-            item.CODIGOPRODUTO = QString::fromLatin1(i.product);
+            item.CODIGOPRODUTO = QString::fromUtf8(i.product);
             item.QUANTIDADE = 2;
             item.VALORTOTAL = rt::Decimal::parse(QString::fromLatin1(i.value)).value();
             if (i.cancelled)
@@ -146,6 +146,42 @@ TEST_F(PurchaseReportTest, InvoicesBySupplierUnderOneDateAndOnlyTheItemsInRange)
               "B2 Bucha UN 1 2.00 30,00\n"
               "Total Data: 54,00\n"
               "Total Trevolandime: 54,00");
+}
+
+// Codes compare without case, an accented letter as its base letter: the range left as the
+// program starts it takes in "alc-gel…" and "ÓCULOS…", and a range typed in capitals without
+// accents takes in the code it names.
+TEST_F(PurchaseReportTest, CodeRangesTakeCodesInSmallLettersAndAccented)
+{
+    addProduct(1, QStringLiteral("alc-gel-0000005"), QStringLiteral("Álcool em gel"));
+    addProduct(1, QStringLiteral("ÓCULOS-0000001"), QStringLiteral("Óculos"));
+    addPurchase(30, 100, 0, "60",
+                {{"A1", "20"}, {"alc-gel-0000005", "15"}, {"ÓCULOS-0000001", "25"}});
+    const char *codes[] = {"A1", "alc-gel-0000005", "ÓCULOS-0000001"};
+    struct RangeCase
+    {
+        const char16_t *low, *high;
+        bool printed[3]; // each of `codes`
+    };
+    const RangeCase cases[] = {
+        {u"", u"ZZZZZZZZZZZZZZZ", {true, true, true}},
+        {u"ALC-GEL-0000005", u"OCULOS-0000001", {false, true, true}},
+        {u"a", u"alc-gel-0000005", {true, true, false}},
+        {u"B", u"óculos-0000000", {false, false, false}},
+    };
+    for (const RangeCase &c : cases) {
+        shell::SelectionRanges::Produto1 = QString::fromUtf16(c.low);
+        shell::SelectionRanges::Produto2 = QString::fromUtf16(c.high);
+        lines.clear();
+        runPurchases();
+        const std::string text = printed();
+        for (size_t i = 0; i < std::size(codes); ++i)
+            EXPECT_EQ(text.find(std::string("\n") + codes[i] + " ") != std::string::npos,
+                      c.printed[i])
+                << codes[i] << " in " << QString::fromUtf16(c.low).toStdString() << " - "
+                << QString::fromUtf16(c.high).toStdString() << ":\n"
+                << text;
+    }
 }
 
 // The items' key ignores the series' case, so the invoice's items are the ones it reads.

@@ -197,7 +197,7 @@ void ReportsFixture::addExit(const Exit &exit, const std::vector<Item> &items)
         movv.CODIGOCLIENTE = exit.department;
         movv.NUMERONOTAF = exit.number;
         movv.SERIE = QString::fromLatin1(exit.itemSeries ? exit.itemSeries : exit.series);
-        movv.CODIGOPRODUTO = QString::fromLatin1(item.product);
+        movv.CODIGOPRODUTO = QString::fromUtf8(item.product);
         movv.QUANTIDADE = reportsDecimal(item.quantity);
         movv.PRECO = reportsDecimal(item.price ? item.price : item.value);
         movv.VALORTOTAL = reportsDecimal(item.value);

@@ -4,6 +4,7 @@
 #include "platform/files/DataFile.h"
 #include "platform/rt/Text.h"
 #include "platform/win/NamedProcedures.h"
+#include "platform/win/browse/FieldAccess.h"
 #include "shell/PickedBounds.h"
 
 namespace shell {
@@ -34,8 +35,11 @@ SelectionEntry textRangeEntry(const QString &control, const QString &prompt, QSt
     l.find = std::move(find);
     l.browse = std::move(lookup);
     e.field.lookup = l;
-    const files::DataFile *looked = &file;
-    e.picked = [bound, looked] { PickedBounds::shared().mark(*bound, *looked); };
+    files::DataFile *looked = &file;
+    e.picked = [bound, looked, keyField] {
+        const QString whole = rt::clip(win::FieldAccess::read(looked->record(), keyField).toText());
+        PickedBounds::shared().mark(*bound, *looked, whole);
+    };
     return e;
 }
 
