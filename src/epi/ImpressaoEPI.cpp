@@ -99,27 +99,28 @@ report::Band headerBand(const QString &year)
         double x, y;
         QString text;
         bool bold;
+        bool value = false; // a record's value: cut where the next text of its line starts
     } texts[] = {
         {115, 1073, QStringLiteral("Empresa:"), true},
-        {760, 1073, usu.USUARIOEMPRESA.clipped(), true},
+        {760, 1073, usu.USUARIOEMPRESA.clipped(), true, true},
         {115, 1260, QStringLiteral("Consumidor:"), false},
-        {823, 1260, zeroFilled(his.CODIGOHISTORICO.value(), 6), false},
-        {1260, 1260, his.NOMEHISTORICO.clipped(), false},
+        {823, 1260, zeroFilled(his.CODIGOHISTORICO.value(), 6), false, true},
+        {1260, 1260, his.NOMEHISTORICO.clipped(), false, true},
         {115, 1458, QStringLiteral("Local:"), false},
-        {521, 1458, zeroFilled(cli.CODIGOCLIENTE.value(), 6), false},
-        {1000, 1458, cli.NOMECLIENTE.clipped().left(30), false},
+        {521, 1458, zeroFilled(cli.CODIGOCLIENTE.value(), 6), false, true},
+        {1000, 1458, cli.NOMECLIENTE.clipped().left(30), false, true},
         {2906, 1458, QStringLiteral("Função:"), false},
-        {3542, 1458, his.CARGO.clipped(), false},
+        {3542, 1458, his.CARGO.clipped(), false, true},
         {115, 1656, QStringLiteral("Admissão:"), false},
-        {771, 1656, his.ADMISSAO == 0 ? QString() : asDate(his.ADMISSAO.value()), false},
+        {771, 1656, his.ADMISSAO == 0 ? QString() : asDate(his.ADMISSAO.value()), false, true},
         {2906, 1656, QStringLiteral("CTPS:"), false},
-        {3542, 1656, his.CTPS.clipped(), false},
-        {4146, 1656, his.SERIE.clipped(), false},
-        {4750, 1656, his.CTPS_UF.clipped(), false},
+        {3542, 1656, his.CTPS.clipped(), false, true},
+        {4146, 1656, his.SERIE.clipped(), false, true},
+        {4750, 1656, his.CTPS_UF.clipped(), false, true},
         {3115, 1927, QStringLiteral("TERMO DE RESPONSABILIDADE"), true},
-        {3094, 4437, usu.USUARIOCIDADE.clipped(), false},
+        {3094, 4437, usu.USUARIOCIDADE.clipped(), false, true},
         {4146, 4437, QStringLiteral("_____ de ____________________ de "), false},
-        {6187, 4437, year, false},
+        {6187, 4437, year, false, true},
         {2833, 4833, QString(55, u'_'), false},
         {3979, 5000, QStringLiteral("Assinatura do Funcionário"), false},
         {167, 5448, QStringLiteral("Data Entrega"), true},
@@ -132,9 +133,15 @@ report::Band headerBand(const QString &year)
         {4365, 5500, QStringLiteral("Troca"), true},
     };
     int number = 3;
-    for (const auto &t : texts)
+    for (const auto &t : texts) {
+        double width = 0;
+        if (t.value)
+            for (const auto &next : texts)
+                if (next.y == t.y && next.x > t.x && (width == 0 || next.x - t.x < width))
+                    width = next.x - t.x;
         band.addText(QStringLiteral("?String%1").arg(number++), QPointF(t.x, t.y), t.text,
-                     t.bold ? bold : plain);
+                     t.bold ? bold : plain, width);
+    }
     band.addLine(QStringLiteral("?Line2"), QPointF(0, 1854), QPointF(7700, 1854));
     report::BandControl statement;
     statement.name = QStringLiteral("?LOC:EPITEXTO");

@@ -83,17 +83,6 @@ protected:
             file->close();
     }
 
-    // The popup the frame opens next, after `after`.
-    QWidget *nextPopup(QWidget *after)
-    {
-        QWidget *popup = nullptr;
-        h.waitFor([&] {
-            popup = QApplication::activePopupWidget();
-            return popup && popup != after;
-        });
-        return popup;
-    }
-
     PrintedTexts printed;
 };
 
