@@ -75,6 +75,21 @@ void readCompany()
         USUARIO.rec().setImage(last);
 }
 
+// The width of a box of `room` for `text`: all of it when the text fits, else up to the
+// text's last whole letter, so that no half letter stands against what follows it.
+double wholeLettersBox(const QString &text, const report::FontSpec &font, double room)
+{
+    const auto width = [&font](const QString &t) {
+        return report::textWidth(t, font, report::Unit::Thousandths);
+    };
+    if (width(text) <= room)
+        return room;
+    qsizetype shown = text.size();
+    while (shown > 0 && width(text.left(shown)) > room)
+        --shown;
+    return width(text.left(shown)) + 1;
+}
+
 report::Band headerBand(const QString &year)
 {
     const auto &his = HISTORIC.rec();
@@ -134,13 +149,21 @@ report::Band headerBand(const QString &year)
     };
     int number = 3;
     for (const auto &t : texts) {
-        double width = 0;
+        const report::FontSpec &font = t.bold ? bold : plain;
+        double room = 0;
         if (t.value)
             for (const auto &next : texts)
-                if (next.y == t.y && next.x > t.x && (width == 0 || next.x - t.x < width))
-                    width = next.x - t.x;
-        band.addText(QStringLiteral("?String%1").arg(number++), QPointF(t.x, t.y), t.text,
-                     t.bold ? bold : plain, width);
+                if (next.y == t.y && next.x > t.x && (room == 0 || next.x - t.x < room))
+                    room = next.x - t.x;
+        if (room > 0) {
+            // A blank's width kept before the next text (a trailing blank measures nothing).
+            const double blank =
+                report::textWidth(QStringLiteral(" ."), font, report::Unit::Thousandths) -
+                report::textWidth(QStringLiteral("."), font, report::Unit::Thousandths);
+            room = wholeLettersBox(t.text, font, room - blank);
+        }
+        band.addText(QStringLiteral("?String%1").arg(number++), QPointF(t.x, t.y), t.text, font,
+                     room);
     }
     band.addLine(QStringLiteral("?Line2"), QPointF(0, 1854), QPointF(7700, 1854));
     report::BandControl statement;
@@ -181,15 +204,8 @@ report::Band itemBand()
     // A name longer than its field stops on paper after its last whole letter, so that no
     // half letter stands against the CA; the text output still prints it whole.
     const QString name = pro.NOMEPRODUTO.clipped().left(30);
-    double nameWidth = 1927 - wider;
-    if (report::textWidth(name, italic, report::Unit::Thousandths) > nameWidth) {
-        qsizetype shown = name.size();
-        while (shown > 0 &&
-               report::textWidth(name.left(shown), italic, report::Unit::Thousandths) > nameWidth)
-            --shown;
-        nameWidth = report::textWidth(name.left(shown), italic, report::Unit::Thousandths) + 1;
-    }
-    band.addText(QStringLiteral("?PRO:NOMEPRODUTO"), QPointF(1385, 31), name, italic, nameWidth);
+    band.addText(QStringLiteral("?PRO:NOMEPRODUTO"), QPointF(1385, 31), name, italic,
+                 wholeLettersBox(name, italic, 1927 - wider));
     band.addText(QStringLiteral("?PRO:CA"), QPointF(3323 - wider, 31), ca, italic, 344 + wider);
     band.addText(QStringLiteral("?EPI:VALIDADE"), QPointF(3833, 31),
                  zeroFilled(epi.VALIDADE.value(), 3), italic);

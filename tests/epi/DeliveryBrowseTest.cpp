@@ -120,7 +120,7 @@ protected:
             }))
             return std::nullopt;
         if (!shot.isEmpty())
-            screenShot(department->window(), shot);
+            screenshot(department->window(), shot); // the form as drawn, whatever covers it
         const std::pair<int, int> codes{department->text().trimmed().toInt(),
                                         consumer->text().trimmed().toInt()};
         harness.click(department->window()->findChild<QPushButton *>(QStringLiteral("?Cancel")));

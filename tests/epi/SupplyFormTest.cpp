@@ -387,6 +387,8 @@ TEST_F(SupplyFormTest, AWideDepartmentNameIsCutBeforeTheNextTextOfItsLine)
                                                 t.font, report::Unit::Thousandths);
     };
     EXPECT_LE(drawnRight(*name), function->box.left());
+    // Cut after its last whole letter: no half letter stands against "Função:".
+    EXPECT_LT(name->box.right() - drawnRight(*name), 2);
     EXPECT_TRUE(department.startsWith(report::visibleText(*name, report::Unit::Thousandths)));
     EXPECT_EQ(report::visibleText(*function, report::Unit::Thousandths), u"Função:");
     // The consumer's lines: the department's and the one of his papers.
