@@ -212,17 +212,25 @@ void RelatedBrowse::createControls(shell::ProcedureWindow &window)
         win::RelatedLists::List l;
         l.visible = [sheet] { return sheet->currentIndex() == 0; };
         l.readsHidden = d.readsHidden;
-        l.fromStart = [list, followedHasRows] {
+        // An empty list leaves no record in the buffer: what was read last belongs to
+        // another parent, and a form primed from it would take it.
+        const auto noneLeft = [list, file = d.list.file] {
+            if (list->model().rowCount() == 0)
+                file->record().clear();
+        };
+        l.fromStart = [list, followedHasRows, noneLeft] {
             if (followedHasRows && !followedHasRows())
                 list->empty();
             else
                 list->refill();
+            noneLeft();
         };
-        l.atBuffer = [list, followedHasRows] {
+        l.atBuffer = [list, followedHasRows, noneLeft] {
             if (followedHasRows && !followedHasRows())
                 list->empty();
             else
                 list->relocate();
+            noneLeft();
         };
         l.putBack = [list] {
             if (list->model().highlighted() >= 0)

@@ -400,6 +400,9 @@ void DeliveryForm::quantityEntered()
 
 QCoro::Task<bool> DeliveryForm::quantityAccepted()
 {
+    // A cancellation gives the pieces back at OK: nothing is taken, nothing warned.
+    if (panel()->accepting() && pendingCancellation().confirmed)
+        co_return true;
     auto &epi = EPI.rec();
     const qint64 quantity = epi.QUANTIDADE.value();
     if (const auto refusal =

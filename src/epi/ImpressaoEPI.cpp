@@ -75,6 +75,21 @@ void readCompany()
         USUARIO.rec().setImage(last);
 }
 
+// The width of a box of `room` for `text`: all of it when the text fits, else up to the
+// text's last whole letter, so that no half letter stands against what follows it.
+double wholeLettersBox(const QString &text, const report::FontSpec &font, double room)
+{
+    const auto width = [&font](const QString &t) {
+        return report::textWidth(t, font, report::Unit::Thousandths);
+    };
+    if (width(text) <= room)
+        return room;
+    qsizetype shown = text.size();
+    while (shown > 0 && width(text.left(shown)) > room)
+        --shown;
+    return width(text.left(shown)) + 1;
+}
+
 report::Band headerBand(const QString &year)
 {
     const auto &his = HISTORIC.rec();
@@ -99,27 +114,28 @@ report::Band headerBand(const QString &year)
         double x, y;
         QString text;
         bool bold;
+        bool value = false; // a record's value: cut where the next text of its line starts
     } texts[] = {
         {115, 1073, QStringLiteral("Empresa:"), true},
-        {760, 1073, usu.USUARIOEMPRESA.clipped(), true},
+        {760, 1073, usu.USUARIOEMPRESA.clipped(), true, true},
         {115, 1260, QStringLiteral("Consumidor:"), false},
-        {823, 1260, zeroFilled(his.CODIGOHISTORICO.value(), 6), false},
-        {1260, 1260, his.NOMEHISTORICO.clipped(), false},
+        {823, 1260, zeroFilled(his.CODIGOHISTORICO.value(), 6), false, true},
+        {1260, 1260, his.NOMEHISTORICO.clipped(), false, true},
         {115, 1458, QStringLiteral("Local:"), false},
-        {521, 1458, zeroFilled(cli.CODIGOCLIENTE.value(), 6), false},
-        {1000, 1458, cli.NOMECLIENTE.clipped().left(30), false},
+        {521, 1458, zeroFilled(cli.CODIGOCLIENTE.value(), 6), false, true},
+        {1000, 1458, cli.NOMECLIENTE.clipped().left(30), false, true},
         {2906, 1458, QStringLiteral("Função:"), false},
-        {3542, 1458, his.CARGO.clipped(), false},
+        {3542, 1458, his.CARGO.clipped(), false, true},
         {115, 1656, QStringLiteral("Admissão:"), false},
-        {771, 1656, his.ADMISSAO == 0 ? QString() : asDate(his.ADMISSAO.value()), false},
+        {771, 1656, his.ADMISSAO == 0 ? QString() : asDate(his.ADMISSAO.value()), false, true},
         {2906, 1656, QStringLiteral("CTPS:"), false},
-        {3542, 1656, his.CTPS.clipped(), false},
-        {4146, 1656, his.SERIE.clipped(), false},
-        {4750, 1656, his.CTPS_UF.clipped(), false},
+        {3542, 1656, his.CTPS.clipped(), false, true},
+        {4146, 1656, his.SERIE.clipped(), false, true},
+        {4750, 1656, his.CTPS_UF.clipped(), false, true},
         {3115, 1927, QStringLiteral("TERMO DE RESPONSABILIDADE"), true},
-        {3094, 4437, usu.USUARIOCIDADE.clipped(), false},
+        {3094, 4437, usu.USUARIOCIDADE.clipped(), false, true},
         {4146, 4437, QStringLiteral("_____ de ____________________ de "), false},
-        {6187, 4437, year, false},
+        {6187, 4437, year, false, true},
         {2833, 4833, QString(55, u'_'), false},
         {3979, 5000, QStringLiteral("Assinatura do Funcionário"), false},
         {167, 5448, QStringLiteral("Data Entrega"), true},
@@ -132,9 +148,23 @@ report::Band headerBand(const QString &year)
         {4365, 5500, QStringLiteral("Troca"), true},
     };
     int number = 3;
-    for (const auto &t : texts)
-        band.addText(QStringLiteral("?String%1").arg(number++), QPointF(t.x, t.y), t.text,
-                     t.bold ? bold : plain);
+    for (const auto &t : texts) {
+        const report::FontSpec &font = t.bold ? bold : plain;
+        double room = 0;
+        if (t.value)
+            for (const auto &next : texts)
+                if (next.y == t.y && next.x > t.x && (room == 0 || next.x - t.x < room))
+                    room = next.x - t.x;
+        if (room > 0) {
+            // A blank's width kept before the next text (a trailing blank measures nothing).
+            const double blank =
+                report::textWidth(QStringLiteral(" ."), font, report::Unit::Thousandths) -
+                report::textWidth(QStringLiteral("."), font, report::Unit::Thousandths);
+            room = wholeLettersBox(t.text, font, room - blank);
+        }
+        band.addText(QStringLiteral("?String%1").arg(number++), QPointF(t.x, t.y), t.text, font,
+                     room);
+    }
     band.addLine(QStringLiteral("?Line2"), QPointF(0, 1854), QPointF(7700, 1854));
     report::BandControl statement;
     statement.name = QStringLiteral("?LOC:EPITEXTO");
@@ -174,15 +204,8 @@ report::Band itemBand()
     // A name longer than its field stops on paper after its last whole letter, so that no
     // half letter stands against the CA; the text output still prints it whole.
     const QString name = pro.NOMEPRODUTO.clipped().left(30);
-    double nameWidth = 1927 - wider;
-    if (report::textWidth(name, italic, report::Unit::Thousandths) > nameWidth) {
-        qsizetype shown = name.size();
-        while (shown > 0 &&
-               report::textWidth(name.left(shown), italic, report::Unit::Thousandths) > nameWidth)
-            --shown;
-        nameWidth = report::textWidth(name.left(shown), italic, report::Unit::Thousandths) + 1;
-    }
-    band.addText(QStringLiteral("?PRO:NOMEPRODUTO"), QPointF(1385, 31), name, italic, nameWidth);
+    band.addText(QStringLiteral("?PRO:NOMEPRODUTO"), QPointF(1385, 31), name, italic,
+                 wholeLettersBox(name, italic, 1927 - wider));
     band.addText(QStringLiteral("?PRO:CA"), QPointF(3323 - wider, 31), ca, italic, 344 + wider);
     band.addText(QStringLiteral("?EPI:VALIDADE"), QPointF(3833, 31),
                  zeroFilled(epi.VALIDADE.value(), 3), italic);

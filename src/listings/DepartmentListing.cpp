@@ -61,7 +61,9 @@ const ListingDeclaration &departmentListing()
         d.headerAt = QPointF(396, 250);
         d.detailHeight = 1760;
         ListingField code = value("CLI:CODIGOCLIENTE", "@n06", 42, 0, 521, Qt::AlignRight);
-        ListingField name = value("CLI:NOMECLIENTE", "@s50", 729, 0, 3281);
+        // Whole (up to 50): nothing follows it on its line, so it reaches as far right as
+        // the band's values do (the contact's box).
+        ListingField name = value("CLI:NOMECLIENTE", "@s50", 729, 0, 4479 + 3177 - 729);
         for (ListingField *f : {&code, &name}) {
             f->bold = true;
             f->colour = listingGreen;

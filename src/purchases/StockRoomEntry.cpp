@@ -59,7 +59,8 @@ int StockRoomEntry::code() const
 
 void StockRoomEntry::setCode(int code)
 {
-    m_code->setText(QString::number(code));
+    // Through the entry's picture n04: "0001".
+    m_code->setText(QString::number(code).rightJustified(4, u'0'));
 }
 
 bool StockRoomEntry::showName()
@@ -78,6 +79,7 @@ bool StockRoomEntry::showName()
 
 QCoro::Task<> StockRoomEntry::entered()
 {
+    setCode(code()); // the typed digits shown through the picture
     if (!showName())
         co_return; // not a missing room: OK says the file is busy
     if (m_lookingUp || !m_name->text().isEmpty() || code() == 0 ||

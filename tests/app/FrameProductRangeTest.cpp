@@ -80,17 +80,6 @@ protected:
             file->close();
     }
 
-    // The popup the frame opens next, after `after`.
-    QWidget *nextPopup(QWidget *after)
-    {
-        QWidget *popup = nullptr;
-        h.waitFor([&] {
-            popup = QApplication::activePopupWidget();
-            return popup && popup != after;
-        });
-        return popup;
-    }
-
     // `names` stored in stock room 1 under supplier 1, both ranges set to them, and
     // "Listagem de Produtos-Completa" opened from the menu: C-Relatórios/Listagens,
     // 1-Listagens Gerais, 9.

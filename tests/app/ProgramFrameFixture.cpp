@@ -11,6 +11,7 @@
 #include "platform/win/Frame.h"
 #include "platform/win/MessageBox.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 namespace {
@@ -113,4 +114,14 @@ void ProgramFrameFixture::closeOpenWindow()
     } else if (win::Frame *frame = win::Frame::instance(); frame && frame->isOpen()) {
         frame->close();
     }
+}
+
+QWidget *ProgramFrameFixture::nextPopup(QWidget *after)
+{
+    QWidget *popup = nullptr;
+    h.waitFor([&] {
+        popup = QApplication::activePopupWidget();
+        return popup && popup != after;
+    });
+    return popup;
 }

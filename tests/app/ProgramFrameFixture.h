@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace shell {
 class MainFrame;
 }
@@ -31,6 +33,8 @@ protected:
     // One step of closing what is open: a box answered, a Cancela pressed, else the frame
     // closed.
     virtual void closeOpenWindow();
+    // The menu the frame pops up next, after `after` (the menus walked by their letters).
+    QWidget *nextPopup(QWidget *after);
 
     int closingLimit = WindowHarness::timeout;
 

@@ -43,7 +43,7 @@ TEST(AuditSearchKeyTest, KeysOfEachAuditedFile)
         {"produto", product(1, "ABC12"), u" 001 ABC12          "},
         {"Produto  ", product(7, "X-9"), u" 007 X-9            "},
         {"PRODUTO", product(12, "123456789012345"), u" 012 123456789012345"},
-        {"PRODUTO", product(1234, "A"), u" ### A              "}, // wider than the picture
+        {"PRODUTO", product(1234, "A"), u" 1234 A             "}, // wider than the picture
         {"FORNECE", forn.image(), u" 000035             "},
         {"EMPRESAS", emp.image(), u" 002                "},
         {"clientes", cli.image(), u" 000140             "},
@@ -53,6 +53,29 @@ TEST(AuditSearchKeyTest, KeysOfEachAuditedFile)
     for (const auto &c : cases)
         EXPECT_EQ(AuditSearchKey(c.image, QString::fromLatin1(c.label)), QStringView(c.key))
             << c.label;
+}
+
+// A code wider than its picture keeps its digits: a "#" would stand for every such record,
+// and the trail could no longer find the entries of one of them.
+TEST(AuditSearchKeyTest, ACodeWiderThanItsPictureKeepsItsDigits)
+{
+    const struct
+    {
+        quint32 code;
+        const char16_t *key;
+    } cases[] = {{999999, u" 999999             "},
+                 {1000000, u" 1000000            "},
+                 {4294967295u, u" 4294967295         "}};
+    for (const auto &c : cases) {
+        ForneceRecord forn;
+        forn.clear();
+        forn.CODIGOFORNE = c.code;
+        EXPECT_EQ(AuditSearchKey(forn.image(), u"FORNECE"), QStringView(c.key)) << c.code;
+        ClientesRecord cli;
+        cli.clear();
+        cli.CODIGOCLIENTE = c.code;
+        EXPECT_EQ(AuditSearchKey(cli.image(), u"CLIENTES"), QStringView(c.key)) << c.code;
+    }
 }
 
 TEST(AuditSearchKeyTest, AShortImageIsPaddedWithBlanks)

@@ -28,6 +28,7 @@
 #include <QWheelEvent>
 #include <functional>
 #include <map>
+#include <optional>
 
 using epi::DeliveryBrowse;
 
@@ -103,6 +104,30 @@ protected:
     bool pressIn(DeliveryBrowse *browse, const char *name)
     {
         return harness.click(browse->window()->findChild<QPushButton *>(QString::fromLatin1(name)));
+    }
+    // The department and consumer codes F2 presets in the delivery form, the form then left
+    // by its Cancela (`shot`: its screenshot's name).
+    std::optional<std::pair<int, int>> insertPreset(DeliveryBrowse *browse,
+                                                    const QString &shot = {})
+    {
+        if (!pressIn(browse, "?Insert"))
+            return std::nullopt;
+        QLineEdit *department = nullptr, *consumer = nullptr;
+        if (!harness.waitFor([&] {
+                department = harness.find<QLineEdit>(QStringLiteral("?EPI:CODIGOEMPRESA"), 0);
+                consumer = harness.find<QLineEdit>(QStringLiteral("?EPI:MATRICULA"), 0);
+                return department && consumer;
+            }))
+            return std::nullopt;
+        if (!shot.isEmpty())
+            screenshot(department->window(), shot); // the form as drawn, whatever covers it
+        const std::pair<int, int> codes{department->text().trimmed().toInt(),
+                                        consumer->text().trimmed().toInt()};
+        harness.click(department->window()->findChild<QPushButton *>(QStringLiteral("?Cancel")));
+        if (!harness.waitFor(
+                [&] { return !harness.find<QLineEdit>(QStringLiteral("?EPI:MATRICULA"), 0); }))
+            return std::nullopt;
+        return codes;
     }
 };
 
@@ -233,18 +258,56 @@ TEST_F(DeliveryBrowseTest, InsertPresetsTheHighlightedConsumer)
                    consumers->model().textAt(0, 0).trimmed().toInt() ==
                        QString::fromLatin1(c.consumer).toInt();
         }));
-        ASSERT_TRUE(pressIn(browse, "?Insert"));
-        QLineEdit *department = nullptr, *consumer = nullptr;
+        const auto preset = insertPreset(browse);
+        ASSERT_TRUE(preset);
+        EXPECT_EQ(preset->first, QString::fromLatin1(c.department).toInt());
+        EXPECT_EQ(preset->second, QString::fromLatin1(c.consumer).toInt());
+    }
+}
+
+// A click from a consumer onto a department without consumers: F2 presets no consumer, never
+// the one highlighted before (a delivery typed on would go to another department).
+TEST_F(DeliveryBrowseTest, InsertOnADepartmentWithoutConsumersPresetsNoConsumer)
+{
+    const QString almoxarifado = u"ALMOXARIFADO CENTRAL DE EQUIPAMENTOS DE PROTECAO W"_qs;
+    ASSERT_EQ(almoxarifado.size(), 50);
+    addDepartment(8, almoxarifado);
+    addConsumer(8, 65535, u"WALDEMAR DE ALBUQUERQUE CAVALCANTI NETOS"_qs);
+    addDepartment(30, u"ZELADORIA"_qs);
+    DeliveryBrowse *browse = open(false);
+    ASSERT_TRUE(browse);
+    win::DependentList *departments = browse->grandparentList();
+    win::DependentList *consumers = browse->parentList();
+    ASSERT_TRUE(departments && consumers);
+    const auto clickDepartment = [&](const QString &name) {
+        for (int row = 0; row < departments->model().rowCount(); ++row)
+            if (departments->model().textAt(row, 1).trimmed() == name) {
+                QTableView *list = departments->list();
+                const QRect cell = list->visualRect(departments->model().index(row, 1));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+                return true;
+            }
+        return false;
+    };
+    const struct
+    {
+        const char *department;
+        int consumer;
+    } froms[] = {{"ALMOXARIFADO CENTRAL DE EQUIPAMENTOS DE PROTECAO W", 65535}, {"MANUTENCAO", 1}};
+    for (const auto &from : froms) {
+        SCOPED_TRACE(from.department);
+        ASSERT_TRUE(clickDepartment(QString::fromLatin1(from.department)));
         ASSERT_TRUE(harness.waitFor([&] {
-            department = harness.find<QLineEdit>(QStringLiteral("?EPI:CODIGOEMPRESA"), 0);
-            consumer = harness.find<QLineEdit>(QStringLiteral("?EPI:MATRICULA"), 0);
-            return department && consumer;
+            return consumers->model().rowCount() == 1 &&
+                   consumers->model().textAt(0, 0).trimmed().toInt() == from.consumer;
         }));
-        EXPECT_EQ(department->text().trimmed().toInt(), QString::fromLatin1(c.department).toInt());
-        EXPECT_EQ(consumer->text().trimmed().toInt(), QString::fromLatin1(c.consumer).toInt());
-        harness.click(department->window()->findChild<QPushButton *>(QStringLiteral("?Cancel")));
-        ASSERT_TRUE(harness.waitFor(
-            [&] { return !harness.find<QLineEdit>(QStringLiteral("?EPI:MATRICULA"), 0); }));
+        ASSERT_TRUE(clickDepartment(u"ZELADORIA"_qs));
+        ASSERT_TRUE(harness.waitFor([&] { return consumers->model().rowCount() == 0; }));
+        const auto preset =
+            insertPreset(browse, QStringLiteral("PesquisaMovimentoEPI-F2-sem-consumidor.png"));
+        ASSERT_TRUE(preset);
+        EXPECT_EQ(preset->first, 0);
+        EXPECT_EQ(preset->second, 0);
     }
 }
 

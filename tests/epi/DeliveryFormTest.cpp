@@ -169,6 +169,42 @@ TEST_F(DeliveryFormTest, TheStockFollowsADeliveryFromInsertToCancellation)
     EXPECT_EQ(stockOf(u"P1"_qs), d("10"));
 }
 
+// A cancellation gives the pieces back: its OK neither warns of the critical point nor shows
+// the stock less the delivery, whether or not the quantity was entered before F12. The room
+// holds 1 after the delivery of 3, below the critical point of 2.
+TEST_F(DeliveryFormTest, ACancellationsOkNeitherWarnsNorTakesTheDeliveryAgain)
+{
+    for (const bool quantityEntered : {false, true}) {
+        SCOPED_TRACE(quantityEntered ? "quantity entered first" : "straight to F12");
+        setStock(u"P1"_qs, "1");
+        const qint64 position = addDelivery(stored(3));
+        recorder.messages.clear();
+        int answer = -1;
+        rt::Context &cancel = startDelivery(2, position, &answer);
+        ASSERT_TRUE(deliveryForm(cancel));
+        if (quantityEntered) {
+            enter(cancel, quantity);
+            EXPECT_EQ(stockShown(cancel), u"4.00");
+        }
+        cancelWith(cancel, rt::today());
+        QPushButton *ok = nullptr;
+        ASSERT_TRUE(harness.waitFor([&] {
+            win::FormPanel *panel = formPanel(cancel, 0);
+            ok = panel ? panel->window()->findChild<QPushButton *>(u"?OK"_qs) : nullptr;
+            return ok != nullptr;
+        }));
+        screenshot(ok->window(), QStringLiteral("CadastraMovimentoEPI-cancelamento.png"));
+        ASSERT_TRUE(harness.click(ok));
+        ASSERT_TRUE(closed(cancel));
+        EXPECT_EQ(answer, 1);
+        for (const auto &m : recorder.messages)
+            EXPECT_FALSE(m.text.contains(u"Ponto crítico"_qs)) << m.text.toStdString();
+        EXPECT_EQ(stockOf(u"P1"_qs), d("4"));
+        for (const StoredDelivery &each : deliveries())
+            EXPECT_EQ(each.cancelled, u"C");
+    }
+}
+
 // A delivery dated before the product's opening in the room leaves the stock the opening
 // counted: the form shows that stock, and follows the date as it changes. The room held 5
 // before the delivery's day.

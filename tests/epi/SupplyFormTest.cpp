@@ -1,6 +1,7 @@
 #include "EpiFixture.h"
 #include "PageLayoutCheck.h"
 #include "Patience.h"
+#include "PdfPages.h"
 
 #include "epi/ImpressaoEPI.h"
 #include "epi/SupplyFormStatement.h"
@@ -33,14 +34,6 @@ namespace {
 
 // The answers to "Deseja uma PREVISÃO do relatório ?" by position.
 constexpr int supplyPreview = 1, supplyPrinter = 2, supplyCancel = 3;
-
-QString supplyToolOutput(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    tool.waitForFinished(testing_patience::limit);
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
 
 // Runs of whitespace made one blank. A hyphen standing alone goes too: pdftotext drops
 // one that ends a line as if it split a word.
@@ -183,8 +176,8 @@ QImage supplyAt600Dpi(const report::Page &page, const QString &folder)
     pdf.setOutputFile(folder + u"/ficha.pdf"_qs);
     if (!report::PageExporter::run(pages, {}, pdf))
         return {};
-    supplyToolOutput(u"pdftoppm"_qs, {u"-r"_qs, u"600"_qs, u"-gray"_qs, u"-png"_qs,
-                                      u"-singlefile"_qs, pdf.outputFile(), folder + u"/ficha"_qs});
+    pdfToolOutput(u"pdftoppm"_qs, {u"-r"_qs, u"600"_qs, u"-gray"_qs, u"-png"_qs, u"-singlefile"_qs,
+                                   pdf.outputFile(), folder + u"/ficha"_qs});
     QImageReader::setAllocationLimit(512); // a letter page at 600 dpi
     return QImage(folder + u"/ficha.png"_qs);
 }
@@ -348,14 +341,14 @@ TEST_F(SupplyFormTest, ThePdfHoldsTheStatementAsWritten)
     dialog->selectFile(file);
     static_cast<QDialog *>(dialog)->accept();
     ASSERT_TRUE(harness.waitFor([&] { return answer >= 0 && QFileInfo(file).size() > 0; }));
-    const QString info = supplyToolOutput(u"pdfinfo"_qs, {file});
+    const QString info = pdfToolOutput(u"pdfinfo"_qs, {file});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Creator:\\s+trevolandime"_qs)))
         << qPrintable(info);
     EXPECT_TRUE(info.contains(QRegularExpression(u"Producer:\\s+ImpressaoEPI"_qs)))
         << qPrintable(info);
     EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+ImpressaoEPI"_qs)))
         << qPrintable(info);
-    const QString text = supplyToolOutput(u"pdftotext"_qs, {file, u"-"_qs});
+    const QString text = pdfToolOutput(u"pdftotext"_qs, {file, u"-"_qs});
     EXPECT_TRUE(oneBlank(text).contains(oneBlank(epi::supplyFormStatement()))) << qPrintable(text);
     EXPECT_EQ(text.count(u'–'), 3);
     EXPECT_TRUE(text.contains(u'º'));
@@ -371,4 +364,50 @@ TEST(SupplyFormStatementTest, HoldsFourParagraphsWithTheirDashesAndOrdinal)
     EXPECT_EQ(statement.count(u"nº 3.214/78"_qs), 1);
     EXPECT_TRUE(statement.startsWith(u"Declaro sob minha inteira responsabilidade"_qs));
     EXPECT_TRUE(statement.endsWith(u"com a periodicidade normal requerida."_qs));
+}
+
+// A department name of 30 capitals stands where the layout leaves it less room than that:
+// it is cut at "Função:", which prints whole; no text of the consumer's lines prints over
+// another.
+TEST_F(SupplyFormTest, AWideDepartmentNameIsCutBeforeTheNextTextOfItsLine)
+{
+    const QString department = u"WWWWW MANUTENCAO MECANICA WWWW"_qs;
+    ASSERT_EQ(department.size(), 30);
+    addDepartment(30, department);
+    addConsumer(30, 65535, u"WALDEMAR DE ALBUQUERQUE CAVALCANTI NETOS"_qs);
+    addDelivery({30, 65535, dayOf(10, 3, 2026), 1234, 1, 12, 0, 0, {}});
+    EXPECT_EQ(run(30, 65535, {}, supplyPrinter), 1);
+    ASSERT_FALSE(printedPageItems.empty());
+    const report::Page &page = printedPageItems.front();
+    const report::TextItem *name = supplyText(page, department);
+    const report::TextItem *function = supplyText(page, u"Função:"_qs);
+    ASSERT_TRUE(name && function);
+    const auto drawnRight = [](const report::TextItem &t) {
+        return t.box.left() + report::textWidth(report::visibleText(t, report::Unit::Thousandths),
+                                                t.font, report::Unit::Thousandths);
+    };
+    EXPECT_LE(drawnRight(*name), function->box.left());
+    // Cut after its last whole letter: no half letter stands against "Função:".
+    EXPECT_LT(name->box.right() - drawnRight(*name), 2);
+    EXPECT_TRUE(department.startsWith(report::visibleText(*name, report::Unit::Thousandths)));
+    EXPECT_EQ(report::visibleText(*function, report::Unit::Thousandths), u"Função:");
+    // The consumer's lines: the department's and the one of his papers.
+    const report::TextItem *papers = supplyText(page, u"CTPS:"_qs);
+    ASSERT_TRUE(papers);
+    for (const report::PageItem &a : page.items) {
+        const auto *t = std::get_if<report::TextItem>(&a);
+        if (!t || (t->box.top() != name->box.top() && t->box.top() != papers->box.top()))
+            continue;
+        for (const report::PageItem &b : page.items)
+            if (const auto *u = std::get_if<report::TextItem>(&b);
+                u && u != t && u->box.top() == t->box.top() && u->box.left() > t->box.left())
+                EXPECT_LE(drawnRight(*t), u->box.left() + 1e-6)
+                    << t->text.toStdString() << " over " << u->text.toStdString();
+    }
+    if (const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QTemporaryDir folder;
+        const QImage image = supplyAt600Dpi(page, folder.path());
+        image.copy(QRect(0, int(name->box.top() * 0.6) - 300, image.width(), 600))
+            .save(dir + u"/ImpressaoEPI-departamento-30-600dpi.png"_qs);
+    }
 }

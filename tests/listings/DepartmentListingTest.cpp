@@ -2,10 +2,19 @@
 
 #include "listings/DepartmentListing.h"
 
+#include "PdfPages.h"
+
 #include "shell/ProgramGlobals.h"
+
+#include "platform/report/PageExporter.h"
+#include "platform/report/PageRecorder.h"
+#include "platform/report/PdfGenerator.h"
+#include "platform/report/TextMeasure.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -65,6 +74,51 @@ TEST_F(DepartmentListingTest, TheWindowShowsThirtyCharactersAndTheListingTheWhol
     ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }));
     EXPECT_TRUE(printedText().join(u'\n').contains(longDepartment));
     EXPECT_TRUE(printedText().join(u'\n').contains(QStringLiteral("COMPRAS")));
+}
+
+} // namespace
+
+namespace {
+
+// A name of 50 capitals prints whole on the drawn page, as in the text output: in its box
+// as recorded (what the preview and the printer draw) and in the PDF's text layer.
+TEST_F(DepartmentListingTest, AFiftyCapitalNamePrintsWholeOnTheDrawnPage)
+{
+    const QStringList names = {u"DEPARTAMENTO DE MANUTENCAO INDUSTRIAL E PREDIAL WM"_qs,
+                               QString(50, u'W'),
+                               u"ÁREA DE SEGURANÇA & MEDICINA <DO TRABALHO> ÇÃÕÉÍÓÚ"_qs};
+    for (int i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(names[i].size(), 50) << i;
+        addDepartment(quint32(101 + i), names[i]);
+    }
+    shell::SelectionRanges::Numero1 = 101;
+    shell::SelectionRanges::Numero2 = 103;
+    ASSERT_TRUE(print(listings::ListagemDepartamentosCompleta));
+    ASSERT_TRUE(firstPage());
+    QStringList drawn;
+    for (const report::PageItem &item : firstPage()->items)
+        if (const auto *t = std::get_if<report::TextItem>(&item); t && names.contains(t->text)) {
+            drawn << t->text;
+            EXPECT_EQ(report::visibleText(*t, report::Unit::Thousandths), t->text);
+            EXPECT_LE(t->box.right(), 8500) << "on the letter paper";
+        }
+    EXPECT_EQ(drawn, names);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    const QString file =
+        (shots.isEmpty() ? folder.path() : shots) + u"/ListagemDepartamentosCompleta-50.pdf"_qs;
+    report::PageRecorder pages;
+    pages.addPage(*firstPage());
+    report::PdfGenerator pdf;
+    pdf.setOutputFile(file);
+    ASSERT_TRUE(report::PageExporter::run(pages, {}, pdf));
+    const QString layer =
+        pdfToolOutput(u"pdftotext"_qs, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, file, u"-"_qs});
+    for (const QString &name : names)
+        EXPECT_TRUE(layer.contains(name)) << name.toStdString() << " not in\n"
+                                          << layer.toStdString();
 }
 
 } // namespace

@@ -66,7 +66,8 @@ TEST_F(ImportaNFeLoteTest, SimListsTheFolderKeepsTheStockRoomAndAnswersTwo)
 {
     shell::SelectionRanges::Numero1 = 1;
     open();
-    EXPECT_EQ(harness.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), QStringLiteral("1"));
+    // The code through the entry's picture n04.
+    EXPECT_EQ(harness.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), QStringLiteral("0001"));
     EXPECT_FALSE(harness.find<QLabel>(QStringLiteral("?STRING1"), 0));
     folderEntry->setText(pathOf(QStringLiteral("notas")));
     ASSERT_TRUE(harness.click(QStringLiteral("?OkButton")));
@@ -168,7 +169,7 @@ TEST_F(ImportaNFeLoteTest, TheOneFileImportsStockRoomIsNumero1ZeroAtOpening)
     auto *code = harness.find<QLineEdit>(QStringLiteral("?Numero1"));
     ASSERT_TRUE(code);
     EXPECT_EQ(shell::SelectionRanges::Numero1, 0);
-    EXPECT_EQ(code->text(), u"0");
+    EXPECT_EQ(code->text(), u"0000");
     code->clear();
     ASSERT_TRUE(harness.type(code, QStringLiteral("1")));
     ASSERT_TRUE(harness.type(QStringLiteral("?LOC:Arquivo_XML_Lote"),

@@ -72,7 +72,7 @@ TEST_F(ImportaNFeTest, StockRoomFileAndOkStoreThePurchase)
     rt::Context &context = h.start(purchases::runImportaNFe);
     auto *code = h.find<QLineEdit>(QStringLiteral("?Numero1"));
     ASSERT_TRUE(code);
-    EXPECT_EQ(code->text(), u"0");
+    EXPECT_EQ(code->text(), u"0000");
     EXPECT_FALSE(h.find(QStringLiteral("?STRING1"), 0)); // hidden until the import starts
     fill(QStringLiteral("1"), write(QStringLiteral("nota.xml"), nfeText().toUtf8()));
     if (const QString shots = qEnvironmentVariable("TREV_SHOTS"); !shots.isEmpty())
@@ -197,7 +197,7 @@ TEST_F(ImportaNFeTest, TheLookupIsCalledByNameWhenOneIsRegistered)
     h.start(purchases::runImportaNFe);
     ASSERT_TRUE(h.click(QStringLiteral("?CallLookup"))); // nothing registered: nothing happens
     h.settle(); // kept: the lookup is registered below only once this click has had its turn
-    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), u"0");
+    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), u"0000");
 
     win::NamedProcedures::add(QStringLiteral("PesquisaTrevolandimes"), []() -> QCoro::Task<> {
         auto &fil = data::FILIAIS.rec();
@@ -210,7 +210,7 @@ TEST_F(ImportaNFeTest, TheLookupIsCalledByNameWhenOneIsRegistered)
     EXPECT_TRUE(h.waitFor([&] {
         return h.find<QLabel>(QStringLiteral("?LOC:TREVOLANDIME"))->text() == u"DEPOSITO CENTRAL";
     }));
-    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), u"1");
+    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("?Numero1"))->text(), u"0001");
 
     // A code not registered, left with Tab, opens the lookup too.
     auto *code = h.find<QLineEdit>(QStringLiteral("?Numero1"));
@@ -218,7 +218,7 @@ TEST_F(ImportaNFeTest, TheLookupIsCalledByNameWhenOneIsRegistered)
     code->clear();
     ASSERT_TRUE(h.type(code, QStringLiteral("7")));
     h.find(QStringLiteral("?LOC:Arquivo_XML_Lote"))->setFocus();
-    EXPECT_TRUE(h.waitFor([&] { return code->text() == u"1"; }));
+    EXPECT_TRUE(h.waitFor([&] { return code->text() == u"0001"; }));
     EXPECT_EQ(h.find<QLabel>(QStringLiteral("?LOC:TREVOLANDIME"))->text(), u"DEPOSITO CENTRAL");
 }
 
@@ -251,7 +251,7 @@ TEST_F(ImportaNFeTest, KeysAfterTheStockRoomGoToTheFileEntry)
     code->selectAll();
     ASSERT_TRUE(focusOn(code));
     typist::type(window, QStringLiteral("1\tnota.xml"), typist::scannerPace);
-    EXPECT_EQ(code->text(), u"1");
+    EXPECT_TRUE(h.waitFor([&] { return code->text() == u"0001"; }));
     EXPECT_EQ(file->text(), u"nota.xml");
     EXPECT_EQ(h.find<QLabel>(QStringLiteral("?LOC:TREVOLANDIME"))->text(), u"DEPOSITO CENTRAL");
 
@@ -259,7 +259,7 @@ TEST_F(ImportaNFeTest, KeysAfterTheStockRoomGoToTheFileEntry)
     ASSERT_TRUE(focusOn(code));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(focusOn(file));
-    EXPECT_EQ(code->text(), u"1");
+    EXPECT_TRUE(h.waitFor([&] { return code->text() == u"0001"; }));
 
     choose = false;
     QTest::mouseClick(button, Qt::LeftButton);

@@ -48,6 +48,16 @@ protected:
         shell::AuditKeys::setHandler(nullptr);
         qbe::TagSetStore::instance().clearSet(1, QStringLiteral("FORNECE"));
     }
+    // Ctrl+Shift+R on the list, its window active: the trail of the highlighted supplier.
+    QWidget *inspectHighlighted(win::BrowsePanel *panel)
+    {
+        panel->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(panel->window()))
+            return nullptr;
+        panel->list()->setFocus();
+        QTest::keyClick(panel->list(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        return harness.find(QStringLiteral("BrowseAuditRecord"));
+    }
     QStringList listedNames(win::BrowsePanel *panel)
     {
         QStringList names;
@@ -172,11 +182,7 @@ TEST_F(SupplierLookupTest, InspectionKeyListsThatSuppliersEntries)
     QTest::keyClicks(panel->list(), QStringLiteral("C"));
     harness.waitFor([&] { return highlightedName(panel) == u"Casa Nova"; });
     ASSERT_EQ(highlightedName(panel), QStringLiteral("Casa Nova"));
-    panel->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(panel->window()));
-    panel->list()->setFocus();
-    QTest::keyClick(panel->list(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    QWidget *window = harness.find(QStringLiteral("BrowseAuditRecord"));
+    QWidget *window = inspectHighlighted(panel);
     ASSERT_TRUE(window);
     auto *list = harness.findIn<QTableView>(window, QStringLiteral("?Browse:1"));
     ASSERT_TRUE(list);
@@ -187,6 +193,46 @@ TEST_F(SupplierLookupTest, InspectionKeyListsThatSuppliersEntries)
     EXPECT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(harness.findIn<QLineEdit>(window, QStringLiteral("?LOC:SearchKey"))->text().trimmed(),
               QStringLiteral("000002"));
+}
+
+// With supplier 999999 on file, F2 numbers the next one 1000000: the audit trail keeps its
+// digits, so Ctrl+Shift+R on it lists its own entry.
+TEST_F(SupplierLookupTest, ASupplierNumberedPast999999IsFoundInTheTrailByItsRecord)
+{
+    audit::installInspectionKeys();
+    addSupplier(999999, QStringLiteral("Último Seis Dígitos"));
+    const int32_t admin = loginFirstUser();
+    ASSERT_TRUE(security().setRights(admin, user, QStringLiteral("Menu Principal"), 1));
+    security().logout(admin);
+    win::BrowsePanel *panel = openBrowse(suppliers::PesquisaFornecedor, supplierBrowseName);
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(harness.click(panel->window()->findChild<QPushButton *>(u"?Insert"_qs)));
+    win::FormPanel *form = formPanel(QStringLiteral("CadastraFornecedor"));
+    ASSERT_TRUE(form);
+    const QString name = u"Zeta Equipamentos de Proteção Individual L"_qs.left(40);
+    retype(form, QStringLiteral("?FOR:NOMEFORNE"), name);
+    pressOk(form);
+    ASSERT_TRUE(harness.ended(QStringLiteral("CadastraFornecedor")));
+    for (const QString &entry : auditEntries())
+        EXPECT_FALSE(entry.contains(u'#')) << entry.toStdString();
+    EXPECT_TRUE(auditEntries().contains(u"IN/ 1000000"_qs))
+        << auditEntries().join(u' ').toStdString();
+
+    ASSERT_TRUE(harness.waitFor([&] { return highlightedName(panel) == name; }));
+    QWidget *window = inspectHighlighted(panel);
+    ASSERT_TRUE(window);
+    auto *list = harness.findIn<QTableView>(window, QStringLiteral("?Browse:1"));
+    ASSERT_TRUE(list);
+    // Its entries, the numbering's add and the OK's change: those of 999999 are not.
+    const int own = int(auditEntries().filter(u"/ 1000000"_qs).size());
+    EXPECT_EQ(own, 2);
+    EXPECT_TRUE(harness.waitFor([&] {
+        auto *key = harness.findIn<QLineEdit>(window, QStringLiteral("?LOC:SearchKey"));
+        return list->model()->rowCount() == own && key && key->text().trimmed() == u"1000000";
+    }));
+    const QString shots = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        window->grab().save(shots + u"/BrowseAuditRecord-fornecedor-1000000.png"_qs);
 }
 
 // Ctrl+Shift+A on the code entry of the code order inspects the supplier's code.

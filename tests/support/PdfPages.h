@@ -5,6 +5,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
+
+// What a PDF tool (pdfinfo, pdftotext, pdftoppm) writes to its standard output.
+inline QString pdfToolOutput(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForFinished(testing_patience::limit);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
 
 // The pages of a PDF as pdfinfo reads them; 0 when it reads none.
 inline int pdfPageCount(const QString &file)

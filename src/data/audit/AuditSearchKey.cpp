@@ -31,6 +31,10 @@ QString digits(long long value, int width)
     // picture's general formatting at every entry.
     if (value >= 0 && value < (width == 3 ? 1000 : 1000000))
         return QString::number(value).rightJustified(width, u'0');
+    // Wider than the picture: its digits, never the picture's "#" that every such code
+    // would share, so the trail still finds each record's entries.
+    if (value >= 0)
+        return QString::number(value);
     static const auto three = rt::Picture::parse(u"@n03");
     static const auto six = rt::Picture::parse(u"@n06");
     return (width == 3 ? three : six).format(value);

@@ -14,7 +14,8 @@ constexpr int auditSearchKeySize = 20;
 //   FORNECE   blank, supplier code as 6 digits
 //   EMPRESAS  blank, company code as 3 digits
 //   CLIENTES  blank, department code as 6 digits
-// Any other label gives 20 blanks. A short image is padded with blanks first.
+// A code wider than its digits keeps them all. Any other label gives 20 blanks. A short
+// image is padded with blanks first.
 QString AuditSearchKey(QByteArrayView image, QStringView label);
 
 } // namespace data

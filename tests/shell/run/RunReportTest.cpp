@@ -1,4 +1,5 @@
 #include "Patience.h"
+#include "PdfPages.h"
 #include "PrivateTemp.h"
 #include "RunFixture.h"
 #include "SaveDialogAnswer.h"
@@ -637,18 +638,6 @@ TEST_F(RunReportTest, PreviewAndPrintStageAloneNotesAnEmptyRecord)
     }
 }
 
-namespace {
-
-QString reportToolOutput(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    tool.waitForFinished(testing_patience::limit);
-    return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
-} // namespace
-
 class RunReportOutputTest : public RunReportTest
 {
 protected:
@@ -697,14 +686,14 @@ TEST_F(RunReportOutputTest, PdfChosenBeforeThePreviewIsWrittenAfterIt)
     EXPECT_EQ(printed, -1);
     ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }))
         << qPrintable(boxText()) << qPrintable(QDir(out.path()).entryList().join(u' '));
-    const QString info = reportToolOutput(u"pdfinfo"_qs, {file});
+    const QString info = pdfToolOutput(u"pdfinfo"_qs, {file});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+ListagemDemoFabricantes"_qs)))
         << qPrintable(info);
     EXPECT_TRUE(info.contains(QRegularExpression(u"Producer:\\s+ListagemDemoFabricantes"_qs)))
         << qPrintable(info);
     EXPECT_TRUE(info.contains(QRegularExpression(u"Creator:\\s+estoque"_qs))) << qPrintable(info);
     EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+6"_qs))) << qPrintable(info);
-    const QString text = reportToolOutput(u"pdftotext"_qs, {file, u"-"_qs});
+    const QString text = pdfToolOutput(u"pdftotext"_qs, {file, u"-"_qs});
     EXPECT_EQ(text.count(QChar(u'\f')), 6);
     EXPECT_FALSE(text.trimmed().isEmpty());
 }
@@ -726,7 +715,7 @@ TEST_F(RunReportOutputTest, DocumentNameNamesThePdfInPlaceOfTheJob)
     ASSERT_TRUE(answerBox(QStringLiteral("&Ok")));
     ASSERT_TRUE(finished());
     ASSERT_TRUE(harness.waitFor([&] { return QFileInfo(file).size() > 0; }));
-    const QString info = reportToolOutput(u"pdfinfo"_qs, {file});
+    const QString info = pdfToolOutput(u"pdfinfo"_qs, {file});
     EXPECT_TRUE(info.contains(QRegularExpression(u"Subject:\\s+RelatorioDemo_1"_qs)))
         << qPrintable(info);
     EXPECT_TRUE(info.contains(QRegularExpression(u"Producer:\\s+RelatorioDemo_1"_qs)))
