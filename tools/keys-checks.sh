@@ -765,20 +765,23 @@ click_burst() {
   program_settles
 }
 
-# A new department "code⇥", six letters of its name, a click on "Endereço:" and six more
-# letters, in one burst: nothing is held before the click, and the letters after it go
+# A new department "code⇥nom", then the rest of its name, a click on "Endereço:" and its
+# address in one burst: the name's list of earlier values ("nom…" of the rounds before)
+# stands over "Endereço:" as the click is sent, and the letters before the click close
+# it. Nothing is held before the click: it goes to "Endereço:", and the letters after it
 # into the address, not the name.
 department_click_round() {
-  local delay=$1 code=$((100 + burst_number % 900)) letters name address
+  local delay=$1 code=$((100 + burst_number % 900)) letters
   letters=$(tr 0-9 a-j <<<"$code") # a name of its own: names are unique
-  name=nom$letters address=end$letters
   xdotool key F2
   program_settles
-  click_burst "$delay" 1 $department_address_x $department_address_y "$code" Tab "$name" \
-    --click "$address"
+  burst "$delay" "$code" Tab nom # its list up
+  click_burst "$delay" 1 $department_address_x $department_address_y "$letters" \
+    --click "end$letters"
   xdotool key alt+o
   round_stored "SELECT NOMECLIENTE, ENDERECOR FROM CLIENTES WHERE CODIGOCLIENTE = $code" \
-    "$name|$address" "department \"$code⇥$name\", a click on \"Endereço:\", \"$address\"" || return 1
+    "nom$letters|end$letters" \
+    "department \"$code⇥nom$letters\", a click on \"Endereço:\", \"end$letters\"" || return 1
   program_settles
 }
 # Where the department form's address entry lies, from the left end and top of its title bar.
@@ -820,20 +823,21 @@ consumer_list_click_round() {
 # Where the consumer form's "Cargo:" entry lies, from the left end and top of its title bar.
 consumer_job_x=250 consumer_job_y=182
 
-# The department listing run over a range that selects nothing, its preview asked for: the
-# "NOTA..." box ("Sem Previsão.") comes up after the selection window has gone and takes
-# the keyboard, so Return closes it.
+# The department listing run over its range as the program starts it (0 to 0: nothing
+# selected), its preview asked for ("Sim", the output chooser's Return): the "NOTA..." box
+# ("Sem Previsão.") comes up after the selection window has gone and takes the keyboard,
+# so the Return typed at it closes it.
 empty_listing_round() {
   local delay=$1
-  burst "$delay" 990 Tab 999 Tab alt+s
+  xdotool key alt+s
   shown_within "Previsão" 120 >/dev/null || {
     round_wrong="OK on the listing's selection window showed no \"Previsão\" box"
     return 1
   }
   program_settles
-  burst "$delay" Return
+  burst "$delay" Return Return
   shown_within "NOTA..." 120 >/dev/null || {
-    round_wrong="the listing of departments 990 to 999 showed no \"NOTA...\" box"
+    round_wrong="the listing of departments 0 to 0 showed no \"NOTA...\" box"
     return 1
   }
   program_settles
