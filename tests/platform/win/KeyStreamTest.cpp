@@ -183,6 +183,11 @@ struct Row
     QString before = QString(); // typed into ?A, and acted on, before the burst
 };
 
+void PrintTo(const Row &row, std::ostream *out)
+{
+    *out << row.guarantee;
+}
+
 class KeyStreamTest : public ::testing::TestWithParam<Row>
 {
 protected:
