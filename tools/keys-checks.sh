@@ -733,6 +733,123 @@ consumer_click_round() {
 # Where the consumer form's name entry lies, from the left end and top of its title bar.
 consumer_name_x=200 consumer_name_y=156
 
+# The left end and top of the active window's title bar (a child of the frame's too).
+active_title() {
+  scrot -o "$work/click.ppm"
+  python3 "$(dirname "${BASH_SOURCE[0]}")/screen-image.py" active-title "$work/click.ppm" 150 |
+    cut -d' ' -f1-2
+}
+
+# One burst at $1 ms a key from one xdotool process: the tokens before "--click", $2 clicks
+# (2: a double click) at X Y inside the active window ($3 $4, from the left end and top of
+# its title bar, read before the burst), then the tokens after it.
+click_burst() {
+  local delay=$1 clicks=$2 x=$3 y=$4 left top
+  shift 4
+  local -a before=() after=()
+  while [ $# -gt 0 ] && [ "$1" != --click ]; do before+=("$1"); shift; done
+  [ $# = 0 ] || shift
+  after=("$@")
+  read -r left top < <(active_title)
+  local -a command=()
+  if [ ${#before[@]} -gt 0 ]; then
+    key_syms "${before[@]}"
+    command+=(key --delay "$delay" "${syms[@]}")
+  fi
+  command+=(mousemove $((left + x)) $((top + y)) click --repeat "$clicks" --delay 40 1)
+  if [ ${#after[@]} -gt 0 ]; then
+    key_syms "${after[@]}"
+    command+=(key --delay "$delay" "${syms[@]}")
+  fi
+  xdotool "${command[@]}"
+  program_settles
+}
+
+# A new department "code⇥nom", then the rest of its name, a click on "Endereço:" and its
+# address in one burst: the name's list of earlier values ("nom…" of the rounds before)
+# stands over "Endereço:" as the click is sent, and the letters before the click close
+# it. Nothing is held before the click: it goes to "Endereço:", and the letters after it
+# into the address, not the name.
+department_click_round() {
+  local delay=$1 code=$((100 + burst_number % 900)) letters
+  letters=$(tr 0-9 a-j <<<"$code") # a name of its own: names are unique
+  xdotool key F2
+  program_settles
+  burst "$delay" "$code" Tab nom # its list up
+  click_burst "$delay" 1 $department_address_x $department_address_y "$letters" \
+    --click "end$letters"
+  xdotool key alt+o
+  round_stored "SELECT NOMECLIENTE, ENDERECOR FROM CLIENTES WHERE CODIGOCLIENTE = $code" \
+    "nom$letters|end$letters" \
+    "department \"$code⇥nom$letters\", a click on \"Endereço:\", \"end$letters\"" || return 1
+  program_settles
+}
+# Where the department form's address entry lies, from the left end and top of its title bar.
+department_address_x=240 department_address_y=128
+
+# The department form opened and left ("F2 Alt+C"), then a double click on the first row of
+# the browse, in one burst: the double click waits behind the form and opens the row's
+# change form (its title bar the active one), not only its highlight.
+department_double_click_round() {
+  local delay=$1 browse
+  browse=$(active_title)
+  click_burst "$delay" 2 $department_row_x $department_row_y F2 alt+c --click
+  [ "$(active_title)" != "$browse" ] || {
+    round_wrong="\"F2 Alt+C\" and a double click on the first department: the browse keeps the keyboard, no change form"
+    return 1
+  }
+  xdotool key alt+c # the change form, nothing changed
+  program_settles
+}
+# Where the browse's first row (department 20) lies, from the left end and top of its title bar.
+department_row_x=127 department_row_y=112
+
+# A consumer "20⏎code⏎CLIENTE", then " code", a click on "Cargo:" and "SOLDADOR⏎ Alt+O" in
+# one burst: the name's list of earlier values ("CLIENTE n" of the rounds before) stands
+# over "Cargo:" as the click is sent, and the code typed before the click closes it. The
+# click goes to "Cargo:" beneath, never to the list: the name as typed, SOLDADOR in "Cargo:".
+consumer_list_click_round() {
+  local delay=$1 code
+  code=$(consumer_code "$burst_number")
+  xdotool key F2
+  program_settles
+  burst "$delay" 20 Return "$code" Return CLIENTE # its list up
+  click_burst "$delay" 1 $consumer_job_x $consumer_job_y " $code" --click SOLDADOR Return alt+o
+  round_stored "SELECT GRUPOHISTORICO, NOMEHISTORICO, CARGO FROM HISTORIC
+                WHERE CODIGOHISTORICO = $code" "20|CLIENTE $code|SOLDADOR" \
+    "consumer \"20⏎$code⏎CLIENTE $code\", a click on \"Cargo:\", \"SOLDADOR⏎ Alt+O\"" || return 1
+  program_settles
+}
+# Where the consumer form's "Cargo:" entry lies, from the left end and top of its title bar.
+consumer_job_x=250 consumer_job_y=182
+
+# The department listing run over its range as the program starts it (0 to 0: nothing
+# selected), its preview asked for ("Sim", the output chooser's Return): the "NOTA..." box
+# ("Sem Previsão.") comes up after the selection window has gone and takes the keyboard,
+# so the Return typed at it closes it.
+empty_listing_round() {
+  local delay=$1
+  xdotool key alt+s
+  shown_within "Previsão" 120 >/dev/null || {
+    round_wrong="OK on the listing's selection window showed no \"Previsão\" box"
+    return 1
+  }
+  program_settles
+  burst "$delay" Return Return
+  shown_within "NOTA..." 120 >/dev/null || {
+    round_wrong="the listing of departments 0 to 0 showed no \"NOTA...\" box"
+    return 1
+  }
+  program_settles
+  xdotool key Return
+  gone_within "NOTA..." 20 || {
+    round_wrong="Return on \"NOTA...\" (\"Sem Previsão.\") left it open: the box came up without the keyboard"
+    return 1
+  }
+  program_settles
+  open_department_listing
+}
+
 # The save dialog answered in one burst, "Ctrl+A name ⏎", the moment it is there: the
 # file is saved under the name typed, and a box says where. $1 the pace, $2 the box's
 # title, $3 what asked for the dialog, $4 the name's extension (pdf unless given).
@@ -1204,6 +1321,14 @@ check_key_cases() {
     open_listing_over_rooms rooms_beneath_round close_listing_and_rooms
   key_case click-consumer "consumer \"20⏎n⏎\", a click on the name, \"CLIENTE n⏎SOLDADOR⏎\"" \
     open_consumers consumer_click_round list_closed
+  key_case click-department "department \"code⇥\" and six letters, a click on \"Endereço:\", six more" \
+    open_departments department_click_round list_closed
+  key_case double-click-department "\"F2 Alt+C\" and a double click on a department in one burst" \
+    open_departments department_double_click_round list_closed
+  key_case click-list-consumer "consumer \"20⏎n⏎CLIENTE n\", a click on \"Cargo:\" where the name's list stood, \"SOLDADOR⏎ Alt+O\"" \
+    open_consumers consumer_list_click_round list_closed
+  key_case empty-listing "the \"NOTA...\" box of a listing that selects nothing takes the keyboard" \
+    open_department_listing empty_listing_round close_frame_windows
   key_case save-order "the exit order's save dialog answered \"Ctrl+A name⏎\" at once" \
     open_exits_with_an_exit save_exit_order_round list_closed
   key_case save-preview "the preview's save dialog (PDF chosen, Sair) answered \"Ctrl+A name⏎\" at once" \

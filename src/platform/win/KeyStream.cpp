@@ -28,6 +28,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace win {
 
@@ -384,18 +385,17 @@ private:
         if (moving && event->buttons() == Qt::NoButton)
             return false; // the pointer passing over: no input of the clerk's
         const bool pressing = event->type() == QEvent::MouseButtonPress;
-        if (!m_held.isEmpty() || (pressing && mustHold(reached))) {
-            // The window system makes a double click of two presses again when they are
-            // handed on: the one it made first would be a third.
-            if (event->type() != QEvent::MouseButtonDblClick) {
-                if (!moving)
-                    qCDebug(keyTrace) << "held:" << describe(*event) << "on" << describe(reached)
-                                      << "behind" << m_held.size() << "keys";
-                hold(*event, reached);
-            }
+        // A press aimed at a window gone since (a list the keys before it closed) is held
+        // too: it goes to what lies under its point now, its release with it. A double
+        // click follows its press: held when that was.
+        if (!m_held.isEmpty() || (pressing && (mustHold(reached) || going(reached)))) {
+            if (!moving)
+                qCDebug(keyTrace) << "held:" << describe(*event) << "on" << describe(reached)
+                                  << "behind" << m_held.size() << "keys";
+            hold(*event, reached);
             return true;
         }
-        if (pressing)
+        if (pressing || event->type() == QEvent::MouseButtonDblClick)
             beginTurn(); // a click starts an action as a key does
         return false;
     }
@@ -578,13 +578,15 @@ private:
 
     // No window holds the keyboard and the one the key reached has gone: the window of the
     // program opened last that still shows (the one a window manager would activate).
-    static QWindow *lastShownWindow()
+    // With a point, the one that covers it.
+    static QWindow *lastShownWindow(std::optional<QPoint> at = std::nullopt)
     {
         QWindow *found = nullptr;
         quint64 order = 0;
         for (QWidget *top : QApplication::topLevelWidgets()) {
             QWindow *handle = top->windowHandle();
-            if (!handle || going(handle) || !top->isEnabled())
+            if (!handle || going(handle) || !top->isEnabled() ||
+                (at && !handle->geometry().contains(*at)))
                 continue;
             const auto *window = qobject_cast<const Window *>(top);
             const quint64 opened = window ? window->openingOrder() : 0;
@@ -745,24 +747,54 @@ private:
     }
 
     // A held click goes to the window it was aimed at, the control under it taking the
-    // focus as the clerk's click gives it; a window gone since takes none.
-    void click(QWindow *window, QMouseEvent &mouse)
+    // focus as the clerk's click gives it. Aimed at a window gone since (a list closed by
+    // the keys before it), it goes to the window of the program now under its point; with
+    // none there it goes nowhere. The toolkit makes no double click of presses sent on, so
+    // a held double click is sent on as one.
+    void click(QWindow *aimed, QMouseEvent &mouse)
     {
+        QWindow *window = aimed;
+        std::unique_ptr<QMouseEvent> moved;
         if (!window || going(window)) {
-            qCDebug(keyTrace) << "dropped:" << describe(mouse) << "on a window that has gone";
-            return;
+            window = windowAt(mouse.globalPosition().toPoint());
+            if (!window) {
+                qCDebug(keyTrace) << "dropped:" << describe(mouse)
+                                  << "where no window of the program lies";
+                return;
+            }
+            const QPointF at = window->mapFromGlobal(mouse.globalPosition());
+            moved = std::make_unique<QMouseEvent>(mouse.type(), at, at, mouse.globalPosition(),
+                                                  mouse.button(), mouse.buttons(),
+                                                  mouse.modifiers(), mouse.pointingDevice());
+            moved->setTimestamp(mouse.timestamp());
         }
-        if (mouse.type() != QEvent::MouseMove)
-            qCDebug(keyTrace) << "released:" << describe(mouse) << "on" << describe(window);
+        QMouseEvent &event = moved ? *moved : mouse;
+        if (event.type() != QEvent::MouseMove)
+            qCDebug(keyTrace) << "released:" << describe(event) << "on" << describe(window);
         const quint64 before = m_activity;
         ++m_depth;
-        if (mouse.type() == QEvent::MouseButtonPress)
-            giveClickFocus(widgetOf(window), mouse.position().toPoint());
-        QCoreApplication::sendEvent(window, &mouse);
+        if (event.type() == QEvent::MouseButtonPress)
+            giveClickFocus(widgetOf(window), event.position().toPoint());
+        QCoreApplication::sendEvent(window, &event);
         --m_depth;
         keepFirst();
-        if (mouse.type() == QEvent::MouseButtonPress || m_activity != before)
+        if (event.type() == QEvent::MouseButtonPress ||
+            event.type() == QEvent::MouseButtonDblClick || m_activity != before)
             beginTurn();
+    }
+
+    // The window of the program shown at a point of the screen: the one the window system
+    // has there, else (a window system that cannot say) the one with the keyboard, else
+    // the one opened last, that covers it.
+    static QWindow *windowAt(QPoint global)
+    {
+        if (QWindow *shown = QGuiApplication::topLevelAt(global);
+            shown && !going(shown) && widgetOf(shown))
+            return shown;
+        if (QWindow *keyboard = keyboardWindow();
+            keyboard && widgetOf(keyboard) && keyboard->geometry().contains(global))
+            return keyboard;
+        return lastShownWindow(global);
     }
 
     // The toolkit gives a clicked control the focus only for a click the window system

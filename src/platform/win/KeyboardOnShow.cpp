@@ -27,28 +27,81 @@ bool keyboardBeneath(const QWidget &shown)
     return !mine || !holder || holder->openingOrder() < mine->openingOrder();
 }
 
+// Takes the keyboard for the window once it is exposed, and again while the clerk has
+// not typed or clicked since it had it: a window beneath activated late (by the window
+// manager after the window that closed before this one, say) takes nothing from it.
 class ShownWatch : public QObject
 {
 public:
-    explicit ShownWatch(QWidget &window) : QObject(&window), m_window(&window) {}
+    explicit ShownWatch(QWidget &window) : QObject(&window), m_window(&window)
+    {
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ShownWatch::keyboardMoved);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && m_window && watched == m_window->windowHandle() &&
+        const QEvent::Type type = event->type();
+        if (!m_window) {
+            finish();
+            return false;
+        }
+        if (type == QEvent::Expose && watched == m_window->windowHandle() && !m_exposed &&
             m_window->windowHandle()->isExposed()) {
-            watched->removeEventFilter(this);
-            QWidget &window = *m_window;
-            deleteLater();
-            if (window.isVisible() && window.isEnabled() && !window.isActiveWindow() &&
-                keyboardBeneath(window))
-                KeyboardHandover::to(window);
+            m_exposed = true;
+            qApp->installEventFilter(this); // for the clerk's first key or click
+            if (m_window->isActiveWindow())
+                m_held = true;
+            else
+                take();
+        } else if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) &&
+                   event->spontaneous() && m_held && m_window->isActiveWindow()) {
+            finish(); // the clerk works in it: where the keyboard goes next is the clerk's
         }
         return false;
     }
 
 private:
+    void keyboardMoved()
+    {
+        if (!m_exposed)
+            return;
+        if (!m_window || !m_window->isVisible()) {
+            finish();
+            return;
+        }
+        if (m_window->isActiveWindow())
+            m_held = true;
+        else if (m_held && m_retakes < 2 &&
+                 !m_window->testAttribute(Qt::WA_ShowWithoutActivating)) {
+            ++m_retakes; // taken from it before the clerk did anything there
+            take();
+        }
+    }
+
+    void take()
+    {
+        if (m_window->isVisible() && m_window->isEnabled() && keyboardBeneath(*m_window)) {
+            KeyboardHandover::to(*m_window);
+            return;
+        }
+        if (QGuiApplication::focusWindow())
+            finish(); // a window opened after it, or one it cannot take the keyboard from
+    }
+
+    void finish()
+    {
+        qApp->removeEventFilter(this);
+        disconnect(qGuiApp, nullptr, this, nullptr);
+        if (m_window && m_window->windowHandle())
+            m_window->windowHandle()->removeEventFilter(this);
+        deleteLater();
+    }
+
     QPointer<QWidget> m_window;
+    bool m_exposed = false;
+    bool m_held = false; // it has had the keyboard since it was shown
+    int m_retakes = 0;   // a window beneath that keeps taking it is the clerk's choice
 };
 
 } // namespace

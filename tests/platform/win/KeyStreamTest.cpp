@@ -5,8 +5,10 @@
 #include "platform/win/ProcedureScope.h"
 #include "platform/win/Window.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -23,6 +25,7 @@ namespace {
 // its gate.
 enum class Action
 {
+    Nothing,    // no action: the burst has no letter
     Gate,       // waits for the gate
     SaveDialog, // shows a toolkit save dialog (not awaited through the framework)
     NextWindow, // closes its window, waits for the gate, opens the next window
@@ -64,9 +67,26 @@ public:
         layout->addWidget(a);
         layout->addWidget(b);
         layout->addWidget(slow);
+        // As an entry's list of earlier values: up over ?B while ?A holds "1", a click on
+        // it picks its value.
+        list.setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        list.setAttribute(Qt::WA_ShowWithoutActivating);
+        list.setFocusPolicy(Qt::NoFocus);
+        list.addItem(QStringLiteral("LISTA"));
+        QObject::connect(&list, &QListWidget::itemClicked, a,
+                         [this](QListWidgetItem *item) { a->setText(item->text()); });
+        QObject::connect(a, &QLineEdit::textChanged, &list, [this](const QString &text) {
+            if (text != QStringLiteral("1")) {
+                list.hide();
+                return;
+            }
+            list.setGeometry(QRect(b->mapToGlobal(QPoint()), b->size()));
+            list.show();
+        });
     }
     QLineEdit *a, *b;
     QPushButton *slow;
+    QListWidget list; // a window of its own
 };
 
 QCoro::Task<> afterGate()
@@ -125,11 +145,13 @@ QCoro::Task<> streamProcedure(Stage *stage)
     stage->done = true;
 }
 
-// One step of a burst: a key, or a click on a named entry of the window shown last.
+// One step of a burst: a key, or a click (two for a double click) on a named entry of the
+// window shown last.
 struct Step
 {
     typist::Stroke stroke;
     QString click = QString();
+    bool twice = false;
 };
 
 QList<Step> keys(const QString &text)
@@ -146,15 +168,25 @@ Step clickOn(const QString &entry)
 {
     return {{0}, entry};
 }
+Step doubleClickOn(const QString &entry)
+{
+    return {{0}, entry, true};
+}
 
 struct Row
 {
     const char *guarantee;
     Action action;
     QList<Step> burst;
-    QString wantA, wantB, wantNext, wantDialog;
-    bool patient = false; // the keys go on only because the wait behind the action runs out
+    QString wantA = QString(), wantB = QString(), wantNext = QString(), wantDialog = QString();
+    bool patient = false;       // the keys go on only because the wait behind the action runs out
+    QString before = QString(); // typed into ?A, and acted on, before the burst
 };
+
+void PrintTo(const Row &row, std::ostream *out)
+{
+    *out << row.guarantee;
+}
 
 class KeyStreamTest : public ::testing::TestWithParam<Row>
 {
@@ -178,7 +210,8 @@ protected:
     }
 
     // The burst queued at once, as a scanner's or xdotool's reaches a busy program; a click
-    // reaches the window system in its place among the keys.
+    // reaches the window system in its place among the keys, aimed at the window shown at
+    // its point as it is sent (a list popped up over the entry, say).
     void send(QWindow *window, QWidget *top, const QList<Step> &burst)
     {
         for (const Step &step : burst) {
@@ -186,16 +219,27 @@ protected:
                 typist::burst(window, QList<typist::Stroke>{step.stroke});
                 continue;
             }
-            QPointer<QWidget> root = top;
-            const QString name = step.click;
+            auto *entry = top->findChild<QWidget *>(step.click);
+            ASSERT_TRUE(entry);
+            const QPoint global = entry->mapToGlobal(entry->rect().center());
+            QWidget *aimed = top->window();
+            for (QWidget *shown : QApplication::topLevelWidgets())
+                if (shown->isVisible() && shown->windowType() == Qt::ToolTip &&
+                    shown->geometry().contains(global))
+                    aimed = shown;
+            QPointer<QWindow> to = aimed->windowHandle();
+            const QPoint at = aimed->mapFromGlobal(global);
+            const bool twice = step.twice;
             QMetaObject::invokeMethod(
                 qApp,
-                [root, window, name] {
-                    auto *entry = root ? root->findChild<QWidget *>(name) : nullptr;
-                    ASSERT_TRUE(entry);
-                    const QPoint at = entry->mapTo(root, entry->rect().center());
-                    QTest::mousePress(window, Qt::LeftButton, {}, at);
-                    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+                [to, at, twice] {
+                    ASSERT_TRUE(to);
+                    if (twice) {
+                        QTest::mouseDClick(to, Qt::LeftButton, {}, at);
+                        return;
+                    }
+                    QTest::mousePress(to, Qt::LeftButton, {}, at);
+                    QTest::mouseRelease(to, Qt::LeftButton, {}, at);
                 },
                 Qt::QueuedConnection);
         }
@@ -217,13 +261,17 @@ TEST_P(KeyStreamTest, InputGoesInItsTurnToWhereItWasAimed)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     window->a->setFocus(Qt::TabFocusReason);
+    if (!row.before.isEmpty()) {
+        send(window->windowHandle(), window, keys(row.before));
+        ASSERT_TRUE(h.waitFor([&] { return window->a->text() == row.before; }));
+    }
     send(window->windowHandle(), window, row.burst);
 
     if (row.action == Action::Gate || row.action == Action::NextWindow) {
         // Everything after the letter waits for the action.
         const int behind = int(row.burst.size()) * 2 - 2;
         h.waitFor([&] { return KeyStream::counts().held >= behind; });
-        EXPECT_TRUE(window->a->text().isEmpty() || row.action == Action::NextWindow);
+        EXPECT_TRUE(window->a->text() == row.before || row.action == Action::NextWindow);
         if (row.action == Action::NextWindow) // nothing of the program is shown a while
             h.waitFor([&] { return !window->isVisible(); });
         stage.gate.open();
@@ -240,10 +288,12 @@ TEST_P(KeyStreamTest, InputGoesInItsTurnToWhereItWasAimed)
             return name && name->text() == row.wantDialog;
         });
     } else {
-        // Every key typed has landed somewhere: then where.
+        // Every key typed has landed somewhere (or more text than was typed stands: a
+        // click went where it should not): then where.
         h.waitFor([&] {
-            return window->a->text().size() + window->b->text().size() ==
-                   row.wantA.size() + row.wantB.size();
+            const auto landed = window->a->text().size() + window->b->text().size();
+            const auto wanted = row.wantA.size() + row.wantB.size();
+            return landed == wanted || (landed > wanted && KeyStream::counts().held == 0);
         });
         EXPECT_EQ(window->a->text(), row.wantA);
         EXPECT_EQ(window->b->text(), row.wantB);
@@ -323,7 +373,18 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"a toolkit dialog takes the keys after it, Ctrl+A included", Action::SaveDialog,
             QList<Step>{altL, ctrlA} + keys("nome"), "", "", "", "nome"},
         Row{"an action without end lets the keys go after its patience", Action::NoEnd,
-            QList<Step>{altL} + keys("zz"), "zz", "", "", "", true}),
+            QList<Step>{altL} + keys("zz"), "zz", "", "", "", true},
+        Row{"the keys after a click wait until it has moved the keyboard", Action::Nothing,
+            keys("12") + QList<Step>{clickOn("?B")} + keys("34"), "12", "34"},
+        Row{"a double click held behind an action stays a double click", Action::Gate,
+            QList<Step>{altL} + keys("12\tab") + QList<Step>{doubleClickOn("?B")} + keys("x"), "12",
+            "x"},
+        Row{"a click aimed at a list the keys before it closed goes to the entry beneath",
+            Action::Nothing, keys("2") + QList<Step>{clickOn("?B")} + keys("34"), "12", "34", "",
+            "", false, "1"},
+        Row{"a held click whose window has gone goes to the control now under its point",
+            Action::Gate, QList<Step>{altL} + keys("2") + QList<Step>{clickOn("?B")} + keys("34"),
+            "12", "34", "", "", false, "1"}),
     [](const ::testing::TestParamInfo<Row> &info) {
         QString name = QString::fromUtf8(info.param.guarantee);
         name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");

@@ -51,6 +51,31 @@ QCoro::Task<> plainWindow(QString name)
     co_await window.closed();
 }
 
+// A listing's selection window: F5 runs it, the window leaves, and the run finds nothing
+// to show.
+QCoro::Task<> selection(bool *answered)
+{
+    win::ProcedureScope scope(QStringLiteral("Selecao"));
+    win::Window window;
+    window.setObjectName(QStringLiteral("Selecao"));
+    (new QVBoxLayout(&window))->addWidget(new QLineEdit(&window));
+    auto *run = new QShortcut(QKeySequence(Qt::Key_F5), &window);
+    QObject::connect(run, &QShortcut::activated, &window, [&window] { window.close(); });
+    window.open();
+    co_await window.closed();
+    co_await win::message(QStringLiteral("Sem Previsão."), QStringLiteral("NOTA..."),
+                          win::Icon::Information);
+    *answered = true;
+}
+
+win::MessageBox *shownBox()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<win::MessageBox *>(top); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
 // As a window manager that maps a window without activating it (its activation carried
 // the time of a key the keyboard has moved on from): the first expose of a box is held
 // back while the keyboard is put on the window beneath, then the box is shown.
@@ -136,6 +161,31 @@ TEST_F(KeyboardOnShowTest, AWindowOpenedAfterTheQuestionKeepsTheKeyboard)
     ASSERT_TRUE(h.delivered());
     EXPECT_TRUE(next->isActiveWindow());
     EXPECT_FALSE(manager.box->isActiveWindow());
+}
+
+// The window beneath activated late, after the box that followed a closed window came up
+// with the keyboard (the window manager's own choice once the selection window went): the
+// box takes it back, so Return answers it.
+TEST_F(KeyboardOnShowTest, ABoxShownAfterItsWindowClosedKeepsTheKeyboardFromTheWindowBeneath)
+{
+    h.start([] { return plainWindow(QStringLiteral("Antes")); });
+    earlier = h.find<win::Window>(QStringLiteral("Antes"));
+    ASSERT_TRUE(earlier);
+    bool answered = false;
+    h.start([&answered] { return selection(&answered); });
+    auto *selecting = h.find<win::Window>(QStringLiteral("Selecao"));
+    ASSERT_TRUE(selecting);
+    selecting->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(selecting));
+    QTest::keyClick(selecting->windowHandle(), Qt::Key_F5);
+    QPointer<win::MessageBox> box;
+    ASSERT_TRUE(h.waitFor([&] { return (box = shownBox()) && box->isActiveWindow(); }));
+    earlier->activateWindow();
+    ASSERT_TRUE(h.delivered());
+    ASSERT_TRUE(h.waitFor([&] { return box && box->isActiveWindow(); }))
+        << "the box was left without the keyboard";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(h.waitFor([&] { return answered; }));
 }
 
 } // namespace
