@@ -763,7 +763,13 @@ void FormPanel::addButton(QPushButton *button)
 
 QCoro::Task<bool> FormPanel::edited(int field)
 {
-    if (m_queryMode || m_accepting || m_host.isClosed() || m_host.isWaiting())
+    if (m_queryMode) {
+        if (!m_queryCheck || m_host.isClosed())
+            co_return true;
+        const bool accepted = co_await m_queryCheck(field);
+        co_return accepted;
+    }
+    if (m_accepting || m_host.isClosed() || m_host.isWaiting())
         co_return true;
     const Control &c = m_controls[size_t(field)];
     if (textOf(field) == c.shown)
