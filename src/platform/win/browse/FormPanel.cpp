@@ -164,6 +164,7 @@ void FormPanel::build()
             if (!f.required)
                 box->addItem(QString());
             box->addItems(f.dropList);
+            formcontrols::keepListColours(box);
             control.widget = box;
             connect(box, &QComboBox::activated, this, [this, i](int) {
                 m_host.run([this, i]() -> QCoro::Task<> { co_await edited(int(i)); });
