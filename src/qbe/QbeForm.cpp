@@ -9,6 +9,7 @@
 #include "platform/files/view/View.h"
 #include "platform/rt/Picture.h"
 #include "platform/rt/Text.h"
+#include "platform/win/EntryRefusal.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/FormPanel.h"
 #include "qbe/QbeCriteriaWindows.h"
@@ -99,18 +100,6 @@ QbeForm::QbeForm(QBEClass &qbe, win::FormPanel &panel, files::DataFile &file,
             if (const int c = mappedControlOf(now))
                 m_currentControl = c;
     });
-    for (int i = 0; i < panel.controlCount(); ++i) {
-        QWidget *w = panel.controlAt(i);
-        const int number = i + 1;
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
-            host.onLeaving(edit, [this, number]() { return accepted(number); });
-        else if (auto *box = qobject_cast<QComboBox *>(w))
-            connect(box, &QComboBox::activated, this, [this, number](int) {
-                m_panel.host().run([this, number]() { return accepted(number); });
-            });
-        else if (qobject_cast<QPlainTextEdit *>(w))
-            w->installEventFilter(this); // taken when the focus leaves it
-    }
     if (auto *cancel = panel.findChild<QPushButton *>(QStringLiteral("?Cancel")))
         cancel->installEventFilter(this);
     qApp->installEventFilter(this);
@@ -152,7 +141,8 @@ void QbeForm::beginQuery(const std::vector<int> &flags)
     m_flags.resize(size_t(m_panel.controlCount()), 0);
     m_shown.assign(size_t(m_panel.controlCount()) + 1, QString());
     m_currentControl = 0;
-    m_panel.setQueryMode(true);
+    // The panel's own check of each entry takes the criterion (its number from 1).
+    m_panel.setQueryMode([this](int field) { return accepted(field + 1); });
     for (int i = 0; i < m_panel.controlCount(); ++i) {
         QWidget *w = m_panel.controlAt(i);
         blank(w);
@@ -300,21 +290,18 @@ QString QbeForm::typedValue(int control, bool &fits) const
     return stored.value_or(QString());
 }
 
-QCoro::Task<> QbeForm::accepted(int control)
+QCoro::Task<bool> QbeForm::accepted(int control)
 {
     QWidget *w = controlWidget(control);
     if (!w || m_editWalk || !m_qbe.findControlField(control))
-        co_return;
+        co_return true;
     if (textOf(w) == m_shown[size_t(control)])
-        co_return;
+        co_return true;
     bool fits = true;
     const QString value = typedValue(control, fits);
     if (!fits) {
-        // What does not fit the picture is refused: the old text comes back.
-        QApplication::beep();
-        showControl(control);
-        w->setFocus();
-        co_return;
+        win::refuseEntry(w, [this, control] { showControl(control); });
+        co_return false;
     }
     QbeField &f = m_qbe.field();
     if (!f.criteria.empty()) {
@@ -325,12 +312,13 @@ QCoro::Task<> QbeForm::accepted(int control)
         if (type == IgnoreField) {
             blank(w);
             m_shown[size_t(control)] = textOf(w);
-            co_return;
+            co_return true;
         }
         m_qbe.addCriterion(type, value, QString());
         showIcon(control, type);
     }
     m_shown[size_t(control)] = textOf(w);
+    co_return true;
 }
 
 QCoro::Task<> QbeForm::criteriaButton()
@@ -377,11 +365,6 @@ bool QbeForm::eventFilter(QObject *watched, QEvent *event)
         if (const int c = mappedControlOf(static_cast<QWidget *>(watched)))
             if (controlWidget(c) == watched)
                 placeIcon(c);
-        return false;
-    }
-    if (event->type() == QEvent::FocusOut && qobject_cast<QPlainTextEdit *>(watched)) {
-        if (const int c = mappedControlOf(static_cast<QWidget *>(watched)))
-            m_panel.host().run([this, c]() { return accepted(c); });
         return false;
     }
     // Cancel during the edit walk goes back to criteria entry, not out of the form.

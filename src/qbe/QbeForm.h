@@ -89,7 +89,7 @@ private:
     void setLocked(bool locked);
     QString typedValue(int control, bool &fits) const;
     void setControlText(int control, const QString &storedValue);
-    QCoro::Task<> accepted(int control);
+    QCoro::Task<bool> accepted(int control);
     QCoro::Task<> editFieldCriteria();
     QCoro::Task<> rightClick(QPoint global);
     QCoro::Task<bool> findNext(bool ownProgress);

@@ -5,6 +5,8 @@
 #include "qbe/QBEClass.h"
 #include "qbe/QbeUnits.h"
 
+#include "platform/win/EntryRefusal.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -157,15 +159,14 @@ void ValueWindow::accept()
         value = m_check->isChecked() ? m_trueValue : m_falseValue;
         limit = m_qbe.criterion().limit;
     } else {
+        const QbeCriterion &c = m_qbe.criterion();
         if (!stored(m_value, value)) {
-            QApplication::beep();
-            m_value->setFocus();
+            win::refuseEntry(m_value, [this, &c] { m_value->setText(shown(c.value)); });
             return;
         }
-        limit = m_qbe.criterion().limit;
+        limit = c.limit;
         if (m_range && (!stored(m_limit, limit) || !limitAbove(value, limit))) {
-            QApplication::beep();
-            m_limit->setFocus();
+            win::refuseEntry(m_limit, [this, &c] { m_limit->setText(shown(c.limit)); });
             return;
         }
     }

@@ -8,8 +8,11 @@
 #include "platform/win/EntryRefusal.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
+#include "shell/ShellGlobals.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -20,6 +23,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 namespace {
@@ -107,6 +111,55 @@ TEST_F(LabelFormTest, APickedPaperBringsItsSizesAndOnlyTheUserDefinedOneShowsThe
     // The sizes typed after the pick are kept at OK.
     EXPECT_EQ(definitions(), QStringList{u"Nova Definição/1/256 Definido/4.250/11.000/3.500/"
                                          u"1.000/0.000/0.000//0.000/0.000"_qs});
+}
+
+// The list of "Tipo do Papel:" opened by its arrow, Down, one Return: the paper is chosen
+// and the form stays open on it (the Return is the list's alone); its items read as text
+// on the list's own background.
+TEST_F(LabelFormTest, TheReturnThatPicksInAnOpenListIsTheListsAlone)
+{
+    for (const int enterIsTab : {0, 1}) {
+        SCOPED_TRACE(enterIsTab ? "Enter as Tab" : "Enter as itself");
+        shell::ShellGlobals::enterTab = enterIsTab;
+        formAnswer = -1;
+        callForm(1);
+        win::FormPanel *form = formPanel();
+        ASSERT_TRUE(form);
+        auto *box = qobject_cast<QComboBox *>(form->control(QStringLiteral("?DYN:PaperName")));
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box->window()));
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxArrow, box);
+        ASSERT_TRUE(h.click(box)); // the keyboard into the entry first, as the clerk's click
+        QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+        QWidget *popup = nullptr;
+        ASSERT_TRUE(h.waitFor([&] { return (popup = QApplication::activePopupWidget()); }));
+        auto *view = popup->findChild<QAbstractItemView *>();
+        ASSERT_TRUE(view);
+        if (const QByteArray shot = qgetenv("LABEL_SCREENSHOT"); !shot.isEmpty())
+            popup->grab().save(QString::fromLocal8Bit(shot));
+        // The items' text stands out from the background they are drawn on, whatever colour
+        // the focused entry takes.
+        const QPalette colours = view->palette();
+        EXPECT_EQ(colours.color(QPalette::Base), QApplication::palette(view).color(QPalette::Base));
+        EXPECT_NE(colours.color(QPalette::Text), colours.color(QPalette::Base));
+        const QString before = box->currentText();
+        QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+        ASSERT_TRUE(h.waitFor([&] { return !QApplication::activePopupWidget(); }));
+        ASSERT_TRUE(h.delivered());
+        EXPECT_FALSE(h.waitFor([&] { return formAnswer != -1; }, 500))
+            << "the Return also stored the form";
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_NE(box->currentText(), before);
+        EXPECT_TRUE(definitions().isEmpty());
+        ASSERT_TRUE(h.closeAll());
+    }
+    shell::ShellGlobals::enterTab = 0;
 }
 
 // A value typed outside a spin box's range, or no number, is refused when the box is left:

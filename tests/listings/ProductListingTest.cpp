@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -223,6 +224,32 @@ TEST_F(ProductListingTest, NameEntriesAreCheckedExactlyAndTakeFortyCharacters)
     })) << qPrintable(SelectionRanges::NomeProduto_2);
     harness.click(QStringLiteral("?CancelButton"));
     EXPECT_TRUE(harness.waitFor([&] { return answer != -1; }));
+}
+
+// The last bound typed and left by Tab, then "&Sim" by its letter or by a click: the
+// listing runs and the window closes.
+TEST_F(ProductListingTest, SimRunsAfterTheLastBoundLeftByTab)
+{
+    addRoom(1, "CENTRAL");
+    addProduct({1, "P1", "Parafuso sextavado"});
+    for (const bool byLetter : {true, false}) {
+        SCOPED_TRACE(byLetter ? "Alt+S" : "a click");
+        QWidget *window = open(listings::LimitaProdutosCompleta, "LimitaProdutosCompleta");
+        ASSERT_TRUE(window);
+        type("?Numero1", QStringLiteral("1"));
+        type("?Numero2", QStringLiteral("1"));
+        type("?GLO:NomeProduto_1", QStringLiteral("Parafuso sextavado"));
+        type("?GLO:NomeProduto_2", QStringLiteral("Parafuso sextavado"));
+        ASSERT_TRUE(harness.delivered());
+        if (byLetter)
+            QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        else
+            ASSERT_TRUE(harness.click(QStringLiteral("?OkButton")));
+        ASSERT_TRUE(harness.waitFor([&] { return answer != -1; }, 60000));
+        EXPECT_EQ(lookups, 0);
+        EXPECT_EQ(SelectionRanges::NomeProduto_2, u"Parafuso sextavado");
+        ASSERT_TRUE(harness.closeAll());
+    }
 }
 
 } // namespace

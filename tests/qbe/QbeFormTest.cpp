@@ -1,6 +1,7 @@
 #include "QbeFixture.h"
 
 #include "WindowHarness.h"
+#include "platform/win/EntryRefusal.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Procedure.h"
 #include "qbe/QbeBrowse.h"
@@ -10,6 +11,7 @@
 #include "qbe/QbeTypes.h"
 #include "qbe/TagSetStore.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +196,64 @@ TEST_F(QbeFormTest, TypingIconButtonAndRightClickMakeCriteria)
 }
 
 // The match-type window answers -2 when it loaded a criteria set: every control shows
+
+// A criterion still in its entry counts when the search starts, by the search button's
+// letter as by a click; a text the entry's picture cannot read is refused there (a beep,
+// the entry blank again, the keyboard kept) and the search does not start.
+TEST_F(QbeFormTest, TheSearchTakesTheCriterionStillInItsEntry)
+{
+    addConsumer(20, 1, "SILVA");
+    fake.action = 1;
+    int beeps = 0;
+    win::setRefusalBeepHook([&] { ++beeps; });
+    const struct
+    {
+        const char *name;
+        const char *typed;
+        bool byLetter;
+        bool searches;
+    } cases[] = {
+        {"20, Alt+I", "20", true, true},
+        {"20, a click", "20", false, true},
+        {"2x, Alt+I", "2x", true, false},
+        {"2x, a click", "2x", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = -1;
+        beeps = 0;
+        fake.actionAsked = false;
+        startSearch();
+        auto *department = h.find<QLineEdit>("?HIS:GRUPOHISTORICO");
+        ASSERT_TRUE(department);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(department->window()));
+        ASSERT_TRUE(h.click(department));
+        QTest::keyClicks(department, QString::fromLatin1(c.typed));
+        if (c.byLetter)
+            QTest::keyClick(department->window()->windowHandle(), Qt::Key_I, Qt::AltModifier);
+        else
+            ASSERT_TRUE(h.click("?QbeWork"));
+        auto *help = h.find<QPushButton>("?QbeHelp");
+        if (c.searches) {
+            ASSERT_TRUE(h.waitFor([&] {
+                return help->text() == u"&Edita Este" ||
+                       qobject_cast<win::MessageBox *>(QApplication::activeWindow());
+            }));
+            EXPECT_EQ(help->text(), u"&Edita Este");
+            EXPECT_EQ(h.find<QLineEdit>("?HIS:NOMEHISTORICO")->text(), "SILVA");
+        } else {
+            ASSERT_TRUE(h.waitFor([&] { return beeps == 1; }));
+            ASSERT_TRUE(h.delivered());
+            EXPECT_TRUE(department->hasFocus());
+            EXPECT_EQ(department->text().trimmed(), QString());
+            EXPECT_FALSE(fake.actionAsked);
+            EXPECT_FALSE(h.messageBox(200));
+        }
+        ASSERT_TRUE(h.closeAll());
+    }
+    win::setRefusalBeepHook({});
+}
+
 // the loaded criteria again, the others come back blank.
 TEST_F(QbeFormTest, ALoadedCriteriaSetShowsInEveryControl)
 {

@@ -1,5 +1,6 @@
 #include "EntryEntering.h"
 
+#include "FocusHooks.h"
 #include "KeyStream.h"
 #include "Window.h"
 
@@ -89,7 +90,7 @@ EntryEntering::EntryEntering(Window &window, QWidget *control)
 {
     followFocus();
     SheetTurns::follow(control);
-    control->installEventFilter(this);
+    FocusHooks::add(control, this, [this](QFocusEvent &event) { return onFocus(event); });
 }
 
 void EntryEntering::clerkMove(const std::function<void()> &move)
@@ -141,24 +142,19 @@ void EntryEntering::enter(QWidget *control)
     control->setFocus(Qt::OtherFocusReason);
 }
 
-bool EntryEntering::eventFilter(QObject *watched, QEvent *event)
+std::function<void()> EntryEntering::onFocus(QFocusEvent &event)
 {
-    if (watched == m_control && event->type() == QEvent::FocusOut)
+    if (event.type() == QEvent::FocusOut) {
         m_acted = false;
-    if (watched != m_control || event->type() != QEvent::FocusIn)
-        return QObject::eventFilter(watched, event);
-    const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        return {};
+    }
     const Move move = std::exchange(m_entering, false) ? Move::Window
-                      : clerkMoving > 0
-                          ? Move::Clerk
-                          : moveOf(reason, m_window && m_window->property(hadFocus).toBool());
+                      : clerkMoving > 0                ? Move::Clerk
+                                                       : moveOf(event.reason(),
+                                                                m_window && m_window->property(hadFocus).toBool());
     if (!acts(move) || !m_window || !m_window->isOpen() || m_window->isClosing())
-        return false;
-    const QPointer<EntryEntering> self = this;
-    static_cast<QObject *>(m_control)->event(event); // QObject::event is public
-    if (self)
-        act();
-    return true;
+        return {};
+    return [this] { act(); };
 }
 
 void EntryEntering::act()

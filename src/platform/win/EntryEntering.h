@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <functional>
 
+class QFocusEvent;
 class QWidget;
 
 namespace win {
@@ -53,11 +54,10 @@ public:
     static Move moveOf(int reason, bool windowHadFocus);
     static bool acts(Move move) { return move != Move::Return; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     EntryEntering(Window &window, QWidget *control);
+    // Before the control takes a focus event: what to do once it has.
+    std::function<void()> onFocus(QFocusEvent &event);
     void act();
 
     QPointer<Window> m_window;

@@ -1,5 +1,6 @@
 #include "EntryLeaving.h"
 
+#include "FocusHooks.h"
 #include "RefusedClick.h"
 #include "Window.h"
 
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <memory>
 
 namespace win {
 
@@ -26,6 +28,13 @@ QCoro::Task<> checked(EntryLeaving::Check check)
 
 void EntryLeaving::watch(Window &window, QWidget *control, Check check)
 {
+    // One check an entry: what an action takes first is never a choice between two.
+    for (auto *watching : control->findChildren<EntryLeaving *>(Qt::FindDirectChildrenOnly))
+        if (watching->m_window == &window) {
+            Q_ASSERT_X(false, "EntryLeaving::watch", "a second check on one entry");
+            watching->m_check = std::move(check);
+            return;
+        }
     new EntryLeaving(window, control, std::move(check));
 }
 
@@ -57,7 +66,7 @@ EntryLeaving::EntryLeaving(Window &window, QWidget *control, Check check)
         connect(spin, &QAbstractSpinBox::editingFinished, this, &EntryLeaving::finished);
         m_signals = true;
     }
-    control->installEventFilter(this);
+    FocusHooks::add(control, this, [this](QFocusEvent &event) { return onFocus(event); });
     // The keyboard may go elsewhere first and come back to another control of the window
     // (Tab past the last control of a frame's child): that leaves the entry too.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
@@ -67,25 +76,22 @@ EntryLeaving::EntryLeaving(Window &window, QWidget *control, Check check)
     });
 }
 
-bool EntryLeaving::eventFilter(QObject *watched, QEvent *event)
+std::function<void()> EntryLeaving::onFocus(QFocusEvent &event)
 {
-    if (watched != m_control || event->type() != QEvent::FocusOut)
-        return QObject::eventFilter(watched, event);
-    // The entry's own handling runs inside, so that what it says (its editing finished)
-    // is known to come from this focus change and its reason.
+    if (event.type() != QEvent::FocusOut)
+        return {};
+    // The entry's own handling runs in between, so that what it says (its editing
+    // finished) is known to come from this focus change and its reason.
     m_inFocusOut = true;
     m_heard = false;
-    m_reason = static_cast<QFocusEvent *>(event)->reason();
-    const RefusedClick::Leaving leaving(m_reason == Qt::MouseFocusReason);
-    const QPointer<EntryLeaving> self = this;
-    static_cast<QObject *>(m_control)->event(event); // QObject::event is public
-    if (!self)
-        return true;
-    m_inFocusOut = false;
-    // An entry that said it once, on the way to a menu, need not say it again.
-    if (!m_heard && (m_pending || !m_signals) && leavesFor(m_reason))
-        leave();
-    return true;
+    m_reason = event.reason();
+    auto leaving = std::make_shared<RefusedClick::Leaving>(m_reason == Qt::MouseFocusReason);
+    return [this, leaving] {
+        m_inFocusOut = false;
+        // An entry that said it once, on the way to a menu, need not say it again.
+        if (!m_heard && (m_pending || !m_signals) && leavesFor(m_reason))
+            leave();
+    };
 }
 
 void EntryLeaving::finished()

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <functional>
 
+class QFocusEvent;
 class QWidget;
 
 namespace win {
@@ -37,11 +38,10 @@ public:
     // The check, to be run now: the entry counts as left.
     Check takeNow();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     EntryLeaving(Window &window, QWidget *control, Check check);
+    // Before the control takes a focus event: what to do once it has.
+    std::function<void()> onFocus(QFocusEvent &event);
     void finished();
     bool leavesFor(int reason) const;
     void leave();

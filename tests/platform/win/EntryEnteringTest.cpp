@@ -277,4 +277,91 @@ TEST(EntryEnteringSheetTest, ThePageTheClerkTurnsEntersItsFocusedEntry)
     }
 }
 
+// "&Data:" is set to "hoje" each time it is entered and checked when left; "&OK" asks a
+// question and enters "Data:" again (a date refused by the window's own rule). The two
+// hooks installed in the order the test gives.
+struct HookedDate
+{
+    bool leavingFirst = false;
+    int entered = 0;
+    int left = 0;
+};
+HookedDate hooked;
+
+QCoro::Task<> hookedDate()
+{
+    win::ProcedureScope scope(QStringLiteral("DataComGanchos"));
+    win::Window window;
+    window.setObjectName(QStringLiteral("DataComGanchos"));
+    auto *layout = new QFormLayout(&window);
+    auto *date = new QLineEdit(&window);
+    date->setObjectName(QStringLiteral("?Data"));
+    auto *other = new QLineEdit(&window);
+    auto *ok = new QPushButton(QStringLiteral("&OK"), &window);
+    ok->setObjectName(QStringLiteral("?OK"));
+    layout->addRow(QStringLiteral("Data:"), date);
+    layout->addRow(QStringLiteral("Outro:"), other);
+    layout->addRow(QString(), ok);
+    const auto entering = [&] {
+        win::EntryEntering::watch(window, date, [date] {
+            ++hooked.entered;
+            date->setText(QStringLiteral("hoje"));
+        });
+    };
+    const auto leaving = [&] { window.onLeaving(date, [] { ++hooked.left; }); };
+    if (hooked.leavingFirst) {
+        leaving();
+        entering();
+    } else {
+        entering();
+        leaving();
+    }
+    window.on(ok, &QPushButton::clicked, [date]() -> QCoro::Task<> {
+        co_await win::message(QStringLiteral("Data anterior."), QStringLiteral("Aviso"));
+        // Under a window manager the keyboard is back on the entry by now.
+        date->setFocus(Qt::OtherFocusReason);
+        win::EntryEntering::enter(date);
+    });
+    window.open();
+    date->setFocus();
+    co_await window.closed();
+}
+
+// Both hooks see every focus event of the entry, whichever came first: OK by its letter
+// or by a click takes the typed text, and after the question the entry is entered again.
+TEST(EntryHooksOrderTest, BothHooksActTheSameInEitherInstallOrder)
+{
+    for (const bool leavingFirst : {false, true}) {
+        for (const bool byLetter : {true, false}) {
+            SCOPED_TRACE(leavingFirst ? "leaving hook first" : "entering hook first");
+            SCOPED_TRACE(byLetter ? "OK by its letter" : "OK by a click");
+            hooked = {leavingFirst};
+            WindowHarness h;
+            h.start(hookedDate);
+            auto *date = h.find<QLineEdit>(QStringLiteral("?Data"));
+            auto *ok = h.find<QPushButton>(QStringLiteral("?OK"));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(date->window()));
+            ASSERT_TRUE(h.waitFor([&] { return date->hasFocus() && hooked.entered == 1; }));
+            QWindow *handle = date->window()->windowHandle();
+            QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(date, QStringLiteral("09/05/2024"));
+            if (byLetter)
+                QTest::keyClick(handle, Qt::Key_O, Qt::AltModifier);
+            else
+                QTest::mouseClick(ok, Qt::LeftButton);
+            ASSERT_TRUE(h.answer(win::Button::Ok));
+            ASSERT_TRUE(h.waitFor([&] { return date->hasFocus() && date->isActiveWindow(); }));
+            ASSERT_TRUE(h.delivered());
+            ASSERT_EQ(hooked.left, 1);
+            ASSERT_EQ(hooked.entered, 2);
+            ASSERT_EQ(date->text(), QStringLiteral("hoje"));
+            // Left by Tab: checked once more, and entered again by Shift+Tab.
+            QTest::keyClick(handle, Qt::Key_Tab);
+            ASSERT_TRUE(h.waitFor([&] { return !date->hasFocus() && hooked.left == 2; }));
+            QTest::keyClick(handle, Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_TRUE(h.waitFor([&] { return date->hasFocus() && hooked.entered == 3; }));
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/win/browse/HelpKey.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -149,6 +151,7 @@ QWidget *create(const FormField &f, int decimals, QWidget *parent, std::function
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(f.dropList);
+        keepListColours(box);
         QObject::connect(box, &QComboBox::activated, box, [picked](int) { picked(); });
         return box;
     }
@@ -236,6 +239,19 @@ bool typedInto(const QWidget *control)
            qobject_cast<const QAbstractSpinBox *>(control) ||
            (qobject_cast<const QComboBox *>(control) &&
             static_cast<const QComboBox *>(control)->isEditable());
+}
+
+void keepListColours(QComboBox *box)
+{
+    QAbstractItemView *list = box->view();
+    QPalette colours = list->palette();
+    const QPalette own = QApplication::palette(list);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const auto role :
+             {QPalette::Base, QPalette::AlternateBase, QPalette::Text, QPalette::Window,
+              QPalette::WindowText, QPalette::Highlight, QPalette::HighlightedText})
+            colours.setColor(group, role, own.color(group, role));
+    list->setPalette(colours);
 }
 
 } // namespace win::formcontrols

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QWidget;
 
 namespace win::formcontrols {
@@ -29,5 +30,9 @@ bool isReadOnly(const QWidget *control);
 // The control is typed into (a text block, a pick list or spin box's text): the form checks
 // it when the clerk leaves it.
 bool typedInto(const QWidget *control);
+
+// A drop list's open list draws in the toolkit's list colours: a colour its window gives
+// the box (the focused control's highlight) stays the box's, so every choice reads.
+void keepListColours(QComboBox *box);
 
 } // namespace win::formcontrols

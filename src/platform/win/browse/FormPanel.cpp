@@ -164,6 +164,7 @@ void FormPanel::build()
             if (!f.required)
                 box->addItem(QString());
             box->addItems(f.dropList);
+            formcontrols::keepListColours(box);
             control.widget = box;
             connect(box, &QComboBox::activated, this, [this, i](int) {
                 m_host.run([this, i]() -> QCoro::Task<> { co_await edited(int(i)); });
@@ -763,7 +764,13 @@ void FormPanel::addButton(QPushButton *button)
 
 QCoro::Task<bool> FormPanel::edited(int field)
 {
-    if (m_queryMode || m_accepting || m_host.isClosed() || m_host.isWaiting())
+    if (m_queryMode) {
+        if (!m_queryCheck || m_host.isClosed())
+            co_return true;
+        const bool accepted = co_await m_queryCheck(field);
+        co_return accepted;
+    }
+    if (m_accepting || m_host.isClosed() || m_host.isWaiting())
         co_return true;
     const Control &c = m_controls[size_t(field)];
     if (textOf(field) == c.shown)

@@ -49,8 +49,14 @@ public:
     bool accepting() const { return m_accepting; }
 
     // The search by criteria drives the controls itself: the panel then takes no
-    // value from them and OK stores nothing.
-    void setQueryMode(bool on) { m_queryMode = on; }
+    // value from them and OK stores nothing. What an entry holds is a criterion then,
+    // checked by `check` (the field's index) where the record's value would be.
+    using QueryCheck = std::function<QCoro::Task<bool>(int field)>;
+    void setQueryMode(QueryCheck check)
+    {
+        m_queryMode = true;
+        m_queryCheck = std::move(check);
+    }
     bool queryMode() const { return m_queryMode; }
     QPushButton *okButton() const { return m_ok; }
     // Puts `button` into the button row where `replaced` stands, and hides `replaced`.
@@ -170,6 +176,7 @@ private:
     bool m_mayClose = false;
     bool m_accepting = false;
     bool m_queryMode = false;
+    QueryCheck m_queryCheck;
     bool m_mayEdit = true;
     qint64 m_primed = 0;
     QHBoxLayout *m_buttons = nullptr;
