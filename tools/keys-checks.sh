@@ -1201,7 +1201,16 @@ tree_keys_round() {
 # one), its consumer 4, manufacturer 3, supplier 5, group 7, products CLK040 and CLK041
 # (supplier 5), PAR010 and EPI888 (CA 888) with stock.
 key_cases_seeded() {
-  files_made "a 1 1" "a 1 2" "a 1 3" "a 1 4" "a 2 0" "a 2 1"
+  local menu
+  # Each browse awaited as the cases' steps are (the screen is not watched: nothing is typed
+  # into them).
+  for menu in "a 1 1" "a 1 2" "a 1 3" "a 1 4" "a 2 0" "a 2 1"; do
+    # shellcheck disable=SC2086
+    xdotool key alt+${menu%% *} ${menu#* }
+    program_settles
+    xdotool key ctrl+F4
+    program_settles
+  done
   seed "INSERT OR IGNORE INTO CLIENTES(CODIGOCLIENTE,NOMECLIENTE) VALUES (20,'COMPRAS');
         INSERT OR IGNORE INTO HISTORIC(GRUPOHISTORICO,CODIGOHISTORICO,NOMEHISTORICO)
           VALUES (20,4,'ANA PEREIRA');
@@ -1218,16 +1227,21 @@ key_cases_seeded() {
 
 # The key check's ctest entries: one a group below, each on a display of its own
 # (tests/shell/CMakeLists.txt reads the group names here). A group is sized to end within
-# five minutes with the sanitizer build on a machine loaded to 16: each entry prints its
-# time. A new case goes into the group of the windows it types in, or a new group when
-# that one would pass its time; a case in no group runs in the entry "others".
+# five minutes with the sanitizer build on a machine loaded to 16, its program's start
+# (two or three minutes of it) included: each entry prints its time. A new case goes into
+# the group of the windows it types in, or a new group when that one would pass its time;
+# a case in no group runs in the entry "others".
 declare -A key_check_groups=(
   [purchases]="purchase ok-items cancel-date-menu series-lookup"
-  [movements]="exit lookup-enter delivery empty-date adjustment filled-date save-order"
-  [registers]="product consumer ok-consumers click-consumer cancel-letter click-ok-refused"
-  [listings]="refused-menu preview-escape rooms-beneath save-preview"
+  [exits]="exit lookup-enter save-order"
+  [stock]="delivery empty-date adjustment filled-date"
+  [consumers]="product consumer ok-consumers click-consumer"
+  [departments]="cancel-letter click-ok-refused"
+  [selections]="refused-menu preview-escape"
+  [listings]="rooms-beneath save-preview"
   [preview]="save-html save-pdf save-text"
-  [frame]="tree-keys abc-letter abc-print login-letter login"
+  [frame]="tree-keys abc-letter abc-print"
+  [login]="login-letter login"
 )
 
 # The names of every case of check_key_cases, in its order.
@@ -1329,7 +1343,7 @@ key_check_main() {
     TREV_CASES=$(key_group_cases "$TREV_KEY_GROUP" | xargs) ||
       { echo "FAIL: no group \"$TREV_KEY_GROUP\" of the key check"; exit 1; }
     if [ -z "$TREV_CASES" ]; then
-      echo "the key check's group $TREV_KEY_GROUP: every case is in a group of its own"
+      echo "the key check's group $TREV_KEY_GROUP: every case is in a named group"
       exit 0
     fi
     echo "the key check's group $TREV_KEY_GROUP: $TREV_CASES"
