@@ -56,7 +56,7 @@ on_screen() {
     elif [ -n "$skipped" ]; then
       failed=1
       echo "FAIL: $name: skipped on the screen: $skipped"
-      grep -A2 ': Skipped$' "$work/$name.log" | head -20
+      grep -A1 ': Skipped$' "$work/$name.log" | head -20
     else
       echo "$name: $ran tests passed on the screen ($((SECONDS - started)) s)"
       grep -h "^screen " "$work/$name.log" || true
