@@ -2,7 +2,7 @@
 """The lowest row of push buttons between LEFT and RIGHT above row BOTTOM of a screenshot,
 left to right, each "lit" (its label drawn dark) or "greyed" (no dark pixel in it).
 
-  button-row.py PNG LEFT RIGHT BOTTOM
+  button-row.py [--places] PNG LEFT RIGHT BOTTOM
 
 A button is found by the light band along the inside of its top edge (its face's
 highlight, wider than a label and narrower than a list).
@@ -36,19 +36,30 @@ def bands(image, y, left, right):
     return found
 
 
-def main(png, left, right, bottom):
+def button_row(png, left, right, bottom):
+    """(left, right, top, lit) of each button of the row, left to right."""
     image = screen_image.pixels(png)
     for y in range(bottom, 0, -1):
         row = bands(image, y, left, right)
         if len(row) < 3:
             continue
+        found = []
         for start, end in row:
             darkest = min(min(pixel(image, x, yy)) for x in range(start + 2, end - 1)
                           for yy in range(y + 2, y + 18))
-            print("lit" if darkest < 100 else "greyed")
-        return
+            found.append((start, end, y, darkest < 100))
+        return found
     sys.exit(f"no row of buttons above row {bottom}")
 
 
+def main(png, left, right, bottom, places=False):
+    for start, end, top, lit in button_row(png, left, right, bottom):
+        state = "lit" if lit else "greyed"
+        print(f"{start} {end} {top} {state}" if places else state)
+
+
 if __name__ == "__main__":
-    main(sys.argv[1], *map(int, sys.argv[2:5]))
+    # --places: "left right top lit|greyed" a button, where it is drawn.
+    places = "--places" in sys.argv
+    args = [a for a in sys.argv[1:] if a != "--places"]
+    main(args[0], *map(int, args[1:4]), places=places)

@@ -18,17 +18,26 @@ cleanup() {
 trap cleanup EXIT
 
 # The Xvfb screen (1280×900 unless $TREV_SCREEN) under openbox alone, DISPLAY set to it.
+# The server picks a free display number itself and names it once it takes connections:
+# desktop checks started side by side (ctest -j) never race for one number.
 desktop_display() {
-  # A free display number: a running server's lock file names its number.
-  local display=${TREV_DISPLAY:-} n # $TREV_DISPLAY (":75") where set
-  for _ in $(seq 1 50); do
-    [ -z "$display" ] || break
-    n=$((100 + RANDOM % 800))
-    [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
-  done
-  [ -n "$display" ] || { echo "no free display" >&2; return 1; }
-  Xvfb "$display" -screen 0 "${TREV_SCREEN:-1280x900}x24" -nolisten tcp >/dev/null 2>&1 &
-  pids=($! "${pids[@]}")
+  local display=${TREV_DISPLAY:-} # $TREV_DISPLAY (":75") where set
+  if [ -n "$display" ]; then
+    Xvfb "$display" -screen 0 "${TREV_SCREEN:-1280x900}x24" -nolisten tcp >/dev/null 2>&1 &
+    pids=($! "${pids[@]}")
+  else
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 "${TREV_SCREEN:-1280x900}x24" -nolisten tcp \
+      3>"$work/display" >/dev/null 2>&1 &
+    pids=($! "${pids[@]}")
+    for _ in $(seq 1 600); do
+      [ -s "$work/display" ] && break
+      kill -0 "${pids[0]}" 2>/dev/null || break
+      sleep 0.1
+    done
+    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; return 1; }
+    display=:$(head -1 "$work/display")
+  fi
   export DISPLAY=$display
   for _ in $(seq 1 600); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }

@@ -79,7 +79,7 @@ check_menu_windows_select_their_text() {
 }
 
 # The tokens at one key every $1 ms, all from one xdotool process to the program as it
-# runs, as a scanner sends them: key names ("Return", "Escape", "F2", "Home", "alt+o")
+# runs, as a scanner sends them: key names ("Return", "Escape", "F2", "Home", "space", "alt+o")
 # pressed, anything else typed a character at a time. At 0 ms every key is in the window
 # system's queue before the program has read the first.
 burst() {
@@ -96,7 +96,7 @@ key_syms() {
   syms=()
   for token in "$@"; do
     case $token in
-    Return | Tab | Escape | Home | End | Delete | BackSpace | F[0-9]* | alt+? | shift+* | ctrl+*)
+    Return | Tab | Escape | Home | End | Delete | BackSpace | space | F[0-9]* | alt+? | shift+* | ctrl+*)
       syms+=("$token")
       ;;
     *)
@@ -233,6 +233,8 @@ check_refused_date_brings_its_tab() {
 # $TREV_STOP_AFTER wrong bursts (all of them unless set).
 burst_number=900
 cases_failed=0
+# The names of the cases that ran.
+cases_run=()
 # What the last burst got wrong, set by the round.
 round_wrong=""
 
@@ -300,6 +302,7 @@ program_stack() {
 key_case() {
   local id=$1 what=$2 opening=$3 round=$4 closing=$5 delay n wrong right started log
   case " ${TREV_CASES:-$id} " in *" $id "*) ;; *) return 0 ;; esac
+  cases_run+=("$id")
   started=$(date +%s)
   $opening
   for delay in ${TREV_PACES:-0 40}; do
@@ -657,12 +660,33 @@ open_department_listing() {
   program_settles
 }
 
+# The department listing's selection window opened over an empty frame: the frame's screen
+# before it ($work/empty-frame.png) and where its title bar is drawn ($selection_title,
+# "left top right bottom"). It is a window inside the frame, none of the X server.
+open_department_selection() {
+  close_frame_windows
+  cp "$work/settle.png" "$work/empty-frame.png"
+  open_department_listing
+  selection_title=$(screen_tool active-title "$work/settle.png" 150 2>/dev/null) || selection_title=""
+}
+
+# The selection window's title bar is drawn no more: its place shows the empty frame.
+selection_gone() {
+  scrot -o "$work/selection.png"
+  # shellcheck disable=SC2086
+  screen_tool same "$work/empty-frame.png" "$work/selection.png" $selection_title
+}
+
 # OK ("&Sim"), then "Return Escape" in one burst on its "Previsão" box: Sim answered, the
 # output chooser ("Selecione uma Saída") opens and the Esc closes it, no preview opens. The
-# listing has run (cancelled) and its selection window leaves, as after every run: it is
-# opened again for the next burst.
+# listing has run (cancelled) and its selection window leaves the frame, as after every
+# run: it is opened again for the next burst.
 preview_escape_round() {
   local delay=$1
+  [ -n "$selection_title" ] || {
+    round_wrong="the listing's selection window is not drawn in the frame"
+    return 1
+  }
   xdotool key alt+s
   shown_within "Previsão" 120 >/dev/null || {
     round_wrong="OK on the listing's selection window showed no \"Previsão\" box"
@@ -678,11 +702,11 @@ preview_escape_round() {
     round_wrong="\"Return Escape\" on \"Previsão\": the preview opened"
     return 1
   fi
-  gone_within "Seleção de Departamentos" 20 || {
-    round_wrong="\"Return Escape\" on \"Previsão\": the listing's selection window stays"
+  within 20 selection_gone || {
+    round_wrong="\"Return Escape\" on \"Previsão\": the listing's selection window stays in the frame"
     return 1
   }
-  open_department_listing
+  open_department_selection
 }
 
 # The program started again and the clerk's whole way in typed in one burst: the login,
@@ -1078,18 +1102,35 @@ cancel_letter_round() {
     "departments 30 after \"30 Alt+C\", Não, Alt+C, Sim"
 }
 
+# Where OK ("x y") is drawn in the active window inside the frame: the first button of its
+# lowest row of buttons.
+ok_button() {
+  local left right bottom
+  read -r left _ right _ < <(screen_tool active-title "$work/settle.png" 150 2>/dev/null) || return 1
+  bottom=$(($(client_area "$(frame_id)" | awk '{print $2 + $4}') - 30))
+  python3 "$(dirname "${BASH_SOURCE[0]}")/button-row.py" --places "$work/settle.png" \
+    "$left" "$right" "$bottom" | awk 'NR == 1 { print int(($1 + $2) / 2), $3 + 10; found = 1 }
+      END { exit !found }'
+}
+
 # A new department "code⏎OFICINA code", a click back on its code, " 1 2" typed at its end and a
 # click on OK: the code refuses " 1 2" and the click does nothing more (nothing stored, the
-# code shown again with the keyboard); Alt+O then stores the department as it stands.
+# code shown again with the keyboard). The same click on OK then stores the department as it
+# stands: a click that misses OK stores nothing and the case fails.
 click_ok_refused_round() {
-  local delay=$1 code got
+  local delay=$1 code got ok
   code=$((100 + burst_number % 900))
   xdotool key F2
   program_settles
+  ok=$(ok_button) || {
+    round_wrong="no OK found in the department form"
+    return 1
+  }
   burst "$delay" "$code" Return "OFICINA $code"
   click_in_window 239 76 # in the code
   burst "$delay" End space 1 space 2
-  click_in_window 167 446 # OK
+  # shellcheck disable=SC2086
+  xdotool mousemove $ok click 1
   program_settles
   round_stored "SELECT COUNT(*) FROM CLIENTES WHERE CODIGOCLIENTE = $code" 0 \
     "department \"$code⏎OFICINA $code\", \" 1 2\" after a click on the code and a click on OK" ||
@@ -1099,9 +1140,11 @@ click_ok_refused_round() {
     round_wrong="after the refused \" 1 2\" the keyboard is on \"$got\", not on the code \"$code\""
     return 1
   }
-  xdotool key alt+o
+  # shellcheck disable=SC2086
+  xdotool mousemove $ok click 1
   round_stored "SELECT NOMECLIENTE FROM CLIENTES WHERE CODIGOCLIENTE = $code" "OFICINA $code" \
-    "department \"$code⏎OFICINA $code\" stored by Alt+O after the refusal" || return 1
+    "department \"$code⏎OFICINA $code\" after the refusal, by the same click on OK (at $ok)" ||
+    return 1
   program_settles
 }
 
@@ -1275,7 +1318,16 @@ tree_keys_round() {
 # one), its consumer 4, manufacturer 3, supplier 5, group 7, products CLK040 and CLK041
 # (supplier 5), PAR010 and EPI888 (CA 888) with stock.
 key_cases_seeded() {
-  files_made "a 1 1" "a 1 2" "a 1 3" "a 1 4" "a 2 0" "a 2 1"
+  local menu
+  # Each browse awaited as the cases' steps are (the screen is not watched: nothing is typed
+  # into them).
+  for menu in "a 1 1" "a 1 2" "a 1 3" "a 1 4" "a 2 0" "a 2 1"; do
+    # shellcheck disable=SC2086
+    xdotool key alt+${menu%% *} ${menu#* }
+    program_settles
+    xdotool key ctrl+F4
+    program_settles
+  done
   seed "INSERT OR IGNORE INTO CLIENTES(CODIGOCLIENTE,NOMECLIENTE) VALUES (20,'COMPRAS');
         INSERT OR IGNORE INTO HISTORIC(GRUPOHISTORICO,CODIGOHISTORICO,NOMEHISTORICO)
           VALUES (20,4,'ANA PEREIRA');
@@ -1290,10 +1342,48 @@ key_cases_seeded() {
           (1,'EPI888','LUVA','PR',1,0,1000000000,888,'ATIVO');"
 }
 
+# The key check's ctest entries: one a group below, each on a display of its own
+# (tests/shell/CMakeLists.txt reads the group names here). A group is sized to end within
+# five minutes with the sanitizer build on a machine loaded to 16, its program's start
+# (two or three minutes of it) included: each entry prints its time. A new case goes into
+# the group of the windows it types in, or a new group when that one would pass its time;
+# a case in no group runs in the entry "others".
+declare -A key_check_groups=(
+  [purchases]="purchase ok-items cancel-date-menu series-lookup"
+  [exits]="exit lookup-enter save-order"
+  [stock]="delivery empty-date adjustment filled-date"
+  [consumers]="product consumer ok-consumers click-consumer"
+  [departments]="cancel-letter click-ok-refused"
+  [selections]="refused-menu preview-escape"
+  [listings]="rooms-beneath save-preview"
+  [preview]="save-html save-pdf save-text"
+  [frame]="tree-keys abc-letter abc-print"
+  [login]="login-letter login"
+)
+
+# The names of every case of check_key_cases, in its order.
+key_case_ids() {
+  declare -f check_key_cases | awk '$1 == "key_case" { print $2 }'
+}
+
+# The cases of a group ($1): its own, or for "others" those that no group names.
+key_group_cases() {
+  local id
+  if [ "$1" = others ]; then
+    for id in $(key_case_ids); do
+      [[ " ${key_check_groups[*]} " == *" $id "* ]] || echo "$id"
+    done
+  else
+    [ -n "${key_check_groups[$1]:-}" ] || return 1
+    echo "${key_check_groups[$1]}"
+  fi
+}
+
 # Every case of the key check, "Enter = Tab" on (the program started again for it).
 check_key_cases() {
   key_cases_seeded
   enter_as_tab_on
+  [ -z "${check_started:-}" ] || echo "the program ready for the cases after $(($(date +%s) - check_started)) s"
   key_case purchase "purchase through a refused date's box and an unknown supplier's lookup left by Esc, then its item" \
     open_purchases purchase_round list_closed
   key_case exit "exit \"20⏎4⏎\" and its item" open_exits exit_round list_closed
@@ -1316,7 +1406,7 @@ check_key_cases() {
   key_case refused-menu "\" 1 2\" in C-1-9's first entry, then Alt+D, Esc, Esc, Tab" \
     open_product_listing refused_then_menu_round close_frame_windows
   key_case preview-escape "\"Return Escape\" on the department listing's \"Previsão\" box" \
-    open_department_listing preview_escape_round close_frame_windows
+    open_department_selection preview_escape_round close_frame_windows
   key_case rooms-beneath "\"Return Escape Alt+C 1 1\" on the \"Previsão\" box, D-2 left beneath" \
     open_listing_over_rooms rooms_beneath_round close_listing_and_rooms
   key_case click-consumer "consumer \"20⏎n⏎\", a click on the name, \"CLIENTE n⏎SOLDADOR⏎\"" \
@@ -1368,12 +1458,26 @@ program_settles() {
   scrot -o "$work/settle.png"
 }
 
-# Run alone: the desktop key check, every case at 0 ms a key, one burst each unless set (on
-# a machine loaded to 16 and more by other work the sanitizer build then ends within its
-# ten minutes; the 20-burst rounds at both paces are tools/typing-walk.sh's).
+# Run alone: the desktop key check, every case at 0 ms a key, one burst each unless set
+# (the 20-burst rounds at both paces are tools/typing-walk.sh's); $TREV_KEY_GROUP names
+# one group of key_check_groups (a ctest entry), $TREV_CASES the cases themselves.
 key_check_main() {
-  local tool here
+  local tool here id
   [ $# = 1 ] || { echo "usage: tools/keys-checks.sh <program>" >&2; exit 2; }
+  if [ -n "${TREV_KEY_GROUP:-}" ]; then
+    TREV_CASES=$(key_group_cases "$TREV_KEY_GROUP" | xargs) ||
+      { echo "FAIL: no group \"$TREV_KEY_GROUP\" of the key check"; exit 1; }
+    if [ -z "$TREV_CASES" ]; then
+      echo "the key check's group $TREV_KEY_GROUP: every case is in a named group"
+      exit 0
+    fi
+    echo "the key check's group $TREV_KEY_GROUP: $TREV_CASES"
+    export TREV_CASES
+  fi
+  # A name that is no case would check nothing and pass.
+  for id in ${TREV_CASES:-}; do
+    key_case_ids | grep -qx -- "$id" || { echo "FAIL: no case \"$id\" in the key check"; exit 1; }
+  done
   # Not skipped: ./setup-deps.sh installs every one of them.
   for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo scrot python3; do
     command -v "$tool" >/dev/null || { echo "FAIL: no $tool (./setup-deps.sh installs it)"; exit 1; }
@@ -1382,7 +1486,7 @@ key_check_main() {
   program=$(realpath "$1")
   source "$here/work-folder.sh"
   work=$(work_folder)
-  key_shots=${TREV_SCREENSHOT_DIR:-$PWD/key-check-screens}
+  key_shots=${TREV_SCREENSHOT_DIR:-$PWD/key-check-screens${TREV_KEY_GROUP:+/$TREV_KEY_GROUP}}
   rm -rf "$key_shots"
   export TREV_BURSTS=${TREV_BURSTS:-1} TREV_RESTART_BURSTS=${TREV_RESTART_BURSTS:-1}
   export TREV_PACES=${TREV_PACES:-0} TREV_STOP_AFTER=${TREV_STOP_AFTER:-2}
@@ -1406,7 +1510,7 @@ key_check_main() {
   window "Troca de Senha Obrigatória" >/dev/null
   enter_frame
   check_key_cases
-  echo "key check: $cases_failed case paces wrong, $(($(date +%s) - check_started)) s, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "key check${TREV_KEY_GROUP:+ (group $TREV_KEY_GROUP)}: ${#cases_run[@]} cases, $cases_failed case paces wrong, $(($(date +%s) - check_started)) s, load average $(cut -d' ' -f1-3 /proc/loadavg)"
   [ $failed = 0 ] || echo "screens of the wrong bursts: $key_shots"
   exit $failed
 }

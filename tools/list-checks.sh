@@ -14,7 +14,7 @@
 # - tree: Ctrl+Right and Ctrl+Left in the quick-access tree are drawn at once;
 # - font: a list's columns and rows grow with a chosen window font;
 # - bars: the product form's bars and the change-mode notice whole at the frame's size.
-# One line a case; exit 1 when one fails.
+# One line a case; exit 1 when one fails, matches no test or skips one.
 set -uo pipefail
 [ $# = 1 ] || { echo "usage: tools/list-checks.sh <build folder>" >&2; exit 2; }
 for tool in Xvfb openbox xdpyinfo xprop; do
@@ -28,16 +28,39 @@ desktop_display || { echo "FAIL: no screen"; exit 1; }
 cd "$work" || exit 1
 
 failed=0
+# How many tests a run's JSON report counts, and the names of those that skipped.
+gtest_counts() {
+  python3 - "$1" <<'PY'
+import json, sys
+report = json.load(open(sys.argv[1]))
+tests = [t for suite in report.get("testsuites", []) for t in suite.get("testsuite", [])]
+ran = [t for t in tests if t.get("status") == "RUN"]
+skipped = [t["classname"] + "." + t["name"] for t in ran if t.get("result") == "SKIPPED"]
+print(len(ran), " ".join(skipped))
+PY
+}
 # A test executable of the build folder run on the screen with a filter; $3... as
-# environment settings.
+# environment settings. A filter that matches no test, or a test that skips, fails the
+# case: either way the screen checked nothing.
 on_screen() {
-  local name=$1 executable=$2 filter=$3 started
+  local name=$1 executable=$2 filter=$3 started ran skipped
   shift 3
   started=$SECONDS
   if env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 "$@" \
-    "$build/tests/$executable" --gtest_filter="$filter" --gtest_brief=1 >"$work/$name.log" 2>&1; then
-    echo "$name: passed on the screen ($((SECONDS - started)) s)"
-    grep -h "^screen " "$work/$name.log" || true
+    "$build/tests/$executable" --gtest_filter="$filter" --gtest_brief=1 \
+    --gtest_output="json:$work/$name.json" >"$work/$name.log" 2>&1; then
+    read -r ran skipped < <(gtest_counts "$work/$name.json")
+    if [ "${ran:-0}" = 0 ]; then
+      failed=1
+      echo "FAIL: $name: no test matches \"$filter\" in $executable"
+    elif [ -n "$skipped" ]; then
+      failed=1
+      echo "FAIL: $name: skipped on the screen: $skipped"
+      grep -A1 ': Skipped$' "$work/$name.log" | head -20
+    else
+      echo "$name: $ran tests passed on the screen ($((SECONDS - started)) s)"
+      grep -h "^screen " "$work/$name.log" || true
+    fi
   else
     failed=1
     echo "FAIL: $name on the screen"

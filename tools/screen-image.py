@@ -68,9 +68,49 @@ def changed(a_png, b_png):
     print(*changed_box(a_png, b_png, 860))
 
 
+def first_difference(a, b):
+    """The first byte where a and b (as long, not equal) differ: halves compared in C."""
+    same, differs = 0, len(a)
+    while differs - same > 1:
+        middle = (same + differs) // 2
+        if a[:middle] == b[:middle]:
+            same = middle
+        else:
+            differs = middle
+    return same
+
+
+def last_difference(a, b):
+    """The last byte where a and b (as long, not equal) differ."""
+    differs, same = 0, len(a)
+    while same - differs > 1:
+        middle = (same + differs) // 2
+        if a[middle:] == b[middle:]:
+            same = middle
+        else:
+            differs = middle
+    return differs
+
+
 def caret_only(a_png, b_png):
-    width, height = changed_box(a_png, b_png, 100000)
-    return width <= 3 and height <= 40
+    """What changed fits a caret (3 pixels wide, 40 high); given up at the first change
+    beyond that, so two different screens are told apart at once."""
+    w, h, a = pixels(a_png)
+    _, _, b = pixels(b_png)
+    if len(a) != len(b):
+        return False
+    stride = w * 3
+    top, left, right = None, w, -1
+    for y in range(h):
+        row_a, row_b = a[y * stride:(y + 1) * stride], b[y * stride:(y + 1) * stride]
+        if row_a == row_b:
+            continue
+        top = y if top is None else top
+        left = min(left, first_difference(row_a, row_b) // 3)
+        right = max(right, last_difference(row_a, row_b) // 3)
+        if y - top + 1 > 40 or right - left + 1 > 3:
+            return False
+    return True
 
 
 YELLOW = (255, 255, 0)

@@ -12,26 +12,28 @@ snap() {
 
 # Windows inside the frame are no windows of the X server: a step is awaited until the
 # program has read what was sent and the screen stops changing (three equal grabs in a
-# row).
+# row), then grabbed as $work/settle.png. The grabs compared are raw pixels (PPM): no
+# image is decoded while the screen changes, which a loaded machine makes seconds a grab.
 screen_settles() {
   local previous="" same=0 now
   program_answers || true
   for _ in $(seq 1 600); do
     sleep 0.2
-    scrot -o "$work/settle.png"
-    now=$(md5sum <"$work/settle.png")
+    scrot -o "$work/settle.ppm"
+    now=$(md5sum <"$work/settle.ppm")
     # A caret blinking in the focused entry alone counts as standing still.
     if [ "$now" = "$previous" ] || { [ -n "$previous" ] &&
       python3 "$(dirname "${BASH_SOURCE[0]}")/screen-image.py" caret-only \
-        "$work/settle-before.png" "$work/settle.png"; }; then
+        "$work/settle-before.ppm" "$work/settle.ppm"; }; then
       same=$((same + 1))
-      [ $same -ge 2 ] && return 0
+      [ $same -ge 2 ] && break
     else
       same=0
     fi
     previous=$now
-    cp "$work/settle.png" "$work/settle-before.png"
+    cp "$work/settle.ppm" "$work/settle-before.ppm"
   done
+  scrot -o "$work/settle.png"
 }
 
 # One row of the program's data folder (SQL, fields joined by "|"), awaited until it is

@@ -750,7 +750,9 @@ TEST_F(MainTest, AProfileGivesEnterAsTabAndTheReportsCompanyName)
     shell::MainFrame *frame = openFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(h.waitFor([] { return ShellGlobals::enterTab == 1; }));
-    EXPECT_EQ(h.messageBox(200), nullptr);
+    win::MessageBox *box = h.messageBox(200);
+    EXPECT_EQ(box, nullptr) << (box ? box->findChild<QLabel *>(u"Text"_qs)->text().toStdString()
+                                    : std::string());
     EXPECT_EQ(ShellGlobals::reportHeaderName,
               u"Indústria de Trevos do Vale Verde Limitada e Filiais"_qs.left(40));
 }

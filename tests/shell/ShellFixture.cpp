@@ -25,6 +25,7 @@ void ShellFixture::SetUp()
 void ShellFixture::TearDown()
 {
     h.closeAll();
+    shell::ShellGlobals::enterTab = 0;
     if (!m_previousFolder.isEmpty())
         QDir::setCurrent(m_previousFolder);
     m_previousFolder.clear();

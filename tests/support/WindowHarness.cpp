@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 
 #include "platform/rt/Context.h"
+#include "platform/win/EntryRefusal.h"
 #include "platform/win/Message.h"
 #include "platform/win/Termination.h"
 #include "platform/win/WindowStack.h"
@@ -29,6 +30,7 @@ WindowHarness::~WindowHarness()
     win::setStopHook(nullptr);
     win::setHaltHook(nullptr);
     win::Contexts::setExitHook(nullptr);
+    win::setRefusalBeepHook({});
     if (m_failed && !closed) {
         std::fputs("WindowHarness: the windows of the failed test did not close; the tests "
                    "after it would run among them: stopped\n",

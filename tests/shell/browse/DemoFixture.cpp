@@ -1,5 +1,6 @@
 #include "DemoFixture.h"
 
+#include "shell/ShellGlobals.h"
 #include "shell/browse/BrowseServicesSetup.h"
 
 #include "DemoStation.h"
@@ -32,6 +33,8 @@ void DemoFixture::SetUp()
     win::HistoryRecords::forget();
     shell::installBrowseServices();
     demo::representativeLimit = 0;
+    // Enter as Tab is the company's choice; a test before may have left it on.
+    shell::ShellGlobals::enterTab = 0;
     demo::representativeName.clear();
 }
 
