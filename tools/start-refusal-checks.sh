@@ -79,6 +79,16 @@ program_start() {
 # The program's own process, whose windows carry its id (runuser keeps a process of its own
 # above it): $1, or the program last started.
 windows_pid() { pgrep -n -P "${1:-$program_pid}" 2>/dev/null || echo "${1:-$program_pid}"; }
+# The first visible box of the program ($1: its process, else the program last started),
+# told by its title: xdotool's own pattern also takes the login window for one.
+box_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$(windows_pid "${1:-}")" --name . 2>/dev/null); do
+    case $(xdotool getwindowname "$w" 2>/dev/null) in
+      Atenção | "Erro de Acesso de Arquivo" | Aviso | Suspender) echo "$w"; return 0 ;;
+    esac
+  done
+}
 program_ended() {
   for _ in $(seq 1 600); do
     kill -0 "$program_pid" 2>/dev/null || return 0
@@ -104,7 +114,7 @@ boxes_until() {
       login) xdotool search --onlyvisible --name '^CONTROLE DE TREVOLANDIME$' >/dev/null 2>&1 && return 0 ;;
       end) kill -0 "$program_pid" 2>/dev/null || return 0 ;;
     esac
-    id=$(xdotool search --onlyvisible --pid "$(windows_pid)" --name '^(Atenção|Erro de Acesso de Arquivo|Aviso|Suspender)$' 2>/dev/null | head -1 || true)
+    id=$(box_window)
     if [ -n "$id" ]; then
       boxes_seen=$((boxes_seen + 1))
       [ $boxes_seen -le 12 ] || { echo "more than 12 boxes: a loop" >&2; return 1; }
@@ -516,11 +526,9 @@ for run in $(seq 1 "${TREV_PAIRS:-20}"); do
     for pid in $first $second; do
       xdotool search --onlyvisible --pid "$(windows_pid "$pid")" --name '^CONTROLE DE TREVOLANDIME$' >/dev/null 2>&1 &&
         reached+=("$pid")
-      # Titles compared here: xdotool's pattern takes the login window for a box.
-      box=$(xdotool search --onlyvisible --pid "$(windows_pid "$pid")" --name . getwindowname %@ 2>/dev/null |
-        grep -xE 'Atenção|Erro de Acesso de Arquivo|Aviso|Suspender' | head -1 || true)
+      box=$(box_window "$pid")
       if [ -n "$box" ]; then
-        echo "M: run $run (second after ${delay}s): a box, $box" >&2
+        echo "M: run $run (second after ${delay}s): a box, $(xdotool getwindowname "$box")" >&2
         shot "M-$run-box"
         boxes_said "$r/p1" >&2
         boxes_said "$r/p2" >&2
