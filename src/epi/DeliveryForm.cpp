@@ -19,6 +19,7 @@
 #include "platform/files/FileErrors.h"
 #include "platform/rt/Context.h"
 #include "platform/rt/DayDate.h"
+#include "platform/win/EntryEntering.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/BrowseServices.h"
 #include "platform/win/browse/FormPanel.h"
@@ -31,7 +32,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace epi {
@@ -391,7 +391,10 @@ void DeliveryForm::quantityEntered()
         // No equipment chosen yet: the CA first.
         EPI.rec().CA = 0;
         QWidget *ca = panel()->controlAt(CaControl);
-        QTimer::singleShot(0, ca, [ca] { ca->setFocus(); });
+        win::EntryEntering::later(panel()->host(), [ca]() -> QCoro::Task<> {
+            ca->setFocus();
+            co_return;
+        });
         return;
     }
     m_shownFor = 0; // the field starts from the stock without this delivery

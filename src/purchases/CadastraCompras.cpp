@@ -246,7 +246,8 @@ void openPurchaseForm(const PurchaseState &state, win::FormPanel &form)
     }
     form.redisplay();
     // The first field is disabled: the focus goes to the first one that takes it, once
-    // the opening has placed it.
+    // the opening has placed it. A plain timer: the later posting's box may already hold
+    // the window waiting, and a later step would be lost.
     QTimer::singleShot(0, &form, [&form] {
         if (form.focusedControl() >= 0)
             return;

@@ -19,6 +19,7 @@
 #include "data/files/MOVENTRA.h"
 #include "data/files/POSESTOK.h"
 #include "data/files/PRODUTO.h"
+#include "platform/win/EntryEntering.h"
 #include "platform/win/Message.h"
 #include "platform/win/browse/FormPanel.h"
 
@@ -303,7 +304,8 @@ void openItemForm(const ItemState &state, win::FormPanel &form)
         message->setPalette(palette);
         win::FormPanel::addFullRow(form.controlAt(itemStock), message);
         readItemProduct();
-        // Nothing to type: the window's keys (F12) act from its OK button.
+        // Nothing to type: the window's keys (F12) act from its OK button. A plain timer: at
+        // the opening the window may already wait on a box, and a later step would be lost.
         QTimer::singleShot(0, &form, [&form] { form.okButton()->setFocus(); });
     }
     form.redisplay();
@@ -353,7 +355,10 @@ documents::MovementFormDeclaration itemDeclaration(const ItemState &state)
         if (!productIsRead()) {
             MOVENTRA.rec().CODIGOPRODUTO = QString();
             if (win::FormPanel *panel = state->panel)
-                QTimer::singleShot(0, panel, [panel] { panel->focusFirst(); });
+                win::EntryEntering::later(panel->host(), [panel]() -> QCoro::Task<> {
+                    panel->focusFirst();
+                    co_return;
+                });
         }
     };
     quantity.rule = [state] { return quantityAccepted(state); };
