@@ -1359,6 +1359,8 @@ declare -A key_check_groups=(
   [preview]="save-html save-pdf save-text"
   [frame]="tree-keys abc-letter abc-print"
   [login]="login-letter login"
+  [clicks]="click-department double-click-department"
+  [popups]="click-list-consumer empty-listing"
 )
 
 # The names of every case of check_key_cases, in its order.
