@@ -6,8 +6,9 @@
 #                                         [TREV_SCREENSHOT_DIR=<folder>]
 #   TREV_CASES="fit fontwalk": every window of the menu, the browses whole at 1280×900
 #   (fit), and every list column and row at Sans Serif 14, the lookups the windows' "..."
-#   open included (fontwalk; with TREV_SCREENSHOT_DIR the screen with "Seleciona PRODUTOS"
-#   open is saved there): minutes each.
+#   open included (fontwalk): the columns near their declared widths, the headings inside
+#   their lists; with TREV_SCREENSHOT_DIR the screen with each window that shows a list is
+#   saved there, once a title: minutes each.
 # - departments: the deliveries browse's department page holds only rows the list draws
 #   (tab W, Down, End, the wheel, tab M, maximised, opened again), at its real row height;
 # - arrows: the arrows move the purchases and the exits from their other lists;

@@ -121,6 +121,7 @@ documents::RelatedBrowseDeclaration declareExitsBrowse()
     win::BrowseColumn name;
     name.header = QStringLiteral("Nome:");
     name.computed = departmentName;
+    name.picture = QStringLiteral("@s50"); // the department's name, shown in part
     name.width = 220;
     win::BrowseColumn cancelled =
         exitsColumn(VENDAS, "Cancelada:", "CANCELADA", "@s1", 75, Qt::AlignCenter);
@@ -166,6 +167,7 @@ documents::RelatedBrowseDeclaration declareExitsBrowse()
     win::BrowseColumn product;
     product.header = QStringLiteral("Nome do Produto:");
     product.computed = productName;
+    product.picture = QStringLiteral("@s50"); // the product's name, shown in part
     product.width = 260;
     items.list.columns = {
         exitsColumn(MOVVENDA, "Produto:", "CODIGOPRODUTO", "@s15", 100), product,

@@ -75,6 +75,7 @@ documents::RelatedListDeclaration purchaseItemsList()
     win::BrowseColumn name;
     name.header = QStringLiteral("Nome do Produto:");
     name.computed = itemProductName;
+    name.picture = QStringLiteral("@s50"); // the product's name, shown in part
     name.width = 300;
     l.columns = {
         browseColumn(MOVENTRA, "Produto:", "CODIGOPRODUTO", "@s15", 100, Qt::AlignLeft), name,

@@ -6,6 +6,7 @@
 #include "ui/WindowsColor.h"
 
 #include "platform/win/DialogUnits.h"
+#include "platform/win/browse/ListColumns.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
@@ -79,8 +80,7 @@ void WindowFontClass::scaleLists(QWidget *window, double fx, double fy)
         if (!columns)
             continue;
         // A stretched last column follows the list's width.
-        const int last =
-            columns->stretchLastSection() ? columns->logicalIndex(columns->count() - 1) : -1;
+        const int last = win::stretchedColumn(columns);
         for (int i = 0; i < columns->count(); ++i)
             if (i != last && !columns->isSectionHidden(i))
                 columns->resizeSection(i, scaled(columns->sectionSize(i), fx));

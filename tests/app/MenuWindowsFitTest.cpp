@@ -16,6 +16,7 @@
 #include "platform/rt/Decimal.h"
 #include "platform/rt/Picture.h"
 #include "platform/win/Contexts.h"
+#include "platform/win/DialogUnits.h"
 #include "platform/win/Frame.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
@@ -23,6 +24,7 @@
 #include "platform/win/browse/BrowseModel.h"
 #include "platform/win/browse/BrowsePanel.h"
 #include "platform/win/browse/FieldAccess.h"
+#include "platform/win/browse/ListColumns.h"
 #include "ui/UiFiles.h"
 #include "ui/WindowFontSettings.h"
 
@@ -80,21 +82,24 @@ protected:
     {
         ProgramFrameFixture::SetUp();
         closingLimit = 60000;
+        // The program runs in its own folder, as run.sh starts it: the files named without
+        // a folder (the NF-e list) are made there.
+        ASSERT_NO_FATAL_FAILURE(enterFolder(folder()));
         ASSERT_NO_FATAL_FAILURE(placeDataFiles({}));
         ASSERT_NO_FATAL_FAILURE(seedLongestRecords());
         registerStartProcedures(); // what the start-up registers and binds
     }
     // The master files the lists and lookups show, each with a record whose every field
     // holds its longest value (six-digit codes and CAs, consumer 65535, names as long as
-    // their fields), in stock room 1 and beside it room 999.
+    // their fields, a 255-character NF-e file name), in stock room 1 and beside it room 999.
     void seedLongestRecords()
     {
         rt::Context setup;
         rt::ContextScope scope(setup);
         for (const char *label : {"FILIAIS", "FORNECE", "PRODUTO", "CLIENTES", "HISTORIC", "GRUPO",
-                                  "FABRICAN", "REPRESEN", "EMPRESAS"}) {
+                                  "FABRICAN", "REPRESEN", "EMPRESAS", "XMLCAD"}) {
             files::DataFile *file = files::DataFile::byLabel(QString::fromLatin1(label));
-            ASSERT_TRUE(file && file->create()) << label;
+            ASSERT_TRUE(file && file->create()) << label << qPrintable(files::error());
             ASSERT_TRUE(file->open()) << label;
             fillLongest(file->record());
             if (file == &data::FILIAIS)
@@ -213,8 +218,8 @@ bool isBrowse(QWidget *window)
 }
 
 // The longest value a column's picture shows, as a clerk fills a field: mixed letters
-// the picture's width long; digits as wide as the picture for a number, a date or a time.
-// Empty for a column without a picture.
+// the picture's width long; the most nines that fit a number's picture, a date or a time
+// as shown. Empty for a column without a picture.
 QString longestValue(const win::BrowseColumn &column)
 {
     const rt::Picture picture = rt::Picture::parse(column.picture);
@@ -222,12 +227,39 @@ QString longestValue(const win::BrowseColumn &column)
         return {};
     if (picture.kind() == rt::Picture::Kind::String)
         return mixedLetters(picture.width());
-    return QString(picture.width(), u'9');
+    return win::longestShownText(picture);
 }
 
-// Every list of the framework in the window draws its rows whole at its font and each
-// column holds the longest value of its picture and its heading.
-QStringList listFaultsOf(QWidget *window, int *columns, int *cells)
+// The Part gives a text column its whole field when its width holds four fifths of the
+// picture's characters at four dialog units (8 px) a character: "Produto:" (@s15, 100 px)
+// and "Procedure" (@s14, 100 px) are, "Nome:" (@s255, 414 px) is not. A date or a time
+// shows whole always, a number at the Part's width.
+bool givenItsWholeField(const win::BrowseColumn &column)
+{
+    const rt::Picture picture = rt::Picture::parse(column.picture);
+    if (column.picture.isEmpty() || !picture.isValid() || picture.width() <= 0)
+        return false;
+    if (picture.kind() == rt::Picture::Kind::String)
+        return column.width >= 0.8 * 8 * picture.width();
+    return picture.kind() != rt::Picture::Kind::Number;
+}
+
+// A value the list must show whole: every value of a column the Part gives its whole field
+// or that has no picture; else one wider than its picture (a six-digit CA under "@n05").
+bool showsWhole(const win::BrowseColumn &column, const QString &shown)
+{
+    const rt::Picture picture = rt::Picture::parse(column.picture);
+    return column.picture.isEmpty() || !picture.isValid() || givenItsWholeField(column) ||
+           shown.size() > picture.width();
+}
+
+// Every list of the framework in the window draws its rows whole at its font; each column
+// holds its heading, the longest value of its picture where the Part gives it its whole
+// field, and the values of its rows that show whole; it opens near the Part's width
+// (scaled with a chosen font), wider only by what those need; and where the Part's widths
+// (and its whole fields) fit the list, every heading is inside it as the list opens. `figures` gets
+// a line a list: its headings shown and its columns at 1.25 times the Part's width or more.
+QStringList listFaultsOf(QWidget *window, int *columns, int *cells, QStringList *figures)
 {
     QStringList faults;
     for (QTableView *list : window->findChildren<QTableView *>()) {
@@ -242,43 +274,101 @@ QStringList listFaultsOf(QWidget *window, int *columns, int *cells)
                           .arg(metrics.height());
         const std::vector<win::BrowseColumn> &declared = model->declaration().columns;
         QHeaderView *header = list->horizontalHeader();
+        const int stretched = win::stretchedColumn(header);
+        const double scale = win::designedScale(header);
+        const int room = list->viewport()->width();
+        int partWidths = 0, headings = 0, headingsShown = 0;
+        QStringList wide, widths;
         for (int i = 0; i < int(declared.size()); ++i) {
-            if (list->isColumnHidden(i) ||
-                (header->stretchLastSection() && i == header->count() - 1))
+            if (list->isColumnHidden(i))
+                continue;
+            const win::BrowseColumn &column = declared[size_t(i)];
+            const int heading = header->sectionSizeHint(i);
+            const int part = int(std::lround(column.width * scale));
+            int needed = heading;
+            if (givenItsWholeField(column))
+                needed = std::max(needed, metrics.horizontalAdvance(longestValue(column)) + 6);
+            // What the Part gives the column: its width, its heading, its whole field where
+            // it sizes the column for that.
+            partWidths += i == stretched ? heading : std::max(part, needed);
+            ++headings;
+            // A heading shows when its text lies inside the list (a column narrower than its
+            // text cuts it in place).
+            const int left = header->sectionViewportPosition(i);
+            const int text = header->fontMetrics().horizontalAdvance(column.header) + 4;
+            if (left >= 0 && left + std::min(text, header->sectionSize(i)) <= room)
+                ++headingsShown;
+            if (i == stretched)
                 continue;
             ++*columns;
-            const QString value = longestValue(declared[size_t(i)]);
-            const int needed =
-                std::max(metrics.horizontalAdvance(value) + 6, header->sectionSizeHint(i));
-            if (list->columnWidth(i) < needed)
-                faults << QStringLiteral("%1 column \"%2\" (%3) %4 px wide for \"%5\" (%6 px)")
-                              .arg(list->objectName(), declared[size_t(i)].header,
-                                   declared[size_t(i)].picture)
-                              .arg(list->columnWidth(i))
-                              .arg(value)
+            const QString what = QStringLiteral("%1 column \"%2\" (%3, %4 px)")
+                                     .arg(list->objectName(), column.header, column.picture)
+                                     .arg(column.width);
+            const int width = list->columnWidth(i);
+            if (width < needed)
+                faults << QStringLiteral("%1 %2 px wide for \"%3\" (%4 px)")
+                              .arg(what)
+                              .arg(width)
+                              .arg(givenItsWholeField(column) ? longestValue(column)
+                                                              : column.header)
                               .arg(needed);
             // The values the rows hold, as the list draws them (a bold column in bold, a
             // box beside its value).
+            int held = 0;
             for (int row = 0; row < model->rowCount(); ++row) {
                 const QModelIndex cell = model->index(row, i);
                 const QString shown = cell.data().toString();
+                ++*cells;
+                if (!showsWhole(column, shown))
+                    continue;
                 const QFont font = cell.data(Qt::FontRole).value<QFont>().resolve(list->font());
                 const int box =
                     cell.data(Qt::DecorationRole).isNull() ? 0 : list->iconSize().width() + 4;
-                const int held = QFontMetrics(font).horizontalAdvance(shown) + 6 + box;
-                ++*cells;
-                if (list->columnWidth(i) < held) {
-                    faults << QStringLiteral("%1 column \"%2\" (%3) %4 px wide for its row's "
-                                             "\"%5\" (%6 px)")
-                                  .arg(list->objectName(), declared[size_t(i)].header,
-                                       declared[size_t(i)].picture)
-                                  .arg(list->columnWidth(i))
+                const int drawn = QFontMetrics(font).horizontalAdvance(shown) + 6 + box;
+                held = std::max(held, drawn);
+                if (width < drawn) {
+                    faults << QStringLiteral("%1 %2 px wide for its row's \"%3\" (%4 px)")
+                                  .arg(what)
+                                  .arg(width)
                                   .arg(shown)
-                                  .arg(held);
+                                  .arg(drawn);
                     break;
                 }
             }
+            // Near the Part's width: wider only by what its heading and its whole values
+            // need, with a character's slack.
+            const int slack = metrics.averageCharWidth() + 6;
+            const int allowed = std::max({part, needed + slack, held + slack});
+            widths << QStringLiteral("%1 %2/%3").arg(column.header).arg(width).arg(part);
+            if (width >= 1.25 * part)
+                wide << QStringLiteral("\"%1\" %2 px for %3")
+                            .arg(column.header)
+                            .arg(width)
+                            .arg(part);
+            if (width > allowed && width >= 1.25 * part)
+                faults << QStringLiteral("%1 %2 px wide, at most %3 (the Part's %4 px)")
+                              .arg(what)
+                              .arg(width)
+                              .arg(allowed)
+                              .arg(part);
         }
+        if (partWidths <= room && headingsShown < headings)
+            faults << QStringLiteral("%1 shows %2 of its %3 headings in %4 px, where the Part's "
+                                     "widths (%5 px) fit")
+                          .arg(list->objectName())
+                          .arg(headingsShown)
+                          .arg(headings)
+                          .arg(room)
+                          .arg(partWidths);
+        *figures << QStringLiteral("%1 %2: headings %3 of %4 in %5 px (Part's widths %6 px); "
+                                   "at 1.25x the Part or more: %7 [%8]")
+                        .arg(window->windowTitle(), list->objectName())
+                        .arg(headingsShown)
+                        .arg(headings)
+                        .arg(room)
+                        .arg(partWidths)
+                        .arg(wide.isEmpty() ? u"none"_qs : wide.join(u", "_qs),
+                             widths.join(u"; "_qs));
     }
     return faults;
 }
@@ -343,23 +433,28 @@ void mouseOnEachButton(QWidget *window, const QString &name)
     }
 }
 
-// Under a window manager (TREV_SCREENSHOT_DIR set, xcb): the screen with the lookup titled
-// TREV_SCREENSHOT_LOOKUP ("Seleciona PRODUTOS" unless set) open, the first time it opens.
-void screenOfLookup(QWidget *lookup)
+// Under a window manager (TREV_SCREENSHOT_DIR set, xcb): the screen with each window that
+// shows a list of the framework, the first time a window of its title is checked.
+void screenOfLists(QWidget *window)
 {
-    static bool taken = false;
+    static QSet<QString> taken;
     const QString dir = qEnvironmentVariable("TREV_SCREENSHOT_DIR");
-    if (taken || dir.isEmpty() || QGuiApplication::platformName() != u"xcb" ||
-        lookup->windowTitle() !=
-            qEnvironmentVariable("TREV_SCREENSHOT_LOOKUP", u"Seleciona PRODUTOS"_qs))
+    if (dir.isEmpty() || QGuiApplication::platformName() != u"xcb" ||
+        taken.contains(window->windowTitle()))
         return;
-    taken = true;
+    const QList<QTableView *> lists = window->findChildren<QTableView *>();
+    if (std::none_of(lists.begin(), lists.end(), [](QTableView *list) {
+            return list->isVisible() && qobject_cast<win::BrowseModel *>(list->model());
+        }))
+        return;
+    taken.insert(window->windowTitle());
     const QString font = qEnvironmentVariable("TREV_MENU_FONT", u"designed"_qs);
     QGuiApplication::primaryScreen()->grabWindow(0).save(
         QDir(dir).filePath(QStringLiteral("%1-%2.png")
-                               .arg(lookup->windowTitle(), font)
+                               .arg(window->windowTitle(), font)
                                .replace(u' ', u'-')
-                               .replace(u':', u'-')));
+                               .replace(u':', u'-')
+                               .replace(u'/', u'-')));
 }
 
 } // namespace
@@ -380,7 +475,8 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
     }
     QStringList faults;
     int windows = 0, buttons = 0, browses = 0, columns = 0, cells = 0;
-    QList<int> rowHeights; // of the browses, as drawn on this screen
+    QStringList listFigures; // a line a list: headings shown, columns far wider than the Part
+    QList<int> rowHeights;   // of the browses, as drawn on this screen
     // The lookups the windows' "..." buttons open, on the screen where every browse opens
     // whole (at the designed font and at the chosen one).
     const bool lookupsWalked = browsesOpenWhole();
@@ -458,7 +554,8 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
                                   ->list()
                                   ->verticalHeader()
                                   ->defaultSectionSize();
-            for (const QString &fault : listFaultsOf(window, &columns, &cells))
+            screenOfLists(window);
+            for (const QString &fault : listFaultsOf(window, &columns, &cells, &listFigures))
                 faults << what + u" ("_qs + window->windowTitle() + u"): "_qs + fault;
             for (const QString &fault : faultsOf(window, &buttons, whole))
                 faults << what + u" ("_qs + window->windowTitle() + u"): "_qs + fault;
@@ -520,7 +617,6 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
                     ++lookups;
                     lookupTitles.insert(lookup->windowTitle());
                     check(lookup, by);
-                    screenOfLookup(lookup);
                     QPointer<QWidget> closing = lookup;
                     h.click(h.findIn(lookup, u"?Close"_qs));
                     if (!h.waitFor([&] { return !closing || !closing->isVisible(); }, 20000))
@@ -604,6 +700,9 @@ TEST_F(MenuWindowsFitTest, OnThisScreen)
                 rowHeights.isEmpty() ? 0 : rowHeights.front(),
                 rowHeights.isEmpty() ? 0 : rowHeights.back(), lookups,
                 qPrintable(titles.join(u", "_qs)));
+    if (!qEnvironmentVariable("TREV_LIST_FIGURES").isEmpty())
+        for (const QString &line : listFigures)
+            std::printf("list %s\n", qPrintable(line));
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(u'\n'));
 }
 

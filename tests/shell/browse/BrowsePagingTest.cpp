@@ -209,10 +209,9 @@ TEST_F(BrowsePagingTest, ColumnWidthsAndTabStayUntilTheDesignChanges)
                QStringLiteral("0:60,1:100"), QStringLiteral("GALVERO.INI"));
     browse = openBrowse();
     ASSERT_TRUE(browse);
-    // The designed width, or what the column's longest value needs when that is more.
-    EXPECT_EQ(browse->list()->horizontalHeader()->sectionSize(1),
-              std::max(220, win::wholeValueWidth(browse->declaration().columns[1],
-                                                 browse->list()->fontMetrics())));
+    // The designed width: the column was given part of its name field, not the whole.
+    ASSERT_FALSE(win::sizedForWholeField(browse->declaration().columns[1]));
+    EXPECT_EQ(browse->list()->horizontalHeader()->sectionSize(1), 220);
     EXPECT_EQ(
         rt::getIni(QStringLiteral("Preferences"),
                    QStringLiteral("ktBrowseFormat90_PesquisaDemoFabricantes_Browse:1_Default"),

@@ -2,9 +2,12 @@
 
 #include "platform/rt/Ini.h"
 #include "platform/win/DialogUnits.h"
+#include "platform/win/browse/ListColumns.h"
 
 #include <QHeaderView>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace win {
 
@@ -37,8 +40,16 @@ QString ListFormat::designed() const
 QString ListFormat::current() const
 {
     QStringList parts;
+    const int stretched = stretchedColumn(m_header);
     for (int visual = 0; visual < m_header->count(); ++visual) {
         const int logical = m_header->logicalIndex(visual);
+        // A stretched column is as wide as the list leaves it: its own width is the
+        // designed one.
+        if (logical == stretched && size_t(logical) < m_declaration.columns.size()) {
+            parts << QStringLiteral("%1:%2").arg(logical).arg(
+                m_declaration.columns[size_t(logical)].width);
+            continue;
+        }
         // In the designed font: a chosen font grows them again at the next opening.
         parts << QStringLiteral("%1:%2").arg(logical).arg(
             std::lround(m_header->sectionSize(logical) / designedScale(m_header)));
@@ -65,6 +76,7 @@ void ListFormat::store() const
 void ListFormat::apply(const QString &format)
 {
     const QStringList parts = format.split(u',', Qt::SkipEmptyParts);
+    std::vector<std::pair<int, int>> widths;
     for (int visual = 0; visual < parts.size(); ++visual) {
         bool okLogical = false, okWidth = false;
         const int logical = parts[visual].section(u':', 0, 0).toInt(&okLogical);
@@ -72,10 +84,15 @@ void ListFormat::apply(const QString &format)
         if (!okLogical || !okWidth || logical < 0 || logical >= m_header->count())
             continue;
         m_header->moveSection(m_header->visualIndex(logical), visual);
-        if (!m_header->isSectionHidden(logical))
+        widths.emplace_back(logical, width);
+    }
+    // The stretched column keeps the width the list gives it: a stretch stored by an
+    // earlier version would otherwise open it past the list's edge.
+    const int stretched = stretchedColumn(m_header);
+    for (const auto &[logical, width] : widths)
+        if (logical != stretched && !m_header->isSectionHidden(logical))
             m_header->resizeSection(logical,
                                     std::max(int(std::lround(width * designedScale(m_header))), 8));
-    }
 }
 
 } // namespace win
