@@ -58,7 +58,7 @@ win::BrowseDeclaration declareProductBrowse()
     d.columns = {
         code,
         ca,
-        exits::ProductBrowseWindow::column("Nome do Produto:", "NOMEPRODUTO", "@s50", 280,
+        exits::ProductBrowseWindow::column("Nome do Produto:", "NOMEPRODUTO", "@s50", 232,
                                            Qt::AlignLeft),
         exits::ProductBrowseWindow::column("Emb:", "EMBALAGEM", "@s5", 45, Qt::AlignHCenter),
         exits::ProductBrowseWindow::column("Preço Custo:", "PRECOCUSTO", "@n-15.`2", 95,

@@ -76,7 +76,7 @@ win::BrowseDeclaration declareProductLookup()
 
     d.columns = {
         ProductBrowseWindow::column("CA", "CA", "@n05", 60, Qt::AlignHCenter),
-        ProductBrowseWindow::column("Nome do Produto:", "NOMEPRODUTO", "@s50", 300, Qt::AlignLeft),
+        ProductBrowseWindow::column("Nome do Produto:", "NOMEPRODUTO", "@s50", 266, Qt::AlignLeft),
         ProductBrowseWindow::column("Emb:", "EMBALAGEM", "@s5", 50, Qt::AlignHCenter),
         ProductBrowseWindow::column("Preço Custo:", "PRECOCUSTO", "@n-15.`2", 100, Qt::AlignRight),
         ProductBrowseWindow::column("Ponto Crítico:", "PONTOCRITICO", "@n13..2", 100,

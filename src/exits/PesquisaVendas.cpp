@@ -168,7 +168,7 @@ documents::RelatedBrowseDeclaration declareExitsBrowse()
     product.header = QStringLiteral("Nome do Produto:");
     product.computed = productName;
     product.picture = QStringLiteral("@s50"); // the product's name, shown in part
-    product.width = 260;
+    product.width = 282;
     items.list.columns = {
         exitsColumn(MOVVENDA, "Produto:", "CODIGOPRODUTO", "@s15", 100), product,
         exitsColumn(MOVVENDA, "Quantidade:", "QUANTIDADE", "@n-13..4", 90, Qt::AlignRight),
