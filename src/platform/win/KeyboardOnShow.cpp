@@ -1,6 +1,7 @@
 #include "platform/win/KeyboardOnShow.h"
 
 #include "platform/win/KeyboardHandover.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 
 #include <QApplication>
@@ -13,23 +14,50 @@ namespace win {
 
 namespace {
 
+// Where the keyboard is, other than in the shown window or an open popup: `window` is
+// the program's window holding it, when it is one.
+struct KeyboardElsewhere
+{
+    bool elsewhere = false;
+    const Window *window = nullptr;
+};
+
+KeyboardElsewhere keyboardElsewhere(const QWidget &shown)
+{
+    const QWindow *focused = QGuiApplication::focusWindow();
+    if (!focused || focused == shown.windowHandle() || QApplication::activePopupWidget())
+        return {};
+    QWidget *top = QWidget::find(focused->winId());
+    return {true,
+            top ? Window::containing(top->focusWidget() ? top->focusWidget() : top) : nullptr};
+}
+
+bool openedBefore(const Window *holder, const QWidget &shown)
+{
+    const auto *mine = qobject_cast<const Window *>(&shown);
+    return !mine || holder->openingOrder() < mine->openingOrder();
+}
+
 // The keyboard is with a window of the program that the shown one goes over: opened
 // before it (its caller, the frame), not after it.
 bool keyboardBeneath(const QWidget &shown)
 {
-    const QWindow *focused = QGuiApplication::focusWindow();
-    if (!focused || focused == shown.windowHandle() || QApplication::activePopupWidget())
-        return false;
-    const auto *mine = qobject_cast<const Window *>(&shown);
-    QWidget *top = QWidget::find(focused->winId());
-    const Window *holder =
-        top ? Window::containing(top->focusWidget() ? top->focusWidget() : top) : nullptr;
-    return !mine || !holder || holder->openingOrder() < mine->openingOrder();
+    const KeyboardElsewhere k = keyboardElsewhere(shown);
+    return k.elsewhere && (!k.window || openedBefore(k.window, shown));
 }
 
-// Takes the keyboard for the window once it is exposed, and again while the clerk has
-// not typed or clicked since it had it: a window beneath activated late (by the window
-// manager after the window that closed before this one, say) takes nothing from it.
+// Only a window of the program opened before the shown one: a window of another kind (a
+// toolkit dialog, another program's) is where the clerk sent the keyboard.
+bool programWindowBeneath(const QWidget &shown)
+{
+    const KeyboardElsewhere k = keyboardElsewhere(shown);
+    return k.window && openedBefore(k.window, shown);
+}
+
+// Takes the keyboard for the window once it is exposed; a box takes it again while the
+// clerk has not typed or clicked since it had it: a window of the program beneath
+// activated late (by the window manager after the window that closed before the box,
+// say) takes nothing from it. Other windows leave the keyboard where it was sent.
 class ShownWatch : public QObject
 {
 public:
@@ -72,8 +100,9 @@ private:
         }
         if (m_window->isActiveWindow())
             m_held = true;
-        else if (m_held && m_retakes < 2 &&
-                 !m_window->testAttribute(Qt::WA_ShowWithoutActivating)) {
+        else if (m_held && m_retakes < 2 && qobject_cast<const MessageBox *>(m_window.data()) &&
+                 !m_window->testAttribute(Qt::WA_ShowWithoutActivating) &&
+                 programWindowBeneath(*m_window)) {
             ++m_retakes; // taken from it before the clerk did anything there
             take();
         }

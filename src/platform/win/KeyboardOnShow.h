@@ -10,9 +10,9 @@ namespace win {
 // the window beneath), the window system ignores that older request and the new window
 // comes up inactive, its keys going to the window beneath. Once shown and still without
 // the keyboard, the window takes it, unless the keyboard went on to a window opened
-// after it or is with another program. A window beneath activated after it (by the
-// window manager once the window before it has gone) takes nothing from it until the
-// clerk has typed or clicked in it.
+// after it or is with another program. A window of the program beneath activated after a
+// box (by the window manager once the window before it has gone) takes nothing from the
+// box until the clerk has typed or clicked in it.
 class KeyboardOnShow
 {
 public:
