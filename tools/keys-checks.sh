@@ -472,6 +472,36 @@ delivery_round() {
   program_settles
 }
 
+# Department 10, ZELADORIA, without consumers, for this case alone (the others count one).
+open_deliveries_with_no_consumer() {
+  seed "INSERT OR IGNORE INTO CLIENTES(CODIGOCLIENTE,NOMECLIENTE) VALUES (10,'ZELADORIA');"
+  open_deliveries
+}
+deliveries_closed_with_no_consumer() {
+  list_closed
+  seed "DELETE FROM CLIENTES WHERE CODIGOCLIENTE = 10;"
+}
+
+# A click from department 20 (its consumer 4 highlighted) onto ZELADORIA, which has no
+# consumers, then F2: the new delivery's department starts at 0, never at 20, where what is
+# typed on would be stored under another department's consumer. Left by Ctrl+F4.
+no_consumer_round() {
+  local got
+  click_in_window 120 99 # COMPRAS, the first department by name
+  program_settles
+  click_in_window 120 119 # ZELADORIA
+  program_settles
+  xdotool key F2
+  program_settles
+  got=$(focused_text)
+  xdotool key ctrl+F4
+  gone_within "Registro será incluído" 20 || true
+  program_settles
+  [ "$got" = "00000" ] && return 0
+  round_wrong="F2 after a click onto ZELADORIA preset the department \"$got\", not \"00000\""
+  return 1
+}
+
 # A click on the empty "Data da entrega" of a new delivery, the rest typed right after it.
 empty_date_round() {
   local delay=$1 quantity=$((burst_number % 900 + 1)) today
@@ -1394,6 +1424,8 @@ check_key_cases() {
   key_case delivery "delivery \"20⏎4⏎date⏎888⏎q⏎6⏎\"" open_deliveries delivery_round list_closed
   key_case empty-date "delivery typed right after a click on its empty date" \
     open_deliveries empty_date_round list_closed
+  key_case no-consumer "F2 after a click from a consumer onto a department without consumers" \
+    open_deliveries_with_no_consumer no_consumer_round deliveries_closed_with_no_consumer
   key_case product "product \"3⏎5⏎7⏎code⏎ENTRADA⏎UN⏎\"" open_products product_round list_closed
   key_case consumer "consumer \"20⏎n⏎CLIENTE n⏎\"" open_consumers consumer_round list_closed
   key_case ok-consumers "two consumers, the first saved by Alt+O, the next opened by F2 at once" \

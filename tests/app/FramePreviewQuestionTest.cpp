@@ -43,8 +43,8 @@ protected:
     }
 };
 
-// 13.108 and 13.109 follow the run frame: the preview question first, its "&Sim" then the
-// output chooser.
+// The complete supplier listing and the summary manufacturer listing ask what every report
+// asks: the preview question first, its "&Sim" then the output chooser.
 TEST_F(FramePreviewQuestionTest, TheListingsWithoutASelectionWindowAskForThePreview)
 {
     shell::MainFrame *frame = openFrame();
