@@ -5,6 +5,7 @@
 #include "data/files/MesControls.h"
 #include "data/files/Messages.h"
 #include "platform/rt/Ini.h"
+#include "platform/win/NamedProcedures.h"
 #include "shell/ShellGlobals.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@ void ShellFixture::SetUp()
     data::MesControls.setName(data::MessageLog::nameIn(folder(), u"MesContr"_qs));
     shell::ShellGlobals::enterTab = 0;
     shell::ShellGlobals::loginHandle = 0;
+    m_namedBefore = win::NamedProcedures::names();
 }
 
 void ShellFixture::TearDown()
@@ -29,6 +31,11 @@ void ShellFixture::TearDown()
     if (!m_previousFolder.isEmpty())
         QDir::setCurrent(m_previousFolder);
     m_previousFolder.clear();
+    // A procedure a test registered would run in the next one: the frame starts the
+    // quick-access window when one is registered, and its refusal takes the keyboard.
+    for (const QString &name : win::NamedProcedures::names())
+        if (!m_namedBefore.contains(name))
+            win::NamedProcedures::remove(name);
     SecurityFixture::TearDown();
 }
 

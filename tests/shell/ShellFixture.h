@@ -21,4 +21,5 @@ protected:
 
 private:
     QString m_previousFolder;
+    QStringList m_namedBefore;
 };

@@ -29,6 +29,11 @@ Procedure NamedProcedures::find(const QString &name)
     return namedProcedures().value(name.toUpper());
 }
 
+QStringList NamedProcedures::names()
+{
+    return namedProcedures().keys();
+}
+
 Procedure NamedProcedures::later(const QString &name)
 {
     return [name]() -> QCoro::Task<> {

@@ -3,6 +3,7 @@
 #include "platform/win/Procedure.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace win {
 
@@ -19,6 +20,8 @@ public:
     // A procedure that calls whatever is registered under the name when it runs (nothing
     // when none is), for declarations made before the other parts register theirs.
     static Procedure later(const QString &name);
+    // The names registered, in capitals.
+    static QStringList names();
 };
 
 } // namespace win
