@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils fonts-liberation python3-pyftpdlib xvfb zbar-tools
   qt6-translations-l10n adwaita-icon-theme libqt6svg6 openbox xdotool scrot x11-utils
-  ccache ninja-build lld libxcb1-dev
+  ccache ninja-build lld libxcb1-dev locales
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -20,4 +20,12 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
+fi
+# The toolkit's dialogs give dates in Brazilian Portuguese only where the system has the locale.
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo sed -i 's/^# *\(pt_BR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^pt_BR.UTF-8 UTF-8' /etc/locale.gen || echo 'pt_BR.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
 fi

@@ -15,6 +15,8 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <clocale>
+#include <locale.h>
 #include <utility>
 
 namespace style {
@@ -106,7 +108,12 @@ bool DesktopSetup::installTranslations(const QString &folder)
 
 void DesktopSetup::useBrazilianDates()
 {
-    qputenv("LC_TIME", "pt_BR.UTF-8");
+    // A locale the system lacks would make the whole start-up locale fall back to plain
+    // ASCII (accented titles and texts lost): then the dates stay as the system gives them.
+    if (locale_t brazil = newlocale(LC_TIME_MASK, "pt_BR.UTF-8", locale_t(nullptr))) {
+        freelocale(brazil);
+        qputenv("LC_TIME", "pt_BR.UTF-8");
+    }
 }
 
 void DesktopSetup::fitFileDialogs()

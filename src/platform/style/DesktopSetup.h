@@ -22,7 +22,8 @@ public:
     // Dates and sizes of the toolkit's dialogs (the file dialog's columns) as a Brazilian
     // clerk reads them: the toolkit takes them from the system's locale, so this runs before
     // the application object exists. Numbers keep the system's own settings (as does all of
-    // it under an LC_ALL the account has set).
+    // it under an LC_ALL the account has set). Only where the system has the Brazilian
+    // locale (setup-deps.sh makes it).
     static void useBrazilianDates();
 
     // The toolkit's file dialogs show their columns whole (name, size, type, date).
