@@ -96,7 +96,7 @@ key_syms() {
   syms=()
   for token in "$@"; do
     case $token in
-    Return | Tab | Escape | Home | End | Delete | BackSpace | F[0-9]* | alt+? | shift+* | ctrl+*)
+    Return | Tab | Escape | Home | End | Delete | BackSpace | Up | Down | F[0-9]* | alt+? | shift+* | ctrl+*)
       syms+=("$token")
       ;;
     *)
@@ -988,6 +988,42 @@ click_ok_refused_round() {
   program_settles
 }
 
+# The label definitions, reached as a label run reaches them ("Sim" of the run's selection).
+open_label_definitions() {
+  xdotool key alt+c 3 0 # Etiquetas de Fornecedores
+  program_settles
+  xdotool key alt+s
+  program_settles
+}
+
+close_label_definitions() {
+  xdotool key alt+s # the definitions' Saída: the run ends
+  program_settles
+}
+
+# A new definition named, the "Tipo do Papel" list opened by a click on its arrow, Down and
+# one Return: the paper is chosen and the form stays open (nothing stored); the label width
+# typed after it and Alt+O store the definition with both.
+label_paper_return_round() {
+  local delay=$1 name
+  name="RETURN $burst_number"
+  xdotool key F2
+  program_settles
+  burst "$delay" "$name"
+  click_in_window 376 128 # the arrow of "Tipo do Papel"
+  program_settles
+  burst "$delay" Down Return
+  program_settles
+  round_stored "SELECT COUNT(*) FROM DynaLbls WHERE LabelName = '$name'" 0 \
+    "\"$name\", the paper's list opened by its arrow, Down, Return" || return 1
+  burst "$delay" Tab ctrl+a 2.625
+  xdotool key alt+o
+  round_stored "SELECT PaperName, LabelWidth FROM DynaLbls WHERE LabelName = '$name'" \
+    "5   8.5x14|2625" "\"$name\", paper picked by Down Return, label width 2.625, Alt+O" ||
+    return 1
+  program_settles
+}
+
 # The top of the program's menu popped up, in screen pixels, waiting up to 10 s for one;
 # empty when none shows.
 menu_top() {
@@ -1226,6 +1262,8 @@ check_key_cases() {
     open_empty_frame abc_letter_round close_frame_windows
   key_case abc-print "the save dialog of the ABC chart's \"Imprimir\" answered \"Ctrl+A name⏎\" at once" \
     open_abc_chart abc_print_round close_frame_windows
+  key_case label-paper-return "the paper's list of a new label definition: its arrow, Down, one Return" \
+    open_label_definitions label_paper_return_round close_label_definitions
   case_bursts=${TREV_RESTART_BURSTS:-2}
   key_case login-letter "\"phj\" and Alt+C in the login: its Cancela" \
     : login_letter_round :
