@@ -1024,6 +1024,26 @@ label_paper_return_round() {
   program_settles
 }
 
+# "Seleção de Produtos" (C-1-9), stock room 1 and the product PARAFUSO as both bounds: the
+# last bound typed and left by Tab, then its "&Sim" by the letter: the listing runs
+# ("Previsão" asks).
+last_bound_letter_round() {
+  local delay=$1
+  burst "$delay" ctrl+a 1 Tab ctrl+a 1 Tab Tab Tab ctrl+a PARAFUSO Tab ctrl+a PARAFUSO Tab alt+s
+  shown_within "Previsão" 120 >/dev/null || {
+    round_wrong="the last bound left by Tab, then Alt+S: no \"Previsão\" box (nothing ran)"
+    return 1
+  }
+  # The listing ended step by step: this case is about the letter, not what follows it.
+  xdotool key Return # Sim
+  shown_within "Selecione uma Saída" 60 >/dev/null || return 1
+  program_settles
+  xdotool key Escape
+  gone_within "Selecione uma Saída" 20 || return 1
+  program_settles
+  open_product_listing
+}
+
 # The top of the program's menu popped up, in screen pixels, waiting up to 10 s for one;
 # empty when none shows.
 menu_top() {
@@ -1264,6 +1284,8 @@ check_key_cases() {
     open_abc_chart abc_print_round close_frame_windows
   key_case label-paper-return "the paper's list of a new label definition: its arrow, Down, one Return" \
     open_label_definitions label_paper_return_round close_label_definitions
+  key_case last-bound-letter "\"Seleção de Produtos\": the last bound left by Tab, then Alt+S" \
+    open_product_listing last_bound_letter_round close_frame_windows
   case_bursts=${TREV_RESTART_BURSTS:-2}
   key_case login-letter "\"phj\" and Alt+C in the login: its Cancela" \
     : login_letter_round :
