@@ -96,7 +96,7 @@ key_syms() {
   syms=()
   for token in "$@"; do
     case $token in
-    Return | Tab | Escape | Home | End | Delete | BackSpace | space | F[0-9]* | alt+? | shift+* | ctrl+*)
+    Return | Tab | Escape | Home | End | Delete | BackSpace | space | Up | Down | F[0-9]* | alt+? | shift+* | ctrl+*)
       syms+=("$token")
       ;;
     *)
@@ -1178,6 +1178,62 @@ click_ok_refused_round() {
   program_settles
 }
 
+# The label definitions, reached as a label run reaches them ("Sim" of the run's selection).
+open_label_definitions() {
+  xdotool key alt+c 3 0 # Etiquetas de Fornecedores
+  program_settles
+  xdotool key alt+s
+  program_settles
+}
+
+close_label_definitions() {
+  xdotool key alt+s # the definitions' Saída: the run ends
+  program_settles
+}
+
+# A new definition named, the "Tipo do Papel" list opened by a click on its arrow, Down and
+# one Return: the paper is chosen and the form stays open (nothing stored); the label width
+# typed after it and Alt+O store the definition with both.
+label_paper_return_round() {
+  local delay=$1 name
+  name="RETURN $burst_number"
+  xdotool key F2
+  program_settles
+  burst "$delay" "$name"
+  click_in_window 376 128 # the arrow of "Tipo do Papel"
+  program_settles
+  burst "$delay" Down Return
+  program_settles
+  round_stored "SELECT COUNT(*) FROM DynaLbls WHERE LabelName = '$name'" 0 \
+    "\"$name\", the paper's list opened by its arrow, Down, Return" || return 1
+  burst "$delay" Tab ctrl+a 2.625
+  xdotool key alt+o
+  round_stored "SELECT PaperName, LabelWidth FROM DynaLbls WHERE LabelName = '$name'" \
+    "5   8.5x14|2625" "\"$name\", paper picked by Down Return, label width 2.625, Alt+O" ||
+    return 1
+  program_settles
+}
+
+# "Seleção de Produtos" (C-1-9), stock room 1 and the product PARAFUSO as both bounds: the
+# last bound typed and left by Tab, then its "&Sim" by the letter: the listing runs
+# ("Previsão" asks).
+last_bound_letter_round() {
+  local delay=$1
+  burst "$delay" ctrl+a 1 Tab ctrl+a 1 Tab Tab Tab ctrl+a PARAFUSO Tab ctrl+a PARAFUSO Tab alt+s
+  shown_within "Previsão" 120 >/dev/null || {
+    round_wrong="the last bound left by Tab, then Alt+S: no \"Previsão\" box (nothing ran)"
+    return 1
+  }
+  # The listing ended step by step: this case is about the letter, not what follows it.
+  xdotool key Return # Sim
+  shown_within "Selecione uma Saída" 60 >/dev/null || return 1
+  program_settles
+  xdotool key Escape
+  gone_within "Selecione uma Saída" 20 || return 1
+  program_settles
+  open_product_listing
+}
+
 # The top of the program's menu popped up, in screen pixels, waiting up to 10 s for one;
 # empty when none shows.
 menu_top() {
@@ -1391,6 +1447,7 @@ declare -A key_check_groups=(
   [login]="login-letter login"
   [clicks]="click-department double-click-department"
   [popups]="click-list-consumer empty-listing"
+  [forms]="no-consumer label-paper-return last-bound-letter"
 )
 
 # The names of every case of check_key_cases, in its order.
@@ -1475,6 +1532,10 @@ check_key_cases() {
     open_empty_frame abc_letter_round close_frame_windows
   key_case abc-print "the save dialog of the ABC chart's \"Imprimir\" answered \"Ctrl+A name⏎\" at once" \
     open_abc_chart abc_print_round close_frame_windows
+  key_case label-paper-return "the paper's list of a new label definition: its arrow, Down, one Return" \
+    open_label_definitions label_paper_return_round close_label_definitions
+  key_case last-bound-letter "\"Seleção de Produtos\": the last bound left by Tab, then Alt+S" \
+    open_product_listing last_bound_letter_round close_frame_windows
   case_bursts=${TREV_RESTART_BURSTS:-2}
   key_case login-letter "\"phj\" and Alt+C in the login: its Cancela" \
     : login_letter_round :

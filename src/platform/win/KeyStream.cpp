@@ -259,6 +259,7 @@ protected:
                 event->accept();
                 return true;
             }
+            notePopupOverride(watched, *static_cast<QKeyEvent *>(event));
             return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -326,12 +327,38 @@ private:
         return true;
     }
 
+    // A list popped up acts on the override the window system sends before the press (the
+    // Return that picks in it closes it): the press and release that follow are the list's.
+    void notePopupOverride(QObject *watched, const QKeyEvent &event)
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (m_depth == 0 && popup && watched->isWidgetType() &&
+            (watched == popup || popup->isAncestorOf(static_cast<QWidget *>(watched))))
+            m_popupKey = {popup->windowHandle(), event.key()};
+    }
+
+    // The press of a key its popped-up list took on the override: the list has gone, and
+    // the key goes nowhere else.
+    bool takenByPopup(const QWindow *reached, const QKeyEvent &event)
+    {
+        if (!m_popupKey.window || m_popupKey.window != reached || m_popupKey.key != event.key() ||
+            !going(reached))
+            return false;
+        if (event.type() == QEvent::KeyRelease)
+            m_popupKey = {};
+        else
+            qCDebug(keyTrace) << "dropped:" << describe(event) << "taken by its list";
+        return true;
+    }
+
     bool key(QObject *watched, QKeyEvent *event)
     {
         if (m_depth > 0)
             return false; // sent on from here, or made by the program while handling one
         if (!watched->isWindowType())
             return false; // typed keys reach a window first: one sent to a control stays
+        if (takenByPopup(static_cast<QWindow *>(watched), *event))
+            return true;
 
         // The window system sends a key to the window that had the keyboard when it was
         // typed; one sent to a window going goes where the keyboard is now.
@@ -840,6 +867,11 @@ private:
     quint64 m_activity = 0; // what keys set going: handlers, continuations, windows
     int m_depth = 0;
     bool m_turnOpen = false;
+    struct
+    {
+        QPointer<QWindow> window;
+        int key = 0;
+    } m_popupKey; // the last key a popped-up list took on its override
     bool m_releasing = false;
 };
 
