@@ -48,15 +48,16 @@ void ProgramFrameFixture::TearDown()
 
 void ProgramFrameFixture::registerStartProcedures()
 {
-    static const bool registered = [] {
-        app::registerProgramProcedures();
-        // What the start-up adds before the frame.
+    static const bool bound = [] {
         shell::bindProgramGlobals();
-        shell::registerAccountProcedures();
-        shell::registerSettingsProcedures();
         return true;
     }();
-    (void)registered;
+    (void)bound;
+    // Every test: the fixture takes back what a test registered when it ends.
+    app::registerProgramProcedures();
+    // What the start-up adds before the frame.
+    shell::registerAccountProcedures();
+    shell::registerSettingsProcedures();
 }
 
 void ProgramFrameFixture::startMain()
